@@ -1,0 +1,75 @@
+#include "platform/AtomicFile.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace AtomicFile {
+namespace {
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+bool writeAll(int fd, const QByteArray& data, int* errorCode) {
+    const char* cursor = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, cursor, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            *errorCode = errno;
+            return false;
+        }
+        cursor += written;
+        left -= written;
+    }
+    return true;
+}
+
+Result writeNewFile(const QByteArray& nativePath, const QByteArray& data, int mode, bool durable) {
+    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return {false, systemError(errno)};
+    int code = 0;
+    bool ok = writeAll(fd, data, &code);
+    if (ok && durable && ::fsync(fd) != 0) {
+        code = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        code = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(nativePath.constData());
+        return {false, systemError(code)};
+    }
+    return {true, {}};
+}
+
+}  // namespace
+
+Result write(const QString& path, const QByteArray& data, int mode, bool durable) {
+    const QFileInfo info(path);
+    const QString temporary = info.absolutePath() + QLatin1String("/.") + info.fileName() +
+                              QLatin1String(".tmp-") +
+                              QString::number(QRandomGenerator::system()->generate64(), 16);
+    const QByteArray nativeTemporary = QFile::encodeName(temporary);
+    Result result = writeNewFile(nativeTemporary, data, mode, durable);
+    if (!result) return result;
+    if (::rename(nativeTemporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int code = errno;
+        ::unlink(nativeTemporary.constData());
+        return {false, systemError(code)};
+    }
+    return {true, {}};
+}
+
+Result createExclusive(const QString& path, const QByteArray& data, int mode) {
+    return writeNewFile(QFile::encodeName(path), data, mode, false);
+}
+
+}  // namespace AtomicFile

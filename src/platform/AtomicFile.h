@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Files that must never be seen half-written go through a temporary file in
+// the same folder and a rename. The temporary file is created exclusively and
+// never through a symbolic link, so a planted link cannot redirect the write
+// (this also holds on cards and shares, where QSaveFile would follow links).
+namespace AtomicFile {
+
+struct Result {
+    bool ok = false;
+    QString error;  // the system's reason when !ok
+    explicit operator bool() const { return ok; }
+};
+
+// Writes `data` to `path` through a temporary file and a rename. With
+// `durable`, the data is flushed to the medium before the rename.
+Result write(const QString& path, const QByteArray& data, int mode = 0644, bool durable = true);
+
+// Creates `path` exclusively (fails when anything, even a dangling link,
+// stands there) and writes `data` into it.
+Result createExclusive(const QString& path, const QByteArray& data, int mode = 0644);
+
+}  // namespace AtomicFile

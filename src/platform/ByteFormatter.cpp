@@ -1,0 +1,45 @@
+#include "platform/ByteFormatter.h"
+
+#include <QLocale>
+
+#include <array>
+#include <cmath>
+
+namespace ByteFormatter {
+namespace {
+
+// Fraction digits grow with the unit, as a file manager shows them: whole KB,
+// one decimal for MB, two for GB and above. Trailing zeros are dropped.
+QString number(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+QString format(qint64 bytes) {
+    if (bytes == 0) return QStringLiteral("Zero KB");
+    const bool negative = bytes < 0;
+    const double magnitude = std::fabs(double(bytes));
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    if (magnitude < 1000.0) {
+        return sign + QString::number(qint64(magnitude)) +
+               (magnitude == 1.0 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+    }
+    static const std::array<const char*, 6> units{"KB", "MB", "GB", "TB", "PB", "EB"};
+    static const std::array<int, 6> decimals{0, 1, 2, 2, 2, 2};
+    double value = magnitude / 1000.0;
+    std::size_t unit = 0;
+    // Move up a unit when rounding would show 1000 of the current one.
+    while (unit + 1 < units.size() && std::round(value * std::pow(10, decimals[unit])) >= 1000.0 * std::pow(10, decimals[unit])) {
+        value /= 1000.0;
+        ++unit;
+    }
+    return sign + number(value, decimals[unit]) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+}  // namespace ByteFormatter

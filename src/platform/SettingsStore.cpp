@@ -1,0 +1,310 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+
+#include <cmath>
+#include <memory>
+
+// File form: {"format": 1, "values": {"key": {"type": "bool", "value": true}, ...}}.
+// Types are kept so a stored 0 stays an integer and data stays data.
+namespace {
+
+constexpr int kFormat = 1;
+
+QMutex& standardMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+std::unique_ptr<SettingsStore>& ownedStandard() {
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+SettingsStore*& currentStandard() {
+    static SettingsStore* store = nullptr;
+    return store;
+}
+
+QJsonObject encode(const QVariant& value) {
+    QJsonObject entry;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        entry[QLatin1String("type")] = QLatin1String("bool");
+        entry[QLatin1String("value")] = value.toBool();
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        // As text: a JSON number loses integers above 2^53.
+        entry[QLatin1String("type")] = QLatin1String("int");
+        entry[QLatin1String("value")] = QString::number(value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        entry[QLatin1String("type")] = QLatin1String("double");
+        entry[QLatin1String("value")] = value.toDouble();
+        break;
+    case QMetaType::QByteArray:
+        entry[QLatin1String("type")] = QLatin1String("data");
+        entry[QLatin1String("value")] = QString::fromLatin1(value.toByteArray().toBase64());
+        break;
+    case QMetaType::QStringList:
+        entry[QLatin1String("type")] = QLatin1String("stringList");
+        entry[QLatin1String("value")] = QJsonArray::fromStringList(value.toStringList());
+        break;
+    default:
+        entry[QLatin1String("type")] = QLatin1String("string");
+        entry[QLatin1String("value")] = value.toString();
+        break;
+    }
+    return entry;
+}
+
+std::optional<QVariant> decode(const QJsonValue& raw) {
+    if (!raw.isObject()) return std::nullopt;
+    const QJsonObject entry = raw.toObject();
+    const QString type = entry.value(QLatin1String("type")).toString();
+    const QJsonValue value = entry.value(QLatin1String("value"));
+    if (type == QLatin1String("bool") && value.isBool()) return QVariant(value.toBool());
+    if (type == QLatin1String("int") && value.isString()) {
+        bool ok = false;
+        const qint64 number = value.toString().toLongLong(&ok);
+        if (ok) return QVariant(number);
+    }
+    if (type == QLatin1String("double") && value.isDouble()) return QVariant(value.toDouble());
+    if (type == QLatin1String("string") && value.isString()) return QVariant(value.toString());
+    if (type == QLatin1String("data") && value.isString())
+        return QVariant(QByteArray::fromBase64(value.toString().toLatin1()));
+    if (type == QLatin1String("stringList") && value.isArray()) {
+        QStringList list;
+        for (const QJsonValue& item : value.toArray()) list << item.toString();
+        return QVariant(list);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> asBool(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool();
+    case QMetaType::LongLong:
+    case QMetaType::Int: return value.toLongLong() != 0;
+    case QMetaType::Double: return value.toDouble() != 0.0;
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("yes") || text == QLatin1String("1")) return true;
+        if (text == QLatin1String("false") || text == QLatin1String("no") || text == QLatin1String("0")) return false;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::optional<qint64> asInt(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? 1 : 0;
+    case QMetaType::LongLong:
+    case QMetaType::Int: return value.toLongLong();
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number)) return std::nullopt;
+        return qint64(number);
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        if (ok) return number;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::optional<double> asDouble(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? 1.0 : 0.0;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double: return value.toDouble();
+    case QMetaType::QString: {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        if (ok) return number;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(QString filePath, QObject* parent)
+    : QObject(parent), m_filePath(std::move(filePath)) {
+    load();
+}
+
+SettingsStore& SettingsStore::standard() {
+    QMutexLocker locker(&standardMutex());
+    if (!currentStandard()) {
+        ownedStandard() = std::make_unique<SettingsStore>(AppPaths::settingsFilePath());
+        currentStandard() = ownedStandard().get();
+    }
+    return *currentStandard();
+}
+
+void SettingsStore::resetStandard(SettingsStore* store) {
+    QMutexLocker locker(&standardMutex());
+    if (store != ownedStandard().get()) ownedStandard().reset();
+    currentStandard() = store;
+}
+
+void SettingsStore::load() {
+    QFile file(m_filePath);
+    if (!file.exists()) return;
+    QJsonParseError parseError{};
+    QJsonDocument document;
+    const bool readable = file.open(QIODevice::ReadOnly);
+    if (readable) document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    file.close();
+    const QJsonObject root = document.object();
+    const bool wellFormed = readable && parseError.error == QJsonParseError::NoError && document.isObject() &&
+                            root.value(QLatin1String("values")).isObject();
+    if (!wellFormed) {
+        // Keep the unreadable file for the user; start from empty without overwriting it.
+        m_quarantined = m_filePath + QLatin1String(".corrupt-") +
+                        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        if (!QFile::rename(m_filePath, m_quarantined)) {
+            qWarning("⚠️ [Settings] Could not read the settings file and could not move it aside; "
+                     "changes of this session are kept in memory only");
+            m_lastWriteOk = false;
+            m_quarantined.clear();
+            m_filePath.clear();  // never overwrite a file we could not keep
+        }
+        return;
+    }
+    const QJsonObject values = root.value(QLatin1String("values")).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (auto value = decode(it.value())) m_values.insert(it.key(), *value);
+    }
+}
+
+bool SettingsStore::writeFileLocked() {
+    if (m_filePath.isEmpty()) return false;
+    QJsonObject values;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) values.insert(it.key(), encode(it.value()));
+    QJsonObject root;
+    root[QLatin1String("format")] = kFormat;
+    root[QLatin1String("values")] = values;
+    AppPaths::ensureDir(QFileInfo(m_filePath).absolutePath());
+    const auto result = AtomicFile::write(m_filePath, QJsonDocument(root).toJson(QJsonDocument::Indented), 0600);
+    if (!result) qWarning("⚠️ [Settings] Could not save settings: %s", qPrintable(result.error));
+    return result.ok;
+}
+
+bool SettingsStore::contains(const QString& key) const {
+    QReadLocker locker(&m_lock);
+    return m_values.contains(key);
+}
+
+bool SettingsStore::hasValue(const QString& key) const {
+    QReadLocker locker(&m_lock);
+    return m_values.contains(key) || m_defaults.contains(key);
+}
+
+QVariant SettingsStore::value(const QString& key) const {
+    QReadLocker locker(&m_lock);
+    auto it = m_values.constFind(key);
+    if (it != m_values.cend()) return *it;
+    return m_defaults.value(key);
+}
+
+QStringList SettingsStore::storedKeys() const {
+    QReadLocker locker(&m_lock);
+    QStringList keys = m_values.keys();
+    keys.sort();
+    return keys;
+}
+
+std::optional<bool> SettingsStore::optionalBool(const QString& key) const { return asBool(value(key)); }
+std::optional<qint64> SettingsStore::optionalInt(const QString& key) const { return asInt(value(key)); }
+std::optional<double> SettingsStore::optionalDouble(const QString& key) const { return asDouble(value(key)); }
+
+std::optional<QString> SettingsStore::optionalString(const QString& key) const {
+    const QVariant raw = value(key);
+    switch (raw.typeId()) {
+    case QMetaType::QString: return raw.toString();
+    case QMetaType::LongLong:
+    case QMetaType::Double: return raw.toString();
+    default: return std::nullopt;
+    }
+}
+
+bool SettingsStore::boolValue(const QString& key, bool fallback) const { return optionalBool(key).value_or(fallback); }
+qint64 SettingsStore::intValue(const QString& key, qint64 fallback) const { return optionalInt(key).value_or(fallback); }
+double SettingsStore::doubleValue(const QString& key, double fallback) const {
+    return optionalDouble(key).value_or(fallback);
+}
+QString SettingsStore::stringValue(const QString& key, const QString& fallback) const {
+    return optionalString(key).value_or(fallback);
+}
+
+std::optional<QByteArray> SettingsStore::optionalData(const QString& key) const {
+    const QVariant raw = value(key);
+    if (raw.typeId() == QMetaType::QByteArray) return raw.toByteArray();
+    return std::nullopt;
+}
+QByteArray SettingsStore::dataValue(const QString& key) const { return optionalData(key).value_or(QByteArray()); }
+
+QStringList SettingsStore::stringListValue(const QString& key) const {
+    const QVariant raw = value(key);
+    if (raw.typeId() == QMetaType::QStringList) return raw.toStringList();
+    return {};
+}
+
+void SettingsStore::store(const QString& key, const QVariant& value) {
+    {
+        QWriteLocker locker(&m_lock);
+        if (value.isValid())
+            m_values.insert(key, value);
+        else if (!m_values.remove(key))
+            return;
+        m_lastWriteOk = writeFileLocked();
+    }
+    emit changed(key);
+}
+
+void SettingsStore::setBool(const QString& key, bool value) { store(key, QVariant(value)); }
+void SettingsStore::setInt(const QString& key, qint64 value) { store(key, QVariant(value)); }
+void SettingsStore::setDouble(const QString& key, double value) { store(key, QVariant(value)); }
+void SettingsStore::setString(const QString& key, const QString& value) { store(key, QVariant(value)); }
+void SettingsStore::setData(const QString& key, const QByteArray& value) { store(key, QVariant(value)); }
+void SettingsStore::setStringList(const QString& key, const QStringList& value) { store(key, QVariant(value)); }
+void SettingsStore::remove(const QString& key) { store(key, QVariant()); }
+
+void SettingsStore::registerDefaults(const QVariantHash& defaults) {
+    QWriteLocker locker(&m_lock);
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+        QVariant value = it.value();
+        if (value.typeId() == QMetaType::Int) value = QVariant(value.toLongLong());
+        m_defaults.insert(it.key(), value);
+    }
+}
+
+bool SettingsStore::lastWriteSucceeded() const {
+    QReadLocker locker(&m_lock);
+    return m_lastWriteOk;
+}
+
+QString SettingsStore::quarantinedFilePath() const {
+    QReadLocker locker(&m_lock);
+    return m_quarantined;
+}

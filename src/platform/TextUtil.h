@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace TextUtil {
+
+// Removes spaces and tabs at both ends; line breaks stay.
+QString trimSpacesAndTabs(const QString& text);
+
+// Fills {1}, {2} … with `arguments` in one pass: a value that itself holds
+// "{2}" or "%1" is inserted as it is and never filled again. A placeholder
+// without a matching argument stays as written.
+QString fill(const QString& pattern, const QStringList& arguments);
+
+template <typename... Args>
+QString fillArgs(const QString& pattern, const Args&... arguments) {
+    return fill(pattern, QStringList{QString(arguments)...});
+}
+
+}  // namespace TextUtil

@@ -1,0 +1,107 @@
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/ByteFormatter.h"
+#include "platform/JsonDates.h"
+#include "platform/PathSafety.h"
+#include "platform/TextUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(ByteFormatter, FileStyleDecimalUnits) {
+    const struct { qint64 bytes; const char* text; } cases[] = {
+        {0, "Zero KB"},          {1, "1 byte"},           {999, "999 bytes"},
+        {1000, "1 KB"},          {1500, "2 KB"},          {999499, "999 KB"},
+        {999500, "1 MB"},        {1500000, "1.5 MB"},     {1000000, "1 MB"},
+        {2460000000, "2.46 GB"}, {1000000000000, "1 TB"}, {-1500000, "-1.5 MB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ByteFormatter::format(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+}
+
+TEST(TextUtil, FillsOncePlaceholdersInArgumentsStayLiteral) {
+    EXPECT_EQ(TextUtil::fill(QStringLiteral("{1} of {2}"), {QStringLiteral("{2}"), QStringLiteral("%1")}),
+              QStringLiteral("{2} of %1"));
+    EXPECT_EQ(TextUtil::fill(QStringLiteral("{2}-{1}-{3}"), {QStringLiteral("a"), QStringLiteral("b")}),
+              QStringLiteral("b-a-{3}"));
+    EXPECT_EQ(TextUtil::fill(QStringLiteral("{x} {} {1"), {QStringLiteral("a")}), QStringLiteral("{x} {} {1"));
+    EXPECT_EQ(TextUtil::fillArgs(QStringLiteral("拷贝 {1} 个"), QString::number(3)), QStringLiteral("拷贝 3 个"));
+}
+
+TEST(TextUtil, TrimsSpacesAndTabsButKeepsLineBreaks) {
+    EXPECT_EQ(TextUtil::trimSpacesAndTabs(QStringLiteral(" \t A B\t ")), QStringLiteral("A B"));
+    EXPECT_EQ(TextUtil::trimSpacesAndTabs(QStringLiteral("\nA\n ")), QStringLiteral("\nA\n"));
+    EXPECT_EQ(TextUtil::trimSpacesAndTabs(QStringLiteral(" \t ")), QString());
+}
+
+TEST(PathSafety, SegmentsNeverLeaveTheirFolder) {
+    const struct { const char* in; const char* out; } cases[] = {
+        {"A001", "A001"}, {"NO NAME", "NO NAME"}, {"..", "_"}, {".", "_"}, {"", "_"},
+        {"a/b", "a_b"},   {"/", "_"},             {"...", "..."}, {"../x", ".._x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathSafety::safeSegment(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(PathSafety::safeSegment(QString(QChar(u'\0'))), QStringLiteral("_"));
+    EXPECT_EQ(PathSafety::safeSegment(QString(), QStringLiteral("Card")), QStringLiteral("Card"));
+    EXPECT_EQ(PathSafety::safeSegment(QString(), QStringLiteral("..")), QStringLiteral("_"));
+    EXPECT_EQ(PathSafety::safeRelativePath(QStringLiteral("/a/../b//c")), QStringLiteral("a/_/b/c"));
+}
+
+TEST(PathSafety, UnderRootAndRelativePathChecks) {
+    EXPECT_TRUE(PathSafety::isUnderRoot(QStringLiteral("/d/root"), QStringLiteral("/d/root/a/b")));
+    EXPECT_TRUE(PathSafety::isUnderRoot(QStringLiteral("/d/root/"), QStringLiteral("/d/root")));
+    EXPECT_FALSE(PathSafety::isUnderRoot(QStringLiteral("/d/root"), QStringLiteral("/d/root2/a")));
+    EXPECT_FALSE(PathSafety::isUnderRoot(QStringLiteral("/d/root"), QStringLiteral("/d/root/../x")));
+    EXPECT_FALSE(PathSafety::isUnderRoot(QString(), QStringLiteral("/x")));
+    EXPECT_TRUE(PathSafety::isSafeRelativePath(QStringLiteral("DCIM/100/A.MOV")));
+    EXPECT_TRUE(PathSafety::isSafeRelativePath(QStringLiteral("a..b/c")));
+    for (const char* bad : {"", "/etc/passwd", "../../x", "a/../../b", "a/.."})
+        EXPECT_FALSE(PathSafety::isSafeRelativePath(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(JsonDates, SecondsSince2001) {
+    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    EXPECT_DOUBLE_EQ(JsonDates::toReferenceSeconds(reference), 0.0);
+    const QDateTime later = reference.addMSecs(86400500);
+    EXPECT_DOUBLE_EQ(JsonDates::toReferenceSeconds(later), 86400.5);
+    EXPECT_EQ(JsonDates::fromJson(JsonDates::toJson(later)), later);
+    EXPECT_FALSE(JsonDates::fromJson(QJsonValue(QStringLiteral("x"))).isValid());
+}
+
+TEST(AtomicFile, ReplacesWholeFilesAndNeverWritesThroughALink) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("m.json"));
+    ASSERT_TRUE(AtomicFile::write(target, "one").ok);
+    ASSERT_TRUE(AtomicFile::write(target, "two").ok);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("two"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(AtomicFile::write(victim, "safe").ok);
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(link).constData()), 0);
+    EXPECT_FALSE(AtomicFile::createExclusive(link, "evil").ok);
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("safe"));
+}
+
+TEST(AppPaths, FoldersFollowTheXdgVariables) {
+    EXPECT_TRUE(AppPaths::configDir().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    EXPECT_TRUE(AppPaths::reportsDir().endsWith(QStringLiteral("VoviZudurOrodod/Reports")));
+    EXPECT_TRUE(AppPaths::logsDir().endsWith(QStringLiteral("VoviZudurOrodod/Logs")));
+    const QString temp = AppPaths::privateTempDir();
+    ASSERT_FALSE(temp.isEmpty());
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(temp).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+}  // namespace
