@@ -1,0 +1,69 @@
+#include "model/CopyManifest.h"
+
+#include "model/JsonRead.h"
+#include "platform/JsonDates.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QByteArray CopyManifest::encode() const {
+    QJsonObject completed;
+    for (auto it = completedFiles.cbegin(); it != completedFiles.cend(); ++it) {
+        completed.insert(it.key(), QJsonObject{
+                                       {QStringLiteral("size"), it.value().size},
+                                       {QStringLiteral("sourceModificationDate"),
+                                        JsonDates::toJson(it.value().sourceModificationDate)},
+                                   });
+    }
+    QJsonObject object{
+        {QStringLiteral("jobId"), JsonRead::uuidText(jobId)},
+        {QStringLiteral("sourceName"), sourceName},
+        {QStringLiteral("destinationPath"), destinationPath},
+        {QStringLiteral("totalFiles"), totalFiles},
+        {QStringLiteral("totalBytes"), totalBytes},
+        {QStringLiteral("completedFiles"), completed},
+        {QStringLiteral("partialBytes"), partialBytes},
+        {QStringLiteral("createdAt"), JsonDates::toJson(createdAt)},
+        {QStringLiteral("updatedAt"), JsonDates::toJson(updatedAt)},
+    };
+    if (partialFile) object.insert(QStringLiteral("partialFile"), *partialFile);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<CopyManifest> CopyManifest::decode(const QByteArray& json) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject object = document.object();
+
+    CopyManifest manifest;
+    if (!JsonRead::uuid(object, "jobId", &manifest.jobId) ||
+        !JsonRead::string(object, "sourceName", &manifest.sourceName) ||
+        !JsonRead::string(object, "destinationPath", &manifest.destinationPath) ||
+        !JsonRead::int64(object, "totalFiles", &manifest.totalFiles) ||
+        !JsonRead::int64(object, "totalBytes", &manifest.totalBytes) ||
+        !JsonRead::int64(object, "partialBytes", &manifest.partialBytes) ||
+        !JsonRead::date(object, "createdAt", &manifest.createdAt) ||
+        !JsonRead::date(object, "updatedAt", &manifest.updatedAt))
+        return std::nullopt;
+
+    const QJsonValue completed = object.value(QLatin1String("completedFiles"));
+    if (!completed.isObject()) return std::nullopt;
+    const QJsonObject completedObject = completed.toObject();
+    for (auto it = completedObject.constBegin(); it != completedObject.constEnd(); ++it) {
+        if (!it.value().isObject()) return std::nullopt;
+        const QJsonObject entry = it.value().toObject();
+        CompletedFileRecord record;
+        if (!JsonRead::int64(entry, "size", &record.size) ||
+            !JsonRead::date(entry, "sourceModificationDate", &record.sourceModificationDate))
+            return std::nullopt;
+        manifest.completedFiles.insert(it.key(), record);
+    }
+
+    const QJsonValue partial = object.value(QLatin1String("partialFile"));
+    if (partial.isString())
+        manifest.partialFile = partial.toString();
+    else if (!partial.isUndefined() && !partial.isNull())
+        return std::nullopt;
+    return manifest;
+}

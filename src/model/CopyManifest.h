@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// Size and source modification date of one file recorded as copied.
+struct CompletedFileRecord {
+    qint64 size = 0;
+    QDateTime sourceModificationDate;
+
+    bool operator==(const CompletedFileRecord& other) const {
+        return size == other.size && sourceModificationDate == other.sourceModificationDate;
+    }
+};
+
+// The resume record kept in a job's destination folder: which files of a card
+// are already copied whole and which large file was half written.
+//
+// The keys of `completedFiles` and `partialFile` are read from a file on the
+// destination, so they are data, not trusted paths: whoever turns them into a
+// path checks them with PathSafety::isSafeRelativePath first.
+struct CopyManifest {
+    QUuid jobId;
+    QString sourceName;
+    QString destinationPath;
+    qint64 totalFiles = 0;
+    qint64 totalBytes = 0;
+    QHash<QString, CompletedFileRecord> completedFiles;
+    std::optional<QString> partialFile;
+    qint64 partialBytes = 0;
+    QDateTime createdAt;
+    QDateTime updatedAt;
+
+    bool isComplete() const { return completedFiles.size() >= totalFiles; }
+
+    // Compact JSON; dates as seconds since 2001-01-01, the identifier in upper case.
+    QByteArray encode() const;
+    // Strict: every key but "partialFile" must be present with the right type.
+    static std::optional<CopyManifest> decode(const QByteArray& json);
+
+    bool operator==(const CopyManifest&) const = default;
+};

@@ -1,0 +1,137 @@
+#include "model/CopyManifestState.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <cmath>
+
+CopyManifestState::CopyManifestState(const QUuid& jobId, const QString& sourceName, const QString& destinationPath,
+                                     qint64 totalFiles, qint64 totalBytes, const QString& url)
+    : m_jobId(jobId), m_sourceName(sourceName), m_totalFiles(totalFiles), m_url(url) {
+    m_manifest.jobId = jobId;
+    m_manifest.sourceName = sourceName;
+    m_manifest.destinationPath = destinationPath;
+    m_manifest.totalFiles = totalFiles;
+    m_manifest.totalBytes = totalBytes;
+    m_manifest.createdAt = QDateTime::currentDateTimeUtc();
+    m_manifest.updatedAt = QDateTime::currentDateTimeUtc();
+    m_revision = 1;
+    writeLatest(m_revision, true);
+}
+
+CopyManifestState::CopyManifestState(RestoreTag, CopyManifest manifest, QString url)
+    : m_jobId(manifest.jobId),
+      m_sourceName(manifest.sourceName),
+      m_totalFiles(manifest.totalFiles),
+      m_url(std::move(url)),
+      m_manifest(std::move(manifest)) {
+    // What is on disk is this very record: nothing newer to write yet.
+    m_revision = 1;
+    m_writtenRevision = 1;
+}
+
+std::shared_ptr<CopyManifestState> CopyManifestState::load(const QString& url) {
+    QFile file(url);
+    if (!QFileInfo(url).isFile() || !file.open(QIODevice::ReadOnly)) return nullptr;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) return nullptr;
+    std::optional<CopyManifest> manifest = CopyManifest::decode(data);
+    if (!manifest) return nullptr;
+    return std::make_shared<CopyManifestState>(RestoreTag{}, std::move(*manifest), url);
+}
+
+int CopyManifestState::completedCount() const {
+    QMutexLocker locker(&m_lock);
+    return int(m_manifest.completedFiles.size());
+}
+
+bool CopyManifestState::isFileComplete(const QString& relativePath, qint64 size,
+                                       const std::optional<QDateTime>& sourceModificationDate) const {
+    QMutexLocker locker(&m_lock);
+    const auto it = m_manifest.completedFiles.constFind(relativePath);
+    if (it == m_manifest.completedFiles.cend() || it->size != size) return false;
+    if (!sourceModificationDate) return true;
+    const double difference =
+        double(sourceModificationDate->toMSecsSinceEpoch() - it->sourceModificationDate.toMSecsSinceEpoch()) /
+        1000.0;
+    return std::abs(difference) < 1.0;
+}
+
+void CopyManifestState::markFileComplete(const QString& relativePath, qint64 size,
+                                         const QDateTime& sourceModificationDate) {
+    quint64 revision = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        m_manifest.completedFiles.insert(relativePath, CompletedFileRecord{size, sourceModificationDate});
+        m_manifest.updatedAt = QDateTime::currentDateTimeUtc();
+        revision = ++m_revision;
+    }
+    writeLatest(revision);
+}
+
+std::optional<std::pair<QString, qint64>> CopyManifestState::getPartialInfo() const {
+    QMutexLocker locker(&m_lock);
+    if (!m_manifest.partialFile) return std::nullopt;
+    return std::make_pair(*m_manifest.partialFile, m_manifest.partialBytes);
+}
+
+void CopyManifestState::setPartialFile(const QString& relativePath, qint64 bytes) {
+    QMutexLocker locker(&m_lock);
+    m_manifest.partialFile = relativePath;
+    m_manifest.partialBytes = bytes;
+    m_manifest.updatedAt = QDateTime::currentDateTimeUtc();
+    ++m_revision;
+}
+
+void CopyManifestState::clearPartialFile() {
+    QMutexLocker locker(&m_lock);
+    m_manifest.partialFile.reset();
+    m_manifest.partialBytes = 0;
+    m_manifest.updatedAt = QDateTime::currentDateTimeUtc();
+    ++m_revision;
+}
+
+void CopyManifestState::saveToDisk() {
+    quint64 revision = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        revision = m_revision;
+    }
+    writeLatest(revision, true);
+}
+
+void CopyManifestState::removeFromDisk() {
+    // Ordered with the writes, so a write in flight cannot bring the file
+    // back after it was removed; the next write, whatever its revision, does.
+    QMutexLocker writeLocker(&m_writeLock);
+    QFile::remove(m_url);
+    m_writtenRevision = 0;
+}
+
+CopyManifest CopyManifestState::snapshot() const {
+    QMutexLocker locker(&m_lock);
+    return m_manifest;
+}
+
+void CopyManifestState::writeLatest(quint64 revision, bool always) {
+    QMutexLocker writeLocker(&m_writeLock);
+    // A write that already landed carried this change to disk. The copy
+    // below is taken inside the write lock, so it is never older than what
+    // the file holds: the file only moves forward.
+    if (!always && m_writtenRevision >= revision) return;
+    CopyManifest copy;
+    quint64 copyRevision = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        copy = m_manifest;
+        copyRevision = m_revision;
+    }
+    // Failures are dropped: copying goes on, and a later attempt simply
+    // copies again what the missing record would have skipped. The rename
+    // keeps the file whole; it is not flushed to the medium on every copied
+    // file, because a record lost to a power cut only costs a re-copy.
+    if (AtomicFile::write(m_url, copy.encode(), 0644, false)) m_writtenRevision = copyRevision;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/CopyManifest.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+// The resume manifest shared by the parallel copy workers of one job, bound
+// to its JSON file. One mutex guards the record; the file is encoded and
+// written only after the mutex is released, so no worker waits on the disk
+// while holding it.
+//
+// Overlapping writes stay ordered: every change bumps a revision under the
+// mutex, writes run one at a time, and a write whose revision has already
+// been overtaken on disk is skipped. The file therefore only ever moves
+// forward, and when markFileComplete returns its record is on disk (written
+// by this call or by a later one that carried it).
+class CopyManifestState {
+    struct RestoreTag {};
+
+public:
+    // A fresh manifest, written to `url` at once; usable in memory even when
+    // that write fails.
+    CopyManifestState(const QUuid& jobId, const QString& sourceName, const QString& destinationPath,
+                      qint64 totalFiles, qint64 totalBytes, const QString& url);
+    CopyManifestState(RestoreTag, CopyManifest manifest, QString url);
+
+    CopyManifestState(const CopyManifestState&) = delete;
+    CopyManifestState& operator=(const CopyManifestState&) = delete;
+
+    // The manifest stored at `url`, or nullptr when it is missing, unreadable
+    // or not a complete manifest.
+    static std::shared_ptr<CopyManifestState> load(const QString& url);
+
+    // Fixed fields: read without the lock.
+    QString sourceName() const { return m_sourceName; }
+    QUuid jobId() const { return m_jobId; }
+    qint64 totalFiles() const { return m_totalFiles; }
+    QString manifestURL() const { return m_url; }
+
+    int completedCount() const;
+    bool isFileComplete(const QString& relativePath, qint64 size,
+                        const std::optional<QDateTime>& sourceModificationDate) const;
+    void markFileComplete(const QString& relativePath, qint64 size,
+                          const QDateTime& sourceModificationDate = QDateTime::currentDateTimeUtc());
+    std::optional<std::pair<QString, qint64>> getPartialInfo() const;
+    void setPartialFile(const QString& relativePath, qint64 bytes);
+    void clearPartialFile();
+    void saveToDisk();
+    void removeFromDisk();
+
+    // A copy of the current record (for tests and diagnostics).
+    CopyManifest snapshot() const;
+
+private:
+    void writeLatest(quint64 revision, bool always = false);
+
+    const QUuid m_jobId;
+    const QString m_sourceName;
+    const qint64 m_totalFiles;
+    const QString m_url;
+
+    mutable QMutex m_lock;  // guards m_manifest and m_revision
+    CopyManifest m_manifest;
+    quint64 m_revision = 0;
+
+    QMutex m_writeLock;  // serialises file writes; guards m_writtenRevision
+    quint64 m_writtenRevision = 0;
+};

@@ -1,0 +1,183 @@
+#include "model/CopyManifestState.h"
+
+#include "platform/JsonDates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+class CopyManifestTest : public ::testing::Test {
+protected:
+    QString manifestPath() const { return m_dir.filePath(".Vovi_copy_manifest.json"); }
+
+    std::shared_ptr<CopyManifestState> fresh(qint64 totalFiles = 3) {
+        return std::make_shared<CopyManifestState>(QUuid::createUuid(), "A001", m_dir.path(), totalFiles, 300,
+                                                   manifestPath());
+    }
+
+    QJsonObject fileObject() const {
+        QFile file(manifestPath());
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    void writeFile(const QByteArray& data) const {
+        QFile file(manifestPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(data);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(CopyManifestTest, NewManifestIsWrittenAtOnceInTheStoredForm) {
+    const QUuid job = QUuid::fromString(QStringLiteral("0b9f3c1e-5a6d-4e2f-9c1a-2b3c4d5e6f70"));
+    CopyManifestState state(job, "A001", "/dest/A001", 2, 200, manifestPath());
+    const QJsonObject object = fileObject();
+    EXPECT_EQ(object.value("jobId").toString(), QStringLiteral("0B9F3C1E-5A6D-4E2F-9C1A-2B3C4D5E6F70"));
+    EXPECT_EQ(object.value("sourceName").toString(), QStringLiteral("A001"));
+    EXPECT_EQ(object.value("totalFiles").toInteger(), 2);
+    EXPECT_TRUE(object.value("completedFiles").isObject());
+    EXPECT_FALSE(object.contains("partialFile"));
+    // Seconds since 2001: a number in the range of present-day dates.
+    EXPECT_GT(object.value("createdAt").toDouble(), 7e8);
+    QFile raw(manifestPath());
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(raw.readAll().contains('\n'));
+}
+
+TEST_F(CopyManifestTest, RoundTripKeepsEveryField) {
+    auto state = fresh();
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(1750000000500, Qt::UTC);
+    state->markFileComplete("DCIM/100/A.MOV", 100, date);
+    state->markFileComplete("DCIM/100/B.MOV", 200, date.addSecs(3));
+    state->setPartialFile("DCIM/100/C.MOV", 4096);
+    state->saveToDisk();
+
+    const auto loaded = CopyManifestState::load(manifestPath());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->snapshot(), state->snapshot());
+    EXPECT_EQ(loaded->jobId(), state->jobId());
+    EXPECT_EQ(loaded->completedCount(), 2);
+    EXPECT_EQ(loaded->getPartialInfo(), std::make_pair(QStringLiteral("DCIM/100/C.MOV"), qint64(4096)));
+    // Half a second past a whole second is stored with its fraction.
+    EXPECT_EQ(fileObject().value("completedFiles").toObject().value("DCIM/100/A.MOV").toObject()
+                  .value("sourceModificationDate").toDouble(),
+              JsonDates::toReferenceSeconds(date));
+}
+
+TEST_F(CopyManifestTest, IsFileCompleteComparesSizeAndDateWithinOneSecond) {
+    auto state = fresh();
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(1750000000, Qt::UTC);
+    state->markFileComplete("DCIM/100/A.MOV", 100, t);
+    struct Case {
+        const char* path;
+        qint64 size;
+        std::optional<QDateTime> date;
+        bool expected;
+    } cases[] = {
+        {"DCIM/100/A.MOV", 100, t.addMSecs(999), true},   {"DCIM/100/A.MOV", 100, t.addMSecs(1000), false},
+        {"DCIM/100/A.MOV", 100, t.addMSecs(-500), true},  {"DCIM/100/A.MOV", 100, std::nullopt, true},
+        {"DCIM/100/A.MOV", 101, t, false},                {"dcim/100/a.mov", 100, t, false},
+        {"DCIM/100/B.MOV", 100, t, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(state->isFileComplete(c.path, c.size, c.date), c.expected) << c.path << " " << c.size;
+}
+
+TEST_F(CopyManifestTest, PartialFileAndRemoval) {
+    auto state = fresh(0);
+    EXPECT_TRUE(state->snapshot().isComplete());
+    state->setPartialFile("big.mov", 10);
+    state->saveToDisk();
+    state->clearPartialFile();
+    EXPECT_FALSE(state->getPartialInfo());
+    // Clearing writes nothing by itself: the file still names the old part.
+    EXPECT_EQ(fileObject().value("partialFile").toString(), QStringLiteral("big.mov"));
+
+    state->removeFromDisk();
+    EXPECT_FALSE(QFile::exists(manifestPath()));
+    state->removeFromDisk();  // already gone: nothing happens
+    state->markFileComplete("a.mov", 1);
+    ASSERT_TRUE(QFile::exists(manifestPath()));
+    EXPECT_FALSE(fileObject().contains("partialFile"));
+    EXPECT_EQ(state->completedCount(), 1);
+}
+
+TEST_F(CopyManifestTest, UnwritableFolderStillWorksInMemory) {
+    const QString path = m_dir.filePath("missing-folder/.Vovi_copy_manifest.json");
+    CopyManifestState state(QUuid::createUuid(), "A001", "/x", 1, 1, path);
+    state.markFileComplete("a.mov", 5);
+    EXPECT_TRUE(state.isFileComplete("a.mov", 5, std::nullopt));
+    EXPECT_FALSE(CopyManifestState::load(path));
+}
+
+TEST_F(CopyManifestTest, MalformedOrMissingFilesDoNotLoad) {
+    EXPECT_FALSE(CopyManifestState::load(manifestPath()));
+
+    auto state = fresh();
+    state->markFileComplete("a.mov", 5);
+    const QJsonObject good = fileObject();
+
+    const auto loadsWith = [&](const QJsonObject& object) {
+        writeFile(QJsonDocument(object).toJson(QJsonDocument::Compact));
+        return bool(CopyManifestState::load(manifestPath()));
+    };
+    QJsonObject nullPartial = good;
+    nullPartial.insert("partialFile", QJsonValue::Null);
+    EXPECT_TRUE(loadsWith(nullPartial));
+    QJsonObject lowerCaseId = good;
+    lowerCaseId.insert("jobId", good.value("jobId").toString().toLower());
+    EXPECT_TRUE(loadsWith(lowerCaseId));
+
+    QJsonObject noCreated = good;
+    noCreated.remove("createdAt");
+    EXPECT_FALSE(loadsWith(noCreated));
+    QJsonObject textDate = good;
+    textDate.insert("updatedAt", "2025-01-01");
+    EXPECT_FALSE(loadsWith(textDate));
+    QJsonObject fractionalCount = good;
+    fractionalCount.insert("totalFiles", 2.5);
+    EXPECT_FALSE(loadsWith(fractionalCount));
+    QJsonObject badEntry = good;
+    badEntry.insert("completedFiles", QJsonObject{{"a.mov", QJsonObject{{"size", 5}}}});
+    EXPECT_FALSE(loadsWith(badEntry));
+
+    for (const QByteArray& junk : {QByteArray(), QByteArray("[]"), QByteArray("{\"jobId\":"), QByteArray("null")}) {
+        writeFile(junk);
+        EXPECT_FALSE(CopyManifestState::load(manifestPath())) << junk.constData();
+    }
+    EXPECT_FALSE(CopyManifestState::load(m_dir.path()));  // a folder, not a file
+}
+
+TEST_F(CopyManifestTest, ConcurrentMarksLeaveAValidFileWithEveryRecord) {
+    auto state = fresh(400);
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 50;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i)
+                state->markFileComplete(QStringLiteral("DCIM/%1/%2.MOV").arg(t).arg(i), i + 1);
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+
+    const auto loaded = CopyManifestState::load(manifestPath());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->completedCount(), kThreads * kPerThread);
+    EXPECT_EQ(loaded->snapshot(), state->snapshot());
+    // No temporary file is left behind beside the manifest.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
