@@ -1,0 +1,42 @@
+#include "model/VolumeInfo.h"
+
+#include "platform/ByteFormatter.h"
+
+VolumeInfo::VolumeInfo(QString url, QString name, qint64 totalSize, qint64 freeSize, bool isRemovable, bool isLocal,
+                       bool isInternal, std::optional<QString> filesystemType,
+                       std::optional<CameraPosition> cameraPosition)
+    : VolumeInfo(QUuid::createUuid(), std::move(url), std::move(name), totalSize, freeSize, isRemovable, isLocal,
+                 isInternal, std::move(filesystemType), std::move(cameraPosition)) {}
+
+VolumeInfo::VolumeInfo(QUuid id, QString url, QString name, qint64 totalSize, qint64 freeSize, bool isRemovable,
+                       bool isLocal, bool isInternal, std::optional<QString> filesystemType,
+                       std::optional<CameraPosition> cameraPosition)
+    : id(id),
+      url(std::move(url)),
+      name(std::move(name)),
+      totalSize(totalSize),
+      freeSize(freeSize),
+      isRemovable(isRemovable),
+      isLocal(isLocal),
+      isInternal(isInternal),
+      filesystemType(std::move(filesystemType)),
+      cameraPosition(std::move(cameraPosition)) {}
+
+double VolumeInfo::usedFraction() const {
+    if (totalSize <= 0) return 0.0;
+    return static_cast<double>(usedSize()) / static_cast<double>(totalSize);
+}
+
+QString VolumeInfo::formattedTotalSize() const { return ByteFormatter::format(totalSize); }
+QString VolumeInfo::formattedFreeSize() const { return ByteFormatter::format(freeSize); }
+QString VolumeInfo::formattedUsedSize() const { return ByteFormatter::format(usedSize()); }
+
+VolumeIconKind VolumeInfo::iconKind() const {
+    if (isRemovable) return VolumeIconKind::memoryCard;
+    if (!isLocal) return VolumeIconKind::networkDrive;
+    if (isInternal) return VolumeIconKind::internalDrive;
+    return VolumeIconKind::externalDrive;
+}
+
+QString VolumeInfo::volumeTypeLabel() const { return VolumeIconKinds::label(iconKind()); }
+QString VolumeInfo::icon() const { return VolumeIconKinds::symbolName(iconKind()); }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/CameraPosition.h"
+#include "model/VolumeIconKind.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// One mounted volume as listed for the user. Only VolumeScanner makes these.
+// Identity is `id` alone: equality and hashing look at nothing else.
+struct VolumeInfo {
+    QUuid id;
+    QString url;  // the mount point, absolute, no trailing slash
+    QString name;
+    qint64 totalSize = 0;
+    qint64 freeSize = 0;
+    bool isRemovable = false;
+    bool isLocal = true;
+    bool isInternal = false;
+    std::optional<QString> filesystemType;
+    std::optional<CameraPosition> cameraPosition;
+
+    // An empty record (null id); containers need it.
+    VolumeInfo() = default;
+
+    // A record of a newly seen volume: a fresh random id.
+    VolumeInfo(QString url, QString name, qint64 totalSize, qint64 freeSize, bool isRemovable, bool isLocal,
+               bool isInternal, std::optional<QString> filesystemType, std::optional<CameraPosition> cameraPosition);
+
+    // A record that keeps the id of a volume still mounted as before, so that
+    // selections and per-card settings keyed by it survive a rescan.
+    VolumeInfo(QUuid id, QString url, QString name, qint64 totalSize, qint64 freeSize, bool isRemovable,
+               bool isLocal, bool isInternal, std::optional<QString> filesystemType,
+               std::optional<CameraPosition> cameraPosition);
+
+    qint64 usedSize() const { return totalSize - freeSize; }
+    double usedFraction() const;
+    QString formattedTotalSize() const;
+    QString formattedFreeSize() const;
+    QString formattedUsedSize() const;
+
+    VolumeIconKind iconKind() const;
+    QString volumeTypeLabel() const;
+    QString icon() const;
+
+    bool operator==(const VolumeInfo& other) const { return id == other.id; }
+};
+
+inline size_t qHash(const VolumeInfo& volume, size_t seed = 0) { return qHash(volume.id, seed); }
