@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+
+// The desktop's named accent colours as the card picker draws them.
+namespace CardPickerPalette {
+
+QColor blue();
+QColor orange();
+QColor red();
+QColor green();
+QColor gray();
+// The dimmed foreground of secondary text, following the widget palette.
+QColor secondary();
+QColor primary();
+
+// `color` with the given opacity (0 to 1).
+QColor withAlpha(QColor color, double opacity);
+
+// A CSS rgba() text for style sheets.
+QString css(const QColor& color);
+
+}  // namespace CardPickerPalette

@@ -1,0 +1,38 @@
+#include "views/cardpicker/CardUsage.h"
+
+#include "views/cardpicker/CardPickerPalette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace CardUsage {
+
+Level level(double usedFraction) {
+    if (usedFraction > 0.9) return Level::Critical;
+    if (usedFraction > 0.7) return Level::High;
+    return Level::Normal;
+}
+
+QColor color(Level level) {
+    switch (level) {
+    case Level::Critical: return CardPickerPalette::red();
+    case Level::High: return CardPickerPalette::orange();
+    case Level::Normal: break;
+    }
+    return CardPickerPalette::blue();
+}
+
+int usedPercent(double usedFraction) {
+    if (!std::isfinite(usedFraction)) return 0;
+    return static_cast<int>(std::trunc(usedFraction * 100.0));
+}
+
+double fillWidth(double barWidth, double usedFraction) {
+    const double fraction = std::isfinite(usedFraction) ? usedFraction : 0.0;
+    // A volume reporting more free than total space gives a negative
+    // fraction, and one reporting more used than total a fraction above 1:
+    // the fill never leaves the track.
+    return std::clamp(barWidth * fraction, std::min(4.0, barWidth), std::max(barWidth, 0.0));
+}
+
+}  // namespace CardUsage
