@@ -1,6 +1,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPalette>
 
 namespace CardPickerPalette {
@@ -17,6 +18,26 @@ QColor secondary() {
     QColor c = primary();
     c.setAlphaF(0.55f);
     return c;
+}
+
+QColor named(const QString& name) {
+    static const QHash<QString, QColor> colors{
+        {QStringLiteral("blue"), blue()},
+        {QStringLiteral("red"), red()},
+        {QStringLiteral("orange"), orange()},
+        {QStringLiteral("green"), green()},
+        {QStringLiteral("purple"), QColor(175, 82, 222)},
+        {QStringLiteral("pink"), QColor(255, 45, 85)},
+        {QStringLiteral("teal"), QColor(48, 176, 199)},
+        {QStringLiteral("indigo"), QColor(88, 86, 214)},
+        {QStringLiteral("mint"), QColor(0, 199, 190)},
+        {QStringLiteral("brown"), QColor(162, 132, 94)},
+        {QStringLiteral("yellow"), QColor(255, 204, 0)},
+        {QStringLiteral("cyan"), QColor(50, 173, 230)},
+        {QStringLiteral("gray"), gray()},
+    };
+    const auto it = colors.constFind(name);
+    return it != colors.cend() ? *it : secondary();
 }
 
 QColor withAlpha(QColor color, double opacity) {

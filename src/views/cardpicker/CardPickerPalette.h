@@ -14,6 +14,10 @@ QColor gray();
 QColor secondary();
 QColor primary();
 
+// A named colour of the desktop palette ("blue", "teal", "secondaryLabel"…);
+// a name it does not know gives the secondary colour.
+QColor named(const QString& name);
+
 // `color` with the given opacity (0 to 1).
 QColor withAlpha(QColor color, double opacity);
 
