@@ -1,0 +1,156 @@
+#include "engine/DestinationChecks.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/ByteFormatter.h"
+#include "platform/Console.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace DestinationChecks {
+namespace {
+
+QString fmt(qint64 bytes) { return ByteFormatter::format(bytes); }
+
+// The folder itself, or its nearest parent that exists (a destination root is
+// created only later in the job).
+QByteArray existingAncestor(const QString& folder) {
+    QString path = QDir::cleanPath(folder);
+    struct stat info {};
+    while (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path) break;
+        path = parent;
+    }
+    return QFile::encodeName(path.isEmpty() ? QStringLiteral("/") : path);
+}
+
+bool isNetworkMagic(unsigned long type) {
+    switch (type) {
+    case 0x6969:       // NFS
+    case 0x517B:       // SMB
+    case 0xFF534D42:   // CIFS
+    case 0xFE534D42:   // SMB2
+    case 0x5346414F:   // AFS
+    case 0x00C36400:   // Ceph
+    case 0x01021997:   // 9P
+    case 0x65735546:   // FUSE (GVfs, sshfs, ...)
+    case 0x73757245:   // Coda
+    case 0x564C:       // NCP
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+qint64 spaceMargin(qint64 totalBytes) { return std::max<qint64>(totalBytes / 20, kMinimumMargin); }
+qint64 spaceNeeded(qint64 totalBytes) { return totalBytes + spaceMargin(totalBytes); }
+
+bool checkWritable(const QString& folder) {
+    const QString name = QStringLiteral(".Vovi_write_test_") +
+                         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(6);
+    const QString path = QDir(folder).filePath(name);
+    QString error;
+    const AtomicFile::Result written = AtomicFile::write(path, QByteArrayLiteral("Vovi"), 0644, false);
+    if (!written) {
+        error = written.error;
+    } else {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat info {};
+        if (::lstat(native.constData(), &info) != 0)
+            error = QString::fromLocal8Bit(std::strerror(errno));
+        else if (!S_ISREG(info.st_mode))
+            error = QStringLiteral("the test file is not a regular file");
+        else if (::unlink(native.constData()) != 0)
+            error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (error.isEmpty()) return true;
+    Console::line(QStringLiteral("⚠️ [Copy] checkDestinationWritable failed: ") + folder + QStringLiteral(" — ") + error);
+    return false;
+}
+
+bool isNetworkVolume(const QString& path) {
+    struct statfs info {};
+    if (::statfs(existingAncestor(path).constData(), &info) != 0) return false;
+    return isNetworkMagic((unsigned long)(info.f_type) & 0xFFFFFFFFul);
+}
+
+SpaceFigures probeSpace(const QString& folder) {
+    SpaceFigures figures;
+    const QByteArray path = existingAncestor(folder);
+    struct statfs fsInfo {};
+    if (::statfs(path.constData(), &fsInfo) == 0)
+        figures.isLocal = !isNetworkMagic((unsigned long)(fsInfo.f_type) & 0xFFFFFFFFul);
+    struct statvfs info {};
+    if (::statvfs(path.constData(), &info) != 0) {
+        figures.readError = QString::fromLocal8Bit(std::strerror(errno));
+        return figures;
+    }
+    figures.available = qint64(info.f_bavail) * qint64(info.f_frsize);
+    figures.total = qint64(info.f_blocks) * qint64(info.f_frsize);
+    return figures;
+}
+
+bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& figures,
+                const std::function<void(const QString&)>& log) {
+    const qint64 margin = spaceMargin(totalBytes);
+    const qint64 need = totalBytes + margin;
+    auto logLine = [&](const QString& line) {
+        if (log) log(line);
+    };
+    if (figures.isLocal.has_value() && !*figures.isLocal) {
+        const std::optional<qint64> available = figures.readError.isEmpty() ? figures.available : std::nullopt;
+        if (available && *available > 0) {
+            if (*available >= need) {
+                Console::line(QStringLiteral("✅ [Copy] NAS space sufficient: available ") + fmt(*available) +
+                              QStringLiteral(" ≥ need ") + fmt(need));
+                return true;
+            }
+            Console::line(QStringLiteral("⚠️ [Copy] NAS space insufficient: need ") + fmt(need) +
+                          QStringLiteral(", available ") + fmt(*available));
+            logLine(QStringLiteral("⚠ NAS space insufficient: need ") + fmt(need) + QStringLiteral(", available ") +
+                    fmt(*available));
+            return false;
+        }
+        Console::line(QStringLiteral("ℹ️ [Copy] Network/SMB mount capacity unavailable, skipping space check: ") + folder);
+        logLine(QStringLiteral("ℹ Network volume skipped space check: ") + folder);
+        return true;
+    }
+    if (!figures.readError.isEmpty()) {
+        Console::line(QStringLiteral("⚠️ [Copy] Cannot get space info: ") + figures.readError);
+        logLine(QStringLiteral("⚠ Cannot get space info: ") + figures.readError);
+        return false;
+    }
+    if (figures.available) {
+        const qint64 available = *figures.available;
+        if (available >= need) {
+            Console::line(QStringLiteral("✅ [Copy] Space sufficient: available ") + fmt(available) +
+                          QStringLiteral(" ≥ need ") + fmt(need));
+            return true;
+        }
+        const QString totalText = figures.total ? fmt(*figures.total) : QStringLiteral("?");
+        Console::line(QStringLiteral("⚠️ [Copy] Space insufficient: need ") + fmt(need) + QStringLiteral(" (incl ") +
+                      fmt(margin) + QStringLiteral(" margin), available ") + fmt(available) + QStringLiteral(" / total ") +
+                      totalText);
+        logLine(QStringLiteral("⚠ Space insufficient: need ") + fmt(need) + QStringLiteral(", available ") +
+                fmt(available) + QLatin1Char('/') + totalText);
+        return false;
+    }
+    Console::line(QStringLiteral("⚠️ [Copy] Space insufficient (fallback): need ") + fmt(need) +
+                  QStringLiteral(", available ?"));
+    return false;
+}
+
+}  // namespace DestinationChecks

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The two checks that guard a copy job before any byte is copied: can the
+// destination take a new file, and does it have room for the card.
+namespace DestinationChecks {
+
+inline constexpr qint64 kMinimumMargin = 100'000'000;
+
+// 5% of the total (truncated), never less than 100,000,000 bytes.
+qint64 spaceMargin(qint64 totalBytes);
+qint64 spaceNeeded(qint64 totalBytes);
+
+// Writes ".Vovi_write_test_" + 6 hex digits holding "Vovi" into `folder`
+// (exclusive create through a temporary name, never through a link), checks
+// it with lstat and removes it with unlink. False, with a console line, when
+// any of that fails.
+bool checkWritable(const QString& folder);
+
+// What the volume holding a folder tells about its capacity. Each figure may
+// be missing; `readError` is set when the volume could not be asked at all.
+struct SpaceFigures {
+    std::optional<bool> isLocal;
+    std::optional<qint64> available;
+    std::optional<qint64> total;
+    QString readError;
+};
+
+// statvfs/statfs of the folder (or of its nearest existing parent).
+SpaceFigures probeSpace(const QString& folder);
+
+// Whether the volume holding `path` lies on another machine (NFS, SMB/CIFS,
+// AFS, Ceph, 9P, FUSE shares such as GVfs and sshfs). False when unknown.
+bool isNetworkVolume(const QString& path);
+
+// The space rule: a network volume that reports no capacity passes, a local
+// one whose capacity cannot be learnt fails. Writes the console and engine-log
+// lines of each outcome.
+bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& figures,
+                const std::function<void(const QString&)>& log);
+
+}  // namespace DestinationChecks

@@ -1,0 +1,398 @@
+#include "engine/FileTransfer.h"
+
+#include "engine/RetrySchedule.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <memory>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileTransfer {
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd) {
+        close();
+        m_fd = fd;
+    }
+    void close() {
+        if (m_fd >= 0) ::close(m_fd);  // a close error never fails a copy
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Opens a source for reading: never through a link, and only a regular file.
+EngineStatus openSource(const QString& path, Fd& fd, struct stat* info) {
+    fd.reset(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), path);
+    if (::fstat(fd.get(), info) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), path);
+    if (!S_ISREG(info->st_mode)) return EngineError::posix(EINVAL, QStringLiteral("Not a regular file:"), path);
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::nullopt;
+}
+
+// What stands at `path` without following a link: 0 nothing, 1 regular file, 2 other.
+int lstatKind(const QByteArray& path, struct stat* info) {
+    if (::lstat(path.constData(), info) != 0) return 0;
+    return S_ISREG(info->st_mode) ? 1 : 2;
+}
+
+// Removes a leftover part file; refuses anything that is not a regular file.
+EngineStatus removeLeftoverPart(const QString& part) {
+    struct stat info {};
+    const QByteArray path = native(part);
+    switch (lstatKind(path, &info)) {
+    case 0: return std::nullopt;
+    case 1:
+        if (::unlink(path.constData()) != 0 && errno != ENOENT)
+            return EngineError::posix(errno, QStringLiteral("Cannot remove"), part);
+        return std::nullopt;
+    default: return EngineError::posix(EEXIST, QStringLiteral("Not a regular file in the way:"), part);
+    }
+}
+
+EngineStatus createPart(const QString& part, Fd& fd) {
+    fd.reset(::open(native(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd.valid()) return EngineError::posix(errno, QStringLiteral("Cannot create"), part);
+    return std::nullopt;
+}
+
+ssize_t preadFull(int fd, char* buffer, qint64 length, qint64 offset) {
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, buffer + done, size_t(length - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    return ssize_t(done);
+}
+
+// Writes `length` bytes at `offset`, paced by the speed limit.
+EngineStatus writeAt(int fd, const QString& path, const char* data, qint64 length, qint64 offset,
+                     const Environment& env) {
+    const bool paced = env.throttle && env.throttle->limit() > 0;
+    qint64 done = 0;
+    while (done < length) {
+        qint64 slice = length - done;
+        if (paced) {
+            slice = std::min(slice, IoThrottle::kSliceBytes);
+            if (!env.throttle->acquire(slice, env.cancel)) return EngineError::cancelled();
+        }
+        qint64 sliceDone = 0;
+        while (sliceDone < slice) {
+            const ssize_t n = ::pwrite(fd, data + done + sliceDone, size_t(slice - sliceDone),
+                                       off_t(offset + done + sliceDone));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return EngineError::posix(errno, QStringLiteral("Cannot write"), path);
+            }
+            sliceDone += n;
+        }
+        done += slice;
+    }
+    return std::nullopt;
+}
+
+EngineError shortSource(const QString& path, qint64 got, qint64 expected) {
+    return {QStringLiteral("CopyShortSource"), -3,
+            QStringLiteral("Source ended after %1 of %2 bytes: %3")
+                .arg(QString::number(got), QString::number(expected), path)};
+}
+
+// Flushes a finished part file to the medium and drops its cached pages, so
+// that verification reads back what the medium holds.
+EngineStatus flushPart(int fd, const QString& part, qint64 size) {
+    if (::fdatasync(fd) != 0) return EngineError::posix(errno, QStringLiteral("Cannot flush"), part);
+    dropCachedPages(fd, size);
+    return std::nullopt;
+}
+
+EngineStatus renameIntoPlace(const QString& part, const QString& target) {
+    if (::rename(native(part).constData(), native(target).constData()) != 0)
+        return EngineError::posix(errno, QStringLiteral("Cannot move into place"), target);
+    return std::nullopt;
+}
+
+// Feeds `sink` the source bytes [from, to) read from `fd`.
+EngineStatus feedRange(int fd, const QString& path, SourceSink* sink, qint64 from, qint64 to, char* buffer,
+                       qint64 bufferSize) {
+    qint64 at = from;
+    while (at < to) {
+        const ssize_t n = preadFull(fd, buffer, std::min(bufferSize, to - at), at);
+        if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), path);
+        if (n == 0) return shortSource(path, at, to);
+        sink->feed(buffer, n);
+        at += n;
+    }
+    return std::nullopt;
+}
+
+bool waitBeforeRetry(const Environment& env, int attempt, bool networkError) {
+    return env.clock->sleepFor(RetrySchedule::waitMilliseconds(attempt, networkError), env.cancel);
+}
+
+}  // namespace
+
+bool dropCachedPages(int fd, qint64 size) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    if (size <= 0) return true;
+    // Look at the first megabyte: pages still resident mean the hint was ignored.
+    const qint64 probe = std::min<qint64>(size, 1 << 20);
+    void* map = ::mmap(nullptr, size_t(probe), PROT_READ, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) return true;  // cannot tell; assume it worked
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const size_t pages = size_t((probe + page - 1) / page);
+    std::unique_ptr<unsigned char[]> residency(new unsigned char[pages]);
+    bool dropped = true;
+    if (::mincore(map, size_t(probe), residency.get()) == 0) {
+        for (size_t i = 0; i < pages; ++i)
+            if (residency[i] & 1) {
+                dropped = false;
+                break;
+            }
+    }
+    ::munmap(map, size_t(probe));
+    return dropped;
+}
+
+EngineStatus readWholeFile(const QString& path, const std::function<void(const char*, qint64)>& feed,
+                           bool dropCache, qint64 limit) {
+    Fd fd;
+    struct stat info {};
+    if (EngineStatus error = openSource(path, fd, &info)) return error;
+    if (dropCache) ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
+    constexpr qint64 kBuffer = 8 * 1024 * 1024;
+    std::unique_ptr<char[]> buffer(new char[kBuffer]);
+    qint64 at = 0;
+    for (;;) {
+        qint64 want = kBuffer;
+        if (limit >= 0) want = std::min(want, limit - at);
+        if (want <= 0) break;
+        const ssize_t n = preadFull(fd.get(), buffer.get(), want, at);
+        if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), path);
+        if (n == 0) break;
+        feed(buffer.get(), n);
+        at += n;
+    }
+    if (limit >= 0 && at < limit) return shortSource(path, at, limit);
+    if (dropCache) ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
+    return std::nullopt;
+}
+
+EngineStatus copySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
+                           const Environment& env, SourceSink* sink) {
+    const QString part = partPathFor(target);
+    const qint64 bufferSize = std::clamp<qint64>(expectedSize + 1, 64 * 1024, 8 * 1024 * 1024);
+    std::unique_ptr<char[]> buffer(new char[size_t(bufferSize)]);
+    EngineStatus last;
+
+    auto attempt = [&]() -> EngineStatus {
+        if (sink) {
+            sink->complete = false;
+            if (sink->reset) sink->reset();
+        }
+        Fd in;
+        struct stat info {};
+        if (EngineStatus error = openSource(source, in, &info)) return error;
+        if (EngineStatus error = removeLeftoverPart(part)) return error;
+        Fd out;
+        if (EngineStatus error = createPart(part, out)) return error;
+        qint64 at = 0;
+        for (;;) {
+            const ssize_t n = preadFull(in.get(), buffer.get(), bufferSize, at);
+            if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+            if (n == 0) break;
+            if (sink) sink->feed(buffer.get(), n);
+            if (env.writeFault) env.writeFault(target, at, buffer.get(), n);
+            if (EngineStatus error = writeAt(out.get(), part, buffer.get(), n, at, env)) return error;
+            at += n;
+        }
+        if (at < expectedSize) return shortSource(source, at, expectedSize);
+        ::fchmod(out.get(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ::futimens(out.get(), times);
+        if (EngineStatus error = flushPart(out.get(), part, at)) return error;
+        out.close();
+        if (EngineStatus error = renameIntoPlace(part, target)) return error;
+        if (sink) sink->complete = true;
+        return std::nullopt;
+    };
+
+    for (int k = 0; k < attemptLimit; ++k) {
+        last = attempt();
+        if (!last) return std::nullopt;
+        struct stat info {};
+        if (lstatKind(native(part), &info) == 1) ::unlink(native(part).constData());
+        if (last->isCancellation()) return last;
+        if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
+    }
+    if (!last) return EngineError{QStringLiteral("CopyFailed"), -1, QStringLiteral("CopyFailed")};
+    return last;
+}
+
+EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
+                                    const LargeCopyOptions& options, const Environment& env, PartialRecord* partial,
+                                    SourceSink* sink, const std::function<void(qint64)>& onChunk) {
+    const QString part = partPathFor(target);
+    const QByteArray nativePart = native(part);
+    struct stat info {};
+    if (sink) {
+        sink->complete = false;
+        if (sink->reset) sink->reset();
+    }
+    // Where the last run stopped: the part file's own length is the only
+    // record of progress that is trusted.
+    qint64 resumeOffset = 0;
+    if (lstatKind(nativePart, &info) == 1) resumeOffset = info.st_size;
+    if (resumeOffset > size) {
+        // Left by an earlier, larger file at this target: start over.
+        ::unlink(nativePart.constData());
+        resumeOffset = 0;
+    }
+
+    const qint64 chunk = std::max<qint64>(options.chunkSize, 1);
+    std::unique_ptr<char[]> buffer(new char[size_t(chunk)]);
+
+    if (resumeOffset == size && size > 0) {
+        // The part file is already whole: flush it and put it in place. Its
+        // bytes were not read off the card by this run, so the source digest
+        // is taken from the card now.
+        if (sink) {
+            Fd in;
+            struct stat sourceInfo {};
+            EngineStatus error = openSource(source, in, &sourceInfo);
+            if (!error) error = feedRange(in.get(), source, sink, 0, size, buffer.get(), chunk);
+            if (!error) sink->complete = true;
+        }
+        Fd out(::open(nativePart.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!out.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), part);
+        if (EngineStatus error = flushPart(out.get(), part, size)) return error;
+        out.close();
+        if (EngineStatus error = renameIntoPlace(part, target)) return error;
+        if (partial) partial->clear();
+        return std::nullopt;
+    }
+
+    // The target is already whole: nothing to copy.
+    struct stat targetInfo {};
+    if (lstatKind(native(target), &targetInfo) == 1 && targetInfo.st_size == size) {
+        if (lstatKind(nativePart, &info) == 1) ::unlink(nativePart.constData());
+        if (partial) partial->clear();
+        return std::nullopt;
+    }
+
+    if (partial) partial->save(resumeOffset);
+
+    EngineStatus last;
+    qint64 lastNetworkErrorMs = -1;
+    qint64 hashedUpTo = 0;  // source bytes the sink has seen, from byte 0
+
+    auto attempt = [&]() -> EngineStatus {
+        Fd in;
+        struct stat sourceInfo {};
+        if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
+        Fd out;
+        struct stat partInfo {};
+        switch (lstatKind(nativePart, &partInfo)) {
+        case 0:
+            if (EngineStatus error = createPart(part, out)) return error;
+            resumeOffset = 0;
+            break;
+        case 1:
+            out.reset(::open(nativePart.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (!out.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), part);
+            if (::fstat(out.get(), &partInfo) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
+            // A write cut short earlier may have left the part file at another
+            // length than the record says; its length is where we go on.
+            resumeOffset = partInfo.st_size;
+            if (resumeOffset > size) {
+                if (::ftruncate(out.get(), 0) != 0) return EngineError::posix(errno, QStringLiteral("Cannot truncate"), part);
+                resumeOffset = 0;
+            }
+            break;
+        default: return EngineError::posix(EEXIST, QStringLiteral("Not a regular file in the way:"), part);
+        }
+        if (sink) {
+            if (hashedUpTo > resumeOffset) {
+                sink->reset();
+                hashedUpTo = 0;
+            }
+            // The prefix already in the part file was not read by this attempt:
+            // hash it from the card so the source digest covers the whole file.
+            if (EngineStatus error = feedRange(in.get(), source, sink, hashedUpTo, resumeOffset, buffer.get(), chunk))
+                return error;
+            hashedUpTo = resumeOffset;
+        }
+        qint64 sinceCheckpoint = 0;
+        while (resumeOffset < size) {
+            const ssize_t n = preadFull(in.get(), buffer.get(), std::min(chunk, size - resumeOffset), resumeOffset);
+            if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+            if (n == 0) return shortSource(source, resumeOffset, size);
+            if (sink) {
+                sink->feed(buffer.get(), n);
+                hashedUpTo += n;
+            }
+            if (env.writeFault) env.writeFault(target, resumeOffset, buffer.get(), n);
+            if (EngineStatus error = writeAt(out.get(), part, buffer.get(), n, resumeOffset, env)) return error;
+            resumeOffset += n;
+            sinceCheckpoint += n;
+            if (sinceCheckpoint >= options.checkpointBytes) {
+                if (partial) partial->save(resumeOffset);
+                sinceCheckpoint = 0;
+            }
+            if (onChunk) onChunk(n);
+        }
+        if (EngineStatus error = flushPart(out.get(), part, size)) return error;
+        if (partial) partial->save(resumeOffset);
+        out.close();
+        if (EngineStatus error = renameIntoPlace(part, target)) return error;
+        if (partial) partial->clear();
+        if (sink) sink->complete = hashedUpTo == size;
+        return std::nullopt;
+    };
+
+    for (int k = 0; k < options.attemptLimit; ++k) {
+        last = attempt();
+        if (!last) return std::nullopt;
+        if (last->isCancellation()) return last;
+        const bool networkError = options.networkMode && RetrySchedule::isNetworkError(*last);
+        if (networkError) {
+            const qint64 now = env.clock->nowMs();
+            if (lastNetworkErrorMs >= 0 &&
+                double(now - lastNetworkErrorMs) < RetrySchedule::kRepeatedNetworkErrorWindowSeconds * 1000.0 &&
+                env.log) {
+                env.log(QStringLiteral("⚠️ NAS consecutive network errors: %1 (attempt %2/%3)")
+                            .arg(last->description, QString::number(k + 1),
+                                 QString::number(options.attemptLimit)));
+            }
+            lastNetworkErrorMs = now;
+        }
+        if (k < options.attemptLimit - 1 && !waitBeforeRetry(env, k, networkError)) return EngineError::cancelled();
+    }
+    if (!last) return EngineError{QStringLiteral("CopyLargeFileResumableFailed"), -1,
+                                  QStringLiteral("CopyLargeFileResumableFailed")};
+    return last;
+}
+
+}  // namespace FileTransfer

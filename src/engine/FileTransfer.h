@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/EngineClock.h"
+#include "engine/EngineError.h"
+#include "engine/IoThrottle.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+// The byte-moving primitives of the copy engine, on raw file descriptors:
+// sources are opened without following links, every copy is written to a
+// part file (target + ".Dazovoda") created exclusively, flushed to the medium
+// with its cached pages dropped, and only then renamed to its final name, so a
+// crash never leaves a partial file under the final name.
+namespace FileTransfer {
+
+inline const QString kPartSuffix = QStringLiteral(".Dazovoda");
+inline QString partPathFor(const QString& target) { return target + kPartSuffix; }
+
+// What the primitives need from around them.
+struct Environment {
+    EngineClock* clock = &EngineClock::system();
+    IoThrottle* throttle = nullptr;
+    // Raised by cancel: back-off and throttle waits end early.
+    const std::atomic<bool>* cancel = nullptr;
+    // Engine-log line (repeated network errors).
+    std::function<void(const QString&)> log;
+    // Tests only: may change bytes on their way to the destination (after the
+    // source digest has seen them), to prove verification catches it.
+    std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
+};
+
+// Receives the bytes read off the source, in order from its first byte.
+// `complete` is set once every byte of the file went through `feed` in one
+// unbroken run; otherwise the caller must hash the source itself.
+struct SourceSink {
+    std::function<void()> reset;
+    std::function<void(const char* data, qint64 length)> feed;
+    bool complete = false;
+};
+
+// Copies a file in one go (files up to the large-file limit): part file,
+// flush, the source's permission bits and times, rename. Tries `attemptLimit`
+// times with waits of 2^k seconds. A source that ends before `expectedSize`
+// is a failed attempt. Nothing is left at the part path on failure.
+EngineStatus copySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
+                           const Environment& env, SourceSink* sink = nullptr);
+
+// The manifest's partial-file record, as the large copy keeps it.
+struct PartialRecord {
+    std::function<void(qint64 bytes)> save;  // set and write to disk
+    std::function<void()> clear;             // clear in memory
+};
+
+struct LargeCopyOptions {
+    bool networkMode = false;
+    int attemptLimit = 3;
+    qint64 chunkSize = 16 * 1024 * 1024;
+    qint64 checkpointBytes = 64 * 1024 * 1024;
+};
+
+// Copies a large file in chunks into its part file, continuing from the part
+// file's length, checkpointing the partial-file record, retrying after waits
+// (longer for network errors in network mode), then flushing and renaming it
+// into place. A source shorter than `size` is a failed attempt; a part file
+// longer than `size` is discarded. On failure the part file keeps its bytes.
+EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
+                                    const LargeCopyOptions& options, const Environment& env,
+                                    PartialRecord* partial = nullptr, SourceSink* sink = nullptr,
+                                    const std::function<void(qint64)>& onChunk = {});
+
+// Reads a whole file (no links followed) through `feed`; for source digests of
+// bytes that this run did not copy. Drops its cached pages afterwards when
+// `dropCache` is set.
+EngineStatus readWholeFile(const QString& path, const std::function<void(const char*, qint64)>& feed,
+                           bool dropCache = false, qint64 limit = -1);
+
+// Drops the cached pages of a file so the next read comes from the medium.
+// Returns false when pages stay resident afterwards (the file system ignores
+// the hint, as tmpfs does).
+bool dropCachedPages(int fd, qint64 size);
+
+}  // namespace FileTransfer

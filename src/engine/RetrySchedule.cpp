@@ -1,0 +1,31 @@
+#include "engine/RetrySchedule.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+namespace RetrySchedule {
+
+double waitSeconds(int attempt, bool networkError) {
+    const double base = std::pow(2.0, double(std::max(attempt, 0)));
+    return networkError ? std::min(base * 2.0, kNetworkWaitCapSeconds) : base;
+}
+
+qint64 waitMilliseconds(int attempt, bool networkError) {
+    return qint64(std::llround(waitSeconds(attempt, networkError) * 1000.0));
+}
+
+bool isNetworkError(const EngineError& error) {
+    if (error.domain != EngineError::posixDomain) return false;
+    switch (error.code) {
+    case ENETDOWN: case ENETUNREACH: case ENETRESET: case ECONNABORTED: case ECONNRESET:
+    case ECONNREFUSED: case ETIMEDOUT: case EHOSTDOWN: case EHOSTUNREACH: case EPIPE:
+    // What a read from a vanished share reports here.
+    case ENOENT: case EIO: case EFBIG: case ESTALE: case ENOTCONN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace RetrySchedule
