@@ -1,0 +1,87 @@
+#include "engine/ChecksumManifestWriter.h"
+
+#include "platform/AtomicFile.h"
+
+namespace ChecksumManifestWriter {
+namespace {
+
+QString jsonString(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '/': out += QStringLiteral("\\/"); break;
+        case '\b': out += QStringLiteral("\\b"); break;
+        case '\f': out += QStringLiteral("\\f"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString jsonBool(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QString member(int indent, const QString& key, const QString& value) {
+    return QString(indent, QLatin1Char(' ')) + jsonString(key) + QStringLiteral(" : ") + value;
+}
+
+}  // namespace
+
+QStringList fileNames(FullVerifyAlgorithm algorithm) {
+    switch (algorithm) {
+    case FullVerifyAlgorithm::md5: return {QStringLiteral("MD5_MANIFEST.json")};
+    case FullVerifyAlgorithm::sha256: return {QStringLiteral("SHA256_MANIFEST.json")};
+    case FullVerifyAlgorithm::both: break;
+    }
+    return {QStringLiteral("SHA256_MANIFEST.json"), QStringLiteral("MD5_MANIFEST.json")};
+}
+
+QByteArray encode(const Input& input, FullVerifyAlgorithm algorithm, const QDateTime& generatedAt) {
+    QStringList files;
+    files.reserve(input.results.size());
+    for (const FileVerifyResult& result : input.results) {
+        files << QStringLiteral("    {\n") + member(6, QStringLiteral("md5"), jsonString(result.sourceMD5)) +
+                     QStringLiteral(",\n") + member(6, QStringLiteral("path"), jsonString(result.relativePath)) +
+                     QStringLiteral(",\n") + member(6, QStringLiteral("sha256"), jsonString(result.sourceSHA256)) +
+                     QStringLiteral(",\n") + member(6, QStringLiteral("verified"), jsonBool(result.passed(algorithm))) +
+                     QStringLiteral("\n    }");
+    }
+    const QString filesValue =
+        files.isEmpty() ? QStringLiteral("[]") : QStringLiteral("[\n") + files.join(QStringLiteral(",\n")) + QStringLiteral("\n  ]");
+    const QStringList members = {
+        member(2, QStringLiteral("algorithm"), jsonString(toRawValue(algorithm))),
+        member(2, QStringLiteral("checksum_errors"), QString::number(input.checksumErrors)),
+        member(2, QStringLiteral("files"), filesValue),
+        member(2, QStringLiteral("generated_at"),
+               jsonString(generatedAt.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")))),
+        member(2, QStringLiteral("source"), jsonString(input.sourceName)),
+        member(2, QStringLiteral("total_files"), QString::number(input.totalFiles)),
+        member(2, QStringLiteral("verification_passed"), jsonBool(input.checksumErrors == 0)),
+    };
+    return (QStringLiteral("{\n") + members.join(QStringLiteral(",\n")) + QStringLiteral("\n}")).toUtf8();
+}
+
+int write(const QString& destinationRoot, const Input& input, FullVerifyAlgorithm algorithm,
+          const QDateTime& generatedAt) {
+    // One document for every file, so the two files of "SHA-256+MD5" are
+    // identical to the byte.
+    const QByteArray document = encode(input, algorithm, generatedAt);
+    const QString folder = destinationRoot.endsWith(QLatin1Char('/')) ? destinationRoot : destinationRoot + QLatin1Char('/');
+    int written = 0;
+    for (const QString& name : fileNames(algorithm))
+        if (AtomicFile::write(folder + name, document)) ++written;
+    return written;
+}
+
+}  // namespace ChecksumManifestWriter

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/FileVerifyResult.h"
+#include "model/VerificationMode.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The checksum manifests left beside a fully verified copy
+// ("SHA256_MANIFEST.json", "MD5_MANIFEST.json"): the card, the algorithm, the
+// time, the totals and every verified file with its digests and verdict.
+//
+// The manifest lists every file of the job, so callers hand in the complete
+// result list (not the shortened list a job keeps for display): a delivery
+// that names only part of the footage cannot be checked by post-production.
+namespace ChecksumManifestWriter {
+
+struct Input {
+    QString sourceName;
+    int totalFiles = 0;
+    int checksumErrors = 0;
+    QList<FileVerifyResult> results;  // every verified file, in verification order
+};
+
+// The file names an algorithm writes, in writing order.
+QStringList fileNames(FullVerifyAlgorithm algorithm);
+
+// The manifest document: pretty-printed, keys sorted, two-space indent,
+// " : " between key and value, "/" written as "\/".
+QByteArray encode(const Input& input, FullVerifyAlgorithm algorithm, const QDateTime& generatedAt);
+
+// Writes the algorithm's files directly in `destinationRoot`, replacing older
+// ones. Each file is written through a temporary file and a rename, never
+// through a link. Failures are dropped (the copy itself is not affected);
+// returns how many files were written.
+int write(const QString& destinationRoot, const Input& input, FullVerifyAlgorithm algorithm,
+          const QDateTime& generatedAt = QDateTime::currentDateTimeUtc());
+
+}  // namespace ChecksumManifestWriter

@@ -1,0 +1,100 @@
+#include "engine/ChecksumManifestWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+FileVerifyResult result(const QString& path, bool sha256Passed, bool md5Passed) {
+    return {path, QStringLiteral("aa%1").arg(path.size()), QStringLiteral("bb"), QStringLiteral("cc"),
+            QStringLiteral("dd"), sha256Passed, md5Passed};
+}
+
+TEST(ChecksumManifestWriter, ListsEveryVerifiedFileBeyondTheDisplayLimit) {
+    QTemporaryDir dir;
+    ChecksumManifestWriter::Input input{QStringLiteral("A001"), 3000, 1, {}};
+    for (int i = 0; i < 3000; ++i)
+        input.results << result(QStringLiteral("DCIM/100MEDIA/C%1.MP4").arg(i, 4, 10, QLatin1Char('0')), i != 2999, true);
+    const QDateTime when(QDate(2026, 3, 1), QTime(8, 5, 9), Qt::UTC);
+
+    EXPECT_EQ(ChecksumManifestWriter::write(dir.path(), input, FullVerifyAlgorithm::both, when), 2);
+    const QByteArray sha = readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST.json")));
+    EXPECT_EQ(sha, readBytes(dir.filePath(QStringLiteral("MD5_MANIFEST.json"))));
+
+    const QJsonObject doc = QJsonDocument::fromJson(sha).object();
+    EXPECT_EQ(doc.keys(), (QStringList{"algorithm", "checksum_errors", "files", "generated_at", "source",
+                                       "total_files", "verification_passed"}));
+    EXPECT_EQ(doc.value("algorithm").toString(), QStringLiteral("SHA-256+MD5"));
+    EXPECT_EQ(doc.value("total_files").toInt(), 3000);
+    EXPECT_EQ(doc.value("checksum_errors").toInt(), 1);
+    EXPECT_FALSE(doc.value("verification_passed").toBool());
+    EXPECT_EQ(doc.value("generated_at").toString(), QStringLiteral("2026-03-01T08:05:09Z"));
+    const QJsonArray files = doc.value("files").toArray();
+    ASSERT_EQ(files.size(), 3000);
+    const QJsonObject last = files.last().toObject();
+    EXPECT_EQ(last.value("path").toString(), QStringLiteral("DCIM/100MEDIA/C2999.MP4"));
+    EXPECT_FALSE(last.value("verified").toBool());
+    EXPECT_TRUE(files.first().toObject().value("verified").toBool());
+    EXPECT_EQ(last.value("sha256").toString(), input.results.last().sourceSHA256);
+    EXPECT_EQ(last.value("md5").toString(), QStringLiteral("cc"));
+
+    // The stored form: sorted keys, " : ", two-space levels, escaped slashes.
+    EXPECT_TRUE(sha.startsWith("{\n  \"algorithm\" : \"SHA-256+MD5\",\n  \"checksum_errors\" : 1,\n  \"files\" : [\n"
+                               "    {\n      \"md5\" : \"cc\",\n      \"path\" : \"DCIM\\/100MEDIA\\/C0000.MP4\",\n"))
+        << sha.left(200).constData();
+    EXPECT_TRUE(sha.endsWith("  \"total_files\" : 3000,\n  \"verification_passed\" : false\n}"));
+}
+
+TEST(ChecksumManifestWriter, AlgorithmChoosesFileNamesAndVerdicts) {
+    const struct {
+        FullVerifyAlgorithm algorithm;
+        QStringList files;
+        bool verifiedWhenOnlyMd5Passed;
+    } cases[] = {
+        {FullVerifyAlgorithm::md5, {"MD5_MANIFEST.json"}, true},
+        {FullVerifyAlgorithm::sha256, {"SHA256_MANIFEST.json"}, false},
+        {FullVerifyAlgorithm::both, {"MD5_MANIFEST.json", "SHA256_MANIFEST.json"}, false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const ChecksumManifestWriter::Input input{QStringLiteral("卡 \"B\""), 1, 0, {result("a/b", false, true)}};
+        ChecksumManifestWriter::write(dir.path(), input, c.algorithm);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.files);
+        const QJsonObject doc =
+            QJsonDocument::fromJson(readBytes(dir.filePath(c.files.first()))).object();
+        EXPECT_EQ(doc.value("source").toString(), QStringLiteral("卡 \"B\""));
+        EXPECT_EQ(doc.value("algorithm").toString(), toRawValue(c.algorithm));
+        const QJsonObject entry = doc.value("files").toArray().first().toObject();
+        EXPECT_EQ(entry.value("verified").toBool(), c.verifiedWhenOnlyMd5Passed);
+        EXPECT_TRUE(entry.contains("md5") && entry.contains("sha256"));
+    }
+}
+
+TEST(ChecksumManifestWriter, EmptyResultsAndUnwritableDestination) {
+    QTemporaryDir dir;
+    const ChecksumManifestWriter::Input empty{QStringLiteral("A"), 0, 0, {}};
+    ASSERT_EQ(ChecksumManifestWriter::write(dir.path(), empty, FullVerifyAlgorithm::sha256), 1);
+    const QJsonObject doc =
+        QJsonDocument::fromJson(readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST.json")))).object();
+    EXPECT_TRUE(doc.value("files").toArray().isEmpty());
+    EXPECT_TRUE(doc.value("verification_passed").toBool());
+
+    // A destination that is gone (here: a file where the folder was).
+    QFile blocker(dir.filePath(QStringLiteral("gone")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(ChecksumManifestWriter::write(dir.filePath(QStringLiteral("gone")), empty, FullVerifyAlgorithm::both), 0);
+}
+
+}  // namespace
