@@ -1,0 +1,182 @@
+#include "model/ChecksumVerifier.h"
+
+#include <QFile>
+
+#include <array>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void setError(ChecksumError* error, int code) {
+    if (!error) return;
+    error->code = code;
+    error->message = QString::fromLocal8Bit(std::strerror(code));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);  // an error while closing a read-only file changes nothing
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Fills `buffer` up to `capacity` bytes or to the end of the file. Returns the
+// byte count (less than `capacity` only at the end of the file), or -1 with
+// errno set.
+qsizetype readFull(int fd, char* buffer, qsizetype capacity) {
+    qsizetype filled = 0;
+    while (filled < capacity) {
+        const ssize_t got = ::read(fd, buffer + filled, size_t(capacity - filled));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;
+        filled += got;
+    }
+    return filled;
+}
+
+bool isCancelled(const std::atomic<bool>* cancelled) {
+    return cancelled && cancelled->load(std::memory_order_relaxed);
+}
+
+// Read-ahead on the calling thread, one helper thread per digest. Pieces go
+// through a small ring of buffers: the reader refills a slot once both
+// digests are done with it.
+class HashPipeline {
+public:
+    static constexpr int kSlots = 3;
+    static constexpr qsizetype kChunk = ChecksumVerifier::kChunkSize;
+
+    HashPipeline(DualHasher& hasher, std::unique_ptr<char[]> firstChunk) : m_hasher(hasher) {
+        m_buffers[0] = std::move(firstChunk);
+        m_lengths[0] = kChunk;
+        m_produced = 1;
+    }
+
+    // Returns 0 on success, else the errno of the failing read or ECANCELED.
+    int run(int fd, const std::atomic<bool>* cancelled) {
+        std::thread sha([this] { digest(0); });
+        std::thread md5([this] { digest(1); });
+        int failure = 0;
+        for (qint64 k = 1;; ++k) {
+            const int slot = int(k % kSlots);
+            {
+                std::unique_lock lock(m_mutex);
+                m_cv.wait(lock, [&] { return std::min(m_consumed[0], m_consumed[1]) > k - kSlots; });
+            }
+            if (!m_buffers[slot]) m_buffers[slot].reset(new char[size_t(kChunk)]);
+            const qsizetype got = isCancelled(cancelled) ? -1 : readFull(fd, m_buffers[slot].get(), kChunk);
+            if (got < 0) failure = isCancelled(cancelled) ? ECANCELED : errno;
+            std::lock_guard lock(m_mutex);
+            if (got < 0) {
+                m_aborted = true;
+                m_finished = true;
+            } else {
+                if (got > 0) {
+                    m_lengths[slot] = got;
+                    m_produced = k + 1;
+                }
+                m_finished = got < kChunk;
+            }
+            m_cv.notify_all();
+            if (m_finished) break;
+        }
+        sha.join();
+        md5.join();
+        return failure;
+    }
+
+private:
+    void digest(int which) {
+        for (qint64 k = 0;; ++k) {
+            const int slot = int(k % kSlots);
+            {
+                std::unique_lock lock(m_mutex);
+                m_cv.wait(lock, [&] { return m_aborted || m_produced > k || m_finished; });
+                if (m_aborted || m_produced <= k) return;
+            }
+            const QByteArrayView piece(m_buffers[slot].get(), m_lengths[slot]);
+            if (which == 0)
+                m_hasher.updateSHA256(piece);
+            else
+                m_hasher.updateMD5(piece);
+            std::lock_guard lock(m_mutex);
+            m_consumed[which] = k + 1;
+            m_cv.notify_all();
+        }
+    }
+
+    DualHasher& m_hasher;
+    std::array<std::unique_ptr<char[]>, kSlots> m_buffers;
+    std::array<qsizetype, kSlots> m_lengths{};
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    qint64 m_produced = 0;        // pieces ready to digest
+    qint64 m_consumed[2] = {0, 0};  // pieces each digest has finished
+    bool m_finished = false;      // no piece will follow
+    bool m_aborted = false;       // a read failed: stop digesting
+};
+
+}  // namespace
+
+ChecksumVerifier::ChecksumVerifier(ChecksumAlgorithm algorithm) : m_algorithm(algorithm) {}
+
+std::optional<DualHash> ChecksumVerifier::computeDualHash(const QString& path, ChecksumError* error,
+                                                          const std::atomic<bool>* cancelled) const {
+    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        setError(error, errno);
+        return std::nullopt;
+    }
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    DualHasher hasher(m_algorithm);
+    std::unique_ptr<char[]> first(new char[size_t(kChunkSize)]);
+    const qsizetype got = readFull(file.get(), first.get(), kChunkSize);
+    if (got < 0) {
+        setError(error, errno);
+        return std::nullopt;
+    }
+    if (got < kChunkSize) {
+        // The whole file fits one piece: threads would cost more than they save.
+        hasher.update(QByteArrayView(first.get(), got));
+        return hasher.finalize();
+    }
+    HashPipeline pipeline(hasher, std::move(first));
+    if (const int failure = pipeline.run(file.get(), cancelled)) {
+        setError(error, failure);
+        return std::nullopt;
+    }
+    return hasher.finalize();
+}
+
+std::optional<QString> ChecksumVerifier::computeChecksum(const QString& path, ChecksumError* error) const {
+    const std::optional<DualHash> hash = computeDualHash(path, error);
+    if (!hash) return std::nullopt;
+    return m_algorithm == ChecksumAlgorithm::md5 ? hash->md5 : hash->sha256;
+}
+
+std::optional<bool> ChecksumVerifier::verify(const QString& source, const QString& destination,
+                                             ChecksumError* error) const {
+    const std::optional<QString> sourceSum = computeChecksum(source, error);
+    if (!sourceSum) return std::nullopt;
+    const std::optional<QString> destinationSum = computeChecksum(destination, error);
+    if (!destinationSum) return std::nullopt;
+    return *sourceSum == *destinationSum;
+}

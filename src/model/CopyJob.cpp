@@ -1,0 +1,111 @@
+#include "model/CopyJob.h"
+
+#include "platform/TextUtil.h"
+
+#include <utility>
+
+CopyJob::CopyJob(VolumeInfo sourceVolume, QString destinationURL, std::optional<QString> folderNameOverride,
+                 std::optional<QString> projectNameOverride, std::optional<QString> cameraRemark, bool mediaOnlyCopy,
+                 bool todayOnly, bool keepParentDir, bool flatHierarchy, std::optional<QString> backupURL,
+                 ConflictResolution conflictResolution, QString folderTemplateKey, QString customFolderPattern,
+                 QString folderPrefix, QString folderSuffix, bool autoSplitMediaTypes, QObject* parent)
+    : QObject(parent),
+      m_id(QUuid::createUuid()),
+      m_sourceVolume(std::move(sourceVolume)),
+      m_destinationURL(std::move(destinationURL)),
+      m_createdAt(QDateTime::currentDateTimeUtc()),
+      m_folderNameOverride(std::move(folderNameOverride)),
+      m_projectNameOverride(std::move(projectNameOverride)),
+      m_cameraRemark(std::move(cameraRemark)),
+      m_mediaOnlyCopy(mediaOnlyCopy),
+      m_todayOnly(todayOnly),
+      m_keepParentDir(keepParentDir),
+      m_flatHierarchy(flatHierarchy),
+      m_backupURL(std::move(backupURL)),
+      m_conflictResolution(conflictResolution),
+      m_folderTemplateKey(std::move(folderTemplateKey)),
+      m_customFolderPattern(std::move(customFolderPattern)),
+      m_folderPrefix(std::move(folderPrefix)),
+      m_folderSuffix(std::move(folderSuffix)),
+      m_autoSplitMediaTypes(autoSplitMediaTypes) {}
+
+QString CopyJob::effectiveFolderName() const {
+    if (m_folderNameOverride && !m_folderNameOverride->isEmpty()) return *m_folderNameOverride;
+    return m_sourceVolume.name;
+}
+
+QString CopyJob::templateProjectName() const {
+    if (m_projectNameOverride) {
+        const QString trimmed = TextUtil::trimSpacesAndTabs(*m_projectNameOverride);
+        if (!trimmed.isEmpty()) return trimmed;
+    }
+    return m_sourceVolume.name;
+}
+
+QString CopyJob::templateCameraName() const {
+    if (m_cameraRemark) {
+        const QString trimmed = TextUtil::trimSpacesAndTabs(*m_cameraRemark);
+        if (!trimmed.isEmpty()) return m_sourceVolume.name + QLatin1Char('_') + trimmed;
+    }
+    return m_sourceVolume.name;
+}
+
+double CopyJob::copyProgress() const {
+    return m_totalBytes > 0 ? double(m_copiedBytes) / double(m_totalBytes) : 0.0;
+}
+
+double CopyJob::validationProgress() const {
+    return m_totalFileCount > 0 ? double(m_validatedFileCount) / double(m_totalFileCount) : 0.0;
+}
+
+double CopyJob::progress() const {
+    switch (m_status) {
+    case CopyJobStatus::copying: return copyProgress();
+    case CopyJobStatus::verifying: return validationProgress();
+    case CopyJobStatus::syncingBackup:
+    case CopyJobStatus::completed: return 1.0;
+    default: {
+        const double copied = copyProgress();
+        return copied > 0 ? copied : 0.0;
+    }
+    }
+}
+
+void CopyJob::setStatus(CopyJobStatus value) {
+    m_status = value;
+    emit changed();
+    emit statusChanged(value);
+}
+
+#define REDOROZ_JOB_SETTER(Setter, member, Type) \
+    void CopyJob::Setter(Type value) {           \
+        member = value;                          \
+        emit changed();                          \
+    }
+
+REDOROZ_JOB_SETTER(setTotalFileCount, m_totalFileCount, qint64)
+REDOROZ_JOB_SETTER(setCopiedFileCount, m_copiedFileCount, qint64)
+REDOROZ_JOB_SETTER(setTotalBytes, m_totalBytes, qint64)
+REDOROZ_JOB_SETTER(setCopiedBytes, m_copiedBytes, qint64)
+REDOROZ_JOB_SETTER(setFailedFiles, m_failedFiles, const QStringList&)
+REDOROZ_JOB_SETTER(setCurrentFileName, m_currentFileName, const QString&)
+REDOROZ_JOB_SETTER(setSpeed, m_speed, double)
+REDOROZ_JOB_SETTER(setVerifySpeed, m_verifySpeed, double)
+REDOROZ_JOB_SETTER(setChecksumErrors, m_checksumErrors, qint64)
+REDOROZ_JOB_SETTER(setErrorMessage, m_errorMessage, const QString&)
+REDOROZ_JOB_SETTER(setValidatedFileCount, m_validatedFileCount, qint64)
+REDOROZ_JOB_SETTER(setFileResults, m_fileResults, const QList<FileVerifyResult>&)
+REDOROZ_JOB_SETTER(setCurrentSourceHash, m_currentSourceHash, const QString&)
+REDOROZ_JOB_SETTER(setCurrentTargetHash, m_currentTargetHash, const QString&)
+
+#undef REDOROZ_JOB_SETTER
+
+void CopyJob::appendFailedFile(const QString& value) {
+    m_failedFiles.append(value);
+    emit changed();
+}
+
+void CopyJob::appendFileResult(const FileVerifyResult& value) {
+    m_fileResults.append(value);
+    emit changed();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "model/ConflictResolution.h"
+#include "model/CopyJobStatus.h"
+#include "model/FileVerifyResult.h"
+#include "model/VolumeInfo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// One card copied to one destination (and optionally on to a backup) within a
+// batch. The request is fixed at construction and may be read from any
+// thread. The progress fields are written on the GUI thread only; every write
+// emits changed() so views re-read.
+class CopyJob : public QObject {
+    Q_OBJECT
+public:
+    CopyJob(VolumeInfo sourceVolume, QString destinationURL, std::optional<QString> folderNameOverride,
+            std::optional<QString> projectNameOverride, std::optional<QString> cameraRemark,
+            bool mediaOnlyCopy = false, bool todayOnly = false, bool keepParentDir = false,
+            bool flatHierarchy = false, std::optional<QString> backupURL = std::nullopt,
+            ConflictResolution conflictResolution = ConflictResolution::skip,
+            QString folderTemplateKey = QStringLiteral("flat"), QString customFolderPattern = {},
+            QString folderPrefix = {}, QString folderSuffix = {}, bool autoSplitMediaTypes = true,
+            QObject* parent = nullptr);
+
+    // Request, fixed at construction.
+    const QUuid& id() const { return m_id; }
+    const VolumeInfo& sourceVolume() const { return m_sourceVolume; }
+    const QString& destinationURL() const { return m_destinationURL; }
+    const QDateTime& createdAt() const { return m_createdAt; }
+    const std::optional<QString>& folderNameOverride() const { return m_folderNameOverride; }
+    const std::optional<QString>& projectNameOverride() const { return m_projectNameOverride; }
+    const std::optional<QString>& cameraRemark() const { return m_cameraRemark; }
+    bool mediaOnlyCopy() const { return m_mediaOnlyCopy; }
+    bool todayOnly() const { return m_todayOnly; }
+    bool keepParentDir() const { return m_keepParentDir; }
+    bool flatHierarchy() const { return m_flatHierarchy; }
+    const std::optional<QString>& backupURL() const { return m_backupURL; }
+    ConflictResolution conflictResolution() const { return m_conflictResolution; }
+    const QString& folderTemplateKey() const { return m_folderTemplateKey; }
+    const QString& customFolderPattern() const { return m_customFolderPattern; }
+    const QString& folderPrefix() const { return m_folderPrefix; }
+    const QString& folderSuffix() const { return m_folderSuffix; }
+    bool autoSplitMediaTypes() const { return m_autoSplitMediaTypes; }
+
+    // Names derived from the request; safe from any thread. They are raw
+    // names: whoever makes a path of them passes them through
+    // PathSafety::safeSegment().
+    QString effectiveFolderName() const;
+    QString templateProjectName() const;
+    QString templateCameraName() const;
+
+    // Progress.
+    CopyJobStatus status() const { return m_status; }
+    qint64 totalFileCount() const { return m_totalFileCount; }
+    qint64 copiedFileCount() const { return m_copiedFileCount; }
+    qint64 totalBytes() const { return m_totalBytes; }
+    qint64 copiedBytes() const { return m_copiedBytes; }
+    const QStringList& failedFiles() const { return m_failedFiles; }
+    const QString& currentFileName() const { return m_currentFileName; }
+    double speed() const { return m_speed; }
+    double verifySpeed() const { return m_verifySpeed; }
+    qint64 checksumErrors() const { return m_checksumErrors; }
+    const QString& errorMessage() const { return m_errorMessage; }
+    qint64 validatedFileCount() const { return m_validatedFileCount; }
+    const QList<FileVerifyResult>& fileResults() const { return m_fileResults; }
+    const QString& currentSourceHash() const { return m_currentSourceHash; }
+    const QString& currentTargetHash() const { return m_currentTargetHash; }
+
+    void setStatus(CopyJobStatus value);
+    void setTotalFileCount(qint64 value);
+    void setCopiedFileCount(qint64 value);
+    void setTotalBytes(qint64 value);
+    void setCopiedBytes(qint64 value);
+    void setFailedFiles(const QStringList& value);
+    void appendFailedFile(const QString& value);
+    void setCurrentFileName(const QString& value);
+    void setSpeed(double value);
+    void setVerifySpeed(double value);
+    void setChecksumErrors(qint64 value);
+    void setErrorMessage(const QString& value);
+    void setValidatedFileCount(qint64 value);
+    void setFileResults(const QList<FileVerifyResult>& value);
+    void appendFileResult(const FileVerifyResult& value);
+    void setCurrentSourceHash(const QString& value);
+    void setCurrentTargetHash(const QString& value);
+
+    // Shares of work done; 0 while the totals are 0, never clamped.
+    double copyProgress() const;
+    double validationProgress() const;
+    // The progress shown for the current stage.
+    double progress() const;
+
+signals:
+    // Any progress field changed.
+    void changed();
+    void statusChanged(CopyJobStatus status);
+
+private:
+    const QUuid m_id;
+    const VolumeInfo m_sourceVolume;
+    const QString m_destinationURL;
+    const QDateTime m_createdAt;
+    const std::optional<QString> m_folderNameOverride;
+    const std::optional<QString> m_projectNameOverride;
+    const std::optional<QString> m_cameraRemark;
+    const bool m_mediaOnlyCopy;
+    const bool m_todayOnly;
+    const bool m_keepParentDir;
+    const bool m_flatHierarchy;
+    const std::optional<QString> m_backupURL;
+    const ConflictResolution m_conflictResolution;
+    const QString m_folderTemplateKey;
+    const QString m_customFolderPattern;
+    const QString m_folderPrefix;
+    const QString m_folderSuffix;
+    const bool m_autoSplitMediaTypes;
+
+    CopyJobStatus m_status = CopyJobStatus::pending;
+    qint64 m_totalFileCount = 0;
+    qint64 m_copiedFileCount = 0;
+    qint64 m_totalBytes = 0;
+    qint64 m_copiedBytes = 0;
+    QStringList m_failedFiles;
+    QString m_currentFileName;
+    double m_speed = 0.0;
+    double m_verifySpeed = 0.0;
+    qint64 m_checksumErrors = 0;
+    QString m_errorMessage;
+    qint64 m_validatedFileCount = 0;
+    QList<FileVerifyResult> m_fileResults;
+    QString m_currentSourceHash;
+    QString m_currentTargetHash;
+};
