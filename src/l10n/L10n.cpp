@@ -1,0 +1,36 @@
+#include "l10n/L10n.h"
+
+#include "platform/SettingsStore.h"
+#include "platform/TextUtil.h"
+
+namespace {
+
+const QString kAppLanguageKey = QStringLiteral("appLanguage");
+
+}  // namespace
+
+AppLanguage L10n::current() {
+    const std::optional<QString> raw = SettingsStore::standard().optionalString(kAppLanguageKey);
+    if (!raw) return AppLanguage::system;
+    return appLanguageFromRawValue(*raw).value_or(AppLanguage::system);
+}
+
+void L10n::setCurrent(AppLanguage language) {
+    SettingsStore::standard().setString(kAppLanguageKey, toRawValue(language));
+}
+
+AppLanguage L10n::lang() {
+    return resolved(current());
+}
+
+QString L10n::localized(const QString& zh, const QString& en) {
+    return lang() == AppLanguage::english ? en : zh;
+}
+
+QString L10n::filled(const QString& zh, const QString& en, const QStringList& arguments) {
+    return TextUtil::fill(localized(zh, en), arguments);
+}
+
+QString L10n::pluralS(qint64 count) {
+    return count == 1 ? QString() : QStringLiteral("s");
+}

@@ -1,0 +1,568 @@
+// Texts: Card cleanup.
+#include "l10n/L10n.h"
+#include "platform/TextUtil.h"
+
+QString L10n::cleanupTitle2() {
+    return localized(QStringLiteral("清理素材"),
+                     QStringLiteral("Cleanup Files"));
+}
+
+QString L10n::cleanupSelectCard() {
+    return localized(QStringLiteral("选择存储卡"),
+                     QStringLiteral("Select Card"));
+}
+
+QString L10n::cleanupScanningCards() {
+    return localized(QStringLiteral("正在扫描可用存储卡…"),
+                     QStringLiteral("Scanning available cards…"));
+}
+
+QString L10n::cleanupNoExternal() {
+    return localized(QStringLiteral("未检测到外置存储卡或硬盘"),
+                     QStringLiteral("No external storage detected"));
+}
+
+QString L10n::cleanupNoNetworkWarning() {
+    return localized(QStringLiteral("网盘/NAS 不显示，防止误操作"),
+                     QStringLiteral("Network volumes hidden for safety"));
+}
+
+QString L10n::cleanupSelectAll() {
+    return localized(QStringLiteral("全选"),
+                     QStringLiteral("Select All"));
+}
+
+QString L10n::cleanupDeselectAll() {
+    return localized(QStringLiteral("取消全选"),
+                     QStringLiteral("Deselect All"));
+}
+
+QString L10n::cleanupSelected() {
+    return localized(QStringLiteral("已选"),
+                     QStringLiteral("Selected"));
+}
+
+QString L10n::cleanupMultiSelectHint() {
+    return localized(QStringLiteral("勾选框可多选"),
+                     QStringLiteral("Checkbox for multi-select"));
+}
+
+QString L10n::scanCard(const QString& name) {
+    return filled(QStringLiteral("扫描「{1}」"),
+                  QStringLiteral("Scan \"{1}\""),
+                  {name});
+}
+
+QString L10n::scanNCards(int count) {
+    // English adds "s" unless the count is exactly 1.
+    return filled(QStringLiteral("扫描 {1} 张存储卡"),
+                  QStringLiteral("Scan {1} Card") + pluralS(count),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupNoMediaFound() {
+    return localized(QStringLiteral("未发现可清理的媒体文件"),
+                     QStringLiteral("No cleanable media files found"));
+}
+
+QString L10n::scanningNCards(int count) {
+    // English adds "s" unless the count is exactly 1.
+    return filled(QStringLiteral("正在扫描 {1} 张存储卡…"),
+                  QStringLiteral("Scanning {1} card") + pluralS(count) + QStringLiteral("…"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupScanningFolders() {
+    return localized(QStringLiteral("正在遍历文件夹结构…"),
+                     QStringLiteral("Traversing folder structure…"));
+}
+
+QString L10n::cleanupFolders() {
+    return localized(QStringLiteral("文件夹"),
+                     QStringLiteral("Folders"));
+}
+
+QString L10n::cleanupFiles() {
+    return localized(QStringLiteral("文件"),
+                     QStringLiteral("Files"));
+}
+
+QString L10n::cleanupSize() {
+    return localized(QStringLiteral("大小"),
+                     QStringLiteral("Size"));
+}
+
+QString L10n::cleanupPreviews() {
+    return localized(QStringLiteral("预览"),
+                     QStringLiteral("Previews"));
+}
+
+QString L10n::cleanupEmptyDirs() {
+    return localized(QStringLiteral("空目录"),
+                     QStringLiteral("Empty Dirs"));
+}
+
+QString L10n::cleanupTrash() {
+    return localized(QStringLiteral("废纸篓"),
+                     QStringLiteral("Trash"));
+}
+
+QString L10n::cleanupTrashCannotRead() {
+    return localized(QStringLiteral("无法读取废纸篓详情"),
+                     QStringLiteral("Cannot read trash details"));
+}
+
+QString L10n::cleanupTrashPermissionHint() {
+    return localized(QStringLiteral("Linux 限制了 .Trashes 目录的读取。仍可继续删除 — 将尝试强制清除该目录。"),
+                     QStringLiteral("Linux restricts .Trashes read. Will attempt forced cleanup."));
+}
+
+QString L10n::cleanupOpenPrivacySettings() {
+    return localized(QStringLiteral("检查卷的读写权限"),
+                     QStringLiteral("Check Read/Write Permission on the Volume"));
+}
+
+QString L10n::cleanupDeleteOnlyFiles() {
+    return localized(QStringLiteral("仅删文件，保留文件夹结构。不可撤销。"),
+                     QStringLiteral("Deletes files only, preserves folder structure. Irreversible."));
+}
+
+QString L10n::cleanupReselectCard() {
+    return localized(QStringLiteral("重新选择存储卡"),
+                     QStringLiteral("Re-select Card"));
+}
+
+QString L10n::cleanupNoMediaFolders() {
+    return localized(QStringLiteral("无媒体文件夹"),
+                     QStringLiteral("No media folders"));
+}
+
+QString L10n::cleanupEmptyFolderHint() {
+    return localized(QStringLiteral("空文件夹（仅数字编号目录 · 可安全删除）"),
+                     QStringLiteral("Empty folder (numbered · safe to delete)"));
+}
+
+QString L10n::cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount) {
+    const bool english = lang() == AppLanguage::english;
+    const auto pick = [english](const QString& zh, const QString& en) { return english ? en : zh; };
+    QStringList pieces;
+    if (fileCount > 0)
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件"), QStringLiteral("{1} files")),
+                                     QString::number(fileCount));
+    if (emptyCount > 0)
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), QStringLiteral("{1} empty dirs")),
+                                     QString::number(emptyCount));
+    if (trashCount > 0)
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件"), QStringLiteral("{1} trash files")),
+                                     QString::number(trashCount));
+    const QString joined = pieces.join(QStringLiteral(" + "));
+    return pick(QStringLiteral("删除所选 ("), QStringLiteral("Delete Selected (")) + joined + QStringLiteral(")");
+}
+
+QString L10n::cleanupExpandFileList() {
+    return localized(QStringLiteral("展开查看文件列表"),
+                     QStringLiteral("Expand to view file list"));
+}
+
+QString L10n::cleanupLocateFolder() {
+    return localized(QStringLiteral("在文件管理器中定位此文件夹"),
+                     QStringLiteral("Locate this folder in the file manager"));
+}
+
+QString L10n::cleanupLoadFileList() {
+    return localized(QStringLiteral("加载文件列表…"),
+                     QStringLiteral("Loading file list…"));
+}
+
+QString L10n::cleanupNoMediaInFolder() {
+    return localized(QStringLiteral("文件夹内无媒体文件"),
+                     QStringLiteral("No media files in folder"));
+}
+
+QString L10n::cleanupShowInFinder() {
+    return localized(QStringLiteral("在文件管理器中显示"),
+                     QStringLiteral("Show in File Manager"));
+}
+
+QString L10n::cleanupLocateInFinder() {
+    return localized(QStringLiteral("在文件管理器中显示"),
+                     QStringLiteral("Locate in File Manager"));
+}
+
+QString L10n::cleanupHasPreviews(int count) {
+    return filled(QStringLiteral("含 {1} 预览"),
+                  QStringLiteral("{1} preview(s)"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupTrashDetail() {
+    return localized(QStringLiteral("废纸篓文件明细"),
+                     QStringLiteral("Trash File Details"));
+}
+
+QString L10n::cleanupConfirmDelete() {
+    return localized(QStringLiteral("确认删除"),
+                     QStringLiteral("Confirm Delete"));
+}
+
+QString L10n::cleanupVerified() {
+    return localized(QStringLiteral("已校验"),
+                     QStringLiteral("Verified"));
+}
+
+QString L10n::cleanupNoRecord() {
+    return localized(QStringLiteral("无记录"),
+                     QStringLiteral("No record"));
+}
+
+QString L10n::cleanupUnknownDetailForce() {
+    return localized(QStringLiteral("未知详情 · 将尝试强制清除"),
+                     QStringLiteral("Unknown · will attempt forced cleanup"));
+}
+
+QString L10n::cleanupTrashFilesDetail(int count, const QString& size) {
+    return filled(QStringLiteral("{1} 个 · {2}"),
+                  QStringLiteral("{1} · {2}"),
+                  {QString::number(count), size});
+}
+
+QString L10n::cleanupTotalSize() {
+    return localized(QStringLiteral("总大小"),
+                     QStringLiteral("Total size"));
+}
+
+QString L10n::cleanupEmptyDirsCount() {
+    return localized(QStringLiteral("个空目录"),
+                     QStringLiteral(" empty dirs"));
+}
+
+QString L10n::cleanupTrashItems() {
+    return localized(QStringLiteral("个废纸篓"),
+                     QStringLiteral(" trash items"));
+}
+
+QString L10n::cleanupOnlyMediaFiles() {
+    return localized(QStringLiteral("仅删媒体文件"),
+                     QStringLiteral("Media files only"));
+}
+
+QString L10n::cleanupNoFolderDelete() {
+    return localized(QStringLiteral("不删文件夹"),
+                     QStringLiteral("Preserve folders"));
+}
+
+QString L10n::cleanupIrreversible() {
+    return localized(QStringLiteral("不可恢复"),
+                     QStringLiteral("Irreversible"));
+}
+
+QString L10n::cleanupAcknowledgeMsg() {
+    return localized(QStringLiteral("我已知晓：删除后无法恢复"),
+                     QStringLiteral("I understand: deletion is irreversible"));
+}
+
+QString L10n::cleanupOnlyFilesNotFolders() {
+    return localized(QStringLiteral("仅删除文件，不删除文件夹结构"),
+                     QStringLiteral("Deletes files only, preserves folder structure"));
+}
+
+QString L10n::cleanupConfirmHint() {
+    return localized(QStringLiteral("提示：确认短语基于卡名生成，防止习惯性误操作"),
+                     QStringLiteral("Tip: phrase based on card name to prevent accidental deletion"));
+}
+
+QString L10n::cleanupConfirmPhrase(const QString& suffix, const QString& code) {
+    return filled(QStringLiteral("删除-{1}-{2}"),
+                  QStringLiteral("delete-{1}-{2}"),
+                  {suffix, code});
+}
+
+QString L10n::cleanupGoBack() {
+    return localized(QStringLiteral("← 返回"),
+                     QStringLiteral("← Back"));
+}
+
+QString L10n::cleanupPermanentDeleteLabel(int fileCount, int emptyCount, int trashCount) {
+    const bool english = lang() == AppLanguage::english;
+    const auto pick = [english](const QString& zh, const QString& en) { return english ? en : zh; };
+    QStringList pieces;
+    if (fileCount > 0)
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件"), QStringLiteral("{1} files")),
+                                     QString::number(fileCount));
+    if (emptyCount > 0)
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), QStringLiteral("{1} empty dirs")),
+                                     QString::number(emptyCount));
+    if (trashCount > 0)
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓"), QStringLiteral("{1} trash")),
+                                     QString::number(trashCount));
+    const QString joined = pieces.join(QStringLiteral(" + "));
+    return pick(QStringLiteral("永久删除 "), QStringLiteral("Permanently Delete ")) + joined;
+}
+
+QString L10n::cleanupFinalConfirm() {
+    return localized(QStringLiteral("最后确认"),
+                     QStringLiteral("Final Confirmation"));
+}
+
+QString L10n::cleanupAlertSummary(int fileCount, const QString& fileSize, int emptyCount, int trashCount, const QString& trashSize) {
+    const bool english = lang() == AppLanguage::english;
+    const auto pick = [english](const QString& zh, const QString& en) { return english ? en : zh; };
+    QStringList pieces;
+    if (fileCount > 0)
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件（{2}）"), QStringLiteral("{1} files ({2})")),
+                                     QString::number(fileCount), fileSize);
+    if (emptyCount > 0)
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), QStringLiteral("{1} empty dirs")),
+                                     QString::number(emptyCount));
+    if (trashCount > 0)
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件（{2}）"), QStringLiteral("{1} trash files ({2})")),
+                                     QString::number(trashCount), trashSize);
+    const QString joined = pieces.join(QStringLiteral(" + "));
+    return pick(QStringLiteral("即将永久删除 "), QStringLiteral("About to permanently delete ")) + joined
+        + pick(QStringLiteral("。\n\n此操作不可撤销。"), QStringLiteral(".\n\nThis is irreversible."));
+}
+
+QString L10n::cleanupMissingCardsWarning(const QString& names) {
+    return filled(QStringLiteral("\n\n⚠️ 以下存储卡缺少成功的拷贝校验记录：{1}"),
+                  QStringLiteral("\n\n⚠️ Cards missing verified copy records: {1}"),
+                  {names});
+}
+
+QString L10n::cleanupAllVerifiedBanner() {
+    return localized(QStringLiteral("所有卡均已成功拷贝并校验通过"),
+                     QStringLiteral("All cards successfully copied and verified"));
+}
+
+QString L10n::cleanupVerifiedDetail() {
+    return localized(QStringLiteral("拷贝记录中有完整的 SHA-256/MD5 校验报告，可以安全清理。"),
+                     QStringLiteral("Complete SHA-256/MD5 verification records found. Safe to clean."));
+}
+
+QString L10n::cleanupMissingVerification() {
+    return localized(QStringLiteral("缺少拷贝校验记录！"),
+                     QStringLiteral("Missing copy verification records!"));
+}
+
+QString L10n::cleanupMissingVerificationDesc() {
+    return localized(QStringLiteral("以下存储卡在拷贝历史中找不到成功的校验记录："),
+                     QStringLiteral("The following cards have no successful verification records:"));
+}
+
+QString L10n::cleanupMissingVerificationAdvice() {
+    return localized(QStringLiteral("强烈建议：先回到「拷贝素材」模式，完成拷贝 + 校验，再来清理。否则数据将永久丢失且无备份。"),
+                     QStringLiteral("Strongly advised: go back to Copy mode, complete copy + verify first. Otherwise data will be permanently lost without backup."));
+}
+
+QString L10n::cleanupNonStandardPathWarning() {
+    return localized(QStringLiteral("非标准媒体路径警告"),
+                     QStringLiteral("Non-Standard Path Warning"));
+}
+
+QString L10n::cleanupNonStandardPathDesc() {
+    return localized(QStringLiteral("以下文件夹不在已知的相机媒体白名单中 (DCIM/PRIVATE/M4ROOT 等)："),
+                     QStringLiteral("These folders are not in the known camera media whitelist (DCIM/PRIVATE/M4ROOT etc.):"));
+}
+
+QString L10n::cleanupConfirmNonStandard() {
+    return localized(QStringLiteral("请确认这些确实是要清理的媒体文件夹，避免误删系统或项目文件。"),
+                     QStringLiteral("Please confirm these are media folders to clean, to avoid deleting system or project files."));
+}
+
+QString L10n::cleanupAndMoreN(int count) {
+    return filled(QStringLiteral("…还有 {1} 个"),
+                  QStringLiteral("…{1} more"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupDeleting() {
+    return localized(QStringLiteral("正在删除…"),
+                     QStringLiteral("Deleting…"));
+}
+
+QString L10n::cleanupDeletedNFiles(int count) {
+    return filled(QStringLiteral("已删除 {1} 个文件"),
+                  QStringLiteral("{1} files deleted"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupDeletedNEmpty(int count) {
+    return filled(QStringLiteral("已删除 {1} 个空目录"),
+                  QStringLiteral("{1} empty dirs deleted"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupDeletedNTrash(int count) {
+    return filled(QStringLiteral("已清除 {1} 个废纸篓"),
+                  QStringLiteral("{1} trash items cleared"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupDeleteIncomplete() {
+    return localized(QStringLiteral("删除未完成"),
+                     QStringLiteral("Deletion Incomplete"));
+}
+
+QString L10n::cleanupOperationCancelled() {
+    return localized(QStringLiteral("操作已取消"),
+                     QStringLiteral("Operation Cancelled"));
+}
+
+QString L10n::cleanupFoldersPreserved() {
+    return localized(QStringLiteral("文件夹结构已保留，卡可继续使用"),
+                     QStringLiteral("Folder structure preserved, card can continue to be used"));
+}
+
+QString L10n::cleanupExFATRemountHint() {
+    return localized(QStringLiteral("💡 exFAT/FAT32 存储卡需重新插拔才能看到释放的空间"),
+                     QStringLiteral("💡 exFAT/FAT32 cards require re-mounting to see freed space"));
+}
+
+QString L10n::cleanupFailureReason() {
+    return localized(QStringLiteral("失败原因"),
+                     QStringLiteral("Failure Reason"));
+}
+
+QString L10n::cleanupPostStatus() {
+    return localized(QStringLiteral("清理后状态"),
+                     QStringLiteral("Post-Cleanup Status"));
+}
+
+QString L10n::cleanupViewResult() {
+    return localized(QStringLiteral("查看清理效果"),
+                     QStringLiteral("View Cleanup Result"));
+}
+
+QString L10n::cleanupGotIt() {
+    return localized(QStringLiteral("知道了"),
+                     QStringLiteral("Got it"));
+}
+
+QString L10n::cleanupAllCleared() {
+    return localized(QStringLiteral("已清空"),
+                     QStringLiteral("All Cleared"));
+}
+
+QString L10n::cleanupRemainingNFiles(int count) {
+    return filled(QStringLiteral("剩余 {1} 个文件"),
+                  QStringLiteral("{1} files remaining"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupAllClearedSafe() {
+    return localized(QStringLiteral("✅ 所有媒体文件已清除，卡可安全拔出"),
+                     QStringLiteral("✅ All media files cleared, card can be safely ejected"));
+}
+
+QString L10n::cleanupMoreNFolders(int count) {
+    return filled(QStringLiteral("…还有 {1} 个文件夹"),
+                  QStringLiteral("…{1} more folders"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupNEmptyNotDeleted(int count) {
+    return filled(QStringLiteral("{1} 个空目录未删除"),
+                  QStringLiteral("{1} empty dirs not deleted"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupShowInFinderWithName(const QString& name) {
+    return filled(QStringLiteral("在文件管理器中查看「{1}」"),
+                  QStringLiteral("View \"{1}\" in File Manager"),
+                  {name});
+}
+
+QString L10n::cleanupQuickClean() {
+    return localized(QStringLiteral("快捷清理"),
+                     QStringLiteral("Quick Clean"));
+}
+
+QString L10n::cleanupNPhotos(int count) {
+    return filled(QStringLiteral("{1} 图"),
+                  QStringLiteral("{1} photos"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupNVideos(int count) {
+    return filled(QStringLiteral("{1} 视频"),
+                  QStringLiteral("{1} videos"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupOneClickClean() {
+    return localized(QStringLiteral("一键清理"),
+                     QStringLiteral("One-Click Clean"));
+}
+
+QString L10n::cleanupSafeToCleanHelp() {
+    return localized(QStringLiteral("此卡已完成拷贝校验，可安全清理"),
+                     QStringLiteral("This card has been copied and verified, safe to clean"));
+}
+
+QString L10n::cleanupSuggestCopyFirstHelp() {
+    return localized(QStringLiteral("建议先拷贝并校验后再清理"),
+                     QStringLiteral("Suggest copy and verify first"));
+}
+
+QString L10n::cleanupNoVerifyRecordWarning() {
+    return localized(QStringLiteral("未检测到此卡的校验通过记录，建议先完成拷贝+校验后再清理"),
+                     QStringLiteral("No verification record found for this card. Suggest copy + verify first."));
+}
+
+QString L10n::cleanupNoVerifyRecordError(const QString& name) {
+    return filled(QStringLiteral("⚠️ 未检测到「{1}」的校验通过记录。请确认素材已安全拷贝后再清理。"),
+                  QStringLiteral("⚠️ No verification record found for \"{1}\". Confirm files are safely copied before cleaning."),
+                  {name});
+}
+
+QString L10n::cleanupUnknownSize() {
+    return localized(QStringLiteral("未知大小"),
+                     QStringLiteral("Unknown size"));
+}
+
+QString L10n::cleanupNoFolderSelected() {
+    return localized(QStringLiteral("未选择任何文件夹"),
+                     QStringLiteral("No folder selected"));
+}
+
+QString L10n::cleanupReadOnlyError(const QString& name) {
+    return filled(QStringLiteral("「{1}」为只读模式，无法删除文件。\n请检查 SD 卡侧面写保护开关是否锁定，或重新插拔存储卡。"),
+                  QStringLiteral("\"{1}\" is read-only. Cannot delete files.\nCheck if the SD card's write-protect switch is locked, or reinsert the card."),
+                  {name});
+}
+
+QString L10n::cleanupCardReadOnlyGeneric() {
+    return localized(QStringLiteral("存储卡为只读模式，无法删除。请检查 SD 卡侧面写保护开关是否锁定，或重新插拔存储卡。"),
+                     QStringLiteral("SD card is read-only. Cannot delete files. Check if the write-protect switch is locked, or reinsert the card."));
+}
+
+QString L10n::cleanupWriteTestFailed(const QString& name) {
+    return filled(QStringLiteral("「{1}」写入测试失败，可能为只读模式。请重新插拔存储卡。"),
+                  QStringLiteral("\"{1}\" write test failed. It may be read-only. Please reinsert the card."),
+                  {name});
+}
+
+QString L10n::cleanupNoDeletableContent() {
+    return localized(QStringLiteral("所选文件夹内没有可删除的内容"),
+                     QStringLiteral("No deletable content in selected folders"));
+}
+
+QString L10n::cleanupDeleteFailed(const QString& errorText) {
+    return filled(QStringLiteral("删除失败：{1}"),
+                  QStringLiteral("Delete failed: {1}"),
+                  {errorText});
+}
+
+QString L10n::cleanupMediaPhoto() {
+    return localized(QStringLiteral("照片"),
+                     QStringLiteral("Photo"));
+}
+
+QString L10n::cleanupMediaVideo() {
+    return localized(QStringLiteral("视频"),
+                     QStringLiteral("Video"));
+}
+
+QString L10n::cleanupMediaMixed() {
+    return localized(QStringLiteral("混合"),
+                     QStringLiteral("Mixed"));
+}

@@ -1,0 +1,102 @@
+// Texts: Copy engine.
+#include "l10n/L10n.h"
+
+QString L10n::copierDestNotWritable(const QString& path) {
+    return filled(QStringLiteral("目标文件夹不可写\n\n路径: {1}\n\n请确认:\n• SMB/NAS 连接是否正常\n• 文件夹权限是否允许写入\n• 磁盘是否已满或只读"),
+                  QStringLiteral("Destination folder is not writable\n\nPath: {1}\n\nPlease check:\n• SMB/NAS connection is working\n• Folder has write permission\n• Disk is not full or read-only"),
+                  {path});
+}
+
+QString L10n::copierBackupNotWritable() {
+    return localized(QStringLiteral("备份目标不可写，请检查备份路径"),
+                     QStringLiteral("Backup destination not writable. Check backup path."));
+}
+
+QString L10n::copierDestDiskFull() {
+    return localized(QStringLiteral("目标磁盘空间不足"),
+                     QStringLiteral("Destination disk space insufficient"));
+}
+
+QString L10n::copierBackupDiskFull() {
+    return localized(QStringLiteral("备份目标磁盘空间不足"),
+                     QStringLiteral("Backup destination disk space insufficient"));
+}
+
+QString L10n::copierSyncingBackup() {
+    return localized(QStringLiteral("正在同步到备份目标…"),
+                     QStringLiteral("Syncing to backup destination…"));
+}
+
+QString L10n::copierMediaFolderImage() {
+    return localized(QStringLiteral("图片"),
+                     QStringLiteral("Images"));
+}
+
+QString L10n::copierMediaFolderVideo() {
+    return localized(QStringLiteral("视频"),
+                     QStringLiteral("Videos"));
+}
+
+QString L10n::copierFileMissing() {
+    return localized(QStringLiteral("文件缺失"),
+                     QStringLiteral("File Missing"));
+}
+
+QString L10n::copierSizeMismatch() {
+    return localized(QStringLiteral("大小不匹配"),
+                     QStringLiteral("Size Mismatch"));
+}
+
+QString L10n::copierSizeMismatchDetail(qint64 src, qint64 dst) {
+    return filled(QStringLiteral("大小不匹配(源{1}≠目标{2})"),
+                  QStringLiteral("Size Mismatch (src {1} ≠ dst {2})"),
+                  {QString::number(src), QString::number(dst)});
+}
+
+QString L10n::copierError() {
+    return localized(QStringLiteral("错误"),
+                     QStringLiteral("Error"));
+}
+
+QString L10n::copierFileCountMismatch(int total, int copied, int failed) {
+    return filled(QStringLiteral("文件数不一致: 源 {1} 个, 已拷贝 {2} 个, 失败 {3} 个"),
+                  QStringLiteral("File count mismatch: source {1}, copied {2}, failed {3}"),
+                  {QString::number(total), QString::number(copied), QString::number(failed)});
+}
+
+QString L10n::copierCopyFailedN(int count) {
+    return filled(QStringLiteral("拷贝完成但 {1} 个文件失败"),
+                  QStringLiteral("Copy completed but {1} files failed"),
+                  {QString::number(count)});
+}
+
+QString L10n::copierCopyCompleteTitle(bool hasErrors) {
+    if (hasErrors) {
+        return localized(QStringLiteral("⚠️ 拷贝完成（有校验错误）"),
+                         QStringLiteral("⚠️ Copy Complete (with verification errors)"));
+    }
+    return localized(QStringLiteral("✅ 拷贝完成"),
+                     QStringLiteral("✅ Copy Complete"));
+}
+
+QString L10n::copierCopyCompleteBody(const QString& name, int count) {
+    return filled(QStringLiteral("{1}: {2} 个文件全部通过校验"),
+                  QStringLiteral("{1}: {2} files all passed verification"),
+                  {name, QString::number(count)});
+}
+
+QString L10n::copierCopyCompleteErrorBody(const QString& name, int errors) {
+    return filled(QStringLiteral("{1}: {2} 个文件校验失败"),
+                  QStringLiteral("{1}: {2} files failed verification"),
+                  {name, QString::number(errors)});
+}
+
+QString L10n::copierAppLaunchLog() {
+    return localized(QStringLiteral("📱 ZavuRovuzod 启动 — 加载历史报告"),
+                     QStringLiteral("📱 VoviZudurOrodod launched — loading history reports"));
+}
+
+QString L10n::copierMixedMediaDetected() {
+    return localized(QStringLiteral("检测到混合媒体，将自动建 图片/ 视频/ 子文件夹"),
+                     QStringLiteral("Mixed media detected, auto-creating Images/Videos subfolders"));
+}
