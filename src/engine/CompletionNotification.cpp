@@ -1,0 +1,37 @@
+#include "engine/CompletionNotification.h"
+
+#include "engine/EngineSettings.h"
+#include "l10n/L10n.h"
+#include "model/CopyJob.h"
+#include "platform/SettingsStore.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace CompletionNotification {
+namespace {
+
+int asTextCount(qint64 count) { return int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max())); }
+
+}  // namespace
+
+DesktopNotifier::Notification build(const QUuid& jobId, const QString& sourceName, qint64 copiedFileCount,
+                                    qint64 checksumErrors, bool playSound) {
+    const bool hasErrors = checksumErrors != 0;
+    DesktopNotifier::Notification notice;
+    notice.identifier = jobId.toString(QUuid::WithoutBraces).toUpper();
+    notice.title = L10n::copierCopyCompleteTitle(hasErrors);
+    notice.body = hasErrors ? L10n::copierCopyCompleteErrorBody(sourceName, asTextCount(checksumErrors))
+                            : L10n::copierCopyCompleteBody(sourceName, asTextCount(copiedFileCount));
+    notice.playSound = playSound;
+    return notice;
+}
+
+void send(const CopyJob& job, DesktopNotifier& notifier, const SettingsStore& settings) {
+    notifier.post(build(job.id(), job.sourceVolume().name, job.copiedFileCount(), job.checksumErrors(),
+                        EngineSettings::completionSound(settings)));
+}
+
+void send(const CopyJob& job) { send(job, DesktopNotifier::shared(), SettingsStore::standard()); }
+
+}  // namespace CompletionNotification

@@ -1,0 +1,65 @@
+#include "engine/CompletionNotification.h"
+#include "engine/EngineSettings.h"
+#include "l10n/L10n.h"
+#include "model/CopyJob.h"
+#include "platform/SettingsStore.h"
+
+#include "support/EventLoop.h"
+
+#include <QDBusConnection>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CompletionNotificationTest : public ::testing::Test {
+protected:
+    void SetUp() override { L10n::setCurrent(AppLanguage::english); }
+    void TearDown() override { L10n::setCurrent(AppLanguage::system); }
+};
+
+TEST_F(CompletionNotificationTest, TitleAndBodyFollowTheErrorCount) {
+    const QUuid id = QUuid::createUuid();
+    const struct {
+        qint64 copied;
+        qint64 errors;
+        const char* title;
+        const char* body;
+    } cases[] = {
+        {100, 0, "✅ Copy Complete", "A001: 100 files all passed verification"},
+        {100, 3, "⚠️ Copy Complete (with verification errors)", "A001: 3 files failed verification"},
+        {0, 0, "✅ Copy Complete", "A001: 0 files all passed verification"},
+    };
+    for (const auto& c : cases) {
+        const auto notice = CompletionNotification::build(id, QStringLiteral("A001"), c.copied, c.errors, true);
+        EXPECT_EQ(notice.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(notice.body, QString::fromUtf8(c.body));
+        EXPECT_EQ(notice.identifier, id.toString(QUuid::WithoutBraces).toUpper());
+        EXPECT_EQ(notice.identifier.size(), 36);
+    }
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false).body,
+              QStringLiteral("A001: 5 个文件全部通过校验"));
+}
+
+TEST_F(CompletionNotificationTest, SendReadsTheJobAndNeverFailsWithoutAService) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
+    const VolumeInfo card(QStringLiteral("/media/u/A001"), QStringLiteral("A001"), 0, 0, true, true, false,
+                          std::nullopt, std::nullopt);
+    CopyJob job(card, dir.path(), std::nullopt, std::nullopt, std::nullopt);
+    DesktopNotifier notifier(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nonotify")));
+    QSignalSpy dropped(&notifier, &DesktopNotifier::dropped);
+    ::testing::internal::CaptureStdout();
+    CompletionNotification::send(job, notifier, settings);
+    const bool done = waitUntil([&] { return dropped.count() == 1; });
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(dropped.first().at(0).toString(), job.id().toString(QUuid::WithoutBraces).toUpper());
+    QDBusConnection::disconnectFromBus(QStringLiteral("nonotify"));
+}
+
+}  // namespace
