@@ -1,0 +1,34 @@
+#include "app/BatchSpaceCheck.h"
+
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace BatchSpaceCheck {
+
+qint64 need(const QList<qint64>& cardSizes) {
+    qint64 total = 0;
+    for (qint64 size : cardSizes) total += std::max<qint64>(size, 0);
+    return total + std::max<qint64>(total / 20, kMinimumMargin);
+}
+
+namespace {
+bool fallsShort(qint64 need, std::optional<qint64> available) {
+    return available && *available > 0 && *available < need;
+}
+}  // namespace
+
+Result check(qint64 need, std::optional<qint64> destinationAvailable, std::optional<qint64> backupAvailable) {
+    if (fallsShort(need, destinationAvailable)) return {Verdict::destinationShort, need, *destinationAvailable};
+    if (fallsShort(need, backupAvailable)) return {Verdict::backupShort, need, *backupAvailable};
+    return {Verdict::ok, need, 0};
+}
+
+std::optional<qint64> availableCapacity(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    QStorageInfo info(path);
+    if (!info.isValid() || !info.isReady()) return std::nullopt;
+    return info.bytesAvailable();
+}
+
+}  // namespace BatchSpaceCheck

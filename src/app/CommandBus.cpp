@@ -1,0 +1,6 @@
+#include "app/CommandBus.h"
+
+CommandBus& CommandBus::instance() {
+    static CommandBus bus;
+    return bus;
+}

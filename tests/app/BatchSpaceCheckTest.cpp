@@ -1,0 +1,61 @@
+#include "app/BatchSpaceCheck.h"
+#include "app/SplitClamps.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using BatchSpaceCheck::Verdict;
+
+TEST(BatchSpaceCheck, NeedAddsFivePercentButAtLeastHundredMegabytes) {
+    struct Case { QList<qint64> sizes; qint64 need; };
+    const Case cases[] = {
+        {{1'000'000'000}, 1'100'000'000},
+        {{1'000'000'000, 1'000'000'000}, 2'100'000'000},
+        {{48'000'000'000, 48'000'000'000}, 100'800'000'000},
+        {{}, 100'000'000},                 // every selected card unmounted
+        {{2'000'000'019}, 2'100'000'019},  // margin is an integer division
+    };
+    for (const Case& c : cases) EXPECT_EQ(BatchSpaceCheck::need(c.sizes), c.need);
+}
+
+TEST(BatchSpaceCheck, DestinationThenBackupWithUnknownCapacitiesSkipped) {
+    const qint64 need = 1'100'000'000;
+    struct Case { std::optional<qint64> dest; std::optional<qint64> backup; Verdict verdict; qint64 available; };
+    const Case cases[] = {
+        {need, std::nullopt, Verdict::ok, 0},                       // exactly the need passes
+        {need - 1, std::nullopt, Verdict::destinationShort, need - 1},
+        {std::nullopt, need - 1, Verdict::backupShort, need - 1},   // unknown destination skipped
+        {0, need - 1, Verdict::backupShort, need - 1},              // reported 0 skipped
+        {-5, std::nullopt, Verdict::ok, 0},
+        {need - 1, need - 2, Verdict::destinationShort, need - 1},  // only the destination message
+        {need * 2, need, Verdict::ok, 0},
+        {need * 2, 0, Verdict::ok, 0},
+    };
+    for (const Case& c : cases) {
+        const auto result = BatchSpaceCheck::check(need, c.dest, c.backup);
+        EXPECT_EQ(result.verdict, c.verdict);
+        EXPECT_EQ(result.available, c.available);
+        EXPECT_EQ(result.need, need);
+    }
+}
+
+TEST(BatchSpaceCheck, ReadsTheCapacityOfARealFolder) {
+    QTemporaryDir dir;
+    const auto available = BatchSpaceCheck::availableCapacity(dir.path());
+    ASSERT_TRUE(available.has_value());
+    EXPECT_GT(*available, 0);
+    EXPECT_FALSE(BatchSpaceCheck::availableCapacity(QString()).has_value());
+}
+
+TEST(SplitClamps, LeftDividerBetween200And500OrFortyFivePercent) {
+    EXPECT_EQ(SplitClamps::clamp(0, 10, 1400), 200);
+    EXPECT_EQ(SplitClamps::clamp(0, 900, 1400), 500);      // wider than ~1111: 500
+    EXPECT_EQ(SplitClamps::clamp(0, 900, 1000), 450);      // narrower: 45 %
+    EXPECT_EQ(SplitClamps::clamp(0, 321, 1000), 321);
+    EXPECT_EQ(SplitClamps::clamp(0, 300, 400), 200);       // too narrow: the minimum wins
+}
+
+TEST(SplitClamps, RightDividerHeldTwoHundredFromTheRightEdge) {
+    for (double proposed : {0.0, 700.0, 1199.0, 5000.0}) EXPECT_EQ(SplitClamps::clamp(1, proposed, 1200), 1000);
+}
