@@ -1,5 +1,7 @@
 #include "model/ConflictResolution.h"
 
+#include "l10n/L10n.h"
+
 QString toRawValue(ConflictResolution resolution) {
     switch (resolution) {
     case ConflictResolution::skip: return QStringLiteral("skip");
@@ -44,4 +46,24 @@ bool shouldOverwrite(ConflictResolution resolution, const QDateTime& sourceModDa
     }
     }
     return false;
+}
+
+QString label(ConflictResolution resolution) {
+    switch (resolution) {
+    case ConflictResolution::skip: return L10n::conflictSkip();
+    case ConflictResolution::overwriteIfNewer: return L10n::conflictOverwriteIfNewer();
+    case ConflictResolution::alwaysOverwrite: return L10n::conflictAlwaysOverwrite();
+    case ConflictResolution::rename: return L10n::conflictRename();
+    }
+    return {};
+}
+
+QString shortLabel(ConflictResolution resolution) {
+    switch (resolution) {
+    case ConflictResolution::skip: return L10n::conflictSkipShort();
+    case ConflictResolution::overwriteIfNewer: return L10n::conflictOverwriteNewerShort();
+    case ConflictResolution::alwaysOverwrite: return L10n::conflictAlwaysOverwriteShort();
+    case ConflictResolution::rename: return L10n::conflictRenameShort();
+    }
+    return {};
 }

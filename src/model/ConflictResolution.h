@@ -15,6 +15,9 @@ QString toRawValue(ConflictResolution resolution);
 std::optional<ConflictResolution> conflictResolutionFromRawValue(const QString& raw);
 QList<ConflictResolution> allConflictResolutions();
 QString icon(ConflictResolution resolution);
+// Texts in the current language.
+QString label(ConflictResolution resolution);
+QString shortLabel(ConflictResolution resolution);
 
 // Compares the two modification dates only; `rename` answers false because
 // the new file goes under another name.

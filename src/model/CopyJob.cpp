@@ -1,5 +1,7 @@
 #include "model/CopyJob.h"
 
+#include "model/VerificationMode.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 
 #include <utility>
@@ -69,6 +71,14 @@ double CopyJob::progress() const {
         return copied > 0 ? copied : 0.0;
     }
     }
+}
+
+QString CopyJob::checksumAlgorithmDisplay() const {
+    const QString stored = SettingsStore::standard()
+                               .optionalString(QStringLiteral("checksumAlgorithm"))
+                               .value_or(QStringLiteral("SHA-256+MD5"));
+    const std::optional<FullVerifyAlgorithm> algorithm = fullVerifyAlgorithmFromRawValue(stored);
+    return algorithm ? displayName(*algorithm) : stored;
 }
 
 void CopyJob::setStatus(CopyJobStatus value) {

@@ -97,6 +97,9 @@ public:
     double validationProgress() const;
     // The progress shown for the current stage.
     double progress() const;
+    // The name of the full-verification algorithm chosen in the settings now
+    // (not the one in force when the job ran).
+    QString checksumAlgorithmDisplay() const;
 
 signals:
     // Any progress field changed.

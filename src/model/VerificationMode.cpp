@@ -1,5 +1,7 @@
 #include "model/VerificationMode.h"
 
+#include "l10n/L10n.h"
+
 QString toRawValue(VerificationMode mode) {
     switch (mode) {
     case VerificationMode::none: return QStringLiteral("none");
@@ -53,4 +55,40 @@ QString icon(FullVerifyAlgorithm algorithm) {
 
 QString color(FullVerifyAlgorithm algorithm) {
     return algorithm == FullVerifyAlgorithm::md5 ? QStringLiteral("purple") : QStringLiteral("blue");
+}
+
+QString displayName(VerificationMode mode) {
+    switch (mode) {
+    case VerificationMode::none: return L10n::noVerify();
+    case VerificationMode::quick: return L10n::quickVerify();
+    case VerificationMode::full: return L10n::fullVerify();
+    }
+    return {};
+}
+
+QString description(VerificationMode mode) {
+    switch (mode) {
+    case VerificationMode::none: return L10n::noVerifyDesc();
+    case VerificationMode::quick: return L10n::quickVerifyDesc();
+    case VerificationMode::full: return L10n::fullVerifyDesc();
+    }
+    return {};
+}
+
+QString displayName(FullVerifyAlgorithm algorithm) {
+    switch (algorithm) {
+    case FullVerifyAlgorithm::md5: return L10n::md5Verify();
+    case FullVerifyAlgorithm::sha256: return L10n::sha256Verify();
+    case FullVerifyAlgorithm::both: return L10n::bothVerify();
+    }
+    return {};
+}
+
+QString description(FullVerifyAlgorithm algorithm) {
+    switch (algorithm) {
+    case FullVerifyAlgorithm::md5: return L10n::md5VerifyDesc();
+    case FullVerifyAlgorithm::sha256: return L10n::sha256VerifyDesc();
+    case FullVerifyAlgorithm::both: return L10n::bothVerifyDesc();
+    }
+    return {};
 }

@@ -16,10 +16,15 @@ enum class FullVerifyAlgorithm { md5, sha256, both };
 QString toRawValue(VerificationMode mode);
 std::optional<VerificationMode> verificationModeFromRawValue(const QString& raw);
 QList<VerificationMode> allVerificationModes();
+// Texts in the current language.
+QString displayName(VerificationMode mode);
+QString description(VerificationMode mode);
 QString icon(VerificationMode mode);
 
 QString toRawValue(FullVerifyAlgorithm algorithm);
 std::optional<FullVerifyAlgorithm> fullVerifyAlgorithmFromRawValue(const QString& raw);
 QList<FullVerifyAlgorithm> allFullVerifyAlgorithms();
+QString displayName(FullVerifyAlgorithm algorithm);
+QString description(FullVerifyAlgorithm algorithm);
 QString icon(FullVerifyAlgorithm algorithm);
 QString color(FullVerifyAlgorithm algorithm);

@@ -1,5 +1,10 @@
 #include "model/CopyJob.h"
 
+#include "l10n/L10n.h"
+#include "platform/SettingsStore.h"
+
+#include "support/TempHome.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -82,4 +87,16 @@ TEST(CopyJob, EveryProgressWriteAnnouncesAChange) {
     EXPECT_EQ(status.count(), 1);
     EXPECT_EQ(j->failedFiles(), QStringList{"DCIM/A.MOV"});
     EXPECT_EQ(j->fileResults().size(), 1);
+}
+
+TEST(CopyJob, ChecksumAlgorithmDisplayReadsTheSettingNow) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    const auto j = job(std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(j->checksumAlgorithmDisplay(), displayName(FullVerifyAlgorithm::both));
+    EXPECT_EQ(j->checksumAlgorithmDisplay(), L10n::bothVerify());
+    SettingsStore::standard().setString("checksumAlgorithm", "MD5");
+    EXPECT_EQ(j->checksumAlgorithmDisplay(), L10n::md5Verify());
+    SettingsStore::standard().setString("checksumAlgorithm", "sha256");
+    EXPECT_EQ(j->checksumAlgorithmDisplay(), QStringLiteral("sha256"));
 }

@@ -1,0 +1,240 @@
+#include "model/CopyReport.h"
+
+#include "model/JsonRead.h"
+#include "platform/AtomicFile.h"
+#include "platform/ByteFormatter.h"
+#include "platform/JsonDates.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <charconv>
+#include <cerrno>
+#include <cmath>
+
+namespace {
+
+bool passes(const FileVerifyResult& result, const std::optional<FullVerifyAlgorithm>& algorithm) {
+    return algorithm ? result.passed(*algorithm) : result.passed();
+}
+
+QString csvEscape(const QString& value) {
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n')))
+        return value;
+    QString escaped = value;
+    escaped.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString isoSeconds(const QDateTime& date) { return date.toUTC().toString(Qt::ISODate); }
+
+// A double as an integer only where it is a finite number in range; the
+// caller decides what stands in otherwise.
+std::optional<qint64> toInt64(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double truncated = std::trunc(value);
+    if (truncated >= 9223372036854775808.0 || truncated < -9223372036854775808.0) return std::nullopt;
+    return qint64(truncated);
+}
+
+}  // namespace
+
+std::optional<FullVerifyAlgorithm> CopyReport::effectiveAlgorithm() const {
+    return checksumAlgorithm ? fullVerifyAlgorithmFromRawValue(*checksumAlgorithm) : std::nullopt;
+}
+
+qint64 CopyReport::filesVerifiedOK() const {
+    const auto algorithm = effectiveAlgorithm();
+    return std::count_if(fileResults.cbegin(), fileResults.cend(),
+                         [&](const FileVerifyResult& r) { return passes(r, algorithm); });
+}
+
+qint64 CopyReport::filesVerificationFailed() const { return qint64(fileResults.size()) - filesVerifiedOK(); }
+
+qint64 CopyReport::sha256Errors() const {
+    return std::count_if(fileResults.cbegin(), fileResults.cend(),
+                         [](const FileVerifyResult& r) { return !r.sha256Passed; });
+}
+
+qint64 CopyReport::md5Errors() const {
+    return std::count_if(fileResults.cbegin(), fileResults.cend(),
+                         [](const FileVerifyResult& r) { return !r.md5Passed; });
+}
+
+double CopyReport::verificationSuccessRate() const {
+    if (fileResults.isEmpty()) return 1.0;
+    return double(filesVerifiedOK()) / double(fileResults.size());
+}
+
+QString CopyReport::formattedTotalBytes() const { return ByteFormatter::format(totalBytes); }
+
+double CopyReport::duration() const {
+    if (!createdAt.isValid() || !completedAt.isValid()) return 0.0;
+    return double(completedAt.toMSecsSinceEpoch() - createdAt.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QString CopyReport::formattedDuration() const {
+    const std::optional<qint64> whole = toInt64(duration());
+    if (!whole || *whole == 0) return QStringLiteral("0s");
+    const qint64 magnitude = *whole < 0 ? -*whole : *whole;
+    QStringList parts;
+    if (magnitude / 3600) parts << QString::number(magnitude / 3600) + QLatin1Char('h');
+    if (magnitude / 60 % 60) parts << QString::number(magnitude / 60 % 60) + QLatin1Char('m');
+    if (magnitude % 60) parts << QString::number(magnitude % 60) + QLatin1Char('s');
+    return (*whole < 0 ? QStringLiteral("-") : QString()) + parts.join(QLatin1Char(' '));
+}
+
+QString CopyReport::averageSpeed() const {
+    const double seconds = duration();
+    if (!(seconds > 0)) return QStringLiteral("N/A");
+    const std::optional<qint64> perSecond = toInt64(double(totalBytes) / seconds);
+    if (!perSecond) return QStringLiteral("N/A");
+    return ByteFormatter::format(*perSecond) + QStringLiteral("/s");
+}
+
+QJsonObject CopyReport::toJson() const {
+    QJsonArray failed;
+    for (const QString& file : failedFiles) failed.append(file);
+    QJsonArray results;
+    for (const FileVerifyResult& result : fileResults) results.append(result.toJson());
+    QJsonObject object{
+        {QStringLiteral("id"), JsonRead::uuidText(id)},
+        {QStringLiteral("jobId"), JsonRead::uuidText(jobId)},
+        {QStringLiteral("sourceName"), sourceName},
+        {QStringLiteral("destinationPath"), destinationPath},
+        {QStringLiteral("createdAt"), JsonDates::toJson(createdAt)},
+        {QStringLiteral("completedAt"), JsonDates::toJson(completedAt)},
+        {QStringLiteral("totalFiles"), totalFiles},
+        {QStringLiteral("copiedFiles"), copiedFiles},
+        {QStringLiteral("failedFiles"), failed},
+        {QStringLiteral("totalBytes"), totalBytes},
+        {QStringLiteral("checksumErrors"), checksumErrors},
+        {QStringLiteral("status"), toRawValue(status)},
+        {QStringLiteral("fileResults"), results},
+        {QStringLiteral("verificationMode"), verificationMode},
+    };
+    if (checksumAlgorithm) object.insert(QStringLiteral("checksumAlgorithm"), *checksumAlgorithm);
+    return object;
+}
+
+QByteArray CopyReport::encode() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Compact); }
+
+std::optional<CopyReport> CopyReport::fromJson(const QJsonValue& value) {
+    if (!value.isObject()) return std::nullopt;
+    const QJsonObject object = value.toObject();
+    CopyReport report;
+    QString status;
+    if (!JsonRead::uuid(object, "id", &report.id) || !JsonRead::uuid(object, "jobId", &report.jobId) ||
+        !JsonRead::string(object, "sourceName", &report.sourceName) ||
+        !JsonRead::string(object, "destinationPath", &report.destinationPath) ||
+        !JsonRead::date(object, "createdAt", &report.createdAt) ||
+        !JsonRead::date(object, "completedAt", &report.completedAt) ||
+        !JsonRead::int64(object, "totalFiles", &report.totalFiles) ||
+        !JsonRead::int64(object, "copiedFiles", &report.copiedFiles) ||
+        !JsonRead::int64(object, "totalBytes", &report.totalBytes) ||
+        !JsonRead::int64(object, "checksumErrors", &report.checksumErrors) ||
+        !JsonRead::string(object, "status", &status) ||
+        !JsonRead::string(object, "verificationMode", &report.verificationMode))
+        return std::nullopt;
+
+    const std::optional<CopyJobStatus> parsedStatus = copyJobStatusFromRawValue(status);
+    if (!parsedStatus) return std::nullopt;
+    report.status = *parsedStatus;
+
+    const QJsonValue failed = object.value(QLatin1String("failedFiles"));
+    if (!failed.isArray()) return std::nullopt;
+    for (const QJsonValue& file : failed.toArray()) {
+        if (!file.isString()) return std::nullopt;
+        report.failedFiles << file.toString();
+    }
+
+    const QJsonValue results = object.value(QLatin1String("fileResults"));
+    if (!results.isArray()) return std::nullopt;
+    for (const QJsonValue& entry : results.toArray()) {
+        std::optional<FileVerifyResult> result = FileVerifyResult::fromJson(entry);
+        if (!result) return std::nullopt;
+        report.fileResults << *result;
+    }
+
+    const QJsonValue algorithm = object.value(QLatin1String("checksumAlgorithm"));
+    if (algorithm.isString())
+        report.checksumAlgorithm = algorithm.toString();
+    else if (!algorithm.isUndefined() && !algorithm.isNull())
+        return std::nullopt;
+    return report;
+}
+
+std::optional<CopyReport> CopyReport::decode(const QByteArray& json) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    return fromJson(document.object());
+}
+
+QString CopyReport::storedFileName() const {
+    const double seconds = double(createdAt.toMSecsSinceEpoch()) / 1000.0;
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    QString text = error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QStringLiteral("0");
+    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
+    return text + QStringLiteral(".json");
+}
+
+QString CopyReport::writeToFolder(const QString& folder) const {
+    const QByteArray data = encode();
+    const QString name = storedFileName();
+    const QString stem = name.chopped(5);  // without ".json"
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const QString candidate = attempt == 1 ? name : stem + QLatin1Char('-') + QString::number(attempt) +
+                                                            QStringLiteral(".json");
+        const QString path = QDir(folder).filePath(candidate);
+        if (AtomicFile::createExclusive(path, data)) return path;
+        // Only a name that is taken is worth another try.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) continue;
+        return {};
+    }
+    return {};
+}
+
+QString CopyReport::csvHeader() {
+    static const char* const kTitles[] = {"Created",       "Completed", "Source Card", "Destination", "Total Files",
+                                          "Copied",        "Failed",    "Total Bytes", "Verify Errors", "Status",
+                                          "Verify Mode",   "Algorithm", "Pass Rate",   "Duration",    "Avg Speed"};
+    QStringList titles;
+    for (const char* title : kTitles) titles << csvEscape(QString::fromLatin1(title));
+    return titles.join(QLatin1Char(','));
+}
+
+QString CopyReport::toCSVRow() const {
+    const QStringList values{
+        csvEscape(isoSeconds(createdAt)),
+        csvEscape(isoSeconds(completedAt)),
+        csvEscape(sourceName),
+        csvEscape(destinationPath),
+        QString::number(totalFiles),
+        QString::number(copiedFiles),
+        QString::number(failedFiles.size()),
+        QString::number(totalBytes),
+        QString::number(checksumErrors),
+        toRawValue(status),
+        csvEscape(verificationMode),
+        csvEscape(checksumAlgorithm.value_or(QString())),
+        QString::asprintf("%.1f%%", verificationSuccessRate() * 100.0),
+        formattedDuration(),
+        averageSpeed(),
+    };
+    return values.join(QLatin1Char(','));
+}
+
+QString CopyReport::csvDocument(const QList<CopyReport>& reports) {
+    QList<CopyReport> sorted = reports;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const CopyReport& a, const CopyReport& b) { return a.createdAt > b.createdAt; });
+    QStringList lines{QChar(0xFEFF) + csvHeader()};
+    for (const CopyReport& report : sorted) lines << report.toCSVRow();
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/CopyJobStatus.h"
+#include "model/FileVerifyResult.h"
+#include "model/VerificationMode.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// The delivery report of one copy job: stored as one JSON file per job,
+// exported as one CSV row per report.
+struct CopyReport {
+    QUuid id = QUuid::createUuid();
+    QUuid jobId;
+    QString sourceName;
+    QString destinationPath;
+    QDateTime createdAt;
+    QDateTime completedAt;
+    qint64 totalFiles = 0;
+    qint64 copiedFiles = 0;
+    QStringList failedFiles;
+    qint64 totalBytes = 0;
+    qint64 checksumErrors = 0;
+    CopyJobStatus status = CopyJobStatus::pending;
+    QList<FileVerifyResult> fileResults;
+    QString verificationMode;                  // raw value, stored as text and not parsed
+    std::optional<QString> checksumAlgorithm;  // raw value of a FullVerifyAlgorithm, or none
+
+    // The algorithm named by `checksumAlgorithm` (exact raw value), else none.
+    std::optional<FullVerifyAlgorithm> effectiveAlgorithm() const;
+    qint64 filesVerifiedOK() const;
+    qint64 filesVerificationFailed() const;
+    qint64 sha256Errors() const;
+    qint64 md5Errors() const;
+    // 1.0 without results.
+    double verificationSuccessRate() const;
+    QString formattedTotalBytes() const;
+    // Seconds from creation to completion; negative when completion comes first.
+    double duration() const;
+    // Hours, minutes and seconds, abbreviated ("1h 2m 3s"); "0s" for nothing.
+    QString formattedDuration() const;
+    // Bytes per second through the byte formatter plus "/s"; "N/A" without a
+    // positive duration or when the quotient is no finite 64-bit number.
+    QString averageSpeed() const;
+
+    // Compact JSON in the stored form.
+    QByteArray encode() const;
+    QJsonObject toJson() const;
+    // Strict: every key but "checksumAlgorithm" must be present and well typed.
+    static std::optional<CopyReport> decode(const QByteArray& json);
+    static std::optional<CopyReport> fromJson(const QJsonValue& value);
+
+    // The stored file's name: `createdAt` in seconds since 1970 as the
+    // shortest decimal that reads back as the same double, always with a
+    // fractional part, plus ".json" ("1750000000.5.json", "1750000000.0.json").
+    QString storedFileName() const;
+    // Writes the report once into `folder` under storedFileName(), created
+    // exclusively; when that name is taken (two jobs made in the same
+    // instant) the next free name "<seconds>-2.json", "-3" … is used, so no
+    // report ever replaces another. Returns the path written, or an empty
+    // text when the write failed.
+    QString writeToFolder(const QString& folder) const;
+
+    static QString csvHeader();
+    QString toCSVRow() const;
+    // Byte order mark, header, then one row per report, newest first.
+    static QString csvDocument(const QList<CopyReport>& reports);
+
+    bool operator==(const CopyReport&) const = default;
+};

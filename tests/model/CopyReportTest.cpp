@@ -1,0 +1,185 @@
+#include "model/CopyReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+const QDateTime kCreated = QDateTime(QDate(2026, 1, 15), QTime(10, 30, 0), Qt::UTC);
+
+FileVerifyResult result(bool sha, bool md5) { return {"DCIM/A.MOV", "s", "s", "m", "m", sha, md5}; }
+
+CopyReport sample() {
+    CopyReport report;
+    report.jobId = QUuid::createUuid();
+    report.sourceName = "A001";
+    report.destinationPath = "/dest/A001";
+    report.createdAt = kCreated;
+    report.completedAt = kCreated.addSecs(3723);
+    report.totalFiles = 3;
+    report.copiedFiles = 2;
+    report.failedFiles = {"DCIM/C.MOV"};
+    report.totalBytes = 3'723'000'000;
+    report.checksumErrors = 1;
+    report.status = CopyJobStatus::completed;
+    report.fileResults = {result(true, true), result(true, false)};
+    report.verificationMode = "full";
+    report.checksumAlgorithm = "SHA-256";
+    return report;
+}
+
+QStringList columns(const QString& row) { return row.split(','); }
+
+}  // namespace
+
+TEST(CopyReport, JsonRoundTripInTheStoredForm) {
+    const CopyReport report = sample();
+    EXPECT_EQ(CopyReport::decode(report.encode()), report);
+
+    const QJsonObject object = QJsonDocument::fromJson(report.encode()).object();
+    EXPECT_EQ(object.value("id").toString(), report.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(object.value("status").toString(), QStringLiteral("completed"));
+    EXPECT_DOUBLE_EQ(object.value("createdAt").toDouble(), 790165800.0);  // seconds since 2001
+
+    CopyReport none = report;
+    none.checksumAlgorithm.reset();
+    EXPECT_FALSE(QJsonDocument::fromJson(none.encode()).object().contains("checksumAlgorithm"));
+    EXPECT_EQ(CopyReport::decode(none.encode()), none);
+}
+
+TEST(CopyReport, StrictReading) {
+    const QJsonObject good = sample().toJson();
+    const auto reads = [](QJsonObject object) { return CopyReport::fromJson(object).has_value(); };
+    QJsonObject nullAlgorithm = good;
+    nullAlgorithm.insert("checksumAlgorithm", QJsonValue::Null);
+    EXPECT_TRUE(reads(nullAlgorithm));
+    QJsonObject extra = good;
+    extra.insert("somethingNew", 1);
+    EXPECT_TRUE(reads(extra));
+
+    for (const char* key : {"id", "jobId", "fileResults", "verificationMode", "completedAt"}) {
+        QJsonObject missing = good;
+        missing.remove(key);
+        EXPECT_FALSE(reads(missing)) << key;
+    }
+    QJsonObject badStatus = good;
+    badStatus.insert("status", "Completed");
+    EXPECT_FALSE(reads(badStatus));
+    QJsonObject badResult = good;
+    badResult.insert("fileResults", QJsonArray{QJsonObject{{"relativePath", "x"}}});
+    EXPECT_FALSE(reads(badResult));
+    EXPECT_FALSE(CopyReport::decode("not json"));
+}
+
+TEST(CopyReport, VerificationFiguresFollowTheNamedAlgorithm) {
+    CopyReport report = sample();  // SHA-256: a result with only the SHA flag passes
+    EXPECT_EQ(report.filesVerifiedOK(), 2);
+    EXPECT_EQ(report.md5Errors(), 1);
+    EXPECT_EQ(report.sha256Errors(), 0);
+    report.checksumAlgorithm = "sha-256";  // not a raw value: both flags needed
+    EXPECT_EQ(report.filesVerifiedOK(), 1);
+    report.checksumAlgorithm.reset();
+    EXPECT_EQ(report.filesVerificationFailed(), 1);
+
+    const struct {
+        QList<FileVerifyResult> results;
+        QString passRate;
+    } cases[] = {
+        {{}, "100.0%"},
+        {{result(true, true), result(true, true), result(true, true), result(false, true)}, "75.0%"},
+        {{result(true, true), result(true, true), result(true, false)}, "66.7%"},
+    };
+    for (const auto& c : cases) {
+        report.fileResults = c.results;
+        EXPECT_EQ(columns(report.toCSVRow()).at(12), c.passRate);
+    }
+}
+
+TEST(CopyReport, DurationAndSpeedNeverMisbehave) {
+    CopyReport report = sample();
+    EXPECT_EQ(report.formattedDuration(), QStringLiteral("1h 2m 3s"));
+    EXPECT_EQ(report.averageSpeed(), QStringLiteral("1 MB/s"));
+
+    report.completedAt = report.createdAt;
+    EXPECT_EQ(report.averageSpeed(), QStringLiteral("N/A"));
+    EXPECT_EQ(report.formattedDuration(), QStringLiteral("0s"));
+    report.completedAt = report.createdAt.addSecs(-5);
+    EXPECT_LT(report.duration(), 0);
+    EXPECT_EQ(report.averageSpeed(), QStringLiteral("N/A"));
+
+    // A quotient beyond any 64-bit integer is not turned into nonsense.
+    report.completedAt = report.createdAt.addMSecs(1);
+    report.totalBytes = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(report.averageSpeed(), QStringLiteral("N/A"));
+}
+
+TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
+    CopyReport report = sample();
+    report.createdAt = kCreated.toTimeZone(QTimeZone(8 * 3600));
+    report.checksumAlgorithm.reset();
+    EXPECT_TRUE(report.toCSVRow().startsWith("2026-01-15T10:30:00Z,2026-01-15T11:32:03Z,A001,/dest/A001,3,2,1,"
+                                             "3723000000,1,completed,full,,"));
+
+    const struct {
+        QString name, written;
+    } cases[] = {
+        {"Card, A", "\"Card, A\""},
+        {"My \"B\" cam", "\"My \"\"B\"\" cam\""},
+        {"line\nbreak", "\"line\nbreak\""},
+        {" spaced\r", " spaced\r"},
+    };
+    for (const auto& c : cases) {
+        report.sourceName = c.name;
+        EXPECT_TRUE(report.toCSVRow().contains("Z," + c.written + ",/dest")) << c.name.toStdString();
+    }
+    EXPECT_EQ(CopyReport::csvHeader(), QStringLiteral("Created,Completed,Source Card,Destination,Total Files,Copied,"
+                                                      "Failed,Total Bytes,Verify Errors,Status,Verify Mode,"
+                                                      "Algorithm,Pass Rate,Duration,Avg Speed"));
+}
+
+TEST(CopyReport, CsvDocumentListsNewestFirst) {
+    CopyReport nine = sample();
+    nine.sourceName = "NINE";
+    nine.createdAt = QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC);
+    CopyReport eleven = sample();
+    eleven.sourceName = "ELEVEN";
+    eleven.createdAt = QDateTime(QDate(2026, 1, 15), QTime(11, 0), Qt::UTC);
+    const QStringList lines = CopyReport::csvDocument({nine, eleven}).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QChar(0xFEFF) + CopyReport::csvHeader());
+    EXPECT_TRUE(lines[1].contains("ELEVEN"));
+    EXPECT_TRUE(lines[2].contains("NINE"));
+    EXPECT_EQ(CopyReport::csvDocument({}).toUtf8(), "\xEF\xBB\xBF" + CopyReport::csvHeader().toUtf8());
+}
+
+TEST(CopyReport, ReportsOfTheSameInstantNeverOverwriteEachOther) {
+    QTemporaryDir folder;
+    CopyReport first = sample();
+    EXPECT_EQ(first.storedFileName(), QStringLiteral("1768473000.0.json"));
+    CopyReport second = sample();
+    second.sourceName = "B002";
+    const QString a = first.writeToFolder(folder.path());
+    const QString b = second.writeToFolder(folder.path());
+    ASSERT_FALSE(a.isEmpty());
+    ASSERT_FALSE(b.isEmpty());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(b.endsWith(".json"));
+    for (const auto& [path, report] : {std::pair{a, first}, std::pair{b, second}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(CopyReport::decode(file.readAll()), report);
+    }
+    CopyReport half = sample();
+    half.createdAt = kCreated.addMSecs(500);
+    EXPECT_EQ(half.storedFileName(), QStringLiteral("1768473000.5.json"));
+    EXPECT_TRUE(first.writeToFolder(folder.filePath("missing")).isEmpty());
+}
