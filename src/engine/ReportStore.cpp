@@ -1,0 +1,149 @@
+#include "engine/ReportStore.h"
+
+#include "engine/EngineLog.h"
+#include "engine/PartFileSweeper.h"
+#include "l10n/L10n.h"
+#include "model/CopyJob.h"
+#include "platform/AppPaths.h"
+#include "platform/Console.h"
+#include "platform/MainThread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Far above any real report (a report keeps at most a few thousand file
+// results); a larger file is not read into memory.
+constexpr qint64 kMaxReportSize = 256LL * 1024 * 1024;
+
+bool hasJsonExtension(const QString& name) {
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && name.mid(dot + 1) == QLatin1String("json");
+}
+
+bool isRegularFile(const QString& path, qint64* size = nullptr) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (size) *size = qint64(info.st_size);
+    return true;
+}
+
+QStringList jsonFiles(const QString& folder) {
+    QStringList paths;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        if (hasJsonExtension(name)) paths << dir.filePath(name);
+    return paths;
+}
+
+}  // namespace
+
+ReportStore::ReportStore(QString directory, QObject* parent)
+    : QObject(parent), m_directory(directory.isEmpty() ? AppPaths::reportsDir() : std::move(directory)) {
+    AppPaths::ensureDir(m_directory);
+}
+
+CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
+                                   std::optional<FullVerifyAlgorithm> algorithm, const QDateTime& completedAt) {
+    CopyReport report;
+    report.id = QUuid::createUuid();
+    report.jobId = job.id();
+    report.sourceName = job.sourceVolume().name;
+    report.destinationPath = job.destinationURL();
+    report.createdAt = job.createdAt();
+    report.completedAt = completedAt;
+    report.totalFiles = job.totalFileCount();
+    report.copiedFiles = job.copiedFileCount();
+    report.failedFiles = job.failedFiles();
+    report.totalBytes = job.totalBytes();
+    report.checksumErrors = job.checksumErrors();
+    report.status = job.status();
+    report.fileResults = job.fileResults();
+    report.verificationMode = toRawValue(mode);
+    if (algorithm) report.checksumAlgorithm = toRawValue(*algorithm);
+    return report;
+}
+
+void ReportStore::insertFront(const CopyReport& report) {
+    m_reports.prepend(report);
+    emit reportsChanged();
+}
+
+void ReportStore::saveReport(const CopyJob& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm) {
+    if (!MainThread::isCurrent() && QCoreApplication::instance()) {
+        MainThread::run([&] { saveReport(job, mode, algorithm); });
+        return;
+    }
+    const CopyReport report = makeReport(job, mode, algorithm);
+    insertFront(report);
+    AppPaths::ensureDir(m_directory);
+    if (report.writeToFolder(m_directory).isEmpty())
+        Console::line(QStringLiteral("⚠️ [Copy] Could not write the delivery report of ") + report.sourceName +
+                      QStringLiteral(" to ") + m_directory);
+}
+
+ReportStore::FolderContents ReportStore::readFolder(const QString& folder) {
+    FolderContents contents;
+    for (const QString& path : jsonFiles(folder)) {
+        qint64 size = 0;
+        if (!isRegularFile(path, &size)) continue;
+        std::optional<CopyReport> report;
+        if (size <= kMaxReportSize) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) report = CopyReport::decode(file.readAll());
+        }
+        if (report)
+            contents.reports << *report;
+        else
+            contents.unreadable << path;
+    }
+    return contents;
+}
+
+void ReportStore::loadReports() {
+    EngineLog::pruneOld();
+    EngineLog::append(L10n::copierAppLaunchLog());
+    if (!QFileInfo(m_directory).isDir()) return;
+
+    FolderContents contents = readFolder(m_directory);
+    for (const QString& path : contents.unreadable)
+        Console::line(QStringLiteral("⚠️ [Copy] Skipped a report file that cannot be read (kept): ") + path);
+    std::stable_sort(contents.reports.begin(), contents.reports.end(),
+                     [](const CopyReport& a, const CopyReport& b) { return a.createdAt > b.createdAt; });
+    m_reports = contents.reports;
+    emit reportsChanged();
+
+    // Whole destination trees, possibly on a slow share: never on the GUI thread.
+    QStringList destinations;
+    for (const CopyReport& report : std::as_const(m_reports)) destinations << report.destinationPath;
+    const QStringList roots = PartFileSweeper::rootsFromReports(destinations, m_directory);
+    QPointer<ReportStore> self(this);
+    (void)QtConcurrent::run([roots, self] {
+        const int removed = PartFileSweeper::cleanupStalePartFiles(roots).removed;
+        MainThread::post([self, removed] {
+            if (self) emit self->partFileSweepFinished(removed);
+        });
+    });
+}
+
+void ReportStore::clearReports() {
+    m_reports.clear();
+    emit reportsChanged();
+    for (const QString& path : jsonFiles(m_directory)) {
+        if (!isRegularFile(path)) continue;
+        QFile file(path);
+        const bool isReport = file.open(QIODevice::ReadOnly) && CopyReport::decode(file.read(kMaxReportSize)).has_value();
+        file.close();
+        if (::unlink(QFile::encodeName(path).constData()) == 0 && !isReport)
+            Console::line(QStringLiteral("🧹 [Copy] Removed an unreadable report file with the history: ") + path);
+    }
+}

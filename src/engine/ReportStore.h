@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/CopyReport.h"
+#include "model/VerificationMode.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class CopyJob;
+
+// The delivery reports: one JSON file per copy job in the user's reports
+// folder, and the list of them, newest first, that the history and cleanup
+// views read. Lives on the GUI thread; saveReport() may be called from a job's
+// own thread and hops there.
+//
+// A report file is never replaced by another report: each save takes a free
+// name. A file that cannot be read as a report is left out of the list and
+// stays on disk.
+class ReportStore : public QObject {
+    Q_OBJECT
+public:
+    // `directory` empty: AppPaths::reportsDir(). The folder is created here.
+    explicit ReportStore(QString directory = {}, QObject* parent = nullptr);
+
+    const QString& reportsDirectory() const { return m_directory; }
+    const QList<CopyReport>& reports() const { return m_reports; }
+
+    // The report of a job as it stands now (read its fields on the GUI thread).
+    static CopyReport makeReport(const CopyJob& job, VerificationMode mode,
+                                 std::optional<FullVerifyAlgorithm> algorithm,
+                                 const QDateTime& completedAt = QDateTime::currentDateTimeUtc());
+
+    // Puts the job's report first in the list, then writes its file.
+    void saveReport(const CopyJob& job, VerificationMode mode = VerificationMode::none,
+                    std::optional<FullVerifyAlgorithm> algorithm = std::nullopt);
+
+    // At window start: prunes old logs, writes the launch line, reads every
+    // report (newest first), then sweeps stale part files below every known
+    // destination on a worker thread (partFileSweepFinished() when done).
+    void loadReports();
+
+    // Empties the list and removes the report files (only "*.json" regular
+    // files in the reports folder; nothing else there or at destinations).
+    void clearReports();
+
+    struct FolderContents {
+        QList<CopyReport> reports;  // in listing order
+        QStringList unreadable;     // paths of ".json" files that are no report
+    };
+    // Reads every "*.json" regular file directly in `folder`. Any thread.
+    static FolderContents readFolder(const QString& folder);
+
+signals:
+    void reportsChanged();
+    void partFileSweepFinished(int removedCount);
+
+private:
+    void insertFront(const CopyReport& report);
+
+    QString m_directory;
+    QList<CopyReport> m_reports;
+};

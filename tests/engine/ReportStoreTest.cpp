@@ -1,0 +1,158 @@
+#include "engine/EngineLog.h"
+#include "engine/ReportStore.h"
+#include "l10n/L10n.h"
+#include "model/CopyJob.h"
+#include "platform/AppPaths.h"
+
+#include "support/EventLoop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/time.h>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+VolumeInfo card(const QString& name) {
+    return VolumeInfo(QStringLiteral("/media/u/") + name, name, 0, 0, true, true, false, std::nullopt, std::nullopt);
+}
+
+QStringList jsonNames(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+CopyReport reportAt(const QString& source, const QString& destination, const QDateTime& createdAt) {
+    CopyReport report;
+    report.jobId = QUuid::createUuid();
+    report.sourceName = source;
+    report.destinationPath = destination;
+    report.createdAt = createdAt;
+    report.completedAt = createdAt.addSecs(60);
+    report.status = CopyJobStatus::completed;
+    report.verificationMode = QStringLiteral("full");
+    report.checksumAlgorithm = QStringLiteral("SHA-256+MD5");
+    return report;
+}
+
+TEST(ReportStore, SavedReportsRoundTripAndNeverReplaceEachOther) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Reports"));
+    ReportStore store(folder);
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+
+    CopyJob job(card(QStringLiteral("A001")), dir.filePath(QStringLiteral("dest")), std::nullopt, std::nullopt,
+                std::nullopt);
+    job.setStatus(CopyJobStatus::completed);
+    job.setTotalFileCount(3);
+    job.setCopiedFileCount(3);
+    job.setTotalBytes(3000);
+    job.appendFileResult({QStringLiteral("DCIM/a.MP4"), "s", "s", "m", "m", true, true});
+
+    // The same job saved twice shares its creation time, so both saves want
+    // one file name; neither may replace the other.
+    store.saveReport(job, VerificationMode::full, FullVerifyAlgorithm::both);
+    job.setChecksumErrors(1);
+    store.saveReport(job, VerificationMode::quick);
+    ASSERT_EQ(store.reports().size(), 2);
+    EXPECT_EQ(store.reports().first().checksumErrors, 1);  // newest first
+    EXPECT_EQ(jsonNames(folder).size(), 2);
+
+    const CopyReport& first = store.reports().last();
+    EXPECT_EQ(first.jobId, job.id());
+    EXPECT_EQ(first.sourceName, QStringLiteral("A001"));
+    EXPECT_EQ(first.destinationPath, job.destinationURL());
+    EXPECT_EQ(first.createdAt, job.createdAt());
+    EXPECT_EQ(first.verificationMode, QStringLiteral("full"));
+    EXPECT_EQ(first.checksumAlgorithm, std::optional<QString>(QStringLiteral("SHA-256+MD5")));
+    EXPECT_EQ(store.reports().first().checksumAlgorithm, std::nullopt);
+    EXPECT_EQ(first.fileResults, job.fileResults());
+
+    ReportStore reloaded(folder);
+    reloaded.loadReports();
+    ASSERT_EQ(reloaded.reports().size(), 2);
+    QList<CopyReport> expected = store.reports();
+    QList<CopyReport> actual = reloaded.reports();
+    auto byId = [](const CopyReport& a, const CopyReport& b) { return a.id < b.id; };
+    std::sort(expected.begin(), expected.end(), byId);
+    std::sort(actual.begin(), actual.end(), byId);
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(ReportStore, SaveFromAJobThreadLandsOnTheGuiThread) {
+    QTemporaryDir dir;
+    ReportStore store(dir.path());
+    CopyJob job(card(QStringLiteral("B002")), dir.path(), std::nullopt, std::nullopt, std::nullopt);
+    QSignalSpy changed(&store, &ReportStore::reportsChanged);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        store.saveReport(job);
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    worker.join();
+    EXPECT_EQ(store.reports().size(), 1);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(ReportStore, LoadSortsSkipsDamagedFilesAndSweepsKnownDestinations) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Reports"));
+    const QString destination = dir.filePath(QStringLiteral("dest"));
+    QDir().mkpath(folder);
+    const QDateTime base(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
+    for (int i : {1, 3, 2})
+        ASSERT_FALSE(reportAt(QStringLiteral("C%1").arg(i), destination, base.addSecs(i)).writeToFolder(folder).isEmpty());
+    writeFile(folder + QStringLiteral("/damaged.json"), "{ not a report");
+    writeFile(folder + QStringLiteral("/upper.JSON"), reportAt("U", destination, base).encode());
+    // A stale part file at a destination that a report names.
+    const QString part = destination + QStringLiteral("/CARD/C0001.MP4.Dazovoda");
+    QDir().mkpath(QFileInfo(part).absolutePath());
+    writeFile(part, QByteArray(10, 'x'));
+    const qint64 old = QDateTime::currentSecsSinceEpoch() - 7200;
+    struct timeval times[2] = {{time_t(old), 0}, {time_t(old), 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(part).constData(), times), 0);
+
+    L10n::setCurrent(AppLanguage::english);
+    ReportStore store(folder);
+    QSignalSpy swept(&store, &ReportStore::partFileSweepFinished);
+    ::testing::internal::CaptureStdout();
+    store.loadReports();
+    const bool sweepDone = swept.wait(5000);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    L10n::setCurrent(AppLanguage::system);
+
+    ASSERT_EQ(store.reports().size(), 3);
+    EXPECT_EQ(store.reports().at(0).sourceName, QStringLiteral("C3"));
+    EXPECT_EQ(store.reports().at(1).sourceName, QStringLiteral("C2"));
+    EXPECT_EQ(store.reports().at(2).sourceName, QStringLiteral("C1"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/damaged.json")));
+    EXPECT_NE(console.find("damaged.json"), std::string::npos);
+
+    ASSERT_TRUE(sweepDone);
+    EXPECT_EQ(swept.first().at(0).toInt(), 1);
+    EXPECT_FALSE(QFileInfo::exists(part));
+
+    QFile log(AppPaths::logsDir() + QLatin1Char('/') + EngineLog::fileNameFor(QDate::currentDate()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("VoviZudurOrodod launched — loading history reports"));
+
+    // Clearing removes the report files only.
+    ::testing::internal::CaptureStdout();
+    store.clearReports();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(store.reports().isEmpty());
+    EXPECT_EQ(jsonNames(folder), QStringList{QStringLiteral("upper.JSON")});
+}
+
+}  // namespace
