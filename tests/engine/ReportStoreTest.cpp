@@ -99,7 +99,7 @@ TEST(ReportStore, SaveFromAJobThreadLandsOnTheGuiThread) {
         store.saveReport(job);
         done = true;
     });
-    EXPECT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }));
     worker.join();
     EXPECT_EQ(store.reports().size(), 1);
     EXPECT_EQ(changed.count(), 1);
