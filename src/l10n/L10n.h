@@ -319,6 +319,8 @@ public:
     static QString feedbackAuthFailed();
     static QString feedbackServerError();
     static QString feedbackUnexpectedStatus();
+    // Shown when a report could not be saved in the local queue (L10n_Shell.cpp)
+    static QString feedbackSaveLocalFailed();
 
     // ===== PDF delivery report (L10n_PdfReport.cpp) =====
     // Document properties

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/FeedbackEntry.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// Sends one user report as JSON to the configured endpoint. Without an
+// endpoint, or when sending fails, the report waits in a private local queue
+// (one file per report) so nothing the user wrote is lost.
+class FeedbackService : public QObject {
+    Q_OBJECT
+public:
+    struct Config {
+        int timeoutMs = 15000;
+        QString pendingDirectory;  // empty: the queue folder under the application data
+    };
+
+    static inline const QString kEndpointKey = QStringLiteral("feedbackEndpointURL");
+    static inline const QString kPendingDirName = QStringLiteral("VoviFeedbackPending");
+
+    explicit FeedbackService(QObject* parent = nullptr);
+    explicit FeedbackService(Config config, QObject* parent = nullptr);
+
+    // The stored endpoint exactly as stored, or the maker's default endpoint.
+    static QString endpointURL();
+    static void setEndpointURL(const QString& url);
+    static bool isConfigured();
+    static QString defaultEndpoint();
+
+    bool isSubmitting() const { return m_isSubmitting; }
+    std::optional<QString> lastError() const { return m_lastError; }
+    std::optional<QString> lastSuccessMessage() const { return m_lastSuccessMessage; }
+
+    // Sends or queues `entry`; `done` (and submitFinished) get true when it was
+    // sent, or queued because no endpoint is configured.
+    void submit(const FeedbackEntry& entry, std::function<void(bool)> done = {});
+
+    QList<FeedbackEntry> loadPendingEntries() const;
+    void removePendingEntry(const QUuid& id);
+    // Writes every queued entry into one JSON file in the private temporary
+    // folder; std::nullopt when there is nothing to export or the write failed.
+    std::optional<QString> exportPendingAsJSON() const;
+    QString pendingDirectory() const;
+
+signals:
+    void changed();
+    void submitFinished(bool ok);
+
+private:
+    void post(const FeedbackEntry& entry, const QString& url, std::function<void(std::optional<FeedbackError>)> done);
+    void finish(bool ok, const std::function<void(bool)>& done);
+    // Queues the entry; false when it could not be saved.
+    bool savePending(const FeedbackEntry& entry) const;
+    bool ensurePendingDirectory() const;
+    QString pendingFilePath(const QUuid& id) const;
+
+    Config m_config;
+    QNetworkAccessManager* m_network = nullptr;
+    bool m_isSubmitting = false;
+    std::optional<QString> m_lastError;
+    std::optional<QString> m_lastSuccessMessage;
+};
