@@ -1,6 +1,7 @@
 #include "model/CopyJob.h"
 
 #include "model/VerificationMode.h"
+#include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 
@@ -32,8 +33,12 @@ CopyJob::CopyJob(VolumeInfo sourceVolume, QString destinationURL, std::optional<
       m_autoSplitMediaTypes(autoSplitMediaTypes) {}
 
 QString CopyJob::effectiveFolderName() const {
-    if (m_folderNameOverride && !m_folderNameOverride->isEmpty()) return *m_folderNameOverride;
-    return m_sourceVolume.name;
+    // The card's folder right below the destination root: a label or typed
+    // name of "..", "/" or nothing must not place it anywhere else.
+    const QString volumeFolder = PathSafety::safeSegment(m_sourceVolume.name);
+    if (m_folderNameOverride && !m_folderNameOverride->isEmpty())
+        return PathSafety::safeSegment(*m_folderNameOverride, volumeFolder);
+    return volumeFolder;
 }
 
 QString CopyJob::templateProjectName() const {

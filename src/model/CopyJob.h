@@ -50,10 +50,10 @@ public:
     const QString& folderSuffix() const { return m_folderSuffix; }
     bool autoSplitMediaTypes() const { return m_autoSplitMediaTypes; }
 
-    // Names derived from the request; safe from any thread. They are raw
-    // names: whoever makes a path of them passes them through
-    // PathSafety::safeSegment().
+    // Names derived from the request; safe from any thread.
+    // The card's folder name, always one safe folder level.
     QString effectiveFolderName() const;
+    // Raw names for TemplateResolver, which makes each one safe folder level.
     QString templateProjectName() const;
     QString templateCameraName() const;
 

@@ -45,6 +45,9 @@ TEST(CopyJob, DerivedNames) {
         {"", " \t", "   ", "A001", "A001", "A001"},
         {"  ", " Wedding\t", "  Cam A ", "  ", "Wedding", "A001_Cam A"},
         {"Day1", "\n", std::nullopt, "Day1", "\n", "A001"},
+        // Hostile typed names never leave the destination root.
+        {"..", std::nullopt, std::nullopt, "A001", "A001", "A001"},
+        {"../../etc", std::nullopt, std::nullopt, ".._.._etc", "A001", "A001"},
     };
     for (const Case& c : cases) {
         const auto j = job(c.folder, c.project, c.remark);
@@ -99,4 +102,14 @@ TEST(CopyJob, ChecksumAlgorithmDisplayReadsTheSettingNow) {
     EXPECT_EQ(j->checksumAlgorithmDisplay(), L10n::md5Verify());
     SettingsStore::standard().setString("checksumAlgorithm", "sha256");
     EXPECT_EQ(j->checksumAlgorithmDisplay(), QStringLiteral("sha256"));
+}
+
+TEST(CopyJob, HostileCardLabelsGiveASafeFolder) {
+    for (const QString& label : {QStringLiteral(".."), QStringLiteral("/"), QStringLiteral("")}) {
+        CopyJob j(card(label), "/dest", std::nullopt, std::nullopt, std::nullopt);
+        const QString folder = j.effectiveFolderName();
+        EXPECT_FALSE(folder.isEmpty());
+        EXPECT_FALSE(folder.contains('/'));
+        EXPECT_NE(folder, QStringLiteral(".."));
+    }
 }
