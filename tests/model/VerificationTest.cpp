@@ -1,6 +1,10 @@
+#include "model/ConflictResolution.h"
 #include "model/CopyJobStatus.h"
 #include "model/FileVerifyResult.h"
 #include "model/VerificationMode.h"
+
+#include "l10n/L10n.h"
+#include "support/TempHome.h"
 
 #include <QJsonObject>
 
@@ -49,4 +53,17 @@ TEST(FileVerifyResult, JsonNeedsEverySevenKeysAndIgnoresExtras) {
     QJsonObject wrongType = result.toJson();
     wrongType.insert("sha256Passed", "true");
     EXPECT_FALSE(FileVerifyResult::fromJson(wrongType));
+}
+
+TEST(VerificationMode, TextsFollowTheLanguageOfTheMoment) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    EXPECT_EQ(displayName(VerificationMode::full), QStringLiteral("Full Verify"));
+    EXPECT_EQ(displayName(FullVerifyAlgorithm::both), QStringLiteral("SHA-256 + MD5 Dual Verify"));
+    EXPECT_EQ(label(ConflictResolution::skip), L10n::conflictSkip());
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(displayName(VerificationMode::full), QStringLiteral("完整校验"));
+    EXPECT_EQ(description(FullVerifyAlgorithm::md5), L10n::md5VerifyDesc());
+    EXPECT_EQ(icon(FullVerifyAlgorithm::sha256), icon(FullVerifyAlgorithm::both));
+    EXPECT_EQ(color(FullVerifyAlgorithm::md5), QStringLiteral("purple"));
 }
