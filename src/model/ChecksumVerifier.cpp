@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -69,10 +70,25 @@ public:
         m_produced = 1;
     }
 
-    // Returns 0 on success, else the errno of the failing read or ECANCELED.
+    // Returns 0 on success, else the errno of the failing read, ECANCELED,
+    // or EAGAIN when no helper thread could be started (nothing was digested
+    // then beyond what the caller can start over).
     int run(int fd, const std::atomic<bool>* cancelled) {
-        std::thread sha([this] { digest(0); });
-        std::thread md5([this] { digest(1); });
+        std::thread sha;
+        std::thread md5;
+        try {
+            sha = std::thread([this] { digest(0); });
+            md5 = std::thread([this] { digest(1); });
+        } catch (const std::system_error&) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_aborted = true;
+                m_finished = true;
+            }
+            m_cv.notify_all();
+            if (sha.joinable()) sha.join();
+            return EAGAIN;
+        }
         int failure = 0;
         for (qint64 k = 1;; ++k) {
             const int slot = int(k % kSlots);
@@ -159,11 +175,34 @@ std::optional<DualHash> ChecksumVerifier::computeDualHash(const QString& path, C
         return hasher.finalize();
     }
     HashPipeline pipeline(hasher, std::move(first));
-    if (const int failure = pipeline.run(file.get(), cancelled)) {
+    const int failure = pipeline.run(file.get(), cancelled);
+    if (failure == EAGAIN && ::lseek(file.get(), 0, SEEK_SET) == 0) return hashOnThisThread(file.get(), error, cancelled);
+    if (failure) {
         setError(error, failure);
         return std::nullopt;
     }
     return hasher.finalize();
+}
+
+std::optional<DualHash> ChecksumVerifier::hashOnThisThread(int fd, ChecksumError* error,
+                                                           const std::atomic<bool>* cancelled) const {
+    // The system would not give us helper threads: the same digests, one
+    // after the other, from one buffer.
+    DualHasher hasher(m_algorithm);
+    std::unique_ptr<char[]> buffer(new char[size_t(kChunkSize)]);
+    for (;;) {
+        if (isCancelled(cancelled)) {
+            setError(error, ECANCELED);
+            return std::nullopt;
+        }
+        const qsizetype got = readFull(fd, buffer.get(), kChunkSize);
+        if (got < 0) {
+            setError(error, errno);
+            return std::nullopt;
+        }
+        hasher.update(QByteArrayView(buffer.get(), got));
+        if (got < kChunkSize) return hasher.finalize();
+    }
 }
 
 std::optional<QString> ChecksumVerifier::computeChecksum(const QString& path, ChecksumError* error) const {

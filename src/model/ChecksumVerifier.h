@@ -45,5 +45,8 @@ public:
                                ChecksumError* error = nullptr) const;
 
 private:
+    std::optional<DualHash> hashOnThisThread(int fd, ChecksumError* error,
+                                             const std::atomic<bool>* cancelled) const;
+
     ChecksumAlgorithm m_algorithm;
 };
