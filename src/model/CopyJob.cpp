@@ -5,6 +5,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 CopyJob::CopyJob(VolumeInfo sourceVolume, QString destinationURL, std::optional<QString> folderNameOverride,
@@ -104,8 +106,6 @@ REDOROZ_JOB_SETTER(setTotalBytes, m_totalBytes, qint64)
 REDOROZ_JOB_SETTER(setCopiedBytes, m_copiedBytes, qint64)
 REDOROZ_JOB_SETTER(setFailedFiles, m_failedFiles, const QStringList&)
 REDOROZ_JOB_SETTER(setCurrentFileName, m_currentFileName, const QString&)
-REDOROZ_JOB_SETTER(setSpeed, m_speed, double)
-REDOROZ_JOB_SETTER(setVerifySpeed, m_verifySpeed, double)
 REDOROZ_JOB_SETTER(setChecksumErrors, m_checksumErrors, qint64)
 REDOROZ_JOB_SETTER(setErrorMessage, m_errorMessage, const QString&)
 REDOROZ_JOB_SETTER(setValidatedFileCount, m_validatedFileCount, qint64)
@@ -114,6 +114,18 @@ REDOROZ_JOB_SETTER(setCurrentSourceHash, m_currentSourceHash, const QString&)
 REDOROZ_JOB_SETTER(setCurrentTargetHash, m_currentTargetHash, const QString&)
 
 #undef REDOROZ_JOB_SETTER
+
+// A speed measured over no time at all is infinite or undefined; views turn
+// speeds into whole numbers, so such a value is published as 0.
+void CopyJob::setSpeed(double value) {
+    m_speed = std::isfinite(value) ? value : 0.0;
+    emit changed();
+}
+
+void CopyJob::setVerifySpeed(double value) {
+    m_verifySpeed = std::isfinite(value) ? value : 0.0;
+    emit changed();
+}
 
 void CopyJob::appendFailedFile(const QString& value) {
     m_failedFiles.append(value);

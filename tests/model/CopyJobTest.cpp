@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +89,11 @@ TEST(CopyJob, EveryProgressWriteAnnouncesAChange) {
     j->appendFileResult(FileVerifyResult{"DCIM/B.MOV", "", "", "", "", true, true});
     j->setSpeed(1e6);
     EXPECT_EQ(changed.count(), 4);
+    EXPECT_EQ(j->speed(), 1e6);
+    j->setSpeed(std::numeric_limits<double>::infinity());
+    j->setVerifySpeed(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(j->speed(), 0.0);
+    EXPECT_EQ(j->verifySpeed(), 0.0);
     EXPECT_EQ(status.count(), 1);
     EXPECT_EQ(j->failedFiles(), QStringList{"DCIM/A.MOV"});
     EXPECT_EQ(j->fileResults().size(), 1);
