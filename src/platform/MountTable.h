@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One line of the kernel's mount table (/proc/self/mountinfo). Mount options
+// are deliberately not kept: they can hold credentials, and nothing here may
+// log or store them.
+struct MountEntry {
+    int mountId = -1;
+    int parentId = -1;
+    QString device;      // "major:minor"
+    QString root;        // the folder of the file system that is mounted ("/" unless a bind of a subtree)
+    QString mountPoint;  // unescaped, absolute
+    QString fsType;      // e.g. "ext4", "cifs", "fuse.gvfsd-fuse"
+    QString source;      // unescaped, e.g. "/dev/sdb1", "//server/share"
+
+    bool operator==(const MountEntry&) const = default;
+};
+
+namespace MountTable {
+
+inline constexpr const char* kDefaultPath = "/proc/self/mountinfo";
+
+// Undoes the kernel's octal escapes ("\040" for a blank, "\011", "\012", "\134").
+QString unescape(const QByteArray& field);
+
+// Parses mountinfo text; malformed lines are passed over.
+QList<MountEntry> parse(const QByteArray& text);
+
+// Reads and parses the table at `path`; an unreadable file gives an empty list.
+QList<MountEntry> read(const QString& path = QString::fromLatin1(kDefaultPath));
+
+// The entry that is visible at `mountPoint` (the last one mounted there), if any.
+// `mountPoint` may carry a trailing "/".
+const MountEntry* visibleAt(const QList<MountEntry>& entries, const QString& mountPoint);
+
+// "/a/b/" → "/a/b"; "/" stays.
+QString withoutTrailingSlash(const QString& path);
+
+bool isPseudoFileSystem(const QString& fsType);
+bool isNetworkFileSystem(const QString& fsType);  // cifs, smb3, smbfs, nfs, nfs4
+bool isSmbFileSystem(const QString& fsType);      // cifs, smb3, smbfs
+bool isGvfsFileSystem(const QString& fsType);
+
+// How the volume layer treats a mount.
+enum class MountKind {
+    notUserVolume,  // pseudo file systems, "/", "/boot", snaps, anything outside the user roots
+    localVolume,    // a device mounted under one of the user-volume roots
+    networkVolume,  // a network share, wherever it is mounted
+    gvfsRoot,       // the GVfs folder: each of its sub-folders is one share
+};
+
+MountKind classify(const MountEntry& entry, const QStringList& userVolumeRoots);
+
+// True when `path` is `root` or lies below it (both absolute, cleaned).
+bool isAtOrBelow(const QString& path, const QString& root);
+
+}  // namespace MountTable

@@ -1,0 +1,23 @@
+#include "platform/VolumeLayerOptions.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+QStringList VolumeLayerOptions::defaultUserVolumeRoots() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) {
+        if (const passwd* entry = getpwuid(getuid())) user = QString::fromLocal8Bit(entry->pw_name);
+    }
+    QStringList roots;
+    // A user name holding "/" or ".." must not widen the rule.
+    if (!user.isEmpty() && !user.contains(QLatin1Char('/')) && user != QLatin1String("..") &&
+        user != QLatin1String(".")) {
+        roots << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
+    }
+    roots << QStringLiteral("/mnt");
+    return roots;
+}
+
+QStringList VolumeLayerOptions::effectiveUserVolumeRoots() const {
+    return userVolumeRoots.isEmpty() ? defaultUserVolumeRoots() : userVolumeRoots;
+}

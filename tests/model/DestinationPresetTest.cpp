@@ -1,0 +1,94 @@
+#include "model/DestinationPreset.h"
+
+#include "platform/AppPaths.h"
+#include "platform/SettingsStore.h"
+#include "support/MountFixture.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kKey = QString::fromLatin1(kDestinationPresetsKey);
+
+QStringList rescuedFiles() {
+    return QDir(AppPaths::configDir()).entryList({kKey + QStringLiteral(".corrupt-*")}, QDir::Files);
+}
+
+}  // namespace
+
+TEST(DestinationPreset, RoundTripsTheStoredList) {
+    TempHome home;
+    EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
+    DestinationPreset::saveAll({});
+    EXPECT_EQ(SettingsStore::standard().dataValue(kKey), QByteArray("[]"));
+    EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
+
+    DestinationPreset nas(QStringLiteral("Footage"), QStringLiteral("/mnt/nas/Footage"), QStringLiteral("footage"),
+                          QStringLiteral("10.0.0.5"));
+    nas.setAsDefault();
+    const DestinationPreset local(QStringLiteral("Local"), QStringLiteral("/home/u/Offload"));
+    DestinationPreset::saveAll({nas, local});
+    EXPECT_EQ(DestinationPreset::loadAll(), (QList<DestinationPreset>{nas, local}));
+
+    const QJsonObject stored = QJsonDocument::fromJson(SettingsStore::standard().dataValue(kKey)).array().at(0).toObject();
+    EXPECT_EQ(stored.value(QStringLiteral("id")).toString(), nas.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(stored.keys().size(), 6);
+}
+
+TEST(DestinationPreset, UnreadableListReadsEmptyAndIsKeptAsideBeforeTheNextSave) {
+    TempHome home;
+    const QByteArray incomplete = QByteArrayLiteral(
+        R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"N","path":"/p","serverHost":"","isDefault":false}])");
+    SettingsStore::standard().setData(kKey, incomplete);
+    EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
+    EXPECT_EQ(SettingsStore::standard().dataValue(kKey), incomplete);  // left alone by reading
+    EXPECT_TRUE(rescuedFiles().isEmpty());
+
+    DestinationPreset::saveAll({DestinationPreset(QStringLiteral("New"), QStringLiteral("/new"))});
+    const QStringList rescued = rescuedFiles();
+    ASSERT_EQ(rescued.size(), 1);
+    QFile file(QDir(AppPaths::configDir()).filePath(rescued.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), incomplete);
+    EXPECT_EQ(DestinationPreset::loadAll().size(), 1);
+}
+
+TEST(DestinationPreset, DiscoversMountedSharesFromTheMountTable) {
+    TempHome home;
+    MountFixture fx;
+    const QString media = fx.makeMountPoint(QStringLiteral("Media"));
+    const QString backup = fx.makeMountPoint(QStringLiteral("Media Backup"));
+    fx.addMount(media, QStringLiteral("cifs"), QStringLiteral("//192.168.1.20/Media"));
+    fx.addMount(backup, QStringLiteral("smb3"), QStringLiteral("//backup.local/Media Backup"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("CARD")), QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("nfs")), QStringLiteral("nfs4"), QStringLiteral("srv:/export"));
+    const QString gvfs = fx.root() + QStringLiteral("/gvfs");
+    QDir().mkpath(gvfs + QStringLiteral("/smb-share:server=nas.local,share=footage"));
+    fx.addMount(gvfs, QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("gvfsd-fuse"));
+
+    const QList<DestinationPreset> found = DestinationPreset::discoverFromMountedVolumes(fx.options());
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found.at(0).name, QStringLiteral("Media"));
+    EXPECT_EQ(found.at(0).path, media);
+    EXPECT_EQ(found.at(0).serverHost, QStringLiteral("media"));
+    EXPECT_EQ(found.at(0).serverIP, QStringLiteral("192.168.1.20"));
+    EXPECT_TRUE(found.at(0).isDefault);
+    EXPECT_EQ(found.at(1).name, QStringLiteral("Media Backup"));
+    EXPECT_EQ(found.at(1).serverIP, QStringLiteral("backup.local"));
+    EXPECT_FALSE(found.at(1).isDefault);
+    EXPECT_EQ(found.at(2).name, QStringLiteral("footage"));
+    EXPECT_EQ(found.at(2).serverIP, QStringLiteral("nas.local"));
+
+    // A saved path is not offered again, and with presets saved nothing becomes the default.
+    DestinationPreset::saveAll({DestinationPreset(QStringLiteral("Mine"), media)});
+    const QList<DestinationPreset> again = DestinationPreset::discoverFromMountedVolumes(fx.options());
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_EQ(again.at(0).path, backup);
+    EXPECT_FALSE(again.at(0).isDefault || again.at(1).isDefault);
+}

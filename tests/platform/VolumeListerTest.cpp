@@ -1,0 +1,132 @@
+#include "platform/VolumeLister.h"
+
+#include "support/MountFixture.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const MountedVolume* byName(const QList<MountedVolume>& volumes, const QString& name) {
+    for (const MountedVolume& volume : volumes)
+        if (volume.name == name) return &volume;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(VolumeLister, ListsUserVolumesWithTheirFacts) {
+    MountFixture fx;
+    // A USB card reader, a built-in SD slot, eMMC, a system disk and a share.
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/0000:00:14.0/usb2/2-1/host6/block/sdb"), QStringLiteral("sdb1"),
+                         QStringLiteral("8:17"), true);
+    fx.addSysfsPartition(QStringLiteral("platform/mmc0/mmc0:aaaa/block/mmcblk0"), QStringLiteral("mmcblk0p1"),
+                         QStringLiteral("179:1"), false, QStringLiteral("SD"));
+    fx.addSysfsPartition(QStringLiteral("platform/mmc1/mmc1:0001/block/mmcblk1"), QStringLiteral("mmcblk1p1"),
+                         QStringLiteral("179:33"), false, QStringLiteral("MMC"));
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/0000:00:1d.0/nvme/nvme0/nvme0n1"), QStringLiteral("nvme0n1p3"),
+                         QStringLiteral("259:3"), false);
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/0000:00:14.0/usb3/3-2/host7/block/sdc"), QStringLiteral("sdc1"),
+                         QStringLiteral("8:33"), false);
+
+    const QString readerDevice = fx.addLabel(QStringLiteral("EOS\\x20DIGITAL"), QStringLiteral("sdb1"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("EOS DIGITAL")), QStringLiteral("exfat"), readerDevice,
+                QStringLiteral("8:17"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("sdslot")), QStringLiteral("vfat"), QStringLiteral("/dev/mmcblk0p1"),
+                QStringLiteral("179:1"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("emmc")), QStringLiteral("ext4"), QStringLiteral("/dev/mmcblk1p1"),
+                QStringLiteral("179:33"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("internal")), QStringLiteral("ext4"),
+                QStringLiteral("/dev/nvme0n1p3"), QStringLiteral("259:3"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("SSD")), QStringLiteral("ntfs3"), QStringLiteral("/dev/sdc1"),
+                QStringLiteral("8:33"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("Media")), QStringLiteral("cifs"), QStringLiteral("//nas/Media"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("scratch")), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("gone")), QStringLiteral("ext4"), QStringLiteral("/dev/sdz1"));
+    QDir(fx.volumesRoot()).rmdir(QStringLiteral("gone"));  // its facts cannot be read
+
+    const QList<MountedVolume> volumes = VolumeLister(fx.options()).list();
+    ASSERT_EQ(volumes.size(), 6);
+
+    const MountedVolume* card = byName(volumes, QStringLiteral("EOS DIGITAL"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isRemovable);
+    EXPECT_TRUE(card->isLocal);
+    EXPECT_FALSE(card->isInternal);
+    EXPECT_EQ(card->filesystemType, QStringLiteral("ExFAT"));
+    EXPECT_GT(card->totalSize, 0);
+    EXPECT_GE(card->totalSize, card->freeSize);
+
+    const MountedVolume* slot = byName(volumes, QStringLiteral("sdslot"));
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->isRemovable);
+
+    const MountedVolume* emmc = byName(volumes, QStringLiteral("emmc"));
+    ASSERT_TRUE(emmc);
+    EXPECT_FALSE(emmc->isRemovable);
+    EXPECT_TRUE(emmc->isInternal);
+
+    const MountedVolume* internal = byName(volumes, QStringLiteral("internal"));
+    ASSERT_TRUE(internal);
+    EXPECT_FALSE(internal->isRemovable);
+    EXPECT_TRUE(internal->isInternal);
+
+    const MountedVolume* ssd = byName(volumes, QStringLiteral("SSD"));
+    ASSERT_TRUE(ssd);
+    EXPECT_FALSE(ssd->isRemovable);
+    EXPECT_FALSE(ssd->isInternal);  // on USB
+
+    const MountedVolume* share = byName(volumes, QStringLiteral("Media"));
+    ASSERT_TRUE(share);
+    EXPECT_FALSE(share->isLocal);
+    EXPECT_FALSE(share->isRemovable);
+    EXPECT_EQ(share->filesystemType, QStringLiteral("SMB"));
+}
+
+TEST(VolumeLister, GvfsSharesAreVolumesOfTheirOwn) {
+    MountFixture fx;
+    const QString gvfs = fx.root() + QStringLiteral("/run/user/1000/gvfs");
+    QDir().mkpath(gvfs + QStringLiteral("/smb-share:server=nas.local,share=footage"));
+    QDir().mkpath(gvfs + QStringLiteral("/sftp:host=example.org"));
+    fx.addMount(gvfs, QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("gvfsd-fuse"));
+
+    const QList<MountedVolume> volumes = VolumeLister(fx.options()).list();
+    ASSERT_EQ(volumes.size(), 2);
+    const MountedVolume* share = byName(volumes, QStringLiteral("footage"));
+    ASSERT_TRUE(share);
+    EXPECT_FALSE(share->isLocal);
+    EXPECT_EQ(share->mountPoint, gvfs + QStringLiteral("/smb-share:server=nas.local,share=footage"));
+}
+
+TEST(VolumeLister, IdentityKeyFollowsMountPointDeviceAndMount) {
+    MountFixture fx;
+    const QString card = fx.makeMountPoint(QStringLiteral("CARD"));
+    fx.addMount(card, QStringLiteral("vfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+    const QString first = VolumeLister(fx.options()).list().value(0).identityKey;
+    EXPECT_EQ(VolumeLister(fx.options()).list().value(0).identityKey, first);
+
+    fx.removeMount(card);
+    fx.addMount(card, QStringLiteral("vfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+    EXPECT_NE(VolumeLister(fx.options()).list().value(0).identityKey, first);  // a new mount
+}
+
+TEST(VolumeLister, MountOptionsAreNeverKept) {
+    MountFixture fx;  // every fixture line carries "password=hunter2" in its options
+    fx.addMount(fx.makeMountPoint(QStringLiteral("Media")), QStringLiteral("cifs"), QStringLiteral("//nas/Media"));
+    for (const MountEntry& entry : MountTable::read(fx.mountInfoPath())) {
+        for (const QString& field : {entry.device, entry.root, entry.mountPoint, entry.fsType, entry.source})
+            EXPECT_FALSE(field.contains(QLatin1String("hunter2")));
+    }
+    for (const MountedVolume& volume : VolumeLister(fx.options()).list())
+        EXPECT_FALSE(volume.identityKey.contains(QLatin1String("hunter2")));
+}
+
+TEST(VolumeFacts, DecodesUdevNamesAndGvfsFields) {
+    EXPECT_EQ(VolumeFacts::decodeUdevName(QStringLiteral("EOS\\x20DIGITAL")), QStringLiteral("EOS DIGITAL"));
+    EXPECT_EQ(VolumeFacts::decodeUdevName(QStringLiteral("A\\x2fB")), QStringLiteral("A/B"));
+    EXPECT_EQ(VolumeFacts::decodeUdevName(QStringLiteral("plain\\xzz")), QStringLiteral("plain\\xzz"));
+    EXPECT_EQ(VolumeFacts::gvfsField(QStringLiteral("smb-share:server=nas,share=Media"), QStringLiteral("server")),
+              QStringLiteral("nas"));
+    EXPECT_EQ(VolumeFacts::gvfsField(QStringLiteral("smb-share:server=nas"), QStringLiteral("share")), QString());
+}

@@ -1,0 +1,86 @@
+#include "support/MountFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(data);
+}
+
+QString escapeField(QString text) {
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\134"));
+    text.replace(QLatin1Char(' '), QStringLiteral("\\040"));
+    text.replace(QLatin1Char('\t'), QStringLiteral("\\011"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\\012"));
+    return text;
+}
+
+}  // namespace
+
+MountFixture::MountFixture() {
+    QDir().mkpath(volumesRoot());
+    QDir().mkpath(m_dir.filePath(QStringLiteral("by-label")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("sys/dev/block")));
+    m_lines << QStringLiteral("1 0 259:2 / / rw,relatime shared:1 - ext4 /dev/root rw")
+            << QStringLiteral("2 1 0:5 / /proc rw - proc proc rw");
+    writeTable();
+}
+
+QString MountFixture::makeMountPoint(const QString& name) {
+    const QString path = volumesRoot() + QLatin1Char('/') + name;
+    QDir().mkpath(path);
+    return path;
+}
+
+int MountFixture::addMount(const QString& mountPoint, const QString& fsType, const QString& source,
+                           const QString& device, const QString& root) {
+    const int id = m_nextId++;
+    m_lines << QStringLiteral("%1 1 %2 %3 %4 rw,relatime - %5 %6 rw,password=hunter2")
+                   .arg(QString::number(id), device, escapeField(root), escapeField(mountPoint), fsType,
+                        escapeField(source));
+    writeTable();
+    return id;
+}
+
+void MountFixture::removeMount(const QString& mountPoint) {
+    const QString field = QLatin1Char(' ') + escapeField(mountPoint) + QLatin1Char(' ');
+    m_lines.removeIf([&](const QString& line) { return line.contains(field); });
+    writeTable();
+}
+
+void MountFixture::writeTable() const {
+    // Written in place, as the kernel's file would change, never renamed over.
+    writeFile(mountInfoPath(), m_lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
+void MountFixture::addSysfsPartition(const QString& diskSysPath, const QString& partition, const QString& majorMinor,
+                                     bool removable, const QString& mmcType) {
+    const QString disk = m_dir.filePath(QStringLiteral("sys/devices/") + diskSysPath);
+    writeFile(disk + QStringLiteral("/removable"), removable ? "1\n" : "0\n");
+    if (!mmcType.isEmpty()) writeFile(disk + QStringLiteral("/device/type"), mmcType.toLatin1() + '\n');
+    const QString part = disk + QLatin1Char('/') + partition;
+    writeFile(part + QStringLiteral("/partition"), "1\n");
+    QFile::link(part, m_dir.filePath(QStringLiteral("sys/dev/block/") + majorMinor));
+}
+
+QString MountFixture::addLabel(const QString& escapedLabel, const QString& deviceName) {
+    const QString device = m_dir.filePath(QStringLiteral("dev/") + deviceName);
+    writeFile(device, QByteArray());
+    QFile::link(device, m_dir.filePath(QStringLiteral("by-label/") + escapedLabel));
+    return device;
+}
+
+VolumeLayerOptions MountFixture::options() const {
+    VolumeLayerOptions options;
+    options.mountInfoPath = mountInfoPath();
+    options.userVolumeRoots = {volumesRoot()};
+    options.sysfsRoot = m_dir.filePath(QStringLiteral("sys"));
+    options.labelDir = m_dir.filePath(QStringLiteral("by-label"));
+    options.udisks = nullptr;
+    return options;
+}

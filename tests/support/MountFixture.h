@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/VolumeLayerOptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A fake system for the volume layer: a mount table file, a user-volume root
+// holding real folders as mount points, a sysfs tree and a by-label folder,
+// all in one temporary folder.
+class MountFixture {
+public:
+    MountFixture();
+
+    QString root() const { return m_dir.path(); }
+    QString volumesRoot() const { return m_dir.filePath(QStringLiteral("media")); }
+    QString mountInfoPath() const { return m_dir.filePath(QStringLiteral("mountinfo")); }
+
+    // Makes the folder `volumesRoot()/name` and returns its path.
+    QString makeMountPoint(const QString& name);
+
+    // Adds a line for `mountPoint`; blanks in it are escaped as the kernel does.
+    // Returns the mount id given to it.
+    int addMount(const QString& mountPoint, const QString& fsType, const QString& source,
+                 const QString& device = QStringLiteral("0:99"), const QString& root = QStringLiteral("/"));
+    void removeMount(const QString& mountPoint);
+    void writeTable() const;
+
+    // A disk in the fake sysfs: `sysPath` below devices/, e.g.
+    // "pci0000:00/usb1/1-1/block/sdb"; the partition `partition` gets `majorMinor`.
+    void addSysfsPartition(const QString& diskSysPath, const QString& partition, const QString& majorMinor,
+                           bool removable, const QString& mmcType = {});
+    // A by-label entry pointing at a fake device file; returns the device path.
+    QString addLabel(const QString& escapedLabel, const QString& deviceName);
+
+    VolumeLayerOptions options() const;
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_lines;
+    int m_nextId = 100;
+};
