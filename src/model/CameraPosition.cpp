@@ -1,5 +1,6 @@
 #include "model/CameraPosition.h"
 
+#include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredDataRescue.h"
 
@@ -10,20 +11,9 @@
 
 namespace {
 
-// Until the text table lands: the English names.
-QString defaultNameFor(const QString& id) {
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("a"), QStringLiteral("Camera A")},       {QStringLiteral("b"), QStringLiteral("Camera B")},
-        {QStringLiteral("c"), QStringLiteral("Camera C")},       {QStringLiteral("d"), QStringLiteral("Camera D")},
-        {QStringLiteral("drone1"), QStringLiteral("Drone 1")},   {QStringLiteral("drone2"), QStringLiteral("Drone 2")},
-        {QStringLiteral("roaming1"), QStringLiteral("Roaming 1")}, {QStringLiteral("roaming2"), QStringLiteral("Roaming 2")},
-        {QStringLiteral("fpv"), QStringLiteral("FPV")},           {QStringLiteral("wide"), QStringLiteral("Wide")},
-        {QStringLiteral("mid"), QStringLiteral("Medium")},        {QStringLiteral("closeup"), QStringLiteral("Close-up")},
-        {QStringLiteral("detail"), QStringLiteral("Detail")},     {QStringLiteral("audio"), QStringLiteral("Audio")}};
-    return names.value(id, id);
-}
+QString defaultNameFor(const QString& id) { return L10n::cameraPresetDefaultName(id); }
 
-QString colorLabelFor(const QString& name) { return name; }
+QString colorLabelFor(const QString& name) { return L10n::cameraPresetColorLabel(name); }
 
 const QStringList& paletteNames() {
     static const QStringList names = {

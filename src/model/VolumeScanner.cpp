@@ -1,0 +1,320 @@
+#include "model/VolumeScanner.h"
+
+#include "model/MediaCategory.h"
+#include "platform/ByteFormatter.h"
+#include "platform/Console.h"
+#include "platform/FolderOpener.h"
+#include "platform/SettingsStore.h"
+#include "platform/StoredDataRescue.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+// Workers hold this instead of the scanner: they post to the scanner only
+// while it exists, and the scanner never waits for a worker that may hang on
+// a dead share.
+struct VolumeScanner::Liveness {
+    std::mutex mutex;
+    VolumeScanner* scanner = nullptr;
+
+    template <typename Fn>
+    void post(Fn&& fn) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (scanner) QMetaObject::invokeMethod(scanner, std::forward<Fn>(fn), Qt::QueuedConnection);
+    }
+    bool alive() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return scanner != nullptr;
+    }
+};
+
+namespace {
+
+QString lastComponent(const QString& path) {
+    const QString clean = MountTable::withoutTrailingSlash(path);
+    return clean.mid(clean.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString extensionOf(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.mid(dot + 1) : QString();
+}
+
+void logMediaScan(const QString& name, const VolumeMediaInfo& info) {
+    const QString line = QStringLiteral("📊 VolScan \"%1\": Images %2(%3) Videos %4(%5) Audio %6(%7) Other %8(%9)")
+                             .arg(name, QString::number(info.imageCount), info.formattedImageSize(),
+                                  QString::number(info.videoCount), info.formattedVideoSize(),
+                                  QString::number(info.audioCount), info.formattedAudioSize(),
+                                  QString::number(info.otherCount), ByteFormatter::format(info.otherTotalSize));
+    Console::line(line);
+    const QByteArray stamped =
+        (QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000 ") +
+         line + QLatin1Char('\n'))
+            .toUtf8();
+    std::fwrite(stamped.constData(), 1, static_cast<size_t>(stamped.size()), stderr);
+    std::fflush(stderr);
+}
+
+std::optional<QHash<QString, CameraPosition>> decodePositions(const QByteArray& data) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    QHash<QString, CameraPosition> result;
+    const QJsonObject object = document.object();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const auto position = CameraPosition::fromJson(it.value());
+        if (!position) return std::nullopt;
+        result.insert(it.key(), *position);
+    }
+    return result;
+}
+
+}  // namespace
+
+VolumeScanner::VolumeScanner(VolumeLayerOptions options, QObject* parent)
+    : QObject(parent),
+      m_options(options),
+      m_watcher(options.mountInfoPath),
+      m_ejector(options),
+      m_liveness(std::make_shared<Liveness>()) {
+    m_liveness->scanner = this;
+    m_rescanTimer.setSingleShot(true);
+    m_rescanTimer.setInterval(kRescanDelayMs);
+    connect(&m_rescanTimer, &QTimer::timeout, this, &VolumeScanner::scanVolumes);
+    m_settingsTimer.setSingleShot(true);
+    m_settingsTimer.setInterval(kSettingsDebounceMs);
+    connect(&m_settingsTimer, &QTimer::timeout, this, &VolumeScanner::onSettingsSettled);
+
+    SettingsStore::standard().registerDefaults({{QString::fromLatin1(kShowNetworkVolumesKey), true}});
+    m_lastShowNetworkVolumes = showNetworkVolumes();
+    loadCameraPositions();
+    scanVolumes();
+}
+
+VolumeScanner::~VolumeScanner() {
+    stopMonitoring();
+    {
+        std::lock_guard<std::mutex> lock(m_liveness->mutex);
+        m_liveness->scanner = nullptr;
+    }
+    for (const auto& flag : std::as_const(m_mediaCancelled)) flag->store(true);
+}
+
+bool VolumeScanner::showNetworkVolumes() const {
+    return SettingsStore::standard().boolValue(QString::fromLatin1(kShowNetworkVolumesKey), true);
+}
+
+void VolumeScanner::startMonitoring() {
+    if (!m_monitoring) {
+        m_monitoring = true;
+        connect(&m_watcher, &MountWatcher::mounted, this, &VolumeScanner::onMounted);
+        connect(&m_watcher, &MountWatcher::unmounted, this, &VolumeScanner::onUnmounted);
+        m_watcher.start();
+    }
+    if (!m_settingsSubscribed) {
+        // Stays for the scanner's life, also after stopMonitoring().
+        m_settingsSubscribed = true;
+        connect(&SettingsStore::standard(), &SettingsStore::changed, this, &VolumeScanner::onSettingsChanged,
+                Qt::QueuedConnection);
+    }
+}
+
+void VolumeScanner::stopMonitoring() {
+    if (!m_monitoring) return;
+    m_monitoring = false;
+    disconnect(&m_watcher, &MountWatcher::mounted, this, &VolumeScanner::onMounted);
+    disconnect(&m_watcher, &MountWatcher::unmounted, this, &VolumeScanner::onUnmounted);
+    m_watcher.stop();
+}
+
+void VolumeScanner::onMounted(const QString& mountPoint) {
+    m_lastEvent = QStringLiteral("Mounted: ") + lastComponent(mountPoint);
+    emit lastEventChanged();
+    emit changed();
+    scheduleScan();
+}
+
+void VolumeScanner::onUnmounted(const QString& mountPoint) {
+    m_lastEvent = QStringLiteral("Unmounted: ") + lastComponent(mountPoint);
+    emit lastEventChanged();
+    emit changed();
+    scheduleScan();
+}
+
+void VolumeScanner::onSettingsChanged() { m_settingsTimer.start(); }
+
+void VolumeScanner::onSettingsSettled() {
+    const bool current = showNetworkVolumes();
+    const bool differs = current != m_lastShowNetworkVolumes;
+    m_lastShowNetworkVolumes = current;
+    if (differs) scheduleScan();
+}
+
+void VolumeScanner::scheduleScan() { m_rescanTimer.start(); }
+
+void VolumeScanner::setScanning(bool scanning) {
+    if (m_isScanning == scanning) return;
+    m_isScanning = scanning;
+    emit isScanningChanged();
+    emit changed();
+}
+
+void VolumeScanner::scanVolumes() {
+    if (m_isScanning) {
+        m_rescanRequested = true;
+        return;
+    }
+    setScanning(true);
+    std::thread([liveness = m_liveness, options = m_options] {
+        const QList<MountedVolume> mounted = VolumeLister(options).list();
+        liveness->post([liveness, mounted] {
+            if (VolumeScanner* scanner = liveness->scanner) scanner->applyScan(mounted);
+        });
+    }).detach();
+}
+
+void VolumeScanner::applyScan(const QList<MountedVolume>& mounted) {
+    const bool showNetwork = showNetworkVolumes();
+    QHash<QString, QUuid> ids;
+    QList<VolumeInfo> records;
+    for (const MountedVolume& volume : mounted) {
+        const QUuid id = m_idsByIdentity.value(volume.identityKey, QUuid::createUuid());
+        ids.insert(volume.identityKey, id);
+        const bool isNetwork = !volume.isRemovable && !volume.isLocal;
+        if (isNetwork && !showNetwork) continue;
+        std::optional<CameraPosition> position;
+        if (const auto it = m_cameraPositionStore.constFind(volume.name); it != m_cameraPositionStore.cend())
+            position = *it;
+        records.append(VolumeInfo(id, volume.mountPoint, volume.name, volume.totalSize, volume.freeSize,
+                                  volume.isRemovable, volume.isLocal, volume.isInternal, volume.filesystemType,
+                                  position));
+    }
+    // A volume that went away gives up its id: mounted again, it is a new volume.
+    m_idsByIdentity = ids;
+    std::stable_sort(records.begin(), records.end(), [](const VolumeInfo& a, const VolumeInfo& b) {
+        if (a.isRemovable != b.isRemovable) return a.isRemovable;
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
+    m_volumes = records;
+    ++m_completedScans;
+    emit volumesChanged();
+    emit changed();
+    setScanning(false);
+    if (m_rescanRequested) {
+        m_rescanRequested = false;
+        scanVolumes();
+    }
+}
+
+void VolumeScanner::loadCameraPositions() {
+    const auto data = SettingsStore::standard().optionalData(QString::fromLatin1(kVolumeCameraPositionsKey));
+    if (!data) return;
+    if (const auto decoded = decodePositions(*data)) m_cameraPositionStore = *decoded;
+}
+
+void VolumeScanner::saveCameraPositions() {
+    const QString key = QString::fromLatin1(kVolumeCameraPositionsKey);
+    SettingsStore& store = SettingsStore::standard();
+    if (const auto old = store.optionalData(key); old && !decodePositions(*old))
+        StoredDataRescue::keepAside(key, *old);
+    else if (!old && store.contains(key))
+        StoredDataRescue::keepAside(key, QJsonDocument::fromVariant(store.value(key)).toJson());
+    QJsonObject object;
+    for (auto it = m_cameraPositionStore.constBegin(); it != m_cameraPositionStore.constEnd(); ++it)
+        object.insert(it.key(), it.value().toJson());
+    store.setData(key, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void VolumeScanner::setCameraPosition(const VolumeInfo& volume, const std::optional<CameraPosition>& position) {
+    if (position)
+        m_cameraPositionStore.insert(volume.name, *position);
+    else
+        m_cameraPositionStore.remove(volume.name);
+    saveCameraPositions();
+    // The listed records carry the change at once; the rescan refreshes the rest.
+    for (VolumeInfo& record : m_volumes)
+        if (record.name == volume.name) record.cameraPosition = position;
+    emit volumesChanged();
+    emit changed();
+    scanVolumes();
+}
+
+void VolumeScanner::removeCameraPosition(const VolumeInfo& volume) { setCameraPosition(volume, std::nullopt); }
+
+void VolumeScanner::ejectVolume(const VolumeInfo& volume, std::function<void(const EjectResult&)> done) {
+    QPointer<VolumeScanner> self(this);
+    const QUuid id = volume.id;
+    m_ejector.eject(volume.url, [self, id, done = std::move(done)](const EjectResult& result) {
+        if (done) done(result);
+        if (self) emit self->ejectFinished(id, result);
+    });
+}
+
+void VolumeScanner::revealInFinder(const VolumeInfo& volume) { FolderOpener::openFolder(volume.url); }
+
+std::optional<VolumeMediaInfo> VolumeScanner::mediaInfo(const VolumeInfo& volume) {
+    if (const auto it = m_mediaInfoMap.constFind(volume.id); it != m_mediaInfoMap.cend()) return *it;
+    startMediaScan(volume);
+    return std::nullopt;
+}
+
+bool VolumeScanner::isScanningMedia(const VolumeInfo& volume) const { return m_scanningMedia.contains(volume.id); }
+
+void VolumeScanner::cancelMediaScan(const VolumeInfo& volume) {
+    if (const auto flag = m_mediaCancelled.take(volume.id)) flag->store(true);
+    if (m_scanningMedia.remove(volume.id)) {
+        emit scanningMediaVolumesChanged();
+        emit changed();
+    }
+}
+
+void VolumeScanner::startMediaScan(const VolumeInfo& volume) {
+    if (m_scanningMedia.contains(volume.id)) return;
+    m_scanningMedia.insert(volume.id);
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_mediaCancelled.insert(volume.id, cancelled);
+    emit scanningMediaVolumesChanged();
+    emit changed();
+
+    std::thread([liveness = m_liveness, cancelled, id = volume.id, root = volume.url, name = volume.name] {
+        VolumeMediaInfo info;
+        int entries = 0;
+        // Hidden entries are passed over; links are neither counted nor followed.
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (cancelled->load() || !liveness->alive()) return;
+            if (++entries > kMaxMediaEntries) break;
+            const QFileInfo entry = it.fileInfo();
+            const QString extension = extensionOf(entry.fileName());
+            if (!MediaCategory::isMediaExtension(extension)) continue;
+            info.addFile(entry.filePath(), extension, std::max<qint64>(0, entry.size()));
+        }
+        if (cancelled->load() || !liveness->alive()) return;
+        info.finalize(root);
+        logMediaScan(name, info);
+        liveness->post([liveness, cancelled, id, info] {
+            VolumeScanner* scanner = liveness->scanner;
+            if (!scanner || cancelled->load()) return;
+            scanner->m_mediaInfoMap.insert(id, info);
+            emit scanner->mediaInfoMapChanged();
+            emit scanner->changed();
+            // A later scan of the same id owns the flag now; leave it alone.
+            if (scanner->m_mediaCancelled.value(id) == cancelled) scanner->m_mediaCancelled.remove(id);
+            if (scanner->m_scanningMedia.remove(id)) {
+                emit scanner->scanningMediaVolumesChanged();
+                emit scanner->changed();
+            }
+        });
+    }).detach();
+}

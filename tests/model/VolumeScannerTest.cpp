@@ -1,0 +1,247 @@
+#include "model/VolumeScanner.h"
+
+#include "platform/AppPaths.h"
+#include "platform/SettingsStore.h"
+#include "support/EventLoop.h"
+#include "support/MountFixture.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A fake system with a USB card, an internal disk and an SMB share.
+struct ScannerFixture {
+    ScannerFixture() {
+        fx.addSysfsPartition(QStringLiteral("pci0000:00/usb2/2-1/block/sdb"), QStringLiteral("sdb1"),
+                             QStringLiteral("8:17"), true);
+        fx.addSysfsPartition(QStringLiteral("pci0000:00/nvme/nvme0/nvme0n1"), QStringLiteral("nvme0n1p3"),
+                             QStringLiteral("259:3"), false);
+        card = fx.makeMountPoint(QStringLiteral("card-b"));
+        disk = fx.makeMountPoint(QStringLiteral("Work"));
+        share = fx.makeMountPoint(QStringLiteral("Media"));
+        fx.addMount(card, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+        fx.addMount(disk, QStringLiteral("ext4"), QStringLiteral("/dev/nvme0n1p3"), QStringLiteral("259:3"));
+        fx.addMount(share, QStringLiteral("cifs"), QStringLiteral("//nas/Media"));
+    }
+
+    TempHome home;
+    MountFixture fx;
+    QString card, disk, share;
+};
+
+bool waitForScans(const VolumeScanner& scanner, int count, int ms = 5000) {
+    return waitUntil([&] { return scanner.completedScanCount() >= count && !scanner.isScanning(); }, ms);
+}
+
+QStringList names(const VolumeScanner& scanner) {
+    QStringList result;
+    for (const VolumeInfo& volume : scanner.volumes()) result << volume.name;
+    return result;
+}
+
+const VolumeInfo* find(const VolumeScanner& scanner, const QString& name) {
+    for (const VolumeInfo& volume : scanner.volumes())
+        if (volume.name == name) return &volume;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(VolumeScanner, ListsUserVolumesRemovableFirstThenByName) {
+    ScannerFixture s;
+    VolumeScanner scanner(s.fx.options());
+    EXPECT_TRUE(scanner.isScanning());  // the first scan runs on a worker
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    EXPECT_EQ(names(scanner), (QStringList{QStringLiteral("card-b"), QStringLiteral("Media"), QStringLiteral("Work")}));
+    const VolumeInfo* card = find(scanner, QStringLiteral("card-b"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->iconKind(), VolumeIconKind::memoryCard);
+    EXPECT_EQ(card->url, s.card);
+    EXPECT_EQ(find(scanner, QStringLiteral("Media"))->iconKind(), VolumeIconKind::networkDrive);
+    EXPECT_EQ(find(scanner, QStringLiteral("Work"))->iconKind(), VolumeIconKind::internalDrive);
+}
+
+TEST(VolumeScanner, IdsSurviveRescansAndANewMountGetsANewOne) {
+    ScannerFixture s;
+    VolumeScanner scanner(s.fx.options());
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    const QUuid cardId = find(scanner, QStringLiteral("card-b"))->id;
+    const QUuid diskId = find(scanner, QStringLiteral("Work"))->id;
+
+    scanner.scanVolumes();
+    ASSERT_TRUE(waitForScans(scanner, 2));
+    EXPECT_EQ(find(scanner, QStringLiteral("card-b"))->id, cardId);
+    EXPECT_EQ(find(scanner, QStringLiteral("Work"))->id, diskId);
+
+    // Pulled and put back: the same folder, the same device, but a new mount.
+    s.fx.removeMount(s.card);
+    s.fx.addMount(s.card, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+    scanner.scanVolumes();
+    ASSERT_TRUE(waitForScans(scanner, 3));
+    EXPECT_NE(find(scanner, QStringLiteral("card-b"))->id, cardId);
+    EXPECT_EQ(find(scanner, QStringLiteral("Work"))->id, diskId);
+}
+
+TEST(VolumeScanner, FoldsABurstOfMountNoticesIntoOneScan) {
+    ScannerFixture s;
+    VolumeScanner scanner(s.fx.options());
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    scanner.startMonitoring();
+    for (int i = 0; i < 5; ++i) {
+        s.fx.makeMountPoint(QStringLiteral("extra%1").arg(i));
+        s.fx.addMount(s.fx.volumesRoot() + QStringLiteral("/extra%1").arg(i), QStringLiteral("vfat"),
+                      QStringLiteral("/dev/sdc%1").arg(i));
+        scanner.mountWatcher().poll();
+        waitUntil([] { return false; }, 100);  // 0.1 s apart, under the 0.3 s delay
+    }
+    EXPECT_EQ(scanner.lastEvent(), QStringLiteral("Mounted: extra4"));
+    ASSERT_TRUE(waitUntil([&] { return scanner.volumes().size() == 8; }));
+    waitUntil([] { return false; }, 400);
+    EXPECT_EQ(scanner.completedScanCount(), 2);
+
+    scanner.stopMonitoring();
+    s.fx.removeMount(s.fx.volumesRoot() + QStringLiteral("/extra0"));
+    scanner.mountWatcher().poll();
+    waitUntil([] { return false; }, 400);
+    EXPECT_EQ(scanner.completedScanCount(), 2);  // not watching any more
+}
+
+TEST(VolumeScanner, NetworkToggleHidesAndShowsSharesOnlyWhenItChanges) {
+    ScannerFixture s;
+    VolumeScanner scanner(s.fx.options());
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    EXPECT_TRUE(find(scanner, QStringLiteral("Media")));
+    const QUuid shareId = find(scanner, QStringLiteral("Media"))->id;
+    scanner.startMonitoring();
+
+    SettingsStore::standard().setBool(QStringLiteral("verificationMode-unrelated"), true);
+    SettingsStore::standard().setBool(QString::fromLatin1(kShowNetworkVolumesKey), true);  // same as the default
+    waitUntil([] { return false; }, 800);
+    EXPECT_EQ(scanner.completedScanCount(), 1);
+
+    SettingsStore::standard().setBool(QString::fromLatin1(kShowNetworkVolumesKey), false);
+    ASSERT_TRUE(waitUntil([&] { return !find(scanner, QStringLiteral("Media")); }, 3000));
+    EXPECT_TRUE(find(scanner, QStringLiteral("card-b")));  // removable volumes stay
+
+    SettingsStore::standard().setBool(QString::fromLatin1(kShowNetworkVolumesKey), true);
+    ASSERT_TRUE(waitUntil([&] { return find(scanner, QStringLiteral("Media")) != nullptr; }, 3000));
+    EXPECT_EQ(find(scanner, QStringLiteral("Media"))->id, shareId);  // still the same mount
+}
+
+TEST(VolumeScanner, CameraPositionsBelongToNamesAndShowAtOnce) {
+    ScannerFixture s;
+    const QString twin = s.fx.makeMountPoint(QStringLiteral("twin/card-b"));
+    s.fx.addMount(twin, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+    VolumeScanner scanner(s.fx.options());
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    const VolumeInfo card = *find(scanner, QStringLiteral("card-b"));
+
+    const CameraPosition a(QStringLiteral("a"), QStringLiteral("Camera A"), QStringLiteral("a.circle.fill"),
+                           QStringLiteral("blue"));
+    scanner.setCameraPosition(card, a);
+    int tagged = 0;
+    for (const VolumeInfo& volume : scanner.volumes())
+        if (volume.name == QLatin1String("card-b")) tagged += volume.cameraPosition == a ? 1 : 0;
+    EXPECT_EQ(tagged, 2);
+    EXPECT_EQ(find(scanner, QStringLiteral("card-b"))->id, card.id);
+
+    ASSERT_TRUE(waitForScans(scanner, 2));
+    VolumeScanner reloaded(s.fx.options());
+    ASSERT_TRUE(waitForScans(reloaded, 1));
+    EXPECT_EQ(find(reloaded, QStringLiteral("card-b"))->cameraPosition, a);
+
+    reloaded.setCameraPosition(*find(reloaded, QStringLiteral("card-b")), std::nullopt);
+    EXPECT_FALSE(find(reloaded, QStringLiteral("card-b"))->cameraPosition.has_value());
+    EXPECT_TRUE(reloaded.cameraPositionStore().isEmpty());
+}
+
+TEST(VolumeScanner, UnreadableCameraPositionsShowNoneAndAreKeptAside) {
+    ScannerFixture s;
+    const QByteArray broken = QByteArrayLiteral(R"({"card-b":{"id":"a","name":"A"}})");
+    SettingsStore::standard().setData(QString::fromLatin1(kVolumeCameraPositionsKey), broken);
+    VolumeScanner scanner(s.fx.options());
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    EXPECT_TRUE(scanner.cameraPositionStore().isEmpty());
+    EXPECT_FALSE(find(scanner, QStringLiteral("card-b"))->cameraPosition.has_value());
+
+    const CameraPosition b(QStringLiteral("b"), QStringLiteral("Camera B"), QStringLiteral("b.circle.fill"),
+                           QStringLiteral("blue"));
+    scanner.setCameraPosition(*find(scanner, QStringLiteral("Work")), b);
+    const QJsonObject stored =
+        QJsonDocument::fromJson(SettingsStore::standard().dataValue(QString::fromLatin1(kVolumeCameraPositionsKey)))
+            .object();
+    EXPECT_EQ(stored.keys(), QStringList{QStringLiteral("Work")});
+    const QStringList rescued = QDir(AppPaths::configDir())
+                                    .entryList({QStringLiteral("volumeCameraPositions.corrupt-*")}, QDir::Files);
+    ASSERT_EQ(rescued.size(), 1);
+    QFile file(QDir(AppPaths::configDir()).filePath(rescued.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);
+    waitForScans(scanner, 2);
+}
+
+TEST(VolumeScanner, CountsMediaInTheBackground) {
+    ScannerFixture s;
+    auto write = [&](const QString& relative, int size) {
+        const QString path = s.card + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    };
+    write(QStringLiteral("DCIM/100EOS/A.CR3"), 30);
+    write(QStringLiteral("DCIM/100EOS/A.JPG"), 10);
+    write(QStringLiteral("DCIM/101EOS/B.JPG"), 10);
+    write(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001.MP4"), 100);
+    write(QStringLiteral("notes.txt"), 5);
+    write(QStringLiteral(".hidden/D.MOV"), 50);
+    write(QStringLiteral(".E.WAV"), 50);
+    QFile::link(s.card + QStringLiteral("/DCIM"), s.card + QStringLiteral("/loop.MOV"));
+
+    VolumeScanner scanner(s.fx.options());
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    const VolumeInfo card = *find(scanner, QStringLiteral("card-b"));
+    EXPECT_FALSE(scanner.mediaInfo(card).has_value());
+    EXPECT_TRUE(scanner.isScanningMedia(card));
+    EXPECT_FALSE(scanner.mediaInfo(card).has_value());  // asking again starts nothing more
+
+    ASSERT_TRUE(waitUntil([&] { return !scanner.isScanningMedia(card); }));
+    const std::optional<VolumeMediaInfo> info = scanner.mediaInfo(card);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->imageCount, 3);
+    EXPECT_EQ(info->imageTotalSize, 50);
+    EXPECT_EQ(info->videoCount, 1);
+    EXPECT_EQ(info->audioCount, 0);
+    EXPECT_EQ(info->otherCount, 0);
+    EXPECT_EQ(info->topImageFolder, s.card + QStringLiteral("/DCIM/100EOS"));
+    EXPECT_EQ(info->topVideoFolder, s.card + QStringLiteral("/PRIVATE/M4ROOT/CLIP"));
+
+    // The id stays across a rescan, and so do its statistics.
+    scanner.scanVolumes();
+    ASSERT_TRUE(waitForScans(scanner, 2));
+    EXPECT_TRUE(scanner.mediaInfo(*find(scanner, QStringLiteral("card-b"))).has_value());
+}
+
+TEST(VolumeScanner, ACancelledMediaScanPublishesNothing) {
+    ScannerFixture s;
+    for (int i = 0; i < 200; ++i) QDir().mkpath(s.card + QStringLiteral("/d%1").arg(i));
+    VolumeScanner scanner(s.fx.options());
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    const VolumeInfo card = *find(scanner, QStringLiteral("card-b"));
+    scanner.startMediaScan(card);
+    scanner.cancelMediaScan(card);
+    EXPECT_FALSE(scanner.isScanningMedia(card));
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(scanner.mediaInfoMap().contains(card.id));
+    EXPECT_FALSE(scanner.mediaInfo(card).has_value());  // a new scan starts
+    EXPECT_TRUE(scanner.isScanningMedia(card));
+    ASSERT_TRUE(waitUntil([&] { return scanner.mediaInfoMap().contains(card.id); }));
+    EXPECT_TRUE(scanner.mediaInfoMap().value(card.id).isEmpty());
+}
