@@ -49,6 +49,8 @@ void VolumeEjector::waitForIdle() { m_pool.waitForDone(); }
 
 EjectResult VolumeEjector::ejectNow(const QString& mountPoint) const {
     const QString target = MountTable::withoutTrailingSlash(mountPoint);
+    if (!target.startsWith(QLatin1Char('/')) || target == QLatin1String("/"))
+        return {false, false, QStringLiteral("not a volume: ") + mountPoint};
     const QList<MountEntry> table = MountTable::read(m_options.mountInfoPath);
     const MountEntry* entry = MountTable::visibleAt(table, target);
     if (!entry) {

@@ -99,7 +99,7 @@ TEST(VolumeScanner, FoldsABurstOfMountNoticesIntoOneScan) {
         s.fx.addMount(s.fx.volumesRoot() + QStringLiteral("/extra%1").arg(i), QStringLiteral("vfat"),
                       QStringLiteral("/dev/sdc%1").arg(i));
         scanner.mountWatcher().poll();
-        waitUntil([] { return false; }, 100);  // 0.1 s apart, under the 0.3 s delay
+        waitUntil([] { return false; }, 50);  // well under the 0.3 s delay apart
     }
     EXPECT_EQ(scanner.lastEvent(), QStringLiteral("Mounted: extra4"));
     ASSERT_TRUE(waitUntil([&] { return scanner.volumes().size() == 8; }));

@@ -95,6 +95,9 @@ TEST(VolumeEjector, AVolumeThatIsNotMountedCountsAsEjected) {
     MountFixture fx;
     const EjectResult result = VolumeEjector(fx.options()).ejectNow(fx.volumesRoot() + QStringLiteral("/nothing"));
     EXPECT_TRUE(result.ok);
+    // An empty or relative path names no volume: never reported as ejected.
+    EXPECT_FALSE(VolumeEjector(fx.options()).ejectNow(QString()).ok);
+    EXPECT_FALSE(VolumeEjector(fx.options()).ejectNow(QStringLiteral("media/x")).ok);
 }
 
 TEST(VolumeEjector, FallsBackToTheToolAndReportsItsWords) {

@@ -130,3 +130,33 @@ TEST(VolumeFacts, DecodesUdevNamesAndGvfsFields) {
               QStringLiteral("nas"));
     EXPECT_EQ(VolumeFacts::gvfsField(QStringLiteral("smb-share:server=nas"), QStringLiteral("share")), QString());
 }
+
+namespace {
+
+class LabelOnlyUDisks final : public UDisks2Client {
+public:
+    std::optional<BlockInfo> blockForDevice(const QString& devicePath) override {
+        if (devicePath != QLatin1String("/dev/sdb1")) return std::nullopt;
+        return BlockInfo{QStringLiteral("/block/sdb1"), QStringLiteral("A7S III"), QStringLiteral("/")};
+    }
+    std::optional<DriveInfo> drive(const QString&) override { return std::nullopt; }
+    CallResult unmount(const QString&) override { return {}; }
+    CallResult eject(const QString&) override { return {}; }
+    CallResult powerOff(const QString&) override { return {}; }
+};
+
+}  // namespace
+
+TEST(VolumeLister, TakesTheLabelFromUDisksWhereItAnswers) {
+    MountFixture fx;
+    fx.addMount(fx.makeMountPoint(QStringLiteral("sdb1")), QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"),
+                QStringLiteral("8:17"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("other")), QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"),
+                QStringLiteral("8:33"));
+    VolumeLayerOptions options = fx.options();
+    options.udisks = std::make_shared<LabelOnlyUDisks>();
+    const QList<MountedVolume> volumes = VolumeLister(options).list();
+    ASSERT_EQ(volumes.size(), 2);
+    EXPECT_EQ(volumes.at(0).name, QStringLiteral("A7S III"));
+    EXPECT_EQ(volumes.at(1).name, QStringLiteral("other"));  // no label anywhere: the folder's name
+}
