@@ -1,12 +1,15 @@
 #pragma once
 
 #include "model/ChecksumVerifier.h"
+#include "model/FolderStructureTemplate.h"
 #include "model/VerificationMode.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
 
+class CopyJob;
 class SettingsStore;
 
 // The small decisions the copy engine takes from a job and the settings, each
@@ -32,6 +35,35 @@ struct TemplateFacts {
 QString effectivePattern(const QString& templateKey, const QString& customPattern, const QString& prefix,
                          const QString& suffix, const std::optional<TemplateFacts>& found,
                          const QString& separator);
+
+// The same rule with the template looked up in the catalogue and the
+// separator read from "affixSeparator". Safe from any thread.
+QString effectivePattern(const QString& templateKey, const QString& customPattern, const QString& prefix,
+                         const QString& suffix);
+
+// What places a card's files below its card folder: the job's template
+// choice and the names its placeholders take.
+struct Request {
+    QString templateKey;
+    QString customPattern;
+    QString prefix;
+    QString suffix;
+    QString projectName;  // CopyJob::templateProjectName()
+    QString cameraName;   // CopyJob::templateCameraName()
+};
+Request requestFor(const CopyJob& job);
+
+// The template sub-path of one file (the folders between the card folder and
+// the Images/Videos split), "" when the pattern is empty. The copy, both
+// verifications and the destination picker's preview all take it from here.
+// Pure: `found` is the catalogue's template for the key (none when the key
+// names no template; its date format and upper-case flag then come from the
+// first built-in template, `fallback`).
+QString templateSubPath(const Request& request, const std::optional<QDateTime>& fileDate,
+                        const std::optional<FolderStructureTemplate>& found, const FolderStructureTemplate& fallback,
+                        const QString& separator);
+// The same with the catalogue and the stored separator.
+QString templateSubPath(const Request& request, const std::optional<QDateTime>& fileDate);
 
 // The full-verification algorithm from the text stored under
 // "checksumAlgorithm": the exact raw value, anything else both digests.

@@ -69,3 +69,51 @@ TEST(FolderPattern, AlgorithmFromTheStoredText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FolderPattern, TemplateSubPathTable) {
+    FolderStructureTemplate flat;
+    flat.key = QStringLiteral("flat");
+    flat.isFlat = true;
+    FolderStructureTemplate dated;
+    dated.key = QStringLiteral("dated");
+    dated.pattern = QStringLiteral("{project}/{date}");
+    dated.dateFormat = QStringLiteral("YYYYMMDD");
+    FolderStructureTemplate loud = dated;
+    loud.key = QStringLiteral("loud");
+    loud.uppercaseOutput = true;
+    const QDateTime fileDate(QDate(2025, 3, 14), QTime(10, 0));
+
+    const struct {
+        const char* key;
+        const char* custom;
+        const char* prefix;
+        const char* suffix;
+        std::optional<FolderStructureTemplate> found;
+        const char* expected;
+    } cases[] = {
+        {"flat", "", "A", "B", flat, ""},
+        {"dated", "", "", "", dated, "Shoot/20250314"},
+        {"dated", "", "A", "B", dated, "A_Shoot/20250314_B"},
+        {"loud", "", "", "", loud, "SHOOT/20250314"},
+        {"custom", "{camera}/{year}", "", "", std::nullopt, "A001_cam/2025"},
+        // A key that names no template: the affixes alone, laid out with the
+        // first built-in template's date format and case.
+        {"gone", "", "A", "B", std::nullopt, "A__B"},
+        {"gone", "", "", "", std::nullopt, ""},
+        // Names from outside stay one folder level.
+        {"custom", "{project}", "", "", std::nullopt, "a_b"},
+    };
+    for (const auto& c : cases) {
+        FolderPattern::Request request{QString::fromUtf8(c.key), QString::fromUtf8(c.custom),
+                                       QString::fromUtf8(c.prefix), QString::fromUtf8(c.suffix),
+                                       QStringLiteral("Shoot"), QStringLiteral("A001_cam")};
+        if (QByteArray(c.expected) == "a_b") request.projectName = QStringLiteral("a/b");
+        EXPECT_EQ(FolderPattern::templateSubPath(request, fileDate, c.found, flat, QStringLiteral("_")),
+                  QString::fromUtf8(c.expected))
+            << c.key << " / " << c.custom;
+    }
+}
+
+}  // namespace
