@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -51,7 +52,18 @@ protected:
         const QString daemon = QStringLiteral("/usr/bin/dbus-daemon");
         if (!QFileInfo(daemon).isExecutable()) GTEST_SKIP() << "dbus-daemon is not installed at /usr/bin/dbus-daemon";
         m_address = QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("bus"));
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+        // A session bus of our own with no service directories, so nothing
+        // installed on the machine is started in place of the fake server.
+        const QString config = m_dir.filePath(QStringLiteral("session.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)) GTEST_SKIP() << "cannot write the private bus configuration";
+        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
+                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        file.close();
+        m_daemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                                 QStringLiteral("--address=") + m_address, QStringLiteral("--print-address=1")});
         if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
             GTEST_SKIP() << "could not start a private session bus: " << qPrintable(m_daemon.errorString());
