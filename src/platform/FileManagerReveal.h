@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Shows files and folders in the desktop's file manager.
+namespace FileManagerReveal {
+
+// Asks the file manager (org.freedesktop.FileManager1.ShowItems on the
+// session bus) to show `paths` selected in their folder. When no file manager
+// answers, the folder holding the first path is opened instead. Returns at
+// once; the answer is awaited on the event loop.
+void showItems(const QStringList& paths);
+
+// Opens `folder` in the file manager.
+void openFolder(const QString& folder);
+
+// Replaces how a folder is opened (tests); an empty function restores the
+// default, which starts `xdg-open` by absolute path.
+void setFolderOpenerForTesting(std::function<void(const QString&)> opener);
+
+}  // namespace FileManagerReveal
