@@ -1,0 +1,32 @@
+#include "views/cardpicker/CardPickerBlocks.h"
+
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cardpicker/CardPickerWidgets.h"
+
+#include <QLabel>
+#include <QPainter>
+
+using namespace CardPickerPalette;
+
+namespace CardPickerBlocks {
+
+QLabel* label(QWidget* parent, int pixelSize, QFont::Weight weight, const QColor& color, const QString& name) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    if (!name.isEmpty()) l->setObjectName(name);
+    setCardFont(l, pixelSize, weight);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(css(color)));
+    return l;
+}
+
+void paintTintedBlock(QWidget* widget, const QColor& tint, double fill, double stroke, double radius) {
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(widget->rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+    p.setPen(QPen(withAlpha(tint, stroke), 0.5));
+    p.setBrush(withAlpha(tint, fill));
+    p.drawRoundedRect(r, radius, radius);
+}
+
+
+}  // namespace CardPickerBlocks

@@ -1,0 +1,67 @@
+#include "views/cardpicker/CardPickerSymbols.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+
+namespace CardPickerSymbols {
+
+QString glyph(const QString& symbolName) {
+    static const QHash<QString, QString> glyphs{
+        {QStringLiteral("a.circle.fill"), QStringLiteral("Ⓐ")},
+        {QStringLiteral("b.circle.fill"), QStringLiteral("Ⓑ")},
+        {QStringLiteral("c.circle.fill"), QStringLiteral("Ⓒ")},
+        {QStringLiteral("d.circle.fill"), QStringLiteral("Ⓓ")},
+        {QStringLiteral("airplane"), QStringLiteral("✈")},
+        {QStringLiteral("camera.fill"), QStringLiteral("◉")},
+        {QStringLiteral("arrow.triangle.branch"), QStringLiteral("⑂")},
+        {QStringLiteral("rectangle.3.group"), QStringLiteral("▦")},
+        {QStringLiteral("rectangle.split.2x1"), QStringLiteral("◫")},
+        {QStringLiteral("camera.macro"), QStringLiteral("✿")},
+        {QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("⌕")},
+        {QStringLiteral("camera.badge.ellipsis"), QStringLiteral("◎")},
+        {QStringLiteral("waveform"), QStringLiteral("∿")},
+        {QStringLiteral("tag"), QStringLiteral("◆")},
+        {QStringLiteral("eject.fill"), QStringLiteral("⏏")},
+        {QStringLiteral("link"), QStringLiteral("⇄")},
+        {QStringLiteral("arrow.trianglehead.2.clockwise"), QStringLiteral("⟳")},
+        {QStringLiteral("folder"), QStringLiteral("▭")},
+        {QStringLiteral("folder.fill"), QStringLiteral("■")},
+        {QStringLiteral("folder.badge.plus"), QStringLiteral("⊞")},
+        {QStringLiteral("chevron.up.chevron.down"), QStringLiteral("⇕")},
+        {QStringLiteral("chevron.right"), QStringLiteral("›")},
+        {QStringLiteral("checkmark"), QStringLiteral("✓")},
+        {QStringLiteral("pin"), QStringLiteral("⚲")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("↶")},
+        {QStringLiteral("xmark.circle"), QStringLiteral("⊗")},
+        {QStringLiteral("arrow.up.forward.app"), QStringLiteral("↗")},
+        {QStringLiteral("slider.horizontal.3"), QStringLiteral("☰")},
+        {QStringLiteral("pencil"), QStringLiteral("✎")},
+        {QStringLiteral("photo.fill"), QStringLiteral("▣")},
+        {QStringLiteral("video.fill"), QStringLiteral("▶")},
+        {QStringLiteral("photo.on.rectangle.angled"), QStringLiteral("❏")},
+        {QStringLiteral("square.stack.3d.up.fill"), QStringLiteral("☰")},
+        {QStringLiteral("externaldrive"), QStringLiteral("⛁")},
+        {QStringLiteral("arrow.right.doc.on.clipboard"), QStringLiteral("⇥")},
+        {QStringLiteral("externaldrive.badge.questionmark"), QStringLiteral("⛁")},
+    };
+    return glyphs.value(symbolName, QStringLiteral("●"));
+}
+
+QIcon icon(const QString& symbolName, const QColor& color, int pixelSize) {
+    const qreal ratio = 2.0;
+    QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font;
+    font.setPixelSize(pixelSize - 2);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyph(symbolName));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+}  // namespace CardPickerSymbols

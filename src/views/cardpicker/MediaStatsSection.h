@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/VolumeMediaInfo.h"
+#include "views/cardpicker/MediaStatsModel.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class ProportionBar;
+class QLabel;
+class QPushButton;
+
+// What a card's media scan found, in one of its four display states.
+class MediaStatsSection : public QWidget {
+    Q_OBJECT
+public:
+    enum class Category { Images, Videos, Audio };
+    explicit MediaStatsSection(QWidget* parent = nullptr);
+    void setStatistics(const std::optional<VolumeMediaInfo>& statistics, bool scanning);
+    MediaStatsModel::SectionState state() const { return m_state; }
+
+signals:
+    // A category row was clicked; `topFolder` is the folder holding the most
+    // files of it, when the scan recorded one.
+    void revealRequested(std::optional<QString> topFolder);
+
+private:
+    QWidget* makeRow(Category category);
+    void fillRow(Category category, int count, const QString& size);
+
+    MediaStatsModel::SectionState m_state = MediaStatsModel::SectionState::Nothing;
+    std::optional<VolumeMediaInfo> m_statistics;
+    QWidget* m_results = nullptr;
+    QWidget* m_scanning = nullptr;
+    QWidget* m_noMedia = nullptr;
+    QWidget* m_divider = nullptr;
+    QLabel* m_totalFiles = nullptr;
+    QLabel* m_totalSize = nullptr;
+    QPushButton* m_rows[3] = {nullptr, nullptr, nullptr};
+    QLabel* m_counts[3] = {nullptr, nullptr, nullptr};
+    QLabel* m_sizes[3] = {nullptr, nullptr, nullptr};
+    ProportionBar* m_bar = nullptr;
+};
+
