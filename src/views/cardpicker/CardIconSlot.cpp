@@ -1,6 +1,7 @@
 #include "views/cardpicker/CardIconSlot.h"
 
 #include "model/VolumeIconKind.h"
+#include "views/shared/VolumeIconView.h"
 
 #include <QVBoxLayout>
 
@@ -10,7 +11,17 @@ CardIconSlot::CardIconSlot(VolumeIconKind kind, int size, QWidget* parent)
     setFixedSize(size, size);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    setKind(kind);
+    m_icon = new VolumeIconView(kind, size, this);
+    layout->addWidget(m_icon);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void CardIconSlot::setKind(VolumeIconKind kind) { m_kind = kind; }
+void CardIconSlot::setKind(VolumeIconKind kind) {
+    if (kind == m_kind) return;
+    // The icon view draws one kind for its whole life: a card whose kind
+    // changed gets a new one.
+    m_kind = kind;
+    delete m_icon;
+    m_icon = new VolumeIconView(kind, m_size, this);
+    layout()->addWidget(m_icon);
+}

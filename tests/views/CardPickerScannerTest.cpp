@@ -1,0 +1,80 @@
+#include "l10n/L10n.h"
+#include "model/VolumeScanner.h"
+#include "views/cardpicker/CardPickerView.h"
+#include "views/cardpicker/CardRowView.h"
+#include "views/cardpicker/ScannerCardSource.h"
+
+#include "support/EventLoop.h"
+#include "support/MountFixture.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real scanner over a fake mount table: two cards are selected, one gets
+// its own folder and one a remark, and all of it survives a mount change.
+TEST(CardPickerScanner, BatchChoicesSurviveARescanOfTheRealScanner) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    MountFixture fx;
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/host6/target6:0:0/6:0:0:0/block/sdb"),
+                         QStringLiteral("sdb1"), QStringLiteral("8:17"), true);
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-2/host7/target7:0:0/7:0:0:0/block/sdc"),
+                         QStringLiteral("sdc1"), QStringLiteral("8:33"), true);
+    fx.addMount(fx.makeMountPoint(QStringLiteral("A001")), QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"),
+                QStringLiteral("8:17"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("B001")), QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"),
+                QStringLiteral("8:33"));
+    fx.writeTable();
+    VolumeScanner scanner(fx.options());
+    ASSERT_TRUE(waitUntil([&] { return scanner.volumes().size() == 2 && !scanner.isScanning(); }));
+    const QUuid a = scanner.volumes().at(0).id;
+    const QUuid b = scanner.volumes().at(1).id;
+
+    CardIdSet selected;
+    CardDestinationMap destinations;
+    CardRemarkMap names;
+    ScannerCardSource source(&scanner);
+    CardPickerView view(&source,
+                        {[&] { return selected; }, [&](const CardIdSet& s) { selected = s; },
+                         [&] { return destinations; }, [&](const CardDestinationMap& d) { destinations = d; },
+                         [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }},
+                        QStringLiteral("/srv/Footage"));
+    view.show();
+    QApplication::setActiveWindow(&view);
+
+    QTest::mouseClick(view.findChild<QWidget*>(QStringLiteral("selectAllButton")), Qt::LeftButton);
+    EXPECT_EQ(selected, (CardIdSet{a, b}));
+    QMenu menu;
+    view.fillPillMenu(b, &menu);
+    for (QAction* act : menu.actions())
+        if (act->objectName() == QLatin1String("destLockGlobal")) act->trigger();
+    EXPECT_EQ(destinations.value(b), QStringLiteral("/srv/Footage"));
+    QLineEdit* remark = view.rowFor(a)->remarkField();
+    remark->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return remark->hasFocus(); }, 2000));
+    QTest::keyClicks(remark, QStringLiteral("Crew A "));
+    EXPECT_EQ(names.value(a), QStringLiteral("Crew A"));
+
+    // A third card arrives: the scanner rescans; ids, choices and the field stay.
+    fx.addMount(fx.makeMountPoint(QStringLiteral("C001")), QStringLiteral("exfat"), QStringLiteral("/dev/sdd1"),
+                QStringLiteral("8:49"));
+    fx.writeTable();
+    const int scans = scanner.completedScanCount();
+    scanner.scanVolumes();
+    ASSERT_TRUE(waitUntil([&] { return scanner.completedScanCount() > scans && scanner.volumes().size() == 3; }));
+    EXPECT_NE(view.rowFor(scanner.volumes().at(2).id), nullptr);
+    EXPECT_EQ(view.rowFor(a)->remarkField(), remark);
+    EXPECT_TRUE(remark->hasFocus());
+    EXPECT_EQ(remark->text(), QStringLiteral("Crew A "));
+    EXPECT_EQ(selected, (CardIdSet{a, b}));
+    EXPECT_EQ(destinations.value(b), QStringLiteral("/srv/Footage"));
+}
+
+}  // namespace
