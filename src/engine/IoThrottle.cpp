@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-IoThrottle::IoThrottle(EngineClock& clock) : m_clock(clock) {}
+IoThrottle::IoThrottle(EngineClock& clock) : m_clock(&clock) {}
 
 void IoThrottle::setLimit(qint64 bytesPerSecond) {
     m_limit.store(std::max<qint64>(bytesPerSecond, 0));
@@ -17,14 +17,14 @@ bool IoThrottle::acquire(qint64 bytes, const std::atomic<bool>* cancel) {
         // Each grant books its share of time on one shared timeline, so any
         // number of workers together never go faster than the limit.
         QMutexLocker locker(&m_mutex);
-        const double now = double(m_clock.nowMs());
+        const double now = double(m_clock->nowMs());
         const double start = std::max(now, m_paidUntilMs);
         waitUntil = start;
         m_paidUntilMs = start + double(bytes) * 1000.0 / double(limit);
     }
     // The bytes may go out once their slot starts; the next grant begins
     // where this one ends. (Paying up front would idle the first second.)
-    const qint64 delay = qint64(std::ceil(waitUntil - double(m_clock.nowMs())));
-    if (delay > 0) return m_clock.sleepFor(delay, cancel);
+    const qint64 delay = qint64(std::ceil(waitUntil - double(m_clock->nowMs())));
+    if (delay > 0) return m_clock->sleepFor(delay, cancel);
     return !(cancel && cancel->load());
 }

@@ -13,6 +13,7 @@ class IoThrottle {
 public:
     explicit IoThrottle(EngineClock& clock = EngineClock::system());
 
+    void setClock(EngineClock& clock) { m_clock = &clock; }
     void setLimit(qint64 bytesPerSecond);
     qint64 limit() const { return m_limit.load(); }
 
@@ -24,7 +25,7 @@ public:
     static constexpr qint64 kSliceBytes = 1 << 20;
 
 private:
-    EngineClock& m_clock;
+    EngineClock* m_clock;
     std::atomic<qint64> m_limit{0};
     QMutex m_mutex;
     // The time (ms) at which the bytes granted so far have been paid for.

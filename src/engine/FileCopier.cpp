@@ -1,0 +1,258 @@
+#include "engine/FileCopier.h"
+
+#include "engine/DestinationChecks.h"
+#include "engine/EngineLog.h"
+#include "engine/EngineSettings.h"
+#include "engine/FileCopier_p.h"
+#include "platform/Console.h"
+#include "platform/PathSafety.h"
+#include "platform/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+
+using FileCopierDetail::onMain;
+
+FileCopier::FileCopier(QObject* parent) : QObject(parent), m_throttle(EngineClock::system()) {}
+
+FileCopier::~FileCopier() {
+    // Destruction cancels nothing that the user asked for, but no thread may
+    // outlive the engine: stop them and let their last posts run.
+    m_shutdown = true;
+    m_cancellationFlag = true;
+    m_rootFree.notify_all();
+    m_targetFree.notify_all();
+    while (!m_jobThreads.empty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+void FileCopier::appendLog(const QString& message) { EngineLog::append(message); }
+
+int FileCopier::parallelCopiers() const { return EngineSettings::copyParallelism(SettingsStore::standard()); }
+int FileCopier::parallelVerifiers() const { return EngineSettings::verifyParallelism(SettingsStore::standard()); }
+int FileCopier::maxConcurrentJobs() const { return EngineSettings::batchConcurrency(SettingsStore::standard()); }
+
+void FileCopier::setCurrentJob(const JobPtr& job) {
+    disconnect(m_currentConnection);
+    m_currentJob = job;
+    if (job) m_currentConnection = connect(job.get(), &CopyJob::changed, this, &FileCopier::changed, Qt::QueuedConnection);
+    emit currentJobChanged();
+}
+
+void FileCopier::setBatchJobs(const QList<JobPtr>& jobs) {
+    for (const auto& connection : std::as_const(m_batchConnections)) disconnect(connection);
+    m_batchConnections.clear();
+    m_batchJobs = jobs;
+    for (const JobPtr& job : jobs)
+        m_batchConnections << connect(job.get(), &CopyJob::changed, this, &FileCopier::changed, Qt::QueuedConnection);
+    emit batchJobsChanged();
+}
+
+FileCopier::JobPtr FileCopier::makeJob(const VolumeInfo& source, const QString& destination,
+                                       const std::optional<QString>& folderName,
+                                       const std::optional<QString>& projectName,
+                                       const std::optional<QString>& remark, bool mediaOnlyCopy, bool todayOnly,
+                                       bool keepParentDir, const std::optional<QString>& backupURL,
+                                       ConflictResolution conflictResolution, const QString& folderTemplateKey,
+                                       const QString& customFolderPattern, const QString& folderPrefix,
+                                       const QString& folderSuffix, bool autoSplitMediaTypes) {
+    // The job is a QObject of the GUI thread: whoever drops the last
+    // reference, it is deleted there.
+    return JobPtr(new CopyJob(source, destination, folderName, projectName, remark, mediaOnlyCopy, todayOnly,
+                              keepParentDir, mediaOnlyCopy, backupURL, conflictResolution, folderTemplateKey,
+                              customFolderPattern, folderPrefix, folderSuffix, autoSplitMediaTypes),
+                  [](CopyJob* job) { job->deleteLater(); });
+}
+
+void FileCopier::startBatchCopy(const QList<VolumeInfo>& sources, const QString& defaultDestination,
+                                const QHash<QUuid, QString>& cardDestinations, VerificationMode verificationMode,
+                                const std::optional<QString>& folderNameOverride,
+                                const QHash<QUuid, QString>& cardNames,
+                                const QHash<QUuid, QString>& cardProjectNames,
+                                const QHash<QUuid, QString>& cardCameraRemarks, bool mediaOnlyCopy, bool todayOnly,
+                                bool keepParentDir, const std::optional<QString>& backupURL,
+                                ConflictResolution conflictResolution, const QString& folderTemplateKey,
+                                const QString& customFolderPattern, const QString& folderPrefix,
+                                const QString& folderSuffix, bool autoSplitMediaTypes) {
+    setBatchJobs({});
+    QList<JobPtr> jobs;
+    for (const VolumeInfo& source : sources) {
+        auto entry = [&](const QHash<QUuid, QString>& map) -> std::optional<QString> {
+            const auto it = map.constFind(source.id);
+            if (it == map.cend()) return std::nullopt;
+            return *it;
+        };
+        const std::optional<QString> name = entry(cardNames);
+        jobs << makeJob(source, entry(cardDestinations).value_or(defaultDestination), name ? name : folderNameOverride,
+                        entry(cardProjectNames), entry(cardCameraRemarks), mediaOnlyCopy, todayOnly, keepParentDir,
+                        backupURL, conflictResolution, folderTemplateKey, customFolderPattern, folderPrefix,
+                        folderSuffix, autoSplitMediaTypes);
+    }
+    giveCardsDistinctFolders(jobs);
+    for (const JobPtr& job : jobs) {
+        QList<JobPtr> list = m_batchJobs;
+        list << job;
+        setBatchJobs(list);
+    }
+    m_batchActive = true;
+    m_batchMode = verificationMode;
+    m_nextIndex = 0;
+    m_windowRunning = 0;
+    fillBatchWindow();
+}
+
+void FileCopier::fillBatchWindow() {
+    while (m_windowRunning < maxConcurrentJobs() && m_nextIndex < m_batchJobs.size()) {
+        const JobPtr job = m_batchJobs.at(m_nextIndex++);
+        ++m_windowRunning;
+        runSingleJob(job, m_batchMode, [this] {
+            --m_windowRunning;
+            fillBatchWindow();
+        });
+    }
+    if (m_batchActive && m_windowRunning < 1 && m_nextIndex >= m_batchJobs.size()) {
+        m_batchActive = false;
+        emit batchFinished();
+    }
+}
+
+bool FileCopier::runSingleJob(const JobPtr& job, VerificationMode mode, std::function<void()> done) {
+    if (job->status() == CopyJobStatus::cancelled) {
+        // cancelAll() reached it while it waited for its turn.
+        QMetaObject::invokeMethod(this, [done] { done(); }, Qt::QueuedConnection);
+        return false;
+    }
+    setCurrentJob(job);
+    // Cleared here, on the GUI thread, before the job thread exists: a
+    // cancelAll() that comes after this line is seen by the job.
+    m_cancellationFlag = false;
+    startJobThread(job, mode, std::move(done));
+    return true;
+}
+
+void FileCopier::startJobThread(const JobPtr& job, VerificationMode mode, std::function<void()> done) {
+    ++m_runningJobs;
+    CopyJob* key = job.get();
+    m_jobThreads[key] = std::thread([this, job, mode, done = std::move(done)]() mutable {
+        executeCopyFlow(job, mode);
+        MainThread::post([this, key = job.get(), done = std::move(done), held = job]() mutable {
+            onJobThreadEnded(key);
+            done();
+            held.reset();
+        });
+    });
+}
+
+void FileCopier::onJobThreadEnded(CopyJob* job) {
+    const auto it = m_jobThreads.find(job);
+    if (it != m_jobThreads.end()) {
+        if (it->second.joinable()) it->second.join();
+        m_jobThreads.erase(it);
+    }
+    --m_runningJobs;
+}
+
+void FileCopier::startCopy(const VolumeInfo& source, const QString& destination, VerificationMode verificationMode,
+                           const std::optional<QString>& folderNameOverride,
+                           const std::optional<QString>& projectNameOverride,
+                           const std::optional<QString>& cameraRemark, bool mediaOnlyCopy, bool todayOnly,
+                           bool keepParentDir, const std::optional<QString>& backupURL,
+                           ConflictResolution conflictResolution, const QString& folderTemplateKey,
+                           const QString& customFolderPattern, const QString& folderPrefix,
+                           const QString& folderSuffix, bool autoSplitMediaTypes) {
+    Console::line(QStringLiteral("📋 [Copy] Starting copy: ") + source.name + QStringLiteral(" → ") + destination);
+    Console::line(QStringLiteral("   folderNameOverride=") + folderNameOverride.value_or(QStringLiteral("nil")) +
+                  QStringLiteral(", projectName=") + projectNameOverride.value_or(QStringLiteral("nil")) +
+                  QStringLiteral(", cameraRemark=") + cameraRemark.value_or(QStringLiteral("nil")) +
+                  QStringLiteral(", template=") + folderTemplateKey);
+    const JobPtr job = makeJob(source, destination, folderNameOverride, projectNameOverride, cameraRemark,
+                               mediaOnlyCopy, todayOnly, keepParentDir, backupURL, conflictResolution,
+                               folderTemplateKey, customFolderPattern, folderPrefix, folderSuffix,
+                               autoSplitMediaTypes);
+    setCurrentJob(job);
+    m_cancellationFlag = false;
+    startJobThread(job, verificationMode, [this, job] { emit copyFinished(job); });
+}
+
+void FileCopier::cancelCopy() { m_cancellationFlag = true; }
+
+void FileCopier::cancelAll() {
+    m_cancellationFlag = true;
+    for (const JobPtr& job : std::as_const(m_batchJobs)) {
+        const CopyJobStatus status = job->status();
+        if (status != CopyJobStatus::completed && status != CopyJobStatus::failed && status != CopyJobStatus::cancelled)
+            job->setStatus(CopyJobStatus::cancelled);
+    }
+}
+
+void FileCopier::giveCardsDistinctFolders(QList<JobPtr>& jobs) {
+    // Card labels such as "NO NAME" repeat: two cards of one batch must never
+    // write into one folder. Folders compare the way a case-insensitive
+    // destination (exFAT, SMB) would see them.
+    QSet<QString> taken;
+    for (JobPtr& job : jobs) {
+        if (job->keepParentDir()) continue;
+        const QString root = QDir::cleanPath(job->destinationURL());
+        const QString folder = PathSafety::safeSegment(job->effectiveFolderName());
+        auto key = [&](const QString& name) { return root + QLatin1Char('/') + name.toCaseFolded(); };
+        if (!taken.contains(key(folder))) {
+            taken.insert(key(folder));
+            continue;
+        }
+        QString unique;
+        for (int n = 2;; ++n) {
+            unique = folder + QStringLiteral(" (%1)").arg(n);
+            if (!taken.contains(key(unique))) break;
+        }
+        taken.insert(key(unique));
+        const QString line = QStringLiteral("Card folder \"%1\" is already used by another card of this batch; "
+                                            "\"%2\" is copied into \"%3\"")
+                                 .arg(folder, job->sourceVolume().name, unique);
+        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+        appendLog(QStringLiteral("⚠ ") + line);
+        job = makeJob(job->sourceVolume(), job->destinationURL(), unique, job->projectNameOverride(),
+                      job->cameraRemark(), job->mediaOnlyCopy(), job->todayOnly(), job->keepParentDir(),
+                      job->backupURL(), job->conflictResolution(), job->folderTemplateKey(),
+                      job->customFolderPattern(), job->folderPrefix(), job->folderSuffix(),
+                      job->autoSplitMediaTypes());
+    }
+}
+
+bool FileCopier::enterDestinationRoot(const QString& root) {
+    const QString key = QDir::cleanPath(root);
+    std::unique_lock<std::mutex> lock(m_rootMutex);
+    bool waited = false;
+    while (m_busyRoots.contains(key)) {
+        if (!waited) Console::line(QStringLiteral("⏳ [Copy] Waiting for another copy into ") + key);
+        waited = true;
+        m_rootFree.wait_for(lock, std::chrono::milliseconds(100));
+        if (m_shutdown) return false;
+    }
+    m_busyRoots.insert(key);
+    return true;
+}
+
+void FileCopier::leaveDestinationRoot(const QString& root) {
+    {
+        std::lock_guard<std::mutex> lock(m_rootMutex);
+        m_busyRoots.remove(QDir::cleanPath(root));
+    }
+    m_rootFree.notify_all();
+}
+
+void FileCopier::lockTarget(const QString& target) {
+    std::unique_lock<std::mutex> lock(m_targetMutex);
+    m_targetFree.wait(lock, [&] { return !m_busyTargets.contains(target); });
+    m_busyTargets.insert(target);
+}
+
+void FileCopier::unlockTarget(const QString& target) {
+    {
+        std::lock_guard<std::mutex> lock(m_targetMutex);
+        m_busyTargets.remove(target);
+    }
+    m_targetFree.notify_all();
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "engine/EngineClock.h"
+#include "engine/EngineError.h"
+#include "engine/FileEntry.h"
+#include "engine/FileTransfer.h"
+#include "engine/IoThrottle.h"
+#include "model/ConflictResolution.h"
+#include "model/CopyJob.h"
+#include "model/VerificationMode.h"
+#include "model/VolumeInfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <QSet>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+
+class CopyManifestState;
+class CopyReport;
+
+// The copy engine: runs a batch of copy jobs, one card each, through the job
+// pipeline (write tests, scan, space checks, network lock, resume manifest,
+// parallel copy, verification, checksum manifests, backup copy, count check)
+// and ends each completed, failed or cancelled.
+//
+// Lives on the GUI thread. Each job's pipeline runs on a thread of its own,
+// with worker threads for the copy and the verification; every change of a
+// job is made on the GUI thread, in order. Callers start a batch and wait for
+// batchFinished() (or copyFinished() for the single-card entry).
+class FileCopier : public QObject {
+    Q_OBJECT
+public:
+    using FileEntry = ::FileEntry;
+    using JobPtr = std::shared_ptr<CopyJob>;
+
+    // Sizes and services that tests and the benchmark may change; the
+    // defaults are what the application uses.
+    struct Tuning {
+        qint64 largeFileThreshold = 104'857'600;  // larger files take the resumable chunked copy
+        qint64 localChunkSize = 16 * 1024 * 1024;
+        qint64 networkChunkSize = 64 * 1024 * 1024;
+        qint64 checkpointBytes = 64 * 1024 * 1024;
+        qint64 progressFlushBytes = 16 * 1024 * 1024;
+        EngineClock* clock = &EngineClock::system();
+        // Whether a folder lies on a network volume; the statfs probe by default.
+        std::function<bool(const QString&)> isNetworkVolume;
+        // Tests only: may change bytes on their way to a destination.
+        std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
+        // Tests only: runs on the job thread once the card is scanned.
+        std::function<void(const QList<FileEntry>& files)> afterScan;
+    };
+
+    static constexpr int maxRetries = 3;
+    static constexpr int maxNetworkRetries = 6;
+
+    explicit FileCopier(QObject* parent = nullptr);
+    ~FileCopier() override;
+
+    void setTuning(const Tuning& tuning) {
+        m_tuning = tuning;
+        m_throttle.setClock(*tuning.clock);
+    }
+    const Tuning& tuning() const { return m_tuning; }
+
+    JobPtr currentJob() const { return m_currentJob; }
+    const QList<JobPtr>& batchJobs() const { return m_batchJobs; }
+    bool isRunning() const { return m_runningJobs > 0 || m_batchActive; }
+
+    // Worker widths and the batch window, from the settings at each use (never below 1).
+    int parallelCopiers() const;
+    int parallelVerifiers() const;
+    int maxConcurrentJobs() const;
+
+    // Copies every card; batchFinished() follows when every job has ended.
+    void startBatchCopy(const QList<VolumeInfo>& sources, const QString& defaultDestination,
+                        const QHash<QUuid, QString>& cardDestinations, VerificationMode verificationMode,
+                        const std::optional<QString>& folderNameOverride, const QHash<QUuid, QString>& cardNames,
+                        const QHash<QUuid, QString>& cardProjectNames, const QHash<QUuid, QString>& cardCameraRemarks,
+                        bool mediaOnlyCopy, bool todayOnly, bool keepParentDir,
+                        const std::optional<QString>& backupURL,
+                        ConflictResolution conflictResolution = ConflictResolution::skip,
+                        const QString& folderTemplateKey = QStringLiteral("flat"),
+                        const QString& customFolderPattern = {}, const QString& folderPrefix = {},
+                        const QString& folderSuffix = {}, bool autoSplitMediaTypes = true);
+
+    // Copies one card; copyFinished() follows when its job has ended.
+    void startCopy(const VolumeInfo& source, const QString& destination, VerificationMode verificationMode,
+                   const std::optional<QString>& folderNameOverride, const std::optional<QString>& projectNameOverride,
+                   const std::optional<QString>& cameraRemark, bool mediaOnlyCopy, bool todayOnly,
+                   bool keepParentDir, const std::optional<QString>& backupURL,
+                   ConflictResolution conflictResolution = ConflictResolution::skip,
+                   const QString& folderTemplateKey = QStringLiteral("flat"),
+                   const QString& customFolderPattern = {}, const QString& folderPrefix = {},
+                   const QString& folderSuffix = {}, bool autoSplitMediaTypes = true);
+
+    // Raises the cancel flag; the running pipelines stop at their next check.
+    void cancelCopy();
+    // Raises the flag and marks every unfinished job of the batch cancelled.
+    void cancelAll();
+
+    // One line in the engine's daily log; from any thread.
+    static void appendLog(const QString& message);
+
+signals:
+    void currentJobChanged();
+    void batchJobsChanged();
+    // Some job of currentJob or batchJobs changed (delivered on a later turn).
+    void changed();
+    void batchFinished();
+    void copyFinished(FileCopier::JobPtr job);
+
+private:
+    struct RunContext;
+    struct CopyCall;
+    class SourceDigests;
+
+    // Batch window and job threads (GUI thread).
+    void setCurrentJob(const JobPtr& job);
+    void setBatchJobs(const QList<JobPtr>& jobs);
+    void fillBatchWindow();
+    bool runSingleJob(const JobPtr& job, VerificationMode mode, std::function<void()> done);
+    void startJobThread(const JobPtr& job, VerificationMode mode, std::function<void()> done);
+    void onJobThreadEnded(CopyJob* job);
+    JobPtr makeJob(const VolumeInfo& source, const QString& destination, const std::optional<QString>& folderName,
+                   const std::optional<QString>& projectName, const std::optional<QString>& remark, bool mediaOnlyCopy,
+                   bool todayOnly, bool keepParentDir, const std::optional<QString>& backupURL,
+                   ConflictResolution conflictResolution, const QString& folderTemplateKey,
+                   const QString& customFolderPattern, const QString& folderPrefix, const QString& folderSuffix,
+                   bool autoSplitMediaTypes);
+
+    // The pipeline (job thread).
+    void executeCopyFlow(const JobPtr& job, VerificationMode mode);
+    bool isLocalDestination(const QString& root) const;
+    bool checkDestinationSpace(const JobPtr& job, qint64 totalBytes);
+    bool hasMixedMedia(const JobPtr& job, const QList<FileEntry>& files) const;
+    void writeCardMarker(const JobPtr& job);
+    void saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm);
+    void sendCompletionNotification(const JobPtr& job);
+    void ejectCard(const JobPtr& job);
+    void sweepPartFiles(const QString& root);
+
+    // The copy (job thread and its workers).
+    EngineStatus copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
+                                   bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests);
+    EngineStatus copySingleFile(const FileEntry& entry, const QString& targetFolder, bool flatHierarchy,
+                                CopyManifestState* manifest, SourceDigests* digests,
+                                const std::function<void(qint64)>& onBytes);
+    EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyManifestState* manifest,
+                               FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk);
+    FileTransfer::Environment transferEnvironment();
+    QString findAvailableName(const QString& target) const;
+    QString targetFolder(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
+                         bool mixedMedia) const;
+    QString targetPath(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
+                       bool mixedMedia) const;
+    QString templateSubPath(const FileEntry& entry, const JobPtr& job) const;
+    static QString applyMediaTypeFolder(const FileEntry& entry, const QString& folder, bool mixed);
+
+    // Verification (job thread and its workers).
+    void verifyFilesQuick(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
+                          bool mixedMedia);
+    void verifyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
+                             FullVerifyAlgorithm algorithm, bool mixedMedia, SourceDigests* digests,
+                             QList<FileVerifyResult>* allResults);
+
+    // Mends two cards of one batch that would share one card folder.
+    void giveCardsDistinctFolders(QList<JobPtr>& jobs);
+
+    // Runs into one destination root take turns, so their resume records and
+    // part files never meet.
+    bool enterDestinationRoot(const QString& root);
+    void leaveDestinationRoot(const QString& root);
+    // Files of one destination path are written one at a time.
+    void lockTarget(const QString& target);
+    void unlockTarget(const QString& target);
+
+    Tuning m_tuning;
+    JobPtr m_currentJob;
+    QList<JobPtr> m_batchJobs;
+    QList<QMetaObject::Connection> m_batchConnections;
+    QMetaObject::Connection m_currentConnection;
+
+    std::atomic<bool> m_cancellationFlag{false};
+    std::atomic<bool> m_shutdown{false};
+    IoThrottle m_throttle;
+
+    // Batch window state (GUI thread).
+    bool m_batchActive = false;
+    qsizetype m_nextIndex = 0;
+    int m_windowRunning = 0;
+    VerificationMode m_batchMode = VerificationMode::full;
+
+    int m_runningJobs = 0;
+    std::map<CopyJob*, std::thread> m_jobThreads;
+
+    std::mutex m_rootMutex;
+    std::condition_variable m_rootFree;
+    QSet<QString> m_busyRoots;
+    std::mutex m_targetMutex;
+    std::condition_variable m_targetFree;
+    QSet<QString> m_busyTargets;
+};

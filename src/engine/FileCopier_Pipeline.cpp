@@ -1,0 +1,374 @@
+// The job pipeline: one card from write test to its ending.
+
+#include "engine/FileCopier.h"
+
+#include "engine/ChecksumManifestWriter.h"
+#include "engine/DestinationChecks.h"
+#include "engine/EngineSettings.h"
+#include "engine/FileCopier_p.h"
+#include "engine/FileCopier_Digests.h"
+#include "engine/FileTransfer.h"
+#include "engine/NASConcurrencyGuard.h"
+#include "engine/PartFileSweeper.h"
+#include "engine/SourceScan.h"
+#include "l10n/L10n.h"
+#include "model/CopyManifestState.h"
+#include "model/MediaCategory.h"
+#include "platform/AtomicFile.h"
+#include "platform/ByteFormatter.h"
+#include "platform/Console.h"
+#include "platform/PathSafety.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using FileCopierDetail::onMain;
+
+namespace {
+
+const QString kManifestName = QStringLiteral(".Vovi_copy_manifest.json");
+const QString kMarkerName = QStringLiteral(".Vovi_COPIED_OK");
+
+// Flushes the whole file system that holds `root` to its medium.
+EngineStatus flushFileSystem(const QString& root) {
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return EngineError::posix(errno, QStringLiteral("Cannot open"), root);
+    const int result = ::syncfs(fd);
+    const int code = errno;
+    ::close(fd);
+    if (result != 0) return EngineError::posix(code, QStringLiteral("Cannot flush"), root);
+    return std::nullopt;
+}
+
+// Removes the part file named by an abandoned manifest: only a regular file,
+// only below the destination root, and only for a path that is relative and
+// free of "..", since the manifest lies on a shared medium.
+void removeAbandonedPart(const QString& root, const QString& relativePath) {
+    if (!PathSafety::isSafeRelativePath(relativePath)) {
+        Console::line(QStringLiteral("⚠️ [Copy] Ignoring unsafe path in resume manifest: ") + relativePath);
+        return;
+    }
+    const QString part = QDir::cleanPath(root + QLatin1Char('/') + relativePath) + FileTransfer::kPartSuffix;
+    if (!PathSafety::isUnderRoot(root, part)) return;
+    const QByteArray native = QFile::encodeName(part);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(native.constData());
+}
+
+}  // namespace
+
+bool FileCopier::isLocalDestination(const QString& root) const {
+    return !(m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(root) : DestinationChecks::isNetworkVolume(root));
+}
+
+bool FileCopier::checkDestinationSpace(const JobPtr& job, qint64 totalBytes) {
+    const QString root = job->destinationURL();
+    DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(root);
+    if (m_tuning.isNetworkVolume) figures.isLocal = !m_tuning.isNetworkVolume(root);
+    if (DestinationChecks::checkSpace(root, totalBytes, figures, &FileCopier::appendLog)) return true;
+    onMain([&] { job->setErrorMessage(L10n::copierDestDiskFull()); });
+    return false;
+}
+
+bool FileCopier::hasMixedMedia(const JobPtr& job, const QList<FileEntry>& files) const {
+    if (!job->autoSplitMediaTypes()) return false;
+    bool image = false;
+    bool video = false;
+    for (const FileEntry& entry : files) {
+        const MediaCategory::Kind kind = MediaCategory::category(entry.extension());
+        image = image || kind == MediaCategory::image;
+        video = video || kind == MediaCategory::video;
+        if (image && video) return true;
+    }
+    return false;
+}
+
+void FileCopier::writeCardMarker(const JobPtr& job) {
+    const QString path = QDir(job->sourceVolume().url).filePath(kMarkerName);
+    const auto [copied, total, errors] = onMain([&] {
+        return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());
+    });
+    const QString text = QStringLiteral("card: ") + job->sourceVolume().name + QLatin1Char('\n') +
+                         QStringLiteral("copied_at: ") +
+                         QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char('\n') +
+                         QStringLiteral("files: %1/%2").arg(copied).arg(total) + QLatin1Char('\n') +
+                         QStringLiteral("destination: ") + job->destinationURL() + QLatin1Char('\n') +
+                         QStringLiteral("verified: ") +
+                         (errors == 0 ? QStringLiteral("PASS") : QStringLiteral("WARN (%1 errors)").arg(errors));
+    const AtomicFile::Result written = AtomicFile::write(path, text.toUtf8(), 0644, true);
+    if (written)
+        Console::line(QStringLiteral("🛡️ [Copy] Source card marked with read-only safety marker: ") + path);
+    else
+        Console::line(QStringLiteral("⚠️ [Copy] Cannot write source card safety marker: ") + written.error);
+}
+
+void FileCopier::sweepPartFiles(const QString& root) { PartFileSweeper::cleanupStalePartFiles({root}); }
+
+void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
+    const QString name = job->sourceVolume().name;
+    const QString sourceRoot = job->sourceVolume().url;
+    const QString destinationRoot = job->destinationURL();
+    const std::optional<QString> backupRoot = job->backupURL();
+    auto update = [&](const std::function<void(CopyJob&)>& change) { onMain([&] { change(*job); }); };
+    auto fail = [&](const QString& message) {
+        update([&](CopyJob& j) {
+            j.setStatus(CopyJobStatus::failed);
+            j.setErrorMessage(message);
+        });
+    };
+    auto cancelled = [&] { return m_cancellationFlag.load(); };
+
+    appendLog(QStringLiteral("🚀 Copy start: ") + name + QStringLiteral(" → ") + destinationRoot);
+
+    // Write tests.
+    Console::line(QStringLiteral("🔍 [Copy] Check destination writable: ") + destinationRoot);
+    if (!DestinationChecks::checkWritable(destinationRoot)) {
+        const QString message = L10n::copierDestNotWritable(destinationRoot);
+        Console::line(QStringLiteral("❌ [Copy] ") + message);
+        fail(message);
+        saveReport(job, VerificationMode::none, std::nullopt);
+        return;
+    }
+    Console::line(QStringLiteral("✅ [Copy] Destination writable"));
+    if (backupRoot && !DestinationChecks::checkWritable(*backupRoot)) {
+        const QString message = L10n::copierBackupNotWritable();
+        Console::line(QStringLiteral("❌ [Copy] ") + message + QStringLiteral(": ") + *backupRoot);
+        fail(message);
+        saveReport(job, VerificationMode::none, std::nullopt);
+        return;
+    }
+
+    // From here on, an error takes the error path.
+    std::unique_ptr<NASConcurrencyGuard> lock;
+    bool rootEntered = false;
+    auto releaseLock = [&] {
+        if (lock && lock->isLocked()) lock->releaseLock();
+        lock.reset();
+    };
+    auto leaveRoot = [&] {
+        if (rootEntered) leaveDestinationRoot(destinationRoot);
+        rootEntered = false;
+    };
+    auto sweep = [&] {
+        sweepPartFiles(destinationRoot);
+        if (backupRoot) sweepPartFiles(*backupRoot);
+    };
+    auto errorPath = [&](const EngineError& error) {
+        releaseLock();
+        if (!cancelled()) {
+            const QString text = error.description;
+            Console::line(QStringLiteral("❌ [Copy] Error: ") + text);
+            fail(text);
+            saveReport(job, VerificationMode::none, std::nullopt);
+            appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + text);
+        } else {
+            // Cancelled while a stage failed: the job ends cancelled, never
+            // stuck in the stage it was in.
+            update([](CopyJob& j) {
+                if (j.status() != CopyJobStatus::cancelled) j.setStatus(CopyJobStatus::cancelled);
+            });
+            appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
+        }
+        leaveRoot();
+        sweep();
+    };
+
+    // Scan.
+    Console::line(QStringLiteral("🔍 [Copy] Scanning source files: ") + sourceRoot);
+    update([](CopyJob& j) { j.setStatus(CopyJobStatus::scanning); });
+    SourceScan::Result scan = SourceScan::scan(sourceRoot, job->mediaOnlyCopy(), job->todayOnly(), &m_cancellationFlag);
+    if (scan.error) return errorPath(*scan.error);
+    const QList<FileEntry> files = std::move(scan.files);
+    if (m_tuning.afterScan) m_tuning.afterScan(files);
+    qint64 totalBytes = 0;
+    for (const FileEntry& entry : files) totalBytes += entry.size;
+    update([&](CopyJob& j) {
+        j.setTotalFileCount(files.size());
+        j.setTotalBytes(totalBytes);
+    });
+    Console::line(QStringLiteral("✅ [Copy] Scan done: %1 files, ").arg(files.size()) + ByteFormatter::format(totalBytes));
+
+    const bool mixed = hasMixedMedia(job, files);
+    if (mixed) Console::line(QStringLiteral("📸🎬 [Copy] ") + L10n::copierMixedMediaDetected());
+
+    auto cancelledBeforeCopy = [&] {
+        update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
+        saveReport(job, VerificationMode::none, std::nullopt);
+        appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
+    };
+    if (cancelled()) return cancelledBeforeCopy();
+
+    // One run at a time per destination root (the resume manifest and the
+    // part files there belong to one run).
+    if (!enterDestinationRoot(destinationRoot)) return cancelledBeforeCopy();
+    rootEntered = true;
+    if (cancelled()) {
+        leaveRoot();
+        return cancelledBeforeCopy();
+    }
+
+    // Space.
+    if (!checkDestinationSpace(job, totalBytes)) {
+        update([](CopyJob& j) { j.setStatus(CopyJobStatus::failed); });
+        Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
+        saveReport(job, VerificationMode::none, std::nullopt);
+        return leaveRoot();
+    }
+    if (backupRoot) {
+        DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(*backupRoot);
+        if (m_tuning.isNetworkVolume) figures.isLocal = !m_tuning.isNetworkVolume(*backupRoot);
+        if (!DestinationChecks::checkSpace(*backupRoot, totalBytes, figures, &FileCopier::appendLog)) {
+            fail(L10n::copierBackupDiskFull());
+            saveReport(job, VerificationMode::none, std::nullopt);
+            return leaveRoot();
+        }
+    }
+
+    // Network lock.
+    lock = std::make_unique<NASConcurrencyGuard>(destinationRoot);
+    if (!isLocalDestination(destinationRoot)) {
+        const NASConcurrencyGuard::AcquireResult result = lock->acquireLock(name);
+        if (result.outcome == NASConcurrencyGuard::AcquireResult::Outcome::alreadyLocked) {
+            const QString text = result.localizedDescription();
+            fail(text);
+            Console::line(QStringLiteral("❌ [Copy] NAS concurrency lock conflict: ") + text);
+            appendLog(QStringLiteral("❌ NAS lock conflict: ") + text);
+            saveReport(job, VerificationMode::none, std::nullopt);
+            lock.reset();
+            return leaveRoot();
+        }
+        if (!result.acquired())
+            Console::line(QStringLiteral("⚠️ [Copy] NAS lock acquire error: ") + result.localizedDescription());
+    }
+
+    update([](CopyJob& j) { j.setStatus(CopyJobStatus::copying); });
+    if (!QDir().mkpath(destinationRoot))
+        return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), destinationRoot));
+
+    // Resume manifest.
+    const QString manifestURL = QDir(destinationRoot).filePath(kManifestName);
+    std::shared_ptr<CopyManifestState> manifest = CopyManifestState::load(manifestURL);
+    auto freshManifest = [&] {
+        return std::make_shared<CopyManifestState>(job->id(), name, destinationRoot, files.size(), totalBytes,
+                                                   manifestURL);
+    };
+    if (!manifest) {
+        manifest = freshManifest();
+    } else if (manifest->sourceName().normalized(QString::NormalizationForm_C) !=
+               name.normalized(QString::NormalizationForm_C)) {
+        Console::line(QStringLiteral("📋 [Copy] Found old manifest (source volume mismatch: ") + manifest->sourceName() +
+                      QStringLiteral("), restarting"));
+        manifest->removeFromDisk();
+        if (const auto partial = manifest->getPartialInfo()) removeAbandonedPart(destinationRoot, partial->first);
+        manifest = freshManifest();
+    } else {
+        Console::line(QStringLiteral("📋 [Copy] Found resume manifest (completed %1/%2), resuming...")
+                          .arg(manifest->completedCount())
+                          .arg(files.size()));
+    }
+
+    // Destination copy. With full verification the source digests are taken
+    // from the very bytes the copy reads off the card.
+    SourceDigests digests;
+    const bool full = mode == VerificationMode::full;
+    const qsizetype failedBefore = onMain([&] { return job->failedFiles().size(); });
+    if (EngineStatus error = copyFilesParallel(files, destinationRoot, job, mixed, manifest.get(),
+                                               full ? &digests : nullptr))
+        return errorPath(*error);
+    const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
+
+    auto cancelledAfter = [&](VerificationMode reportMode, std::optional<FullVerifyAlgorithm> algorithm) {
+        update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
+        saveReport(job, reportMode, algorithm);
+        releaseLock();
+        leaveRoot();
+    };
+    if (cancelled()) return cancelledAfter(VerificationMode::none, std::nullopt);
+
+    const FullVerifyAlgorithm algorithm =
+        fullVerifyAlgorithmFromRawValue(EngineSettings::checksumAlgorithmRaw(SettingsStore::standard()))
+            .value_or(FullVerifyAlgorithm::both);
+    const std::optional<FullVerifyAlgorithm> reportAlgorithm =
+        full ? std::optional<FullVerifyAlgorithm>(algorithm) : std::nullopt;
+
+    if (mode != VerificationMode::none) {
+        update([](CopyJob& j) {
+            j.setStatus(CopyJobStatus::verifying);
+            j.setValidatedFileCount(0);
+        });
+        QList<FileVerifyResult> allResults;
+        if (mode == VerificationMode::quick)
+            verifyFilesQuick(files, destinationRoot, job, mixed);
+        else
+            verifyFilesParallel(files, destinationRoot, job, algorithm, mixed, &digests, &allResults);
+        if (cancelled()) return cancelledAfter(mode, reportAlgorithm);
+        if (full) {
+            const auto [total, errors] = onMain([&] {
+                return std::pair<qint64, qint64>(job->totalFileCount(), job->checksumErrors());
+            });
+            ChecksumManifestWriter::write(destinationRoot, {name, int(total), int(errors), allResults}, algorithm);
+        }
+    }
+
+    // Backup copy; the job's counts keep describing the destination copy.
+    if (backupRoot) {
+        const auto [copiedFiles, copiedBytes] = onMain([&] {
+            job->setStatus(CopyJobStatus::syncingBackup);
+            job->setCurrentFileName(L10n::copierSyncingBackup());
+            return std::pair<qint64, qint64>(job->copiedFileCount(), job->copiedBytes());
+        });
+        if (!QDir().mkpath(*backupRoot))
+            return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot));
+        if (EngineStatus error = copyFilesParallel(files, *backupRoot, job, mixed, nullptr, nullptr))
+            return errorPath(*error);
+        update([&](CopyJob& j) {
+            j.setCopiedFileCount(copiedFiles);
+            j.setCopiedBytes(copiedBytes);
+        });
+        if (cancelled()) return cancelledAfter(mode, reportAlgorithm);
+    }
+
+    // Every scanned file is accounted for.
+    const auto [total, copied] = onMain([&] {
+        return std::pair<qint64, qint64>(job->totalFileCount(), job->copiedFileCount());
+    });
+    const qint64 processed = copied + failedByCopy;
+    if (processed != total) {
+        const QString message = L10n::copierFileCountMismatch(int(total), int(copied), int(failedByCopy)) +
+                                QStringLiteral(", missing %1").arg(total - processed);
+        Console::line(QStringLiteral("❌ [Copy] ") + message);
+        fail(message);
+        saveReport(job, mode, reportAlgorithm);
+        appendLog(QStringLiteral("❌ ") + message);
+        releaseLock();
+        return leaveRoot();
+    }
+
+    // The copies reach the medium before the job may call itself completed.
+    if (EngineStatus error = flushFileSystem(destinationRoot)) return errorPath(*error);
+    if (backupRoot)
+        if (EngineStatus error = flushFileSystem(*backupRoot)) return errorPath(*error);
+
+    // Completed.
+    update([](CopyJob& j) { j.setStatus(CopyJobStatus::completed); });
+    manifest->removeFromDisk();
+    saveReport(job, mode, reportAlgorithm);
+    sendCompletionNotification(job);
+    const auto [doneCopied, doneTotal, doneErrors] = onMain([&] {
+        return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());
+    });
+    appendLog(QStringLiteral("✅ Copy done: ") + name + QStringLiteral(" — %1/%2 files, verify errors %3")
+                                                          .arg(doneCopied)
+                                                          .arg(doneTotal)
+                                                          .arg(doneErrors));
+    writeCardMarker(job);
+    if (EngineSettings::autoEjectAfterCopy(SettingsStore::standard())) ejectCard(job);
+    releaseLock();
+    leaveRoot();
+    sweep();
+}

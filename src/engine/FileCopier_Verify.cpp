@@ -1,0 +1,162 @@
+// Quick and full verification of a job's copies.
+
+#include "engine/FileCopier.h"
+
+#include "engine/FileCopier_Digests.h"
+#include "engine/FileCopier_p.h"
+#include "engine/FileTransfer.h"
+#include "l10n/L10n.h"
+#include "model/ChecksumVerifier.h"
+#include "platform/Console.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using FileCopierDetail::onMain;
+using FileCopierDetail::Ticker;
+
+namespace {
+
+const QString kDash = QString(QChar(0x2014));
+
+// The size of a regular file at `path` (links are not followed), or nothing.
+std::optional<qint64> regularFileSize(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return qint64(info.st_size);
+}
+
+FileVerifyResult missingResult(const QString& path) {
+    return {path, kDash, L10n::copierFileMissing(), kDash, L10n::copierFileMissing(), false, false};
+}
+
+FileVerifyResult errorResult(const QString& path) {
+    const QString error = L10n::copierError();
+    return {path, error, error, error, error, false, false};
+}
+
+// Runs `check` over the files in batches of `width()`; a batch ends before the
+// next starts, and the cancel flag is looked at before each batch.
+void inBatches(qsizetype count, const std::function<int()>& width, const std::atomic<bool>& cancel,
+               const std::function<void(qsizetype)>& check) {
+    qsizetype next = 0;
+    while (next < count) {
+        if (cancel) return;
+        const qsizetype end = std::min<qsizetype>(next + width(), count);
+        std::vector<std::thread> batch;
+        for (qsizetype i = next; i < end; ++i) batch.emplace_back([&, i] { check(i); });
+        for (std::thread& thread : batch) thread.join();
+        next = end;
+    }
+}
+
+}  // namespace
+
+void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
+                                  bool mixedMedia) {
+    inBatches(files.size(), [this] { return parallelVerifiers(); }, m_cancellationFlag, [&](qsizetype i) {
+        const FileEntry& entry = files[i];
+        const QString target = targetPath(entry, destinationRoot, job, mixedMedia);
+        FileVerifyResult result;
+        struct stat info {};
+        if (::lstat(QFile::encodeName(target).constData(), &info) != 0) {
+            result = missingResult(entry.relativePath);
+        } else {
+            const bool same = S_ISREG(info.st_mode) && qint64(info.st_size) == entry.size;
+            result = {entry.relativePath, kDash, kDash, kDash, kDash, same, same};
+        }
+        const bool failed = !result.sha256Passed || !result.md5Passed;
+        onMain([&] {
+            job->setCurrentFileName(QStringLiteral("Quick Verify: ") + entry.relativePath);
+            if (failed) {
+                job->setChecksumErrors(job->checksumErrors() + 1);
+                job->appendFailedFile(entry.relativePath);
+            }
+            job->appendFileResult(result);
+            job->setValidatedFileCount(job->validatedFileCount() + 1);
+        });
+    });
+}
+
+void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
+                                     FullVerifyAlgorithm algorithm, bool mixedMedia, SourceDigests* digests,
+                                     QList<FileVerifyResult>* allResults) {
+    const auto started = std::chrono::steady_clock::now();
+    QList<double> samples;
+    qint64 lastCount = 0;
+    Ticker ticker(std::chrono::milliseconds(500), [&] {
+        const qint64 count = onMain([&] { return job->validatedFileCount(); });
+        if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(500)) return;
+        samples << double(std::max<qint64>(0, count - lastCount)) / 0.5;
+        if (samples.size() > 8) samples.removeFirst();
+        double weighted = 0;
+        double weights = 0;
+        for (qsizetype i = 0; i < samples.size(); ++i) {
+            weighted += samples[i] * double(i + 1);
+            weights += double(i + 1);
+        }
+        const double speed = weighted / weights;
+        MainThread::post([job, speed] { job->setVerifySpeed(speed); });
+        lastCount = count;
+    });
+
+    const ChecksumVerifier verifier(ChecksumAlgorithm::sha256);
+    std::atomic<bool> hintIgnoredLogged{false};
+
+    inBatches(files.size(), [this] { return parallelVerifiers(); }, m_cancellationFlag, [&](qsizetype i) {
+        const FileEntry& entry = files[i];
+        const QString target = targetPath(entry, destinationRoot, job, mixedMedia);
+        FileVerifyResult result;
+        const std::optional<qint64> size = regularFileSize(target);
+        if (!size) {
+            result = missingResult(entry.relativePath);
+        } else if (*size != entry.size) {
+            result = {entry.relativePath, kDash, L10n::copierSizeMismatchDetail(entry.size, *size), kDash,
+                      L10n::copierSizeMismatch(), false, false};
+        } else {
+            // Read the copy back from the medium, not from memory.
+            const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                if (!FileTransfer::dropCachedPages(fd, *size) && !hintIgnoredLogged.exchange(true)) {
+                    const QString line = QStringLiteral("The destination file system keeps copied data cached; "
+                                                        "verification of ") +
+                                         destinationRoot + QStringLiteral(" may read from memory");
+                    Console::line(QStringLiteral("ℹ️ [Copy] ") + line);
+                    appendLog(QStringLiteral("ℹ ") + line);
+                }
+                ::close(fd);
+            }
+            const std::optional<DualHash> copy = verifier.computeDualHash(target);
+            // The source digest comes from the bytes the copy read off the
+            // card; a file this run did not read is hashed from the card now.
+            std::optional<DualHash> source = digests ? digests->get(entry.relativePath) : std::nullopt;
+            if (!source && copy) source = verifier.computeDualHash(entry.sourceURL);
+            if (!copy || !source) {
+                result = errorResult(entry.relativePath);
+            } else {
+                result = {entry.relativePath, source->sha256, copy->sha256, source->md5, copy->md5,
+                          source->sha256 == copy->sha256, source->md5 == copy->md5};
+            }
+        }
+        const bool failed = !result.passed(algorithm);
+        onMain([&] {
+            allResults->append(result);
+            if (failed) {
+                job->setChecksumErrors(job->checksumErrors() + 1);
+                job->appendFailedFile(entry.relativePath);
+            }
+            if (job->fileResults().size() < 2000) job->appendFileResult(result);
+            job->setValidatedFileCount(job->validatedFileCount() + 1);
+            job->setCurrentFileName(QStringLiteral("Verify: ") + entry.relativePath);
+            job->setCurrentSourceHash(result.sourceSHA256);
+            job->setCurrentTargetHash(result.targetSHA256);
+        });
+    });
+    ticker.stop();
+    onMain([&] { job->setVerifySpeed(0); });
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/FileCopier.h"
+#include "FakeEngineClock.h"
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A card folder, a destination folder and an engine whose waits are instant.
+class EngineFixture : public ::testing::Test {
+protected:
+    TempHome home;
+    QTemporaryDir dir;
+    FakeEngineClock clock;
+    std::unique_ptr<FileCopier> copier;
+    FileCopier::Tuning tuning;
+
+    void SetUp() override {
+        QDir().mkpath(card());
+        QDir().mkpath(dest());
+        tuning.clock = &clock;
+        tuning.largeFileThreshold = 64 * 1024;  // small files take the chunked copy
+        tuning.localChunkSize = 16 * 1024;
+        tuning.checkpointBytes = 64 * 1024;
+        tuning.progressFlushBytes = 16 * 1024;
+        tuning.isNetworkVolume = [](const QString&) { return false; };
+        copier = std::make_unique<FileCopier>();
+        copier->setTuning(tuning);
+    }
+    void TearDown() override { copier.reset(); }
+
+    QString card(const QString& name = QStringLiteral("card")) const { return dir.filePath(name); }
+    QString dest() const { return dir.filePath("dest"); }
+    void retune() { copier->setTuning(tuning); }
+
+    static QByteArray bytes(qsizetype size, quint32 seed) {
+        QByteArray data(size, Qt::Uninitialized);
+        QRandomGenerator generator(seed);
+        for (qsizetype i = 0; i < size; ++i) data[i] = char(generator.generate() & 0xFF);
+        return data;
+    }
+    static void writeFile(const QString& path, const QByteArray& data) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(data), data.size());
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QString sha256(const QByteArray& data) {
+        return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    }
+
+    VolumeInfo volume(const QString& name, const QString& path) const {
+        return VolumeInfo(path, name, 0, 0, true, true, false, std::nullopt, std::nullopt);
+    }
+
+    // Copies one card and waits for its job to end.
+    FileCopier::JobPtr copy(VerificationMode mode, const QString& name = QStringLiteral("A001"),
+                            std::optional<QString> backup = std::nullopt, const QString& source = {}) {
+        FileCopier::JobPtr finished;
+        QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                         [&](FileCopier::JobPtr job) { finished = job; });
+        copier->startCopy(volume(name, source.isEmpty() ? card() : source), dest(), mode, std::nullopt, std::nullopt,
+                          std::nullopt, false, false, false, backup);
+        EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 20000));
+        return finished;
+    }
+
+    // Copies several cards as one batch and waits for it to end.
+    QList<FileCopier::JobPtr> batch(const QList<VolumeInfo>& cards, VerificationMode mode) {
+        bool done = false;
+        QObject::connect(copier.get(), &FileCopier::batchFinished, copier.get(), [&] { done = true; });
+        copier->startBatchCopy(cards, dest(), {}, mode, std::nullopt, {}, {}, {}, false, false, false, std::nullopt);
+        EXPECT_TRUE(waitUntil([&] { return done; }, 20000));
+        return copier->batchJobs();
+    }
+};

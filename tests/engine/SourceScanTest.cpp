@@ -1,0 +1,93 @@
+#include "engine/SourceScan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+class SourceScanTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString card() const { return dir.filePath("card"); }
+    void put(const QString& relative, qint64 size = 10, const QDateTime& modified = {}) {
+        const QString path = card() + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.resize(size);
+        file.close();
+        if (modified.isValid()) {
+            const struct timespec times[2] = {{modified.toSecsSinceEpoch(), 0}, {modified.toSecsSinceEpoch(), 0}};
+            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+        }
+    }
+    QStringList paths(const QList<FileEntry>& files) {
+        QStringList list;
+        for (const FileEntry& entry : files) list << entry.relativePath;
+        list.sort();
+        return list;
+    }
+};
+
+TEST_F(SourceScanTest, ListsRegularFilesByRelativePathSkippingHiddenEntriesAndLinks) {
+    put("DCIM/100MEDIA/IMG_0001.CR3", 1234);
+    put("README");
+    put(".hidden");
+    put(".Trashes/501/gone.MOV");
+    ASSERT_TRUE(QFile::link(dir.filePath("outside"), card() + "/DCIM/link.MOV"));
+    QDir().mkpath(dir.filePath("elsewhere"));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), card() + "/linkedFolder"));
+    const SourceScan::Result result = SourceScan::scan(card(), false, false, nullptr);
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(paths(result.files), (QStringList{"DCIM/100MEDIA/IMG_0001.CR3", "README"}));
+    for (const FileEntry& entry : result.files)
+        if (entry.relativePath == QLatin1String("DCIM/100MEDIA/IMG_0001.CR3")) {
+            EXPECT_EQ(entry.size, 1234);
+            EXPECT_EQ(entry.sourceURL, card() + "/DCIM/100MEDIA/IMG_0001.CR3");
+            EXPECT_TRUE(entry.modificationDate.has_value());
+        }
+}
+
+TEST_F(SourceScanTest, MediaOnlyDropsOtherFilesAndSmallPreviewsOfRawPhotosInTheSameFolder) {
+    put("X/A001.MOV");
+    put("X/README");
+    put("X/clip.thm");
+    put("X/DSC0001.ARW");
+    put("X/DSC0001.JPG", 2'999'999);
+    put("X/DSC0002.ARW");
+    put("X/DSC0002.JPEG", 3'000'000);
+    put("X/dsc0003.jpg", 10);
+    put("X/DSC0003.ARW");
+    put("Y/DSC0001.JPG", 10);
+    const auto media = SourceScan::scan(card(), true, false, nullptr);
+    EXPECT_EQ(paths(media.files), (QStringList{"X/A001.MOV", "X/DSC0001.ARW", "X/DSC0002.ARW", "X/DSC0002.JPEG",
+                                               "X/DSC0003.ARW", "X/dsc0003.jpg", "Y/DSC0001.JPG"}));
+    const auto all = SourceScan::scan(card(), false, false, nullptr);
+    EXPECT_EQ(all.files.size(), 10);
+}
+
+TEST_F(SourceScanTest, TodayOnlyKeepsFilesOfTheGivenDay) {
+    const QDate today(2026, 3, 14);
+    put("old.MOV", 1, QDateTime(today.addDays(-1), QTime(23, 59)));
+    put("new.MOV", 1, QDateTime(today, QTime(0, 0)));
+    EXPECT_EQ(paths(SourceScan::scan(card(), false, true, nullptr, today).files), QStringList{"new.MOV"});
+}
+
+TEST_F(SourceScanTest, CancelAndMissingRootGiveShortListsWithoutError) {
+    put("a.MOV");
+    std::atomic<bool> cancel{true};
+    const auto cancelled = SourceScan::scan(card(), false, false, &cancel);
+    EXPECT_FALSE(cancelled.error);
+    EXPECT_TRUE(cancelled.files.isEmpty());
+    const auto missing = SourceScan::scan(dir.filePath("nothing"), false, false, nullptr);
+    EXPECT_FALSE(missing.error);
+    EXPECT_TRUE(missing.files.isEmpty());
+}
+
+}  // namespace
