@@ -14,7 +14,9 @@
 
 using FileCopierDetail::onMain;
 
-FileCopier::FileCopier(QObject* parent) : QObject(parent), m_throttle(EngineClock::system()) {}
+FileCopier::FileCopier(QObject* parent) : QObject(parent), m_throttle(EngineClock::system()) {
+    connect(&m_reportStore, &ReportStore::reportsChanged, this, &FileCopier::reportsChanged);
+}
 
 FileCopier::~FileCopier() {
     // Destruction cancels nothing that the user asked for, but no thread may

@@ -5,6 +5,7 @@
 #include "engine/FileEntry.h"
 #include "engine/FileTransfer.h"
 #include "engine/IoThrottle.h"
+#include "engine/ReportStore.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
 #include "model/VerificationMode.h"
@@ -28,7 +29,6 @@
 #include <thread>
 
 class CopyManifestState;
-class CopyReport;
 
 // The copy engine: runs a batch of copy jobs, one card each, through the job
 // pipeline (write tests, scan, space checks, network lock, resume manifest,
@@ -110,6 +110,12 @@ public:
     // Raises the flag and marks every unfinished job of the batch cancelled.
     void cancelAll();
 
+    // The stored delivery reports, newest first (the history and cleanup views read them).
+    ReportStore& reportStore() { return m_reportStore; }
+    const QList<CopyReport>& reports() const { return m_reportStore.reports(); }
+    void loadReports() { m_reportStore.loadReports(); }
+    void clearReports() { m_reportStore.clearReports(); }
+
     // One line in the engine's daily log; from any thread.
     static void appendLog(const QString& message);
 
@@ -119,6 +125,7 @@ signals:
     // Some job of currentJob or batchJobs changed (delivered on a later turn).
     void changed();
     void batchFinished();
+    void reportsChanged();
     void copyFinished(FileCopier::JobPtr job);
 
 private:
@@ -187,6 +194,7 @@ private:
     void unlockTarget(const QString& target);
 
     Tuning m_tuning;
+    ReportStore m_reportStore;
     JobPtr m_currentJob;
     QList<JobPtr> m_batchJobs;
     QList<QMetaObject::Connection> m_batchConnections;

@@ -8,6 +8,7 @@
 #include "engine/FileCopier_p.h"
 #include "engine/FileCopier_Digests.h"
 #include "engine/FileTransfer.h"
+#include "engine/FolderPattern.h"
 #include "engine/NASConcurrencyGuard.h"
 #include "engine/PartFileSweeper.h"
 #include "engine/SourceScan.h"
@@ -290,9 +291,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
     };
     if (cancelled()) return cancelledAfter(VerificationMode::none, std::nullopt);
 
-    const FullVerifyAlgorithm algorithm =
-        fullVerifyAlgorithmFromRawValue(EngineSettings::checksumAlgorithmRaw(SettingsStore::standard()))
-            .value_or(FullVerifyAlgorithm::both);
+    const FullVerifyAlgorithm algorithm = FolderPattern::currentFullVerifyAlgorithm();
     const std::optional<FullVerifyAlgorithm> reportAlgorithm =
         full ? std::optional<FullVerifyAlgorithm>(algorithm) : std::nullopt;
 

@@ -5,6 +5,7 @@
 #include "engine/FileCopier_Digests.h"
 #include "engine/FileCopier_p.h"
 #include "engine/FileTransfer.h"
+#include "engine/FolderPattern.h"
 #include "l10n/L10n.h"
 #include "model/ChecksumVerifier.h"
 #include "platform/Console.h"
@@ -105,7 +106,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         lastCount = count;
     });
 
-    const ChecksumVerifier verifier(ChecksumAlgorithm::sha256);
+    const ChecksumVerifier verifier = FolderPattern::makeVerifier();
     std::atomic<bool> hintIgnoredLogged{false};
 
     inBatches(files.size(), [this] { return parallelVerifiers(); }, m_cancellationFlag, [&](qsizetype i) {

@@ -50,6 +50,13 @@ TEST_F(FileCopierTest, CompletedFullVerificationCopiesEverythingAndLeavesMarkerA
     EXPECT_EQ(marker[2], "files: 3/3");
     EXPECT_EQ(marker[3], "destination: " + dest());
     EXPECT_EQ(marker[4], "verified: PASS");
+    ASSERT_EQ(copier->reports().size(), 1);
+    const CopyReport& report = copier->reports().first();
+    EXPECT_EQ(report.status, CopyJobStatus::completed);
+    EXPECT_EQ(report.verificationMode, "full");
+    EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
+    EXPECT_EQ(report.destinationPath, dest());
+    EXPECT_EQ(report.fileResults.size(), 3);
 }
 
 TEST_F(FileCopierTest, ACopyCorruptedOnTheWayToTheDestinationFailsFullButNotQuickVerification) {
@@ -115,6 +122,9 @@ TEST_F(FileCopierTest, EndingsBeforeTheCopy) {
     EXPECT_EQ(job->status(), CopyJobStatus::failed);
     EXPECT_TRUE(job->errorMessage().contains(dest()));
     EXPECT_TRUE(QDir(card()).entryList(QDir::Hidden | QDir::Files).contains("A.MOV"));
+    ASSERT_EQ(copier->reports().size(), 1);
+    EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
+    EXPECT_EQ(copier->reports().first().verificationMode, "none");
 
     QDir().mkpath(dest());
     job = copy(VerificationMode::full, "A001", dir.filePath("no/backup"));
@@ -182,6 +192,7 @@ TEST_F(FileCopierTest, CancelWhileAStageFailsEndsCancelled) {
     const auto job = copy(VerificationMode::full);
     EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
     EXPECT_EQ(clock.sleeps().size(), 1);  // the back-off woke at the cancel
+    EXPECT_TRUE(copier->reports().isEmpty());
 }
 
 TEST_F(FileCopierTest, ConflictPolicies) {
