@@ -1,10 +1,12 @@
-// What a job's endings hand over to: the report store, the desktop notice,
-// the ejector and the folder template.
+// What a job's endings hand over to: the report store, the desktop notice and
+// the ejector; and the folder template that places every file.
 
 #include "engine/FileCopier.h"
 
 #include "engine/CompletionNotification.h"
 #include "engine/FileCopier_p.h"
+#include "engine/FolderPattern.h"
+#include "platform/VolumeEjector.h"
 
 using FileCopierDetail::onMain;
 
@@ -16,12 +18,9 @@ void FileCopier::sendCompletionNotification(const JobPtr& job) {
     onMain([&] { CompletionNotification::send(*job); });
 }
 
-// The card stays mounted until the shared ejector is in the tree.
-void FileCopier::ejectCard(const JobPtr& job) { (void)job; }
+// A card that cannot be ejected stays mounted; the job stays completed.
+void FileCopier::ejectCard(const JobPtr& job) { (void)VolumeEjector::shared().ejectNow(job->sourceVolume().url); }
 
-// Only the flat layout until the template catalogue and resolver are in the tree.
 QString FileCopier::templateSubPath(const FileEntry& entry, const JobPtr& job) const {
-    (void)entry;
-    (void)job;
-    return {};
+    return FolderPattern::templateSubPath(FolderPattern::requestFor(*job), entry.modificationDate);
 }

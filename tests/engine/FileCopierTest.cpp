@@ -301,3 +301,20 @@ TEST_F(FileCopierTest, AResumeManifestFromElsewhereNeverRemovesFilesOutsideTheRo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCopierTest, TheFolderTemplatePlacesCopiesAndVerificationFindsThem) {
+    writeFile(card() + "/DCIM/A.MOV", "clip");
+    copier->startCopy(volume("A001", card()), dest(), VerificationMode::full, std::nullopt, std::nullopt,
+                      QStringLiteral("Cam A"), false, false, false, std::nullopt, ConflictResolution::skip,
+                      QStringLiteral("custom"), QStringLiteral("{camera}/day"), QStringLiteral("P"), {});
+    FileCopier::JobPtr job;
+    QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(), [&](FileCopier::JobPtr j) { job = j; });
+    ASSERT_TRUE(waitUntil([&] { return job != nullptr; }, 20000));
+    EXPECT_EQ(job->status(), CopyJobStatus::completed);
+    EXPECT_EQ(job->checksumErrors(), 0);
+    EXPECT_EQ(readFile(dest() + "/A001/P_A001_Cam A/day/DCIM/A.MOV"), QByteArray("clip"));
+}
+
+}  // namespace
