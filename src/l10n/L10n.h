@@ -499,6 +499,8 @@ public:
     static QString cleanupMediaPhoto();
     static QString cleanupMediaVideo();
     static QString cleanupMediaMixed();
+    // A card no longer the volume that was scanned (swapped under the same label).
+    static QString cleanupCardChanged(const QString& name);
 
     // ===== Copy progress and settings (L10n_ProgressSettings.cpp) =====
     // Copy progress view

@@ -566,3 +566,9 @@ QString L10n::cleanupMediaMixed() {
     return localized(QStringLiteral("混合"),
                      QStringLiteral("Mixed"));
 }
+
+QString L10n::cleanupCardChanged(const QString& name) {
+    return filled(QStringLiteral("「{1}」已不是扫描时的那张存储卡，未删除任何内容。请重新扫描。"),
+                  QStringLiteral("\"{1}\" is no longer the card that was scanned. Nothing was deleted. Please scan again."),
+                  {name});
+}

@@ -1,0 +1,169 @@
+#include "engine/CleanupFs.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace CleanupFs {
+
+UniqueFd::~UniqueFd() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = other.release();
+    }
+    return *this;
+}
+
+QString errorText(int error) {
+    char buffer[256] = {};
+    // The GNU variant may return a static string instead of filling the buffer.
+    const char* text = ::strerror_r(error, buffer, sizeof buffer);
+    return QString::fromLocal8Bit(text ? text : buffer);
+}
+
+UniqueFd openRootDir(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    return UniqueFd(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+UniqueFd openChildDir(int dirFd, const QByteArray& name, dev_t device) {
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/')) {
+        errno = EINVAL;
+        return UniqueFd();
+    }
+    UniqueFd fd(::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.isValid()) return fd;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return UniqueFd();
+    if (info.st_dev != device) {
+        errno = EXDEV;
+        return UniqueFd();
+    }
+    return fd;
+}
+
+UniqueFd openRelativeDir(int rootFd, const QList<QByteArray>& components, dev_t device) {
+    UniqueFd current(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0));
+    for (const QByteArray& component : components) {
+        if (!current.isValid()) break;
+        current = openChildDir(current.get(), component, device);
+    }
+    return current;
+}
+
+std::optional<QList<DirEntry>> listDir(int dirFd) {
+    // fdopendir takes the descriptor over, so it gets its own duplicate.
+    const int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return std::nullopt;
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        ::close(own);
+        return std::nullopt;
+    }
+    ::rewinddir(dir);
+    QList<DirEntry> entries;
+    bool failed = false;
+    for (;;) {
+        errno = 0;
+        const dirent* raw = ::readdir(dir);
+        if (!raw) {
+            failed = errno != 0;
+            break;
+        }
+        if (std::strcmp(raw->d_name, ".") == 0 || std::strcmp(raw->d_name, "..") == 0) continue;
+        DirEntry entry;
+        entry.name = QByteArray(raw->d_name);
+        entry.infoKnown = ::fstatat(dirFd, raw->d_name, &entry.info, AT_SYMLINK_NOFOLLOW) == 0;
+        entries.append(std::move(entry));
+    }
+    ::closedir(dir);
+    if (failed && entries.isEmpty()) return std::nullopt;
+    return entries;
+}
+
+namespace {
+
+bool removeContents(int dirFd, dev_t device, QString* error, int depth) {
+    if (depth > 256) {
+        if (error && error->isEmpty()) *error = errorText(ELOOP);
+        return false;
+    }
+    const auto entries = listDir(dirFd);
+    if (!entries) {
+        if (error && error->isEmpty()) *error = errorText(errno ? errno : EACCES);
+        return false;
+    }
+    bool ok = true;
+    for (const DirEntry& entry : *entries) {
+        if (entry.isDirectory()) {
+            if (entry.info.st_dev != device) {
+                if (error && error->isEmpty()) *error = errorText(EXDEV);
+                ok = false;
+                continue;
+            }
+            UniqueFd child = openChildDir(dirFd, entry.name, device);
+            if (!child.isValid()) {
+                if (error && error->isEmpty()) *error = errorText(errno);
+                ok = false;
+                continue;
+            }
+            ok = removeContents(child.get(), device, error, depth + 1) && ok;
+            if (::unlinkat(dirFd, entry.name.constData(), AT_REMOVEDIR) != 0) {
+                if (error && error->isEmpty()) *error = errorText(errno);
+                ok = false;
+            }
+        } else if (::unlinkat(dirFd, entry.name.constData(), 0) != 0 && errno != ENOENT) {
+            if (error && error->isEmpty()) *error = errorText(errno);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool removeTree(int parentFd, const QByteArray& name, dev_t device, QString* error) {
+    struct stat info {};
+    if (::fstatat(parentFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return true;
+        if (error && error->isEmpty()) *error = errorText(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        if (::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT) return true;
+        if (error && error->isEmpty()) *error = errorText(errno);
+        return false;
+    }
+    UniqueFd dir = openChildDir(parentFd, name, device);
+    if (!dir.isValid()) {
+        if (error && error->isEmpty()) *error = errorText(errno);
+        return false;
+    }
+    bool ok = removeContents(dir.get(), device, error, 0);
+    dir = UniqueFd();
+    if (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0) {
+        if (error && error->isEmpty()) *error = errorText(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+QString joinPath(const QString& root, const QList<QByteArray>& components) {
+    QString path = root;
+    for (const QByteArray& component : components) {
+        if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+        path += QFile::decodeName(component);
+    }
+    return path;
+}
+
+}  // namespace CleanupFs

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// File-system primitives of the card cleanup. Everything works relative to an
+// open folder descriptor, never follows a symbolic link and never steps onto
+// another file system, so a link or a mount on a card cannot lead a walk or a
+// removal anywhere else.
+namespace CleanupFs {
+
+// An owned file descriptor, closed when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : m_fd(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd&& other) noexcept : m_fd(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return m_fd; }
+    bool isValid() const { return m_fd >= 0; }
+    int release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// The system's text for an error number, in the current locale.
+QString errorText(int error);
+
+// Opens a folder by absolute path. Fails (errno set) when the last component is a link.
+UniqueFd openRootDir(const QString& path);
+
+// Opens the folder `name` inside `dirFd`: never through a link, and only when it
+// lies on `device`. On failure errno says why (EXDEV for another file system).
+UniqueFd openChildDir(int dirFd, const QByteArray& name, dev_t device);
+
+// Opens the folder reached from `rootFd` by `components`, one step at a time, each
+// step under the same rules as openChildDir. No components gives a copy of rootFd.
+UniqueFd openRelativeDir(int rootFd, const QList<QByteArray>& components, dev_t device);
+
+struct DirEntry {
+    QByteArray name;
+    struct stat info {};
+    bool infoKnown = false;  // lstat of the entry worked
+
+    bool isHidden() const { return name.startsWith('.'); }
+    bool isDirectory() const { return infoKnown && S_ISDIR(info.st_mode); }
+    bool isRegularFile() const { return infoKnown && S_ISREG(info.st_mode); }
+};
+
+// The entries of the folder open as `dirFd` ("." and ".." left out), each with its
+// own (not followed) status. Empty optional when the folder cannot be read.
+std::optional<QList<DirEntry>> listDir(int dirFd);
+
+// Removes the entry `name` of `parentFd` and, for a folder, everything inside it.
+// Links are removed as links; a folder on another device than `device` is left
+// alone and reported. Returns true when the entry is gone; on failure `error`
+// holds the first problem met.
+bool removeTree(int parentFd, const QByteArray& name, dev_t device, QString* error);
+
+// Decoded file name for people (undecodable bytes stay visible as replacement characters).
+inline QString displayName(const QByteArray& name) { return QString::fromUtf8(name); }
+
+// "root/a/b" from a root path and components, without a doubled separator.
+QString joinPath(const QString& root, const QList<QByteArray>& components);
+
+}  // namespace CleanupFs

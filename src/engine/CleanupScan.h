@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <optional>
+
+#include <sys/types.h>
+
+// The card walk of the cleanup: which folders directly hold media files (with
+// their counts, bytes and RAW-beside-JPEG previews) and which numbered folders
+// are empty. Pure file-system reading, run off the GUI thread.
+namespace CleanupScan {
+
+// The cleanup's own media extension sets (lower case, no dot); they alone decide
+// what the cleanup counts and deletes.
+const QSet<QString>& imageExtensions();
+const QSet<QString>& videoExtensions();
+bool isMediaExtension(const QString& lowerExtension);
+
+// The extension after the last dot, lower-cased; empty when the name has none.
+QString lowerExtension(const QString& fileName);
+// The name without its last extension, case kept ("clip.mp4.mov" → "clip.mp4").
+QString baseName(const QString& fileName);
+
+// The counters of one media folder.
+struct FolderScanStats {
+    int images = 0;
+    int videos = 0;
+    qint64 totalSize = 0;
+    int previewCount = 0;
+    qint64 previewSize = 0;
+
+    bool operator==(const FolderScanStats&) const = default;
+};
+
+// One collected media file during a walk.
+struct RawFileEntry {
+    QString parentDir;  // absolute path of the folder that holds it
+    QString ext;        // lower-cased extension
+    qint64 size = 0;
+    QString baseName;
+};
+
+// A media file as the scan saw it: the exact name bytes, so that the deletion
+// later takes this very file and nothing that only decodes to the same text.
+struct ScannedFile {
+    QByteArray name;
+    qint64 size = 0;
+
+    bool operator==(const ScannedFile&) const = default;
+};
+
+struct ScannedFolder {
+    QList<QByteArray> components;  // path below the card root, one entry per level
+    QString path;                  // absolute
+    QString relativePath;          // components joined by "/"
+    FolderScanStats stats;
+    QList<ScannedFile> files;      // the media files directly inside, in listing order
+};
+
+struct ScannedEmptyFolder {
+    QList<QByteArray> components;
+    QString path;
+    QString relativePath;
+};
+
+struct CardWalkResult {
+    QList<ScannedFolder> mediaFolders;       // every folder below the root holding media, unsorted
+    QList<ScannedEmptyFolder> emptyFolders;  // sorted by full path
+    bool rootReadable = false;
+};
+
+// The stats of one folder's media files (preview pairing included).
+FolderScanStats statsFor(const QList<RawFileEntry>& group);
+
+// Walks the card below `rootPath`: hidden entries (and all inside them) skipped,
+// links neither followed nor counted, nothing on another file system entered.
+// Stops early (with what it has) when `cancel` becomes true.
+CardWalkResult walkCard(const QString& rootPath, const std::atomic<bool>* cancel = nullptr);
+
+// The direct media files of one folder, listed afresh (hidden entries, links and
+// folders left out). Empty optional when the folder cannot be opened or read.
+struct FolderListing {
+    QList<ScannedFile> files;
+    qint64 totalSize = 0;
+};
+std::optional<FolderListing> listFolderMedia(int rootFd, const QList<QByteArray>& components, dev_t device);
+
+// Compares by Unicode code point (not UTF-16 unit), as the folder order needs.
+int compareCodePoints(const QString& a, const QString& b);
+
+// The file manager's ordering of names: runs of digits by value, case ignored.
+int naturalCompare(const QString& a, const QString& b);
+
+}  // namespace CleanupScan

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "engine/CleanupRecords.h"
+#include "engine/CleanupScan.h"
+#include "model/VolumeInfo.h"
+#include "platform/MountIdentity.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+// The card cleanup engine: scans cards for media folders, numbered empty folders
+// and trash, keeps the user's selection and deletes exactly what was chosen.
+//
+// Lives on the GUI thread; its published state is read through the getters and
+// announced by the signals. Walks, listings and the deletion run on worker
+// threads and post every change back, so the window never waits for a card.
+class CleanupService : public QObject {
+    Q_OBJECT
+
+public:
+    using TrashFileItem = CleanupTrashFileItem;
+    using CleanupFileItem = CleanupListFileItem;
+    // Reads a mounted volume's identity; replaceable so tests can swap a card.
+    using IdentityProbe = std::function<MountIdentity(const QString& mountPoint)>;
+
+    explicit CleanupService(QObject* parent = nullptr);
+    ~CleanupService() override;
+
+    // Published state.
+    const QList<CardCleanupData>& cardDataList() const { return m_cardDataList; }
+    bool isScanning() const { return m_isScanning; }
+    bool isDeleting() const { return m_isDeleting; }
+    double deleteProgress() const { return m_deleteProgress; }
+    int deletedCount() const { return m_deletedCount; }
+    int deletedEmptyDirCount() const { return m_deletedEmptyDirCount; }
+    int deletedTrashCount() const { return m_deletedTrashCount; }
+    bool trashAccessDenied() const { return m_trashAccessDenied; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    const QHash<QUuid, QList<CleanupFileItem>>& folderFiles() const { return m_folderFiles; }
+    const QSet<QUuid>& loadingFolderIDs() const { return m_loadingFolderIDs; }
+    // True when the last deletion run was stopped by cancel(): the view says
+    // "Operation Cancelled" only then.
+    bool wasCancelled() const { return m_wasCancelled; }
+
+    static const QSet<QString>& imageExtensions() { return CleanupScan::imageExtensions(); }
+    static const QSet<QString>& videoExtensions() { return CleanupScan::videoExtensions(); }
+
+    // Clears the results, selection, file lists, counters and message. Refused
+    // (false, nothing changes) while a scan or a deletion runs: a cleared cancel
+    // flag must never revive a deletion the user stopped.
+    bool reset();
+
+    // Scans the cards one after another; scanFinished() follows. Refused (false)
+    // while a scan or a deletion runs.
+    bool scanVolumes(const QList<VolumeInfo>& volumes);
+
+    // Selection, addressed by identifiers so a view never depends on positions.
+    void toggleFolderSelection(const QUuid& cardID, const QUuid& folderID);
+    void toggleEmptySelection(const QUuid& cardID, const QUuid& emptyID);
+    void setFolderSelected(const QUuid& cardID, const QUuid& folderID, bool selected);
+    void setEmptySelected(const QUuid& cardID, const QUuid& emptyID, bool selected);
+    void selectAll();
+    void deselectAll();
+    void toggleCardExpanded(const QUuid& cardID);
+
+    // Fills folderFiles for the folder once, in the background: exactly the
+    // media files the folder's count shows and a deletion would take.
+    void loadFilesForFolder(const CleanupFolderItem& folder);
+
+    // Deletes the chosen media files, the chosen empty folders and every scanned
+    // card's trash; deletionFinished() follows whenever this returns true.
+    // Refused (false, nothing changes) while a scan or another deletion runs.
+    bool startDeletion();
+    // Asks the running scan or deletion to stop before its next file.
+    void cancel();
+
+    // Derived values, computed afresh at each read.
+    QList<CleanupFolderItem> allFolders() const;
+    QList<EmptyFolderItem> allEmptyFolders() const;
+    QList<CleanupFolderItem> selectedFolders() const;
+    QList<EmptyFolderItem> selectedEmptyFolders() const;
+    int selectedFileCount() const;
+    qint64 selectedTotalSize() const;
+    int selectedEmptyCount() const;
+    int totalFileCount() const;
+    int totalPreviewCount() const;
+    int totalEmptyFolderCount() const;
+    QString selectedFormattedSize() const;
+    bool anyTrash() const;
+    int totalTrashCount() const;
+    int trashCardCount() const;
+    int deniedTrashCardCount() const;
+    qint64 totalTrashBytes() const;
+    QString totalTrashFormattedSize() const;
+    QList<TrashFileItem> allTrashFiles() const;
+    bool anyScanned() const;
+
+    // The cleanup trace (standard error and the trace file in the log folder).
+    static void logToFile(const QString& message);
+
+    void setIdentityProbe(IdentityProbe probe);
+    // Called on the deletion's worker before each media file; lets tests act at
+    // an exact point of a run (cancel, or hold it while they try other calls).
+    using FileStepHook = std::function<void(int fileIndex)>;
+    void setFileStepHook(FileStepHook hook) { m_fileStepHook = std::move(hook); }
+
+    // What the engine keeps of a card beyond its record: where it was mounted,
+    // which volume it was, and the exact files behind every listed folder.
+    struct FolderSource {
+        QList<QByteArray> components;
+        QList<CleanupScan::ScannedFile> files;
+    };
+    struct CardSource {
+        QString rootPath;
+        MountIdentity identity;     // as the identity probe saw it
+        quint64 rootDevice = 0;     // the root folder's own status at scan time,
+        quint64 rootInode = 0;      // checked again through the opened root
+        bool rootKnown = false;
+        QStringList trashFolders;  // trash folder names present at scan time
+        QHash<QUuid, FolderSource> folders;
+        QHash<QUuid, QList<QByteArray>> emptyFolders;
+    };
+
+signals:
+    // Any published value changed.
+    void changed();
+    void cardDataListChanged();
+    void progressChanged();
+    void errorMessageChanged();
+    void folderFilesChanged(const QUuid& folderID);
+    void scanFinished();
+    void deletionFinished();
+
+private:
+    struct CardScanOutcome;
+    struct DeletionPlan;
+    struct RefreshResult;
+
+    static CardScanOutcome scanOneVolume(const VolumeInfo& volume, const IdentityProbe& probe,
+                                         const std::atomic<bool>* cancel);
+    void runScan(const QList<QPair<QUuid, VolumeInfo>>& cards, const IdentityProbe& probe);
+    void applyCardScanning(const QUuid& cardID);
+    void applyCardResult(const QUuid& cardID, CardScanOutcome outcome);
+    void finishScan();
+
+    DeletionPlan makePlan() const;
+    void runDeletion(const DeletionPlan& plan);
+    void applyRefresh(const RefreshResult& refresh);
+    void finishDeletion();
+
+    void setErrorMessage(const std::optional<QString>& message);
+    void publishProgress(double progress, int files, int emptyDirs, int trash);
+    void publishCards();
+    CardCleanupData* findCard(const QUuid& cardID);
+
+    QList<CardCleanupData> m_cardDataList;
+    bool m_isScanning = false;
+    bool m_isDeleting = false;
+    double m_deleteProgress = 0.0;
+    int m_deletedCount = 0;
+    int m_deletedEmptyDirCount = 0;
+    int m_deletedTrashCount = 0;
+    bool m_trashAccessDenied = false;
+    std::optional<QString> m_errorMessage;
+    QHash<QUuid, QList<CleanupFileItem>> m_folderFiles;
+    QSet<QUuid> m_loadingFolderIDs;
+    bool m_wasCancelled = false;
+    std::atomic<bool> m_cancellationFlag{false};
+
+    QHash<QUuid, CardSource> m_sources;  // by card id
+    IdentityProbe m_identityProbe;
+    FileStepHook m_fileStepHook;
+    QFuture<void> m_scanFuture;
+    QFuture<void> m_deleteFuture;
+    QList<QFuture<void>> m_listFutures;
+};

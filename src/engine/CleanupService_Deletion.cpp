@@ -1,0 +1,487 @@
+// The deletion run of CleanupService: it deletes exactly the media files the
+// scan listed in the selected folders, the selected empty folders that are
+// still empty, and the scanned cards' trash folders, on a worker thread that
+// looks at the cancel flag before every file.
+
+#include "engine/CleanupService.h"
+
+#include "engine/CleanupFs.h"
+#include "l10n/L10n.h"
+#include "platform/ByteFormatter.h"
+#include "platform/Console.h"
+#include "platform/TextUtil.h"
+
+#include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kWriteTestName = QByteArrayLiteral(".copier_write_test");
+
+// Files a desktop leaves in a folder without the user putting anything there.
+// An "empty" folder holding only these may go; anything else keeps it.
+bool isKnownSystemFile(const QByteArray& name) {
+    return name == ".DS_Store" || name == ".localized" || name == ".directory" || name.startsWith("._");
+}
+
+bool mentionsReadOnly(const QString& text) {
+    return text.contains(QLatin1String("read-only"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("read only"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+struct CleanupService::DeletionPlan {
+    struct Card {
+        QUuid id;
+        QString name;
+        CardSource source;
+        bool hasTrash = false;
+        qint64 trashSize = 0;
+        QList<QUuid> folderIDs;  // every media folder, for the refresh
+    };
+    struct Folder {
+        int card = 0;
+        QString relativePath;
+        QList<QByteArray> components;
+        QList<CleanupScan::ScannedFile> files;
+    };
+    struct Empty {
+        int card = 0;
+        QUuid id;
+        QString relativePath;
+        QList<QByteArray> components;
+    };
+    QList<Card> cards;  // the scanned cards, in list order
+    QList<Folder> folders;
+    QList<Empty> empties;
+    QList<int> trashCards;
+    IdentityProbe probe;
+    FileStepHook fileStepHook;
+};
+
+struct CleanupService::RefreshResult {
+    struct Folder {
+        QUuid cardID;
+        QUuid folderID;
+        std::optional<CleanupScan::FolderListing> listing;
+    };
+    QList<Folder> folders;
+    QSet<QUuid> selectedEmptyIDs;  // the empty folders chosen at the start of the run
+    QSet<QUuid> emptyStillThere;   // of those, the ones that still exist
+};
+
+CleanupService::DeletionPlan CleanupService::makePlan() const {
+    DeletionPlan plan;
+    plan.probe = m_identityProbe;
+    plan.fileStepHook = m_fileStepHook;
+    for (const CardCleanupData& card : m_cardDataList) {
+        if (card.scanStatus != ScanStatus::done) continue;
+        const auto source = m_sources.constFind(card.id);
+        if (source == m_sources.cend()) continue;
+        const int index = int(plan.cards.size());
+        DeletionPlan::Card planCard{card.id, card.volume.name, *source, card.hasTrash(), card.trashSize, {}};
+        for (const CleanupFolderItem& folder : card.folders) {
+            planCard.folderIDs.append(folder.id);
+            const auto folderSource = source->folders.constFind(folder.id);
+            if (!folder.isSelected || folderSource == source->folders.cend()) continue;
+            plan.folders.append({index, folder.relativePath, folderSource->components, folderSource->files});
+        }
+        for (const EmptyFolderItem& empty : card.emptyFolders) {
+            const auto components = source->emptyFolders.constFind(empty.id);
+            if (!empty.isSelected || components == source->emptyFolders.cend()) continue;
+            plan.empties.append({index, empty.id, empty.relativePath, *components});
+        }
+        if (card.hasTrash()) plan.trashCards.append(index);
+        plan.cards.append(std::move(planCard));
+    }
+    return plan;
+}
+
+bool CleanupService::startDeletion() {
+    if (m_isDeleting || m_isScanning) return false;
+
+    const QList<CleanupFolderItem> chosenFolders = selectedFolders();
+    const QList<EmptyFolderItem> chosenEmpty = selectedEmptyFolders();
+    const int trashCards = trashCardCount();
+    logToFile(QStringLiteral("🗑 startDeletion: %1 folders, %2 empty dirs, %3 trash cards")
+                  .arg(chosenFolders.size())
+                  .arg(chosenEmpty.size())
+                  .arg(trashCards));
+    for (const CleanupFolderItem& folder : chosenFolders) {
+        logToFile(TextUtil::fillArgs(QStringLiteral("   📁 {1} [{2} files, {3}]"), folder.relativePath,
+                                     QString::number(folder.fileCount), folder.formattedSize()));
+    }
+    if (chosenFolders.isEmpty() && chosenEmpty.isEmpty() && trashCards == 0) {
+        logToFile(QStringLiteral("🗑 ❌ No folder selected, aborting"));
+        setErrorMessage(L10n::cleanupNoFolderSelected());
+        emit deletionFinished();
+        return true;
+    }
+
+    m_isDeleting = true;
+    m_errorMessage.reset();
+    m_deletedCount = 0;
+    m_deletedEmptyDirCount = 0;
+    m_deletedTrashCount = 0;
+    m_deleteProgress = 0.0;
+    m_wasCancelled = false;
+    m_cancellationFlag = false;
+    emit errorMessageChanged();
+    emit progressChanged();
+    emit changed();
+
+    DeletionPlan plan = makePlan();
+    m_deleteFuture = QtConcurrent::run([this, plan = std::move(plan)] { runDeletion(plan); });
+    return true;
+}
+
+void CleanupService::setErrorMessage(const std::optional<QString>& message) {
+    m_errorMessage = message;
+    emit errorMessageChanged();
+    emit changed();
+}
+
+void CleanupService::publishProgress(double progress, int files, int emptyDirs, int trash) {
+    m_deleteProgress = progress;
+    m_deletedCount = files;
+    m_deletedEmptyDirCount = emptyDirs;
+    m_deletedTrashCount = trash;
+    emit progressChanged();
+    emit changed();
+}
+
+void CleanupService::runDeletion(const DeletionPlan& plan) {
+    using CleanupFs::UniqueFd;
+    int files = 0;
+    int emptyDirs = 0;
+    int trash = 0;
+    double progress = 0.0;
+    bool messageSet = false;
+    std::optional<QString> firstAnyFailure;  // the first failure of any kind, for an all-failed run
+
+    const auto post = [this](auto fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); };
+    const auto setMessage = [&](const QString& message) {
+        if (messageSet) return;
+        messageSet = true;
+        post([this, message] { setErrorMessage(message); });
+    };
+    const auto publish = [&] {
+        post([this, progress, files, emptyDirs, trash] { publishProgress(progress, files, emptyDirs, trash); });
+    };
+    const auto finish = [&](bool refreshed, RefreshResult refresh) {
+        const bool cancelled = m_cancellationFlag.load();
+        // A run that removed nothing and was not cancelled must say why, or the
+        // view would take it for a cancelled one.
+        if (!cancelled && files + emptyDirs + trash == 0 && !messageSet && firstAnyFailure) {
+            setMessage(L10n::cleanupDeleteFailed(*firstAnyFailure));
+        }
+        post([this, cancelled, refreshed, refresh = std::move(refresh)] {
+            if (refreshed) applyRefresh(refresh);
+            m_wasCancelled = cancelled;
+            finishDeletion();
+        });
+    };
+
+    // Each card must still be the volume that was scanned: same mount point,
+    // device and file system. A swapped card with the same label is not touched,
+    // and neither is any other card of the run.
+    std::vector<UniqueFd> roots;
+    QList<dev_t> devices;
+    for (const DeletionPlan::Card& card : plan.cards) {
+        const MountIdentity now = plan.probe(card.source.rootPath);
+        UniqueFd root = CleanupFs::openRootDir(card.source.rootPath);
+        struct stat info {};
+        const bool rootMatches = root.isValid() && ::fstat(root.get(), &info) == 0 && card.source.rootKnown &&
+                                 quint64(info.st_dev) == card.source.rootDevice &&
+                                 quint64(info.st_ino) == card.source.rootInode;
+        if (!card.source.identity.sameVolumeAs(now) || !rootMatches) {
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ❌ card changed since scan: {1} ({2})"), card.name,
+                                         card.source.rootPath));
+            setMessage(L10n::cleanupCardChanged(card.name));
+            finish(false, {});
+            return;
+        }
+        roots.push_back(std::move(root));
+        devices.append(info.st_dev);
+    }
+
+    // Write test on every scanned card before anything is deleted anywhere.
+    for (int i = 0; i < plan.cards.size(); ++i) {
+        const DeletionPlan::Card& card = plan.cards.at(i);
+        const int fd = ::openat(roots.at(i).get(), kWriteTestName.constData(),
+                                O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EROFS || error == EACCES || error == EPERM) {
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ❌ touch failed({1}): {2}"),
+                                             CleanupFs::errorText(error), card.name));
+                setMessage(L10n::cleanupReadOnlyError(card.name));
+            } else {
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ❌ touch error: {1} — {2}"), card.name,
+                                             CleanupFs::errorText(error)));
+                setMessage(L10n::cleanupWriteTestFailed(card.name));
+            }
+            finish(false, {});
+            return;
+        }
+        ::close(fd);
+        ::unlinkat(roots.at(i).get(), kWriteTestName.constData(), 0);
+    }
+    logToFile(QStringLiteral("🗑 ✅ Write tests all passed"));
+
+    // The deletion list: the files each selected folder showed, each file once.
+    struct Entry {
+        int folder;
+        CleanupScan::ScannedFile file;
+    };
+    QList<Entry> list;
+    QSet<QByteArray> taken;
+    for (int f = 0; f < plan.folders.size(); ++f) {
+        if (m_cancellationFlag) break;
+        const DeletionPlan::Folder& folder = plan.folders.at(f);
+        QByteArray folderKey = QByteArray::number(folder.card);
+        for (const QByteArray& component : folder.components) folderKey += '/' + component;
+        for (const CleanupScan::ScannedFile& file : folder.files) {
+            const QByteArray key = folderKey + '/' + file.name;
+            if (taken.contains(key)) continue;
+            taken.insert(key);
+            list.append({f, file});
+        }
+    }
+    logToFile(QStringLiteral("🗑 Enumeration done: %1 files to delete").arg(list.size()));
+
+    const qsizetype totalOps = list.size() + plan.empties.size() + plan.trashCards.size();
+    if (totalOps <= 0) {
+        logToFile(QStringLiteral("🗑 ❌ totalOps=0, nothing to do"));
+        setMessage(L10n::cleanupNoDeletableContent());
+        finish(false, {});
+        return;
+    }
+
+    // Media files.
+    QStringList failedNames;
+    std::optional<QString> firstFailureText;
+    int firstFailureError = 0;
+    int openFolder = -1;
+    UniqueFd folderFd;
+    int folderError = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (plan.fileStepHook) plan.fileStepHook(int(i));
+        if (m_cancellationFlag) break;
+        const Entry& entry = list.at(i);
+        const DeletionPlan::Folder& folder = plan.folders.at(entry.folder);
+        const int cardIndex = folder.card;
+        if (entry.folder != openFolder) {
+            openFolder = entry.folder;
+            folderFd = CleanupFs::openRelativeDir(roots.at(cardIndex).get(), folder.components, devices.at(cardIndex));
+            folderError = folderFd.isValid() ? 0 : errno;
+            if (!folderFd.isValid()) {
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ⚠️ Enumerator nil: {1}"), folder.relativePath));
+            }
+        }
+        const QString name = QFile::decodeName(entry.file.name);
+        int error = folderError;
+        QString failure;
+        if (error == 0) {
+            struct stat info {};
+            if (::fstatat(folderFd.get(), entry.file.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                error = errno;
+            } else if (!S_ISREG(info.st_mode) || info.st_dev != devices.at(cardIndex) ||
+                       qint64(info.st_size) != entry.file.size) {
+                // Not the file the user saw any more: it stays.
+                failure = QStringLiteral("changed since the scan");
+            } else if (::unlinkat(folderFd.get(), entry.file.name.constData(), 0) != 0) {
+                error = errno;
+            }
+        }
+        if (error == ENOENT && folderError == 0) error = 0;  // already gone: the user wanted it gone
+        if (error != 0 && failure.isEmpty()) failure = CleanupFs::errorText(error);
+        if (failure.isEmpty()) {
+            files += 1;
+        } else {
+            failedNames.append(name);
+            if (!firstFailureText) {
+                firstFailureText = failure;
+                firstFailureError = error;
+            }
+            if (!firstAnyFailure) firstAnyFailure = failure;
+        }
+        progress = double(i + 1) / double(totalOps);
+        publish();
+    }
+    folderFd = UniqueFd();
+
+    if (!failedNames.isEmpty()) {
+        QString names = failedNames.mid(0, 10).join(QLatin1String(", "));
+        if (failedNames.size() > 10) names += QStringLiteral("…");
+        logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rm delete failures ({1}): {2}"),
+                                     QString::number(failedNames.size()), names));
+        const QString errorText = firstFailureText.value_or(QString());
+        logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rm stderr: {1}"), errorText));
+        if (firstFailureError == EROFS || mentionsReadOnly(errorText)) {
+            setMessage(L10n::cleanupCardReadOnlyGeneric());
+        } else if (files == 0) {
+            setMessage(L10n::cleanupDeleteFailed(errorText));
+        }
+    }
+
+    // Empty folders: removed only when they still hold nothing but system files.
+    for (qsizetype j = 0; j < plan.empties.size(); ++j) {
+        if (m_cancellationFlag) break;
+        const DeletionPlan::Empty& empty = plan.empties.at(j);
+        const dev_t device = devices.at(empty.card);
+        QList<QByteArray> parentComponents = empty.components;
+        const QByteArray name = parentComponents.takeLast();
+        QString failure;
+        UniqueFd parent = CleanupFs::openRelativeDir(roots.at(empty.card).get(), parentComponents, device);
+        struct stat info {};
+        if (!parent.isValid()) {
+            failure = CleanupFs::errorText(errno);
+        } else if (::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) failure = CleanupFs::errorText(errno);
+        } else if (!S_ISDIR(info.st_mode) || info.st_dev != device) {
+            failure = QStringLiteral("not a folder on the card");
+        } else {
+            UniqueFd dir = CleanupFs::openChildDir(parent.get(), name, device);
+            const auto entries = dir.isValid() ? CleanupFs::listDir(dir.get()) : std::nullopt;
+            if (!entries) {
+                failure = CleanupFs::errorText(errno ? errno : EACCES);
+            } else {
+                bool stillEmpty = true;
+                for (const CleanupFs::DirEntry& entry : *entries) {
+                    if (!entry.isRegularFile() || !isKnownSystemFile(entry.name)) stillEmpty = false;
+                }
+                if (!stillEmpty) {
+                    logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir skipped, no longer empty: {1}"),
+                                                 empty.relativePath));
+                    failure = CleanupFs::errorText(ENOTEMPTY);
+                } else {
+                    for (const CleanupFs::DirEntry& entry : *entries) ::unlinkat(dir.get(), entry.name.constData(), 0);
+                    dir = UniqueFd();
+                    if (::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR) != 0) {
+                        failure = CleanupFs::errorText(errno);
+                        logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), empty.relativePath,
+                                                     failure));
+                    }
+                }
+            }
+        }
+        if (failure.isEmpty()) {
+            emptyDirs += 1;
+        } else if (!firstAnyFailure) {
+            firstAnyFailure = failure;
+        }
+        progress = double(list.size() + j + 1) / double(totalOps);
+        publish();
+    }
+
+    // Trash folders of every card that has trash.
+    for (qsizetype k = 0; k < plan.trashCards.size(); ++k) {
+        if (m_cancellationFlag) break;
+        const int cardIndex = plan.trashCards.at(k);
+        const DeletionPlan::Card& card = plan.cards.at(cardIndex);
+        bool allCleared = true;
+        for (const QString& trashName : card.source.trashFolders) {
+            const QByteArray native = QFile::encodeName(trashName);
+            const QString trashPath = CleanupFs::joinPath(card.source.rootPath, {native});
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Start clearing: {1} ({2})"), trashPath,
+                                         ByteFormatter::format(card.trashSize)));
+            QString error;
+            const bool removed = CleanupFs::removeTree(roots.at(cardIndex).get(), native, devices.at(cardIndex), &error);
+            if (removed) {
+                struct stat info {};
+                const bool remaining =
+                    ::fstatat(roots.at(cardIndex).get(), native.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear done: {1} — remaining={2}"), trashPath,
+                                             remaining ? QStringLiteral("YES⚠️") : QStringLiteral("NO✅")));
+            } else {
+                allCleared = false;
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear failed: {1} — {2}"), trashPath, error));
+                Console::line(TextUtil::fillArgs(QStringLiteral("⚠️ Trash clear failed: {1} — {2}"), card.name, error));
+                if (!firstAnyFailure) firstAnyFailure = error;
+            }
+        }
+        if (allCleared) trash += 1;
+        progress = double(list.size() + plan.empties.size() + k + 1) / double(totalOps);
+        publish();
+    }
+
+    if (m_cancellationFlag) {
+        finish(false, {});
+        return;
+    }
+
+    // Flush what was removed to the cards themselves.
+    for (const UniqueFd& root : roots) ::syncfs(root.get());
+
+    // Recount what is left, so the result shows the cards as they now are.
+    RefreshResult refresh;
+    for (int c = 0; c < plan.cards.size(); ++c) {
+        const DeletionPlan::Card& card = plan.cards.at(c);
+        for (const QUuid& folderID : card.folderIDs) {
+            const auto source = card.source.folders.constFind(folderID);
+            std::optional<CleanupScan::FolderListing> listing;
+            if (source != card.source.folders.cend()) {
+                listing = CleanupScan::listFolderMedia(roots.at(c).get(), source->components, devices.at(c));
+            }
+            refresh.folders.append({card.id, folderID, listing});
+        }
+    }
+    for (const DeletionPlan::Empty& empty : plan.empties) {
+        refresh.selectedEmptyIDs.insert(empty.id);
+        QList<QByteArray> parentComponents = empty.components;
+        const QByteArray name = parentComponents.takeLast();
+        UniqueFd parent = CleanupFs::openRelativeDir(roots.at(empty.card).get(), parentComponents, devices.at(empty.card));
+        struct stat info {};
+        if (parent.isValid() && ::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            refresh.emptyStillThere.insert(empty.id);
+        } else if (!parent.isValid() && errno != ENOENT) {
+            refresh.emptyStillThere.insert(empty.id);  // cannot tell: keep it listed
+        }
+    }
+    finish(true, std::move(refresh));
+}
+
+void CleanupService::applyRefresh(const RefreshResult& refresh) {
+    for (const RefreshResult::Folder& result : refresh.folders) {
+        CardCleanupData* card = findCard(result.cardID);
+        if (!card) continue;
+        auto source = m_sources.find(result.cardID);
+        for (qsizetype i = 0; i < card->folders.size(); ++i) {
+            CleanupFolderItem& folder = card->folders[i];
+            if (folder.id != result.folderID) continue;
+            if (result.listing && !result.listing->files.isEmpty()) {
+                folder.fileCount = int(result.listing->files.size());
+                folder.totalSize = result.listing->totalSize;
+                if (source != m_sources.end() && source->folders.contains(folder.id)) {
+                    source->folders[folder.id].files = result.listing->files;
+                }
+            } else {
+                if (source != m_sources.end()) source->folders.remove(folder.id);
+                card->folders.removeAt(i);
+            }
+            break;
+        }
+    }
+    for (CardCleanupData& card : m_cardDataList) {
+        card.emptyFolders.removeIf([&](const EmptyFolderItem& empty) {
+            return refresh.selectedEmptyIDs.contains(empty.id) && !refresh.emptyStillThere.contains(empty.id);
+        });
+    }
+    publishCards();
+}
+
+void CleanupService::finishDeletion() {
+    m_isDeleting = false;
+    emit progressChanged();
+    emit changed();
+    emit deletionFinished();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The cleanup engine's trace: every line goes, time-stamped, to standard error
+// and is appended to "copier_scan.log" in the user's log folder. Safe to call
+// from any thread; it never fails (problems are swallowed).
+namespace CleanupTrace {
+
+void logToFile(const QString& message);
+
+// The trace file's path (in the per-user log folder, never a shared /tmp name).
+QString traceFilePath();
+
+// "2026-12-17 02:53:54 +0000 " style stamp in UTC, as the trace writes it.
+QString timeStamp();
+
+}  // namespace CleanupTrace

@@ -1,0 +1,213 @@
+#include "engine/CleanupScan.h"
+#include "engine/CleanupTrace.h"
+#include "engine/CleanupTrash.h"
+#include "platform/AppPaths.h"
+
+#include "CleanupFixture.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const CleanupScan::ScannedFolder* findFolder(const CleanupScan::CardWalkResult& walk, const QString& relative) {
+    for (const CleanupScan::ScannedFolder& folder : walk.mediaFolders) {
+        if (folder.relativePath == relative) return &folder;
+    }
+    return nullptr;
+}
+
+QStringList relativePaths(const QList<CleanupScan::ScannedEmptyFolder>& folders) {
+    QStringList paths;
+    for (const auto& folder : folders) paths.append(folder.relativePath);
+    return paths;
+}
+
+QStringList fileNames(const QList<CleanupScan::ScannedFile>& files) {
+    QStringList names;
+    for (const auto& file : files) names.append(QFile::decodeName(file.name));
+    names.sort();
+    return names;
+}
+
+TEST(CleanupScan, WalkFindsMediaFoldersWithCountsAndPreviews) {
+    FixtureCard card;
+    card.file("DCIM/100CANON/DSC_0001.NEF", 4000);
+    card.file("DCIM/100CANON/DSC_0001.JPG", 2500);       // preview beside its RAW
+    card.file("DCIM/100CANON/dsc_0002.jpg", 100);        // no RAW partner (case differs)
+    card.file("DCIM/100CANON/DSC_0002.NEF", 4000);
+    card.file("DCIM/100CANON/notes.txt", 5);             // not media
+    card.file("DCIM/100CANON/IMG_0001.THM", 5);          // thumbnail, not media
+    card.file("PRIVATE/M4ROOT/CLIP/C0001.MP4", 300);
+    card.file("PRIVATE/M4ROOT/CLIP/C0001M01.XML", 7);
+    card.file("MIXED/a.mov", 10);
+    card.file("MIXED/b.heic", 10);
+    card.file("MIXED/c.3fr", 10);                        // RAW-only extension: never counted
+    card.file("root.jpg", 10);                           // at the root: no folder item
+    card.file(".hidden/inside.jpg", 10);                 // hidden folders are never walked
+
+    const CleanupScan::CardWalkResult walk = CleanupScan::walkCard(card.root());
+    ASSERT_TRUE(walk.rootReadable);
+    ASSERT_EQ(walk.mediaFolders.size(), 3);
+
+    const auto* canon = findFolder(walk, QStringLiteral("DCIM/100CANON"));
+    ASSERT_NE(canon, nullptr);
+    EXPECT_EQ(canon->stats, (CleanupScan::FolderScanStats{4, 0, 10600, 1, 2500}));
+    EXPECT_EQ(fileNames(canon->files), (QStringList{"DSC_0001.JPG", "DSC_0001.NEF", "DSC_0002.NEF", "dsc_0002.jpg"}));
+    EXPECT_EQ(canon->components, (QList<QByteArray>{"DCIM", "100CANON"}));
+
+    const auto* clip = findFolder(walk, QStringLiteral("PRIVATE/M4ROOT/CLIP"));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->stats, (CleanupScan::FolderScanStats{0, 1, 300, 0, 0}));
+
+    const auto* mixed = findFolder(walk, QStringLiteral("MIXED"));
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_EQ(mixed->stats.images, 1);
+    EXPECT_EQ(mixed->stats.videos, 1);
+    EXPECT_EQ(mixed->stats.totalSize, 20);
+    EXPECT_TRUE(walk.emptyFolders.isEmpty());
+}
+
+TEST(CleanupScan, PreviewNeedsRawPartnerAndStaysBelowThreeMegabytes) {
+    using Entry = CleanupScan::RawFileEntry;
+    const auto stats = [](qint64 jpegSize, const QString& jpegBase, const QString& rawExt) {
+        return CleanupScan::statsFor({Entry{"/c/d", rawExt, 1000, "DSC_0001"}, Entry{"/c/d", "jpg", jpegSize, jpegBase}});
+    };
+    EXPECT_EQ(stats(2999999, "DSC_0001", "nef").previewCount, 1);
+    EXPECT_EQ(stats(3000000, "DSC_0001", "nef").previewCount, 0);
+    EXPECT_EQ(stats(100, "dsc_0001", "nef").previewCount, 0);
+    EXPECT_EQ(stats(100, "DSC_0001", "dng").previewSize, 100);
+}
+
+TEST(CleanupScan, EmptyFoldersAreNumberedAndHoldNothingVisible) {
+    FixtureCard card;
+    card.folder("DCIM/101CANON");                // empty, numbered
+    card.file("DCIM/102CANON/.DS_Store", 3);     // only a hidden file: still offered
+    card.folder("MISC");                         // empty, no digit: not offered
+    card.folder("OUTER1/INNER2");                // only the inner one is empty
+    card.file("DCIM/100CANON/IMG_1.JPG", 10);    // holds media: never empty
+    card.file("DOCS3/readme.txt", 10);           // holds a file: not empty
+    card.link("LINK4/target", QStringLiteral("/nonexistent"));  // holds a link: not empty
+
+    const CleanupScan::CardWalkResult walk = CleanupScan::walkCard(card.root());
+    EXPECT_EQ(relativePaths(walk.emptyFolders),
+              (QStringList{"DCIM/101CANON", "DCIM/102CANON", "OUTER1/INNER2"}));
+}
+
+TEST(CleanupScan, LinksAreNeitherFollowedNorCounted) {
+    FixtureCard card;
+    QTemporaryDir outside;
+    FixtureCard::writeAt(QFile::encodeName(outside.filePath("victim.jpg")), 10);
+    FixtureCard::writeAt(QFile::encodeName(outside.filePath("more/clip.mp4")), 10);
+    card.file("DCIM/100CANON/IMG_1.JPG", 10);
+    card.link("DCIM/100CANON/outside.jpg", outside.filePath("victim.jpg"));
+    card.link("LinkedDir", outside.filePath("more"));
+
+    const CleanupScan::CardWalkResult walk = CleanupScan::walkCard(card.root());
+    ASSERT_EQ(walk.mediaFolders.size(), 1);
+    EXPECT_EQ(fileNames(walk.mediaFolders.first().files), QStringList{"IMG_1.JPG"});
+}
+
+TEST(CleanupScan, OddNamesAreKeptByteForByte) {
+    FixtureCard card;
+    const QList<QByteArray> names{"it's \"quoted\".jpg", "-rf.jpg", "line\nbreak.mov", "$(touch x).mp4",
+                                  "with space.JPG", "bad\xff.jpg"};
+    for (const QByteArray& name : names) card.file("Weird 1/" + name, 10);
+
+    const CleanupScan::CardWalkResult walk = CleanupScan::walkCard(card.root());
+    ASSERT_EQ(walk.mediaFolders.size(), 1);
+    QList<QByteArray> found;
+    for (const auto& file : walk.mediaFolders.first().files) found.append(file.name);
+    std::sort(found.begin(), found.end());
+    QList<QByteArray> expected = names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+}
+
+TEST(CleanupScan, OrderingHelpers) {
+    EXPECT_LT(CleanupScan::naturalCompare("clip2.mp4", "clip10.mp4"), 0);
+    EXPECT_LT(CleanupScan::naturalCompare("A.jpg", "b.jpg"), 0);
+    EXPECT_GT(CleanupScan::naturalCompare("b.jpg", "A.jpg"), 0);
+    // Code-point order: a character beyond the basic plane sorts after U+FFFD.
+    EXPECT_LT(CleanupScan::compareCodePoints(QString(QChar(0xFFFD)), QString::fromUcs4(U"\U0001F600")), 0);
+    EXPECT_EQ(CleanupScan::lowerExtension("clip.mp4.MOV"), "mov");
+    EXPECT_EQ(CleanupScan::baseName("clip.mp4.mov"), "clip.mp4");
+    EXPECT_EQ(CleanupScan::lowerExtension("README"), "");
+}
+
+class CleanupTrashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        card.file(".Trashes/501/DSC_0001.JPG", 100);
+        card.file(".Trashes/.DS_Store", 5);        // hidden files of other names are listed
+        card.file(".Trashes/._DSC_0001.JPG", 4);   // metadata companions are not
+        card.file(".Trashes/odd|name\nwith break.mov", 7);
+        trash = card.root() + QStringLiteral("/.Trashes");
+    }
+
+    static QStringList relatives(const CleanupTrash::ReadResult& result) {
+        QStringList list;
+        for (const auto& item : result.files) list.append(item.relativePath);
+        list.sort();
+        return list;
+    }
+
+    FixtureCard card;
+    QString trash;
+};
+
+TEST_F(CleanupTrashTest, BothReadersListTheSameFiles) {
+    const QStringList expected{".DS_Store", "501/DSC_0001.JPG", "odd|name\nwith break.mov"};
+    const CleanupTrash::ReadResult direct = CleanupTrash::enumerateTrashDirectly(trash);
+    EXPECT_TRUE(direct.canAccess);
+    EXPECT_EQ(relatives(direct), expected);
+    EXPECT_EQ(direct.totalSize, 112);
+
+    const CleanupTrash::ReadResult viaProcess = CleanupTrash::enumerateTrashViaProcess(trash);
+    EXPECT_TRUE(viaProcess.canAccess);
+    EXPECT_EQ(relatives(viaProcess), expected);
+    EXPECT_EQ(viaProcess.totalSize, 112);
+    for (const auto& item : viaProcess.files) EXPECT_EQ(item.fullPath, trash + '/' + item.relativePath);
+}
+
+TEST_F(CleanupTrashTest, MissingOrUnstartableReaders) {
+    const QString missing = card.root() + QStringLiteral("/.Trash-none");
+    EXPECT_FALSE(CleanupTrash::enumerateTrashDirectly(missing).canAccess);
+    // find reports a missing folder, which is not a denial.
+    const auto viaProcess = CleanupTrash::enumerateTrashViaProcess(missing);
+    EXPECT_TRUE(viaProcess.canAccess);
+    EXPECT_TRUE(viaProcess.files.isEmpty());
+    EXPECT_FALSE(CleanupTrash::enumerateTrashViaProcess(trash, QStringLiteral("/nonexistent/find")).canAccess);
+}
+
+TEST_F(CleanupTrashTest, UnreadableTrashIsDeniedByBothReaders) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: permissions cannot deny a read, so unreadable trash cannot be shown";
+    ASSERT_EQ(::chmod(QFile::encodeName(trash).constData(), 0), 0);
+    const auto direct = CleanupTrash::enumerateTrashDirectly(trash);
+    const auto viaProcess = CleanupTrash::enumerateTrashViaProcess(trash);
+    ::chmod(QFile::encodeName(trash).constData(), 0755);
+    EXPECT_FALSE(direct.canAccess);
+    EXPECT_FALSE(viaProcess.canAccess);
+}
+
+TEST(CleanupTrace, LinesGoToThePrivateLogFolder) {
+    const QString marker = QStringLiteral("trace marker %1").arg(::getpid());
+    CleanupTrace::logToFile(marker);
+    EXPECT_TRUE(CleanupTrace::traceFilePath().startsWith(AppPaths::logsDir()));
+    QFile file(CleanupTrace::traceFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(content.contains(QRegularExpression(
+        QStringLiteral("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} \\+0000 ") + QRegularExpression::escape(marker) + "\n")));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(CleanupTrace::traceFilePath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+}  // namespace
