@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
+#include "platform/FileManagerReveal.h"
 
 #include <utility>
 
@@ -48,6 +49,8 @@ CleanupFolderItem::CleanupFolderItem(QString url, QString relativePath, CleanupM
 
 QString CleanupFolderItem::formattedSize() const { return ByteFormatter::format(totalSize); }
 
+void CleanupFolderItem::revealInFinder() const { FileManagerReveal::showItems({url}); }
+
 EmptyFolderItem::EmptyFolderItem(QString url, QString relativePath, bool isSelected)
     : url(std::move(url)), relativePath(std::move(relativePath)), isSelected(isSelected) {}
 
@@ -55,6 +58,8 @@ CleanupTrashFileItem::CleanupTrashFileItem(QString name, QString relativePath, Q
     : name(std::move(name)), relativePath(std::move(relativePath)), fullPath(std::move(fullPath)), size(size) {}
 
 QString CleanupTrashFileItem::formattedSize() const { return ByteFormatter::format(size); }
+
+void CleanupTrashFileItem::revealInFinder() const { FileManagerReveal::showItems({fullPath}); }
 
 CleanupListFileItem::CleanupListFileItem(QString name, QString fullPath, qint64 size, bool isVideo,
                                          QString fileExtension)
@@ -65,6 +70,8 @@ CleanupListFileItem::CleanupListFileItem(QString name, QString fullPath, qint64 
       fileExtension(std::move(fileExtension)) {}
 
 QString CleanupListFileItem::formattedSize() const { return ByteFormatter::format(size); }
+
+void CleanupListFileItem::revealInFinder() const { FileManagerReveal::showItems({fullPath}); }
 
 CardCleanupData::CardCleanupData(VolumeInfo volume, QList<CleanupFolderItem> folders,
                                  QList<EmptyFolderItem> emptyFolders, bool isExpanded, ScanStatus scanStatus,

@@ -45,6 +45,8 @@ struct CleanupFolderItem {
     QString displayName() const { return cleanupDisplayName(relativePath); }
     QString parentPath() const { return cleanupParentPath(relativePath); }
     QString formattedSize() const;
+    // Opens a file-manager window with the folder selected.
+    void revealInFinder() const;
 
     bool operator==(const CleanupFolderItem&) const = default;
 };
@@ -77,6 +79,7 @@ struct CleanupTrashFileItem {
     CleanupTrashFileItem(QString name, QString relativePath, QString fullPath, qint64 size);
 
     QString formattedSize() const;
+    void revealInFinder() const;
 
     bool operator==(const CleanupTrashFileItem&) const = default;
 };
@@ -94,6 +97,7 @@ struct CleanupListFileItem {
     CleanupListFileItem(QString name, QString fullPath, qint64 size, bool isVideo, QString fileExtension);
 
     QString formattedSize() const;
+    void revealInFinder() const;
 
     bool operator==(const CleanupListFileItem&) const = default;
 };

@@ -6,6 +6,7 @@
 #include "CleanupFixture.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -186,14 +187,28 @@ TEST_F(CleanupTrashTest, MissingOrUnstartableReaders) {
     EXPECT_FALSE(CleanupTrash::enumerateTrashViaProcess(trash, QStringLiteral("/nonexistent/find")).canAccess);
 }
 
-TEST_F(CleanupTrashTest, UnreadableTrashIsDeniedByBothReaders) {
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root: permissions cannot deny a read, so unreadable trash cannot be shown";
-    ASSERT_EQ(::chmod(QFile::encodeName(trash).constData(), 0), 0);
-    const auto direct = CleanupTrash::enumerateTrashDirectly(trash);
-    const auto viaProcess = CleanupTrash::enumerateTrashViaProcess(trash);
-    ::chmod(QFile::encodeName(trash).constData(), 0755);
-    EXPECT_FALSE(direct.canAccess);
-    EXPECT_FALSE(viaProcess.canAccess);
+// Unreadable trash is marked, shown with an unknown size, and its removal
+// fails without any attempt to gain rights. Runs in a driver process, which
+// gives up root first where it has it (root reads any folder).
+TEST(CleanupDeniedTrash, UnreadableTrashIsMarkedAndNeverForced) {
+    FixtureCard card;
+    card.file(".Trashes/501/DSC.JPG", 10);
+    const QByteArray trash = card.native(".Trashes");
+    ASSERT_EQ(::chmod(QFile::encodeName(card.base()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(card.root()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(trash.constData(), 0), 0);
+
+    QProcess driver;
+    driver.start(QStringLiteral(REDOROZ_TEST_BIN_DIR "/CleanupDeniedDriver"), {card.root()});
+    ASSERT_TRUE(driver.waitForFinished(30000));
+    const QByteArray output = driver.readAllStandardOutput();
+    ::chmod(trash.constData(), 0755);
+    if (driver.exitCode() == 3) GTEST_SKIP() << "cannot give up root here, so unreadable trash cannot be shown";
+    ASSERT_EQ(driver.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("denied=1 hasTrash=1 files=0 deniedCards=1 unknownSize=1\n")) << output.constData();
+    EXPECT_TRUE(output.contains("⚠️ Trash clear failed: DENIED — ")) << output.constData();
+    EXPECT_TRUE(output.contains("deletedTrash=0 cancelled=0 message=1\n")) << output.constData();
+    EXPECT_TRUE(card.exists(".Trashes/501/DSC.JPG"));
 }
 
 TEST(CleanupTrace, LinesGoToThePrivateLogFolder) {
