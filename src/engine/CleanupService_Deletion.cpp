@@ -247,7 +247,10 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
     for (int f = 0; f < plan.folders.size(); ++f) {
         if (m_cancellationFlag) break;
         const DeletionPlan::Folder& folder = plan.folders.at(f);
-        QByteArray folderKey = QByteArray::number(folder.card);
+        // Keyed by the card's volume, not its place in the list: the same card
+        // listed twice still has each file deleted, and counted, once.
+        const CardSource& source = plan.cards.at(folder.card).source;
+        QByteArray folderKey = QByteArray::number(source.rootDevice) + ':' + QByteArray::number(source.rootInode);
         for (const QByteArray& component : folder.components) folderKey += '/' + component;
         for (const CleanupScan::ScannedFile& file : folder.files) {
             const QByteArray key = folderKey + '/' + file.name;

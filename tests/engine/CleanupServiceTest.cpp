@@ -251,6 +251,18 @@ TEST_F(CleanupServiceTest, ChangedFilesAndFoldersAreLeftAndAnAllFailedRunSaysSo)
     ASSERT_EQ(service.cardDataList().first().emptyFolders.size(), 1);  // still listed: it was left
 }
 
+TEST_F(CleanupServiceTest, TheSameCardListedTwiceDeletesAndCountsEachFileOnce) {
+    FixtureCard other;
+    other.file("DCIM/100GOPRO/GX01.MP4", 10);
+    other.file("DCIM/100GOPRO/GX02.MP4", 10);
+    scan({other.volume("GOPRO"), other.volume("GOPRO")});
+    deleteAndWait();
+    EXPECT_EQ(service.deletedCount(), 2);
+    EXPECT_EQ(service.errorMessage(), std::nullopt);
+    EXPECT_FALSE(other.exists("DCIM/100GOPRO/GX01.MP4"));
+    EXPECT_FALSE(other.exists("DCIM/100GOPRO/GX02.MP4"));
+}
+
 TEST_F(CleanupServiceTest, NothingChosenEndsWithAMessage) {
     FixtureCard other;
     other.file("DCIM/100GOPRO/GX01.MP4", 10);
