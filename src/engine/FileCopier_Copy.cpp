@@ -304,6 +304,8 @@ FileTransfer::Environment FileCopier::transferEnvironment() {
     env.cancel = &m_cancellationFlag;
     env.log = &FileCopier::appendLog;
     env.writeFault = m_tuning.writeFault;
+    // The pipeline flushes the destination once after each copy stage.
+    env.flushEachSmallFile = false;
     return env;
 }
 

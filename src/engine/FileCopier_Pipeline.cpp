@@ -282,6 +282,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
                                                full ? &digests : nullptr))
         return errorPath(*error);
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
+    // Verification reads the copies back from the medium: they reach it first.
+    if (EngineStatus error = flushFileSystem(destinationRoot)) return errorPath(*error);
 
     auto cancelledAfter = [&](VerificationMode reportMode, std::optional<FullVerifyAlgorithm> algorithm) {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });

@@ -232,7 +232,8 @@ EngineStatus copySmallFile(const QString& source, const QString& target, qint64 
         ::fchmod(out.get(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
         const struct timespec times[2] = {info.st_atim, info.st_mtim};
         ::futimens(out.get(), times);
-        if (EngineStatus error = flushPart(out.get(), part, at)) return error;
+        if (env.flushEachSmallFile)
+            if (EngineStatus error = flushPart(out.get(), part, at)) return error;
         out.close();
         if (EngineStatus error = renameIntoPlace(part, target)) return error;
         if (sink) sink->complete = true;

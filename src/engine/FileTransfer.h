@@ -25,6 +25,10 @@ struct Environment {
     IoThrottle* throttle = nullptr;
     // Raised by cancel: back-off and throttle waits end early.
     const std::atomic<bool>* cancel = nullptr;
+    // Small files: flush each one to the medium before its rename. Off when
+    // the caller flushes the whole destination once the files are in place
+    // (one journal commit instead of one per file) before it relies on them.
+    bool flushEachSmallFile = true;
     // Engine-log line (repeated network errors).
     std::function<void(const QString&)> log;
     // Tests only: may change bytes on their way to the destination (after the
