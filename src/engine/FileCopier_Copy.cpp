@@ -171,20 +171,20 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
             }
         };
         const EngineStatus error = copySingleFile(entry, folder, job->flatHierarchy(), manifest, digests, onBytes);
+        // Outcomes are queued to the GUI thread without waiting for it: they
+        // stay in order there, and the job thread's next hop runs after them.
         if (!error) {
-            onMain([&] {
-                if (unreported > 0) job->setCopiedBytes(job->copiedBytes() + unreported);
+            MainThread::post([job, bytes = unreported, path = entry.relativePath] {
+                if (bytes > 0) job->setCopiedBytes(job->copiedBytes() + bytes);
                 job->setCopiedFileCount(job->copiedFileCount() + 1);
-                job->setCurrentFileName(entry.relativePath);
+                job->setCurrentFileName(path);
             });
             return;
         }
         Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + error->description);
-        onMain([&] {
-            job->appendFailedFile(entry.relativePath);
-            std::lock_guard<std::mutex> lock(failedMutex);
-            failedInCall << entry.relativePath;
-        });
+        std::lock_guard<std::mutex> lock(failedMutex);
+        failedInCall << entry.relativePath;
+        MainThread::post([job, path = entry.relativePath] { job->appendFailedFile(path); });
     };
 
     qsizetype next = 0;
@@ -201,6 +201,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         next = end;
     }
     sampler.stop();
+    // Also waits for the queued outcomes: the job's counts are complete after this.
     onMain([&] { job->setSpeed(0); });
     if (failedInCall.isEmpty()) return std::nullopt;
     return EngineError{QStringLiteral("CopyPartial"), -2, partialCopyMessage(failedInCall)};
