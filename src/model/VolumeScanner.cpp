@@ -119,6 +119,8 @@ void VolumeScanner::startMonitoring() {
         connect(&m_watcher, &MountWatcher::mounted, this, &VolumeScanner::onMounted);
         connect(&m_watcher, &MountWatcher::unmounted, this, &VolumeScanner::onUnmounted);
         m_watcher.start();
+        if (QFileInfo(m_options.labelDir).isDir()) m_labelWatcher.addPath(m_options.labelDir);
+        connect(&m_labelWatcher, &QFileSystemWatcher::directoryChanged, this, &VolumeScanner::onLabelsChanged);
     }
     if (!m_settingsSubscribed) {
         // Stays for the scanner's life, also after stopMonitoring().
@@ -134,6 +136,8 @@ void VolumeScanner::stopMonitoring() {
     disconnect(&m_watcher, &MountWatcher::mounted, this, &VolumeScanner::onMounted);
     disconnect(&m_watcher, &MountWatcher::unmounted, this, &VolumeScanner::onUnmounted);
     m_watcher.stop();
+    disconnect(&m_labelWatcher, &QFileSystemWatcher::directoryChanged, this, &VolumeScanner::onLabelsChanged);
+    if (!m_labelWatcher.directories().isEmpty()) m_labelWatcher.removePaths(m_labelWatcher.directories());
 }
 
 void VolumeScanner::onMounted(const QString& mountPoint) {
@@ -149,6 +153,9 @@ void VolumeScanner::onUnmounted(const QString& mountPoint) {
     emit changed();
     scheduleScan();
 }
+
+// A new name: rescan, but the last event stays as it was.
+void VolumeScanner::onLabelsChanged() { scheduleScan(); }
 
 void VolumeScanner::onSettingsChanged() { m_settingsTimer.start(); }
 

@@ -8,6 +8,7 @@
 #include "platform/VolumeLayerOptions.h"
 #include "platform/VolumeLister.h"
 
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -90,6 +91,7 @@ private:
     void applyScan(const QList<MountedVolume>& mounted);
     void onMounted(const QString& mountPoint);
     void onUnmounted(const QString& mountPoint);
+    void onLabelsChanged();
     void onSettingsChanged();
     void onSettingsSettled();
     void setScanning(bool scanning);
@@ -110,6 +112,9 @@ private:
     int m_completedScans = 0;
 
     MountWatcher m_watcher;
+    // A relabelled volume keeps its mount: its new name shows as a changed
+    // link in the by-label folder, which udev rewrites.
+    QFileSystemWatcher m_labelWatcher;
     VolumeEjector m_ejector;
     QTimer m_rescanTimer;
     QTimer m_settingsTimer;

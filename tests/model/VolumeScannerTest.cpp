@@ -113,6 +113,24 @@ TEST(VolumeScanner, FoldsABurstOfMountNoticesIntoOneScan) {
     EXPECT_EQ(scanner.completedScanCount(), 2);  // not watching any more
 }
 
+TEST(VolumeScanner, ARelabelledVolumeIsRescannedWithoutAMountNotice) {
+    ScannerFixture s;
+    const QString labels = s.fx.options().labelDir;
+    ASSERT_TRUE(QDir().mkpath(labels));
+    VolumeScanner scanner(s.fx.options());
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    const QString eventBefore = scanner.lastEvent();
+    scanner.startMonitoring();
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../sdb1"), labels + QStringLiteral("/NEW_NAME")));
+    EXPECT_TRUE(waitForScans(scanner, 2));
+    EXPECT_EQ(scanner.lastEvent(), eventBefore);
+
+    scanner.stopMonitoring();
+    ASSERT_TRUE(QFile::remove(labels + QStringLiteral("/NEW_NAME")));
+    waitUntil([] { return false; }, 400);
+    EXPECT_EQ(scanner.completedScanCount(), 2);  // not watching any more
+}
+
 TEST(VolumeScanner, NetworkToggleHidesAndShowsSharesOnlyWhenItChanges) {
     ScannerFixture s;
     VolumeScanner scanner(s.fx.options());
