@@ -321,6 +321,9 @@ public:
     static QString feedbackUnexpectedStatus();
     // Shown when a report could not be saved in the local queue (L10n_Shell.cpp)
     static QString feedbackSaveLocalFailed();
+    // Asked when the window is closed while a copy runs, and its keep button (L10n_Shell.cpp)
+    static QString contentQuitWhileCopying();
+    static QString contentKeepCopying();
 
     // ===== PDF delivery report (L10n_PdfReport.cpp) =====
     // Document properties

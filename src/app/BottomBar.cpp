@@ -1,0 +1,327 @@
+#include "app/BottomBar.h"
+
+#include "app/ButtonStyles.h"
+#include "app/ContentView.h"
+#include "app/CopyProgressFormat.h"
+#include "app/WindowLogic.h"
+#include "l10n/L10n.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace CopyProgressFormat;
+
+namespace {
+const QColor kBlue(0, 122, 255);
+const QColor kOrange(255, 149, 0);
+
+QLabel* label(QWidget* parent, const QString& name, const QString& style) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);  // card names come from outside
+    l->setStyleSheet(style);
+    return l;
+}
+
+QString colorCss(const QColor& c, int alpha = 255) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+QPushButton* capsuleButton(QWidget* parent, const QString& name) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    TappablePlainButtonStyle::apply(b);
+    b->setStyleSheet(QStringLiteral("QPushButton { font-size: 10pt; color: palette(mid); background: rgba(128,128,128,15);"
+                                    " border: none; border-radius: 9px; padding: 3px 8px; }"));
+    return b;
+}
+}  // namespace
+
+// ---- ProgressStrip ----
+
+ProgressStrip::ProgressStrip(int height, int minimumFill, QWidget* parent)
+    : QWidget(parent), m_minimumFill(minimumFill), m_color(kBlue) {
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ProgressStrip::setProgress(double progress, const QColor& color) {
+    m_progress = progress;
+    m_color = color;
+    update();
+}
+
+double ProgressStrip::fillWidth(double width, double progress, double minimumFill) {
+    return std::max(minimumFill, width * progress);
+}
+
+void ProgressStrip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = height() / 2.0;
+    QPainterPath track;
+    track.addRoundedRect(QRectF(rect()), r, r);
+    p.fillPath(track, QColor(128, 128, 128, 30));
+    QPainterPath fill;
+    fill.addRoundedRect(QRectF(0, 0, std::min<double>(width(), fillWidth(width(), m_progress, m_minimumFill)), height()), r, r);
+    QLinearGradient gradient(0, 0, width(), 0);
+    gradient.setColorAt(0, m_color.lighter(115));
+    gradient.setColorAt(1, m_color);
+    p.fillPath(fill, gradient);
+}
+
+// ---- BottomBar ----
+
+BottomBar::BottomBar(ContentView* window) : QWidget(window), m_window(window) {
+    setObjectName(QStringLiteral("bottomBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#bottomBar { background: rgba(128,128,128,8); border-top: 1px solid rgba(128,128,128,30); }"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(12, 6, 12, 6);
+    stack->setSpacing(0);
+    m_idle = buildIdle();
+    m_single = buildSingle();
+    m_batch = buildBatch();
+    stack->addWidget(m_idle);
+    stack->addWidget(m_single);
+    stack->addWidget(m_batch);
+    setMinimumHeight(32);
+    connect(window, &ContentView::stateChanged, this, &BottomBar::refresh);
+    refresh();
+}
+
+QWidget* BottomBar::buildIdle() {
+    auto* idle = new QWidget(this);
+    idle->setObjectName(QStringLiteral("idleBottomView"));
+    auto* row = new QHBoxLayout(idle);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addStretch(1);
+    m_idleIcon = label(idle, QStringLiteral("pathIcon"), {});
+    m_idleSource = label(idle, QStringLiteral("pathSource"), QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    m_idleArrow = label(idle, QStringLiteral("pathArrow"), QStringLiteral("font-size: 9pt; font-weight: bold; color: palette(mid);"));
+    m_idleArrow->setText(QStringLiteral("→"));
+    m_idleFolder = label(idle, QStringLiteral("pathFolderIcon"), {});
+    m_idleFolder->setText(QStringLiteral("📁"));
+    m_idleDestination = label(idle, QStringLiteral("pathDestination"), {});
+    for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) row->addWidget(l);
+    row->addStretch(1);
+    return idle;
+}
+
+QWidget* BottomBar::buildSingle() {
+    auto* single = new QWidget(this);
+    single->setObjectName(QStringLiteral("singleCopyingView"));
+    auto* column = new QVBoxLayout(single);
+    column->setContentsMargins(0, 2, 0, 2);
+    column->setSpacing(5);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    m_stageGlyph = label(single, QStringLiteral("stageGlyph"), {});
+    m_stageBadge = label(single, QStringLiteral("stageBadge"), {});
+    m_cardName = label(single, QStringLiteral("singleCardName"), QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    m_percent = label(single, QStringLiteral("singlePercent"), {});
+    m_cancel = capsuleButton(single, QStringLiteral("cancelCopyButton"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_window->engine()->cancelCopy(); });
+    top->addWidget(m_stageGlyph);
+    top->addWidget(m_stageBadge);
+    top->addWidget(m_cardName);
+    top->addStretch(1);
+    top->addWidget(m_percent);
+    top->addWidget(m_cancel);
+    column->addLayout(top);
+    m_singleBar = new ProgressStrip(10, 10, single);
+    m_singleBar->setObjectName(QStringLiteral("singleProgressBar"));
+    column->addWidget(m_singleBar);
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(12);
+    m_speed = label(single, QStringLiteral("speedBadge"),
+                    QStringLiteral("color: #007aff; font-family: monospace; font-size: 16pt; font-weight: bold;"
+                                   " background: rgba(0,122,255,25); border-radius: 12px; padding: 4px 10px;"));
+    m_bytes = label(single, QStringLiteral("byteCounts"), QStringLiteral("font-family: monospace; font-size: 11pt; color: palette(mid);"));
+    m_files = label(single, QStringLiteral("fileCounts"), QStringLiteral("font-size: 11pt; color: palette(mid);"));
+    m_eta = label(single, QStringLiteral("etaBadge"),
+                  QStringLiteral("color: #ff9500; font-size: 14pt; font-weight: bold; background: rgba(255,149,0,25);"
+                                 " border-radius: 10px; padding: 3px 9px;"));
+    figures->addWidget(m_speed);
+    figures->addWidget(m_bytes);
+    figures->addWidget(m_files);
+    figures->addStretch(1);
+    figures->addWidget(m_eta);
+    column->addLayout(figures);
+    return single;
+}
+
+QWidget* BottomBar::buildBatch() {
+    auto* batch = new QWidget(this);
+    batch->setObjectName(QStringLiteral("batchCopyingView"));
+    auto* column = new QVBoxLayout(batch);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* summary = new QHBoxLayout;
+    summary->setSpacing(8);
+    auto* stack = label(batch, QStringLiteral("batchIcon"), QStringLiteral("color: #ff9500;"));
+    stack->setText(QStringLiteral("▤"));
+    m_batchTitle = label(batch, QStringLiteral("batchTitle"), QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    m_batchDone = label(batch, QStringLiteral("batchDoneCount"), QStringLiteral("font-size: 11pt; color: palette(mid);"));
+    m_batchPercent = label(batch, QStringLiteral("batchPercent"),
+                           QStringLiteral("font-family: monospace; font-size: 16pt; font-weight: bold; color: #ff9500;"));
+    m_cancelAll = capsuleButton(batch, QStringLiteral("cancelAllButton"));
+    connect(m_cancelAll, &QPushButton::clicked, this, [this] { m_window->engine()->cancelAll(); });
+    summary->addWidget(stack);
+    summary->addWidget(m_batchTitle);
+    summary->addWidget(m_batchDone);
+    summary->addStretch(1);
+    summary->addWidget(m_batchPercent);
+    summary->addWidget(m_cancelAll);
+    column->addLayout(summary);
+    m_batchBar = new ProgressStrip(10, 10, batch);
+    m_batchBar->setObjectName(QStringLiteral("batchProgressBar"));
+    column->addWidget(m_batchBar);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(4);
+    column->addLayout(m_rows);
+    return batch;
+}
+
+void BottomBar::refresh() {
+    const QList<JobPtr> jobs = m_window->batchJobs();
+    if (WindowLogic::hasActiveJob(jobs) && jobs.size() >= 2) {
+        m_mood = Mood::batch;
+        refreshBatch(jobs);
+    } else if (WindowLogic::hasActiveJob(jobs) && !jobs.isEmpty() && jobs.first()) {
+        m_mood = Mood::single;
+        refreshSingle(jobs.first());
+    } else {
+        m_mood = Mood::idle;
+        refreshIdle();
+    }
+    m_idle->setVisible(m_mood == Mood::idle);
+    m_single->setVisible(m_mood == Mood::single);
+    m_batch->setVisible(m_mood == Mood::batch);
+}
+
+void BottomBar::refreshIdle() {
+    const int count = m_window->selectedCount();
+    const bool show = count > 0 && m_window->destinationURL().has_value();
+    for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) l->setVisible(show);
+    if (!show) return;
+    const bool single = count == 1;
+    const QColor accent = single ? kBlue : kOrange;
+    QString source = L10n::contentNCard(count);
+    if (single) {
+        const QUuid id = *m_window->batchSelectedVolumes().constBegin();
+        for (const VolumeInfo& volume : m_window->volumeSource()->volumes()) {
+            if (volume.id == id) {
+                source = volume.name;
+                break;
+            }
+        }
+    }
+    m_idleIcon->setText(single ? QStringLiteral("⛁") : QStringLiteral("▤"));
+    m_idleIcon->setStyleSheet(QStringLiteral("font-size: 12pt; color: %1;").arg(colorCss(accent)));
+    m_idleSource->setText(source);
+    m_idleFolder->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(colorCss(accent, 178)));
+    m_idleDestination->setText(WindowLogic::lastPathComponent(*m_window->destinationURL()));
+    m_idleDestination->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 500; color: %1;").arg(colorCss(accent)));
+}
+
+void BottomBar::refreshSingle(const JobPtr& job) {
+    const CopyJobStatus status = job->status();
+    const QColor color = WindowLogic::stageColor(status);
+    const bool verifying = status == CopyJobStatus::verifying;
+    const double progress = verifying ? job->validationProgress() : job->progress();
+    const bool active = WindowLogic::isActive(status);
+    m_stageGlyph->setText(active ? QStringLiteral("⟳") : WindowLogic::stageGlyph(status));
+    m_stageGlyph->setStyleSheet(QStringLiteral("font-size: 14pt; color: %1;").arg(colorCss(color)));
+    m_stageBadge->setText(WindowLogic::stageText(status));
+    m_stageBadge->setStyleSheet(QStringLiteral("font-size: 10pt; font-weight: bold; color: %1; background: %2;"
+                                               " border-radius: 8px; padding: 2px 6px;")
+                                    .arg(colorCss(color), colorCss(color, 25)));
+    m_cardName->setText(job->sourceVolume().name);
+    m_percent->setText(percentText(progress));
+    m_percent->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 20pt; font-weight: bold; color: %1;").arg(colorCss(color)));
+    m_cancel->setText(L10n::cancel());
+    m_cancel->setVisible(active);
+    m_singleBar->setProgress(progress, color);
+    m_speed->setVisible(job->speed() > 0);
+    m_speed->setText(QStringLiteral("⏲ ") + formatSpeed(job->speed()));
+    m_bytes->setText(formatBytes(job->copiedBytes()) + QLatin1Char('/') + formatBytes(job->totalBytes()));
+    m_files->setText(L10n::contentNFiles(static_cast<int>(job->copiedFileCount()), static_cast<int>(job->totalFileCount())));
+    m_eta->setVisible(job->copiedBytes() < job->totalBytes() && job->speed() > 0);
+    m_eta->setText(QStringLiteral("⌛ ") + formattedETA(job->speed(), job->copiedBytes(), job->totalBytes()));
+}
+
+void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
+    const WindowLogic::BatchTotals totals = WindowLogic::batchTotals(jobs);
+    m_batchTitle->setText(L10n::contentBatchCopy());
+    m_batchDone->setText(L10n::contentNComplete(totals.completed + totals.failed, static_cast<int>(jobs.size())));
+    m_batchPercent->setText(percentText(totals.progress));
+    m_cancelAll->setText(L10n::contentCancelAll());
+    m_cancelAll->setVisible(totals.anyActive);
+    m_batchBar->setProgress(totals.progress, kOrange);
+
+    QList<QUuid> ids;
+    for (const JobPtr& job : jobs) ids.append(job ? job->id() : QUuid());
+    if (ids != m_rowIds) {
+        while (QLayoutItem* item = m_rows->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (int i = 0; i < jobs.size(); ++i) {
+            auto* row = new QWidget(m_batch);
+            row->setObjectName(QStringLiteral("batchCardRow"));
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(6);
+            h->addWidget(label(row, QStringLiteral("rowGlyph"), {}));
+            auto* name = label(row, QStringLiteral("rowName"), QStringLiteral("font-size: 11pt; font-weight: 500;"));
+            h->addWidget(name);
+            auto* bar = new ProgressStrip(8, 8, row);
+            bar->setObjectName(QStringLiteral("rowBar"));
+            h->addWidget(bar, 1);
+            auto* percent = label(row, QStringLiteral("rowPercent"), {});
+            percent->setFixedWidth(40);
+            percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            h->addWidget(percent);
+            auto* speed = label(row, QStringLiteral("rowSpeed"),
+                                QStringLiteral("font-family: monospace; font-size: 11pt; font-weight: 600; color: palette(mid);"));
+            speed->setFixedWidth(80);
+            speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            h->addWidget(speed);
+            auto* trailing = label(row, QStringLiteral("rowTrailing"), {});
+            trailing->setFixedWidth(40);
+            trailing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            h->addWidget(trailing);
+            m_rows->addWidget(row);
+        }
+        m_rowIds = ids;
+    }
+    for (int i = 0; i < jobs.size(); ++i) {
+        const JobPtr& job = jobs[i];
+        QWidget* row = m_rows->itemAt(i)->widget();
+        if (!job || !row) continue;
+        const CopyJobStatus status = job->status();
+        const QColor color = WindowLogic::rowColor(status);
+        const bool active = WindowLogic::isActive(status);
+        const bool done = status == CopyJobStatus::completed;
+        const bool failed = status == CopyJobStatus::failed;
+        auto* glyph = row->findChild<QLabel*>(QStringLiteral("rowGlyph"));
+        glyph->setText(active ? QStringLiteral("⟳") : WindowLogic::stageGlyph(status));
+        glyph->setStyleSheet(QStringLiteral("font-size: 10pt; color: %1;").arg(colorCss(color)));
+        row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().name);
+        row->findChild<ProgressStrip*>(QStringLiteral("rowBar"))->setProgress(job->copyProgress(), color);
+        auto* percent = row->findChild<QLabel*>(QStringLiteral("rowPercent"));
+        percent->setText(percentText(job->copyProgress()));
+        percent->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 10pt; font-weight: 500; color: %1;").arg(colorCss(color)));
+        auto* speed = row->findChild<QLabel*>(QStringLiteral("rowSpeed"));
+        speed->setText(active && job->speed() > 0 ? formatSpeed(job->speed()) : QString());
+        auto* trailing = row->findChild<QLabel*>(QStringLiteral("rowTrailing"));
+        trailing->setText(done ? L10n::contentDone() : failed ? L10n::contentFailed2() : QString());
+        trailing->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1;").arg(colorCss(color)));
+    }
+}

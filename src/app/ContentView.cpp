@@ -1,0 +1,325 @@
+#include "app/ContentView.h"
+
+#include "app/BatchSpaceCheck.h"
+#include "app/BottomBar.h"
+#include "app/CommandBus.h"
+#include "app/CompletionOverlay.h"
+#include "app/HeaderBar.h"
+#include "app/PaneArea.h"
+#include "app/PreCopyConfirmView.h"
+#include "app/UpdateBanner.h"
+#include "app/UpdateService.h"
+#include "app/WindowLogic.h"
+#include "app/WindowServices.h"
+#include "engine/EngineSettings.h"
+#include "l10n/L10n.h"
+#include "platform/BuildInfo.h"
+#include "platform/ByteFormatter.h"
+#include "platform/Console.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextUtil.h"
+
+#include <QFileDialog>
+#include <QHideEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+ContentView::ContentView(QWidget* parent)
+    : ContentView(WindowServices::makeEngine(), WindowServices::makeVolumeSource(), &UpdateService::shared(), parent) {}
+
+ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_ptr<VolumeSource> volumes,
+                         UpdateService* updateService, QWidget* parent)
+    : QWidget(parent), m_engine(std::move(engine)), m_volumes(std::move(volumes)), m_updateService(updateService) {
+    setObjectName(QStringLiteral("contentView"));
+    setMinimumSize(920, 580);
+    build();
+    connect(m_engine.get(), &CopyEngineBridge::jobsChanged, this, &ContentView::stateChanged);
+    connect(m_engine.get(), &CopyEngineBridge::batchFinished, this, &ContentView::handleBatchFinished);
+    connect(m_volumes.get(), &VolumeSource::volumesChanged, this, &ContentView::stateChanged);
+    connect(&CommandBus::instance(), &CommandBus::posted, this, &ContentView::handleNotification);
+    connect(&SettingsStore::standard(), &SettingsStore::changed, this, &ContentView::stateChanged);
+}
+
+ContentView::~ContentView() = default;
+
+void ContentView::build() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new HeaderBar(this);
+    m_panes = new PaneArea(this);
+    m_bottomBar = new BottomBar(this);
+    m_banner = new UpdateBanner(this);
+    column->addWidget(m_header);
+    column->addSpacing(3);
+    column->addWidget(m_panes, 1);
+    column->addWidget(m_bottomBar);
+    column->addWidget(m_banner);
+
+    m_toast = new QLabel(this);
+    m_toast->setObjectName(QStringLiteral("toast"));
+    m_toast->setTextFormat(Qt::PlainText);
+    m_toast->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; background: rgba(30,30,30,204); border-radius: 14px; padding: 8px 14px;"
+        " font-size: 12pt; font-weight: 500; }"));
+    m_toast->hide();
+
+    m_overlay = new CompletionOverlay(this);
+    m_overlay->hide();
+}
+
+// ---- State ----
+
+void ContentView::setDestinationURL(const std::optional<QString>& url) {
+    m_destinationURL = url;
+    emit stateChanged();
+}
+
+void ContentView::setBatchSelectedVolumes(const QSet<QUuid>& ids) {
+    m_batchSelectedVolumes = ids;
+    emit stateChanged();
+}
+
+void ContentView::setBatchCardDestinations(const QHash<QUuid, QString>& destinations) {
+    m_batchCardDestinations = destinations;
+    emit stateChanged();
+}
+
+void ContentView::setFolderNameOverride(const QString& name) {
+    m_folderNameOverride = name;
+    emit stateChanged();
+}
+
+void ContentView::setBatchCardNames(const QHash<QUuid, QString>& names) {
+    m_batchCardNames = names;
+    emit stateChanged();
+}
+
+void ContentView::setLeftPanelMode(LeftPanelMode mode) {
+    m_leftPanelMode = mode;
+    // Cleaning cards and copying them do not mix: choosing cleanup drops the selection.
+    if (mode == LeftPanelMode::cleanup) m_batchSelectedVolumes.clear();
+    emit stateChanged();
+}
+
+void ContentView::setPanelWidths(double left, double right) {
+    m_leftPanelWidth = left;
+    m_rightPanelWidth = right;
+}
+
+void ContentView::setBackupURL(const std::optional<QString>& url) {
+    m_backupURL = url;
+    emit stateChanged();
+}
+
+void ContentView::showToast(const QString& text) {
+    m_toastMessage = text;
+    m_toast->setText(text);
+    m_toast->adjustSize();
+    layoutOverlays();
+    m_toast->show();
+    m_toast->raise();
+    const int serial = ++m_toastSerial;
+    QTimer::singleShot(1500, this, [this, serial] {
+        if (serial != m_toastSerial) return;
+        m_toastMessage.reset();
+        m_toast->hide();
+    });
+}
+
+// ---- Stored settings ----
+
+QString ContentView::verificationModeRaw() const { return EngineSettings::verificationModeRaw(SettingsStore::standard()); }
+
+VerificationMode ContentView::currentVerificationMode() const {
+    return verificationModeFromRawValue(verificationModeRaw()).value_or(VerificationMode::full);
+}
+
+bool ContentView::mediaOnlyCopy() const { return EngineSettings::mediaOnlyCopy(SettingsStore::standard()); }
+bool ContentView::todayOnly() const { return EngineSettings::todayOnly(SettingsStore::standard()); }
+bool ContentView::keepParentDir() const { return EngineSettings::keepParentDir(SettingsStore::standard()); }
+QString ContentView::conflictResolutionRaw() const {
+    return EngineSettings::conflictResolutionRaw(SettingsStore::standard());
+}
+QString ContentView::folderTemplateKey() const {
+    return SettingsStore::standard().optionalString(QStringLiteral("folderStructureTemplate")).value_or(QStringLiteral("flat"));
+}
+QString ContentView::customFolderPattern() const {
+    return SettingsStore::standard().optionalString(QStringLiteral("customFolderPattern")).value_or(QString());
+}
+QString ContentView::folderPrefix() const {
+    return SettingsStore::standard().optionalString(QStringLiteral("folderPrefix")).value_or(QString());
+}
+QString ContentView::folderSuffix() const {
+    return SettingsStore::standard().optionalString(QStringLiteral("folderSuffix")).value_or(QString());
+}
+bool ContentView::autoSplitMediaTypes() const {
+    return SettingsStore::standard().optionalBool(QStringLiteral("autoSplitMediaTypes")).value_or(true);
+}
+QString ContentView::namingRuleRaw() const {
+    return SettingsStore::standard().optionalString(QStringLiteral("namingRule")).value_or(QStringLiteral("cardName"));
+}
+QString ContentView::copyShortcutKey() const {
+    return SettingsStore::standard().optionalString(QStringLiteral("copyShortcutKey")).value_or(QStringLiteral("c"));
+}
+int ContentView::copyShortcutModifiersRaw() const {
+    return static_cast<int>(SettingsStore::standard().optionalInt(QStringLiteral("copyShortcutModifiers")).value_or(16));
+}
+
+// ---- Derived ----
+
+QString ContentView::appVersion() {
+    const QString version = BuildInfo::version();
+    return version.isEmpty() ? QStringLiteral("0.0.0") : version;
+}
+
+QList<VolumeInfo> ContentView::selectedSources() const {
+    QList<VolumeInfo> sources;
+    for (const VolumeInfo& volume : m_volumes->volumes())
+        if (m_batchSelectedVolumes.contains(volume.id)) sources.append(volume);
+    return sources;
+}
+
+QString ContentView::resolvedFolderName(const VolumeInfo& volume, const std::optional<QString>& customName) const {
+    const QString input = customName ? *customName : m_folderNameOverride;
+    return WindowServices::resolveFolderName(namingRuleRaw(), volume.name, input, QDateTime::currentDateTime());
+}
+
+// ---- Lifecycle ----
+
+void ContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    m_volumes->startMonitoring();
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    m_engine->loadReports();
+    if (m_updateService) m_updateService->checkIfNeeded();
+}
+
+void ContentView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) m_volumes->stopMonitoring();
+}
+
+void ContentView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutOverlays();
+}
+
+void ContentView::layoutOverlays() {
+    m_overlay->setGeometry(rect());
+    m_toast->move((width() - m_toast->width()) / 2, 8);
+}
+
+// ---- Start requests ----
+
+void ContentView::handleNotification(const QString& name) {
+    if (name == AppNotification::cancelCopy) {
+        m_engine->cancelAll();
+        return;
+    }
+    if (name == AppNotification::startCopy || name == AppNotification::startBatchCopy) {
+        if (!WindowLogic::canStartCopy(m_isCopying, selectedCount(), m_destinationURL.has_value())) return;
+        openPreCopyConfirm();
+    }
+}
+
+void ContentView::requestStartCopy() {
+    // The start button and its shortcut obey the same rule as the menu.
+    if (!WindowLogic::canStartCopy(m_isCopying, selectedCount(), m_destinationURL.has_value())) return;
+    openPreCopyConfirm();
+}
+
+void ContentView::openPreCopyConfirm() {
+    if (m_confirm) return;
+    m_showPreCopyConfirm = true;
+    PreCopyConfirmView::Content content;
+    content.selectedVolumes = selectedSources();
+    content.destinationURL = m_destinationURL.value_or(QString());
+    content.verificationMode = currentVerificationMode();
+    content.mediaOnlyCopy = mediaOnlyCopy();
+    content.todayOnly = todayOnly();
+    content.folderPrefix = folderPrefix();
+    content.folderSuffix = folderSuffix();
+    content.backupURL = m_backupURL;
+    content.folderTemplateKey = folderTemplateKey();
+    content.customFolderPattern = customFolderPattern();
+    content.autoSplitMediaTypes = autoSplitMediaTypes();
+    content.cardNames = m_batchCardNames;
+    m_confirm = new PreCopyConfirmView(content, [this] { confirmPreCopy(); }, [this] { closePreCopyConfirm(); }, this);
+    m_confirm->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_confirm, &QDialog::finished, this, [this] {
+        m_showPreCopyConfirm = false;
+        emit stateChanged();
+    });
+    m_confirm->open();
+    emit stateChanged();
+}
+
+void ContentView::closePreCopyConfirm() {
+    m_showPreCopyConfirm = false;
+    emit stateChanged();
+}
+
+void ContentView::confirmPreCopy() {
+    m_showPreCopyConfirm = false;
+    if (m_destinationURL) startBatchCopy(*m_destinationURL);
+    emit stateChanged();
+}
+
+// ---- Alerts ----
+
+void ContentView::setCopyErrorMessage(const std::optional<QString>& message) {
+    m_copyErrorMessage = message;
+    if (!message) {
+        if (m_errorAlert) m_errorAlert->close();
+        return;
+    }
+    if (!m_errorAlert) {
+        m_errorAlert = new QMessageBox(QMessageBox::Warning, L10n::contentCopyFailedAlert(), QString(),
+                                       QMessageBox::NoButton, this);
+        m_errorAlert->setObjectName(QStringLiteral("copyErrorAlert"));
+        m_errorAlert->setTextFormat(Qt::PlainText);  // card names and engine errors are never markup
+        m_errorAlert->addButton(L10n::ok(), QMessageBox::AcceptRole);
+        m_errorAlert->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_errorAlert, &QDialog::finished, this, [this] { m_copyErrorMessage.reset(); });
+    }
+    m_errorAlert->setWindowTitle(L10n::contentCopyFailedAlert());
+    m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError() : *message);
+    m_errorAlert->open();
+}
+
+void ContentView::dismissError() { setCopyErrorMessage(std::nullopt); }
+
+// ---- Backup folder ----
+
+void ContentView::revealBackupFolderPicker() {
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(QStringLiteral("backupFolderDialog"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    dialog->setLabelText(QFileDialog::Accept, L10n::contentSelectBackupDest());
+    dialog->setWindowTitle(L10n::contentSelectBackupDestMsg());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& folder) {
+        if (folder.isEmpty()) return;
+        QTimer::singleShot(0, this, [this, folder] { setBackupURL(folder); });
+    });
+    dialog->open();
+}
+
+// ---- Completion overlay ----
+
+void ContentView::dismissCelebration() {
+    m_overlay->animateOut([this] {
+        m_showCompletionAlert = false;
+        m_completedJob.reset();
+        m_completedVolumeURL.reset();
+        m_overlay->hide();
+        emit stateChanged();
+    });
+}

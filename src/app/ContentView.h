@@ -1,0 +1,166 @@
+#pragma once
+
+#include "app/CopyEngineBridge.h"
+#include "app/PreCopyConfirmView.h"
+#include "app/VolumeSource.h"
+
+#include <QMessageBox>
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class BottomBar;
+class CompletionOverlay;
+class HeaderBar;
+class PaneArea;
+class QLabel;
+class UpdateBanner;
+class UpdateService;
+
+enum class LeftPanelMode { copy, cleanup };
+
+// The root of the application's window: owns the volume watcher and the copy
+// engine, keeps the batch state its panes share, lays out the header, the
+// three panes, the bottom bar and the update banner, and presents the
+// pre-copy confirmation, the error alert and the completion overlay.
+class ContentView : public QWidget {
+    Q_OBJECT
+public:
+    using JobPtr = CopyEngineBridge::JobPtr;
+
+    // The application's window: a new volume watcher and copy engine.
+    explicit ContentView(QWidget* parent = nullptr);
+    // Tests hand in their own engine, volumes and update service.
+    ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_ptr<VolumeSource> volumes,
+                UpdateService* updateService, QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    CopyEngineBridge* engine() const { return m_engine.get(); }
+    VolumeSource* volumeSource() const { return m_volumes.get(); }
+    UpdateService* updateService() const { return m_updateService; }
+
+    // ---- Batch state shared by the panes ----
+    const std::optional<QString>& destinationURL() const { return m_destinationURL; }
+    void setDestinationURL(const std::optional<QString>& url);
+    bool isCopying() const { return m_isCopying; }
+    const QSet<QUuid>& batchSelectedVolumes() const { return m_batchSelectedVolumes; }
+    void setBatchSelectedVolumes(const QSet<QUuid>& ids);
+    const QHash<QUuid, QString>& batchCardDestinations() const { return m_batchCardDestinations; }
+    void setBatchCardDestinations(const QHash<QUuid, QString>& destinations);
+    const QString& folderNameOverride() const { return m_folderNameOverride; }
+    void setFolderNameOverride(const QString& name);
+    const QHash<QUuid, QString>& batchCardNames() const { return m_batchCardNames; }
+    void setBatchCardNames(const QHash<QUuid, QString>& names);
+    LeftPanelMode leftPanelMode() const { return m_leftPanelMode; }
+    void setLeftPanelMode(LeftPanelMode mode);
+    double leftPanelWidth() const { return m_leftPanelWidth; }
+    double rightPanelWidth() const { return m_rightPanelWidth; }
+    void setPanelWidths(double left, double right);
+    const std::optional<QString>& backupURL() const { return m_backupURL; }
+    void setBackupURL(const std::optional<QString>& url);
+    const std::optional<QString>& toastMessage() const { return m_toastMessage; }
+    void showToast(const QString& text);
+    const std::optional<QString>& copyErrorMessage() const { return m_copyErrorMessage; }
+    bool showCompletionAlert() const { return m_showCompletionAlert; }
+    JobPtr completedJob() const { return m_completedJob; }
+    const std::optional<QString>& completedVolumeURL() const { return m_completedVolumeURL; }
+    bool showPreCopyConfirm() const { return m_showPreCopyConfirm; }
+
+    // ---- Stored settings, read at every use ----
+    QString verificationModeRaw() const;
+    VerificationMode currentVerificationMode() const;
+    bool mediaOnlyCopy() const;
+    bool todayOnly() const;
+    bool keepParentDir() const;
+    QString conflictResolutionRaw() const;
+    QString folderTemplateKey() const;
+    QString customFolderPattern() const;
+    QString folderPrefix() const;
+    QString folderSuffix() const;
+    bool autoSplitMediaTypes() const;
+    QString namingRuleRaw() const;
+    QString copyShortcutKey() const;
+    int copyShortcutModifiersRaw() const;
+
+    // ---- Derived values ----
+    int selectedCount() const { return static_cast<int>(m_batchSelectedVolumes.size()); }
+    static QString appVersion();
+    // The selected cards that are mounted, in the volume list's order.
+    QList<VolumeInfo> selectedSources() const;
+    // The folder a card's files go into, by the stored naming rule.
+    QString resolvedFolderName(const VolumeInfo& volume, const std::optional<QString>& customName) const;
+    QList<JobPtr> batchJobs() const { return m_engine->batchJobs(); }
+
+    // ---- Actions ----
+    // The three application notifications of the "Copy" menu.
+    void handleNotification(const QString& name);
+    // The destination picker's start button and its shortcut.
+    void requestStartCopy();
+    // Checks space and starts the batch; false when it did not start (a copy
+    // already runs, or a folder lacks room: the alert says so).
+    bool startBatchCopy(const QString& defaultDest);
+    void revealBackupFolderPicker();
+    void dismissCelebration();
+    void dismissError();
+
+    PreCopyConfirmView* preCopyConfirmView() const { return m_confirm; }
+    QMessageBox* errorAlert() const { return m_errorAlert; }
+
+signals:
+    // Any of the state above changed; the parts of the window re-read it.
+    void stateChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    void openPreCopyConfirm();
+    void closePreCopyConfirm();
+    void confirmPreCopy();
+    void setCopyErrorMessage(const std::optional<QString>& message);
+    void handleBatchFinished();
+    void layoutOverlays();
+
+    std::unique_ptr<CopyEngineBridge> m_engine;
+    std::unique_ptr<VolumeSource> m_volumes;
+    UpdateService* m_updateService = nullptr;
+
+    std::optional<QString> m_destinationURL;
+    bool m_isCopying = false;
+    QSet<QUuid> m_batchSelectedVolumes;
+    QHash<QUuid, QString> m_batchCardDestinations;
+    QString m_folderNameOverride;
+    QHash<QUuid, QString> m_batchCardNames;
+    LeftPanelMode m_leftPanelMode = LeftPanelMode::copy;
+    double m_leftPanelWidth = 300;
+    double m_rightPanelWidth = 260;
+    std::optional<QString> m_backupURL;
+    std::optional<QString> m_toastMessage;
+    std::optional<QString> m_copyErrorMessage;
+    bool m_showCompletionAlert = false;
+    JobPtr m_completedJob;  // shared: a later batch cannot pull it from under the overlay
+    std::optional<QString> m_completedVolumeURL;
+    bool m_showPreCopyConfirm = false;
+    bool m_shownOnce = false;
+    // The sources of the running batch, for the outcome.
+    QList<VolumeInfo> m_runningSources;
+
+    HeaderBar* m_header = nullptr;
+    PaneArea* m_panes = nullptr;
+    BottomBar* m_bottomBar = nullptr;
+    UpdateBanner* m_banner = nullptr;
+    QLabel* m_toast = nullptr;
+    CompletionOverlay* m_overlay = nullptr;
+    QPointer<PreCopyConfirmView> m_confirm;
+    QPointer<QMessageBox> m_errorAlert;
+    int m_toastSerial = 0;
+};

@@ -1,0 +1,93 @@
+// The batch start: space check, engine call and the outcome.
+#include "app/BatchSpaceCheck.h"
+#include "app/CompletionOverlay.h"
+#include "app/ContentView.h"
+#include "app/WindowLogic.h"
+#include "l10n/L10n.h"
+#include "platform/ByteFormatter.h"
+#include "platform/Console.h"
+#include "platform/TextUtil.h"
+
+#include <QTimer>
+
+bool ContentView::startBatchCopy(const QString& defaultDest) {
+    // One batch at a time, whichever way the start was asked for.
+    if (m_isCopying) return false;
+
+    const QList<VolumeInfo> sources = selectedSources();
+    Console::line(QStringLiteral("🟠 [UI] startBatchCopy triggered: %1 cards → %2").arg(sources.size()).arg(defaultDest));
+
+    QList<qint64> sizes;
+    for (const VolumeInfo& source : sources) sizes.append(source.totalSize);
+    const qint64 need = BatchSpaceCheck::need(sizes);
+    const std::optional<qint64> destinationAvailable = BatchSpaceCheck::availableCapacity(defaultDest);
+    const std::optional<qint64> backupAvailable =
+        m_backupURL ? BatchSpaceCheck::availableCapacity(*m_backupURL) : std::nullopt;
+    const BatchSpaceCheck::Result space = BatchSpaceCheck::check(need, destinationAvailable, backupAvailable);
+    if (space.verdict == BatchSpaceCheck::Verdict::destinationShort) {
+        setCopyErrorMessage(L10n::contentDestSpaceInsufficientDetail(ByteFormatter::format(space.need),
+                                                                    ByteFormatter::format(space.available)));
+        return false;
+    }
+    if (space.verdict == BatchSpaceCheck::Verdict::backupShort) {
+        setCopyErrorMessage(L10n::contentBackupSpaceInsufficientDetail(ByteFormatter::format(space.need),
+                                                                      ByteFormatter::format(space.available)));
+        return false;
+    }
+
+    m_isCopying = true;
+    m_copyErrorMessage.reset();
+    const ConflictResolution conflict =
+        conflictResolutionFromRawValue(conflictResolutionRaw()).value_or(ConflictResolution::skip);
+    m_runningSources = sources;
+    emit stateChanged();
+
+    // Like the start of a task: the names, remarks and per-card destinations
+    // are read when it runs, on a later turn of the event loop.
+    QTimer::singleShot(0, this, [this, sources, defaultDest, conflict] {
+        BatchCopyRequest request;
+        request.sources = sources;
+        request.defaultDestination = defaultDest;
+        request.cardDestinations = m_batchCardDestinations;
+        request.verificationMode = currentVerificationMode();
+        const QString project = TextUtil::trimSpacesAndTabs(m_folderNameOverride);
+        for (const VolumeInfo& source : sources) {
+            request.cardNames.insert(source.id, resolvedFolderName(source, std::nullopt));
+            if (!project.isEmpty()) request.cardProjectNames.insert(source.id, project);
+            if (const std::optional<QString> remark = WindowLogic::remarkFor(m_batchCardNames, source.id))
+                request.cardCameraRemarks.insert(source.id, *remark);
+        }
+        request.mediaOnlyCopy = mediaOnlyCopy();
+        request.todayOnly = todayOnly();
+        request.keepParentDir = keepParentDir();
+        request.backupURL = m_backupURL;
+        request.conflictResolution = conflict;
+        request.folderTemplateKey = folderTemplateKey();
+        request.customFolderPattern = customFolderPattern();
+        request.folderPrefix = folderPrefix();
+        request.folderSuffix = folderSuffix();
+        request.autoSplitMediaTypes = autoSplitMediaTypes();
+        m_engine->startBatchCopy(request);
+    });
+    return true;
+}
+
+void ContentView::handleBatchFinished() {
+    if (!m_isCopying) return;
+    const QList<JobPtr> jobs = m_engine->batchJobs();
+    const WindowLogic::BatchOutcome outcome = WindowLogic::batchOutcome(jobs, m_batchCardDestinations);
+    if (outcome.errorMessage) {
+        Console::line(QStringLiteral("🔴 [UI] Batch copy failed: ") + outcome.failureLines.join(QStringLiteral("; ")));
+        setCopyErrorMessage(outcome.errorMessage);
+    } else if (outcome.completedJob) {
+        m_completedJob = outcome.completedJob;
+        m_completedVolumeURL = outcome.completedJob->sourceVolume().url;
+        m_showCompletionAlert = true;
+        m_overlay->showFor(m_completedJob, m_completedVolumeURL);
+        layoutOverlays();
+    }
+    m_isCopying = false;
+    m_batchCardDestinations = outcome.keptCardDestinations;
+    m_runningSources.clear();
+    emit stateChanged();
+}

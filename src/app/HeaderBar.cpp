@@ -1,0 +1,113 @@
+#include "app/HeaderBar.h"
+
+#include "app/ContentView.h"
+#include "app/SheetPlaceholders.h"
+#include "app/UpdateService.h"
+#include "l10n/L10n.h"
+#include "platform/BuildInfo.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+
+HeaderBar::HeaderBar(ContentView* window) : QWidget(window), m_window(window) {
+    setObjectName(QStringLiteral("headerBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#headerBar { background: palette(window); }"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(0);
+
+    auto* aperture = new QLabel(QStringLiteral("◎"), this);
+    aperture->setStyleSheet(QStringLiteral("color: #007aff; font-size: 13pt; font-weight: 500;"));
+    m_tagline = new QLabel(this);
+    m_tagline->setObjectName(QStringLiteral("headerTagline"));
+    m_tagline->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11pt; font-weight: 500;"));
+    row->addWidget(aperture);
+    row->addSpacing(5);
+    row->addWidget(m_tagline);
+    row->addStretch(1);
+
+    auto* shield = new QLabel(QStringLiteral("🛡"), this);
+    shield->setStyleSheet(QStringLiteral("color: #007aff; font-size: 17pt;"));
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("headerTitle"));
+    m_title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 600;"));
+    m_version = new QLabel(this);
+    m_version->setObjectName(QStringLiteral("headerVersion"));
+    m_version->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11pt; font-weight: 500;"));
+    m_badge = new QLabel(this);
+    m_badge->setObjectName(QStringLiteral("headerBadge"));
+    m_badge->setStyleSheet(QStringLiteral(
+        "color: #007aff; font-size: 10pt; font-weight: 500; background: rgba(0,122,255,20); border-radius: 8px;"
+        " padding: 2px 6px;"));
+    for (QWidget* w : {static_cast<QWidget*>(shield), static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_version),
+                       static_cast<QWidget*>(m_badge)}) {
+        row->addWidget(w);
+        row->addSpacing(8);
+    }
+    row->addStretch(1);
+
+    m_site = new QPushButton(this);
+    m_site->setObjectName(QStringLiteral("officialSiteButton"));
+    m_site->setCursor(Qt::PointingHandCursor);
+    m_site->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #007aff; font-size: 11pt; font-weight: 500; background: rgba(0,122,255,15);"
+        " border: none; border-radius: 10px; padding: 3px 8px; }"));
+    connect(m_site, &QPushButton::clicked, this, &HeaderBar::openProductPage);
+    row->addWidget(m_site);
+    row->addSpacing(10);
+
+    m_more = new QToolButton(this);
+    m_more->setObjectName(QStringLiteral("moreMenuButton"));
+    m_more->setText(QStringLiteral("⋯"));
+    m_more->setFixedSize(28, 28);
+    m_more->setAutoRaise(true);
+    m_more->setPopupMode(QToolButton::InstantPopup);
+    m_menu = new QMenu(m_more);
+    m_menu->setObjectName(QStringLiteral("moreMenu"));
+    m_more->setMenu(m_menu);
+    row->addWidget(m_more);
+    retranslate();
+}
+
+void HeaderBar::retranslate() {
+    m_tagline->setText(L10n::contentTagline());
+    m_title->setText(L10n::contentAppTitle());
+    m_version->setText(QStringLiteral("v") + ContentView::appVersion());
+    m_badge->setText(L10n::contentLifetimeFree());
+    m_site->setText(QStringLiteral("🧭 ") + L10n::contentOfficialSite());
+
+    m_menu->clear();
+    auto add = [this](const QString& name, const QString& text, auto slot) {
+        QAction* action = m_menu->addAction(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add(QStringLiteral("customShortcutAction"), L10n::contentCustomShortcut(),
+        [this] { SheetPlaceholders::open(m_window, SheetPlaceholders::Sheet::shortcutPicker); });
+    m_menu->addSeparator();
+    add(QStringLiteral("aboutAction"), L10n::contentAboutApp(),
+        [this] { SheetPlaceholders::open(m_window, SheetPlaceholders::Sheet::about); });
+    add(QStringLiteral("helpAction"), L10n::contentHelp(),
+        [this] { SheetPlaceholders::open(m_window, SheetPlaceholders::Sheet::help); });
+    add(QStringLiteral("feedbackAction"), L10n::feedbackTitle(),
+        [this] { SheetPlaceholders::open(m_window, SheetPlaceholders::Sheet::feedback); });
+    m_menu->addSeparator();
+    add(QStringLiteral("visitWebsiteAction"), L10n::contentVisitWebsite(), &HeaderBar::openProductPage);
+    add(QStringLiteral("contactDeveloperAction"), L10n::contentContactDev(), [this] {
+        QGuiApplication::clipboard()->setText(BuildInfo::contactEmail());
+        m_window->showToast(L10n::contentEmailCopied());
+    });
+}
+
+void HeaderBar::openProductPage() {
+    const QUrl url(UpdateService::productPageUrl(BuildInfo::serviceBaseUrl()), QUrl::StrictMode);
+    if (url.isValid() && !url.host().isEmpty()) QDesktopServices::openUrl(url);
+}

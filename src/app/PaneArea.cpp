@@ -1,0 +1,171 @@
+#include "app/PaneArea.h"
+
+#include "app/ButtonStyles.h"
+#include "app/ContentView.h"
+#include "app/SplitClamps.h"
+#include "app/SplitPanelsView.h"
+#include "l10n/L10n.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+PaneArea::PaneArea(ContentView* window) : QWidget(window), m_window(window) {
+    setObjectName(QStringLiteral("paneArea"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#paneArea { background: palette(base); }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    m_split = new SplitPanelsView(window->leftPanelWidth(), window->rightPanelWidth(), this);
+    m_split->setPanes(buildLeft(), buildMiddle(), buildRight());
+    m_split->setWidthSink([window](double left, double right) { window->setPanelWidths(left, right); });
+    layout->addWidget(m_split);
+    connect(window, &ContentView::stateChanged, this, &PaneArea::refresh);
+    refresh();
+}
+
+QWidget* PaneArea::placeholder(const QString& objectName, QWidget* parent) {
+    auto* pane = new QFrame(parent);
+    pane->setObjectName(objectName);
+    pane->setMinimumWidth(1);
+    return pane;
+}
+
+QWidget* PaneArea::buildLeft() {
+    auto* left = new QWidget;
+    left->setObjectName(QStringLiteral("leftPanel"));
+    // The dividers' limits decide the widths, not the panes' content.
+    left->setMinimumWidth(SplitClamps::kLeftMinimum);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(12, 8, 12, 0);
+    auto* drive = new QLabel(QStringLiteral("⛁"), left);
+    drive->setStyleSheet(QStringLiteral("color: #007aff; font-size: 16pt; font-weight: 600;"));
+    m_leftTitle = new QLabel(left);
+    m_leftTitle->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    titleRow->addWidget(drive);
+    titleRow->addSpacing(8);
+    titleRow->addWidget(m_leftTitle);
+    titleRow->addStretch(1);
+    column->addLayout(titleRow);
+
+    auto* switchFrame = new QFrame(left);
+    switchFrame->setObjectName(QStringLiteral("modeSwitch"));
+    switchFrame->setStyleSheet(QStringLiteral(
+        "#modeSwitch { background: rgba(128,128,128,15); border: 1px solid rgba(128,128,128,26); border-radius: 10px; }"));
+    auto* segments = new QHBoxLayout(switchFrame);
+    segments->setContentsMargins(4, 4, 4, 4);
+    segments->setSpacing(0);
+    m_copyMode = new QPushButton(switchFrame);
+    m_copyMode->setObjectName(QStringLiteral("copyModeButton"));
+    m_cleanupMode = new QPushButton(switchFrame);
+    m_cleanupMode->setObjectName(QStringLiteral("cleanupModeButton"));
+    for (QPushButton* b : {m_copyMode, m_cleanupMode}) {
+        TappablePlainButtonStyle::apply(b);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumHeight(32);
+        segments->addWidget(b);
+    }
+    connect(m_copyMode, &QPushButton::clicked, this, [this] { m_window->setLeftPanelMode(LeftPanelMode::copy); });
+    connect(m_cleanupMode, &QPushButton::clicked, this, [this] { m_window->setLeftPanelMode(LeftPanelMode::cleanup); });
+    auto* switchRow = new QHBoxLayout;
+    switchRow->setContentsMargins(10, 8, 10, 0);
+    switchRow->addWidget(switchFrame);
+    column->addLayout(switchRow);
+
+    // Both panes stay alive, so each keeps its own state across switches.
+    m_leftStack = new QStackedWidget(left);
+    m_cardPicker = placeholder(QStringLiteral("cardPickerView"), m_leftStack);
+    m_cleanup = placeholder(QStringLiteral("cleanupView"), m_leftStack);
+    m_leftStack->addWidget(m_cardPicker);
+    m_leftStack->addWidget(m_cleanup);
+    column->addWidget(m_leftStack, 1);
+    return left;
+}
+
+QWidget* PaneArea::buildMiddle() {
+    auto* middle = new QWidget;
+    middle->setObjectName(QStringLiteral("middlePanel"));
+    middle->setMinimumWidth(100);
+    auto* column = new QVBoxLayout(middle);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(placeholder(QStringLiteral("destinationPickerView"), middle), 1);
+    return middle;
+}
+
+QWidget* PaneArea::buildRight() {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("rightPanel"));
+    scroll->setMinimumWidth(SplitClamps::kRightInset);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* settings = placeholder(QStringLiteral("settingsView"), content);
+    auto* settingsColumn = new QVBoxLayout(settings);
+    settingsColumn->setContentsMargins(12, 10, 12, 10);
+    // The backup folder of the batch: chosen through the window's folder panel.
+    m_backupLabel = new QLabel(settings);
+    m_backupLabel->setObjectName(QStringLiteral("backupFolderLabel"));
+    m_backupLabel->setTextFormat(Qt::PlainText);
+    m_backupLabel->setWordWrap(true);
+    m_backupButton = new QPushButton(settings);
+    m_backupButton->setObjectName(QStringLiteral("addBackupFolderButton"));
+    connect(m_backupButton, &QPushButton::clicked, m_window, &ContentView::revealBackupFolderPicker);
+    m_backupClear = new QPushButton(QStringLiteral("✕"), settings);
+    m_backupClear->setObjectName(QStringLiteral("clearBackupFolderButton"));
+    m_backupClear->setFixedWidth(28);
+    connect(m_backupClear, &QPushButton::clicked, this, [this] { m_window->setBackupURL(std::nullopt); });
+    auto* backupRow = new QHBoxLayout;
+    backupRow->addWidget(m_backupButton, 1);
+    backupRow->addWidget(m_backupClear);
+    settingsColumn->addLayout(backupRow);
+    settingsColumn->addWidget(m_backupLabel);
+    column->addWidget(settings);
+
+    auto* divider = new QFrame(content);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60); margin: 0 12px;"));
+    column->addWidget(divider);
+    auto* history = placeholder(QStringLiteral("logView"), content);
+    history->setMinimumHeight(120);
+    column->addWidget(history);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+void PaneArea::refresh() {
+    m_leftTitle->setText(L10n::contentStorageAndSource());
+    m_copyMode->setText(QStringLiteral("⇥ ") + L10n::contentCopyMedia());
+    m_cleanupMode->setText(QStringLiteral("🗑 ") + L10n::contentCleanupMedia());
+    const bool copy = m_window->leftPanelMode() == LeftPanelMode::copy;
+    auto segmentStyle = [](bool selected, const char* color) {
+        return selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"
+                                         " font-size: 13pt; font-weight: 600; padding: 8px 0; }")
+                              .arg(QLatin1String(color))
+                        : QStringLiteral("QPushButton { color: palette(mid); background: transparent; border: none;"
+                                         " font-size: 13pt; font-weight: 600; padding: 8px 0; }");
+    };
+    m_copyMode->setStyleSheet(segmentStyle(copy, "#007aff"));
+    m_cleanupMode->setStyleSheet(segmentStyle(!copy, "#ff3b30"));
+    m_leftStack->setCurrentWidget(copy ? m_cardPicker : m_cleanup);
+    m_cardPicker->setEnabled(copy);
+    m_cleanup->setEnabled(!copy);
+
+    m_backupButton->setText(L10n::contentSelectBackupDest());
+    const std::optional<QString>& backup = m_window->backupURL();
+    m_backupLabel->setText(backup.value_or(QString()));
+    m_backupLabel->setVisible(backup.has_value());
+    m_backupClear->setVisible(backup.has_value());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class ContentView;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class SplitPanelsView;
+
+// The working surface: cards or cleanup on the left (under the mode
+// switch), the destination picker in the middle, settings above the history
+// on the right. Panes that belong to other views stand here as named
+// placeholders until those views exist.
+class PaneArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaneArea(ContentView* window);
+    void refresh();
+    SplitPanelsView* splitView() const { return m_split; }
+
+private:
+    QWidget* buildLeft();
+    QWidget* buildMiddle();
+    QWidget* buildRight();
+    static QWidget* placeholder(const QString& objectName, QWidget* parent);
+
+    ContentView* m_window;
+    SplitPanelsView* m_split = nullptr;
+    QLabel* m_leftTitle = nullptr;
+    QPushButton* m_copyMode = nullptr;
+    QPushButton* m_cleanupMode = nullptr;
+    QStackedWidget* m_leftStack = nullptr;
+    QWidget* m_cardPicker = nullptr;
+    QWidget* m_cleanup = nullptr;
+    QLabel* m_backupLabel = nullptr;
+    QPushButton* m_backupButton = nullptr;
+    QPushButton* m_backupClear = nullptr;
+};

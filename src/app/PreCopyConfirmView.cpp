@@ -1,0 +1,259 @@
+#include "app/PreCopyConfirmView.h"
+
+#include "app/WindowLogic.h"
+#include "l10n/L10n.h"
+#include "model/VolumeIconKind.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* plain(const QString& text, const QString& style, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(style);
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* sectionLabel(const QString& title, QWidget* parent) {
+    return plain(title, QStringLiteral("font-size: 11pt; font-weight: 600; color: palette(mid);"), parent);
+}
+
+QFrame* box(const QString& tint, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setStyleSheet(QStringLiteral("QFrame#box { background: %1; border-radius: 8px; }").arg(tint));
+    frame->setObjectName(QStringLiteral("box"));
+    return frame;
+}
+
+QWidget* settingRow(bool active, const QString& text, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    h->addWidget(plain(active ? QStringLiteral("●") : QStringLiteral("○"),
+                       active ? QStringLiteral("color: #34c759; font-size: 10pt;") : QStringLiteral("color: palette(mid); font-size: 10pt;"),
+                       row));
+    auto* label = plain(text, active ? QStringLiteral("font-size: 11pt;") : QStringLiteral("font-size: 11pt; color: palette(mid);"), row);
+    label->setObjectName(QStringLiteral("settingRowText"));
+    h->addWidget(label, 1);
+    if (!active) {
+        row->setProperty("inactive", true);
+        row->setStyleSheet(QStringLiteral("color: rgba(128,128,128,160);"));
+    }
+    return row;
+}
+
+}  // namespace
+
+PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> onConfirm, std::function<void()> onCancel,
+                                       QWidget* parent)
+    : QDialog(parent), m_content(std::move(content)), m_onConfirm(std::move(onConfirm)), m_onCancel(std::move(onCancel)) {
+    setObjectName(QStringLiteral("preCopyConfirmView"));
+    setWindowTitle(L10n::contentCopyManifestConfirm());
+    setFixedSize(480, 620);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 20, 20, 12);
+    header->addWidget(plain(QStringLiteral("☑"), QStringLiteral("color: #007aff; font-size: 16pt; font-weight: 600;"), this));
+    header->addWidget(plain(L10n::contentCopyManifestConfirm(), QStringLiteral("font-size: 16pt; font-weight: bold;"), this), 1);
+    auto* cancelButton = new QPushButton(L10n::cancel(), this);
+    cancelButton->setObjectName(QStringLiteral("confirmCancelButton"));
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &PreCopyConfirmView::cancel);
+    header->addWidget(cancelButton);
+    column->addLayout(header);
+
+    auto* line1 = new QFrame(this);
+    line1->setFrameShape(QFrame::HLine);
+    column->addWidget(line1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(buildBody());
+    column->addWidget(scroll, 1);
+    auto* line2 = new QFrame(this);
+    line2->setFrameShape(QFrame::HLine);
+    column->addWidget(line2);
+
+    auto* footer = new QVBoxLayout;
+    footer->setContentsMargins(20, 14, 20, 14);
+    footer->setSpacing(8);
+    QStringList names;
+    for (const VolumeInfo& volume : m_content.selectedVolumes) names.append(volume.name);
+    auto* confirmButton = new QPushButton(WindowLogic::confirmButtonTitle(names).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+    confirmButton->setObjectName(QStringLiteral("confirmStartButton"));
+    confirmButton->setAutoDefault(false);
+    confirmButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; font-size: 14pt; font-weight: bold; background: #007aff; border: none;"
+        " border-radius: 10px; padding: 12px 0; }"));
+    connect(confirmButton, &QPushButton::clicked, this, &PreCopyConfirmView::confirm);
+    footer->addWidget(confirmButton);
+    auto* hint = plain(L10n::contentCmdReturnConfirm(), QStringLiteral("font-size: 10pt; color: palette(mid);"), this);
+    hint->setAlignment(Qt::AlignHCenter);
+    footer->addWidget(hint);
+    column->addLayout(footer);
+
+    // Ctrl+Return confirms wherever the focus is; Return alone is not bound.
+    for (QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &PreCopyConfirmView::confirm);
+    }
+}
+
+QWidget* PreCopyConfirmView::buildBody() {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("confirmBody"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+
+    // Cards.
+    auto* cards = new QVBoxLayout;
+    cards->setSpacing(8);
+    cards->addWidget(sectionLabel(L10n::contentSourceCard(), body));
+    for (const VolumeInfo& volume : m_content.selectedVolumes) {
+        auto* row = box(QStringLiteral("rgba(128,128,128,8)"), body);
+        row->setProperty("cardRow", true);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(10, 10, 10, 10);
+        h->setSpacing(10);
+        h->addWidget(plain(volume.iconKind() == VolumeIconKind::memoryCard ? QStringLiteral("💾") : QStringLiteral("⛁"),
+                           QStringLiteral("font-size: 22pt;"), row));
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        auto* first = new QHBoxLayout;
+        first->setSpacing(6);
+        auto* name = plain(volume.name, QStringLiteral("font-size: 14pt; font-weight: 600;"), row);
+        name->setObjectName(QStringLiteral("cardName"));
+        first->addWidget(name);
+        if (volume.cameraPosition) {
+            auto* tag = plain(volume.cameraPosition->name,
+                              QStringLiteral("font-size: 10pt; font-weight: 600; color: #007aff; background: rgba(0,122,255,30);"
+                                             " border-radius: 7px; padding: 1px 5px;"),
+                              row);
+            tag->setWordWrap(false);
+            first->addWidget(tag);
+        }
+        first->addStretch(1);
+        lines->addLayout(first);
+        auto* second = new QHBoxLayout;
+        second->setSpacing(8);
+        second->addWidget(plain(volume.formattedTotalSize(), QStringLiteral("font-size: 11pt; color: palette(mid);"), row));
+        if (const std::optional<QString> remark = WindowLogic::remarkFor(m_content.cardNames, volume.id)) {
+            auto* remarkLabel = plain(L10n::contentRemark(*remark), QStringLiteral("font-size: 11pt; color: #007aff;"), row);
+            remarkLabel->setObjectName(QStringLiteral("cardRemark"));
+            second->addWidget(remarkLabel);
+        }
+        second->addStretch(1);
+        lines->addLayout(second);
+        h->addLayout(lines, 1);
+        cards->addWidget(row);
+    }
+    column->addLayout(cards);
+
+    // Destination.
+    column->addWidget(sectionLabel(L10n::contentDestinationTarget(), body));
+    auto* dest = box(QStringLiteral("rgba(0,122,255,10)"), body);
+    auto* destColumn = new QVBoxLayout(dest);
+    destColumn->setContentsMargins(10, 10, 10, 10);
+    destColumn->setSpacing(2);
+    destColumn->addWidget(plain(QStringLiteral("📁 ") + WindowLogic::lastPathComponent(m_content.destinationURL),
+                                QStringLiteral("font-size: 13pt; font-weight: 500;"), dest));
+    auto* fullPath = plain(m_content.destinationURL, QStringLiteral("font-size: 10pt; color: palette(mid);"), dest);
+    fullPath->setObjectName(QStringLiteral("destinationPath"));
+    destColumn->addWidget(fullPath);
+    column->addWidget(dest);
+
+    // Folder naming.
+    column->addWidget(sectionLabel(L10n::contentFolderNaming(), body));
+    auto* naming = box(QStringLiteral("rgba(128,128,128,8)"), body);
+    auto* namingColumn = new QVBoxLayout(naming);
+    namingColumn->setContentsMargins(10, 10, 10, 10);
+    namingColumn->setSpacing(4);
+    auto* templateText = plain(WindowLogic::templateLabel(m_content.folderTemplateKey, m_content.customFolderPattern),
+                               QStringLiteral("font-size: 12pt; font-weight: 500;"), naming);
+    templateText->setObjectName(QStringLiteral("templateLabel"));
+    namingColumn->addWidget(templateText);
+    if (m_content.autoSplitMediaTypes)
+        namingColumn->addWidget(plain(L10n::contentAutoSplitByType(), QStringLiteral("font-size: 11pt; color: palette(mid);"), naming));
+    if (const std::optional<QString> affixes = WindowLogic::prefixSuffixLine(m_content.folderPrefix, m_content.folderSuffix)) {
+        auto* line = plain(*affixes, QStringLiteral("font-size: 11pt; color: palette(mid);"), naming);
+        line->setObjectName(QStringLiteral("prefixSuffixLine"));
+        namingColumn->addWidget(line);
+    }
+    column->addWidget(naming);
+
+    // Verification.
+    column->addWidget(sectionLabel(L10n::verification(), body));
+    const char* tint = m_content.verificationMode == VerificationMode::full    ? "rgba(52,199,89,13)"
+                       : m_content.verificationMode == VerificationMode::quick ? "rgba(0,122,255,13)"
+                                                                                : "rgba(142,142,147,13)";
+    auto* verification = box(QLatin1String(tint), body);
+    auto* verificationColumn = new QVBoxLayout(verification);
+    verificationColumn->setContentsMargins(10, 10, 10, 10);
+    verificationColumn->setSpacing(2);
+    verificationColumn->addWidget(plain(displayName(m_content.verificationMode), QStringLiteral("font-size: 13pt; font-weight: 500;"), verification));
+    verificationColumn->addWidget(plain(description(m_content.verificationMode), QStringLiteral("font-size: 11pt; color: palette(mid);"), verification));
+    column->addWidget(verification);
+    if (m_content.backupURL) {
+        auto* backup = plain(QStringLiteral("⟳ ") + L10n::contentOneMainMultiBackup(WindowLogic::lastPathComponent(*m_content.backupURL)),
+                             QStringLiteral("font-size: 11pt; color: palette(mid); background: rgba(255,149,0,13);"
+                                            " border-radius: 6px; padding: 6px 10px;"),
+                             body);
+        backup->setObjectName(QStringLiteral("backupLine"));
+        column->addWidget(backup, 0, Qt::AlignLeft);
+    }
+
+    // Copy strategy.
+    column->addWidget(sectionLabel(L10n::contentCopyStrategy(), body));
+    auto* strategy = box(QStringLiteral("rgba(128,128,128,8)"), body);
+    auto* strategyColumn = new QVBoxLayout(strategy);
+    strategyColumn->setContentsMargins(10, 10, 10, 10);
+    strategyColumn->setSpacing(3);
+    strategyColumn->addWidget(settingRow(true, m_content.mediaOnlyCopy ? L10n::contentCopyMediaOnlyDesc() : L10n::contentCopyAllFiles(), strategy));
+    strategyColumn->addWidget(settingRow(m_content.todayOnly, L10n::contentCopyTodayOnlyDesc(), strategy));
+    strategyColumn->addWidget(settingRow(true, isMultiCard() ? L10n::contentMultiCardParallel() : L10n::contentSingleCardCopy(), strategy));
+    column->addWidget(strategy);
+
+    if (m_content.mediaOnlyCopy) {
+        auto* notice = box(QStringLiteral("rgba(255,149,0,15)"), body);
+        notice->setObjectName(QStringLiteral("previewWarning"));
+        notice->setStyleSheet(QStringLiteral("QFrame#previewWarning { background: rgba(255,149,0,15); border: 1px solid rgba(255,149,0,38); border-radius: 8px; }"));
+        auto* noticeColumn = new QVBoxLayout(notice);
+        noticeColumn->setContentsMargins(10, 10, 10, 10);
+        noticeColumn->setSpacing(4);
+        noticeColumn->addWidget(plain(L10n::contentPreviewWarningSectionLabel(), QStringLiteral("font-size: 11pt; font-weight: 600; color: #ff9500;"), notice));
+        noticeColumn->addWidget(plain(L10n::contentMediaOnlyModeActive(), QStringLiteral("font-size: 12pt; font-weight: 600; color: #ff9500;"), notice));
+        noticeColumn->addWidget(plain(L10n::contentPreviewJPGSkipDesc(), QStringLiteral("font-size: 11pt; color: palette(mid);"), notice));
+        noticeColumn->addWidget(plain(L10n::contentPreviewJPGKeepDesc(), QStringLiteral("font-size: 11pt; color: palette(mid);"), notice));
+        column->addWidget(notice);
+    }
+    column->addStretch(1);
+    return body;
+}
+
+void PreCopyConfirmView::confirm() {
+    if (m_answered) return;
+    m_answered = true;
+    if (m_onConfirm) m_onConfirm();
+    accept();
+}
+
+void PreCopyConfirmView::cancel() {
+    if (m_answered) return;
+    m_answered = true;
+    if (m_onCancel) m_onCancel();
+    reject();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/VerificationMode.h"
+#include "model/VolumeInfo.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+// The sheet between a start request and the copy: cards, destination,
+// naming, verification, backup and strategy, then confirm (also
+// Ctrl+Return) or cancel.
+class PreCopyConfirmView : public QDialog {
+    Q_OBJECT
+public:
+    struct Content {
+        QList<VolumeInfo> selectedVolumes;
+        QString destinationURL;
+        VerificationMode verificationMode = VerificationMode::full;
+        bool mediaOnlyCopy = false;
+        bool todayOnly = false;
+        QString folderPrefix;
+        QString folderSuffix;
+        std::optional<QString> backupURL;
+        QString folderTemplateKey;
+        QString customFolderPattern;
+        bool autoSplitMediaTypes = true;
+        QHash<QUuid, QString> cardNames;
+    };
+
+    PreCopyConfirmView(Content content, std::function<void()> onConfirm, std::function<void()> onCancel,
+                       QWidget* parent = nullptr);
+
+    bool isMultiCard() const { return m_content.selectedVolumes.size() > 1; }
+    void confirm();
+    void cancel();
+
+private:
+    QWidget* buildBody();
+    Content m_content;
+    std::function<void()> m_onConfirm;
+    std::function<void()> m_onCancel;
+    bool m_answered = false;
+};

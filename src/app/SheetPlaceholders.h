@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// The sheets of the shortcut picker, About, Help and Feedback belong to
+// their own views; until those exist the window opens a plain sheet in
+// their place.
+namespace SheetPlaceholders {
+
+enum class Sheet { shortcutPicker, about, help, feedback };
+
+void open(QWidget* window, Sheet sheet);
+
+}  // namespace SheetPlaceholders

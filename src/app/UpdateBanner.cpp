@@ -1,0 +1,61 @@
+#include "app/UpdateBanner.h"
+
+#include "app/ContentView.h"
+#include "app/UpdateService.h"
+#include "l10n/L10n.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+UpdateBanner::UpdateBanner(ContentView* window) : QWidget(window), m_window(window) {
+    setObjectName(QStringLiteral("updateBanner"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#updateBanner { background: rgba(0,122,255,15); border-top: 1px solid rgba(0,122,255,46); }"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(8);
+    auto* arrow = new QLabel(QStringLiteral("⬇"), this);
+    arrow->setStyleSheet(QStringLiteral("color: #007aff; font-size: 14pt;"));
+    m_headline = new QLabel(this);
+    m_headline->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    m_version = new QLabel(this);
+    m_version->setObjectName(QStringLiteral("updateVersion"));
+    m_version->setTextFormat(Qt::PlainText);  // the version text comes from the server
+    m_version->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; font-family: monospace; color: #007aff;"));
+    m_hint = new QLabel(this);
+    m_hint->setStyleSheet(QStringLiteral("font-size: 12pt; color: palette(mid);"));
+    m_download = new QPushButton(this);
+    m_download->setObjectName(QStringLiteral("downloadUpdateButton"));
+    m_download->setDefault(true);
+    m_ignore = new QPushButton(this);
+    m_ignore->setObjectName(QStringLiteral("ignoreVersionButton"));
+    m_ignore->setFlat(true);
+    m_ignore->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 11pt; color: palette(mid); }"));
+    for (QWidget* w : {static_cast<QWidget*>(arrow), static_cast<QWidget*>(m_headline), static_cast<QWidget*>(m_version),
+                       static_cast<QWidget*>(m_hint)})
+        row->addWidget(w);
+    row->addStretch(1);
+    row->addWidget(m_download);
+    row->addWidget(m_ignore);
+    if (UpdateService* service = window->updateService()) {
+        connect(m_download, &QPushButton::clicked, service, &UpdateService::openDownload);
+        connect(m_ignore, &QPushButton::clicked, service, &UpdateService::ignoreVersion);
+        connect(service, &UpdateService::changed, this, &UpdateBanner::refresh);
+    }
+    connect(window, &ContentView::stateChanged, this, &UpdateBanner::refresh);
+    refresh();
+}
+
+void UpdateBanner::refresh() {
+    UpdateService* service = m_window->updateService();
+    const bool show = service && service->updateAvailable();
+    setVisible(show);
+    if (!show) return;
+    m_headline->setText(L10n::contentNewVersion());
+    // Long or odd server texts stay one plain line.
+    m_version->setText(QStringLiteral("v") + service->latestVersion().left(40).simplified());
+    m_hint->setText(L10n::contentCanGoDownload());
+    m_download->setText(L10n::contentGoDownload());
+    m_ignore->setText(L10n::contentIgnoreVersion());
+}

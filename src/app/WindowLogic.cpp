@@ -1,0 +1,170 @@
+#include "app/WindowLogic.h"
+
+#include "l10n/L10n.h"
+#include "platform/TextUtil.h"
+
+#include <QFileInfo>
+
+namespace WindowLogic {
+
+bool canStartCopy(bool isCopying, int selectedCount, bool hasDestination) {
+    return !isCopying && selectedCount > 0 && hasDestination;
+}
+
+bool isActive(CopyJobStatus status) {
+    return status == CopyJobStatus::scanning || status == CopyJobStatus::copying ||
+           status == CopyJobStatus::verifying || status == CopyJobStatus::syncingBackup;
+}
+
+bool hasActiveJob(const QList<JobPtr>& jobs) {
+    for (const JobPtr& job : jobs)
+        if (job && isActive(job->status())) return true;
+    return false;
+}
+
+BatchTotals batchTotals(const QList<JobPtr>& jobs) {
+    BatchTotals totals;
+    for (const JobPtr& job : jobs) {
+        if (!job) continue;
+        totals.totalBytes += job->totalBytes();
+        totals.copiedBytes += job->copiedBytes();
+        if (job->status() == CopyJobStatus::completed) ++totals.completed;
+        if (job->status() == CopyJobStatus::failed) ++totals.failed;
+        if (isActive(job->status())) totals.anyActive = true;
+    }
+    totals.progress = totals.totalBytes > 0
+                          ? static_cast<double>(totals.copiedBytes) / static_cast<double>(totals.totalBytes)
+                          : 0.0;
+    return totals;
+}
+
+QString stageText(CopyJobStatus status) {
+    switch (status) {
+    case CopyJobStatus::pending: return L10n::contentPreparing();
+    case CopyJobStatus::scanning: return L10n::contentScanning();
+    case CopyJobStatus::copying: return L10n::contentCopying();
+    case CopyJobStatus::verifying: return L10n::contentVerifying();
+    case CopyJobStatus::syncingBackup: return L10n::contentSyncingBackup();
+    case CopyJobStatus::completed: return L10n::contentCompleted();
+    case CopyJobStatus::failed: return L10n::contentFailed();
+    case CopyJobStatus::cancelled: return L10n::contentCancelled();
+    }
+    return {};
+}
+
+namespace {
+const QColor kBlue(0, 122, 255);
+const QColor kGreen(52, 199, 89);
+const QColor kOrange(255, 149, 0);
+const QColor kRed(255, 59, 48);
+const QColor kPurple(175, 82, 222);
+}  // namespace
+
+QColor stageColor(CopyJobStatus status) {
+    switch (status) {
+    case CopyJobStatus::verifying: return kPurple;
+    case CopyJobStatus::syncingBackup: return kOrange;
+    case CopyJobStatus::copying:
+    case CopyJobStatus::completed: return kGreen;
+    case CopyJobStatus::failed: return kRed;
+    default: return kBlue;
+    }
+}
+
+QColor rowColor(CopyJobStatus status) {
+    if (status == CopyJobStatus::completed) return kGreen;
+    if (status == CopyJobStatus::failed) return kRed;
+    if (status == CopyJobStatus::syncingBackup) return kOrange;
+    return kBlue;
+}
+
+QString stageGlyph(CopyJobStatus status) {
+    switch (status) {
+    case CopyJobStatus::completed: return QStringLiteral("✔");
+    case CopyJobStatus::failed: return QStringLiteral("✖");
+    case CopyJobStatus::cancelled: return QStringLiteral("■");
+    case CopyJobStatus::pending: return QStringLiteral("◷");
+    default: return QStringLiteral("➜");
+    }
+}
+
+BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>& cardDestinations) {
+    BatchOutcome outcome;
+    int completed = 0;
+    for (const JobPtr& job : jobs) {
+        if (!job) continue;
+        if (job->status() == CopyJobStatus::completed) ++completed;
+        if (job->status() != CopyJobStatus::failed) continue;
+        outcome.failureLines.append(job->sourceVolume().name + QStringLiteral(": ") + job->errorMessage());
+        const QUuid id = job->sourceVolume().id;
+        if (cardDestinations.contains(id)) outcome.keptCardDestinations.insert(id, cardDestinations.value(id));
+    }
+    if (!outcome.failureLines.isEmpty()) {
+        outcome.errorMessage = outcome.failureLines.join(QLatin1Char('\n'));
+    } else if (!jobs.isEmpty() && completed == jobs.size()) {
+        outcome.completedJob = jobs.first();
+    }
+    return outcome;
+}
+
+QString missingRequirementHint(bool hasDestination, int selectedCount, bool ruleRequiresCustomName,
+                               const QString& folderNameOverride) {
+    if (!hasDestination) return L10n::contentSelectDestination();
+    if (selectedCount == 0) return L10n::contentSelectCard();
+    if (ruleRequiresCustomName && TextUtil::trimSpacesAndTabs(folderNameOverride).isEmpty()) return L10n::contentEnterProjectName();
+    return L10n::contentCompleteAllOptions();
+}
+
+QString confirmButtonTitle(const QStringList& cardNames) {
+    if (cardNames.size() > 1) return L10n::contentStartCopyNCards(static_cast<int>(cardNames.size()));
+    return L10n::contentStartCopyCard(cardNames.value(0));
+}
+
+QString templateLabel(const QString& key, const QString& customFolderPattern) {
+    if (key == QLatin1String("flat")) return L10n::contentFlatNoSubfolders();
+    if (key == QLatin1String("custom")) return L10n::contentCustomPattern(customFolderPattern);
+    // The built-in templates by key, with their names.
+    static const QList<QPair<QString, QString (*)()>> builtIn = {
+        {QStringLiteral("date"), &L10n::templateDateName},
+        {QStringLiteral("project-date"), &L10n::templateProjectDateName},
+        {QStringLiteral("date-project"), &L10n::templateDateProjectName},
+        {QStringLiteral("project-date-camera"), &L10n::templateProjectDateCameraName},
+        {QStringLiteral("camera-date"), &L10n::templateCameraDateName},
+        {QStringLiteral("camera-project-date"), &L10n::templateCameraProjectDateName},
+        {QStringLiteral("year-month-day"), &L10n::templateYearMonthDayName},
+        {QStringLiteral("project-year-month"), &L10n::templateProjectYearMonthName},
+        {QStringLiteral("camera"), &L10n::templateCameraOnlyName},
+        {QStringLiteral("cardname"), &L10n::templateCardNameName},
+        {QStringLiteral("projectonly"), &L10n::templateProjectOnlyName},
+        {QStringLiteral("dateonly"), &L10n::templateDateOnlyName},
+        {QStringLiteral("lto-project-date"), &L10n::templateLTOProjectDateName},
+        {QStringLiteral("lto-project-date-camera"), &L10n::templateLTOProjectDateCameraName},
+        {QStringLiteral("lto-camera-date"), &L10n::templateLTOCameraDateName},
+    };
+    for (const auto& entry : builtIn)
+        if (entry.first == key) return entry.second();
+    return key;
+}
+
+std::optional<QString> remarkFor(const QHash<QUuid, QString>& cardNames, const QUuid& id) {
+    const auto it = cardNames.constFind(id);
+    if (it == cardNames.constEnd()) return std::nullopt;
+    const QString remark = TextUtil::trimSpacesAndTabs(*it);
+    if (remark.isEmpty()) return std::nullopt;
+    return remark;
+}
+
+std::optional<QString> prefixSuffixLine(const QString& prefix, const QString& suffix) {
+    if (prefix.isEmpty() && suffix.isEmpty()) return std::nullopt;
+    return L10n::contentPrefixSuffix() + (prefix.isEmpty() ? QStringLiteral("-") : prefix) + L10n::contentSeparator() +
+           (suffix.isEmpty() ? QStringLiteral("-") : suffix);
+}
+
+QString lastPathComponent(const QString& path) {
+    if (path == QLatin1String("/")) return path;
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+    return QFileInfo(p).fileName();
+}
+
+}  // namespace WindowLogic

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/CopyJob.h"
+#include "model/CopyJobStatus.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+// The window's small decisions, kept apart from the widgets so they can be
+// checked without pixels.
+namespace WindowLogic {
+
+using JobPtr = std::shared_ptr<CopyJob>;
+
+// Whether a start request (menu, start button, its shortcut, confirmation)
+// may open or confirm the pre-copy confirmation. Nothing starts while a copy
+// runs.
+bool canStartCopy(bool isCopying, int selectedCount, bool hasDestination);
+
+bool isActive(CopyJobStatus status);
+bool hasActiveJob(const QList<JobPtr>& jobs);
+
+struct BatchTotals {
+    qint64 totalBytes = 0;
+    qint64 copiedBytes = 0;
+    double progress = 0;
+    int completed = 0;
+    int failed = 0;
+    bool anyActive = false;
+};
+BatchTotals batchTotals(const QList<JobPtr>& jobs);
+
+QString stageText(CopyJobStatus status);
+QColor stageColor(CopyJobStatus status);
+QColor rowColor(CopyJobStatus status);
+// A glyph standing for the stage (the desktop has no shared symbol set).
+QString stageGlyph(CopyJobStatus status);
+
+// The end of a batch: the alert text (one line per failed card), or the job
+// the completion overlay shows, and the per-card destinations that survive.
+struct BatchOutcome {
+    std::optional<QString> errorMessage;
+    QStringList failureLines;
+    JobPtr completedJob;  // set when every job completed
+    QHash<QUuid, QString> keptCardDestinations;
+};
+BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>& cardDestinations);
+
+// The idle bar's hint when something is missing.
+QString missingRequirementHint(bool hasDestination, int selectedCount, bool ruleRequiresCustomName,
+                               const QString& folderNameOverride);
+
+// Pre-copy confirmation texts.
+QString confirmButtonTitle(const QStringList& cardNames);
+QString templateLabel(const QString& folderTemplateKey, const QString& customFolderPattern);
+std::optional<QString> remarkFor(const QHash<QUuid, QString>& cardNames, const QUuid& id);
+// "Prefix: A  ·  Suffix: -"; std::nullopt when both are empty.
+std::optional<QString> prefixSuffixLine(const QString& prefix, const QString& suffix);
+
+// The last path component of a folder ("/" stays "/").
+QString lastPathComponent(const QString& path);
+
+}  // namespace WindowLogic

@@ -1,0 +1,360 @@
+#include "app/Application.h"
+#include "app/CommandBus.h"
+#include "app/CompletionOverlay.h"
+#include "app/ContentView.h"
+#include "app/SplitPanelsView.h"
+#include "app/UpdateService.h"
+#include "app/WindowLogic.h"
+#include "l10n/L10n.h"
+#include "platform/SettingsStore.h"
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using JobPtr = std::shared_ptr<CopyJob>;
+
+// An engine that records what the window asks and lets the test end the batch.
+class FakeEngine : public CopyEngineBridge {
+public:
+    QList<JobPtr> batchJobs() const override { return jobs; }
+    void startBatchCopy(const BatchCopyRequest& request) override {
+        requests.append(request);
+        jobs.clear();
+        for (const VolumeInfo& source : request.sources)
+            jobs.append(std::make_shared<CopyJob>(source, request.cardDestinations.value(source.id, request.defaultDestination),
+                                                  request.cardNames.value(source.id), std::nullopt, std::nullopt));
+        emit jobsChanged();
+    }
+    void cancelCopy() override { ++cancelCopyCalls; }
+    void cancelAll() override { ++cancelAllCalls; }
+    void loadReports() override { ++loadReportsCalls; }
+
+    void finish(const QList<CopyJobStatus>& statuses, const QStringList& errors = {}) {
+        for (int i = 0; i < jobs.size(); ++i) {
+            jobs[i]->setStatus(statuses.value(i, CopyJobStatus::completed));
+            if (i < errors.size()) jobs[i]->setErrorMessage(errors[i]);
+        }
+        emit jobsChanged();
+        emit batchFinished();
+    }
+
+    QList<JobPtr> jobs;
+    QList<BatchCopyRequest> requests;
+    int cancelCopyCalls = 0;
+    int cancelAllCalls = 0;
+    int loadReportsCalls = 0;
+};
+
+VolumeInfo card(const QString& name, qint64 size) {
+    return VolumeInfo(QStringLiteral("/media/u/") + name, name, size, size / 2, true, true, false, QStringLiteral("exfat"), std::nullopt);
+}
+
+class ContentViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        L10n::setCurrent(AppLanguage::english);
+        auto engine = std::make_unique<FakeEngine>();
+        auto volumes = std::make_unique<FixedVolumeSource>();
+        fake = engine.get();
+        source = volumes.get();
+        a = card("A001", 1'000);
+        b = card("B002", 2'000);
+        c = card("C003", 3'000);
+        source->setVolumes({a, b, c});
+        view = std::make_unique<ContentView>(std::move(engine), std::move(volumes), nullptr);
+        view->resize(1200, 640);
+    }
+    void TearDown() override {
+        view.reset();
+        L10n::setCurrent(AppLanguage::system);
+    }
+
+    void readyToStart() {
+        view->setDestinationURL(dest.path());
+        view->setBatchSelectedVolumes({c.id, a.id});
+    }
+    PreCopyConfirmView* confirmSheet() { return view->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); }
+    void confirm() {
+        PreCopyConfirmView* sheet = confirmSheet();
+        ASSERT_NE(sheet, nullptr);
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    }
+
+    TempHome home;
+    QTemporaryDir dest;
+    FakeEngine* fake = nullptr;
+    FixedVolumeSource* source = nullptr;
+    VolumeInfo a, b, c;
+    std::unique_ptr<ContentView> view;
+};
+
+TEST_F(ContentViewTest, ShowingTheWindowStartsMonitoringThenLoadsReports) {
+    view->show();
+    EXPECT_EQ(source->monitoringStarts, 1);
+    EXPECT_EQ(fake->loadReportsCalls, 1);
+    view->hide();
+    EXPECT_EQ(source->monitoringStops, 1);
+}
+
+TEST_F(ContentViewTest, StartNotificationsOpenTheSheetOnlyWhenACopyCanStart) {
+    CommandBus::instance().post(AppNotification::startCopy);
+    EXPECT_EQ(confirmSheet(), nullptr);  // nothing selected, no destination
+    view->setBatchSelectedVolumes({a.id});
+    CommandBus::instance().post(AppNotification::startBatchCopy);
+    EXPECT_EQ(confirmSheet(), nullptr);  // no destination
+    view->setDestinationURL(dest.path());
+    CommandBus::instance().post(AppNotification::startBatchCopy);
+    ASSERT_NE(confirmSheet(), nullptr);
+    EXPECT_TRUE(view->showPreCopyConfirm());
+    QTest::mouseClick(confirmSheet()->findChild<QPushButton*>(QStringLiteral("confirmCancelButton")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 2000));
+    EXPECT_FALSE(view->showPreCopyConfirm());
+    EXPECT_TRUE(fake->requests.isEmpty());
+
+    CommandBus::instance().post(AppNotification::cancelCopy);
+    EXPECT_EQ(fake->cancelAllCalls, 1);  // even with nothing running
+}
+
+TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
+    SettingsStore::standard().setString(QStringLiteral("conflictResolution"), QStringLiteral("rename"));
+    SettingsStore::standard().setString(QStringLiteral("verificationMode"), QStringLiteral("FULL"));
+    readyToStart();
+    view->setFolderNameOverride(QStringLiteral("  Shoot_01\t"));
+    view->setBatchCardNames({{a.id, QStringLiteral("  Bcam ")}, {c.id, QStringLiteral("   ")}});
+    view->setBatchCardDestinations({{c.id, QStringLiteral("/elsewhere")}});
+    view->requestStartCopy();
+    ASSERT_NE(confirmSheet(), nullptr);
+    EXPECT_EQ(confirmSheet()->findChild<QPushButton*>(QStringLiteral("confirmStartButton"))->text(), "Start copying 2 cards");
+    confirm();
+
+    const BatchCopyRequest& r = fake->requests.first();
+    ASSERT_EQ(r.sources.size(), 2);
+    EXPECT_EQ(r.sources[0].name, "A001");  // the volume list's order, not the selection's
+    EXPECT_EQ(r.sources[1].name, "C003");
+    EXPECT_EQ(r.defaultDestination, dest.path());
+    EXPECT_EQ(r.cardDestinations.value(c.id), "/elsewhere");
+    EXPECT_EQ(r.verificationMode, VerificationMode::full);
+    EXPECT_EQ(r.conflictResolution, ConflictResolution::rename);
+    EXPECT_FALSE(r.folderNameOverride.has_value());
+    EXPECT_EQ(r.cardNames.size(), 2);
+    EXPECT_EQ(r.cardProjectNames.value(a.id), "Shoot_01");
+    EXPECT_EQ(r.cardCameraRemarks.value(a.id), "Bcam");
+    EXPECT_FALSE(r.cardCameraRemarks.contains(c.id));
+    EXPECT_EQ(r.folderTemplateKey, "flat");
+    EXPECT_TRUE(r.autoSplitMediaTypes);
+    EXPECT_TRUE(view->isCopying());
+}
+
+TEST_F(ContentViewTest, NoPathStartsASecondBatchWhileOneRuns) {
+    readyToStart();
+    view->requestStartCopy();
+    confirm();
+    ASSERT_TRUE(view->isCopying());
+
+    // Menu, start button (and its shortcut) and a direct start all refuse.
+    CommandBus::instance().post(AppNotification::startCopy);
+    CommandBus::instance().post(AppNotification::startBatchCopy);
+    view->requestStartCopy();
+    EXPECT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 2000));
+    EXPECT_FALSE(view->startBatchCopy(dest.path()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fake->requests.size(), 1);
+
+    // A sheet that was already open when the copy started cannot start one either.
+    fake->finish({CopyJobStatus::completed, CopyJobStatus::completed});
+    view->dismissCelebration();
+    view->requestStartCopy();
+    ASSERT_NE(confirmSheet(), nullptr);
+    PreCopyConfirmView* stale = confirmSheet();
+    EXPECT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 2000));
+    stale->confirm();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fake->requests.size(), 2);
+}
+
+TEST_F(ContentViewTest, FailedCardsGiveOneAlertAndKeepOnlyTheirDestinations) {
+    view->setDestinationURL(dest.path());
+    view->setBatchSelectedVolumes({a.id, b.id, c.id});
+    view->setBatchCardDestinations({{a.id, "/x"}, {b.id, "/y"}, {c.id, "/z"}});
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    fake->finish({CopyJobStatus::completed, CopyJobStatus::failed, CopyJobStatus::completed}, {"", "<b>Disk full</b>", ""});
+    EXPECT_FALSE(view->isCopying());
+    EXPECT_EQ(view->copyErrorMessage(), QStringLiteral("B002: <b>Disk full</b>"));
+    ASSERT_NE(view->errorAlert(), nullptr);
+    EXPECT_EQ(view->errorAlert()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(view->showCompletionAlert());
+    EXPECT_EQ(view->batchCardDestinations(), (QHash<QUuid, QString>{{b.id, "/y"}}));
+    EXPECT_EQ(view->batchSelectedVolumes().size(), 3);
+    view->errorAlert()->button(QMessageBox::Ok) ? view->errorAlert()->button(QMessageBox::Ok)->click()
+                                                : view->errorAlert()->buttons().first()->click();
+    EXPECT_TRUE(waitUntil([&] { return !view->copyErrorMessage().has_value(); }, 2000));
+
+    // Cancelled without failures: neither alert nor overlay.
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 2000));
+    fake->finish({CopyJobStatus::completed, CopyJobStatus::cancelled, CopyJobStatus::cancelled});
+    EXPECT_FALSE(view->copyErrorMessage().has_value());
+    EXPECT_FALSE(view->showCompletionAlert());
+    EXPECT_TRUE(view->batchCardDestinations().isEmpty());
+}
+
+TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
+    view->setDestinationURL(dest.path());
+    VolumeInfo huge = card("HUGE", qint64(1) << 60);
+    source->setVolumes({huge});
+    view->setBatchSelectedVolumes({huge.id});
+    EXPECT_FALSE(view->startBatchCopy(dest.path()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fake->requests.isEmpty());
+    EXPECT_FALSE(view->isCopying());
+    ASSERT_TRUE(view->copyErrorMessage().has_value());
+    EXPECT_TRUE(view->copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
+}
+
+TEST_F(ContentViewTest, OverlayKeepsItsJobWhenANewBatchReplacesTheList) {
+    readyToStart();
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    fake->jobs[0]->setCopiedFileCount(10);
+    fake->jobs[0]->setTotalFileCount(12);
+    fake->finish({CopyJobStatus::completed, CopyJobStatus::completed});
+    ASSERT_TRUE(view->showCompletionAlert());
+    std::weak_ptr<CopyJob> shown = view->completedJob();
+    EXPECT_EQ(view->completedJob()->sourceVolume().name, "A001");  // the first job of the batch
+    EXPECT_EQ(view->completedVolumeURL(), a.url);
+    auto* overlay = view->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisibleTo(view.get()));
+
+    // A batch started while the overlay shows replaces the engine's list.
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 2000));
+    ASSERT_FALSE(shown.expired());
+    overlay->refresh();
+    QStringList values;
+    for (QLabel* value : overlay->findChildren<QLabel*>(QStringLiteral("statValue"))) values.append(value->text());
+    EXPECT_TRUE(values.contains("A001"));
+    EXPECT_TRUE(values.contains("10/12 files"));
+
+    view->dismissCelebration();
+    EXPECT_TRUE(waitUntil([&] { return !view->showCompletionAlert(); }, 2000));
+    EXPECT_EQ(view->completedJob(), nullptr);
+    EXPECT_TRUE(shown.expired());  // the engine's new list no longer holds it
+}
+
+TEST_F(ContentViewTest, ChoosingCleanupEmptiesTheSelection) {
+    view->setBatchSelectedVolumes({a.id, b.id, c.id});
+    view->show();
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("cleanupModeButton")), Qt::LeftButton);
+    EXPECT_EQ(view->leftPanelMode(), LeftPanelMode::cleanup);
+    EXPECT_TRUE(view->batchSelectedVolumes().isEmpty());
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("cardPickerView"))->isEnabled());
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("copyModeButton")), Qt::LeftButton);
+    EXPECT_EQ(view->leftPanelMode(), LeftPanelMode::copy);
+    EXPECT_TRUE(view->batchSelectedVolumes().isEmpty());
+}
+
+TEST_F(ContentViewTest, DividersStartAtTheKeptWidthsAndStayWithinLimits) {
+    view->show();
+    auto* split = view->findChild<SplitPanelsView*>(QStringLiteral("splitPanels"));
+    ASSERT_NE(split, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return split->didSetInitialPositions(); }, 2000));
+    EXPECT_EQ(split->sizes().at(0), 300);
+    EXPECT_EQ(split->sizes().at(2), 260);
+    split->dragDivider(0, 5);
+    EXPECT_EQ(split->sizes().at(0), 200);
+    split->dragDivider(0, 5000);
+    EXPECT_EQ(split->sizes().at(0), std::min(500, int(0.45 * split->width())));
+    ASSERT_TRUE(waitUntil([&] { return view->leftPanelWidth() == split->sizes().at(0); }, 2000));
+}
+
+TEST_F(ContentViewTest, BottomBarFollowsTheSelectionAndTheJobs) {
+    view->show();
+    auto* source = view->findChild<QLabel*>(QStringLiteral("pathSource"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->isVisible());
+    view->setDestinationURL(dest.path() + "/Shoot_01");
+    view->setBatchSelectedVolumes({a.id});
+    EXPECT_TRUE(source->isVisible());
+    EXPECT_EQ(source->text(), "A001");
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("pathDestination"))->text(), "Shoot_01");
+    view->setBatchSelectedVolumes({a.id, b.id, c.id});
+    EXPECT_EQ(source->text(), "3 cards");
+
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    auto* batch = view->findChild<QWidget*>(QStringLiteral("batchCopyingView"));
+    EXPECT_FALSE(batch->isVisible());  // all pending: still idle
+    fake->jobs[0]->setStatus(CopyJobStatus::copying);
+    fake->jobs[1]->setStatus(CopyJobStatus::completed);
+    emit fake->jobsChanged();
+    EXPECT_TRUE(batch->isVisible());
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("batchDoneCount"))->text(), "1/3 done");
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("cancelAllButton")), Qt::LeftButton);
+    EXPECT_EQ(fake->cancelAllCalls, 1);
+}
+
+TEST(WindowLogic, BatchTotalsAndHints) {
+    VolumeInfo v = card("X", 1);
+    auto job = [&](CopyJobStatus status, qint64 copied, qint64 total) {
+        auto j = std::make_shared<CopyJob>(v, QStringLiteral("/d"), std::nullopt, std::nullopt, std::nullopt);
+        j->setStatus(status);
+        j->setTotalBytes(total);
+        j->setCopiedBytes(copied);
+        return j;
+    };
+    const QList<JobPtr> jobs = {job(CopyJobStatus::completed, 100, 100), job(CopyJobStatus::completed, 50, 50),
+                                job(CopyJobStatus::failed, 0, 200), job(CopyJobStatus::cancelled, 10, 50),
+                                job(CopyJobStatus::verifying, 100, 100)};
+    const WindowLogic::BatchTotals t = WindowLogic::batchTotals(jobs);
+    EXPECT_EQ(t.completed + t.failed, 3);
+    EXPECT_DOUBLE_EQ(t.progress, 260.0 / 500.0);
+    EXPECT_TRUE(t.anyActive);
+    EXPECT_FALSE(WindowLogic::hasActiveJob({job(CopyJobStatus::pending, 0, 0)}));
+
+    L10n::setCurrent(AppLanguage::english);
+    EXPECT_EQ(WindowLogic::missingRequirementHint(false, 0, false, {}), "Please select destination folder");
+    EXPECT_EQ(WindowLogic::missingRequirementHint(true, 0, false, {}), "Please select a card");
+    EXPECT_EQ(WindowLogic::missingRequirementHint(true, 1, true, " \t"), "Please enter project/folder name");
+    EXPECT_EQ(WindowLogic::templateLabel("project-date", {}), "Project/Date");
+    EXPECT_EQ(WindowLogic::templateLabel("my-own", {}), "my-own");
+    EXPECT_EQ(WindowLogic::templateLabel("custom", {}), "Custom: ");
+    EXPECT_EQ(WindowLogic::templateLabel("flat", {}), "Flat (no subfolders)");
+    EXPECT_EQ(WindowLogic::prefixSuffixLine("A", {}), QStringLiteral("Prefix: A  ·  Suffix: -"));
+    EXPECT_FALSE(WindowLogic::prefixSuffixLine({}, {}).has_value());
+    EXPECT_EQ(WindowLogic::confirmButtonTitle({}), "Start copying \"\"");
+    EXPECT_EQ(WindowLogic::confirmButtonTitle({"A001"}), "Start copying \"A001\"");
+    L10n::setCurrent(AppLanguage::system);
+}
+
+TEST(MainWindow, CopyMenuPostsWithoutKeyEquivalents) {
+    TempHome home;
+    auto* content = new ContentView(std::make_unique<FakeEngine>(), std::make_unique<FixedVolumeSource>(), nullptr);
+    ImageVoviCopierApp window(content);
+    EXPECT_EQ(window.size(), QSize(1200, 640));
+    QStringList posted;
+    auto connection = QObject::connect(&CommandBus::instance(), &CommandBus::posted, [&](const QString& n) { posted.append(n); });
+    for (const char* name : {"startCopyAction", "batchCopyAction", "cancelCopyAction"}) {
+        auto* action = window.findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->shortcut().isEmpty());
+        action->trigger();
+    }
+    QObject::disconnect(connection);
+    EXPECT_EQ(posted, (QStringList{AppNotification::startCopy, AppNotification::startBatchCopy, AppNotification::cancelCopy}));
+    EXPECT_EQ(window.findChild<QAction*>("startCopyAction")->text(), "Start Copy Ctrl+K");
+}
+
+}  // namespace
