@@ -5,6 +5,7 @@
 #include "app/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
+#include "platform/VolumeEjector.h"
 
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
@@ -13,9 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantAnimation>
@@ -91,17 +90,6 @@ QLabel* plainLabel(const QString& style, QWidget* parent) {
     return l;
 }
 
-// Ejects the card through GIO where present (it unmounts and powers the
-// slot down when it can), else unmounts it; by absolute path, no shell.
-void ejectVolume(const QString& mountPoint) {
-    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (!gio.isEmpty()) {
-        QProcess::startDetached(gio, {QStringLiteral("mount"), QStringLiteral("-e"), QStringLiteral("--"), mountPoint});
-        return;
-    }
-    const QString umount = QStandardPaths::findExecutable(QStringLiteral("umount"));
-    if (!umount.isEmpty()) QProcess::startDetached(umount, {QStringLiteral("--"), mountPoint});
-}
 }  // namespace
 
 CompletionOverlay::CompletionOverlay(ContentView* window) : QWidget(window), m_window(window) {
@@ -155,7 +143,8 @@ CompletionOverlay::CompletionOverlay(ContentView* window) : QWidget(window), m_w
     auto* eject = new CelebrationButton(L10n::contentEjectCard(), QColor(0, 122, 255), m_card);
     eject->setObjectName(QStringLiteral("ejectCardButton"));
     connect(eject, &QPushButton::clicked, this, [this] {
-        if (m_volumeURL) ejectVolume(*m_volumeURL);
+        // A refused eject is not reported; the overlay closes either way.
+        if (m_volumeURL) VolumeEjector::shared().eject(*m_volumeURL);
         m_window->dismissCelebration();
     });
     m_ejectButton = eject;

@@ -5,6 +5,9 @@
 #include "app/SplitClamps.h"
 #include "app/SplitPanelsView.h"
 #include "l10n/L10n.h"
+#include "model/VolumeScanner.h"
+#include "views/cardpicker/CardPickerView.h"
+#include "views/cardpicker/ScannerCardSource.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,6 +16,9 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <tuple>
 
 PaneArea::PaneArea(ContentView* window) : QWidget(window), m_window(window) {
     setObjectName(QStringLiteral("paneArea"));
@@ -82,12 +88,39 @@ QWidget* PaneArea::buildLeft() {
 
     // Both panes stay alive, so each keeps its own state across switches.
     m_leftStack = new QStackedWidget(left);
-    m_cardPicker = placeholder(QStringLiteral("cardPickerView"), m_leftStack);
+    m_cardPicker = buildCardPicker();
     m_cleanup = placeholder(QStringLiteral("cleanupView"), m_leftStack);
     m_leftStack->addWidget(m_cardPicker);
     m_leftStack->addWidget(m_cleanup);
     column->addWidget(m_leftStack, 1);
     return left;
+}
+
+QWidget* PaneArea::buildCardPicker() {
+    auto* scanner = qobject_cast<VolumeScanner*>(m_window->volumeSource()->scannerObject());
+    if (!scanner) return placeholder(QStringLiteral("cardPickerView"), m_leftStack);
+    CardPickerBindings bindings;
+    ContentView* w = m_window;
+    bindings.selectedVolumes = [w] { return w->batchSelectedVolumes(); };
+    bindings.setSelectedVolumes = [w](const CardIdSet& ids) { w->setBatchSelectedVolumes(ids); };
+    bindings.cardDestinations = [w] { return w->batchCardDestinations(); };
+    bindings.setCardDestinations = [w](const CardDestinationMap& map) { w->setBatchCardDestinations(map); };
+    bindings.cardNames = [w] { return w->batchCardNames(); };
+    bindings.setCardNames = [w](const CardRemarkMap& map) { w->setBatchCardNames(map); };
+    auto* source = new ScannerCardSource(scanner, this);
+    auto* picker = new CardPickerView(source, bindings, w->destinationURL(), m_leftStack);
+    picker->setObjectName(QStringLiteral("cardPickerView"));
+    // Re-read only when the batch state the pane shows changed, not on every
+    // progress tick of a running copy.
+    auto shown = std::make_shared<std::tuple<CardIdSet, std::optional<QString>, CardDestinationMap, CardRemarkMap>>();
+    connect(w, &ContentView::stateChanged, picker, [picker, w, shown] {
+        auto now = std::make_tuple(w->batchSelectedVolumes(), w->destinationURL(), w->batchCardDestinations(), w->batchCardNames());
+        if (now == *shown) return;
+        *shown = now;
+        picker->setGlobalDestinationURL(w->destinationURL());
+        picker->refresh();
+    });
+    return picker;
 }
 
 QWidget* PaneArea::buildMiddle() {

@@ -21,6 +21,7 @@ public:
 
 private:
     QWidget* buildLeft();
+    QWidget* buildCardPicker();
     QWidget* buildMiddle();
     QWidget* buildRight();
     static QWidget* placeholder(const QString& objectName, QWidget* parent);

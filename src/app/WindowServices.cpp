@@ -1,26 +1,34 @@
 #include "app/WindowServices.h"
 
+#include "app/FileCopierBridge.h"
 #include "model/NamingRule.h"
+#include "model/VolumeScanner.h"
 
 namespace {
 
-// Until the copy engine is part of the build, a batch ends at once with no job.
-class IdleEngineBridge : public CopyEngineBridge {
+
+// The mounted volumes as the volume scanner lists and watches them.
+class ScannerVolumeSource : public VolumeSource {
 public:
-    QList<JobPtr> batchJobs() const override { return {}; }
-    void startBatchCopy(const BatchCopyRequest&) override { QMetaObject::invokeMethod(this, &CopyEngineBridge::batchFinished, Qt::QueuedConnection); }
-    void cancelCopy() override {}
-    void cancelAll() override {}
-    void loadReports() override {}
+    ScannerVolumeSource() : m_scanner(new VolumeScanner({}, this)) {
+        connect(m_scanner, &VolumeScanner::volumesChanged, this, &VolumeSource::volumesChanged);
+    }
+    QList<VolumeInfo> volumes() const override { return m_scanner->volumes(); }
+    void startMonitoring() override { m_scanner->startMonitoring(); }
+    void stopMonitoring() override { m_scanner->stopMonitoring(); }
+    QObject* scannerObject() override { return m_scanner; }
+
+private:
+    VolumeScanner* m_scanner;
 };
 
 }  // namespace
 
 namespace WindowServices {
 
-std::unique_ptr<CopyEngineBridge> makeEngine() { return std::make_unique<IdleEngineBridge>(); }
+std::unique_ptr<CopyEngineBridge> makeEngine() { return std::make_unique<FileCopierBridge>(); }
 
-std::unique_ptr<VolumeSource> makeVolumeSource() { return std::make_unique<FixedVolumeSource>(); }
+std::unique_ptr<VolumeSource> makeVolumeSource() { return std::make_unique<ScannerVolumeSource>(); }
 
 QString resolveFolderName(const QString& namingRuleRaw, const QString& cardName, const QString& projectInput,
                           const QDateTime& date) {

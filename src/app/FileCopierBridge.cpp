@@ -1,0 +1,26 @@
+#include "app/FileCopierBridge.h"
+
+#include "engine/FileCopier.h"
+
+FileCopierBridge::FileCopierBridge(QObject* parent) : CopyEngineBridge(parent), m_copier(new FileCopier(this)) {
+    connect(m_copier, &FileCopier::changed, this, &CopyEngineBridge::jobsChanged);
+    connect(m_copier, &FileCopier::batchJobsChanged, this, &CopyEngineBridge::jobsChanged);
+    connect(m_copier, &FileCopier::batchFinished, this, &CopyEngineBridge::batchFinished);
+}
+
+FileCopierBridge::~FileCopierBridge() = default;
+
+QList<CopyEngineBridge::JobPtr> FileCopierBridge::batchJobs() const { return m_copier->batchJobs(); }
+
+void FileCopierBridge::startBatchCopy(const BatchCopyRequest& r) {
+    m_copier->startBatchCopy(r.sources, r.defaultDestination, r.cardDestinations, r.verificationMode,
+                             r.folderNameOverride, r.cardNames, r.cardProjectNames, r.cardCameraRemarks,
+                             r.mediaOnlyCopy, r.todayOnly, r.keepParentDir, r.backupURL, r.conflictResolution,
+                             r.folderTemplateKey, r.customFolderPattern, r.folderPrefix, r.folderSuffix,
+                             r.autoSplitMediaTypes);
+}
+
+void FileCopierBridge::cancelCopy() { m_copier->cancelCopy(); }
+void FileCopierBridge::cancelAll() { m_copier->cancelAll(); }
+void FileCopierBridge::loadReports() { m_copier->loadReports(); }
+QObject* FileCopierBridge::engineObject() { return m_copier; }

@@ -1,0 +1,78 @@
+#include "app/CommandBus.h"
+#include "app/CompletionOverlay.h"
+#include "app/ContentView.h"
+#include "app/FileCopierBridge.h"
+#include "l10n/L10n.h"
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// The whole road from the menu command to the completion overlay, with the
+// real copy engine copying two small cards into a temporary folder.
+TEST(BatchCopyFlow, MenuCommandConfirmationRealCopyAndOverlay) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir cards;
+    QTemporaryDir destination;
+    writeFile(cards.filePath("A001/DCIM/100CANON/IMG_0001.CR3"), QByteArray(40'000, 'a'));
+    writeFile(cards.filePath("A001/DCIM/100CANON/IMG_0002.MP4"), QByteArray(70'000, 'b'));
+    writeFile(cards.filePath("B002/PRIVATE/M4ROOT/CLIP/C0001.MP4"), QByteArray(50'000, 'c'));
+    const VolumeInfo a(cards.filePath("A001"), QStringLiteral("A001"), 1'000'000, 500'000, true, true, false, QStringLiteral("exfat"), std::nullopt);
+    const VolumeInfo b(cards.filePath("B002"), QStringLiteral("B002"), 1'000'000, 500'000, true, true, false, QStringLiteral("exfat"), std::nullopt);
+
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    volumes->setVolumes({a, b});
+    auto engine = std::make_unique<FileCopierBridge>();
+    ContentView view(std::move(engine), std::move(volumes), nullptr);
+    view.resize(1200, 640);
+    view.show();
+    view.setDestinationURL(destination.path());
+    view.setBatchSelectedVolumes({a.id, b.id});
+
+    CommandBus::instance().post(AppNotification::startBatchCopy);
+    auto* sheet = view.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return view.isCopying(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !view.isCopying(); }, 60000));
+
+    EXPECT_FALSE(view.copyErrorMessage().has_value()) << view.copyErrorMessage().value_or(QString()).toStdString();
+    ASSERT_TRUE(view.showCompletionAlert());
+    ASSERT_NE(view.completedJob(), nullptr);
+    EXPECT_EQ(view.completedJob()->sourceVolume().name, "A001");
+    EXPECT_EQ(view.completedJob()->status(), CopyJobStatus::completed);
+    EXPECT_EQ(view.completedJob()->copiedFileCount(), 2);
+    auto* overlay = view.findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationTitle"))->text(), "Copy Complete");
+
+    // Both cards arrived whole.
+    int copied = 0;
+    for (const QString& name : {QStringLiteral("IMG_0001.CR3"), QStringLiteral("IMG_0002.MP4"), QStringLiteral("C0001.MP4")}) {
+        QDirIterator it(destination.path(), {name}, QDir::Files, QDirIterator::Subdirectories);
+        if (it.hasNext()) ++copied;
+    }
+    EXPECT_EQ(copied, 3);
+    L10n::setCurrent(AppLanguage::system);
+}
+
+}  // namespace
