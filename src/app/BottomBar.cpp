@@ -106,7 +106,7 @@ QWidget* BottomBar::buildIdle() {
     m_idleArrow = label(idle, QStringLiteral("pathArrow"), QStringLiteral("font-size: 9pt; font-weight: bold; color: palette(mid);"));
     m_idleArrow->setText(QStringLiteral("→"));
     m_idleFolder = label(idle, QStringLiteral("pathFolderIcon"), {});
-    m_idleFolder->setText(QStringLiteral("📁"));
+    m_idleFolder->setText(QStringLiteral("▤"));
     m_idleDestination = label(idle, QStringLiteral("pathDestination"), {});
     for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) row->addWidget(l);
     row->addStretch(1);
@@ -249,7 +249,7 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     m_cancel->setVisible(active);
     m_singleBar->setProgress(progress, color);
     m_speed->setVisible(job->speed() > 0);
-    m_speed->setText(QStringLiteral("⏲ ") + formatSpeed(job->speed()));
+    m_speed->setText(QStringLiteral("⚡ ") + formatSpeed(job->speed()));
     m_bytes->setText(formatBytes(job->copiedBytes()) + QLatin1Char('/') + formatBytes(job->totalBytes()));
     m_files->setText(L10n::contentNFiles(static_cast<int>(job->copiedFileCount()), static_cast<int>(job->totalFileCount())));
     m_eta->setVisible(job->copiedBytes() < job->totalBytes() && job->speed() > 0);

@@ -246,7 +246,7 @@ void CompletionOverlay::refresh() {
          L10n::contentNFiles(static_cast<int>(job.copiedFileCount()), static_cast<int>(job.totalFileCount())), QStringLiteral("statFiles")},
         {QStringLiteral("⛁"), QStringLiteral("#af52de"), L10n::contentDataTotal(), ByteFormatter::format(job.copiedBytes()), QStringLiteral("statBytes")},
         {QStringLiteral("◷"), QStringLiteral("#ff9500"), L10n::contentDuration(), CopyProgressFormat::formatDuration(elapsed), QStringLiteral("statDuration")},
-        {QStringLiteral("⏲"), QStringLiteral("#007aff"), L10n::contentAvgSpeed(), CopyProgressFormat::averageSpeed(job.copiedBytes(), elapsed), QStringLiteral("statSpeed")},
+        {QStringLiteral("⚡"), QStringLiteral("#007aff"), L10n::contentAvgSpeed(), CopyProgressFormat::averageSpeed(job.copiedBytes(), elapsed), QStringLiteral("statSpeed")},
         {QStringLiteral("✔"), errors ? QStringLiteral("#ff9500") : QStringLiteral("#34c759"), L10n::contentVerification2(),
          errors ? L10n::contentPassFailed(static_cast<int>(job.validatedFileCount() - job.checksumErrors()), static_cast<int>(job.checksumErrors()))
                 : L10n::contentAllPassedCheck(),
@@ -254,7 +254,7 @@ void CompletionOverlay::refresh() {
     };
     const QString algorithm = job.checksumAlgorithmDisplay();
     if (!algorithm.isEmpty())
-        rows.append({QStringLiteral("🔒"), QStringLiteral("#007aff"), L10n::contentAlgorithm(), algorithm, QStringLiteral("statAlgorithm")});
+        rows.append({QStringLiteral("✦"), QStringLiteral("#007aff"), L10n::contentAlgorithm(), algorithm, QStringLiteral("statAlgorithm")});
     for (const Row& r : rows) {
         auto* row = new QWidget(m_card);
         row->setObjectName(r.name);

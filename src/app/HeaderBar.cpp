@@ -34,7 +34,7 @@ HeaderBar::HeaderBar(ContentView* window) : QWidget(window), m_window(window) {
     row->addWidget(m_tagline);
     row->addStretch(1);
 
-    auto* shield = new QLabel(QStringLiteral("🛡"), this);
+    auto* shield = new QLabel(QStringLiteral("◈"), this);
     shield->setStyleSheet(QStringLiteral("color: #007aff; font-size: 17pt;"));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("headerTitle"));
@@ -82,7 +82,7 @@ void HeaderBar::retranslate() {
     m_title->setText(L10n::contentAppTitle());
     m_version->setText(QStringLiteral("v") + ContentView::appVersion());
     m_badge->setText(L10n::contentLifetimeFree());
-    m_site->setText(QStringLiteral("🧭 ") + L10n::contentOfficialSite());
+    m_site->setText(QStringLiteral("↗ ") + L10n::contentOfficialSite());
 
     m_menu->clear();
     auto add = [this](const QString& name, const QString& text, auto slot) {

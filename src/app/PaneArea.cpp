@@ -181,14 +181,14 @@ QWidget* PaneArea::buildRight() {
 void PaneArea::refresh() {
     m_leftTitle->setText(L10n::contentStorageAndSource());
     m_copyMode->setText(QStringLiteral("⇥ ") + L10n::contentCopyMedia());
-    m_cleanupMode->setText(QStringLiteral("🗑 ") + L10n::contentCleanupMedia());
+    m_cleanupMode->setText(QStringLiteral("⌫ ") + L10n::contentCleanupMedia());
     const bool copy = m_window->leftPanelMode() == LeftPanelMode::copy;
     auto segmentStyle = [](bool selected, const char* color) {
         return selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"
-                                         " font-size: 13pt; font-weight: 600; padding: 8px 0; }")
+                                         " font-size: 11pt; font-weight: 600; padding: 8px 0; }")
                               .arg(QLatin1String(color))
                         : QStringLiteral("QPushButton { color: palette(mid); background: transparent; border: none;"
-                                         " font-size: 13pt; font-weight: 600; padding: 8px 0; }");
+                                         " font-size: 11pt; font-weight: 600; padding: 8px 0; }");
     };
     m_copyMode->setStyleSheet(segmentStyle(copy, "#007aff"));
     m_cleanupMode->setStyleSheet(segmentStyle(!copy, "#ff3b30"));

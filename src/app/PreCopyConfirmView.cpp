@@ -129,7 +129,7 @@ QWidget* PreCopyConfirmView::buildBody() {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(10, 10, 10, 10);
         h->setSpacing(10);
-        h->addWidget(plain(volume.iconKind() == VolumeIconKind::memoryCard ? QStringLiteral("💾") : QStringLiteral("⛁"),
+        h->addWidget(plain(volume.iconKind() == VolumeIconKind::memoryCard ? QStringLiteral("▣") : QStringLiteral("⛁"),
                            QStringLiteral("font-size: 22pt;"), row));
         auto* lines = new QVBoxLayout;
         lines->setSpacing(2);
@@ -169,7 +169,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     auto* destColumn = new QVBoxLayout(dest);
     destColumn->setContentsMargins(10, 10, 10, 10);
     destColumn->setSpacing(2);
-    destColumn->addWidget(plain(QStringLiteral("📁 ") + WindowLogic::lastPathComponent(m_content.destinationURL),
+    destColumn->addWidget(plain(QStringLiteral("▤ ") + WindowLogic::lastPathComponent(m_content.destinationURL),
                                 QStringLiteral("font-size: 13pt; font-weight: 500;"), dest));
     auto* fullPath = plain(m_content.destinationURL, QStringLiteral("font-size: 10pt; color: palette(mid);"), dest);
     fullPath->setObjectName(QStringLiteral("destinationPath"));
