@@ -3,9 +3,11 @@
 #include "app/CommandBus.h"
 #include "app/ContentView.h"
 #include "app/HeaderBar.h"
+#include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,6 +105,8 @@ int runApplication(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("redoroz"));
     // The icon and the desktop entry ship in data/ (redoroz.svg, redoroz.desktop).
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("redoroz")));
+    // Every view and the engine then see one default per setting.
+    EngineSettings::registerDefaults(SettingsStore::standard());
     AppDelegate delegate;
     ImageVoviCopierApp window;
     window.show();
