@@ -1,6 +1,7 @@
 #include "engine/NASConcurrencyGuard.h"
 
 #include "engine/EngineLog.h"
+#include "platform/AtomicFile.h"
 #include "platform/Console.h"
 #include "platform/JsonDates.h"
 
@@ -29,28 +30,13 @@ QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code
 
 double nowReference() { return JsonDates::toReferenceSeconds(QDateTime::currentDateTimeUtc()); }
 
-bool writeAll(int fd, const QByteArray& data) {
-    const char* cursor = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, cursor, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        cursor += written;
-        left -= written;
-    }
-    return true;
-}
-
 // Creates `path` exclusively, never through a link, with `data` in it.
 // Returns 0 or the errno of the failure; fills the new file's identity.
 int createExclusive(const QByteArray& path, const QByteArray& data, dev_t* device, ino_t* inode) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     struct stat info {};
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0;
+    bool ok = AtomicFile::writeAll(fd, data) == 0 && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0;
     int code = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -14,27 +14,11 @@ namespace {
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-bool writeAll(int fd, const QByteArray& data, int* errorCode) {
-    const char* cursor = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, cursor, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            *errorCode = errno;
-            return false;
-        }
-        cursor += written;
-        left -= written;
-    }
-    return true;
-}
-
 Result writeNewFile(const QByteArray& nativePath, const QByteArray& data, int mode, bool durable) {
     const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return {false, systemError(errno)};
-    int code = 0;
-    bool ok = writeAll(fd, data, &code);
+    int code = writeAll(fd, data);
+    bool ok = code == 0;
     if (ok && durable && ::fsync(fd) != 0) {
         code = errno;
         ok = false;
@@ -51,6 +35,21 @@ Result writeNewFile(const QByteArray& nativePath, const QByteArray& data, int mo
 }
 
 }  // namespace
+
+int writeAll(int fd, const QByteArray& data) {
+    const char* cursor = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, cursor, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        cursor += written;
+        left -= written;
+    }
+    return 0;
+}
 
 Result write(const QString& path, const QByteArray& data, int mode, bool durable) {
     const QFileInfo info(path);

@@ -19,6 +19,10 @@ struct Result {
 // `durable`, the data is flushed to the medium before the rename.
 Result write(const QString& path, const QByteArray& data, int mode = 0644, bool durable = true);
 
+// Writes all of `data` to an open descriptor, going on after short writes
+// and interruptions. Returns 0, or the errno of the failure.
+int writeAll(int fd, const QByteArray& data);
+
 // Creates `path` exclusively (fails when anything, even a dangling link,
 // stands there) and writes `data` into it.
 Result createExclusive(const QString& path, const QByteArray& data, int mode = 0644);
