@@ -3,7 +3,7 @@
 #include "model/MediaCategory.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
-#include "platform/FolderOpener.h"
+#include "platform/FileManagerReveal.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredDataRescue.h"
 
@@ -266,7 +266,7 @@ void VolumeScanner::ejectVolume(const VolumeInfo& volume, std::function<void(con
     });
 }
 
-void VolumeScanner::revealInFinder(const VolumeInfo& volume) { FolderOpener::openFolder(volume.url); }
+void VolumeScanner::revealInFinder(const VolumeInfo& volume) { FileManagerReveal::showFolder(volume.url); }
 
 std::optional<VolumeMediaInfo> VolumeScanner::mediaInfo(const VolumeInfo& volume) {
     if (const auto it = m_mediaInfoMap.constFind(volume.id); it != m_mediaInfoMap.cend()) return *it;

@@ -49,26 +49,39 @@ void openFolder(const QString& folder) {
         openWithDesktop(folder);
 }
 
-void showItems(const QStringList& paths) {
-    if (paths.isEmpty()) return;
-    const QString fallback = parentFolder(paths.first());
+namespace {
+
+// Asks the file manager over org.freedesktop.FileManager1; when none
+// answers, `fallbackFolder` is opened instead.
+void callFileManager(const QString& method, const QStringList& paths, const QString& fallbackFolder) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openFolder(fallback);
+        openFolder(fallbackFolder);
         return;
     }
     QStringList uris;
     for (const QString& path : paths) uris << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
                                                        QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("ShowItems"));
+                                                       QStringLiteral("org.freedesktop.FileManager1"), method);
     call << uris << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, fallback] {
-        if (watcher->isError()) openFolder(fallback);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, fallbackFolder] {
+        if (watcher->isError()) openFolder(fallbackFolder);
         watcher->deleteLater();
     });
+}
+
+}  // namespace
+
+void showItems(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    callFileManager(QStringLiteral("ShowItems"), paths, parentFolder(paths.first()));
+}
+
+void showFolder(const QString& folder) {
+    if (folder.isEmpty()) return;
+    callFileManager(QStringLiteral("ShowFolders"), {folder}, folder);
 }
 
 void setFolderOpenerForTesting(std::function<void(const QString&)> opener) { folderOpener() = std::move(opener); }

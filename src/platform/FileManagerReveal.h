@@ -14,7 +14,11 @@ namespace FileManagerReveal {
 // once; the answer is awaited on the event loop.
 void showItems(const QStringList& paths);
 
-// Opens `folder` in the file manager.
+// Asks the file manager to open `folder` (FileManager1.ShowFolders), opening
+// it through the desktop's default handler when no file manager answers.
+void showFolder(const QString& folder);
+
+// Opens `folder` through the desktop's default handler.
 void openFolder(const QString& folder);
 
 // Replaces how a folder is opened (tests); an empty function restores the

@@ -10,8 +10,8 @@
 
 namespace {
 
-// A private session bus with no file manager on it: ShowItems fails, and the
-// folder holding the item is opened instead.
+// A private session bus with no file manager on it: ShowItems and ShowFolders
+// fail, and the folder is opened through the desktop's handler instead.
 TEST(FileManagerReveal, FallsBackToOpeningTheParentFolderWhenNoFileManagerAnswers) {
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
@@ -30,8 +30,13 @@ TEST(FileManagerReveal, FallsBackToOpeningTheParentFolderWhenNoFileManagerAnswer
     EXPECT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 8000));
     EXPECT_EQ(opened, QStringList{dir.path()});
 
+    // A whole folder: the folder itself is opened when no file manager answers.
+    FileManagerReveal::showFolder(dir.filePath(QStringLiteral("CARD")));
+    EXPECT_TRUE(waitUntil([&] { return opened.size() == 2; }, 8000));
+    EXPECT_EQ(opened.value(1), dir.filePath(QStringLiteral("CARD")));
+
     FileManagerReveal::openFolder(dir.path());
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.size(), 3);
     FileManagerReveal::setFolderOpenerForTesting({});
     if (saved.isEmpty())
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
