@@ -1,0 +1,285 @@
+#include "views/destpicker/DestinationPickerLogic.h"
+
+#include "engine/FolderPattern.h"
+#include "l10n/L10n.h"
+#include "model/ConflictResolution.h"
+#include "model/CopyJob.h"
+#include "platform/PathSafety.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextUtil.h"
+
+#include <algorithm>
+
+namespace DestinationPickerLogic {
+
+namespace {
+
+const QString kFallbackCamera = QStringLiteral("A-CAM");
+
+FolderStructureTemplate firstBuiltIn() {
+    const QList<FolderStructureTemplate>& builtIns = FolderStructureTemplate::builtInDefaults();
+    return builtIns.isEmpty() ? FolderStructureTemplate{} : builtIns.first();
+}
+
+std::optional<QString> trimmedRemark(const QHash<QUuid, QString>& batchCardNames, const QUuid& id) {
+    const auto it = batchCardNames.constFind(id);
+    if (it == batchCardNames.constEnd()) return std::nullopt;
+    const QString trimmed = TextUtil::trimSpacesAndTabs(*it);
+    if (trimmed.isEmpty()) return std::nullopt;
+    return trimmed;
+}
+
+std::optional<VolumeInfo> listedVolume(const QList<VolumeInfo>& volumes, const QUuid& id) {
+    for (const VolumeInfo& volume : volumes)
+        if (volume.id == id) return volume;
+    return std::nullopt;
+}
+
+std::optional<QUuid> firstSelected(const QSet<QUuid>& selection) {
+    if (selection.isEmpty()) return std::nullopt;
+    return *selection.constBegin();
+}
+
+}  // namespace
+
+PickerSettings PickerSettings::load(const SettingsStore& store) {
+    PickerSettings s;
+    s.folderStructureKey = store.optionalString(Keys::folderStructureKey).value_or(s.folderStructureKey);
+    s.namingRuleRaw = store.optionalString(Keys::namingRule).value_or(s.namingRuleRaw);
+    s.conflictResolutionRaw = store.optionalString(Keys::conflictResolution).value_or(s.conflictResolutionRaw);
+    s.customPattern = store.optionalString(Keys::customPattern).value_or(s.customPattern);
+    s.folderPrefix = store.optionalString(Keys::folderPrefix).value_or(s.folderPrefix);
+    s.folderSuffix = store.optionalString(Keys::folderSuffix).value_or(s.folderSuffix);
+    s.affixSeparator = store.optionalString(Keys::affixSeparator).value_or(s.affixSeparator);
+    s.autoSplitMediaTypes = store.optionalBool(Keys::autoSplitMediaTypes).value_or(s.autoSplitMediaTypes);
+    s.copyShortcutKey = store.optionalString(Keys::copyShortcutKey).value_or(s.copyShortcutKey);
+    s.copyShortcutModifiersRaw =
+        static_cast<int>(store.optionalInt(Keys::copyShortcutModifiers).value_or(s.copyShortcutModifiersRaw));
+    return s;
+}
+
+// ---- Naming values ----
+
+FolderStructureTemplate selectedFolderTemplate(const QString& folderStructureKey) {
+    return FolderStructureTemplate::find(folderStructureKey).value_or(firstBuiltIn());
+}
+
+NamingRule namingRule(const QString& namingRuleRaw) {
+    return namingRuleFromRawValue(namingRuleRaw).value_or(NamingRule::cardName);
+}
+
+QString effectivePattern(const PickerSettings& settings) {
+    const std::optional<FolderStructureTemplate> found = FolderStructureTemplate::find(settings.folderStructureKey);
+    std::optional<FolderPattern::TemplateFacts> facts;
+    if (found) facts = FolderPattern::TemplateFacts{found->pattern, found->isFlat};
+    return FolderPattern::effectivePattern(settings.folderStructureKey, settings.customPattern, settings.folderPrefix,
+                                           settings.folderSuffix, facts, settings.affixSeparator);
+}
+
+QString effectiveCameraName(const QSet<QUuid>& batchSelectedVolumes, const QHash<QUuid, QString>& batchCardNames,
+                            const QList<VolumeInfo>& volumes) {
+    const std::optional<QUuid> id = firstSelected(batchSelectedVolumes);
+    if (!id) return kFallbackCamera;
+    const std::optional<VolumeInfo> volume = listedVolume(volumes, *id);
+    const QString name = volume ? volume->name : kFallbackCamera;
+    if (const std::optional<QString> remark = trimmedRemark(batchCardNames, *id))
+        return name + QLatin1Char('_') + *remark;
+    return name;
+}
+
+// ---- Copy readiness ----
+
+bool isReadyToCopy(const std::optional<QString>& destinationURL, const QSet<QUuid>& batchSelectedVolumes,
+                   NamingRule rule, const QString& folderNameOverride) {
+    return firstMissingRequirement(destinationURL, batchSelectedVolumes, rule, folderNameOverride) ==
+           MissingRequirement::none;
+}
+
+MissingRequirement firstMissingRequirement(const std::optional<QString>& destinationURL,
+                                           const QSet<QUuid>& batchSelectedVolumes, NamingRule rule,
+                                           const QString& folderNameOverride) {
+    if (batchSelectedVolumes.isEmpty()) return MissingRequirement::selectCard;
+    if (!destinationURL || destinationURL->isEmpty()) return MissingRequirement::selectDestination;
+    if (requiresCustomName(rule) && TextUtil::trimSpacesAndTabs(folderNameOverride).isEmpty())
+        return MissingRequirement::enterProjectName;
+    return MissingRequirement::none;
+}
+
+QString missingRequirementHint(MissingRequirement missing) {
+    switch (missing) {
+    case MissingRequirement::none: return {};
+    case MissingRequirement::selectCard: return L10n::destPickerSelectCardFirst();
+    case MissingRequirement::selectDestination: return L10n::destPickerSelectDestFolder();
+    case MissingRequirement::enterProjectName: return L10n::destPickerEnterProjectName();
+    }
+    return {};
+}
+
+// ---- Start shortcut ----
+
+namespace {
+
+struct ModifierLabel {
+    int bit;
+    Qt::KeyboardModifier qt;
+    const char* label;
+};
+
+// Display order: the primary modifier first, then Alt, Shift and Super.
+constexpr ModifierLabel kModifiers[] = {
+    {16, Qt::ControlModifier, "Ctrl"},
+    {8, Qt::AltModifier, "Alt"},
+    {2, Qt::ShiftModifier, "Shift"},
+    {4, Qt::MetaModifier, "Super"},
+};
+
+}  // namespace
+
+Qt::KeyboardModifiers copyShortcutModifiers(int modifiersRaw) {
+    Qt::KeyboardModifiers modifiers;
+    for (const ModifierLabel& m : kModifiers)
+        if (modifiersRaw & m.bit) modifiers |= m.qt;
+    return modifiers;
+}
+
+QString copyShortcutDisplay(const QString& copyShortcutKey, int modifiersRaw) {
+    QStringList parts;
+    for (const ModifierLabel& m : kModifiers)
+        if (modifiersRaw & m.bit) parts << QString::fromLatin1(m.label);
+    if (!copyShortcutKey.isEmpty()) parts << copyShortcutKey.toUpper();
+    return parts.join(QLatin1Char('+'));
+}
+
+QChar copyShortcutChar(const QString& copyShortcutKey) {
+    return copyShortcutKey.isEmpty() ? QLatin1Char('c') : copyShortcutKey.front();
+}
+
+std::optional<int> migratedShortcutModifiers(int modifiersRaw) {
+    switch (modifiersRaw) {
+    case 1: return 16;
+    case 3: return 18;
+    case 5: return 24;
+    default: return std::nullopt;
+    }
+}
+
+// ---- Picker menus ----
+
+QList<NamingRuleOption> namingRuleOptions() {
+    QList<NamingRuleOption> options;
+    for (NamingRule rule : allNamingRules()) options.append({toRawValue(rule), icon(rule), label(rule)});
+    return options;
+}
+
+QList<ConflictOption> conflictOptions() {
+    QList<ConflictOption> options;
+    for (ConflictResolution policy : allConflictResolutions())
+        options.append({toRawValue(policy), icon(policy), shortLabel(policy), QStringLiteral("— ") + label(policy)});
+    return options;
+}
+
+// ---- Final output structure preview ----
+
+QString destinationText(const std::optional<QString>& destinationURL) {
+    if (!destinationURL || destinationURL->isEmpty()) return L10n::destPickerUnselectedDest();
+    return *destinationURL;
+}
+
+bool separatesCardsByName(NamingRule rule) {
+    switch (rule) {
+    case NamingRule::cardName:
+    case NamingRule::cardNameDate:
+    case NamingRule::dateCardName: return true;
+    default: return false;
+    }
+}
+
+PreviewHeader previewHeader(const PickerSettings& settings) {
+    const FolderStructureTemplate chosen = selectedFolderTemplate(settings.folderStructureKey);
+    const NamingRule rule = namingRule(settings.namingRuleRaw);
+    PreviewHeader header;
+    if (!chosen.isFlat) {
+        const QString prefix = TextUtil::trimSpacesAndTabs(settings.folderPrefix);
+        const QString suffix = TextUtil::trimSpacesAndTabs(settings.folderSuffix);
+        if (!prefix.isEmpty()) header.prefixTag = L10n::destPickerPrefixLabel(prefix);
+        if (!suffix.isEmpty()) header.suffixTag = L10n::destPickerSuffixLabel(suffix);
+    }
+    const QString templateText =
+        settings.folderStructureKey == QLatin1String("custom") ? effectivePattern(settings) : chosen.name;
+    header.summary = label(rule) + QStringLiteral("  ·  ") + templateText;
+    header.showFlatWarning = chosen.isFlat && !separatesCardsByName(rule);
+    return header;
+}
+
+QList<TreeRow> cardTreeRows(const PreviewCard& card, const QString& destPath, const PickerSettings& settings,
+                            const QString& folderNameOverride, const QDateTime& now) {
+    const NamingRule rule = namingRule(settings.namingRuleRaw);
+    const std::optional<FolderStructureTemplate> found = FolderStructureTemplate::find(settings.folderStructureKey);
+    const bool flat = selectedFolderTemplate(settings.folderStructureKey).isFlat;
+    const QString usePattern = effectivePattern(settings);
+
+    // The job the copy would make for this card, so the card folder and the
+    // template folders come from the same functions the copy uses.
+    const QString project = TextUtil::trimSpacesAndTabs(folderNameOverride);
+    VolumeInfo volume;
+    volume.name = card.cardName;
+    const CopyJob job(volume, destPath, NamingRules::resolveFolderName(rule, card.cardName, folderNameOverride, now),
+                      project.isEmpty() ? std::nullopt : std::optional<QString>(project), card.remark, false, false,
+                      false, false, std::nullopt, ConflictResolution::skip, settings.folderStructureKey,
+                      settings.customPattern, settings.folderPrefix, settings.folderSuffix,
+                      settings.autoSplitMediaTypes);
+    const QString subPath = FolderPattern::templateSubPath(FolderPattern::requestFor(job), now, found,
+                                                           firstBuiltIn(), settings.affixSeparator);
+    const QStringList components = PathSafety::safeRelativePath(subPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+
+    QList<TreeRow> rows;
+    rows.append({TreeRow::Kind::destinationRoot, QStringLiteral("externaldrive.fill"), destPath, std::nullopt, false, 0});
+    rows.append({TreeRow::Kind::cardFolder, QStringLiteral("folder.fill"),
+                 PathSafety::safeSegment(job.effectiveFolderName()), QStringLiteral("← ") + label(rule),
+                 usePattern.isEmpty() || (flat && components.isEmpty()), 1});
+    for (int i = 0; i < components.size(); ++i)
+        rows.append({TreeRow::Kind::templateFolder, QStringLiteral("folder"), components.at(i), std::nullopt, false,
+                     2 + i});
+    const int mediaLevel = 2 + static_cast<int>(components.size());
+    if (settings.autoSplitMediaTypes) {
+        rows.append({TreeRow::Kind::photos, QStringLiteral("photo.fill"), L10n::destPickerImagesLabel(),
+                     L10n::destPickerAutoDetect(), false, mediaLevel});
+        rows.append({TreeRow::Kind::videos, QStringLiteral("video.fill"), L10n::destPickerVideosLabel(),
+                     L10n::destPickerAutoDetect(), true, mediaLevel});
+    } else {
+        rows.append({TreeRow::Kind::mediaFiles, QStringLiteral("doc.fill"), L10n::destPickerMediaFilesLabel(),
+                     std::nullopt, true, mediaLevel});
+    }
+    return rows;
+}
+
+PreviewCard singleTreeCard(const QSet<QUuid>& batchSelectedVolumes, const QHash<QUuid, QString>& batchCardNames,
+                           const QList<VolumeInfo>& volumes) {
+    if (const std::optional<QUuid> id = firstSelected(batchSelectedVolumes)) {
+        if (const std::optional<VolumeInfo> volume = listedVolume(volumes, *id))
+            return {volume->name, batchCardNames.contains(*id) ? std::optional<QString>(batchCardNames.value(*id))
+                                                               : std::nullopt};
+    }
+    // The camera name already carries the remark of an unlisted card.
+    return {effectiveCameraName(batchSelectedVolumes, batchCardNames, volumes), std::nullopt};
+}
+
+QList<BatchPreviewEntry> batchPreviewEntries(const QSet<QUuid>& batchSelectedVolumes,
+                                             const QHash<QUuid, QString>& batchCardNames,
+                                             const QList<VolumeInfo>& volumes) {
+    auto text = [](const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); };
+    QList<QUuid> sorted(batchSelectedVolumes.cbegin(), batchSelectedVolumes.cend());
+    std::sort(sorted.begin(), sorted.end(), [&](const QUuid& a, const QUuid& b) { return text(a) < text(b); });
+
+    QList<BatchPreviewEntry> entries;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const std::optional<VolumeInfo> volume = listedVolume(volumes, sorted.at(i));
+        if (!volume) continue;
+        const std::optional<QString> remark =
+            batchCardNames.contains(volume->id) ? std::optional<QString>(batchCardNames.value(volume->id)) : std::nullopt;
+        entries.append({*volume, {volume->name, remark}, i + 1 < sorted.size()});
+    }
+    return entries;
+}
+
+}  // namespace DestinationPickerLogic

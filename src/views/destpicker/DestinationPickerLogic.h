@@ -1,0 +1,182 @@
+#pragma once
+
+#include "model/FolderStructureTemplate.h"
+#include "model/NamingRule.h"
+#include "model/VolumeInfo.h"
+
+#include <QDateTime>
+#include <QtCore/qnamespace.h>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class SettingsStore;
+
+// The destination picker's decisions, free of widgets: what its stored
+// settings mean, whether a copy may start and what the start button says,
+// and the folder tree the preview draws. Every section of the pane reads
+// these instead of deriving its own.
+namespace DestinationPickerLogic {
+
+// The pane's stored settings as it reads them: a key never written gives the
+// default here, and nothing is written back.
+struct PickerSettings {
+    QString folderStructureKey = QStringLiteral("flat");
+    QString namingRuleRaw = QStringLiteral("cardName");
+    QString conflictResolutionRaw = QStringLiteral("skip");
+    QString customPattern;
+    QString folderPrefix;
+    QString folderSuffix;
+    QString affixSeparator = QStringLiteral("_");
+    bool autoSplitMediaTypes = true;
+    QString copyShortcutKey = QStringLiteral("c");
+    int copyShortcutModifiersRaw = 16;
+
+    static PickerSettings load(const SettingsStore& store);
+};
+
+namespace Keys {
+inline const QString folderStructureKey = QStringLiteral("folderStructureTemplate");
+inline const QString namingRule = QStringLiteral("namingRule");
+inline const QString conflictResolution = QStringLiteral("conflictResolution");
+inline const QString customPattern = QStringLiteral("customFolderPattern");
+inline const QString folderPrefix = QStringLiteral("folderPrefix");
+inline const QString folderSuffix = QStringLiteral("folderSuffix");
+inline const QString affixSeparator = QStringLiteral("affixSeparator");
+inline const QString autoSplitMediaTypes = QStringLiteral("autoSplitMediaTypes");
+inline const QString copyShortcutKey = QStringLiteral("copyShortcutKey");
+inline const QString copyShortcutModifiers = QStringLiteral("copyShortcutModifiers");
+}  // namespace Keys
+
+// ---- Naming values ----
+
+// The template stored under the key, or the first built-in (flat) one when
+// the key names none.
+FolderStructureTemplate selectedFolderTemplate(const QString& folderStructureKey);
+
+// The stored rule; any text that is not exactly a raw value gives cardName.
+NamingRule namingRule(const QString& namingRuleRaw);
+
+// The sub-folder pattern below each card's folder. It is the copy engine's own
+// rule, so a key that names no template is read here exactly as the copy
+// reads it.
+QString effectivePattern(const PickerSettings& settings);
+
+// The camera name the preview puts in place of {camera}: the first selected
+// card's volume name ("A-CAM" when nothing is selected or the card is no
+// longer listed), followed by "_" and its trimmed remark when it has one.
+QString effectiveCameraName(const QSet<QUuid>& batchSelectedVolumes, const QHash<QUuid, QString>& batchCardNames,
+                            const QList<VolumeInfo>& volumes);
+
+// ---- Copy readiness ----
+
+enum class MissingRequirement { none, selectCard, selectDestination, enterProjectName };
+
+// A default destination, at least one card and, for rules that need it, a
+// non-blank project name. Per-card destinations do not count.
+bool isReadyToCopy(const std::optional<QString>& destinationURL, const QSet<QUuid>& batchSelectedVolumes,
+                   NamingRule rule, const QString& folderNameOverride);
+
+// The first thing the idle start bar asks for: cards first, then the
+// destination, then the project name.
+MissingRequirement firstMissingRequirement(const std::optional<QString>& destinationURL,
+                                           const QSet<QUuid>& batchSelectedVolumes, NamingRule rule,
+                                           const QString& folderNameOverride);
+// The hint text of a missing requirement; empty for none.
+QString missingRequirementHint(MissingRequirement missing);
+
+// ---- Start shortcut ----
+
+// Stored modifier bits: 16 the primary modifier (Ctrl), 8 Alt, 2 Shift,
+// 4 Super; any other bit is kept but has no label and no key.
+Qt::KeyboardModifiers copyShortcutModifiers(int modifiersRaw);
+// "Ctrl+Shift+C": the labels in the order Ctrl, Alt, Shift, Super, then the
+// whole stored key in capitals.
+QString copyShortcutDisplay(const QString& copyShortcutKey, int modifiersRaw);
+// The key the shortcut listens to: the first character of the stored key,
+// "c" when it is empty.
+QChar copyShortcutChar(const QString& copyShortcutKey);
+// Old stored modifier values (1, 3, 5) and what they become (16, 18, 24);
+// none for any other value.
+std::optional<int> migratedShortcutModifiers(int modifiersRaw);
+
+// ---- Picker menus ----
+
+struct NamingRuleOption {
+    QString rawValue;  // what choosing the item stores
+    QString icon;
+    QString label;
+};
+QList<NamingRuleOption> namingRuleOptions();
+
+struct ConflictOption {
+    QString rawValue;
+    QString icon;
+    QString shortLabel;
+    QString detail;  // "— " and the long label
+};
+QList<ConflictOption> conflictOptions();
+
+// ---- Final output structure preview ----
+
+// The root row's text: the destination path, or the "no destination" text.
+QString destinationText(const std::optional<QString>& destinationURL);
+
+struct PreviewHeader {
+    std::optional<QString> prefixTag;  // only for a non-flat template
+    std::optional<QString> suffixTag;
+    QString summary;  // rule label, "  ·  ", template text
+    bool showFlatWarning = false;
+};
+PreviewHeader previewHeader(const PickerSettings& settings);
+
+// Whether the rule gives two cards of one batch two different folders once a
+// project name is typed. Rules that name the folder by date and project
+// alone put every card into the same folder.
+bool separatesCardsByName(NamingRule rule);
+
+struct TreeRow {
+    enum class Kind { destinationRoot, cardFolder, templateFolder, photos, videos, mediaFiles };
+    Kind kind = Kind::destinationRoot;
+    QString icon;
+    QString label;
+    std::optional<QString> hint;
+    bool isLast = false;
+    int level = 0;
+    bool operator==(const TreeRow&) const = default;
+};
+
+// One card as the copy would see it.
+struct PreviewCard {
+    QString cardName;             // the volume name
+    std::optional<QString> remark;  // the card's remark, as stored
+};
+
+// The rows of one card's tree. The card folder and the template folders are
+// worked out by the copy engine's own functions with the date `now`, so the
+// preview names exactly the folders the copy creates.
+QList<TreeRow> cardTreeRows(const PreviewCard& card, const QString& destPath, const PickerSettings& settings,
+                            const QString& folderNameOverride, const QDateTime& now);
+
+// The card the single-card tree stands for: the selected card when it is
+// listed, otherwise the effective camera name with no remark of its own.
+PreviewCard singleTreeCard(const QSet<QUuid>& batchSelectedVolumes, const QHash<QUuid, QString>& batchCardNames,
+                           const QList<VolumeInfo>& volumes);
+
+// The rows of the batch list: listed selected cards ordered by their
+// identifier's text, each followed by a divider unless its identifier is the
+// last of the sorted selection.
+struct BatchPreviewEntry {
+    VolumeInfo volume;
+    PreviewCard card;
+    bool dividerAfter = false;
+};
+QList<BatchPreviewEntry> batchPreviewEntries(const QSet<QUuid>& batchSelectedVolumes,
+                                             const QHash<QUuid, QString>& batchCardNames,
+                                             const QList<VolumeInfo>& volumes);
+
+}  // namespace DestinationPickerLogic
