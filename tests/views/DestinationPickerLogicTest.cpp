@@ -5,6 +5,8 @@
 #include "platform/SettingsStore.h"
 #include "support/TempHome.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace DestinationPickerLogic;
@@ -339,6 +341,64 @@ TEST_F(DestinationPickerLogicTest, SingleTreeCardAndBatchEntries) {
         EXPECT_EQ(entry.dividerAfter, entry.volume.id != sorted.last()) << entry.volume.name.toStdString();
     const BatchPreviewEntry& entryA = entries.at(0).volume.id == a.id ? entries.at(0) : entries.at(1);
     EXPECT_EQ(entryA.card.remark, u8(" wide "));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DestinationPickerLogicTest, OnAppearCleanupClearsBlankAffixesAndMigratesOldModifiers) {
+    SettingsStore& store = SettingsStore::standard();
+    applyOnAppearCleanup(store);  // nothing stored: nothing written
+    EXPECT_FALSE(store.optionalString(Keys::folderPrefix));
+    EXPECT_FALSE(store.optionalInt(Keys::copyShortcutModifiers));
+
+    store.setString(Keys::folderPrefix, u8("   "));
+    store.setString(Keys::folderSuffix, u8(" a "));
+    store.setInt(Keys::copyShortcutModifiers, 3);
+    applyOnAppearCleanup(store);
+    EXPECT_EQ(store.optionalString(Keys::folderPrefix), QString());
+    EXPECT_EQ(store.optionalString(Keys::folderSuffix), u8(" a "));
+    EXPECT_EQ(store.optionalInt(Keys::copyShortcutModifiers), 18);
+
+    store.setString(Keys::folderSuffix, u8("\t"));
+    store.setInt(Keys::copyShortcutModifiers, 12);
+    applyOnAppearCleanup(store);
+    EXPECT_EQ(store.optionalString(Keys::folderSuffix), QString());
+    EXPECT_EQ(store.optionalInt(Keys::copyShortcutModifiers), 12);
+}
+
+TEST_F(DestinationPickerLogicTest, NewFolderBecomesAPresetOnceAndTheFirstIsTheDefault) {
+    QList<DestinationPreset> presets;
+    const std::optional<DestinationPreset> first = presetForNewFolder(presets, u8("/srv/Footage"), std::nullopt);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name, u8("Footage"));
+    EXPECT_EQ(first->path, u8("/srv/Footage"));
+    EXPECT_TRUE(first->isDefault);
+    EXPECT_TRUE(first->serverHost.isEmpty());
+    EXPECT_TRUE(first->serverIP.isEmpty());
+    presets << *first;
+    EXPECT_FALSE(presetForNewFolder(presets, u8("/srv/Footage"), std::nullopt));
+
+    const std::optional<DestinationPreset> share = presetForNewFolder(presets, u8("/mnt/NAS-Media"), u8("nas"));
+    ASSERT_TRUE(share);
+    EXPECT_FALSE(share->isDefault);
+    EXPECT_EQ(share->serverHost, u8("nas-media"));
+    EXPECT_EQ(share->serverIP, u8("nas"));
+
+    // The shared entry point saves the whole list, and only when it grew.
+    QTemporaryDir folder;
+    QList<DestinationPreset> live;
+    EXPECT_TRUE(autoAddPresetIfNew(live, folder.path()));
+    EXPECT_FALSE(autoAddPresetIfNew(live, folder.path()));
+    EXPECT_EQ(live.size(), 1);
+    EXPECT_EQ(DestinationPreset::loadAll(), live);
+}
+
+TEST_F(DestinationPickerLogicTest, TreeConnectorsJoinGuidesAndStopAtTheLastChild) {
+    EXPECT_EQ(treeConnector(0, false), TreeConnector{});
+    EXPECT_EQ(treeConnector(1, true), (TreeConnector{0, true, u8("└─")}));
+    EXPECT_EQ(treeConnector(4, false), (TreeConnector{3, true, u8("├─")}));
 }
 
 }  // namespace

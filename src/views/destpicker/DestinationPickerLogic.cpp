@@ -4,9 +4,12 @@
 #include "l10n/L10n.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
+#include "model/NetworkMonitor.h"
 #include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -163,6 +166,43 @@ std::optional<int> migratedShortcutModifiers(int modifiersRaw) {
     }
 }
 
+void applyOnAppearCleanup(SettingsStore& store) {
+    for (const QString& key : {Keys::folderPrefix, Keys::folderSuffix}) {
+        const std::optional<QString> stored = store.optionalString(key);
+        if (stored && !stored->isEmpty() && TextUtil::trimSpacesAndTabs(*stored).isEmpty())
+            store.setString(key, QString());
+    }
+    if (const std::optional<qint64> raw = store.optionalInt(Keys::copyShortcutModifiers)) {
+        if (const std::optional<int> migrated = migratedShortcutModifiers(static_cast<int>(*raw)))
+            store.setInt(Keys::copyShortcutModifiers, *migrated);
+    }
+}
+
+// ---- Quick-target presets ----
+
+std::optional<DestinationPreset> presetForNewFolder(const QList<DestinationPreset>& presets,
+                                                    const QString& folderPath,
+                                                    const std::optional<QString>& smbServer) {
+    for (const DestinationPreset& preset : presets)
+        if (preset.path == folderPath) return std::nullopt;
+    QString name = QFileInfo(folderPath).fileName();
+    if (name.isEmpty()) name = folderPath;  // the root folder keeps "/" as its name
+    if (smbServer) return DestinationPreset(name, folderPath, name.toLower(), *smbServer, presets.isEmpty());
+    return DestinationPreset(name, folderPath, QString(), QString(), presets.isEmpty());
+}
+
+bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folderPath) {
+    for (const DestinationPreset& preset : presets)
+        if (preset.path == folderPath) return false;
+    std::optional<QString> server;
+    if (NetworkMonitor::isSMBMount(folderPath)) server = NetworkMonitor::resolveSMBServerIP(folderPath);
+    const std::optional<DestinationPreset> preset = presetForNewFolder(presets, folderPath, server);
+    if (!preset) return false;
+    presets.append(*preset);
+    DestinationPreset::saveAll(presets);
+    return true;
+}
+
 // ---- Picker menus ----
 
 QList<NamingRuleOption> namingRuleOptions() {
@@ -209,6 +249,11 @@ PreviewHeader previewHeader(const PickerSettings& settings) {
     header.summary = label(rule) + QStringLiteral("  ·  ") + templateText;
     header.showFlatWarning = chosen.isFlat && !separatesCardsByName(rule);
     return header;
+}
+
+TreeConnector treeConnector(int level, bool isLast) {
+    if (level <= 0) return {};
+    return {level - 1, true, isLast ? QStringLiteral("└─") : QStringLiteral("├─")};
 }
 
 QList<TreeRow> cardTreeRows(const PreviewCard& card, const QString& destPath, const PickerSettings& settings,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DestinationPreset.h"
 #include "model/FolderStructureTemplate.h"
 #include "model/NamingRule.h"
 #include "model/VolumeInfo.h"
@@ -104,6 +105,24 @@ QChar copyShortcutChar(const QString& copyShortcutKey);
 // none for any other value.
 std::optional<int> migratedShortcutModifiers(int modifiersRaw);
 
+// The pane's clean-up when it comes on screen: a prefix or suffix of blanks
+// only is stored empty (any other text stays exactly as typed), and old
+// modifier values are migrated. Writes only what changes.
+void applyOnAppearCleanup(SettingsStore& store);
+
+// ---- Quick-target presets ----
+
+// The preset a newly chosen folder becomes, or none when a preset already has
+// that path. `smbServer` is the share's server when the folder lies on an SMB
+// share (none otherwise); the first preset of an empty list is the default.
+std::optional<DestinationPreset> presetForNewFolder(const QList<DestinationPreset>& presets,
+                                                    const QString& folderPath,
+                                                    const std::optional<QString>& smbServer);
+// Adds the folder to `presets` and saves the whole list when it is new; the
+// share's server comes from the mount table, never from a command. True when
+// a preset was added.
+bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folderPath);
+
 // ---- Picker menus ----
 
 struct NamingRuleOption {
@@ -149,6 +168,16 @@ struct TreeRow {
     int level = 0;
     bool operator==(const TreeRow&) const = default;
 };
+
+// The connector drawn before a tree row: `guideColumns` continuous guides,
+// then a joint that stops at "└─" for a last child. Level 0 has none.
+struct TreeConnector {
+    int guideColumns = 0;
+    bool hasJoint = false;
+    QString glyph;  // "├─" or "└─"
+    bool operator==(const TreeConnector&) const = default;
+};
+TreeConnector treeConnector(int level, bool isLast);
 
 // One card as the copy would see it.
 struct PreviewCard {
