@@ -402,3 +402,68 @@ TEST_F(DestinationPickerLogicTest, TreeConnectorsJoinGuidesAndStopAtTheLastChild
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DestinationPickerLogicTest, ChipClickSetsTheDestinationAndWithSeveralCardsTheirTargets) {
+    const DestinationPreset preset(u8("Footage"), u8("/srv/Footage"));
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), other = QUuid::createUuid();
+
+    DestinationChoice one{std::nullopt, {{other, u8("/elsewhere")}}};
+    applyPresetClick(preset, {a}, 1, one);
+    EXPECT_EQ(one, (DestinationChoice{u8("/srv/Footage"), {{other, u8("/elsewhere")}}}));
+
+    DestinationChoice two{u8("/old"), {{a, u8("/pinned")}, {other, u8("/elsewhere")}}};
+    applyPresetClick(preset, {a, b}, 2, two);
+    EXPECT_EQ(two, (DestinationChoice{u8("/srv/Footage"),
+                                      {{a, u8("/srv/Footage")}, {b, u8("/srv/Footage")}, {other, u8("/elsewhere")}}}));
+
+    EXPECT_TRUE(isPresetActive(preset, u8("/srv/Footage")));
+    EXPECT_FALSE(isPresetActive(preset, u8("/srv/footage")));
+    EXPECT_FALSE(isPresetActive(preset, std::nullopt));
+}
+
+TEST_F(DestinationPickerLogicTest, DeletingAPresetDropsWhatPointedAtItsFolder) {
+    const DestinationPreset first(u8("A"), u8("/srv/A"), {}, {}, true);
+    const DestinationPreset second(u8("B"), u8("/srv/B"));
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
+
+    QList<DestinationPreset> presets{first, second};
+    DestinationChoice choice{u8("/srv/A"), {{a, u8("/srv/A")}, {b, u8("/srv/B")}}};
+    deletePreset(presets, first, choice);
+    EXPECT_EQ(presets, QList<DestinationPreset>{second});
+    EXPECT_FALSE(presets.first().isDefault);  // no new default
+    EXPECT_EQ(choice, (DestinationChoice{std::nullopt, {{b, u8("/srv/B")}}}));
+
+    DestinationChoice keep{u8("/srv/A"), {}};
+    deletePreset(presets, second, keep);
+    EXPECT_TRUE(presets.isEmpty());
+    EXPECT_EQ(keep.destinationURL, u8("/srv/A"));
+}
+
+TEST_F(DestinationPickerLogicTest, MovingAPresetCarriesTheTargetsAlongAndAGonePresetChangesNothing) {
+    DestinationPreset hand(u8("My name"), u8("/srv/Old"), u8("x"), u8("y"), true);
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
+    QList<DestinationPreset> presets{hand};
+    DestinationChoice choice{u8("/srv/Old"), {{a, u8("/srv/Old")}, {b, u8("/srv/Other")}}};
+
+    ASSERT_TRUE(movePreset(presets, hand.id, hand.path, u8("/mnt/Share"), u8("nas"), choice));
+    EXPECT_EQ(presets.first().name, u8("Share"));
+    EXPECT_EQ(presets.first().path, u8("/mnt/Share"));
+    EXPECT_EQ(presets.first().serverHost, u8("share"));
+    EXPECT_EQ(presets.first().serverIP, u8("nas"));
+    EXPECT_TRUE(presets.first().isDefault);
+    EXPECT_EQ(choice, (DestinationChoice{u8("/mnt/Share"), {{a, u8("/mnt/Share")}, {b, u8("/srv/Other")}}}));
+
+    ASSERT_TRUE(movePreset(presets, hand.id, u8("/mnt/Share"), u8("/srv/Local"), std::nullopt, choice));
+    EXPECT_TRUE(presets.first().serverHost.isEmpty());
+    EXPECT_TRUE(presets.first().serverIP.isEmpty());
+
+    const DestinationChoice before = choice;
+    const QList<DestinationPreset> unchanged = presets;
+    EXPECT_FALSE(movePreset(presets, QUuid::createUuid(), u8("/srv/Local"), u8("/srv/New"), std::nullopt, choice));
+    EXPECT_EQ(choice, before);
+    EXPECT_EQ(presets, unchanged);
+}
+
+}  // namespace

@@ -203,6 +203,40 @@ bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folder
     return true;
 }
 
+bool isPresetActive(const DestinationPreset& preset, const std::optional<QString>& destinationURL) {
+    return destinationURL && *destinationURL == preset.path;
+}
+
+void applyPresetClick(const DestinationPreset& preset, const QSet<QUuid>& batchSelectedVolumes, int selectedCount,
+                      DestinationChoice& choice) {
+    choice.destinationURL = preset.path;
+    if (selectedCount <= 1) return;
+    for (const QUuid& id : batchSelectedVolumes) choice.batchCardDestinations.insert(id, preset.path);
+}
+
+void deletePreset(QList<DestinationPreset>& presets, const DestinationPreset& preset, DestinationChoice& choice) {
+    presets.removeIf([&](const DestinationPreset& p) { return p.id == preset.id; });
+    choice.batchCardDestinations.removeIf([&](const auto& entry) { return entry.value() == preset.path; });
+    if (choice.destinationURL && *choice.destinationURL == preset.path) choice.destinationURL.reset();
+}
+
+bool movePreset(QList<DestinationPreset>& presets, const QUuid& presetId, const QString& oldPath,
+                const QString& newPath, const std::optional<QString>& smbServer, DestinationChoice& choice) {
+    for (DestinationPreset& preset : presets) {
+        if (preset.id != presetId) continue;
+        const QString name = QFileInfo(newPath).fileName();
+        preset.path = newPath;
+        preset.name = name.isEmpty() ? newPath : name;
+        preset.serverIP = smbServer.value_or(QString());
+        preset.serverHost = smbServer ? preset.name.toLower() : QString();
+        if (choice.destinationURL && *choice.destinationURL == oldPath) choice.destinationURL = newPath;
+        for (auto it = choice.batchCardDestinations.begin(); it != choice.batchCardDestinations.end(); ++it)
+            if (it.value() == oldPath) it.value() = newPath;
+        return true;
+    }
+    return false;
+}
+
 // ---- Picker menus ----
 
 QList<NamingRuleOption> namingRuleOptions() {

@@ -123,6 +123,36 @@ std::optional<DestinationPreset> presetForNewFolder(const QList<DestinationPrese
 // a preset was added.
 bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folderPath);
 
+// What the chips act on besides the preset list: the default destination
+// and the per-card destinations, both owned by the main window.
+struct DestinationChoice {
+    std::optional<QString> destinationURL;
+    QHash<QUuid, QString> batchCardDestinations;
+    bool operator==(const DestinationChoice&) const = default;
+};
+
+// A chip is active when the destination's path text equals the preset's
+// path exactly (letter case counts; nothing is resolved on disk).
+bool isPresetActive(const DestinationPreset& preset, const std::optional<QString>& destinationURL);
+
+// A chip click: the preset's folder becomes the destination and, with two or
+// more cards selected, every selected card's own destination too.
+void applyPresetClick(const DestinationPreset& preset, const QSet<QUuid>& batchSelectedVolumes, int selectedCount,
+                      DestinationChoice& choice);
+
+// Deleting a preset removes it, drops every per-card destination at its
+// folder and clears the destination when it was that folder. Nothing else
+// becomes the default. The caller saves the list.
+void deletePreset(QList<DestinationPreset>& presets, const DestinationPreset& preset, DestinationChoice& choice);
+
+// Moving a preset (looked up again by id; gone means nothing happens) to
+// `newPath`: renamed after the new folder, its server fields from
+// `smbServer` (empty when not a share), the destination and per-card
+// destinations at the old folder carried along. True when it moved; the
+// caller saves the list.
+bool movePreset(QList<DestinationPreset>& presets, const QUuid& presetId, const QString& oldPath,
+                const QString& newPath, const std::optional<QString>& smbServer, DestinationChoice& choice);
+
 // ---- Picker menus ----
 
 struct NamingRuleOption {
