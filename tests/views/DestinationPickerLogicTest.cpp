@@ -467,3 +467,19 @@ TEST_F(DestinationPickerLogicTest, MovingAPresetCarriesTheTargetsAlongAndAGonePr
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DestinationPickerLogicTest, StartTitleAndAssignedCount) {
+    EXPECT_EQ(startButtonTitle(0), L10n::copyStart());
+    EXPECT_EQ(startButtonTitle(1), L10n::copyStart());
+    EXPECT_EQ(startButtonTitle(2), L10n::batchCopy());
+    EXPECT_NE(L10n::copyStart(), L10n::batchCopy());
+
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), unselected = QUuid::createUuid();
+    const QHash<QUuid, QString> targets{{a, u8("/srv/A")}, {unselected, u8("/srv/U")}};
+    EXPECT_EQ(assignedCount({a, b}, targets), 1);
+    EXPECT_EQ(assignedCount({b}, targets), 0);
+}
+
+}  // namespace

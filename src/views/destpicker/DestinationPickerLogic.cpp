@@ -118,6 +118,17 @@ QString missingRequirementHint(MissingRequirement missing) {
     return {};
 }
 
+QString startButtonTitle(int selectedCount) {
+    return selectedCount <= 1 ? L10n::copyStart() : L10n::batchCopy();
+}
+
+int assignedCount(const QSet<QUuid>& batchSelectedVolumes, const QHash<QUuid, QString>& batchCardDestinations) {
+    int count = 0;
+    for (const QUuid& id : batchSelectedVolumes)
+        if (batchCardDestinations.contains(id)) ++count;
+    return count;
+}
+
 // ---- Start shortcut ----
 
 namespace {

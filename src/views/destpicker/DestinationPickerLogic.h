@@ -90,6 +90,12 @@ MissingRequirement firstMissingRequirement(const std::optional<QString>& destina
 // The hint text of a missing requirement; empty for none.
 QString missingRequirementHint(MissingRequirement missing);
 
+// The start button's title: a single copy for at most one card, the batch
+// copy for more.
+QString startButtonTitle(int selectedCount);
+// How many selected cards have a destination of their own.
+int assignedCount(const QSet<QUuid>& batchSelectedVolumes, const QHash<QUuid, QString>& batchCardDestinations);
+
 // ---- Start shortcut ----
 
 // Stored modifier bits: 16 the primary modifier (Ctrl), 8 Alt, 2 Shift,
