@@ -1,5 +1,6 @@
 #include "views/destpicker/DestinationPickerLogic.h"
 
+#include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
 #include "model/ConflictResolution.h"
 #include "platform/SettingsStore.h"
@@ -63,7 +64,7 @@ TEST_F(DestinationPickerLogicTest, SettingsDefaultWithoutWritingAndReadStoredVal
     EXPECT_EQ(defaults.copyShortcutModifiersRaw, 16);
     EXPECT_FALSE(store.optionalString(Keys::folderStructureKey).has_value());
 
-    store.setString(Keys::affixSeparator, QString());
+    store.setString(EngineSettings::Keys::affixSeparator, QString());
     store.setBool(Keys::autoSplitMediaTypes, false);
     store.setInt(Keys::copyShortcutModifiers, 24);
     store.setString(Keys::folderPrefix, u8(" a "));

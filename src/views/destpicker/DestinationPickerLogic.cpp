@@ -1,5 +1,6 @@
 #include "views/destpicker/DestinationPickerLogic.h"
 
+#include "engine/EngineSettings.h"
 #include "engine/FolderPattern.h"
 #include "l10n/L10n.h"
 #include "model/ConflictResolution.h"
@@ -49,11 +50,11 @@ PickerSettings PickerSettings::load(const SettingsStore& store) {
     PickerSettings s;
     s.folderStructureKey = store.optionalString(Keys::folderStructureKey).value_or(s.folderStructureKey);
     s.namingRuleRaw = store.optionalString(Keys::namingRule).value_or(s.namingRuleRaw);
-    s.conflictResolutionRaw = store.optionalString(Keys::conflictResolution).value_or(s.conflictResolutionRaw);
+    s.conflictResolutionRaw = store.optionalString(EngineSettings::Keys::conflictResolution).value_or(s.conflictResolutionRaw);
     s.customPattern = store.optionalString(Keys::customPattern).value_or(s.customPattern);
     s.folderPrefix = store.optionalString(Keys::folderPrefix).value_or(s.folderPrefix);
     s.folderSuffix = store.optionalString(Keys::folderSuffix).value_or(s.folderSuffix);
-    s.affixSeparator = store.optionalString(Keys::affixSeparator).value_or(s.affixSeparator);
+    s.affixSeparator = store.optionalString(EngineSettings::Keys::affixSeparator).value_or(s.affixSeparator);
     s.autoSplitMediaTypes = store.optionalBool(Keys::autoSplitMediaTypes).value_or(s.autoSplitMediaTypes);
     s.copyShortcutKey = store.optionalString(Keys::copyShortcutKey).value_or(s.copyShortcutKey);
     s.copyShortcutModifiersRaw =

@@ -40,14 +40,14 @@ struct PickerSettings {
     static PickerSettings load(const SettingsStore& store);
 };
 
+// The pane's own keys; the conflict policy and the affix separator are the
+// engine's (EngineSettings::Keys).
 namespace Keys {
 inline const QString folderStructureKey = QStringLiteral("folderStructureTemplate");
 inline const QString namingRule = QStringLiteral("namingRule");
-inline const QString conflictResolution = QStringLiteral("conflictResolution");
 inline const QString customPattern = QStringLiteral("customFolderPattern");
 inline const QString folderPrefix = QStringLiteral("folderPrefix");
 inline const QString folderSuffix = QStringLiteral("folderSuffix");
-inline const QString affixSeparator = QStringLiteral("affixSeparator");
 inline const QString autoSplitMediaTypes = QStringLiteral("autoSplitMediaTypes");
 inline const QString copyShortcutKey = QStringLiteral("copyShortcutKey");
 inline const QString copyShortcutModifiers = QStringLiteral("copyShortcutModifiers");
