@@ -60,20 +60,24 @@ void CleanupService::setIdentityProbe(IdentityProbe probe) {
     m_identityProbe = probe ? std::move(probe) : IdentityProbe(&MountIdentity::probe);
 }
 
+void CleanupService::clearDeletionOutcome() {
+    m_errorMessage.reset();
+    m_deleteProgress = 0.0;
+    m_deletedCount = 0;
+    m_deletedEmptyDirCount = 0;
+    m_deletedTrashCount = 0;
+    m_wasCancelled = false;
+    m_cancellationFlag = false;
+}
+
 bool CleanupService::reset() {
     if (m_isDeleting || m_isScanning) return false;
     m_cardDataList.clear();
     m_sources.clear();
     m_folderFiles.clear();
     m_loadingFolderIDs.clear();
-    m_errorMessage.reset();
-    m_deleteProgress = 0.0;
-    m_deletedCount = 0;
-    m_deletedEmptyDirCount = 0;
-    m_deletedTrashCount = 0;
+    clearDeletionOutcome();
     m_trashAccessDenied = false;
-    m_wasCancelled = false;
-    m_cancellationFlag = false;
     emit cardDataListChanged();
     emit progressChanged();
     emit errorMessageChanged();

@@ -152,6 +152,8 @@ private:
     void applyCardResult(const QUuid& cardID, CardScanOutcome outcome);
     void finishScan();
 
+    // Forgets the outcome of the last deletion: message, progress, counts and cancel.
+    void clearDeletionOutcome();
     DeletionPlan makePlan() const;
     void runDeletion(const DeletionPlan& plan);
     void applyRefresh(const RefreshResult& refresh);

@@ -127,13 +127,7 @@ bool CleanupService::startDeletion() {
     }
 
     m_isDeleting = true;
-    m_errorMessage.reset();
-    m_deletedCount = 0;
-    m_deletedEmptyDirCount = 0;
-    m_deletedTrashCount = 0;
-    m_deleteProgress = 0.0;
-    m_wasCancelled = false;
-    m_cancellationFlag = false;
+    clearDeletionOutcome();
     emit errorMessageChanged();
     emit progressChanged();
     emit changed();

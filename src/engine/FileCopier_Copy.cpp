@@ -19,7 +19,6 @@
 #include <QFileInfo>
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -34,53 +33,36 @@ namespace {
 // the newest five rates, newest weighted most.
 class SpeedSampler {
 public:
-    explicit SpeedSampler(FileCopier::JobPtr job) : m_job(std::move(job)), m_thread([this] { run(); }) {}
-    ~SpeedSampler() { stop(); }
-    void stop() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable()) m_thread.join();
-    }
+    explicit SpeedSampler(FileCopier::JobPtr job)
+        : m_job(std::move(job)), m_ticker(std::chrono::milliseconds(250), [this] { sample(); }) {}
+    void stop() { m_ticker.stop(); }
 
 private:
-    void run() {
-        auto lastTime = std::chrono::steady_clock::now();
-        qint64 lastBytes = 0;
-        QList<double> window;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                if (m_wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return m_stop; })) return;
-            }
-            const qint64 current = onMain([this] { return m_job->copiedBytes(); });
-            const auto now = std::chrono::steady_clock::now();
-            const double elapsed = std::chrono::duration<double>(now - lastTime).count();
-            if (elapsed < 0.25) continue;
-            window << double(std::max<qint64>(0, current - lastBytes)) / elapsed;
-            if (window.size() > 5) window.removeFirst();
-            double weighted = 0;
-            double weights = 0;
-            for (qsizetype i = 0; i < window.size(); ++i) {
-                weighted += window[i] * double(i + 1);
-                weights += double(i + 1);
-            }
-            lastTime = now;
-            lastBytes = current;
-            const double speed = weighted / weights;
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stop) return;
-            MainThread::post([job = m_job, speed] { job->setSpeed(speed); });
+    void sample() {
+        const qint64 current = onMain([this] { return m_job->copiedBytes(); });
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - m_lastTime).count();
+        if (elapsed < 0.25) return;
+        m_window << double(std::max<qint64>(0, current - m_lastBytes)) / elapsed;
+        if (m_window.size() > 5) m_window.removeFirst();
+        double weighted = 0;
+        double weights = 0;
+        for (qsizetype i = 0; i < m_window.size(); ++i) {
+            weighted += m_window[i] * double(i + 1);
+            weights += double(i + 1);
         }
+        m_lastTime = now;
+        m_lastBytes = current;
+        MainThread::post([job = m_job, speed = weighted / weights] { job->setSpeed(speed); });
     }
 
     FileCopier::JobPtr m_job;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    std::thread m_thread;
+    std::chrono::steady_clock::time_point m_lastTime = std::chrono::steady_clock::now();
+    qint64 m_lastBytes = 0;
+    QList<double> m_window;
+    // Last: its thread starts sampling once the state above exists, and it
+    // is stopped and joined before that state goes away.
+    FileCopierDetail::Ticker m_ticker;
 };
 
 QString partialCopyMessage(const QStringList& failed) {
