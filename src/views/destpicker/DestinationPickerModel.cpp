@@ -1,0 +1,176 @@
+#include "views/destpicker/DestinationPickerModel.h"
+
+#include "engine/EngineSettings.h"
+#include "platform/SettingsStore.h"
+
+namespace Logic = DestinationPickerLogic;
+
+namespace {
+
+// Every key whose change the pane shows.
+bool isPaneKey(const QString& key) {
+    static const QSet<QString> keys = {
+        Logic::Keys::folderStructureKey, Logic::Keys::namingRule,         Logic::Keys::customPattern,
+        Logic::Keys::folderPrefix,       Logic::Keys::folderSuffix,       Logic::Keys::autoSplitMediaTypes,
+        Logic::Keys::copyShortcutKey,    Logic::Keys::copyShortcutModifiers,
+        EngineSettings::Keys::conflictResolution, EngineSettings::Keys::affixSeparator,
+    };
+    return keys.contains(key);
+}
+
+}  // namespace
+
+DestinationPickerModel::DestinationPickerModel(DestinationPickerBindings bindings, SettingsStore& store,
+                                               QObject* parent)
+    : QObject(parent), m_bindings(std::move(bindings)), m_store(store), m_presets(DestinationPreset::loadAll()) {
+    m_lastReading = currentReading();
+    connect(&m_store, &SettingsStore::changed, this, &DestinationPickerModel::handleStoreChange);
+}
+
+// ---- The window's batch state ----
+
+std::optional<QString> DestinationPickerModel::destinationURL() const {
+    return m_bindings.destinationURL ? m_bindings.destinationURL() : std::nullopt;
+}
+
+void DestinationPickerModel::setDestinationURL(const std::optional<QString>& url) {
+    if (m_bindings.setDestinationURL) m_bindings.setDestinationURL(url);
+    refresh();
+}
+
+QString DestinationPickerModel::folderNameOverride() const {
+    return m_bindings.folderNameOverride ? m_bindings.folderNameOverride() : QString();
+}
+
+void DestinationPickerModel::setFolderNameOverride(const QString& name) {
+    if (m_bindings.setFolderNameOverride) m_bindings.setFolderNameOverride(name);
+    refresh();
+}
+
+QSet<QUuid> DestinationPickerModel::batchSelectedVolumes() const {
+    return m_bindings.batchSelectedVolumes ? m_bindings.batchSelectedVolumes() : QSet<QUuid>();
+}
+
+int DestinationPickerModel::selectedCount() const { return static_cast<int>(batchSelectedVolumes().size()); }
+
+QHash<QUuid, QString> DestinationPickerModel::batchCardDestinations() const {
+    return m_bindings.batchCardDestinations ? m_bindings.batchCardDestinations() : QHash<QUuid, QString>();
+}
+
+void DestinationPickerModel::setBatchCardDestinations(const QHash<QUuid, QString>& destinations) {
+    if (m_bindings.setBatchCardDestinations) m_bindings.setBatchCardDestinations(destinations);
+    refresh();
+}
+
+QHash<QUuid, QString> DestinationPickerModel::batchCardNames() const {
+    return m_bindings.batchCardNames ? m_bindings.batchCardNames() : QHash<QUuid, QString>();
+}
+
+void DestinationPickerModel::setBatchCardNames(const QHash<QUuid, QString>& names) {
+    if (m_bindings.setBatchCardNames) m_bindings.setBatchCardNames(names);
+    refresh();
+}
+
+QList<VolumeInfo> DestinationPickerModel::volumes() const {
+    return m_bindings.volumes ? m_bindings.volumes() : QList<VolumeInfo>();
+}
+
+void DestinationPickerModel::startCopy() {
+    if (!isReadyToCopy() || !m_bindings.onStartCopy) return;
+    m_bindings.onStartCopy();
+}
+
+// ---- View state ----
+
+void DestinationPickerModel::setPresets(const QList<DestinationPreset>& presets) {
+    if (presets == m_presets) return;
+    m_presets = presets;
+    emit changed();
+}
+
+void DestinationPickerModel::reloadPresets() { setPresets(DestinationPreset::loadAll()); }
+
+void DestinationPickerModel::toggleCardExpanded(const QUuid& id) {
+    if (!m_expandedCardIDs.remove(id)) m_expandedCardIDs.insert(id);
+    emit changed();
+}
+
+// ---- Stored settings ----
+
+Logic::PickerSettings DestinationPickerModel::settings() const { return Logic::PickerSettings::load(m_store); }
+
+void DestinationPickerModel::setFolderStructureKey(const QString& key) {
+    m_store.setString(Logic::Keys::folderStructureKey, key);
+}
+void DestinationPickerModel::setNamingRuleRaw(const QString& raw) { m_store.setString(Logic::Keys::namingRule, raw); }
+void DestinationPickerModel::setConflictResolutionRaw(const QString& raw) {
+    m_store.setString(EngineSettings::Keys::conflictResolution, raw);
+}
+void DestinationPickerModel::setCustomPattern(const QString& pattern) {
+    m_store.setString(Logic::Keys::customPattern, pattern);
+}
+void DestinationPickerModel::setFolderPrefix(const QString& prefix) {
+    m_store.setString(Logic::Keys::folderPrefix, prefix);
+}
+void DestinationPickerModel::setFolderSuffix(const QString& suffix) {
+    m_store.setString(Logic::Keys::folderSuffix, suffix);
+}
+void DestinationPickerModel::setAffixSeparator(const QString& separator) {
+    m_store.setString(EngineSettings::Keys::affixSeparator, separator);
+}
+void DestinationPickerModel::setAutoSplitMediaTypes(bool on) {
+    m_store.setBool(Logic::Keys::autoSplitMediaTypes, on);
+}
+
+void DestinationPickerModel::handleStoreChange(const QString& key) {
+    if (isPaneKey(key)) emit changed();
+}
+
+// ---- Derived values ----
+
+FolderStructureTemplate DestinationPickerModel::selectedFolderTemplate() const {
+    return Logic::selectedFolderTemplate(settings().folderStructureKey);
+}
+
+NamingRule DestinationPickerModel::namingRule() const { return Logic::namingRule(settings().namingRuleRaw); }
+
+QString DestinationPickerModel::effectivePattern() const { return Logic::effectivePattern(settings()); }
+
+QString DestinationPickerModel::effectiveCameraName() const {
+    return Logic::effectiveCameraName(batchSelectedVolumes(), batchCardNames(), volumes());
+}
+
+bool DestinationPickerModel::isReadyToCopy() const {
+    return Logic::isReadyToCopy(destinationURL(), batchSelectedVolumes(), namingRule(), folderNameOverride());
+}
+
+Logic::MissingRequirement DestinationPickerModel::firstMissingRequirement() const {
+    return Logic::firstMissingRequirement(destinationURL(), batchSelectedVolumes(), namingRule(),
+                                          folderNameOverride());
+}
+
+QString DestinationPickerModel::copyShortcutDisplay() const {
+    const Logic::PickerSettings s = settings();
+    return Logic::copyShortcutDisplay(s.copyShortcutKey, s.copyShortcutModifiersRaw);
+}
+
+// ---- Lifecycle ----
+
+void DestinationPickerModel::onAppear() {
+    reloadPresets();
+    Logic::applyOnAppearCleanup(m_store);
+}
+
+DestinationPickerModel::Reading DestinationPickerModel::currentReading() const {
+    QStringList listed;
+    for (const VolumeInfo& volume : volumes()) listed << volume.id.toString() + volume.name + volume.url;
+    return {destinationURL(), folderNameOverride(), batchSelectedVolumes(), batchCardDestinations(),
+            batchCardNames(), listed};
+}
+
+void DestinationPickerModel::refresh() {
+    Reading now = currentReading();
+    if (now == m_lastReading) return;
+    m_lastReading = std::move(now);
+    emit changed();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "views/destpicker/DestinationPickerBindings.h"
+#include "views/destpicker/DestinationPickerLogic.h"
+
+#include "model/DestinationPreset.h"
+#include "model/FolderStructureTemplate.h"
+#include "model/NamingRule.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <tuple>
+
+class SettingsStore;
+
+// The destination picker's state, shared by all of its sections: the
+// window's batch state through the bindings, the pane's own view state
+// (presets, expanded preview rows) and its stored settings, read from the
+// store at every use and written back at once. Sections read from here and
+// redraw on `changed()`; none keeps a copy of its own.
+class DestinationPickerModel : public QObject {
+    Q_OBJECT
+public:
+    DestinationPickerModel(DestinationPickerBindings bindings, SettingsStore& store, QObject* parent = nullptr);
+
+    // ---- The window's batch state ----
+    std::optional<QString> destinationURL() const;
+    void setDestinationURL(const std::optional<QString>& url);
+    QString folderNameOverride() const;
+    void setFolderNameOverride(const QString& name);
+    QSet<QUuid> batchSelectedVolumes() const;
+    int selectedCount() const;
+    QHash<QUuid, QString> batchCardDestinations() const;
+    void setBatchCardDestinations(const QHash<QUuid, QString>& destinations);
+    QHash<QUuid, QString> batchCardNames() const;
+    void setBatchCardNames(const QHash<QUuid, QString>& names);
+    QList<VolumeInfo> volumes() const;
+    // Runs the window's start action; does nothing while the copy is not ready.
+    void startCopy();
+
+    // ---- View state of the pane ----
+    const QList<DestinationPreset>& presets() const { return m_presets; }
+    // Replaces the list shown (the caller has saved it when it should be).
+    void setPresets(const QList<DestinationPreset>& presets);
+    void reloadPresets();
+    const QSet<QUuid>& expandedCardIDs() const { return m_expandedCardIDs; }
+    void toggleCardExpanded(const QUuid& id);
+    // The two sheets; the pane opens them when asked.
+    void requestPresetManager() { emit presetManagerRequested(); }
+    void requestTemplateManager() { emit templateManagerRequested(); }
+
+    // ---- Stored settings ----
+    DestinationPickerLogic::PickerSettings settings() const;
+    void setFolderStructureKey(const QString& key);
+    void setNamingRuleRaw(const QString& raw);
+    void setConflictResolutionRaw(const QString& raw);
+    void setCustomPattern(const QString& pattern);
+    void setFolderPrefix(const QString& prefix);
+    void setFolderSuffix(const QString& suffix);
+    void setAffixSeparator(const QString& separator);
+    void setAutoSplitMediaTypes(bool on);
+    SettingsStore& store() const { return m_store; }
+
+    // ---- Derived values ----
+    FolderStructureTemplate selectedFolderTemplate() const;
+    NamingRule namingRule() const;
+    QString effectivePattern() const;
+    QString effectiveCameraName() const;
+    bool isReadyToCopy() const;
+    DestinationPickerLogic::MissingRequirement firstMissingRequirement() const;
+    QString copyShortcutDisplay() const;
+
+    // The pane came on screen: presets reloaded, blank affixes cleared and
+    // old shortcut modifiers migrated.
+    void onAppear();
+    // The window's batch state may have changed: emits `changed()` only when
+    // what the pane shows differs from the last reading.
+    void refresh();
+
+signals:
+    // Anything the pane shows changed; sections re-read.
+    void changed();
+    void presetManagerRequested();
+    void templateManagerRequested();
+
+private:
+    void handleStoreChange(const QString& key);
+
+    // What the pane showed from the window's state at the last reading.
+    using Reading = std::tuple<std::optional<QString>, QString, QSet<QUuid>, QHash<QUuid, QString>,
+                               QHash<QUuid, QString>, QStringList>;
+    Reading currentReading() const;
+
+    DestinationPickerBindings m_bindings;
+    SettingsStore& m_store;
+    QList<DestinationPreset> m_presets;
+    QSet<QUuid> m_expandedCardIDs;
+    Reading m_lastReading;
+};
