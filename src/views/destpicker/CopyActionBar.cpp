@@ -1,0 +1,190 @@
+#include "views/destpicker/CopyActionBar.h"
+
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerBlocks.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/destpicker/DestPickerGlyphs.h"
+#include "views/destpicker/DestinationPickerModel.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using CardPickerBlocks::label;
+namespace Logic = DestinationPickerLogic;
+
+namespace {
+
+// Room around the button and the placeholder, inside the bar.
+constexpr int kOuterH = 10;
+constexpr int kOuterV = 8;
+constexpr qreal kCornerRadius = 10;
+
+// The little rounded key badge: text on a faint fill.
+QLabel* badge(QWidget* parent, QFont::Weight weight, const QColor& text, const QColor& fill, const QString& name) {
+    QLabel* l = label(parent, 10, weight, text, name);
+    l->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 3px; padding: 2px 5px;")
+                         .arg(css(text), css(fill)));
+    return l;
+}
+
+QKeySequence startKeys(const Logic::PickerSettings& s) {
+    const QChar key = Logic::copyShortcutChar(s.copyShortcutKey).toUpper();
+    return QKeySequence(QKeyCombination(Logic::copyShortcutModifiers(s.copyShortcutModifiersRaw),
+                                        static_cast<Qt::Key>(key.unicode())));
+}
+
+}  // namespace
+
+// ---- Start button ----
+
+CopyStartButton::CopyStartButton(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("copyStartButton"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kOuterH, kOuterV + 12, kOuterH, kOuterV + 12);
+    row->setSpacing(10);
+    auto* play = label(this, 15, QFont::Bold, Qt::white);
+    play->setText(DestPickerGlyphs::glyph(QStringLiteral("play.fill")));
+    m_title = label(this, 15, QFont::Bold, Qt::white, QStringLiteral("copyStartTitle"));
+    m_badge = badge(this, QFont::DemiBold, withAlpha(Qt::white, 0.6), withAlpha(Qt::white, 0.15),
+                    QStringLiteral("copyStartBadge"));
+    row->addStretch(1);
+    for (QLabel* l : {play, m_title, m_badge}) {
+        // The labels are drawing only: the button under them takes the click.
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(l);
+    }
+    row->addStretch(1);
+}
+
+void CopyStartButton::setContent(const QString& title, const QColor& accent, const QString& shortcutLabel) {
+    setText(title);
+    m_title->setText(title);
+    m_badge->setText(shortcutLabel);
+    m_badge->setVisible(!shortcutLabel.isEmpty());
+    m_accent = accent;
+    update();
+}
+
+QSize CopyStartButton::sizeHint() const { return layout()->sizeHint(); }
+
+void CopyStartButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule = QRectF(rect()).adjusted(kOuterH, kOuterV, -kOuterH, -kOuterV);
+    // A soft shadow of the accent colour, two points below the capsule.
+    for (int i = 3; i >= 1; --i) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(capsule.translated(0, 2).adjusted(-i, -i + 1, i, i), kCornerRadius + i,
+                              kCornerRadius + i);
+        p.fillPath(shadow, withAlpha(m_accent, 0.3 / (i + 1)));
+    }
+    QLinearGradient gradient(capsule.topLeft(), capsule.bottomLeft());
+    gradient.setColorAt(0, m_accent.lighter(112));
+    gradient.setColorAt(1, m_accent);
+    QPainterPath path;
+    path.addRoundedRect(capsule, kCornerRadius, kCornerRadius);
+    p.fillPath(path, gradient);
+    if (hasFocus()) p.strokePath(path, QPen(withAlpha(Qt::white, 0.5), 1));
+}
+
+// ---- Placeholder ----
+
+CopyPlaceholder::CopyPlaceholder(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("copyPlaceholder"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kOuterH + 18, kOuterV + 11, kOuterH + 18, kOuterV + 11);
+    row->setSpacing(6);
+    const QColor dim = withAlpha(secondary(), 0.4);
+    auto* play = label(this, 12, QFont::Normal, dim);
+    play->setText(DestPickerGlyphs::glyph(QStringLiteral("play.fill")));
+    auto* title = label(this, 14, QFont::Medium, dim, QStringLiteral("copyPlaceholderTitle"));
+    // Whatever the number of cards: the batch title belongs to a copy that can start.
+    title->setText(L10n::copyStart());
+    m_hint = label(this, 11, QFont::Normal, secondary(), QStringLiteral("copyPlaceholderHint"));
+    m_badge = badge(this, QFont::Medium, withAlpha(secondary(), 0.4), withAlpha(primary(), 0.06),
+                    QStringLiteral("copyPlaceholderBadge"));
+    row->addWidget(play);
+    row->addWidget(title);
+    row->addWidget(m_hint);
+    row->addStretch(1);
+    row->addWidget(m_badge);
+}
+
+void CopyPlaceholder::setContent(const QString& hint, const QString& shortcutLabel) {
+    m_hint->setText(hint);
+    m_badge->setText(shortcutLabel);
+    m_badge->setVisible(!shortcutLabel.isEmpty());
+}
+
+void CopyPlaceholder::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(kOuterH + 0.5, kOuterV + 0.5, -kOuterH - 0.5, -kOuterV - 0.5);
+    QPen dashed(withAlpha(primary(), 0.08), 1);
+    dashed.setDashPattern({4, 3});
+    p.setPen(dashed);
+    p.setBrush(withAlpha(primary(), 0.03));
+    p.drawRoundedRect(box, kCornerRadius, kCornerRadius);
+}
+
+// ---- Bar ----
+
+CopyActionBar::CopyActionBar(DestinationPickerModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
+    setObjectName(QStringLiteral("copyActionBar"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 1, 0, 0);  // the hairline above
+    column->setSpacing(0);
+    m_stack = new QStackedWidget(this);
+    m_button = new CopyStartButton(m_stack);
+    m_placeholder = new CopyPlaceholder(m_stack);
+    m_stack->addWidget(m_button);
+    m_stack->addWidget(m_placeholder);
+    column->addWidget(m_stack);
+
+    m_shortcut = new QShortcut(this);
+    m_shortcut->setObjectName(QStringLiteral("copyStartShortcut"));
+    m_shortcut->setContext(Qt::WindowShortcut);
+    // Both the click and the keys go through the model, which starts nothing
+    // unless the copy is ready at that very moment.
+    connect(m_button, &QAbstractButton::clicked, m_model, &DestinationPickerModel::startCopy);
+    connect(m_shortcut, &QShortcut::activated, m_model, &DestinationPickerModel::startCopy);
+    connect(m_model, &DestinationPickerModel::changed, this, &CopyActionBar::redraw);
+    redraw();
+}
+
+void CopyActionBar::redraw() {
+    const Logic::PickerSettings s = m_model->settings();
+    const QString shortcutLabel = Logic::copyShortcutDisplay(s.copyShortcutKey, s.copyShortcutModifiersRaw);
+    const bool ready = m_model->isReadyToCopy();
+    if (ready) {
+        const int count = m_model->selectedCount();
+        m_button->setContent(Logic::startButtonTitle(count), count >= 2 ? orange() : blue(), shortcutLabel);
+        m_stack->setCurrentWidget(m_button);
+    } else {
+        m_placeholder->setContent(Logic::missingRequirementHint(m_model->firstMissingRequirement()), shortcutLabel);
+        m_stack->setCurrentWidget(m_placeholder);
+    }
+    m_stack->setFixedHeight(m_stack->currentWidget()->sizeHint().height());
+    const QKeySequence keys = startKeys(s);
+    if (m_shortcut->key() != keys) m_shortcut->setKey(keys);
+    // The keys start a copy only while the start button is there.
+    m_shortcut->setEnabled(ready);
+}
+
+void CopyActionBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, width(), 1), withAlpha(primary(), 0.08));
+}

@@ -1,0 +1,417 @@
+#include "views/destpicker/PresetManagerView.h"
+
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerBlocks.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cardpicker/CardPickerWidgets.h"
+#include "views/destpicker/DestPickerGlyphs.h"
+#include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/PresetManagerModel.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using CardPickerBlocks::label;
+using DestPickerGlyphs::glyph;
+
+namespace {
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(primary(), 0.12))));
+    return line;
+}
+
+QPushButton* barButton(QWidget* parent, const QString& symbol, const QString& text, const QString& name) {
+    auto* button = new QPushButton(glyph(symbol) + QLatin1Char(' ') + text, parent);
+    button->setObjectName(name);
+    setCardFont(button, 11);
+    return button;
+}
+
+// A folder as the panel names it, without a trailing separator ("/" stays).
+QString folderPath(const QString& chosen) {
+    QString path = chosen;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return path;
+}
+
+// The user's Desktop folder when there is one; otherwise the panel chooses.
+QString desktopFolder() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QString();
+}
+
+}  // namespace
+
+void openFolderPanel(QWidget* parent, const FolderPanelRequest& request,
+                     std::function<void(const QString& folder)> chosen) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(QStringLiteral("presetFolderDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    dialog->setWindowTitle(request.message);
+    if (!request.startFolder.isEmpty()) dialog->setDirectory(request.startFolder);
+    QObject::connect(dialog, &QFileDialog::fileSelected, parent, [parent, chosen](const QString& folder) {
+        if (folder.isEmpty()) return;
+        QTimer::singleShot(0, parent, [chosen, folder] { chosen(folderPath(folder)); });
+    });
+    dialog->open();
+}
+
+// ---- Elided path ----
+
+MiddleElidedLabel::MiddleElidedLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void MiddleElidedLabel::setFullText(const QString& text) {
+    m_full = text;
+    setToolTip(text.toHtmlEscaped());
+    elide();
+}
+
+QSize MiddleElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void MiddleElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void MiddleElidedLabel::elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, std::max(width(), 40))); }
+
+// ---- Card ----
+
+PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool editing, const QString& editingName,
+                       PresetManagerView* sheet, QWidget* parent)
+    : QFrame(parent), m_preset(preset), m_selected(selected), m_sheet(sheet) {
+    setObjectName(QStringLiteral("presetCard"));
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+
+    auto* badge = label(this, 18, QFont::Normal, selected ? blue() : withAlpha(secondary(), 0.3),
+                        QStringLiteral("presetCardBadge"));
+    badge->setText(glyph(selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle")));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(36, 36);
+    badge->setStyleSheet(badge->styleSheet() + QStringLiteral("background: %1; border-radius: 6px;")
+                                                   .arg(css(selected ? withAlpha(blue(), 0.12)
+                                                                     : withAlpha(primary(), 0.04))));
+    row->addWidget(badge);
+
+    auto* text = new QVBoxLayout;
+    text->setSpacing(3);
+    if (editing) {
+        m_nameField = new QLineEdit(editingName, this);
+        m_nameField->setObjectName(QStringLiteral("presetCardNameField"));
+        m_nameField->setPlaceholderText(L10n::volPickerNameLabel());
+        m_nameField->setFixedWidth(200);
+        PresetManagerModel* model = sheet->model();
+        connect(m_nameField, &QLineEdit::textChanged, model, &PresetManagerModel::setEditingName);
+        connect(m_nameField, &QLineEdit::returnPressed, model, [model, preset] { model->commitRename(preset); });
+        text->addWidget(m_nameField);
+    } else {
+        auto* nameRow = new QHBoxLayout;
+        nameRow->setSpacing(6);
+        auto* name = label(this, 13, QFont::DemiBold, primary(), QStringLiteral("presetCardName"));
+        name->setText(preset.name);
+        nameRow->addWidget(name);
+        if (preset.isDefault) {
+            auto* tag = label(this, 9, QFont::DemiBold, QColor(0xb8, 0x8a, 0x00), QStringLiteral("presetCardDefault"));
+            tag->setText(L10n::volPickerDefaultLabel());
+            tag->setStyleSheet(tag->styleSheet() + QStringLiteral("background: %1; border-radius: 6px; padding: 1px 5px;")
+                                                       .arg(css(withAlpha(QColor(0xff, 0xcc, 0x00), 0.15))));
+            nameRow->addWidget(tag);
+        }
+        nameRow->addStretch(1);
+        text->addLayout(nameRow);
+    }
+    auto* path = new MiddleElidedLabel(this);
+    path->setObjectName(QStringLiteral("presetCardPath"));
+    setCardFont(path, 11);
+    path->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
+    path->setFullText(preset.path);
+    text->addWidget(path);
+    row->addLayout(text, 1);
+
+    if (editing) {
+        auto* done = new QPushButton(L10n::done(), this);
+        done->setObjectName(QStringLiteral("presetCardRenameDone"));
+        done->setFlat(true);
+        setCardFont(done, 11);
+        done->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }").arg(css(blue())));
+        PresetManagerModel* model = sheet->model();
+        connect(done, &QPushButton::clicked, model, [model, preset] { model->commitRename(preset); });
+        row->addWidget(done);
+    } else {
+        auto* menuButton = new QToolButton(this);
+        menuButton->setObjectName(QStringLiteral("presetCardMenu"));
+        menuButton->setText(glyph(QStringLiteral("ellipsis.circle")));
+        menuButton->setFixedSize(28, 28);
+        menuButton->setAutoRaise(true);
+        menuButton->setPopupMode(QToolButton::InstantPopup);
+        menuButton->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; }"
+                                                 "QToolButton::menu-indicator { image: none; }")
+                                      .arg(css(secondary())));
+        menuButton->setMenu(sheet->buildMenu(preset, false, menuButton));
+        row->addWidget(menuButton);
+    }
+}
+
+void PresetCard::mousePressEvent(QMouseEvent* event) {
+    // Taken here, so the release comes back to the card and not to a label.
+    if (event->button() == Qt::LeftButton) event->accept();
+    else QFrame::mousePressEvent(event);
+}
+
+void PresetCard::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    // The list rebuilt by the click deletes this card only later.
+    m_sheet->model()->clickCard(m_preset.id);
+}
+
+void PresetCard::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = m_sheet->buildMenu(m_preset, true, m_sheet);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void PresetCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = m_selected ? 1.5 : 1.0;
+    const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+    p.setPen(QPen(m_selected ? withAlpha(blue(), 0.3) : withAlpha(primary(), 0.08), stroke));
+    p.setBrush(m_selected ? withAlpha(blue(), 0.06) : withAlpha(primary(), 0.03));
+    p.drawRoundedRect(box, 8, 8);
+}
+
+// ---- Sheet ----
+
+PresetManagerView::PresetManagerView(DestinationPickerModel* picker, QWidget* parent)
+    : QDialog(parent), m_model(new PresetManagerModel(picker, this)) {
+    setObjectName(QStringLiteral("presetManager"));
+    setWindowTitle(L10n::volPickerManagePresets());
+    setMinimumSize(520, 340);
+    setMaximumHeight(600);
+    resize(560, 460);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTitleBar());
+    column->addWidget(divider(this));
+
+    m_stack = new QStackedWidget(this);
+    m_emptyState = buildEmptyState();
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setObjectName(QStringLiteral("presetManagerList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_list = new QWidget(scroll);
+    m_listColumn = new QVBoxLayout(m_list);
+    m_listColumn->setContentsMargins(16, 10, 16, 10);
+    m_listColumn->setSpacing(6);
+    m_listColumn->addStretch(1);
+    scroll->setWidget(m_list);
+    m_stack->addWidget(m_emptyState);
+    m_stack->addWidget(scroll);
+    column->addWidget(m_stack, 1);
+    column->addWidget(buildBottomBar());
+
+    connect(m_model, &PresetManagerModel::changed, this, &PresetManagerView::rebuild);
+    m_model->selectOnOpening();
+    rebuild();
+}
+
+PresetManagerView* PresetManagerView::present(DestinationPickerModel* picker, QWidget* parent) {
+    auto* sheet = new PresetManagerView(picker, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+QWidget* PresetManagerView::buildTitleBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    auto* icon = label(bar, 17, QFont::Normal, blue());
+    icon->setText(glyph(QStringLiteral("folder.badge.gearshape")));
+    auto* title = label(bar, 13, QFont::DemiBold, primary(), QStringLiteral("presetManagerTitle"));
+    title->setText(L10n::volPickerManagePresets());
+    auto* done = new QPushButton(L10n::done(), bar);
+    done->setObjectName(QStringLiteral("presetManagerDone"));
+    done->setDefault(true);
+    // A rename still open is dropped: only the selection is applied.
+    connect(done, &QPushButton::clicked, this, [this] {
+        m_model->done();
+        accept();
+    });
+    row->addWidget(icon);
+    row->addWidget(title);
+    row->addStretch(1);
+    row->addWidget(done);
+    return bar;
+}
+
+QWidget* PresetManagerView::buildEmptyState() {
+    auto* empty = new QWidget(this);
+    empty->setObjectName(QStringLiteral("presetManagerEmpty"));
+    auto* column = new QVBoxLayout(empty);
+    column->setSpacing(16);
+    column->addStretch(1);
+    auto* icon = label(empty, 40, QFont::Normal, secondary());
+    icon->setText(glyph(QStringLiteral("folder.badge.questionmark")));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    auto* heading = label(empty, 17, QFont::Normal, secondary());
+    heading->setText(L10n::volPickerNoPresets());
+    heading->setAlignment(Qt::AlignCenter);
+    auto* description = label(empty, 11, QFont::Normal, secondary());
+    description->setText(L10n::volPickerNoPresetsDesc());
+    description->setAlignment(Qt::AlignCenter);
+    texts->addWidget(heading);
+    texts->addWidget(description);
+    column->addLayout(texts);
+    auto* add = new QPushButton(glyph(QStringLiteral("folder.badge.plus")) + QLatin1Char(' ') +
+                                    L10n::volPickerSelectFolderAdd(),
+                                empty);
+    add->setObjectName(QStringLiteral("presetManagerSelectFolder"));
+    connect(add, &QPushButton::clicked, this, &PresetManagerView::pickFolderAndAdd);
+    column->addWidget(add, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return empty;
+}
+
+QWidget* PresetManagerView::buildBottomBar() {
+    auto* bar = new QWidget(this);
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(divider(bar));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(11, 11, 11, 11);
+    auto* add = barButton(bar, QStringLiteral("folder.badge.plus"), L10n::volPickerAddFolder(),
+                          QStringLiteral("presetManagerAddFolder"));
+    connect(add, &QPushButton::clicked, this, &PresetManagerView::pickFolderAndAdd);
+    auto* discover = barButton(bar, QStringLiteral("magnifyingglass"), L10n::volPickerDiscoverSMB(),
+                               QStringLiteral("presetManagerDiscoverSMB"));
+    connect(discover, &QPushButton::clicked, m_model, &PresetManagerModel::discoverSMB);
+    m_selectedName = label(bar, 11, QFont::Normal, secondary(), QStringLiteral("presetManagerSelectedName"));
+    row->addWidget(add);
+    row->addWidget(discover);
+    row->addStretch(1);
+    row->addWidget(m_selectedName);
+    column->addLayout(row);
+    return bar;
+}
+
+QMenu* PresetManagerView::buildMenu(const DestinationPreset& preset, bool contextMenu, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    auto entry = [menu](const QString& symbol, const QString& text, const QString& name, auto action) {
+        // Menu texts treat "&" as a mnemonic mark; ours are fixed texts.
+        QAction* a = menu->addAction(glyph(symbol) + QLatin1Char(' ') + text);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, menu, action);
+        return a;
+    };
+    PresetManagerModel* model = m_model;
+    if (contextMenu)
+        entry(QStringLiteral("checkmark"), L10n::volPickerSelectThisTarget(), QStringLiteral("presetSelectTarget"),
+              [model, preset] { model->selectTarget(preset.id); });
+    entry(QStringLiteral("pencil"), L10n::volPickerRename(), QStringLiteral("presetRename"),
+          [model, preset] { model->beginRename(preset); });
+    entry(QStringLiteral("folder.badge.plus"), L10n::volPickerModifyPath(), QStringLiteral("presetModifyPath"),
+          [this, preset] { changePresetPath(preset); });
+    if (!preset.isDefault)
+        entry(QStringLiteral("star"), L10n::volPickerSetAsDefault(), QStringLiteral("presetSetDefault"),
+              [model, preset] { model->setDefault(preset); });
+    menu->addSeparator();
+    entry(QStringLiteral("trash"), L10n::delete_(), QStringLiteral("presetDelete"),
+          [model, preset] { model->deletePreset(preset); });
+    return menu;
+}
+
+void PresetManagerView::pickFolderAndAdd() {
+    QPointer<PresetManagerModel> model = m_model;
+    m_chooseFolder(this, {L10n::volPickerAddAsTargetPanel(), L10n::volPickerAddQuickTargetMsg(), desktopFolder()},
+                   [model](const QString& folder) {
+                       if (model) model->addFolder(folder);
+                   });
+}
+
+void PresetManagerView::changePresetPath(const DestinationPreset& preset) {
+    // The completion works with the preset as it is now: found again by id,
+    // and the destination compared with the path it has now.
+    QPointer<PresetManagerModel> model = m_model;
+    m_chooseFolder(this,
+                   {L10n::volPickerSelectNewPath(), L10n::volPickerSelectNewPathMsg(preset.name), preset.path},
+                   [model, preset](const QString& folder) {
+                       if (model) model->applyNewPath(preset, folder);
+                   });
+}
+
+PresetCard* PresetManagerView::cardFor(const QUuid& id) const {
+    for (PresetCard* card : m_cards)
+        if (card->preset().id == id) return card;
+    return nullptr;
+}
+
+void PresetManagerView::rebuild() {
+    const QList<DestinationPreset>& presets = m_model->presets();
+    const std::optional<DestinationPreset> selected = m_model->selectedPreset();
+    m_selectedName->setText(selected ? selected->name : QString());
+    m_selectedName->setVisible(selected.has_value());
+
+    Shown shown{presets, m_model->selectedPresetID(), m_model->editingPresetID()};
+    if (m_shown == shown) return;
+    m_shown = std::move(shown);
+
+    // Old cards leave the list at once and are deleted later: the click or
+    // menu entry that caused the rebuild may still be running inside one.
+    for (PresetCard* card : std::as_const(m_cards)) {
+        m_listColumn->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards.clear();
+    m_stack->setCurrentIndex(presets.isEmpty() ? 0 : 1);
+    QLineEdit* field = nullptr;
+    for (const DestinationPreset& preset : presets) {
+        const bool editing = m_model->editingPresetID() == preset.id;
+        auto* card = new PresetCard(preset, m_model->selectedPresetID() == preset.id, editing,
+                                    m_model->editingName(), this, m_list);
+        m_listColumn->insertWidget(m_listColumn->count() - 1, card);
+        m_cards.append(card);
+        if (editing) field = card->nameField();
+    }
+    if (field) {
+        field->setFocus();
+        field->selectAll();
+    }
+}

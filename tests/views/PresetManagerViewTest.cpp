@@ -1,0 +1,305 @@
+#include "views/destpicker/PresetManagerView.h"
+
+#include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/PresetManagerModel.h"
+
+#include "l10n/L10n.h"
+#include "platform/SettingsStore.h"
+#include "support/EventLoop.h"
+#include "support/MountFixture.h"
+#include "support/TempHome.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SheetWindow {
+    std::optional<QString> destination;
+    QHash<QUuid, QString> cardDestinations;
+
+    DestinationPickerBindings bindings() {
+        DestinationPickerBindings b;
+        b.destinationURL = [this] { return destination; };
+        b.setDestinationURL = [this](const std::optional<QString>& url) { destination = url; };
+        b.folderNameOverride = [] { return QString(); };
+        b.setFolderNameOverride = [](const QString&) {};
+        b.batchSelectedVolumes = [] { return QSet<QUuid>(); };
+        b.batchCardDestinations = [this] { return cardDestinations; };
+        b.setBatchCardDestinations = [this](const QHash<QUuid, QString>& map) { cardDestinations = map; };
+        b.batchCardNames = [] { return QHash<QUuid, QString>(); };
+        b.setBatchCardNames = [](const QHash<QUuid, QString>&) {};
+        b.volumes = [] { return QList<VolumeInfo>(); };
+        b.onStartCopy = [] {};
+        return b;
+    }
+};
+
+// Answers the sheet's folder panels: remembers what was asked and hands the
+// answer over later, as the real panel does after it has closed.
+struct FakeChooser {
+    QList<FolderPanelRequest> asked;
+    std::function<void(const QString&)> pending;
+
+    FolderChooser chooser() {
+        return [this](QWidget*, const FolderPanelRequest& request, std::function<void(const QString&)> chosen) {
+            asked << request;
+            pending = std::move(chosen);
+        };
+    }
+    void answer(const QString& folder) {
+        ASSERT_TRUE(pending);
+        auto chosen = std::exchange(pending, nullptr);
+        chosen(folder);
+    }
+};
+
+class PresetManagerViewTest : public ::testing::Test {
+protected:
+    // Stores `presets`, then opens the sheet over them.
+    void open(const QList<DestinationPreset>& presets) {
+        DestinationPreset::saveAll(presets);
+        picker.reloadPresets();
+        sheet = std::make_unique<PresetManagerView>(&picker);
+        sheet->setFolderChooser(chooser.chooser());
+        sheet->show();
+    }
+    PresetCard* card(const DestinationPreset& p) const { return sheet->cardFor(p.id); }
+    void trigger(const DestinationPreset& p, const char* entry, bool contextMenu = false) {
+        QMenu* menu = sheet->buildMenu(p, contextMenu, sheet.get());
+        QAction* action = menu->findChild<QAction*>(QLatin1String(entry));
+        ASSERT_NE(action, nullptr) << entry;
+        action->trigger();
+        delete menu;
+    }
+    bool offers(const DestinationPreset& p, const char* entry, bool contextMenu) {
+        std::unique_ptr<QMenu> menu(sheet->buildMenu(p, contextMenu, nullptr));
+        return menu->findChild<QAction*>(QLatin1String(entry)) != nullptr;
+    }
+    QString bottomName() const {
+        auto* l = sheet->findChild<QLabel*>(QStringLiteral("presetManagerSelectedName"));
+        return l->isVisible() ? l->text() : QString();
+    }
+    void clickDone() { QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerDone")), Qt::LeftButton); }
+    QList<DestinationPreset> stored() const { return DestinationPreset::loadAll(); }
+
+    TempHome home;
+    SheetWindow window;
+    DestinationPickerModel picker{window.bindings(), SettingsStore::standard()};
+    FakeChooser chooser;
+    std::unique_ptr<PresetManagerView> sheet;
+    DestinationPreset a{QStringLiteral("Alpha"), QStringLiteral("/srv/alpha")};
+    DestinationPreset b{QStringLiteral("Beta"), QStringLiteral("/srv/beta")};
+    DestinationPreset c{QStringLiteral("Gamma"), QStringLiteral("/srv/gamma")};
+};
+
+TEST_F(PresetManagerViewTest, OpensOnTheFirstDefaultAndDoneAppliesOnlyASelection) {
+    b.isDefault = c.isDefault = true;
+    open({a, b, c});
+    EXPECT_TRUE(card(b)->isSelected());
+    EXPECT_FALSE(card(c)->isSelected());
+    EXPECT_EQ(bottomName(), QStringLiteral("Beta"));
+    clickDone();
+    EXPECT_EQ(window.destination, QStringLiteral("/srv/beta"));
+    EXPECT_FALSE(sheet->isVisible());
+
+    // No default: nothing selected, no name below, Done leaves the destination.
+    b.isDefault = c.isDefault = false;
+    window.destination = QStringLiteral("/srv/elsewhere");
+    open({a, b, c});
+    EXPECT_FALSE(sheet->model()->selectedPresetID());
+    EXPECT_EQ(bottomName(), QString());
+    clickDone();
+    EXPECT_EQ(window.destination, QStringLiteral("/srv/elsewhere"));
+}
+
+TEST_F(PresetManagerViewTest, CardClicksToggleTheSelectionButNotOnTheCardBeingRenamed) {
+    open({a, b});
+    QTest::mouseClick(card(a), Qt::LeftButton);
+    EXPECT_TRUE(card(a)->isSelected());
+    EXPECT_EQ(bottomName(), QStringLiteral("Alpha"));
+    QTest::mouseClick(card(b), Qt::LeftButton);
+    EXPECT_TRUE(card(b)->isSelected());
+    EXPECT_FALSE(card(a)->isSelected());
+    QTest::mouseClick(card(b), Qt::LeftButton);
+    EXPECT_FALSE(sheet->model()->selectedPresetID());
+    EXPECT_EQ(bottomName(), QString());
+
+    trigger(a, "presetRename");
+    ASSERT_NE(card(a)->nameField(), nullptr);
+    QTest::mouseClick(card(a), Qt::LeftButton, {}, QPoint(card(a)->width() - 5, 5));
+    EXPECT_FALSE(sheet->model()->selectedPresetID());
+    // Another card still answers, and the rename stays open.
+    QTest::mouseClick(card(b), Qt::LeftButton);
+    EXPECT_TRUE(card(b)->isSelected());
+    EXPECT_NE(card(a)->nameField(), nullptr);
+    // Select This Target selects, never clears.
+    trigger(b, "presetSelectTarget", true);
+    EXPECT_TRUE(card(b)->isSelected());
+}
+
+TEST_F(PresetManagerViewTest, RenameStoresTheTrimmedNameAndABlankOneChangesNothing) {
+    open({a, b});
+    trigger(a, "presetRename");
+    QLineEdit* field = card(a)->nameField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Alpha"));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("  Day 1\t "));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(stored().at(0).name, QStringLiteral("Day 1"));
+    EXPECT_EQ(card(a)->nameField(), nullptr);
+
+    // Blank: the edit ends, the old name stays, nothing is stored.
+    trigger(a, "presetRename");
+    card(a)->nameField()->setText(QStringLiteral(" \t"));
+    QTest::mouseClick(card(a)->findChild<QPushButton*>(QStringLiteral("presetCardRenameDone")), Qt::LeftButton);
+    EXPECT_EQ(card(a)->nameField(), nullptr);
+    EXPECT_EQ(stored().at(0).name, QStringLiteral("Day 1"));
+
+    // Renaming another card drops the first edit; Done mid-rename stores nothing.
+    trigger(a, "presetRename");
+    card(a)->nameField()->setText(QStringLiteral("Dropped"));
+    trigger(b, "presetRename");
+    EXPECT_EQ(card(a)->nameField(), nullptr);
+    ASSERT_NE(card(b)->nameField(), nullptr);
+    card(b)->nameField()->setText(QStringLiteral("Unsaved"));
+    clickDone();
+    EXPECT_EQ(stored().at(0).name, QStringLiteral("Day 1"));
+    EXPECT_EQ(stored().at(1).name, QStringLiteral("Beta"));
+}
+
+TEST_F(PresetManagerViewTest, DefaultAndDeleteKeepTheListConsistent) {
+    a.isDefault = true;
+    open({a, b, c});
+    EXPECT_FALSE(offers(a, "presetSetDefault", false));
+    EXPECT_FALSE(offers(a, "presetSetDefault", true));
+    EXPECT_TRUE(offers(b, "presetSetDefault", false));
+    EXPECT_FALSE(offers(b, "presetSelectTarget", false));
+
+    trigger(b, "presetSetDefault");
+    EXPECT_EQ((QList<bool>{stored().at(0).isDefault, stored().at(1).isDefault, stored().at(2).isDefault}),
+              (QList<bool>{false, true, false}));
+    EXPECT_TRUE(card(b)->findChild<QLabel*>(QStringLiteral("presetCardDefault")));
+    EXPECT_FALSE(card(a)->findChild<QLabel*>(QStringLiteral("presetCardDefault")));
+
+    // Deleting the selected default: selection gone, no default left, the
+    // destination untouched.
+    window.destination = b.path;
+    sheet->model()->selectTarget(b.id);
+    trigger(b, "presetDelete");
+    EXPECT_FALSE(sheet->model()->selectedPresetID());
+    ASSERT_EQ(stored().size(), 2);
+    EXPECT_FALSE(stored().at(0).isDefault || stored().at(1).isDefault);
+    EXPECT_EQ(window.destination, b.path);
+    EXPECT_TRUE(offers(card(a)->preset(), "presetSetDefault", false));
+    EXPECT_TRUE(offers(card(c)->preset(), "presetSetDefault", true));
+
+    // A delete of a record already gone stores nothing.
+    const QList<DestinationPreset> before = stored();
+    sheet->model()->deletePreset(b);
+    EXPECT_EQ(stored(), before);
+
+    trigger(a, "presetDelete");
+    trigger(c, "presetDelete");
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("presetManagerEmpty"))->isVisible());
+}
+
+TEST_F(PresetManagerViewTest, AddFolderAddsANewPathOnceAndOnlyTheFirstIsTheDefault) {
+    open({});
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerSelectFolder")), Qt::LeftButton);
+    ASSERT_EQ(chooser.asked.size(), 1);
+    EXPECT_EQ(chooser.asked.at(0).prompt, L10n::volPickerAddAsTargetPanel());
+    EXPECT_EQ(chooser.asked.at(0).message, L10n::volPickerAddQuickTargetMsg());
+    chooser.answer(QStringLiteral("/srv/Footage"));
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored().at(0).name, QStringLiteral("Footage"));
+    EXPECT_TRUE(stored().at(0).isDefault);
+    EXPECT_TRUE(stored().at(0).serverHost.isEmpty() && stored().at(0).serverIP.isEmpty());
+    EXPECT_NE(sheet->cardFor(stored().at(0).id), nullptr);
+
+    // The same path again adds nothing; another case or a sub-folder are new.
+    for (const QString& folder : {QStringLiteral("/srv/Footage"), QStringLiteral("/srv/footage"),
+                                  QStringLiteral("/srv/Footage/Day1")}) {
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerAddFolder")), Qt::LeftButton);
+        chooser.answer(folder);
+    }
+    ASSERT_EQ(stored().size(), 3);
+    EXPECT_EQ(stored().at(1).path, QStringLiteral("/srv/footage"));
+    EXPECT_EQ(stored().at(2).name, QStringLiteral("Day1"));
+    EXPECT_FALSE(stored().at(1).isDefault || stored().at(2).isDefault);
+    EXPECT_FALSE(sheet->model()->selectedPresetID());
+}
+
+TEST_F(PresetManagerViewTest, ModifyPathMovesThePresetAndTheDestinationThatPointedAtIt) {
+    QTemporaryDir folder;
+    const QString moved = folder.filePath(QStringLiteral("Archive"));
+    ASSERT_TRUE(QDir().mkpath(moved));
+    a = DestinationPreset(QStringLiteral("My NAS"), QStringLiteral("/srv/nas"), QStringLiteral("nas"),
+                          QStringLiteral("10.0.0.5"), true);
+    open({a, b});
+    window.destination = a.path;
+    trigger(a, "presetModifyPath");
+    ASSERT_EQ(chooser.asked.size(), 1);
+    EXPECT_EQ(chooser.asked.at(0).prompt, L10n::volPickerSelectNewPath());
+    EXPECT_EQ(chooser.asked.at(0).message, L10n::volPickerSelectNewPathMsg(QStringLiteral("My NAS")));
+    EXPECT_EQ(chooser.asked.at(0).startFolder, a.path);
+    chooser.answer(moved);
+
+    const DestinationPreset now = stored().at(0);
+    EXPECT_EQ(now.id, a.id);
+    EXPECT_EQ(now.path, moved);
+    EXPECT_EQ(now.name, QStringLiteral("Archive"));  // the earlier name is replaced
+    EXPECT_TRUE(now.serverHost.isEmpty() && now.serverIP.isEmpty());  // a local folder
+    EXPECT_TRUE(now.isDefault);
+    EXPECT_EQ(window.destination, moved);
+
+    // Moving a preset that is not the destination leaves the destination.
+    trigger(b, "presetModifyPath");
+    chooser.answer(moved + QStringLiteral("/B"));
+    EXPECT_EQ(stored().at(1).path, moved + QStringLiteral("/B"));
+    EXPECT_EQ(window.destination, moved);
+
+    // Deleted while its panel was open: the answer changes nothing.
+    trigger(b, "presetModifyPath");
+    trigger(b, "presetDelete");
+    const QList<DestinationPreset> before = stored();
+    chooser.answer(QStringLiteral("/srv/other"));
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(PresetManagerViewTest, DiscoverAddsSharesNotYetSavedAndStoresEvenWhenNothingIsFound) {
+    MountFixture fx;
+    const QString media = fx.makeMountPoint(QStringLiteral("Media"));
+    const QString backup = fx.makeMountPoint(QStringLiteral("Backup"));
+    fx.addMount(media, QStringLiteral("cifs"), QStringLiteral("//192.168.1.20/Media"));
+    fx.addMount(backup, QStringLiteral("cifs"), QStringLiteral("//192.168.1.20/Backup"));
+    open({DestinationPreset(QStringLiteral("Saved"), media)});
+    sheet->model()->setVolumeLayerOptions(fx.options());
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerDiscoverSMB")), Qt::LeftButton);
+    ASSERT_EQ(stored().size(), 2);
+    EXPECT_EQ(stored().at(0).name, QStringLiteral("Saved"));  // never updated
+    EXPECT_EQ(stored().at(1).path, backup);
+    EXPECT_EQ(stored().at(1).serverHost, QStringLiteral("backup"));
+    EXPECT_EQ(stored().at(1).serverIP, QStringLiteral("192.168.1.20"));
+    EXPECT_NE(sheet->cardFor(stored().at(1).id), nullptr);
+
+    // Nothing mounted: the list stays and is stored again.
+    fx.removeMount(media);
+    fx.removeMount(backup);
+    SettingsStore::standard().remove(QString::fromLatin1(kDestinationPresetsKey));
+    sheet->model()->discoverSMB();
+    EXPECT_EQ(stored().size(), 2);
+}
+
+}  // namespace
