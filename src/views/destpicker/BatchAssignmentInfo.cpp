@@ -18,6 +18,7 @@ using CardPickerBlocks::label;
 BatchAssignmentInfo::BatchAssignmentInfo(DestinationPickerModel* model, QWidget* parent)
     : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("batchAssignmentInfo"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);

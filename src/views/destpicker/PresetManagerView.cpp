@@ -164,6 +164,7 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
         done->setFlat(true);
         setCardFont(done, 11);
         done->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }").arg(css(blue())));
+        done->setFixedWidth(done->fontMetrics().horizontalAdvance(done->text()) + 16);
         PresetManagerModel* model = sheet->model();
         connect(done, &QPushButton::clicked, model, [model, preset] { model->commitRename(preset); });
         row->addWidget(done);
