@@ -157,6 +157,7 @@ TEST_F(PresetManagerViewTest, RenameStoresTheTrimmedNameAndABlankOneChangesNothi
     QTest::keyClicks(field, QStringLiteral("  Day 1\t "));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(stored().at(0).name, QStringLiteral("Day 1"));
+    EXPECT_TRUE(sheet->isVisible());  // Return ends the rename, not the sheet
     EXPECT_EQ(card(a)->nameField(), nullptr);
 
     // Blank: the edit ends, the old name stays, nothing is stored.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
@@ -132,7 +133,9 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
         m_nameField->setFixedWidth(200);
         PresetManagerModel* model = sheet->model();
         connect(m_nameField, &QLineEdit::textChanged, model, &PresetManagerModel::setEditingName);
-        connect(m_nameField, &QLineEdit::returnPressed, model, [model, preset] { model->commitRename(preset); });
+        // Return ends the rename here and goes no further: the sheet would
+        // otherwise take it as a click on Done and close.
+        m_nameField->installEventFilter(this);
         text->addWidget(m_nameField);
     } else {
         auto* nameRow = new QHBoxLayout;
@@ -181,6 +184,17 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
         menuButton->setMenu(sheet->buildMenu(preset, false, menuButton));
         row->addWidget(menuButton);
     }
+}
+
+bool PresetCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_nameField && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_sheet->model()->commitRename(m_preset);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void PresetCard::mousePressEvent(QMouseEvent* event) {
