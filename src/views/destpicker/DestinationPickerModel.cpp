@@ -14,6 +14,9 @@ bool isPaneKey(const QString& key) {
         Logic::Keys::folderPrefix,       Logic::Keys::folderSuffix,       Logic::Keys::autoSplitMediaTypes,
         Logic::Keys::copyShortcutKey,    Logic::Keys::copyShortcutModifiers,
         EngineSettings::Keys::conflictResolution, EngineSettings::Keys::affixSeparator,
+        // The template list itself: a template edited, hidden or restored
+        // elsewhere changes the menu and the preview.
+        FolderStructureTemplate::userTemplatesKey(), FolderStructureTemplate::deletedBuiltInKeysKey(),
     };
     return keys.contains(key);
 }

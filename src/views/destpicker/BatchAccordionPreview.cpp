@@ -1,0 +1,41 @@
+#include "views/destpicker/BatchAccordionPreview.h"
+
+#include "views/cardpicker/CardPickerBlocks.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/destpicker/CardAccordionRow.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+
+BatchAccordionPreview::BatchAccordionPreview(const QList<OutputPreviewLogic::AccordionCard>& cards,
+                                             const QString& destPath, QWidget* parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("batchAccordionPreview"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(0);
+    for (const OutputPreviewLogic::AccordionCard& card : cards) {
+        auto* row = new CardAccordionRow(card, destPath, this);
+        connect(row, &CardAccordionRow::toggleRequested, this, &BatchAccordionPreview::toggleRequested);
+        m_rows.append(row);
+        column->addWidget(row);
+        if (card.dividerAfter) {
+            auto* divider = new QFrame(this);
+            divider->setObjectName(QStringLiteral("cardAccordionDivider"));
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(withAlpha(primary(), 0.08))));
+            column->addWidget(divider);
+            ++m_dividers;
+        }
+    }
+}
+
+void BatchAccordionPreview::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(withAlpha(primary(), 0.06), 1));
+    p.setBrush(withAlpha(primary(), 0.02));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}

@@ -1,0 +1,82 @@
+#include "views/destpicker/CardAccordionRow.h"
+
+#include "views/cardpicker/CardPickerBlocks.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cardpicker/CardPickerWidgets.h"
+#include "views/destpicker/PickerSymbols.h"
+#include "views/destpicker/TreeRowView.h"
+#include "views/shared/ClickableRow.h"
+#include "views/shared/FittedLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using CardPickerBlocks::label;
+
+CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card, const QString& destPath,
+                                   QWidget* parent)
+    : QWidget(parent), m_card(card) {
+    setObjectName(QStringLiteral("cardAccordionRow"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new ClickableRow(this);
+    m_header->setObjectName(QStringLiteral("cardAccordionHeader"));
+    m_header->content()->setContentsMargins(6, 6, 6, 6);
+    m_header->content()->setSpacing(6);
+    m_header->setBackground(card.expanded ? withAlpha(blue(), 0.04) : QColor(Qt::transparent), 4);
+
+    auto* chevron = label(m_header, 10, QFont::Bold, secondary(), QStringLiteral("cardAccordionChevron"));
+    chevron->setText(PickerSymbols::glyph(card.expanded ? QStringLiteral("chevron.down")
+                                                        : QStringLiteral("chevron.right")));
+    chevron->setFixedWidth(14);
+    chevron->setAlignment(Qt::AlignCenter);
+    m_header->addPart(chevron);
+
+    auto* chip = label(m_header, 11, QFont::Normal, blue());
+    chip->setText(PickerSymbols::glyph(QStringLiteral("memorychip")));
+    m_header->addPart(chip);
+
+    auto* name = label(m_header, 12, QFont::DemiBold, primary(), QStringLiteral("cardAccordionName"));
+    name->setText(card.name);
+    m_header->addPart(name);
+
+    if (card.remark) {
+        auto* remark = label(m_header, 11, QFont::Normal, orange(), QStringLiteral("cardAccordionRemark"));
+        remark->setText(QStringLiteral("· ") + *card.remark);
+        m_header->addPart(remark);
+    }
+
+    auto* arrow = label(m_header, 10, QFont::Normal, secondary());
+    arrow->setText(QStringLiteral("→"));
+    arrow->setContentsMargins(2, 0, 0, 0);
+    m_header->addPart(arrow);
+
+    auto* path = new FittedLabel(m_header);
+    path->setObjectName(QStringLiteral("cardAccordionPath"));
+    QFont mono = path->font();
+    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPixelSize(11);
+    path->setFont(mono);
+    path->setColor(withAlpha(blue(), 0.7));
+    path->setElideMode(Qt::ElideLeft);
+    path->setText(OutputPreviewLogic::accordionPathText(card.outputPath));
+    m_header->addPart(path, 1);
+    // The parts let the mouse through, so the tooltip sits on the header.
+    m_header->setToolTip(OutputPreviewLogic::accordionTooltip(destPath, card.outputPath).toHtmlEscaped());
+    connect(m_header, &QAbstractButton::clicked, this, [this] { emit toggleRequested(m_card.id); });
+    column->addWidget(m_header);
+
+    if (card.expanded) {
+        m_tree = new CardTreeContent(card.rows, this);
+        auto* indent = new QWidget(this);
+        auto* indentLayout = new QHBoxLayout(indent);
+        indentLayout->setContentsMargins(20, 2, 0, 4);
+        indentLayout->addWidget(m_tree);
+        column->addWidget(indent);
+    }
+}

@@ -1,0 +1,169 @@
+#include "views/destpicker/UnifiedOutputPreview.h"
+
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerBlocks.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/destpicker/BatchAccordionPreview.h"
+#include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/OutputPreviewLogic.h"
+#include "views/destpicker/PickerSymbols.h"
+#include "views/destpicker/TreeRowView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using CardPickerBlocks::label;
+using CardPickerBlocks::paintTintedBlock;
+namespace Logic = DestinationPickerLogic;
+
+namespace {
+
+QColor purple() { return named(QStringLiteral("purple")); }
+QColor yellow() { return named(QStringLiteral("yellow")); }
+
+QLabel* tag(QWidget* parent, const QString& name, const QColor& text, const QColor& fill, int hPad) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setPixelSize(10);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 2px %3px; }")
+                         .arg(css(text), css(fill))
+                         .arg(hPad));
+    return l;
+}
+
+// The framed single-card tree.
+class CardTreeCard : public QFrame {
+public:
+    CardTreeCard(CardTreeContent* content, QWidget* parent) : QFrame(parent) {
+        setObjectName(QStringLiteral("cardTreeCard"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(10, 10, 10, 10);
+        column->setSpacing(0);
+        content->setParent(this);
+        column->addWidget(content);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(withAlpha(primary(), 0.06), 1));
+        p.setBrush(withAlpha(primary(), 0.02));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+};
+
+// The yellow box that warns when the cards of a batch would share a folder.
+class FlatWarning : public QFrame {
+public:
+    explicit FlatWarning(QWidget* parent) : QFrame(parent) {
+        setObjectName(QStringLiteral("flatStructureWarning"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(6);
+        auto* icon = label(this, 12, QFont::Normal, yellow());
+        icon->setText(PickerSymbols::glyph(QStringLiteral("exclamationmark.triangle.fill")));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto* text = label(this, 11, QFont::Normal, secondary(), QStringLiteral("flatStructureWarningText"));
+        text->setText(L10n::destPickerFlatWarning());
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintTintedBlock(this, yellow(), 0.08, 0.2, 5); }
+};
+
+}  // namespace
+
+UnifiedOutputPreview::UnifiedOutputPreview(DestinationPickerModel* model, QWidget* parent)
+    : QFrame(parent), m_model(model) {
+    setObjectName(QStringLiteral("unifiedOutputPreview"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(12, 12, 12, 12);
+    m_column->setSpacing(4);
+    m_column->addWidget(buildHeader());
+    m_warning = buildWarning();
+    m_column->addWidget(m_warning);
+    connect(m_model, &DestinationPickerModel::changed, this, &UnifiedOutputPreview::rebuild);
+    rebuild();
+}
+
+QWidget* UnifiedOutputPreview::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* icon = label(header, 12, QFont::Normal, blue());
+    icon->setText(PickerSymbols::glyph(QStringLiteral("rectangle.stack.fill")));
+    row->addWidget(icon);
+    auto* title = label(header, 12, QFont::DemiBold, secondary(), QStringLiteral("outputPreviewTitle"));
+    title->setText(L10n::destPickerFinalStructure());
+    row->addWidget(title);
+    row->addStretch(1);
+    m_prefixTag = tag(header, QStringLiteral("outputPreviewPrefixTag"), purple(), withAlpha(purple(), 0.08), 5);
+    m_suffixTag = tag(header, QStringLiteral("outputPreviewSuffixTag"), purple(), withAlpha(purple(), 0.08), 5);
+    m_summary = tag(header, QStringLiteral("outputPreviewSummary"), secondary(), withAlpha(primary(), 0.04), 6);
+    row->addWidget(m_prefixTag);
+    row->addWidget(m_suffixTag);
+    row->addWidget(m_summary);
+    return header;
+}
+
+QWidget* UnifiedOutputPreview::buildWarning() { return new FlatWarning(this); }
+
+QWidget* UnifiedOutputPreview::buildSingleTree(const Logic::PickerSettings& settings, const QString& destPath,
+                                               const QDateTime& now) {
+    const Logic::PreviewCard card =
+        Logic::singleTreeCard(m_model->batchSelectedVolumes(), m_model->batchCardNames(), m_model->volumes());
+    m_singleTree =
+        new CardTreeContent(Logic::cardTreeRows(card, destPath, settings, m_model->folderNameOverride(), now));
+    return new CardTreeCard(m_singleTree, this);
+}
+
+QWidget* UnifiedOutputPreview::buildBatch(const Logic::PickerSettings& settings, const QString& destPath,
+                                          const QDateTime& now) {
+    const QList<OutputPreviewLogic::AccordionCard> cards = OutputPreviewLogic::accordionCards(
+        m_model->batchSelectedVolumes(), m_model->batchCardNames(), m_model->volumes(), destPath, settings,
+        m_model->folderNameOverride(), m_model->expandedCardIDs(), now);
+    m_batch = new BatchAccordionPreview(cards, destPath, this);
+    // Queued: the click that asks for the toggle comes from a row that the
+    // rebuild replaces.
+    connect(m_batch, &BatchAccordionPreview::toggleRequested, m_model, &DestinationPickerModel::toggleCardExpanded,
+            Qt::QueuedConnection);
+    return m_batch;
+}
+
+void UnifiedOutputPreview::rebuild() {
+    const Logic::PickerSettings settings = m_model->settings();
+    const Logic::PreviewHeader header = Logic::previewHeader(settings);
+    m_prefixTag->setVisible(header.prefixTag.has_value());
+    m_prefixTag->setText(header.prefixTag.value_or(QString()));
+    m_suffixTag->setVisible(header.suffixTag.has_value());
+    m_suffixTag->setText(header.suffixTag.value_or(QString()));
+    m_summary->setText(header.summary);
+    m_warning->setVisible(header.showFlatWarning);
+
+    // The date is read at each rebuild, so date folders show today.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString destPath = Logic::destinationText(m_model->destinationURL());
+    if (m_body) {
+        // Not deleted at once: a click inside it may be what led here.
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_singleTree = nullptr;
+    m_batch = nullptr;
+    m_body = m_model->selectedCount() > 1 ? buildBatch(settings, destPath, now)
+                                          : buildSingleTree(settings, destPath, now);
+    m_column->insertWidget(1, m_body);
+}
+
+void UnifiedOutputPreview::paintEvent(QPaintEvent*) { paintTintedBlock(this, primary(), 0.02, 0.06, 8); }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "views/destpicker/DestinationPickerLogic.h"
+
+#include <QFrame>
+
+class BatchAccordionPreview;
+class CardTreeContent;
+class DestinationPickerModel;
+class QLabel;
+class QVBoxLayout;
+
+// The "Final Output Structure" box: the folder tree a copy will create,
+// for one card or as a foldable list of cards, with the prefix and suffix
+// tags, the naming and template summary and the flat-structure warning.
+// It is rebuilt from the pane's model whenever that changes; the folder
+// names come from the copy engine's own rules.
+class UnifiedOutputPreview : public QFrame {
+    Q_OBJECT
+public:
+    explicit UnifiedOutputPreview(DestinationPickerModel* model, QWidget* parent = nullptr);
+
+    // What is shown now (for the window's tests and screenshots).
+    // The single-card tree; null while the batch list is shown.
+    CardTreeContent* singleTree() const { return m_singleTree; }
+    // The batch list; null while the single-card tree is shown.
+    BatchAccordionPreview* batchPreview() const { return m_batch; }
+    QLabel* prefixTag() const { return m_prefixTag; }
+    QLabel* suffixTag() const { return m_suffixTag; }
+    QLabel* summaryTag() const { return m_summary; }
+    QWidget* flatWarning() const { return m_warning; }
+
+    void rebuild();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildWarning();
+    QWidget* buildSingleTree(const DestinationPickerLogic::PickerSettings& settings, const QString& destPath,
+                             const QDateTime& now);
+    QWidget* buildBatch(const DestinationPickerLogic::PickerSettings& settings, const QString& destPath,
+                        const QDateTime& now);
+
+    DestinationPickerModel* m_model;
+    QVBoxLayout* m_column = nullptr;
+    QLabel* m_prefixTag = nullptr;
+    QLabel* m_suffixTag = nullptr;
+    QLabel* m_summary = nullptr;
+    QWidget* m_warning = nullptr;
+    QWidget* m_body = nullptr;
+    CardTreeContent* m_singleTree = nullptr;
+    BatchAccordionPreview* m_batch = nullptr;
+};

@@ -1,0 +1,33 @@
+#include "views/shared/ClickableRow.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+ClickableRow::ClickableRow(QWidget* parent) : QAbstractButton(parent), m_layout(new QHBoxLayout(this)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ClickableRow::addPart(QWidget* part, int stretch) {
+    part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_layout->addWidget(part, stretch);
+}
+
+void ClickableRow::setBackground(const QColor& color, double radius) {
+    m_background = color;
+    m_radius = radius;
+    update();
+}
+
+QSize ClickableRow::sizeHint() const { return m_layout->sizeHint(); }
+QSize ClickableRow::minimumSizeHint() const { return m_layout->minimumSize(); }
+
+void ClickableRow::paintEvent(QPaintEvent*) {
+    if (m_background.alpha() == 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_background);
+    painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+}

@@ -1,0 +1,63 @@
+#include "views/shared/FittedLabel.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+FittedLabel::FittedLabel(QWidget* parent) : QWidget(parent), m_color(palette().color(QPalette::WindowText)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void FittedLabel::setText(const QString& text) {
+    if (text == m_text) return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void FittedLabel::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
+void FittedLabel::setMinimumScale(double scale) {
+    m_minimumScale = std::clamp(scale, 0.1, 1.0);
+    update();
+}
+
+void FittedLabel::setElideMode(Qt::TextElideMode mode) {
+    m_elideMode = mode;
+    update();
+}
+
+QSize FittedLabel::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
+}
+
+QSize FittedLabel::minimumSizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(QStringLiteral("…")) + 1, metrics.height()};
+}
+
+double FittedLabel::fitScale(int naturalWidth, int availableWidth, double minimumScale) {
+    if (naturalWidth <= 0 || naturalWidth <= availableWidth) return 1.0;
+    return std::max(minimumScale, static_cast<double>(availableWidth) / naturalWidth);
+}
+
+void FittedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QFont f = font();
+    const double scale = fitScale(QFontMetrics(f).horizontalAdvance(m_text), width(), m_minimumScale);
+    if (scale < 1.0) {
+        if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, static_cast<int>(f.pixelSize() * scale)));
+        else
+            f.setPointSizeF(f.pointSizeF() * scale);
+    }
+    painter.setFont(f);
+    painter.setPen(m_color);
+    const QString shown = QFontMetrics(f).elidedText(m_text, m_elideMode, width());
+    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+}

@@ -1,0 +1,81 @@
+#include "views/settings/TemplateManagerView.h"
+
+#include "views/shared/ClickableRow.h"
+#include "DestPreviewFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+class TemplateManagerViewTest : public DestPreviewTest {
+protected:
+    TemplateManagerView::KeyBinding binding() {
+        return {[this] { return key; }, [this](const QString& k) { key = k; }};
+    }
+    QString key = u8("flat");
+};
+
+TEST_F(TemplateManagerViewTest, ListsTheTemplatesAndAClickChoosesOne) {
+    TemplateManagerView view(binding());
+    view.open();
+    const qsizetype builtIns = FolderStructureTemplate::builtInDefaults().size();
+    ASSERT_EQ(view.rows().size(), builtIns);
+    EXPECT_EQ(view.findChild<QLabel*>(u8("templateManagerCount"))->text(),
+              L10n::templateManagerCount(static_cast<int>(builtIns)));
+    EXPECT_TRUE(view.rows().first()->property("chosen").toBool());
+
+    const int dateRow = static_cast<int>(view.templates().indexOf(*FolderStructureTemplate::find(u8("camera-date"))));
+    QTest::mouseClick(view.rows().at(dateRow), Qt::LeftButton);
+    EXPECT_EQ(key, u8("camera-date"));
+    EXPECT_TRUE(view.rows().at(dateRow)->property("chosen").toBool());
+    EXPECT_FALSE(view.rows().first()->property("chosen").toBool());
+
+    QTest::mouseClick(view.findChild<QPushButton*>(u8("templateManagerClose")), Qt::LeftButton);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(key, u8("camera-date"));
+}
+
+TEST_F(TemplateManagerViewTest, RowsFollowTheStoredTemplates) {
+    FolderStructureTemplate changedDate = *FolderStructureTemplate::find(u8("date"));
+    changedDate.userDefined = true;
+    changedDate.pattern = u8("{year}/{date}");
+    FolderStructureTemplate mine{u8("user_1"), u8("Mine"), QString(), u8("{camera}")};
+    mine.userDefined = true;
+    FolderStructureTemplate::saveUserTemplates({changedDate, mine});
+    FolderStructureTemplate::saveDeletedBuiltInKeys({u8("camera")});
+    key = u8("user_1");
+
+    TemplateManagerView view(binding());
+    const QList<FolderStructureTemplate>& shown = view.templates();
+    EXPECT_EQ(shown, FolderStructureTemplate::allPresets());
+    EXPECT_FALSE(FolderStructureTemplate::find(u8("camera")));
+    EXPECT_EQ(shown.last().key, u8("user_1"));
+    EXPECT_TRUE(view.rows().last()->property("chosen").toBool());
+
+    const QSet<QString> builtInKeys{u8("flat"), u8("date"), u8("custom")};
+    using RowClass = TemplateManagerView::RowClass;
+    EXPECT_EQ(TemplateManagerView::rowClass(*FolderStructureTemplate::find(u8("flat")), builtInKeys),
+              RowClass::builtIn);
+    EXPECT_EQ(TemplateManagerView::rowClass(changedDate, builtInKeys), RowClass::modifiedBuiltIn);
+    EXPECT_EQ(TemplateManagerView::rowClass(mine, builtInKeys), RowClass::user);
+
+    // The runtime-input template shows that in place of a pattern; the
+    // flat one shows no pattern line.
+    auto patternOf = [&](const char* k) -> QString {
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            if (shown.at(i).key == u8(k)) {
+                auto* line = view.rows().at(i)->findChild<QLabel*>(u8("templateRowPattern"));
+                return line ? line->text() : u8("<none>");
+            }
+        return u8("<missing>");
+    };
+    EXPECT_EQ(patternOf("custom"), L10n::templateManagerRuntimeInput());
+    EXPECT_EQ(patternOf("flat"), u8("<none>"));
+    EXPECT_EQ(patternOf("date"), u8("{year}/{date}"));
+}
+
+}  // namespace
