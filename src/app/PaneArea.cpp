@@ -6,8 +6,11 @@
 #include "app/SplitPanelsView.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
+#include "platform/SettingsStore.h"
 #include "views/cardpicker/CardPickerView.h"
 #include "views/cardpicker/ScannerCardSource.h"
+#include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/DestinationPickerView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -129,8 +132,30 @@ QWidget* PaneArea::buildMiddle() {
     middle->setMinimumWidth(100);
     auto* column = new QVBoxLayout(middle);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(placeholder(QStringLiteral("destinationPickerView"), middle), 1);
+    column->addWidget(buildDestinationPicker(middle), 1);
     return middle;
+}
+
+QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
+    ContentView* w = m_window;
+    DestinationPickerBindings bindings;
+    bindings.destinationURL = [w] { return w->destinationURL(); };
+    bindings.setDestinationURL = [w](const std::optional<QString>& url) { w->setDestinationURL(url); };
+    bindings.folderNameOverride = [w] { return w->folderNameOverride(); };
+    bindings.setFolderNameOverride = [w](const QString& name) { w->setFolderNameOverride(name); };
+    bindings.batchSelectedVolumes = [w] { return w->batchSelectedVolumes(); };
+    bindings.batchCardDestinations = [w] { return w->batchCardDestinations(); };
+    bindings.setBatchCardDestinations = [w](const QHash<QUuid, QString>& map) { w->setBatchCardDestinations(map); };
+    bindings.batchCardNames = [w] { return w->batchCardNames(); };
+    bindings.setBatchCardNames = [w](const QHash<QUuid, QString>& map) { w->setBatchCardNames(map); };
+    bindings.volumes = [w] { return w->volumeSource()->volumes(); };
+    // The window opens the pre-copy confirmation when it may.
+    bindings.onStartCopy = [w] { w->requestStartCopy(); };
+    auto* picker = new DestinationPickerView(std::move(bindings), SettingsStore::standard(), parent);
+    // The model re-reads the window and redraws only when what it shows
+    // changed, not on every progress tick of a running copy.
+    connect(w, &ContentView::stateChanged, picker, &DestinationPickerView::refresh);
+    return picker;
 }
 
 QWidget* PaneArea::buildRight() {

@@ -23,6 +23,7 @@ private:
     QWidget* buildLeft();
     QWidget* buildCardPicker();
     QWidget* buildMiddle();
+    QWidget* buildDestinationPicker(QWidget* parent);
     QWidget* buildRight();
     static QWidget* placeholder(const QString& objectName, QWidget* parent);
 

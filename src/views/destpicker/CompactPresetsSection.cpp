@@ -1,0 +1,128 @@
+#include "views/destpicker/CompactPresetsSection.h"
+
+#include "app/ButtonStyles.h"
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cardpicker/CardPickerWidgets.h"
+#include "views/destpicker/DestinationActions.h"
+#include "views/destpicker/DestinationPickerLogic.h"
+#include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/PresetChip.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+using namespace CardPickerPalette;
+
+namespace {
+
+// A one-row strip without scroll bars: the mouse wheel moves it sideways.
+class ChipStrip : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        const QPoint delta = event->angleDelta();
+        const int step = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar* bar = horizontalScrollBar();
+        if (step == 0 || bar->maximum() == 0) {
+            event->ignore();
+            return;
+        }
+        bar->setValue(bar->value() - step / 2);
+        event->accept();
+    }
+};
+
+}  // namespace
+
+CompactPresetsSection::CompactPresetsSection(DestinationPickerModel* model, DestinationActions* actions,
+                                             QWidget* parent)
+    : QWidget(parent), m_model(model), m_actions(actions) {
+    setObjectName(QStringLiteral("compactPresetsSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+
+    auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(2, 0, 2, 0);
+    heading->setSpacing(4);
+    auto* star = new QLabel(QStringLiteral("★"), this);
+    setCardFont(star, 10);
+    star->setStyleSheet(QStringLiteral("color: %1;").arg(css(named(QStringLiteral("yellow")))));
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("quickTargetTitle"));
+    setCardFont(m_title, 10, QFont::DemiBold);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
+    m_manage = new QPushButton(this);
+    m_manage->setObjectName(QStringLiteral("presetManageButton"));
+    TappablePlainButtonStyle::apply(m_manage);
+    setCardFont(m_manage, 10);
+    m_manage->setStyleSheet(m_manage->styleSheet() + QStringLiteral(" QPushButton { color: %1; }").arg(css(blue())));
+    m_manage->setCursor(Qt::PointingHandCursor);
+    connect(m_manage, &QPushButton::clicked, m_model, &DestinationPickerModel::requestPresetManager);
+    heading->addWidget(star);
+    heading->addWidget(m_title);
+    heading->addStretch(1);
+    heading->addWidget(m_manage);
+    column->addLayout(heading);
+
+    m_scroll = new ChipStrip(this);
+    m_scroll->setObjectName(QStringLiteral("presetChipStrip"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_row = new QWidget(m_scroll);
+    m_row->setObjectName(QStringLiteral("presetChipRow"));
+    m_row->setStyleSheet(QStringLiteral("#presetChipRow { background: transparent; }"));
+    m_rowLayout = new QHBoxLayout(m_row);
+    m_rowLayout->setContentsMargins(2, 0, 2, 0);
+    m_rowLayout->setSpacing(4);
+    m_rowLayout->addStretch(1);
+    m_scroll->setWidget(m_row);
+    column->addWidget(m_scroll);
+
+    connect(m_model, &DestinationPickerModel::changed, this, &CompactPresetsSection::refresh);
+    refresh();
+}
+
+void CompactPresetsSection::refresh() {
+    m_title->setText(L10n::volPickerQuickTarget());
+    m_manage->setText(L10n::volPickerManage());
+    if (m_built && m_shownPresets == m_model->presets() && m_shownDestination == m_model->destinationURL()) return;
+    rebuildChips();
+}
+
+void CompactPresetsSection::rebuildChips() {
+    m_built = true;
+    m_shownPresets = m_model->presets();
+    m_shownDestination = m_model->destinationURL();
+    // Old chips leave the row at once; a chip whose click is still being
+    // handled is deleted once that is done.
+    for (PresetChip* chip : std::as_const(m_chips)) {
+        chip->hide();
+        m_rowLayout->removeWidget(chip);
+        chip->deleteLater();
+    }
+    m_chips.clear();
+    int at = 0;
+    for (const DestinationPreset& preset : std::as_const(m_shownPresets)) {
+        auto* chip = new PresetChip(preset, DestinationPickerLogic::isPresetActive(preset, m_shownDestination), m_row);
+        connect(chip, &QAbstractButton::clicked, this, [this, chip] { m_actions->clickPreset(chip->preset()); });
+        connect(chip, &PresetChip::modifyPathRequested, m_actions, &DestinationActions::changePresetPath);
+        connect(chip, &PresetChip::deleteRequested, m_actions, &DestinationActions::deletePreset);
+        m_rowLayout->insertWidget(at++, chip);
+        m_chips.append(chip);
+    }
+    const int height = m_chips.isEmpty() ? 0 : m_chips.first()->sizeHint().height();
+    m_scroll->setFixedHeight(height);
+}

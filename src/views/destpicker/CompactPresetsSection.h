@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/DestinationPreset.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class DestinationActions;
+class DestinationPickerModel;
+class PresetChip;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// The "Quick Target" row: one chip per saved preset, in list order, and a
+// Manage link to the preset manager. A chip click makes its folder the
+// destination (and, in a batch, every selected card's); its menu moves or
+// deletes the preset.
+class CompactPresetsSection : public QWidget {
+    Q_OBJECT
+public:
+    CompactPresetsSection(DestinationPickerModel* model, DestinationActions* actions, QWidget* parent = nullptr);
+
+    QList<PresetChip*> chips() const { return m_chips; }
+
+private:
+    void refresh();
+    void rebuildChips();
+
+    DestinationPickerModel* m_model;
+    DestinationActions* m_actions;
+    QLabel* m_title;
+    QPushButton* m_manage;
+    QScrollArea* m_scroll;
+    QWidget* m_row;
+    QHBoxLayout* m_rowLayout;
+    QList<PresetChip*> m_chips;
+    // What the chips were last built from.
+    QList<DestinationPreset> m_shownPresets;
+    std::optional<QString> m_shownDestination;
+    bool m_built = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/DestinationPreset.h"
+
+#include <QObject>
+#include <QPointer>
+
+class DestinationPickerModel;
+class QWidget;
+
+// The pane's actions that choose, move and drop destinations and turn newly
+// chosen folders into quick-target presets. Folder panels go through
+// `FolderChooser::shared()` and never block; what they return is applied on a
+// later turn of the event loop, after the panel has closed.
+class DestinationActions : public QObject {
+    Q_OBJECT
+public:
+    // `dialogParent` is the widget the panels open over.
+    DestinationActions(DestinationPickerModel* model, QWidget* dialogParent);
+
+    // The destination root chooser: opens in the current destination, or in
+    // the Desktop folder; the chosen folder becomes the destination and, when
+    // no preset has its path yet, a new preset.
+    void pickDestinationFolder();
+    // Saves `folderPath` as a new preset unless one already has that path.
+    void autoAddPresetIfNew(const QString& folderPath);
+
+    // A quick-target chip was clicked: its folder becomes the destination
+    // and, with two or more cards selected, every selected card's too.
+    void clickPreset(const DestinationPreset& preset);
+    // Deletes the preset at once, with the destinations that pointed at it.
+    void deletePreset(const DestinationPreset& preset);
+    // Opens a panel in the preset's folder; the chosen folder moves the
+    // preset (found again by id) and carries its destinations along.
+    void changePresetPath(const DestinationPreset& preset);
+
+    // Where the root chooser opens when no destination is set.
+    static std::optional<QString> desktopFolder();
+
+private:
+    void applyMovedPreset(const DestinationPreset& preset, const QString& newPath);
+
+    DestinationPickerModel* m_model;
+    QPointer<QWidget> m_dialogParent;
+};

@@ -1,0 +1,91 @@
+#include "views/destpicker/PresetChip.h"
+
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cardpicker/CardPickerSymbols.h"
+
+#include <QMenu>
+#include <QPainter>
+
+using namespace CardPickerPalette;
+
+namespace {
+
+constexpr int kHorizontalPadding = 8;
+constexpr int kVerticalPadding = 4;
+constexpr int kSpacing = 3;
+constexpr double kRadius = 5;
+
+}  // namespace
+
+PresetChip::PresetChip(const DestinationPreset& preset, bool isActive, QWidget* parent)
+    : QAbstractButton(parent), m_preset(preset), m_active(isActive) {
+    setObjectName(QStringLiteral("presetChip"));
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(preset.name);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("presetChipMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        fillMenu(menu);
+        menu->popup(mapToGlobal(at));
+    });
+}
+
+void PresetChip::fillMenu(QMenu* menu) {
+    // The preset as it is now: a panel opened from here answers for this
+    // value even if the list changes meanwhile.
+    const DestinationPreset preset = m_preset;
+    QAction* modify = menu->addAction(CardPickerSymbols::icon(QStringLiteral("folder.badge.plus"), blue()),
+                                      L10n::volPickerModifyPath());
+    modify->setObjectName(QStringLiteral("presetModifyPath"));
+    connect(modify, &QAction::triggered, this, [this, preset] { emit modifyPathRequested(preset); });
+    menu->addSeparator();
+    QAction* remove = menu->addAction(L10n::volPickerDeletePreset());
+    remove->setObjectName(QStringLiteral("presetDelete"));
+    connect(remove, &QAction::triggered, this, [this, preset] { emit deleteRequested(preset); });
+}
+
+QFont PresetChip::nameFont() const {
+    QFont f = font();
+    f.setPixelSize(11);
+    f.setWeight(QFont::Medium);
+    return f;
+}
+
+QFont PresetChip::iconFont() const {
+    QFont f = font();
+    f.setPixelSize(9);
+    return f;
+}
+
+QSize PresetChip::sizeHint() const {
+    const QFontMetrics name(nameFont());
+    const QFontMetrics icon(iconFont());
+    const int width = kHorizontalPadding * 2 + icon.horizontalAdvance(QStringLiteral("■")) + kSpacing +
+                      name.horizontalAdvance(m_preset.name);
+    return {width, name.height() + kVerticalPadding * 2};
+}
+
+void PresetChip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_active ? blue() : withAlpha(primary(), 0.06));
+    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+
+    const QColor ink = m_active ? QColor(Qt::white) : secondary();
+    p.setPen(ink);
+    QRect content = rect().adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
+    p.setFont(iconFont());
+    const QString glyph = QStringLiteral("■");
+    const int iconWidth = QFontMetrics(iconFont()).horizontalAdvance(glyph);
+    p.drawText(QRect(content.left(), content.top(), iconWidth, content.height()), Qt::AlignCenter, glyph);
+    content.setLeft(content.left() + iconWidth + kSpacing);
+    p.setFont(nameFont());
+    // The name verbatim on one line; a narrower chip than asked cuts its end.
+    p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(nameFont()).elidedText(m_preset.name, Qt::ElideRight, content.width()));
+}

@@ -1,0 +1,69 @@
+#include "views/destpicker/ProjectNameSection.h"
+
+#include "l10n/L10n.h"
+#include "model/NamingRule.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/cardpicker/CardPickerWidgets.h"
+#include "views/destpicker/DestinationPickerModel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+
+ProjectNameSection::ProjectNameSection(DestinationPickerModel* model, QWidget* parent)
+    : QWidget(parent), m_model(model) {
+    setObjectName(QStringLiteral("projectNameSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(4);
+    auto* icon = new QLabel(CardPickerSymbols::glyph(QStringLiteral("folder")), this);
+    setCardFont(icon, 13);
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(css(blue())));
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("projectNameTitle"));
+    setCardFont(m_title, 12, QFont::DemiBold);
+    m_marker = new QLabel(this);
+    m_marker->setObjectName(QStringLiteral("projectNameMarker"));
+    titleRow->addWidget(icon);
+    titleRow->addWidget(m_title);
+    titleRow->addWidget(m_marker);
+    titleRow->addStretch(1);
+    column->addLayout(titleRow);
+
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("projectNameField"));
+    setCardFont(m_field, 16, QFont::Medium);
+    m_field->setMinimumHeight(42);
+    // Stored exactly as typed; readers trim where they use it.
+    connect(m_field, &QLineEdit::textEdited, m_model, &DestinationPickerModel::setFolderNameOverride);
+    column->addWidget(m_field);
+
+    connect(m_model, &DestinationPickerModel::changed, this, &ProjectNameSection::refresh);
+    refresh();
+}
+
+void ProjectNameSection::refresh() {
+    m_title->setText(L10n::destPickerProjectFolderName());
+    m_field->setPlaceholderText(L10n::destPickerProjectNamePlaceholder());
+    if (requiresCustomName(m_model->namingRule())) {
+        m_marker->setText(L10n::destPickerRequired());
+        setCardFont(m_marker, 10, QFont::Medium);
+        m_marker->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 1px 4px; }")
+                                    .arg(css(red()), css(withAlpha(red(), 0.08))));
+    } else {
+        m_marker->setText(L10n::destPickerOptionalCardName());
+        setCardFont(m_marker, 10);
+        m_marker->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(secondary())));
+    }
+    // Another part of the window may have changed the name; the field
+    // follows without disturbing what is being typed.
+    const QString name = m_model->folderNameOverride();
+    if (m_field->text() != name) m_field->setText(name);
+}

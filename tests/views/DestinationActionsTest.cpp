@@ -1,0 +1,172 @@
+#include "views/destpicker/DestinationActions.h"
+#include "views/destpicker/DestinationPickerModel.h"
+
+#include "l10n/L10n.h"
+#include "platform/SettingsStore.h"
+#include "support/EventLoop.h"
+#include "support/FakePickerWindow.h"
+#include "support/ScriptedFolderChooser.h"
+#include "support/TempHome.h"
+
+#include <QFileDialog>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DestinationActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { L10n::setCurrent(AppLanguage::english); }
+    void TearDown() override { L10n::setCurrent(AppLanguage::system); }
+
+    // Lets the completions queued by the panels run.
+    static void settle() { waitUntil([] { return false; }, 30); }
+
+    TempHome home;
+    FakePickerWindow window;
+    QWidget host;
+    DestinationPickerModel model{window.bindings(), SettingsStore::standard()};
+    DestinationActions actions{&model, &host};
+    ScriptedFolderChooser chooser;
+};
+
+TEST_F(DestinationActionsTest, RootChooserOpensWhereItShouldAndItsAnswerLandsAfterThePanelClosed) {
+    actions.pickDestinationFolder();
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].prompt, "Select Destination Folder");
+    EXPECT_EQ(chooser.requests[0].message, L10n::volPickerSelectCopyDestDir());
+    EXPECT_EQ(chooser.requests[0].startFolder, DestinationActions::desktopFolder());
+
+    ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/Shoot")));
+    // Applied on a later turn of the event loop, never inside the panel's close.
+    EXPECT_FALSE(window.destination.has_value());
+    settle();
+    EXPECT_EQ(window.destination, QStringLiteral("/srv/Shoot"));
+    ASSERT_EQ(model.presets().size(), 1);
+    EXPECT_EQ(model.presets()[0].name, "Shoot");
+    EXPECT_TRUE(model.presets()[0].isDefault);
+    EXPECT_EQ(DestinationPreset::loadAll(), model.presets());
+
+    // Next time it opens in the destination; the same folder adds nothing,
+    // a folder differing in letter case is a new, non-default preset.
+    actions.pickDestinationFolder();
+    EXPECT_EQ(chooser.requests[1].startFolder, QStringLiteral("/srv/Shoot"));
+    chooser.answer(QStringLiteral("/srv/Shoot"));
+    settle();
+    EXPECT_EQ(model.presets().size(), 1);
+    actions.pickDestinationFolder();
+    chooser.answer(QStringLiteral("/srv/shoot"));
+    settle();
+    ASSERT_EQ(model.presets().size(), 2);
+    EXPECT_FALSE(model.presets()[1].isDefault);
+    EXPECT_EQ(window.destination, QStringLiteral("/srv/shoot"));
+}
+
+TEST_F(DestinationActionsTest, CancelledChooserChangesNothing) {
+    window.destination = QStringLiteral("/srv/Old");
+    actions.pickDestinationFolder();
+    chooser.cancel();
+    settle();
+    EXPECT_EQ(window.destination, QStringLiteral("/srv/Old"));
+    EXPECT_TRUE(model.presets().isEmpty());
+    EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
+}
+
+TEST_F(DestinationActionsTest, ChipClickAssignsSelectedCardsOnlyInABatch) {
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), other = QUuid::createUuid();
+    const DestinationPreset raid(QStringLiteral("Raid"), QStringLiteral("/srv/raid"));
+    window.cardDestinations = {{a, QStringLiteral("/srv/elsewhere")}, {other, QStringLiteral("/srv/kept")}};
+
+    window.selected = {a};
+    actions.clickPreset(raid);
+    EXPECT_EQ(window.destination, QStringLiteral("/srv/raid"));
+    EXPECT_EQ(window.cardDestinations.value(a), QStringLiteral("/srv/elsewhere"));
+
+    window.selected = {a, b};
+    actions.clickPreset(raid);
+    EXPECT_EQ(window.cardDestinations.value(a), QStringLiteral("/srv/raid"));
+    EXPECT_EQ(window.cardDestinations.value(b), QStringLiteral("/srv/raid"));
+    EXPECT_EQ(window.cardDestinations.value(other), QStringLiteral("/srv/kept"));
+    // A click stores nothing.
+    EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
+}
+
+TEST_F(DestinationActionsTest, DeletingAPresetDropsItsDestinationsAndSaves) {
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
+    const DestinationPreset raid(QStringLiteral("Raid"), QStringLiteral("/srv/raid"), {}, {}, true);
+    const DestinationPreset nas(QStringLiteral("Nas"), QStringLiteral("/srv/nas"));
+    model.setPresets({raid, nas});
+    window.destination = QStringLiteral("/srv/raid");
+    window.cardDestinations = {{a, QStringLiteral("/srv/raid")}, {b, QStringLiteral("/srv/nas")}};
+
+    actions.deletePreset(nas);
+    EXPECT_EQ(window.destination, QStringLiteral("/srv/raid"));
+    EXPECT_EQ(window.cardDestinations, (QHash<QUuid, QString>{{a, QStringLiteral("/srv/raid")}}));
+
+    actions.deletePreset(raid);
+    EXPECT_FALSE(window.destination.has_value());
+    EXPECT_TRUE(window.cardDestinations.isEmpty());
+    EXPECT_TRUE(model.presets().isEmpty());
+    EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
+}
+
+TEST_F(DestinationActionsTest, ModifyPathMovesThePresetAndWhatPointedAtItUnlessItWasDeletedMeanwhile) {
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
+    const DestinationPreset raid(QStringLiteral("My Raid"), QStringLiteral("/srv/raid"), QStringLiteral("raid"),
+                                 QStringLiteral("nas"), true);
+    model.setPresets({raid});
+    window.destination = QStringLiteral("/srv/raid");
+    window.cardDestinations = {{a, QStringLiteral("/srv/raid")}, {b, QStringLiteral("/srv/raid/sub")}};
+
+    actions.changePresetPath(raid);
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests[0].startFolder, QStringLiteral("/srv/raid"));
+    EXPECT_EQ(chooser.requests[0].prompt, "Select New Path");
+    EXPECT_EQ(chooser.requests[0].message, L10n::volPickerSelectNewPathMsg(QStringLiteral("My Raid")));
+    chooser.answer(home.path());
+    settle();
+    ASSERT_EQ(model.presets().size(), 1);
+    const DestinationPreset moved = model.presets()[0];
+    EXPECT_EQ(moved.id, raid.id);
+    EXPECT_EQ(moved.path, home.path());
+    EXPECT_EQ(moved.name, QFileInfo(home.path()).fileName());
+    // A local folder carries no share details; the default flag stays.
+    EXPECT_EQ(moved.serverHost, QString());
+    EXPECT_EQ(moved.serverIP, QString());
+    EXPECT_TRUE(moved.isDefault);
+    EXPECT_EQ(window.destination, home.path());
+    EXPECT_EQ(window.cardDestinations.value(a), home.path());
+    EXPECT_EQ(window.cardDestinations.value(b), QStringLiteral("/srv/raid/sub"));
+    EXPECT_EQ(DestinationPreset::loadAll(), model.presets());
+
+    // Deleted while its panel was open: the answer changes nothing.
+    actions.changePresetPath(moved);
+    actions.deletePreset(moved);
+    window.destination = home.path();
+    chooser.answer(QStringLiteral("/srv/new"));
+    settle();
+    EXPECT_TRUE(model.presets().isEmpty());
+    EXPECT_EQ(window.destination, home.path());
+}
+
+TEST_F(DestinationActionsTest, TheRealPanelAsksForOneFolderWithoutBlocking) {
+    FolderChooser::setShared(nullptr);
+    std::optional<std::optional<QString>> result;
+    FolderRequest request{QStringLiteral("probeDialog"), QStringLiteral("Pick"), QStringLiteral("Where"),
+                          home.path()};
+    FolderChooser::shared().choose(&host, request, [&](const std::optional<QString>& folder) { result = folder; });
+    auto* dialog = host.findChild<QFileDialog*>(QStringLiteral("probeDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Pick");
+    EXPECT_EQ(dialog->windowTitle(), "Where");
+    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(home.path()).absolutePath());
+    EXPECT_FALSE(result.has_value());
+    dialog->reject();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->has_value());
+    FolderChooser::setShared(&chooser);
+}
+
+}  // namespace

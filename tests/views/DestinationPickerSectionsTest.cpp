@@ -1,0 +1,237 @@
+#include "views/destpicker/CardRemarkSection.h"
+#include "views/destpicker/CompactPresetsSection.h"
+#include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/DestinationPickerView.h"
+#include "views/destpicker/PresetChip.h"
+#include "views/destpicker/ProjectNameSection.h"
+#include "views/destpicker/RootDirectorySection.h"
+
+#include "l10n/L10n.h"
+#include "platform/SettingsStore.h"
+#include "support/EventLoop.h"
+#include "support/FakePickerWindow.h"
+#include "support/ScriptedFolderChooser.h"
+#include "support/TempHome.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+VolumeInfo card(const QString& name) {
+    return VolumeInfo(QStringLiteral("/media/u/") + name, name, 1'000'000, 500'000, true, true, false,
+                      QStringLiteral("exfat"), std::nullopt);
+}
+
+class DestinationPickerSectionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        L10n::setCurrent(AppLanguage::english);
+        view.resize(360, 700);
+        view.show();
+    }
+    void TearDown() override { L10n::setCurrent(AppLanguage::system); }
+
+    template <typename T>
+    T* child(const char* name) {
+        T* w = view.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QList<PresetChip*> chips() { return child<CompactPresetsSection>("compactPresetsSection")->chips(); }
+    static void settle() { waitUntil([] { return false; }, 30); }
+
+    TempHome home;
+    FakePickerWindow window;
+    ScriptedFolderChooser chooser;
+    DestinationPickerView view{window.bindings(), SettingsStore::standard()};
+};
+
+// ---- Destination root ----
+
+TEST_F(DestinationPickerSectionsTest, RootCardShowsTheEmptyInvitationOrTheChosenFolder) {
+    auto* root = child<RootDirectoryCard>("rootDirectoryButton");
+    EXPECT_FALSE(root->isChosen());
+    EXPECT_EQ(root->titleLine(), "Select Destination Folder");
+    EXPECT_EQ(root->detailLine(), "Local / External / SMB / NAS");
+    EXPECT_TRUE(root->toolTip().isEmpty());
+
+    // A long path keeps its end, a long name its beginning.
+    const QString name = QStringLiteral("Very_long_folder_name_of_a_documentary_shoot_day_one_and_more");
+    const QString path = QStringLiteral("/mnt/raid/") + QString(QStringLiteral("deep/")).repeated(30) + name;
+    window.destination = path;
+    view.refresh();
+    EXPECT_TRUE(root->isChosen());
+    EXPECT_EQ(root->toolTip(), "Click to change destination folder");
+    EXPECT_TRUE(root->titleLine().startsWith(QStringLiteral("Very_long")));
+    EXPECT_NE(root->titleLine(), name);
+    EXPECT_TRUE(root->detailLine().endsWith(name.right(8)));
+    EXPECT_FALSE(root->detailLine().startsWith(QStringLiteral("/mnt")));
+
+    // Cleared elsewhere: back to the invitation.
+    window.destination.reset();
+    view.refresh();
+    EXPECT_FALSE(root->isChosen());
+}
+
+TEST_F(DestinationPickerSectionsTest, RootCardLooksFollowTheTable) {
+    // Only the resting empty card is dashed; only hovered cards cast a shadow.
+    EXPECT_TRUE(rootCardLook(false, false).dashed);
+    for (bool chosen : {false, true}) {
+        EXPECT_FALSE(rootCardLook(chosen, true).dashed);
+        EXPECT_EQ(rootCardLook(chosen, false).shadowRadius, 0);
+        EXPECT_GT(rootCardLook(chosen, true).shadowRadius, 0);
+        EXPECT_GT(rootCardLook(chosen, true).stroke.alphaF(), rootCardLook(chosen, false).stroke.alphaF());
+    }
+    EXPECT_EQ(rootCardLook(true, false).strokeWidth, 0.5);
+    EXPECT_EQ(rootCardScale(true), 0.97);
+    EXPECT_EQ(rootCardScale(false), 1.0);
+}
+
+TEST_F(DestinationPickerSectionsTest, ClickingTheRootCardChoosesAFolderThatBecomesAChip) {
+    auto* root = child<RootDirectoryCard>("rootDirectoryButton");
+    QTest::mouseClick(root, Qt::LeftButton);
+    ASSERT_EQ(chooser.openCount(), 1);
+    chooser.answer(home.path());
+    ASSERT_TRUE(waitUntil([&] { return root->isChosen(); }));
+    EXPECT_EQ(window.destination, home.path());
+    EXPECT_FALSE(child<QWidget>("compactPresetsSection")->isHidden());
+    ASSERT_EQ(chips().size(), 1);
+    EXPECT_TRUE(chips()[0]->isActive());
+    EXPECT_TRUE(chips()[0]->preset().isDefault);
+}
+
+// ---- Quick targets ----
+
+TEST_F(DestinationPickerSectionsTest, ChipsFollowThePresetListAndMarkTheDestinationByExactPath) {
+    const DestinationPreset raid(QStringLiteral("Raid"), QStringLiteral("/srv/Raid"));
+    const DestinationPreset nas(QStringLiteral("Nas <b>1</b>"), QStringLiteral("/srv/nas"));
+    const DestinationPreset raidAgain(QStringLiteral("Raid copy"), QStringLiteral("/srv/Raid"));
+    view.model()->setPresets({raid, nas, raidAgain});
+    ASSERT_EQ(chips().size(), 3);
+    EXPECT_EQ(chips()[1]->preset().name, "Nas <b>1</b>");
+    for (PresetChip* chip : chips()) EXPECT_FALSE(chip->isActive());
+
+    window.destination = QStringLiteral("/srv/raid");  // other letter case
+    view.refresh();
+    for (PresetChip* chip : chips()) EXPECT_FALSE(chip->isActive());
+
+    QTest::mouseClick(chips()[0], Qt::LeftButton);
+    EXPECT_EQ(window.destination, QStringLiteral("/srv/Raid"));
+    ASSERT_EQ(chips().size(), 3);
+    EXPECT_TRUE(chips()[0]->isActive());
+    EXPECT_FALSE(chips()[1]->isActive());
+    EXPECT_TRUE(chips()[2]->isActive());
+}
+
+TEST_F(DestinationPickerSectionsTest, ChipMenuDeletesAndMovesItsPreset) {
+    const DestinationPreset raid(QStringLiteral("Raid"), QStringLiteral("/srv/raid"), {}, {}, true);
+    DestinationPreset::saveAll({raid});
+    view.model()->reloadPresets();
+    window.destination = QStringLiteral("/srv/raid");
+    view.refresh();
+
+    QMenu menu;
+    chips()[0]->fillMenu(&menu);
+    QStringList names;
+    for (QAction* action : menu.actions()) names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    EXPECT_EQ(names, (QStringList{"presetModifyPath", "-", "presetDelete"}));
+    EXPECT_EQ(menu.actions()[0]->text(), L10n::volPickerModifyPath());
+
+    menu.actions()[0]->trigger();
+    ASSERT_EQ(chooser.openCount(), 1);
+    EXPECT_EQ(chooser.requests[0].startFolder, QStringLiteral("/srv/raid"));
+    chooser.answer(home.path());
+    ASSERT_TRUE(waitUntil([&] { return window.destination == home.path(); }));
+    ASSERT_EQ(chips().size(), 1);
+    EXPECT_EQ(chips()[0]->preset().name, QFileInfo(home.path()).fileName());
+    EXPECT_TRUE(chips()[0]->isActive());
+
+    QMenu second;
+    chips()[0]->fillMenu(&second);
+    second.actions().last()->trigger();
+    EXPECT_TRUE(view.model()->presets().isEmpty());
+    EXPECT_FALSE(window.destination.has_value());
+    EXPECT_TRUE(child<QWidget>("compactPresetsSection")->isHidden());
+    EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
+}
+
+TEST_F(DestinationPickerSectionsTest, ManageLinkAsksForThePresetManager) {
+    view.model()->setPresets({DestinationPreset(QStringLiteral("Raid"), QStringLiteral("/srv/raid"))});
+    QSignalSpy asked(view.model(), &DestinationPickerModel::presetManagerRequested);
+    auto* manage = child<QPushButton>("presetManageButton");
+    EXPECT_EQ(manage->text(), "Manage");
+    QTest::mouseClick(manage, Qt::LeftButton);
+    EXPECT_EQ(asked.count(), 1);
+}
+
+// ---- Project name and card remark ----
+
+TEST_F(DestinationPickerSectionsTest, ProjectMarkerFollowsTheNamingRule) {
+    auto* marker = child<QLabel>("projectNameMarker");
+    const struct {
+        const char* rule;
+        bool required;
+    } cases[] = {{"cardName", false}, {"cardNameDate", false}, {"dateCardName", false}, {"custom", true},
+                 {"projectDate", true}, {"monthDay", true},    {"CardName", false},     {"nonsense", false}};
+    for (const auto& c : cases) {
+        view.model()->setNamingRuleRaw(QString::fromLatin1(c.rule));
+        EXPECT_EQ(marker->text(), c.required ? L10n::destPickerRequired() : L10n::destPickerOptionalCardName()) << c.rule;
+    }
+}
+
+TEST_F(DestinationPickerSectionsTest, ProjectFieldStoresExactlyWhatIsTyped) {
+    auto* field = child<QLineEdit>("projectNameField");
+    EXPECT_EQ(field->placeholderText(), L10n::destPickerProjectNamePlaceholder());
+    QTest::keyClicks(field, QStringLiteral(" Pilot  %1 "));
+    EXPECT_EQ(window.project, QStringLiteral(" Pilot  %1 "));
+    // The window changes it: the field follows.
+    window.project = QStringLiteral("Other");
+    view.refresh();
+    EXPECT_EQ(field->text(), "Other");
+}
+
+TEST_F(DestinationPickerSectionsTest, RemarkEditsTheOneSelectedCardTrimmedAndSurvivesDeselection) {
+    const VolumeInfo a = card(QStringLiteral("A001"));
+    const VolumeInfo b = card(QStringLiteral("B001"));
+    window.volumes = {a, b};
+    window.cardNames = {{b.id, QStringLiteral("written in the card list")}};
+    window.selected = {a.id};
+    view.refresh();
+    auto* section = child<CardRemarkSection>("cardRemarkSection");
+    auto* field = child<QLineEdit>("cardRemarkField");
+    EXPECT_FALSE(section->isHidden());
+    EXPECT_EQ(field->text(), QString());
+
+    QTest::keyClicks(field, QStringLiteral(" Crew A "));
+    EXPECT_EQ(window.cardNames.value(a.id), QStringLiteral("Crew A"));
+    EXPECT_EQ(field->text(), QStringLiteral(" Crew A "));  // not rewritten while typing
+    EXPECT_EQ(window.cardNames.value(b.id), QStringLiteral("written in the card list"));
+
+    // Only blanks, or nothing: the entry goes.
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("   "));
+    EXPECT_FALSE(window.cardNames.contains(a.id));
+    QTest::keyClicks(field, QStringLiteral("x"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_FALSE(window.cardNames.contains(a.id));
+    QTest::keyClicks(field, QStringLiteral("Kept"));
+
+    // Two cards: no row; the remark stays stored and shows again later.
+    window.selected = {a.id, b.id};
+    view.refresh();
+    EXPECT_TRUE(section->isHidden());
+    EXPECT_EQ(window.cardNames.value(a.id), QStringLiteral("Kept"));
+    window.selected = {b.id};
+    view.refresh();
+    EXPECT_FALSE(section->isHidden());
+    EXPECT_EQ(field->text(), "written in the card list");
+}
+
+}  // namespace
