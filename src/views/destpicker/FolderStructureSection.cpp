@@ -57,12 +57,13 @@ public:
         QFont first = option.font;
         first.setPixelSize(12);
         painter->setFont(first);
-        painter->setPen(option.palette.color(QPalette::Text));
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(QRect(r.left(), r.top(), r.width(), lineHeight), Qt::AlignVCenter | Qt::AlignLeft,
                           painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                                             r.width()));
         painter->setFont(monoFont(option.font, 11));
-        painter->setPen(withAlpha(blue(), 0.8));
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : withAlpha(blue(), 0.8));
         const QRect second(r.left() + 18, r.top() + lineHeight, r.width() - 18, lineHeight);
         painter->drawText(second, Qt::AlignVCenter | Qt::AlignLeft,
                           painter->fontMetrics().elidedText(
@@ -211,7 +212,10 @@ QWidget* FolderStructureSection::buildAffixBlock() {
     m_prefixField = field(block, QStringLiteral("folderPrefixField"), L10n::destPickerPrefixPlaceholder(), 30);
     m_separatorMenu = new QComboBox(block);
     m_separatorMenu->setObjectName(QStringLiteral("affixSeparatorMenu"));
-    m_separatorMenu->setFixedWidth(90);
+    // At least the narrow menu of the layout, wider when a language's
+    // texts need it.
+    m_separatorMenu->setMinimumWidth(90);
+    m_separatorMenu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const OutputPreviewLogic::SeparatorOption& option : OutputPreviewLogic::separatorOptions())
         m_separatorMenu->addItem(option.label, option.value);
     m_suffixField = field(block, QStringLiteral("folderSuffixField"), L10n::destPickerSuffixPlaceholder(), 30);

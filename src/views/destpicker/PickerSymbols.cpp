@@ -1,11 +1,8 @@
 #include "views/destpicker/PickerSymbols.h"
 
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/destpicker/DestPickerGlyphs.h"
 
-#include <QFont>
 #include <QHash>
-#include <QPainter>
-#include <QPixmap>
 
 namespace PickerSymbols {
 
@@ -13,7 +10,7 @@ QString glyph(const QString& symbolName) {
     static const QHash<QString, QString> glyphs{
         {QStringLiteral("tag"), QStringLiteral("◆")},
         {QStringLiteral("arrow.triangle.swap"), QStringLiteral("⇄")},
-        {QStringLiteral("forward.fill"), QStringLiteral("⏭")},
+        {QStringLiteral("forward.fill"), QStringLiteral("»")},
         {QStringLiteral("arrow.triangle.pull"), QStringLiteral("⇵")},
         {QStringLiteral("plus.square.on.square"), QStringLiteral("⧉")},
         {QStringLiteral("memorychip"), QStringLiteral("▤")},
@@ -36,22 +33,7 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("info.circle.fill"), QStringLiteral("ⓘ")},
     };
     const auto it = glyphs.constFind(symbolName);
-    return it != glyphs.cend() ? *it : CardPickerSymbols::glyph(symbolName);
-}
-
-QIcon icon(const QString& symbolName, const QColor& color, int pixelSize) {
-    const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font;
-    font.setPixelSize(pixelSize - 2);
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyph(symbolName));
-    painter.end();
-    return QIcon(pixmap);
+    return it != glyphs.cend() ? *it : DestPickerGlyphs::glyph(symbolName);
 }
 
 }  // namespace PickerSymbols
