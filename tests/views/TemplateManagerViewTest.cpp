@@ -1,5 +1,8 @@
 #include "views/settings/TemplateManagerView.h"
 
+#include "views/destpicker/DestinationPickerView.h"
+#include "views/destpicker/UnifiedOutputPreview.h"
+
 #include "views/shared/ClickableRow.h"
 #include "DestPreviewFixture.h"
 
@@ -76,6 +79,25 @@ TEST_F(TemplateManagerViewTest, RowsFollowTheStoredTemplates) {
     EXPECT_EQ(patternOf("custom"), L10n::templateManagerRuntimeInput());
     EXPECT_EQ(patternOf("flat"), u8("<none>"));
     EXPECT_EQ(patternOf("date"), u8("{year}/{date}"));
+}
+
+TEST_F(TemplateManagerViewTest, ThePanesManageButtonOpensTheSheetBoundToTheStoredKey) {
+    DestinationPickerView pane(window.bindings(), store());
+    pane.resize(420, 800);
+    pane.show();
+    QTest::mouseClick(pane.findChild<QPushButton*>(u8("manageTemplatesButton")), Qt::LeftButton);
+    auto* sheet = pane.findChild<TemplateManagerView*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+
+    const QList<FolderStructureTemplate>& listed = sheet->templates();
+    const auto at = std::find_if(listed.cbegin(), listed.cend(),
+                                 [](const FolderStructureTemplate& t) { return t.key == u8("camera-date"); });
+    ASSERT_NE(at, listed.cend());
+    QTest::mouseClick(sheet->rows().at(at - listed.cbegin()), Qt::LeftButton);
+    EXPECT_EQ(store().stringValue(u8("folderStructureTemplate")), u8("camera-date"));
+    // The pane redraws from the store: the preview now names the template.
+    EXPECT_TRUE(pane.findChild<UnifiedOutputPreview*>()->summaryTag()->text().endsWith(at->name));
 }
 
 }  // namespace

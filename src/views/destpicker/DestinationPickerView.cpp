@@ -7,6 +7,9 @@
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/ProjectNameSection.h"
 #include "views/destpicker/RootDirectorySection.h"
+#include "views/destpicker/AdvancedOptionsSection.h"
+#include "views/destpicker/UnifiedOutputPreview.h"
+#include "views/settings/TemplateManagerView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -118,15 +121,13 @@ QWidget* DestinationPickerView::buildProjectName() { return new ProjectNameSecti
 
 QWidget* DestinationPickerView::buildCardRemark() { return new CardRemarkSection(m_model, m_column); }
 
-QWidget* DestinationPickerView::buildOutputPreview() { return placeholder(QStringLiteral("unifiedOutputPreview")); }
+QWidget* DestinationPickerView::buildOutputPreview() { return new UnifiedOutputPreview(m_model, m_column); }
 
 QWidget* DestinationPickerView::buildBatchAssignmentInfo() {
     return placeholder(QStringLiteral("batchAssignmentInfo"));
 }
 
-QWidget* DestinationPickerView::buildAdvancedOptions() {
-    return placeholder(QStringLiteral("advancedOptionsSection"));
-}
+QWidget* DestinationPickerView::buildAdvancedOptions() { return new AdvancedOptionsSection(m_model, m_column); }
 
 QWidget* DestinationPickerView::buildCopyActionBar() {
     auto* bar = new QWidget(this);
@@ -139,7 +140,13 @@ void DestinationPickerView::openPresetManager() {
 }
 
 void DestinationPickerView::openTemplateManager() {
-    // The template manager sheet opens here.
+    // Bound to the stored template key: a template chosen in the sheet is
+    // stored at once, and the pane redraws from the store.
+    auto* sheet = new TemplateManagerView({[model = m_model] { return model->settings().folderStructureKey; },
+                                           [model = m_model](const QString& key) { model->setFolderStructureKey(key); }},
+                                          this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
 }
 
 void DestinationPickerView::updateSections() {
