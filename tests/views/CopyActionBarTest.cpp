@@ -6,6 +6,7 @@
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
+#include "support/FakePickerWindow.h"
 #include "support/TempHome.h"
 #include "views/cardpicker/CardPickerPalette.h"
 
@@ -21,31 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The window's side of the bindings: plain values the test reads back.
-struct BarWindow {
-    std::optional<QString> destination;
-    QString project;
-    QSet<QUuid> selected;
-    QHash<QUuid, QString> cardDestinations;
-    int starts = 0;
-
-    DestinationPickerBindings bindings() {
-        DestinationPickerBindings b;
-        b.destinationURL = [this] { return destination; };
-        b.setDestinationURL = [this](const std::optional<QString>& url) { destination = url; };
-        b.folderNameOverride = [this] { return project; };
-        b.setFolderNameOverride = [this](const QString& name) { project = name; };
-        b.batchSelectedVolumes = [this] { return selected; };
-        b.batchCardDestinations = [this] { return cardDestinations; };
-        b.setBatchCardDestinations = [this](const QHash<QUuid, QString>& map) { cardDestinations = map; };
-        b.batchCardNames = [] { return QHash<QUuid, QString>(); };
-        b.setBatchCardNames = [](const QHash<QUuid, QString>&) {};
-        b.volumes = [] { return QList<VolumeInfo>(); };
-        b.onStartCopy = [this] { ++starts; };
-        return b;
-    }
-};
 
 class CopyActionBarTest : public ::testing::Test {
 protected:
@@ -79,7 +55,7 @@ protected:
     }
 
     TempHome home;
-    BarWindow window;
+    FakePickerWindow window;
     DestinationPickerModel model{window.bindings(), SettingsStore::standard()};
     QWidget host;
     QLineEdit* field = nullptr;
@@ -220,7 +196,7 @@ TEST(PressableButtonStyleTest, ReportsPressAndReleaseButNotShowing) {
 class BatchAssignmentInfoTest : public ::testing::Test {
 protected:
     TempHome home;
-    BarWindow window;
+    FakePickerWindow window;
     DestinationPickerModel model{window.bindings(), SettingsStore::standard()};
     QWidget host;
     BatchAssignmentInfo* info = new BatchAssignmentInfo(&model, &host);

@@ -1,15 +1,19 @@
 #include "views/destpicker/PresetManagerView.h"
 
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/DestinationPickerView.h"
 #include "views/destpicker/PresetManagerModel.h"
 
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
+#include "support/FakePickerWindow.h"
 #include "support/MountFixture.h"
+#include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,46 +27,6 @@
 
 namespace {
 
-struct SheetWindow {
-    std::optional<QString> destination;
-    QHash<QUuid, QString> cardDestinations;
-
-    DestinationPickerBindings bindings() {
-        DestinationPickerBindings b;
-        b.destinationURL = [this] { return destination; };
-        b.setDestinationURL = [this](const std::optional<QString>& url) { destination = url; };
-        b.folderNameOverride = [] { return QString(); };
-        b.setFolderNameOverride = [](const QString&) {};
-        b.batchSelectedVolumes = [] { return QSet<QUuid>(); };
-        b.batchCardDestinations = [this] { return cardDestinations; };
-        b.setBatchCardDestinations = [this](const QHash<QUuid, QString>& map) { cardDestinations = map; };
-        b.batchCardNames = [] { return QHash<QUuid, QString>(); };
-        b.setBatchCardNames = [](const QHash<QUuid, QString>&) {};
-        b.volumes = [] { return QList<VolumeInfo>(); };
-        b.onStartCopy = [] {};
-        return b;
-    }
-};
-
-// Answers the sheet's folder panels: remembers what was asked and hands the
-// answer over later, as the real panel does after it has closed.
-struct FakeChooser {
-    QList<FolderPanelRequest> asked;
-    std::function<void(const QString&)> pending;
-
-    FolderChooser chooser() {
-        return [this](QWidget*, const FolderPanelRequest& request, std::function<void(const QString&)> chosen) {
-            asked << request;
-            pending = std::move(chosen);
-        };
-    }
-    void answer(const QString& folder) {
-        ASSERT_TRUE(pending);
-        auto chosen = std::exchange(pending, nullptr);
-        chosen(folder);
-    }
-};
-
 class PresetManagerViewTest : public ::testing::Test {
 protected:
     // Stores `presets`, then opens the sheet over them.
@@ -70,8 +34,13 @@ protected:
         DestinationPreset::saveAll(presets);
         picker.reloadPresets();
         sheet = std::make_unique<PresetManagerView>(&picker);
-        sheet->setFolderChooser(chooser.chooser());
         sheet->show();
+    }
+    // Answers the oldest open panel; the sheet applies it on a later turn of
+    // the event loop.
+    void answer(const QString& folder) {
+        ASSERT_TRUE(chooser.answer(folder));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     PresetCard* card(const DestinationPreset& p) const { return sheet->cardFor(p.id); }
     void trigger(const DestinationPreset& p, const char* entry, bool contextMenu = false) {
@@ -93,9 +62,9 @@ protected:
     QList<DestinationPreset> stored() const { return DestinationPreset::loadAll(); }
 
     TempHome home;
-    SheetWindow window;
+    FakePickerWindow window;
     DestinationPickerModel picker{window.bindings(), SettingsStore::standard()};
-    FakeChooser chooser;
+    ScriptedFolderChooser chooser;
     std::unique_ptr<PresetManagerView> sheet;
     DestinationPreset a{QStringLiteral("Alpha"), QStringLiteral("/srv/alpha")};
     DestinationPreset b{QStringLiteral("Beta"), QStringLiteral("/srv/beta")};
@@ -219,11 +188,12 @@ TEST_F(PresetManagerViewTest, DefaultAndDeleteKeepTheListConsistent) {
 TEST_F(PresetManagerViewTest, AddFolderAddsANewPathOnceAndOnlyTheFirstIsTheDefault) {
     open({});
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerSelectFolder")), Qt::LeftButton);
-    ASSERT_EQ(chooser.asked.size(), 1);
-    EXPECT_EQ(chooser.asked.at(0).prompt, L10n::volPickerAddAsTargetPanel());
-    EXPECT_EQ(chooser.asked.at(0).message, L10n::volPickerAddQuickTargetMsg());
-    chooser.answer(QStringLiteral("/srv/Footage"));
-    ASSERT_EQ(stored().size(), 1);
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests.at(0).prompt, L10n::volPickerAddAsTargetPanel());
+    EXPECT_EQ(chooser.requests.at(0).message, L10n::volPickerAddQuickTargetMsg());
+    ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/Footage")));
+    EXPECT_TRUE(stored().isEmpty());  // applied after the panel has gone
+    ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }, 2000));
     EXPECT_EQ(stored().at(0).name, QStringLiteral("Footage"));
     EXPECT_TRUE(stored().at(0).isDefault);
     EXPECT_TRUE(stored().at(0).serverHost.isEmpty() && stored().at(0).serverIP.isEmpty());
@@ -233,7 +203,7 @@ TEST_F(PresetManagerViewTest, AddFolderAddsANewPathOnceAndOnlyTheFirstIsTheDefau
     for (const QString& folder : {QStringLiteral("/srv/Footage"), QStringLiteral("/srv/footage"),
                                   QStringLiteral("/srv/Footage/Day1")}) {
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerAddFolder")), Qt::LeftButton);
-        chooser.answer(folder);
+        answer(folder);
     }
     ASSERT_EQ(stored().size(), 3);
     EXPECT_EQ(stored().at(1).path, QStringLiteral("/srv/footage"));
@@ -251,11 +221,12 @@ TEST_F(PresetManagerViewTest, ModifyPathMovesThePresetAndTheDestinationThatPoint
     open({a, b});
     window.destination = a.path;
     trigger(a, "presetModifyPath");
-    ASSERT_EQ(chooser.asked.size(), 1);
-    EXPECT_EQ(chooser.asked.at(0).prompt, L10n::volPickerSelectNewPath());
-    EXPECT_EQ(chooser.asked.at(0).message, L10n::volPickerSelectNewPathMsg(QStringLiteral("My NAS")));
-    EXPECT_EQ(chooser.asked.at(0).startFolder, a.path);
-    chooser.answer(moved);
+    ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(chooser.requests.at(0).prompt, L10n::volPickerSelectNewPath());
+    EXPECT_EQ(chooser.requests.at(0).message, L10n::volPickerSelectNewPathMsg(QStringLiteral("My NAS")));
+    EXPECT_EQ(chooser.requests.at(0).startFolder, a.path);
+    EXPECT_EQ(chooser.requests.at(0).objectName, QStringLiteral("presetModifyPathDialog"));
+    answer(moved);
 
     const DestinationPreset now = stored().at(0);
     EXPECT_EQ(now.id, a.id);
@@ -267,7 +238,7 @@ TEST_F(PresetManagerViewTest, ModifyPathMovesThePresetAndTheDestinationThatPoint
 
     // Moving a preset that is not the destination leaves the destination.
     trigger(b, "presetModifyPath");
-    chooser.answer(moved + QStringLiteral("/B"));
+    answer(moved + QStringLiteral("/B"));
     EXPECT_EQ(stored().at(1).path, moved + QStringLiteral("/B"));
     EXPECT_EQ(window.destination, moved);
 
@@ -275,7 +246,7 @@ TEST_F(PresetManagerViewTest, ModifyPathMovesThePresetAndTheDestinationThatPoint
     trigger(b, "presetModifyPath");
     trigger(b, "presetDelete");
     const QList<DestinationPreset> before = stored();
-    chooser.answer(QStringLiteral("/srv/other"));
+    answer(QStringLiteral("/srv/other"));
     EXPECT_EQ(stored(), before);
 }
 
@@ -301,6 +272,27 @@ TEST_F(PresetManagerViewTest, DiscoverAddsSharesNotYetSavedAndStoresEvenWhenNoth
     SettingsStore::standard().remove(QString::fromLatin1(kDestinationPresetsKey));
     sheet->model()->discoverSMB();
     EXPECT_EQ(stored().size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PresetManagerInPane, ThePaneOpensTheSheetOnRequestAndDoneAppliesThePreset) {
+    TempHome home;
+    FakePickerWindow window;
+    const DestinationPreset preset(QStringLiteral("NAS"), QStringLiteral("/srv/nas"), {}, {}, true);
+    DestinationPreset::saveAll({preset});
+    DestinationPickerView pane(window.bindings(), SettingsStore::standard());
+    pane.show();
+    pane.model()->requestPresetManager();
+    auto* sheet = pane.findChild<PresetManagerView*>(QStringLiteral("presetManager"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerDone")), Qt::LeftButton);
+    EXPECT_EQ(window.destination, preset.path);
+    // The sheet deletes itself once closed; the next request opens a fresh one.
+    EXPECT_TRUE(waitUntil([&] { return !pane.findChild<PresetManagerView*>(); }, 2000));
 }
 
 }  // namespace

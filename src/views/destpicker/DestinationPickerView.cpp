@@ -1,10 +1,13 @@
 #include "views/destpicker/DestinationPickerView.h"
 
 #include "l10n/L10n.h"
+#include "views/destpicker/BatchAssignmentInfo.h"
 #include "views/destpicker/CardRemarkSection.h"
 #include "views/destpicker/CompactPresetsSection.h"
 #include "views/destpicker/DestinationActions.h"
+#include "views/destpicker/CopyActionBar.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/PresetManagerView.h"
 #include "views/destpicker/ProjectNameSection.h"
 #include "views/destpicker/RootDirectorySection.h"
 #include "views/destpicker/AdvancedOptionsSection.h"
@@ -123,21 +126,13 @@ QWidget* DestinationPickerView::buildCardRemark() { return new CardRemarkSection
 
 QWidget* DestinationPickerView::buildOutputPreview() { return new UnifiedOutputPreview(m_model, m_column); }
 
-QWidget* DestinationPickerView::buildBatchAssignmentInfo() {
-    return placeholder(QStringLiteral("batchAssignmentInfo"));
-}
+QWidget* DestinationPickerView::buildBatchAssignmentInfo() { return new BatchAssignmentInfo(m_model, m_column); }
 
 QWidget* DestinationPickerView::buildAdvancedOptions() { return new AdvancedOptionsSection(m_model, m_column); }
 
-QWidget* DestinationPickerView::buildCopyActionBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("copyActionBar"));
-    return bar;
-}
+QWidget* DestinationPickerView::buildCopyActionBar() { return new CopyActionBar(m_model, this); }
 
-void DestinationPickerView::openPresetManager() {
-    // The preset manager sheet opens here.
-}
+void DestinationPickerView::openPresetManager() { PresetManagerView::present(m_model, this); }
 
 void DestinationPickerView::openTemplateManager() {
     // Bound to the stored template key: a template chosen in the sheet is

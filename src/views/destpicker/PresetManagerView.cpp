@@ -5,13 +5,12 @@
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestPickerGlyphs.h"
+#include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/FolderChooser.h"
 #include "views/destpicker/PresetManagerModel.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,30 +54,7 @@ QString folderPath(const QString& chosen) {
     return path;
 }
 
-// The user's Desktop folder when there is one; otherwise the panel chooses.
-QString desktopFolder() {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return QFileInfo(desktop).isDir() ? desktop : QString();
-}
-
 }  // namespace
-
-void openFolderPanel(QWidget* parent, const FolderPanelRequest& request,
-                     std::function<void(const QString& folder)> chosen) {
-    auto* dialog = new QFileDialog(parent);
-    dialog->setObjectName(QStringLiteral("presetFolderDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, request.prompt);
-    dialog->setWindowTitle(request.message);
-    if (!request.startFolder.isEmpty()) dialog->setDirectory(request.startFolder);
-    QObject::connect(dialog, &QFileDialog::fileSelected, parent, [parent, chosen](const QString& folder) {
-        if (folder.isEmpty()) return;
-        QTimer::singleShot(0, parent, [chosen, folder] { chosen(folderPath(folder)); });
-    });
-    dialog->open();
-}
 
 // ---- Elided path ----
 
@@ -372,23 +347,45 @@ QMenu* PresetManagerView::buildMenu(const DestinationPreset& preset, bool contex
     return menu;
 }
 
+namespace {
+
+// Hands the chosen folder to `apply` after the panel has closed; a cancelled
+// panel, or a sheet closed meanwhile, changes nothing.
+FolderChooser::Completion later(QObject* context, std::function<void(const QString&)> apply) {
+    QPointer<QObject> guard(context);
+    return [guard, apply = std::move(apply)](const std::optional<QString>& folder) {
+        if (!guard || !folder || folder->isEmpty()) return;
+        const QString path = folderPath(*folder);
+        QTimer::singleShot(0, guard, [apply, path] { apply(path); });
+    };
+}
+
+}  // namespace
+
 void PresetManagerView::pickFolderAndAdd() {
-    QPointer<PresetManagerModel> model = m_model;
-    m_chooseFolder(this, {L10n::volPickerAddAsTargetPanel(), L10n::volPickerAddQuickTargetMsg(), desktopFolder()},
-                   [model](const QString& folder) {
-                       if (model) model->addFolder(folder);
-                   });
+    FolderRequest request;
+    request.objectName = QStringLiteral("presetAddFolderDialog");
+    request.prompt = L10n::volPickerAddAsTargetPanel();
+    request.message = L10n::volPickerAddQuickTargetMsg();
+    request.startFolder = DestinationActions::desktopFolder();
+    PresetManagerModel* model = m_model;
+    FolderChooser::shared().choose(this, request, later(model, [model](const QString& folder) {
+                                       model->addFolder(folder);
+                                   }));
 }
 
 void PresetManagerView::changePresetPath(const DestinationPreset& preset) {
     // The completion works with the preset as it is now: found again by id,
     // and the destination compared with the path it has now.
-    QPointer<PresetManagerModel> model = m_model;
-    m_chooseFolder(this,
-                   {L10n::volPickerSelectNewPath(), L10n::volPickerSelectNewPathMsg(preset.name), preset.path},
-                   [model, preset](const QString& folder) {
-                       if (model) model->applyNewPath(preset, folder);
-                   });
+    FolderRequest request;
+    request.objectName = QStringLiteral("presetModifyPathDialog");
+    request.prompt = L10n::volPickerSelectNewPath();
+    request.message = L10n::volPickerSelectNewPathMsg(preset.name);
+    request.startFolder = preset.path;
+    PresetManagerModel* model = m_model;
+    FolderChooser::shared().choose(this, request, later(model, [model, preset](const QString& folder) {
+                                       model->applyNewPath(preset, folder);
+                                   }));
 }
 
 PresetCard* PresetManagerView::cardFor(const QUuid& id) const {

@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QLabel>
 
-#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -17,22 +16,6 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
-
-// What a folder panel asks: its confirm button, its message and the folder
-// it starts in (empty: the panel's own choice).
-struct FolderPanelRequest {
-    QString prompt;
-    QString message;
-    QString startFolder;
-};
-// Opens a folder panel without blocking and later calls `chosen` with the
-// folder, or never when the panel is cancelled. Tests answer it directly.
-using FolderChooser = std::function<void(QWidget* parent, const FolderPanelRequest& request,
-                                         std::function<void(const QString& folder)> chosen)>;
-// The real panel: a non-blocking `QFileDialog` for one folder. The answer is
-// handed on after the panel has closed, on a later turn of the event loop.
-void openFolderPanel(QWidget* parent, const FolderPanelRequest& request,
-                     std::function<void(const QString& folder)> chosen);
 
 // A path as one line, cut in the middle when it does not fit.
 class MiddleElidedLabel : public QLabel {
@@ -93,11 +76,12 @@ public:
     static PresetManagerView* present(DestinationPickerModel* picker, QWidget* parent);
 
     PresetManagerModel* model() const { return m_model; }
-    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
     PresetCard* cardFor(const QUuid& id) const;
     // The card's entry menu; the context menu also offers Select This Target.
     QMenu* buildMenu(const DestinationPreset& preset, bool contextMenu, QWidget* parent);
 
+    // Both panels go through the shared folder chooser and never block; the
+    // folder chosen is applied on a later turn of the event loop.
     void pickFolderAndAdd();
     void changePresetPath(const DestinationPreset& preset);
 
@@ -108,7 +92,6 @@ private:
     QWidget* buildBottomBar();
 
     PresetManagerModel* m_model;
-    FolderChooser m_chooseFolder = openFolderPanel;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_emptyState = nullptr;
     QWidget* m_list = nullptr;
