@@ -9,6 +9,7 @@
 #include "DestPreviewFixture.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 
 namespace {
@@ -132,6 +133,26 @@ TEST_F(UnifiedOutputPreviewTest, BatchListUnfoldsAndFoldsEachCard) {
     model->refresh();
     EXPECT_NE(preview.singleTree(), nullptr);
     EXPECT_EQ(preview.batchPreview(), nullptr);
+}
+
+TEST_F(UnifiedOutputPreviewTest, LongNamesAndRemarksNeverWidenThePane) {
+    const QString longText(300, QLatin1Char('W'));
+    const VolumeInfo first = previewCard(kFirst, longText);
+    const VolumeInfo second = previewCard(kSecond, u8("A001"));
+    window.volumes = {first, second};
+    window.selected = {first.id, second.id};
+    window.cardNames = {{first.id, longText}};
+    window.destination = u8("/srv/") + longText;
+    store().setString(u8("folderStructureTemplate"), u8("custom"));
+    store().setString(u8("customFolderPattern"), longText);
+    UnifiedOutputPreview preview(model.get());
+    model->toggleCardExpanded(first.id);
+    ASSERT_NE(preview.batchPreview()->rows().first()->tree(), nullptr);
+    EXPECT_LT(preview.layout()->minimumSize().width(), 300);
+
+    window.selected = {first.id};
+    model->refresh();
+    EXPECT_LT(preview.layout()->minimumSize().width(), 300);
 }
 
 TEST_F(UnifiedOutputPreviewTest, TreeRowsDrawTheirConnectorsAndColours) {

@@ -42,11 +42,15 @@ CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card
 
     auto* name = label(m_header, 12, QFont::DemiBold, primary(), QStringLiteral("cardAccordionName"));
     name->setText(card.name);
+    // Names and remarks come from outside: a long one is cut, never widens
+    // the pane.
+    name->setMinimumWidth(16);
     m_header->addPart(name);
 
     if (card.remark) {
         auto* remark = label(m_header, 11, QFont::Normal, orange(), QStringLiteral("cardAccordionRemark"));
         remark->setText(QStringLiteral("· ") + *card.remark);
+        remark->setMinimumWidth(16);
         m_header->addPart(remark);
     }
 

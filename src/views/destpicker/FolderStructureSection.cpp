@@ -160,6 +160,7 @@ QWidget* FolderStructureSection::buildCustomEditor() {
     title->setText(L10n::destPickerCustomTemplate());
     auto* vars = label(editor, 10, QFont::Normal, secondary());
     vars->setText(L10n::destPickerPatternVars());
+    vars->setWordWrap(true);
     row->addWidget(icon);
     row->addWidget(title);
     row->addWidget(vars, 1);

@@ -22,7 +22,7 @@ QComboBox* menu(QWidget* parent, const QString& name) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(8);
+    combo->setMinimumContentsLength(4);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCardFont(combo, 12, QFont::Medium);
     return combo;
@@ -49,6 +49,9 @@ NamingPickersView::NamingPickersView(DestinationPickerModel* model, QWidget* par
     auto* conflictTitle = label(this, 12, QFont::DemiBold, secondary(), QStringLiteral("conflictResolutionTitle"));
     conflictTitle->setText(PickerSymbols::glyph(QStringLiteral("arrow.triangle.swap")) + QLatin1Char(' ') +
                            L10n::destPickerConflictResolution());
+    // The two columns share the width equally, titles cut rather than wider.
+    namingTitle->setMinimumWidth(16);
+    conflictTitle->setMinimumWidth(16);
     grid->addWidget(namingTitle, 0, 0);
     grid->addWidget(conflictTitle, 0, 1);
 

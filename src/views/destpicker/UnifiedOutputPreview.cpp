@@ -110,6 +110,8 @@ QWidget* UnifiedOutputPreview::buildHeader() {
     m_prefixTag = tag(header, QStringLiteral("outputPreviewPrefixTag"), purple(), withAlpha(purple(), 0.08), 5);
     m_suffixTag = tag(header, QStringLiteral("outputPreviewSuffixTag"), purple(), withAlpha(purple(), 0.08), 5);
     m_summary = tag(header, QStringLiteral("outputPreviewSummary"), secondary(), withAlpha(primary(), 0.04), 6);
+    // A narrow pane cuts the tags rather than growing wider than the window.
+    for (QLabel* l : {title, m_prefixTag, m_suffixTag, m_summary}) l->setMinimumWidth(16);
     row->addWidget(m_prefixTag);
     row->addWidget(m_suffixTag);
     row->addWidget(m_summary);
