@@ -123,10 +123,15 @@ TEST_F(UnifiedOutputPreviewTest, BatchListUnfoldsAndFoldsEachCard) {
                                   QDateTime::currentDateTime()));
     EXPECT_EQ(preview.batchPreview()->rows().at(0)->tree(), nullptr);
 
-    QTest::mouseClick(unfolded->header(), Qt::LeftButton);
+    // From the keyboard: Space on the focused header folds it, and the
+    // redrawn header keeps the focus for the next key.
+    preview.activateWindow();
+    unfolded->header()->setFocus();
+    QTest::keyClick(unfolded->header(), Qt::Key_Space);
     settle();
     EXPECT_FALSE(model->expandedCardIDs().contains(second.id));
     EXPECT_EQ(preview.batchPreview()->rows().at(1)->tree(), nullptr);
+    EXPECT_TRUE(preview.batchPreview()->rows().at(1)->header()->hasFocus());
 
     // Back to one card: the single tree returns.
     window.selected = {first.id};

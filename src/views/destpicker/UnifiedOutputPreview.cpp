@@ -4,10 +4,12 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/destpicker/BatchAccordionPreview.h"
+#include "views/destpicker/CardAccordionRow.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/OutputPreviewLogic.h"
 #include "views/destpicker/PickerSymbols.h"
 #include "views/destpicker/TreeRowView.h"
+#include "views/shared/ClickableRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,6 +157,12 @@ void UnifiedOutputPreview::rebuild() {
     // The date is read at each rebuild, so date folders show today.
     const QDateTime now = QDateTime::currentDateTime();
     const QString destPath = Logic::destinationText(m_model->destinationURL());
+    // A card row folded or unfolded from the keyboard keeps the focus.
+    std::optional<QUuid> focusedCard;
+    if (m_batch) {
+        for (CardAccordionRow* row : m_batch->rows())
+            if (row->header()->hasFocus()) focusedCard = row->card().id;
+    }
     if (m_body) {
         // Not deleted at once: a click inside it may be what led here.
         m_body->hide();
@@ -166,6 +174,10 @@ void UnifiedOutputPreview::rebuild() {
     m_body = m_model->selectedCount() > 1 ? buildBatch(settings, destPath, now)
                                           : buildSingleTree(settings, destPath, now);
     m_column->insertWidget(1, m_body);
+    if (focusedCard && m_batch) {
+        for (CardAccordionRow* row : m_batch->rows())
+            if (row->card().id == *focusedCard) row->header()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void UnifiedOutputPreview::paintEvent(QPaintEvent*) { paintTintedBlock(this, primary(), 0.02, 0.06, 8); }
