@@ -102,6 +102,25 @@ TEST_F(AdvancedOptionsSectionTest, TemplateMenuAndTheBlocksItShows) {
     EXPECT_TRUE(folders()->customEditor()->isHidden());
 }
 
+TEST_F(AdvancedOptionsSectionTest, TemplatesChangedElsewhereShowAtOnce) {
+    QComboBox* menu = folders()->templateMenu();
+    const int before = menu->count();
+    FolderStructureTemplate mine{u8("user_1"), u8("Mine"), u8("d"), u8("{camera}")};
+    mine.userDefined = true;
+    FolderStructureTemplate::saveUserTemplates({mine});
+    EXPECT_EQ(menu->count(), before + 1);
+    EXPECT_EQ(menu->itemData(menu->count() - 1).toString(), u8("user_1"));
+
+    // Hiding the chosen built-in: nothing is chosen and the pane falls back
+    // to the flat layout.
+    choose(menu, u8("camera-date"));
+    EXPECT_FALSE(folders()->affixBlock()->isHidden());
+    FolderStructureTemplate::saveDeletedBuiltInKeys({u8("camera-date")});
+    EXPECT_EQ(menu->findData(u8("camera-date")), -1);
+    EXPECT_EQ(menu->currentIndex(), -1);
+    EXPECT_TRUE(folders()->affixBlock()->isHidden());
+}
+
 TEST_F(AdvancedOptionsSectionTest, PrefixSeparatorAndSuffixWithTheirSample) {
     choose(folders()->templateMenu(), u8("camera-date"));
     QLabel* sample = folders()->sampleLine();
