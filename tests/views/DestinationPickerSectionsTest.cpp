@@ -13,6 +13,8 @@
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,6 +107,24 @@ TEST_F(DestinationPickerSectionsTest, ClickingTheRootCardChoosesAFolderThatBecom
     ASSERT_EQ(chips().size(), 1);
     EXPECT_TRUE(chips()[0]->isActive());
     EXPECT_TRUE(chips()[0]->preset().isDefault);
+}
+
+TEST_F(DestinationPickerSectionsTest, RootCardFollowsThePointerAndThePress) {
+    auto* root = child<RootDirectoryCard>("rootDirectoryButton");
+    const QPointF inside(10, 10);
+    QEnterEvent enter(inside, inside, root->mapToGlobal(inside));
+    QApplication::sendEvent(root, &enter);
+    EXPECT_TRUE(root->isHovering());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(root, &leave);
+    EXPECT_FALSE(root->isHovering());
+
+    QTest::mousePress(root, Qt::LeftButton);
+    EXPECT_TRUE(root->isPressing());
+    EXPECT_EQ(chooser.openCount(), 0);  // the panel opens on release, as a click
+    QTest::mouseRelease(root, Qt::LeftButton);
+    EXPECT_FALSE(root->isPressing());
+    EXPECT_EQ(chooser.openCount(), 1);
 }
 
 // ---- Quick targets ----

@@ -4,6 +4,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/PressableButtonStyle.h"
 
 #include <QEnterEvent>
 #include <QFileInfo>
@@ -60,14 +61,13 @@ RootDirectoryCard::RootDirectoryCard(QWidget* parent)
         m_pressProgress = v.toDouble();
         update();
     });
-    auto press = [this](bool pressed) {
+    PressableButtonStyle::apply(this, [this](bool pressed) {
+        m_pressing = pressed;
         m_pressAnimation->stop();
         m_pressAnimation->setStartValue(m_pressProgress);
         m_pressAnimation->setEndValue(pressed ? 1.0 : 0.0);
         m_pressAnimation->start();
-    };
-    connect(this, &QAbstractButton::pressed, this, [press] { press(true); });
-    connect(this, &QAbstractButton::released, this, [press] { press(false); });
+    });
 }
 
 void RootDirectoryCard::setDestination(const std::optional<QString>& path) {

@@ -35,6 +35,7 @@ public:
     void setDestination(const std::optional<QString>& path);
     bool isChosen() const { return m_path.has_value(); }
     bool isHovering() const { return m_hovering; }
+    bool isPressing() const { return m_pressing; }
     // The two text lines as drawn at the current width (elided).
     QString titleLine() const;
     QString detailLine() const;
@@ -55,6 +56,7 @@ private:
 
     std::optional<QString> m_path;
     bool m_hovering = false;
+    bool m_pressing = false;
     double m_hoverProgress = 0;  // 0 normal … 1 hovered, animated
     double m_pressProgress = 0;  // 0 released … 1 pressed, springy
     QVariantAnimation* m_hoverAnimation;

@@ -1,0 +1,154 @@
+#include "app/ContentView.h"
+#include "app/FileCopierBridge.h"
+#include "l10n/L10n.h"
+#include "views/destpicker/AdvancedOptionsSection.h"
+#include "views/destpicker/BatchAccordionPreview.h"
+#include "views/destpicker/CardAccordionRow.h"
+#include "views/destpicker/CompactPresetsSection.h"
+#include "views/destpicker/CopyActionBar.h"
+#include "views/destpicker/DestinationPickerView.h"
+#include "views/destpicker/FolderStructureSection.h"
+#include "views/destpicker/PresetChip.h"
+#include "views/destpicker/RootDirectorySection.h"
+#include "views/destpicker/TreeRowView.h"
+#include "views/destpicker/UnifiedOutputPreview.h"
+#include "views/shared/ClickableRow.h"
+
+#include "support/EventLoop.h"
+#include "support/ScriptedFolderChooser.h"
+#include "support/TempHome.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Row = DestinationPickerLogic::TreeRow;
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Every file below `root`, as paths relative to it.
+QStringList filesUnder(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// The folder a card's files go into, as its unfolded preview tree names it:
+// the destination line, the card folder and the template's folders.
+QString previewedFolder(const QList<Row>& rows) {
+    QStringList parts;
+    for (const Row& row : rows)
+        if (row.kind == Row::Kind::destinationRoot || row.kind == Row::Kind::cardFolder ||
+            row.kind == Row::Kind::templateFolder)
+            parts << row.label;
+    return parts.join(QLatin1Char('/'));
+}
+
+// The main road of the middle pane: two cards selected, the destination
+// chosen in its panel, a template and a project name set, the preview read,
+// the start button, the confirmation and a real copy that lands every file
+// in the folder the preview named.
+TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir cards;
+    QTemporaryDir destination;
+    writeFile(cards.filePath("A001/DCIM/100CANON/IMG_0001.JPG"), QByteArray(30'000, 'a'));
+    writeFile(cards.filePath("B002/PRIVATE/M4ROOT/CLIP/C0001.MP4"), QByteArray(50'000, 'c'));
+    const VolumeInfo a(cards.filePath("A001"), QStringLiteral("A001"), 1'000'000, 500'000, true, true, false,
+                       QStringLiteral("exfat"), std::nullopt);
+    const VolumeInfo b(cards.filePath("B002"), QStringLiteral("B002"), 1'000'000, 500'000, true, true, false,
+                       QStringLiteral("exfat"), std::nullopt);
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    volumes->setVolumes({a, b});
+    ScriptedFolderChooser chooser;
+    ContentView window(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+    window.resize(1200, 900);
+    window.show();
+    auto* pane = window.findChild<DestinationPickerView*>(QStringLiteral("destinationPickerView"));
+    ASSERT_NE(pane, nullptr);
+
+    // Two cards, as the card list selects them.
+    window.setBatchSelectedVolumes({a.id, b.id});
+
+    // Not ready yet: no start button, only the hint naming the destination.
+    auto* startButton = pane->findChild<CopyStartButton*>();
+    ASSERT_NE(startButton, nullptr);
+    EXPECT_FALSE(startButton->isVisible());
+
+    // The destination, through its panel; it also becomes a quick target.
+    QTest::mouseClick(pane->findChild<RootDirectoryCard*>(QStringLiteral("rootDirectoryButton")), Qt::LeftButton);
+    ASSERT_TRUE(chooser.answer(destination.path()));
+    ASSERT_TRUE(waitUntil([&] { return window.destinationURL() == destination.path(); }));
+    auto* presets = pane->findChild<CompactPresetsSection*>(QStringLiteral("compactPresetsSection"));
+    ASSERT_EQ(presets->chips().size(), 1);
+    EXPECT_TRUE(presets->chips()[0]->isActive());
+
+    // A template with project and date levels, and the project name.
+    auto* advanced = pane->findChild<AdvancedOptionsSection*>();
+    ASSERT_NE(advanced, nullptr);
+    QComboBox* templates = advanced->folderStructure()->templateMenu();
+    const int projectDate = templates->findData(QStringLiteral("project-date"));
+    ASSERT_GE(projectDate, 0);
+    emit templates->activated(projectDate);
+    auto* project = pane->findChild<QLineEdit*>(QStringLiteral("projectNameField"));
+    QTest::keyClicks(project, QStringLiteral("Pilot"));
+    EXPECT_EQ(window.folderNameOverride(), QStringLiteral("Pilot"));
+
+    // The preview lists both cards; unfolded, each names its folders.
+    auto* preview = pane->findChild<UnifiedOutputPreview*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->batchPreview(), nullptr);
+    ASSERT_EQ(preview->batchPreview()->rows().size(), 2);
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(preview->batchPreview()->rows()[i]->header(), Qt::LeftButton);
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QHash<QString, QString> folders;
+    for (CardAccordionRow* row : preview->batchPreview()->rows()) {
+        ASSERT_NE(row->tree(), nullptr) << row->card().name.toStdString();
+        folders.insert(row->card().name, previewedFolder(row->tree()->shownRows()));
+    }
+    EXPECT_EQ(folders.value("A001"), destination.path() + "/A001/Pilot/" + date);
+    EXPECT_EQ(folders.value("B002"), destination.path() + "/B002/Pilot/" + date);
+
+    // Ready: the start button opens the confirmation, which starts the copy.
+    ASSERT_TRUE(waitUntil([&] { return startButton->isVisible(); }, 2000));
+    QTest::mouseClick(startButton, Qt::LeftButton);
+    ASSERT_TRUE(window.showPreCopyConfirm());
+    auto* sheet = window.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window.isCopying(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !window.isCopying(); }, 60000));
+    ASSERT_FALSE(window.copyErrorMessage().has_value()) << window.copyErrorMessage()->toStdString();
+
+    // Each card's file is in the previewed folder and nowhere else.
+    const struct {
+        const char* card;
+        const char* file;
+    } expected[] = {{"A001", "IMG_0001.JPG"}, {"B002", "C0001.MP4"}};
+    const QStringList all = filesUnder(destination.path());
+    for (const auto& e : expected) {
+        const QString folder = folders.value(QLatin1String(e.card));
+        const QStringList inFolder = filesUnder(folder).filter(QRegularExpression(
+            QStringLiteral("(^|/)") + QRegularExpression::escape(QLatin1String(e.file)) + QLatin1Char('$')));
+        EXPECT_EQ(inFolder.size(), 1) << e.card << " in " << folder.toStdString() << ": "
+                                      << all.join(", ").toStdString();
+        EXPECT_EQ(all.filter(QLatin1String(e.file)).size(), 1) << all.join(", ").toStdString();
+    }
+    L10n::setCurrent(AppLanguage::system);
+}
+
+}  // namespace
