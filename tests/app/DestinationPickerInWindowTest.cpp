@@ -81,8 +81,9 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     auto* pane = window.findChild<DestinationPickerView*>(QStringLiteral("destinationPickerView"));
     ASSERT_NE(pane, nullptr);
 
-    // Two cards, as the card list selects them.
+    // Two cards, as the card list selects them; one has a remark.
     window.setBatchSelectedVolumes({a.id, b.id});
+    window.setBatchCardNames({{a.id, QStringLiteral("Crew")}});
 
     // Not ready yet: no start button, only the hint naming the destination.
     auto* startButton = pane->findChild<CopyStartButton*>();
@@ -97,11 +98,11 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     ASSERT_EQ(presets->chips().size(), 1);
     EXPECT_TRUE(presets->chips()[0]->isActive());
 
-    // A template with project and date levels, and the project name.
+    // A template with project, date and camera levels, and the project name.
     auto* advanced = pane->findChild<AdvancedOptionsSection*>();
     ASSERT_NE(advanced, nullptr);
     QComboBox* templates = advanced->folderStructure()->templateMenu();
-    const int projectDate = templates->findData(QStringLiteral("project-date"));
+    const int projectDate = templates->findData(QStringLiteral("project-date-camera"));
     ASSERT_GE(projectDate, 0);
     emit templates->activated(projectDate);
     auto* project = pane->findChild<QLineEdit*>(QStringLiteral("projectNameField"));
@@ -113,15 +114,23 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     ASSERT_NE(preview, nullptr);
     ASSERT_NE(preview->batchPreview(), nullptr);
     ASSERT_EQ(preview->batchPreview()->rows().size(), 2);
-    for (int i = 0; i < 2; ++i) QTest::mouseClick(preview->batchPreview()->rows()[i]->header(), Qt::LeftButton);
+    // Each click folds out one card; the list is rebuilt after it.
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(preview->batchPreview()->rows()[i]->header(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return preview->batchPreview()->rows()[i]->tree() != nullptr; }, 2000));
+    }
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QHash<QString, QString> folders;
     for (CardAccordionRow* row : preview->batchPreview()->rows()) {
         ASSERT_NE(row->tree(), nullptr) << row->card().name.toStdString();
         folders.insert(row->card().name, previewedFolder(row->tree()->shownRows()));
     }
-    EXPECT_EQ(folders.value("A001"), destination.path() + "/A001/Pilot/" + date);
-    EXPECT_EQ(folders.value("B002"), destination.path() + "/B002/Pilot/" + date);
+    // The card-name rule puts the project after the card's name; the camera
+    // level carries the card's remark.
+    EXPECT_EQ(folders.value("A001").toStdString(),
+              (destination.path() + "/A001_Pilot/Pilot/" + date + "/A001_Crew").toStdString());
+    EXPECT_EQ(folders.value("B002").toStdString(),
+              (destination.path() + "/B002_Pilot/Pilot/" + date + "/B002").toStdString());
 
     // Ready: the start button opens the confirmation, which starts the copy.
     ASSERT_TRUE(waitUntil([&] { return startButton->isVisible(); }, 2000));
