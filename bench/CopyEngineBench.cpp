@@ -1,6 +1,6 @@
 // Copy engine against `cp -a` + `sync` on one synthetic card.
 //
-//   CopyEngineBench [--scale F] [--dir PATH]
+//   CopyEngineBench [--scale F] [--dir PATH] [--mode none|quick|full] [--repeat N]
 //
 // The card: 24 × 48 MiB clips, 200 × 3 MiB raw photos, 200 × 300 KiB JPEGs and
 // 2,000 × 8 KiB sidecars (--scale shrinks the counts). The engine copies it
@@ -21,7 +21,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -91,7 +93,9 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     const QCommandLineOption scaleOption("scale", "fraction of the full card", "F", "1");
     const QCommandLineOption dirOption("dir", "working folder (on the disk to measure)", "PATH", QDir::tempPath());
-    parser.addOptions({scaleOption, dirOption});
+    const QCommandLineOption modeOption("mode", "run only this verification: none, quick or full", "MODE");
+    const QCommandLineOption repeatOption("repeat", "runs of each measurement; the best is printed", "N", "1");
+    parser.addOptions({scaleOption, dirOption, modeOption, repeatOption});
     parser.process(app);
 
     QTemporaryDir work(parser.value(dirOption) + "/CopyEngineBench-XXXXXX");
@@ -113,23 +117,41 @@ int main(int argc, char** argv) {
         runProcess("/bin/sync", {});
         return path;
     };
-    const QString referenceDest = fresh("ref");
-    const double reference = runProcess("/bin/cp", {"-a", card, referenceDest}) + runProcess("/bin/sync", {});
-    QDir(referenceDest).removeRecursively();
+    // The machine may be shared: every measurement runs `repeat` times and
+    // the best (least disturbed) one counts.
+    const int repeat = std::max(1, parser.value(repeatOption).toInt());
+    auto best = [&](const std::function<double()>& once) {
+        double fastest = 0;
+        for (int i = 0; i < repeat; ++i) {
+            const double seconds = once();
+            if (i == 0 || seconds < fastest) fastest = seconds;
+        }
+        return fastest;
+    };
+    const double reference = best([&] {
+        const QString referenceDest = fresh("ref");
+        const double seconds = runProcess("/bin/cp", {"-a", card, referenceDest}) + runProcess("/bin/sync", {});
+        QDir(referenceDest).removeRecursively();
+        return seconds;
+    });
     std::printf("%-28s %8.2f s\n", "cp -a + sync (reference)", reference);
 
-    const struct { const char* name; VerificationMode mode; } runs[] = {
-        {"engine, verification none", VerificationMode::none},
-        {"engine, verification quick", VerificationMode::quick},
-        {"engine, full SHA-256+MD5", VerificationMode::full},
+    const struct { const char* key; const char* name; VerificationMode mode; } runs[] = {
+        {"none", "engine, verification none", VerificationMode::none},
+        {"quick", "engine, verification quick", VerificationMode::quick},
+        {"full", "engine, full SHA-256+MD5", VerificationMode::full},
     };
     for (const auto& run : runs) {
-        const QString destination = fresh("dest");
-        QDir().mkpath(destination);
-        const double seconds = runEngine(card, destination, run.mode);
+        if (parser.isSet(modeOption) && parser.value(modeOption) != QLatin1String(run.key)) continue;
+        const double seconds = best([&] {
+            const QString destination = fresh("dest");
+            QDir().mkpath(destination);
+            const double once = runEngine(card, destination, run.mode);
+            QDir(destination).removeRecursively();
+            return once;
+        });
         std::printf("%-28s %8.2f s   %.2f× reference   %.0f MB/s\n", run.name, seconds, seconds / reference,
                     double(total) / 1e6 / seconds);
-        QDir(destination).removeRecursively();
     }
     return 0;
 }

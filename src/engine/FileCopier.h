@@ -60,6 +60,10 @@ public:
         std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
         // Tests only: runs on the job thread once the card is scanned.
         std::function<void(const QList<FileEntry>& files)> afterScan;
+        // Tests only: stand in for fdatasync of each copied file and for the
+        // syncfs of a destination (return -1 with errno set to fail).
+        std::function<int(int fd)> syncFile;
+        std::function<int(int fd)> syncFileSystem;
     };
 
     static constexpr int maxRetries = 3;
@@ -160,13 +164,15 @@ private:
 
     // The copy (job thread and its workers).
     EngineStatus copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                                   bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests);
+                                   bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests,
+                                   std::atomic<bool>* cacheHintChecked);
     EngineStatus copySingleFile(const FileEntry& entry, const QString& targetFolder, bool flatHierarchy,
-                                CopyManifestState* manifest, SourceDigests* digests,
-                                const std::function<void(qint64)>& onBytes);
-    EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyManifestState* manifest,
+                                CopyCall& call, const std::function<void(qint64)>& onBytes);
+    EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
                                FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk);
-    FileTransfer::Environment transferEnvironment();
+    FileTransfer::Environment transferEnvironment(CopyCall& call);
+    // Once per run, when the destination keeps dropped pages cached.
+    static void logCacheHintIgnored(const QString& destinationRoot);
     QString findAvailableName(const QString& target) const;
     QString targetFolder(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
                          bool mixedMedia) const;
@@ -180,7 +186,7 @@ private:
                           bool mixedMedia);
     void verifyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
                              FullVerifyAlgorithm algorithm, bool mixedMedia, SourceDigests* digests,
-                             QList<FileVerifyResult>* allResults);
+                             QList<FileVerifyResult>* allResults, std::atomic<bool>* cacheHintChecked);
 
     // Mends two cards of one batch that would share one card folder.
     void giveCardsDistinctFolders(QList<JobPtr>& jobs);

@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <sys/stat.h>
@@ -77,16 +79,14 @@ struct Existing {
     bool exists = false;
     bool regular = false;
     qint64 size = 0;
-    std::optional<QDateTime> modified;
+    std::optional<qint64> modifiedMs;  // milliseconds since 1970
 };
 
 Existing lookAt(const QString& path) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return {};
-    Existing existing{true, S_ISREG(info.st_mode), S_ISREG(info.st_mode) ? qint64(info.st_size) : 0, std::nullopt};
-    existing.modified = QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
-                                                       info.st_mtim.tv_nsec / 1'000'000);
-    return existing;
+    return {true, S_ISREG(info.st_mode), S_ISREG(info.st_mode) ? qint64(info.st_size) : 0,
+            qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000};
 }
 
 }  // namespace
@@ -130,14 +130,71 @@ QString FileCopier::findAvailableName(const QString& target) const {
     return {};
 }
 
+// What one call of the copy driver shares between its workers.
+struct FileCopier::CopyCall {
+    CopyManifestState* manifest = nullptr;
+    SourceDigests* digests = nullptr;
+    std::atomic<bool>* cacheHintChecked = nullptr;
+    QString destinationRoot;
+
+    // Folders made (or found) by this call: each is created once, not once per file.
+    std::mutex folderMutex;
+    QSet<QString> folders;
+
+    // Completion records are kept in memory and written in batches: a crash
+    // loses at most the records since the last save, and those files are
+    // then met again at their final names (whole, since a copy only gets its
+    // final name once flushed) and re-checked by the conflict policy and the
+    // verification instead of being trusted from the record.
+    std::atomic<int> unsavedRecords{0};
+    std::chrono::steady_clock::time_point lastSave = std::chrono::steady_clock::now();
+
+    EngineStatus ensureFolder(const QString& folder) {
+        {
+            std::lock_guard<std::mutex> lock(folderMutex);
+            if (folders.contains(folder)) return std::nullopt;
+        }
+        if (!QDir().mkpath(folder)) return EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), folder);
+        std::lock_guard<std::mutex> lock(folderMutex);
+        folders.insert(folder);
+        return std::nullopt;
+    }
+    void recordComplete(const FileEntry& entry) {
+        if (!manifest) return;
+        // Kept in UTC: the record is encoded at every save, and a local-time
+        // date would consult the time zone database each time.
+        const QDateTime date = entry.modificationDate ? entry.modificationDate->toUTC() : QDateTime::currentDateTimeUtc();
+        manifest->noteFileComplete(entry.relativePath, entry.size, date);
+        ++unsavedRecords;
+    }
+    // Writes the records out once a second's worth has gathered, or at once when `now`.
+    void saveRecords(bool now) {
+        if (!manifest || unsavedRecords == 0) return;
+        const auto time = std::chrono::steady_clock::now();
+        if (!now && time - lastSave < kRecordSaveInterval) return;
+        unsavedRecords = 0;
+        lastSave = time;
+        manifest->saveToDisk();
+    }
+    static constexpr std::chrono::milliseconds kRecordSaveInterval{1000};
+};
+
 EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot,
                                            const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
-                                           SourceDigests* digests) {
+                                           SourceDigests* digests, std::atomic<bool>* cacheHintChecked) {
     SpeedSampler sampler(job);
     std::mutex failedMutex;
     QStringList failedInCall;
     const qint64 flushThreshold = m_tuning.progressFlushBytes;
+    CopyCall call;
+    call.manifest = manifest;
+    call.digests = digests;
+    call.cacheHintChecked = cacheHintChecked;
+    call.destinationRoot = destinationRoot;
 
+    // Every change of the job is queued to the GUI thread without waiting for
+    // it: a worker's changes keep their order there, and the driver's last
+    // hop below runs after all of them.
     auto worker = [&](const FileEntry& entry) {
         qint64 unreported = 0;
         const QString folder = targetFolder(entry, destinationRoot, job, mixedMedia);
@@ -146,15 +203,13 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
             if (unreported >= flushThreshold) {
                 const qint64 taken = unreported;
                 unreported = 0;
-                onMain([&] {
+                MainThread::post([job, taken, path = entry.relativePath] {
                     job->setCopiedBytes(job->copiedBytes() + taken);
-                    job->setCurrentFileName(entry.relativePath);
+                    job->setCurrentFileName(path);
                 });
             }
         };
-        const EngineStatus error = copySingleFile(entry, folder, job->flatHierarchy(), manifest, digests, onBytes);
-        // Outcomes are queued to the GUI thread without waiting for it: they
-        // stay in order there, and the job thread's next hop runs after them.
+        const EngineStatus error = copySingleFile(entry, folder, job->flatHierarchy(), call, onBytes);
         if (!error) {
             MainThread::post([job, bytes = unreported, path = entry.relativePath] {
                 if (bytes > 0) job->setCopiedBytes(job->copiedBytes() + bytes);
@@ -169,19 +224,16 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         MainThread::post([job, path = entry.relativePath] { job->appendFailedFile(path); });
     };
 
+    FileCopierDetail::WavePool pool;
     qsizetype next = 0;
     while (next < files.size() && !m_cancellationFlag) {
         m_throttle.setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
         const qsizetype end = std::min<qsizetype>(next + parallelCopiers(), files.size());
-        if (end - next == 1) {
-            worker(files[next]);
-        } else {
-            std::vector<std::thread> wave;
-            for (qsizetype i = next; i < end; ++i) wave.emplace_back([&, i] { worker(files[i]); });
-            for (std::thread& thread : wave) thread.join();
-        }
+        pool.runWave(int(end - next), [&](int i) { worker(files[next + i]); });
         next = end;
+        call.saveRecords(false);
     }
+    call.saveRecords(true);
     sampler.stop();
     // Also waits for the queued outcomes: the job's counts are complete after this.
     onMain([&] { job->setSpeed(0); });
@@ -190,14 +242,14 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
 }
 
 EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& folder, bool flatHierarchy,
-                                        CopyManifestState* manifest, SourceDigests* digests,
-                                        const std::function<void(qint64)>& onBytes) {
+                                        CopyCall& call, const std::function<void(qint64)>& onBytes) {
+    CopyManifestState* manifest = call.manifest;
+    SourceDigests* digests = call.digests;
     QString target = folder + QLatin1Char('/') +
                      (flatHierarchy ? PathSafety::safeSegment(entry.fileName()) : entry.relativePath);
     if (!PathSafety::isUnderRoot(folder, target))
         return EngineError::posix(EINVAL, QStringLiteral("Refusing a target outside its folder:"), target);
-    const QString parent = QFileInfo(target).path();
-    if (!QDir().mkpath(parent)) return EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), parent);
+    if (EngineStatus error = call.ensureFolder(QFileInfo(target).path())) return error;
 
     // Two entries of one wave may name one target (a flat copy of equal file
     // names): they take turns, so neither meets the other's half-written file.
@@ -208,23 +260,18 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
         ~Unlock() { copier->unlockTarget(target); }
     } unlock{this, target};
 
-    auto recordComplete = [&] {
-        if (manifest)
-            manifest->markFileComplete(entry.relativePath, entry.size,
-                                       entry.modificationDate.value_or(QDateTime::currentDateTimeUtc()));
-    };
+    auto recordComplete = [&] { call.recordComplete(entry); };
     if (digests) digests->remove(entry.relativePath);
 
+    const Existing existing = lookAt(target);
     // Recorded as complete by an earlier run and still in place: skip.
-    if (manifest && manifest->isFileComplete(entry.relativePath, entry.size, entry.modificationDate)) {
-        const Existing existing = lookAt(target);
-        if (existing.regular && existing.size == entry.size) return std::nullopt;
-    }
+    if (manifest && existing.regular && existing.size == entry.size &&
+        manifest->isFileComplete(entry.relativePath, entry.size, entry.modificationDate))
+        return std::nullopt;
 
     const ConflictResolution policy =
         conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
             .value_or(ConflictResolution::skip);
-    const Existing existing = lookAt(target);
     if (existing.exists) {
         const bool sameSize = existing.size == entry.size;
         switch (policy) {
@@ -239,9 +286,9 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
                 recordComplete();
                 return std::nullopt;
             }
-            const QDateTime earliest = QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::min() / 2);
-            const QDateTime sourceDate = entry.modificationDate.value_or(earliest);
-            const QDateTime targetDate = existing.modified.value_or(earliest);
+            const qint64 earliest = std::numeric_limits<qint64>::min();
+            const qint64 sourceDate = entry.modificationDate ? entry.modificationDate->toMSecsSinceEpoch() : earliest;
+            const qint64 targetDate = existing.modifiedMs.value_or(earliest);
             if (!(sourceDate > targetDate)) {
                 recordComplete();
                 return std::nullopt;
@@ -269,30 +316,38 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
     FileTransfer::SourceSink* sinkPointer = digests ? &sink : nullptr;
     if (entry.size <= m_tuning.largeFileThreshold) {
         if (EngineStatus error = FileTransfer::copySmallFile(entry.sourceURL, target, entry.size, maxRetries,
-                                                             transferEnvironment(), sinkPointer))
+                                                             transferEnvironment(call), sinkPointer))
             return error;
         if (onBytes) onBytes(entry.size);
     } else {
-        if (EngineStatus error = copyLargeFile(entry, target, manifest, sinkPointer, onBytes)) return error;
+        if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes)) return error;
     }
     if (digests && sink.complete) digests->set(entry.relativePath, hasher.finalize());
     recordComplete();
     return std::nullopt;
 }
 
-FileTransfer::Environment FileCopier::transferEnvironment() {
+FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
     FileTransfer::Environment env;
     env.clock = m_tuning.clock;
     env.throttle = &m_throttle;
     env.cancel = &m_cancellationFlag;
     env.log = &FileCopier::appendLog;
     env.writeFault = m_tuning.writeFault;
-    // The pipeline flushes the destination once after each copy stage.
-    env.flushEachSmallFile = false;
+    env.syncFile = m_tuning.syncFile;
+    env.cacheHintChecked = call.cacheHintChecked;
+    env.cacheHintIgnored = [root = call.destinationRoot] { logCacheHintIgnored(root); };
     return env;
 }
 
-EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& target, CopyManifestState* manifest,
+void FileCopier::logCacheHintIgnored(const QString& destinationRoot) {
+    const QString line = QStringLiteral("The destination file system keeps copied data cached; verification of ") +
+                         destinationRoot + QStringLiteral(" may read from memory");
+    Console::line(QStringLiteral("ℹ️ [Copy] ") + line);
+    appendLog(QStringLiteral("ℹ ") + line);
+}
+
+EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
                                        FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk) {
     auto isNetwork = [&](const QString& path) {
         return m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(path) : DestinationChecks::isNetworkVolume(path);
@@ -302,11 +357,13 @@ EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& ta
     options.attemptLimit = options.networkMode ? maxNetworkRetries : maxRetries;
     options.chunkSize = options.networkMode ? m_tuning.networkChunkSize : m_tuning.localChunkSize;
     options.checkpointBytes = m_tuning.checkpointBytes;
+    CopyManifestState* manifest = call.manifest;
     FileTransfer::PartialRecord partial{[&](qint64 bytes) {
                                             manifest->setPartialFile(entry.relativePath, bytes);
                                             manifest->saveToDisk();
                                         },
                                         [&] { manifest->clearPartialFile(); }};
-    return FileTransfer::copyLargeFileResumable(entry.sourceURL, target, entry.size, options, transferEnvironment(),
-                                                manifest ? &partial : nullptr, sink, onChunk);
+    return FileTransfer::copyLargeFileResumable(entry.sourceURL, target, entry.size, options,
+                                                transferEnvironment(call), manifest ? &partial : nullptr, sink,
+                                                onChunk);
 }

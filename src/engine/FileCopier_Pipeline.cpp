@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,17 +35,6 @@ namespace {
 
 const QString kManifestName = QStringLiteral(".Vovi_copy_manifest.json");
 const QString kMarkerName = QStringLiteral(".Vovi_COPIED_OK");
-
-// Flushes the whole file system that holds `root` to its medium.
-EngineStatus flushFileSystem(const QString& root) {
-    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return EngineError::posix(errno, QStringLiteral("Cannot open"), root);
-    const int result = ::syncfs(fd);
-    const int code = errno;
-    ::close(fd);
-    if (result != 0) return EngineError::posix(code, QStringLiteral("Cannot flush"), root);
-    return std::nullopt;
-}
 
 // Removes the part file named by an abandoned manifest: only a regular file,
 // only below the destination root, and only for a path that is relative and
@@ -275,15 +265,17 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
 
     // Destination copy. With full verification the source digests are taken
     // from the very bytes the copy reads off the card.
+    // Each copy is flushed to the medium, and its cached pages dropped, by
+    // the worker that wrote it, before its rename: verification reads back
+    // what the medium holds.
     SourceDigests digests;
     const bool full = mode == VerificationMode::full;
+    std::atomic<bool> cacheHintChecked{false};
     const qsizetype failedBefore = onMain([&] { return job->failedFiles().size(); });
     if (EngineStatus error = copyFilesParallel(files, destinationRoot, job, mixed, manifest.get(),
-                                               full ? &digests : nullptr))
+                                               full ? &digests : nullptr, &cacheHintChecked))
         return errorPath(*error);
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
-    // Verification reads the copies back from the medium: they reach it first.
-    if (EngineStatus error = flushFileSystem(destinationRoot)) return errorPath(*error);
 
     auto cancelledAfter = [&](VerificationMode reportMode, std::optional<FullVerifyAlgorithm> algorithm) {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
@@ -306,7 +298,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
         if (mode == VerificationMode::quick)
             verifyFilesQuick(files, destinationRoot, job, mixed);
         else
-            verifyFilesParallel(files, destinationRoot, job, algorithm, mixed, &digests, &allResults);
+            verifyFilesParallel(files, destinationRoot, job, algorithm, mixed, &digests, &allResults,
+                                &cacheHintChecked);
         if (cancelled()) return cancelledAfter(mode, reportAlgorithm);
         if (full) {
             const auto [total, errors] = onMain([&] {
@@ -325,7 +318,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
         });
         if (!QDir().mkpath(*backupRoot))
             return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot));
-        if (EngineStatus error = copyFilesParallel(files, *backupRoot, job, mixed, nullptr, nullptr))
+        std::atomic<bool> backupHintChecked{false};
+        if (EngineStatus error = copyFilesParallel(files, *backupRoot, job, mixed, nullptr, nullptr, &backupHintChecked))
             return errorPath(*error);
         update([&](CopyJob& j) {
             j.setCopiedFileCount(copiedFiles);
@@ -351,9 +345,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
     }
 
     // The copies reach the medium before the job may call itself completed.
-    if (EngineStatus error = flushFileSystem(destinationRoot)) return errorPath(*error);
+    // (The file data is there already; this also carries the folders and renames.)
+    if (EngineStatus error = FileTransfer::flushFileSystem(destinationRoot, m_tuning.syncFileSystem))
+        return errorPath(*error);
     if (backupRoot)
-        if (EngineStatus error = flushFileSystem(*backupRoot)) return errorPath(*error);
+        if (EngineStatus error = FileTransfer::flushFileSystem(*backupRoot, m_tuning.syncFileSystem))
+            return errorPath(*error);
 
     // Completed.
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::completed); });

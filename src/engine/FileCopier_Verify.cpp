@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,13 +46,12 @@ FileVerifyResult errorResult(const QString& path) {
 // next starts, and the cancel flag is looked at before each batch.
 void inBatches(qsizetype count, const std::function<int()>& width, const std::atomic<bool>& cancel,
                const std::function<void(qsizetype)>& check) {
+    FileCopierDetail::WavePool pool;
     qsizetype next = 0;
     while (next < count) {
         if (cancel) return;
         const qsizetype end = std::min<qsizetype>(next + width(), count);
-        std::vector<std::thread> batch;
-        for (qsizetype i = next; i < end; ++i) batch.emplace_back([&, i] { check(i); });
-        for (std::thread& thread : batch) thread.join();
+        pool.runWave(int(end - next), [&](int i) { check(next + i); });
         next = end;
     }
 }
@@ -72,7 +72,8 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QString& 
             result = {entry.relativePath, kDash, kDash, kDash, kDash, same, same};
         }
         const bool failed = !result.sha256Passed || !result.md5Passed;
-        onMain([&] {
+        // Queued without waiting; the hop at the end runs after every result.
+        MainThread::post([job, entry, result, failed] {
             job->setCurrentFileName(QStringLiteral("Quick Verify: ") + entry.relativePath);
             if (failed) {
                 job->setChecksumErrors(job->checksumErrors() + 1);
@@ -82,11 +83,12 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QString& 
             job->setValidatedFileCount(job->validatedFileCount() + 1);
         });
     });
+    onMain([] {});
 }
 
 void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
                                      FullVerifyAlgorithm algorithm, bool mixedMedia, SourceDigests* digests,
-                                     QList<FileVerifyResult>* allResults) {
+                                     QList<FileVerifyResult>* allResults, std::atomic<bool>* cacheHintChecked) {
     const auto started = std::chrono::steady_clock::now();
     QList<double> samples;
     qint64 lastCount = 0;
@@ -107,7 +109,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
     });
 
     const ChecksumVerifier verifier = FolderPattern::makeVerifier();
-    std::atomic<bool> hintIgnoredLogged{false};
+    std::mutex resultsMutex;
 
     inBatches(files.size(), [this] { return parallelVerifiers(); }, m_cancellationFlag, [&](qsizetype i) {
         const FileEntry& entry = files[i];
@@ -121,14 +123,14 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
                       L10n::copierSizeMismatch(), false, false};
         } else {
             // Read the copy back from the medium, not from memory.
+            // (The copy dropped the pages of what it wrote; this covers the
+            // files it kept.) Whether the hint holds is looked at once per run.
             const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             if (fd >= 0) {
-                if (!FileTransfer::dropCachedPages(fd, *size) && !hintIgnoredLogged.exchange(true)) {
-                    const QString line = QStringLiteral("The destination file system keeps copied data cached; "
-                                                        "verification of ") +
-                                         destinationRoot + QStringLiteral(" may read from memory");
-                    Console::line(QStringLiteral("ℹ️ [Copy] ") + line);
-                    appendLog(QStringLiteral("ℹ ") + line);
+                if (*size > 0 && !cacheHintChecked->exchange(true)) {
+                    if (!FileTransfer::dropCachedPages(fd, *size)) logCacheHintIgnored(destinationRoot);
+                } else {
+                    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
                 }
                 ::close(fd);
             }
@@ -145,15 +147,19 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             }
         }
         const bool failed = !result.passed(algorithm);
-        onMain([&] {
+        {
+            std::lock_guard<std::mutex> lock(resultsMutex);
             allResults->append(result);
+        }
+        // Queued without waiting; the hop at the end runs after every result.
+        MainThread::post([job, path = entry.relativePath, result, failed] {
             if (failed) {
                 job->setChecksumErrors(job->checksumErrors() + 1);
-                job->appendFailedFile(entry.relativePath);
+                job->appendFailedFile(path);
             }
             if (job->fileResults().size() < 2000) job->appendFileResult(result);
             job->setValidatedFileCount(job->validatedFileCount() + 1);
-            job->setCurrentFileName(QStringLiteral("Verify: ") + entry.relativePath);
+            job->setCurrentFileName(QStringLiteral("Verify: ") + path);
             job->setCurrentSourceHash(result.sourceSHA256);
             job->setCurrentTargetHash(result.targetSHA256);
         });

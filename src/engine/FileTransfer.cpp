@@ -68,8 +68,10 @@ EngineStatus removeLeftoverPart(const QString& part) {
     }
 }
 
+// Part files are opened for reading too: the check that their cached pages
+// were dropped maps them.
 EngineStatus createPart(const QString& part, Fd& fd) {
-    fd.reset(::open(native(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    fd.reset(::open(native(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd.valid()) return EngineError::posix(errno, QStringLiteral("Cannot create"), part);
     return std::nullopt;
 }
@@ -121,10 +123,18 @@ EngineError shortSource(const QString& path, qint64 got, qint64 expected) {
 }
 
 // Flushes a finished part file to the medium and drops its cached pages, so
-// that verification reads back what the medium holds.
-EngineStatus flushPart(int fd, const QString& part, qint64 size) {
-    if (::fdatasync(fd) != 0) return EngineError::posix(errno, QStringLiteral("Cannot flush"), part);
-    dropCachedPages(fd, size);
+// that verification reads back what the medium holds and a crash after the
+// rename never finds the final name over data that was still in memory.
+EngineStatus flushPart(int fd, const QString& part, qint64 size, const Environment& env) {
+    const int result = env.syncFile ? env.syncFile(fd) : ::fdatasync(fd);
+    if (result != 0) return EngineError::posix(errno ? errno : EIO, QStringLiteral("Cannot flush"), part);
+    // Whether the file system honours the drop is a property of the
+    // destination: looked at once per run, not for every file.
+    if (size > 0 && env.cacheHintChecked && !env.cacheHintChecked->exchange(true)) {
+        if (!dropCachedPages(fd, size) && env.cacheHintIgnored) env.cacheHintIgnored();
+    } else {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    }
     return std::nullopt;
 }
 
@@ -176,6 +186,16 @@ bool dropCachedPages(int fd, qint64 size) {
     return dropped;
 }
 
+EngineStatus flushFileSystem(const QString& root, const std::function<int(int fd)>& syncFileSystem) {
+    const int fd = ::open(native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return EngineError::posix(errno, QStringLiteral("Cannot open"), root);
+    const int result = syncFileSystem ? syncFileSystem(fd) : ::syncfs(fd);
+    const int code = errno ? errno : EIO;
+    ::close(fd);
+    if (result != 0) return EngineError::posix(code, QStringLiteral("Cannot flush"), root);
+    return std::nullopt;
+}
+
 EngineStatus readWholeFile(const QString& path, const std::function<void(const char*, qint64)>& feed,
                            bool dropCache, qint64 limit) {
     Fd fd;
@@ -215,9 +235,13 @@ EngineStatus copySmallFile(const QString& source, const QString& target, qint64 
         Fd in;
         struct stat info {};
         if (EngineStatus error = openSource(source, in, &info)) return error;
-        if (EngineStatus error = removeLeftoverPart(part)) return error;
         Fd out;
-        if (EngineStatus error = createPart(part, out)) return error;
+        // A part file is rarely in the way: create first, clear only on a clash.
+        if (EngineStatus error = createPart(part, out)) {
+            if (error->code != EEXIST) return error;
+            if (EngineStatus removal = removeLeftoverPart(part)) return removal;
+            if (EngineStatus again = createPart(part, out)) return again;
+        }
         qint64 at = 0;
         for (;;) {
             const ssize_t n = preadFull(in.get(), buffer.get(), bufferSize, at);
@@ -232,8 +256,7 @@ EngineStatus copySmallFile(const QString& source, const QString& target, qint64 
         ::fchmod(out.get(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
         const struct timespec times[2] = {info.st_atim, info.st_mtim};
         ::futimens(out.get(), times);
-        if (env.flushEachSmallFile)
-            if (EngineStatus error = flushPart(out.get(), part, at)) return error;
+        if (EngineStatus error = flushPart(out.get(), part, at, env)) return error;
         out.close();
         if (EngineStatus error = renameIntoPlace(part, target)) return error;
         if (sink) sink->complete = true;
@@ -286,9 +309,9 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             if (!error) error = feedRange(in.get(), source, sink, 0, size, buffer.get(), chunk);
             if (!error) sink->complete = true;
         }
-        Fd out(::open(nativePart.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+        Fd out(::open(nativePart.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
         if (!out.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), part);
-        if (EngineStatus error = flushPart(out.get(), part, size)) return error;
+        if (EngineStatus error = flushPart(out.get(), part, size, env)) return error;
         out.close();
         if (EngineStatus error = renameIntoPlace(part, target)) return error;
         if (partial) partial->clear();
@@ -321,7 +344,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             resumeOffset = 0;
             break;
         case 1:
-            out.reset(::open(nativePart.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+            out.reset(::open(nativePart.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
             if (!out.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), part);
             if (::fstat(out.get(), &partInfo) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
             // A write cut short earlier may have left the part file at another
@@ -364,7 +387,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             }
             if (onChunk) onChunk(n);
         }
-        if (EngineStatus error = flushPart(out.get(), part, size)) return error;
+        if (EngineStatus error = flushPart(out.get(), part, size, env)) return error;
         if (partial) partial->save(resumeOffset);
         out.close();
         if (EngineStatus error = renameIntoPlace(part, target)) return error;

@@ -25,10 +25,16 @@ struct Environment {
     IoThrottle* throttle = nullptr;
     // Raised by cancel: back-off and throttle waits end early.
     const std::atomic<bool>* cancel = nullptr;
-    // Small files: flush each one to the medium before its rename. Off when
-    // the caller flushes the whole destination once the files are in place
-    // (one journal commit instead of one per file) before it relies on them.
-    bool flushEachSmallFile = true;
+    // Flushes a finished part file's data to the medium (fdatasync when
+    // empty); returns 0 or -1 with errno set. Tests put a failing one here.
+    std::function<int(int fd)> syncFile;
+    // Set by the first flushed file whose cached pages were checked after the
+    // drop; a caller shares one flag between the files of a run so the check
+    // (and `cacheHintIgnored`) happens once per run.
+    std::atomic<bool>* cacheHintChecked = nullptr;
+    // Called when the destination's file system kept the pages of a flushed
+    // file cached although asked to drop them (tmpfs does).
+    std::function<void()> cacheHintIgnored;
     // Engine-log line (repeated network errors).
     std::function<void(const QString&)> log;
     // Tests only: may change bytes on their way to the destination (after the
@@ -45,8 +51,8 @@ struct SourceSink {
     bool complete = false;
 };
 
-// Copies a file in one go (files up to the large-file limit): part file,
-// flush, the source's permission bits and times, rename. Tries `attemptLimit`
+// Copies a file in one go (files up to the large-file limit): part file, the
+// source's permission bits and times, flush with cached pages dropped, rename. Tries `attemptLimit`
 // times with waits of 2^k seconds. A source that ends before `expectedSize`
 // is a failed attempt. Nothing is left at the part path on failure.
 EngineStatus copySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
@@ -85,5 +91,9 @@ EngineStatus readWholeFile(const QString& path, const std::function<void(const c
 // Returns false when pages stay resident afterwards (the file system ignores
 // the hint, as tmpfs does).
 bool dropCachedPages(int fd, qint64 size);
+
+// Flushes the whole file system that holds `root` to its medium (syncfs), or
+// through `syncFileSystem` when one is given (tests make it fail).
+EngineStatus flushFileSystem(const QString& root, const std::function<int(int fd)>& syncFileSystem = {});
 
 }  // namespace FileTransfer

@@ -72,6 +72,14 @@ void CopyManifestState::markFileComplete(const QString& relativePath, qint64 siz
     writeLatest(revision);
 }
 
+void CopyManifestState::noteFileComplete(const QString& relativePath, qint64 size,
+                                         const QDateTime& sourceModificationDate) {
+    QMutexLocker locker(&m_lock);
+    m_manifest.completedFiles.insert(relativePath, CompletedFileRecord{size, sourceModificationDate});
+    m_manifest.updatedAt = QDateTime::currentDateTimeUtc();
+    ++m_revision;
+}
+
 std::optional<std::pair<QString, qint64>> CopyManifestState::getPartialInfo() const {
     QMutexLocker locker(&m_lock);
     if (!m_manifest.partialFile) return std::nullopt;

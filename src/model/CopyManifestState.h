@@ -49,6 +49,9 @@ public:
                         const std::optional<QDateTime>& sourceModificationDate) const;
     void markFileComplete(const QString& relativePath, qint64 size,
                           const QDateTime& sourceModificationDate = QDateTime::currentDateTimeUtc());
+    // Records the file in memory only; the next saveToDisk (or any other
+    // write) carries it to the file. For callers that save in batches.
+    void noteFileComplete(const QString& relativePath, qint64 size, const QDateTime& sourceModificationDate);
     std::optional<std::pair<QString, qint64>> getPartialInfo() const;
     void setPartialFile(const QString& relativePath, qint64 bytes);
     void clearPartialFile();
