@@ -6,6 +6,7 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardRemark.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/ProjectNameSection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@ CardRemarkSection::CardRemarkSection(DestinationPickerModel* model, QWidget* par
     m_field->setObjectName(QStringLiteral("cardRemarkField"));
     setCardFont(m_field, 14);
     m_field->setMinimumHeight(38);
+    applyRoundedFieldStyle(m_field);
     connect(m_field, &QLineEdit::textEdited, this, &CardRemarkSection::edit);
     // Once the user is done the field shows what was stored (trimmed); while
     // typing it is never rewritten, so inner and trailing blanks can be typed.

@@ -7,6 +7,8 @@
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/CopyActionBar.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/FolderSymbol.h"
+#include "views/cardpicker/CardPickerPalette.h"
 #include "views/destpicker/PresetManagerView.h"
 #include "views/destpicker/ProjectNameSection.h"
 #include "views/destpicker/RootDirectorySection.h"
@@ -92,8 +94,9 @@ QWidget* DestinationPickerView::buildHeader() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* icon = new QLabel(QStringLiteral("📁"), row);
-    icon->setStyleSheet(QStringLiteral("color: #007aff; font-size: 16pt; font-weight: 600;"));
+    auto* icon = new QLabel(row);
+    icon->setObjectName(QStringLiteral("destPickerTitleIcon"));
+    icon->setPixmap(FolderSymbol::pixmap(20, CardPickerPalette::blue(), FolderSymbol::Badge::gear, devicePixelRatioF()));
     auto* title = new QLabel(row);
     title->setObjectName(QStringLiteral("destPickerTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));

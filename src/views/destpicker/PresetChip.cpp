@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QtMath>
 
 using namespace CardPickerPalette;
 
@@ -62,11 +63,13 @@ QFont PresetChip::iconFont() const {
 }
 
 QSize PresetChip::sizeHint() const {
-    const QFontMetrics name(nameFont());
-    const QFontMetrics icon(iconFont());
-    const int width = kHorizontalPadding * 2 + icon.horizontalAdvance(QStringLiteral("■")) + kSpacing +
-                      name.horizontalAdvance(m_preset.name);
-    return {width, name.height() + kVerticalPadding * 2};
+    // Rounded up from the exact advances, so the name never needs eliding
+    // at the chip's own width.
+    const QFontMetricsF name(nameFont());
+    const QFontMetricsF icon(iconFont());
+    const int width = kHorizontalPadding * 2 + qCeil(icon.horizontalAdvance(QStringLiteral("■"))) + kSpacing +
+                      qCeil(name.horizontalAdvance(m_preset.name));
+    return {width, qCeil(name.height()) + kVerticalPadding * 2};
 }
 
 void PresetChip::paintEvent(QPaintEvent*) {
@@ -81,11 +84,14 @@ void PresetChip::paintEvent(QPaintEvent*) {
     QRect content = rect().adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
     p.setFont(iconFont());
     const QString glyph = QStringLiteral("■");
-    const int iconWidth = QFontMetrics(iconFont()).horizontalAdvance(glyph);
+    const int iconWidth = qCeil(QFontMetricsF(iconFont()).horizontalAdvance(glyph));
     p.drawText(QRect(content.left(), content.top(), iconWidth, content.height()), Qt::AlignCenter, glyph);
     content.setLeft(content.left() + iconWidth + kSpacing);
     p.setFont(nameFont());
     // The name verbatim on one line; a narrower chip than asked cuts its end.
-    p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(nameFont()).elidedText(m_preset.name, Qt::ElideRight, content.width()));
+    const QFontMetricsF metrics(nameFont());
+    const QString shown = metrics.horizontalAdvance(m_preset.name) <= content.width()
+                              ? m_preset.name
+                              : metrics.elidedText(m_preset.name, Qt::ElideRight, content.width());
+    p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }

@@ -14,6 +14,13 @@
 
 using namespace CardPickerPalette;
 
+void applyRoundedFieldStyle(QLineEdit* field) {
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 6px; padding: 0 8px;"
+                                        " background: palette(base); }"
+                                        "QLineEdit:focus { border: 2px solid %2; padding: 0 7px; }")
+                             .arg(css(withAlpha(secondary(), 0.45)), css(withAlpha(blue(), 0.6))));
+}
+
 ProjectNameSection::ProjectNameSection(DestinationPickerModel* model, QWidget* parent)
     : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("projectNameSection"));
@@ -41,6 +48,7 @@ ProjectNameSection::ProjectNameSection(DestinationPickerModel* model, QWidget* p
     m_field->setObjectName(QStringLiteral("projectNameField"));
     setCardFont(m_field, 16, QFont::Medium);
     m_field->setMinimumHeight(42);
+    applyRoundedFieldStyle(m_field);
     // Stored exactly as typed; readers trim where they use it.
     connect(m_field, &QLineEdit::textEdited, m_model, &DestinationPickerModel::setFolderNameOverride);
     column->addWidget(m_field);

@@ -6,6 +6,9 @@ class DestinationPickerModel;
 class QLabel;
 class QLineEdit;
 
+// The rounded-border look of the pane's text fields.
+void applyRoundedFieldStyle(QLineEdit* field);
+
 // The project folder name: a title with a marker saying whether the naming
 // rule needs the name ("(Required)") or falls back to the card name, and the
 // field that writes every edit into the window's project name as typed.

@@ -4,6 +4,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/FolderSymbol.h"
 #include "views/destpicker/PressableButtonStyle.h"
 
 #include <QEnterEvent>
@@ -93,7 +94,7 @@ QRectF RootDirectoryCard::cardRect() const {
 
 QRect RootDirectoryCard::textRect() const {
     // Icon column on the left, the trailing symbol on the right.
-    const int iconWidth = m_path ? 15 + 8 : 18 + 10;
+    const int iconWidth = m_path ? 17 + 8 : 21 + 10;
     const int trailing = m_path ? 13 + 8 : 12 + 8 + 4;
     return cardRect().toRect().adjusted(kPadding + iconWidth, kPadding, -(kPadding + trailing), -kPadding);
 }
@@ -202,11 +203,9 @@ void RootDirectoryCard::paintEvent(QPaintEvent*) {
     const double emphasis = chosen ? 1.0 : 0.7 + 0.3 * t;
     QColor iconColor = blue();
     iconColor.setAlphaF(emphasis);
-    p.setFont(lineFont(chosen ? 15 : 18, QFont::Normal));
-    p.setPen(iconColor);
-    const int iconSize = chosen ? 15 : 18;
-    p.drawText(QRect(int(card.left()) + kPadding, text.top(), iconSize + 2, text.height()), Qt::AlignCenter,
-               chosen ? QStringLiteral("■") : QStringLiteral("⊞"));
+    const int iconSize = chosen ? 17 : 21;
+    FolderSymbol::paint(p, QRectF(card.left() + kPadding, text.top() + (text.height() - iconSize) / 2.0, iconSize, iconSize),
+                        iconColor, chosen ? FolderSymbol::Badge::none : FolderSymbol::Badge::plus);
 
     QColor titleColor = ink;
     if (!chosen) titleColor.setAlphaF(0.8 + 0.2 * t);
