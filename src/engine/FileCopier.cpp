@@ -124,6 +124,7 @@ void FileCopier::fillBatchWindow() {
 bool FileCopier::runSingleJob(const JobPtr& job, VerificationMode mode, std::function<void()> done) {
     if (job->status() == CopyJobStatus::cancelled) {
         // cancelAll() reached it while it waited for its turn.
+        m_distinctFolders.remove(job->id());
         QMetaObject::invokeMethod(this, [done] { done(); }, Qt::QueuedConnection);
         return false;
     }
@@ -149,6 +150,7 @@ void FileCopier::startJobThread(const JobPtr& job, VerificationMode mode, std::f
 }
 
 void FileCopier::onJobThreadEnded(CopyJob* job) {
+    m_distinctFolders.remove(job->id());
     const auto it = m_jobThreads.find(job);
     if (it != m_jobThreads.end()) {
         if (it->second.joinable()) it->second.join();
@@ -220,6 +222,7 @@ void FileCopier::giveCardsDistinctFolders(QList<JobPtr>& jobs) {
                       job->backupURL(), job->conflictResolution(), job->folderTemplateKey(),
                       job->customFolderPattern(), job->folderPrefix(), job->folderSuffix(),
                       job->autoSplitMediaTypes());
+        m_distinctFolders.insert(job->id(), unique);
     }
 }
 

@@ -29,6 +29,7 @@
 #include <thread>
 
 class CopyManifestState;
+class VolumeEjector;
 
 // The copy engine: runs a batch of copy jobs, one card each, through the job
 // pipeline (write tests, scan, space checks, network lock, resume manifest,
@@ -64,6 +65,12 @@ public:
         // syncfs of a destination (return -1 with errno set to fail).
         std::function<int(int fd)> syncFile;
         std::function<int(int fd)> syncFileSystem;
+        // Tests only: runs on the job thread when the copy to the destination
+        // root has returned, before anything looks at its outcome.
+        std::function<void()> afterDestinationCopy;
+        // What unmounts and ejects a card after a completed job (the setting
+        // "autoEjectAfterCopy"); nullptr: VolumeEjector::shared().
+        VolumeEjector* ejector = nullptr;
     };
 
     static constexpr int maxRetries = 3;
@@ -225,4 +232,8 @@ private:
     std::mutex m_targetMutex;
     std::condition_variable m_targetFree;
     QSet<QString> m_busyTargets;
+
+    // Jobs of the batch whose card folder got a distinguishing suffix, by job
+    // id, with that folder's name (GUI thread): their reports name it.
+    QHash<QUuid, QString> m_distinctFolders;
 };

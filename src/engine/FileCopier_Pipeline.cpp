@@ -275,6 +275,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
     if (EngineStatus error = copyFilesParallel(files, destinationRoot, job, mixed, manifest.get(),
                                                full ? &digests : nullptr, &cacheHintChecked))
         return errorPath(*error);
+    if (m_tuning.afterDestinationCopy) m_tuning.afterDestinationCopy();
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
 
     auto cancelledAfter = [&](VerificationMode reportMode, std::optional<FullVerifyAlgorithm> algorithm) {

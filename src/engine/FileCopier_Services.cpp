@@ -11,7 +11,11 @@
 using FileCopierDetail::onMain;
 
 void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm) {
-    onMain([&] { m_reportStore.saveReport(*job, mode, algorithm); });
+    onMain([&] {
+        const auto folder = m_distinctFolders.constFind(job->id());
+        m_reportStore.saveReport(*job, mode, algorithm,
+                                 folder == m_distinctFolders.cend() ? std::nullopt : std::optional<QString>(*folder));
+    });
 }
 
 void FileCopier::sendCompletionNotification(const JobPtr& job) {
@@ -19,7 +23,10 @@ void FileCopier::sendCompletionNotification(const JobPtr& job) {
 }
 
 // A card that cannot be ejected stays mounted; the job stays completed.
-void FileCopier::ejectCard(const JobPtr& job) { (void)VolumeEjector::shared().ejectNow(job->sourceVolume().url); }
+void FileCopier::ejectCard(const JobPtr& job) {
+    VolumeEjector& ejector = m_tuning.ejector ? *m_tuning.ejector : VolumeEjector::shared();
+    (void)ejector.ejectNow(job->sourceVolume().url);
+}
 
 QString FileCopier::templateSubPath(const FileEntry& entry, const JobPtr& job) const {
     return FolderPattern::templateSubPath(FolderPattern::requestFor(*job), entry.modificationDate);

@@ -78,12 +78,14 @@ void ReportStore::insertFront(const CopyReport& report) {
     emit reportsChanged();
 }
 
-void ReportStore::saveReport(const CopyJob& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm) {
+void ReportStore::saveReport(const CopyJob& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
+                             const std::optional<QString>& cardFolderName) {
     if (!MainThread::isCurrent() && QCoreApplication::instance()) {
-        MainThread::run([&] { saveReport(job, mode, algorithm); });
+        MainThread::run([&] { saveReport(job, mode, algorithm, cardFolderName); });
         return;
     }
-    const CopyReport report = makeReport(job, mode, algorithm);
+    CopyReport report = makeReport(job, mode, algorithm);
+    report.cardFolderName = cardFolderName;
     insertFront(report);
     AppPaths::ensureDir(m_directory);
     if (report.writeToFolder(m_directory).isEmpty())

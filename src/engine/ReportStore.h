@@ -35,8 +35,11 @@ public:
                                  const QDateTime& completedAt = QDateTime::currentDateTimeUtc());
 
     // Puts the job's report first in the list, then writes its file.
+    // `cardFolderName`: the folder the engine gave the card in place of the one
+    // its name gives (see CopyReport::cardFolderName), or none.
     void saveReport(const CopyJob& job, VerificationMode mode = VerificationMode::none,
-                    std::optional<FullVerifyAlgorithm> algorithm = std::nullopt);
+                    std::optional<FullVerifyAlgorithm> algorithm = std::nullopt,
+                    const std::optional<QString>& cardFolderName = std::nullopt);
 
     // At window start: prunes old logs, writes the launch line, reads every
     // report (newest first), then sweeps stale part files below every known

@@ -118,6 +118,7 @@ QJsonObject CopyReport::toJson() const {
         {QStringLiteral("verificationMode"), verificationMode},
     };
     if (checksumAlgorithm) object.insert(QStringLiteral("checksumAlgorithm"), *checksumAlgorithm);
+    if (cardFolderName) object.insert(QStringLiteral("cardFolderName"), *cardFolderName);
     return object;
 }
 
@@ -165,6 +166,11 @@ std::optional<CopyReport> CopyReport::fromJson(const QJsonValue& value) {
         report.checksumAlgorithm = algorithm.toString();
     else if (!algorithm.isUndefined() && !algorithm.isNull())
         return std::nullopt;
+
+    // A later addition: anything but text counts as absent rather than
+    // making an otherwise sound report unreadable.
+    const QJsonValue folder = object.value(QLatin1String("cardFolderName"));
+    if (folder.isString()) report.cardFolderName = folder.toString();
     return report;
 }
 

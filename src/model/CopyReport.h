@@ -31,6 +31,12 @@ struct CopyReport {
     QList<FileVerifyResult> fileResults;
     QString verificationMode;                  // raw value, stored as text and not parsed
     std::optional<QString> checksumAlgorithm;  // raw value of a FullVerifyAlgorithm, or none
+    // The card's folder below `destinationPath` when the engine had to give the
+    // card a folder of its own (another card of the same batch already had the
+    // folder its name gives, as two cards labelled "NO NAME" do); none
+    // otherwise. Stored under "cardFolderName" only when present: readers that
+    // do not know the key ignore it, and a report without it reads as none.
+    std::optional<QString> cardFolderName;
 
     // The algorithm named by `checksumAlgorithm` (exact raw value), else none.
     std::optional<FullVerifyAlgorithm> effectiveAlgorithm() const;

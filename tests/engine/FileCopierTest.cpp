@@ -244,6 +244,25 @@ TEST_F(FileCopierTest, CardsOfOneBatchSharingAFolderNameGetDistinctFolders) {
     EXPECT_EQ(readFile(dest() + "/NO NAME (2)/DCIM/A.JPG"), QByteArray("second card"));
     EXPECT_EQ(jobs[1]->effectiveFolderName(), "NO NAME (2)");
     EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+
+    // The second card's report names the folder its files really went to, in
+    // the list and in the stored file; the first card's report needs no note.
+    auto reportOf = [](const QList<CopyReport>& reports, const QUuid& jobId) -> std::optional<CopyReport> {
+        for (const CopyReport& report : reports)
+            if (report.jobId == jobId) return report;
+        return std::nullopt;
+    };
+    const auto first = reportOf(copier->reports(), jobs[0]->id());
+    const auto second = reportOf(copier->reports(), jobs[1]->id());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->cardFolderName, std::nullopt);
+    EXPECT_EQ(second->cardFolderName, std::optional<QString>("NO NAME (2)"));
+    EXPECT_EQ(readFile(second->destinationPath + "/" + *second->cardFolderName + "/DCIM/A.JPG"),
+              QByteArray("second card"));
+    const auto stored = reportOf(ReportStore::readFolder(copier->reportStore().reportsDirectory()).reports,
+                                 jobs[1]->id());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->cardFolderName, second->cardFolderName);
 }
 
 TEST_F(FileCopierTest, CancelAllMarksWaitingJobsAndTheyNeverRun) {

@@ -56,6 +56,25 @@ TEST(CopyReport, JsonRoundTripInTheStoredForm) {
     EXPECT_EQ(CopyReport::decode(none.encode()), none);
 }
 
+TEST(CopyReport, CardFolderNameIsStoredOnlyWhenPresentAndNeverSpoilsAReport) {
+    CopyReport report = sample();
+    EXPECT_FALSE(report.toJson().contains("cardFolderName"));
+    EXPECT_EQ(CopyReport::decode(report.encode())->cardFolderName, std::nullopt);
+
+    report.cardFolderName = QStringLiteral("NO NAME (2)");
+    EXPECT_EQ(report.toJson().value("cardFolderName").toString(), QStringLiteral("NO NAME (2)"));
+    EXPECT_EQ(CopyReport::decode(report.encode()), report);
+    // The CSV keeps its fifteen columns.
+    EXPECT_EQ(report.toCSVRow(), sample().toCSVRow());
+
+    // A value of another type reads as absent; the report itself stays readable.
+    QJsonObject odd = sample().toJson();
+    odd.insert("cardFolderName", 7);
+    const std::optional<CopyReport> read = CopyReport::fromJson(odd);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->cardFolderName, std::nullopt);
+}
+
 TEST(CopyReport, StrictReading) {
     const QJsonObject good = sample().toJson();
     const auto reads = [](QJsonObject object) { return CopyReport::fromJson(object).has_value(); };

@@ -1,0 +1,357 @@
+// The job pipeline's less travelled roads: the backup copy, the file-count
+// ending, the verification rows of copies that went wrong after the copy, the
+// display limit of full verification and the eject after a completed job.
+
+#include "EngineTestSupport.h"
+
+#include "engine/EngineLog.h"
+#include "model/CopyManifest.h"
+#include "l10n/L10n.h"
+#include "platform/AppPaths.h"
+#include "platform/MainThread.h"
+#include "platform/SettingsStore.h"
+#include "platform/VolumeEjector.h"
+#include "support/MountFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+class FileCopierPipelineTest : public EngineFixture {
+protected:
+    QByteArray marker() const { return readFile(card() + "/.Vovi_COPIED_OK"); }
+
+    static const FileVerifyResult* resultFor(const QList<FileVerifyResult>& results, const QString& path) {
+        for (const FileVerifyResult& result : results)
+            if (result.relativePath == path) return &result;
+        return nullptr;
+    }
+
+    static QString todaysEngineLog() {
+        return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+    }
+};
+
+TEST_F(FileCopierPipelineTest, ABackupCopyLandsWholeBesideTheVerifiedDestinationCopy) {
+    const QMap<QString, QByteArray> files{
+        {"DCIM/C0001.MP4", bytes(200 * 1024, 21)},  // large: the chunked copy
+        {"DCIM/C0002.MP4", bytes(3000, 22)},
+        {"PRIVATE/NOTES.XML", "<notes/>"},
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it) writeFile(card() + "/" + it.key(), it.value());
+    const QString backup = dir.filePath("backup");
+    QDir().mkpath(backup);
+
+    const auto job = copy(VerificationMode::full, "A001", backup);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    // The counts describe the destination copy, as without a backup.
+    EXPECT_EQ(job->copiedFileCount(), 3);
+    EXPECT_EQ(job->checksumErrors(), 0);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        EXPECT_EQ(readFile(dest() + "/A001/" + it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(readFile(backup + "/A001/" + it.key()), it.value()) << it.key().toStdString();
+    }
+    // Resume record and checksum manifests belong to the destination root only.
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
+    for (const char* name : {".Vovi_copy_manifest.json", "SHA256_MANIFEST.json", "MD5_MANIFEST.json"})
+        EXPECT_FALSE(QFileInfo::exists(backup + "/" + name)) << name;
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+
+    ASSERT_EQ(copier->reports().size(), 1);
+    const CopyReport& report = copier->reports().first();
+    EXPECT_EQ(report.status, CopyJobStatus::completed);
+    EXPECT_EQ(report.verificationMode, "full");
+    EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
+    EXPECT_EQ(report.copiedFiles, 3);
+    EXPECT_EQ(report.checksumErrors, 0);
+    ASSERT_EQ(report.fileResults.size(), 3);
+    for (const FileVerifyResult& result : report.fileResults) {
+        EXPECT_TRUE(result.passed(FullVerifyAlgorithm::both)) << result.relativePath.toStdString();
+        EXPECT_EQ(result.sourceSHA256, sha256(files.value(result.relativePath)));
+    }
+    const QStringList lines = QString::fromUtf8(marker()).split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[2], "files: 3/3");
+    EXPECT_EQ(lines[4], "verified: PASS");
+}
+
+TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsTheDestinationCopy) {
+    writeFile(card() + "/A.MOV", bytes(3000, 23));
+    writeFile(card() + "/B.MOV", bytes(3000, 24));
+    const QString backup = dir.filePath("backup");
+    ASSERT_TRUE(QDir().mkpath(backup + "/A001/B.MOV"));  // a folder stands where the copy must go
+
+    const auto job = copy(VerificationMode::quick, "A001", backup);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::failed);
+    EXPECT_EQ(job->errorMessage(), "Copy completed but 1 files failed: B.MOV");
+    EXPECT_EQ(readFile(dest() + "/A001/A.MOV"), bytes(3000, 23));
+    EXPECT_EQ(readFile(dest() + "/A001/B.MOV"), bytes(3000, 24));
+    EXPECT_EQ(readFile(backup + "/A001/A.MOV"), bytes(3000, 23));
+    EXPECT_FALSE(QFileInfo::exists(backup + "/A001/B.MOV.Dazovoda"));
+    // The next run resumes from the destination's record; the card is not marked.
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(marker().isEmpty());
+    ASSERT_EQ(copier->reports().size(), 1);
+    EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
+    EXPECT_EQ(copier->reports().first().verificationMode, "none");
+}
+
+// cancelCopy() raises the one engine-wide flag and a job that starts after it
+// lowers it again (the batch window starting the next card does exactly
+// that). A copy stage that stopped at the flag then reaches the count check
+// with fewer files copied than scanned, and the job fails there instead of
+// calling itself verified.
+TEST_F(FileCopierPipelineTest, ACopyStoppedShortEndsInTheFileCountMismatch) {
+    for (int i = 1; i <= 3; ++i) writeFile(card() + QString("/F%1.MOV").arg(i), bytes(2000, 30 + i));
+    writeFile(card("other") + "/X.MOV", "x");
+    const QString otherDest = dir.filePath("dest2");
+    QDir().mkpath(otherDest);
+    SettingsStore::standard().setInt("copyParallelism", 1);
+
+    std::atomic<bool> cancelRaised{false};
+    std::atomic<bool> otherStarted{false};
+    tuning.writeFault = [&](const QString&, qint64, char*, qint64) {
+        if (!cancelRaised.exchange(true)) copier->cancelCopy();  // while the first file is written
+    };
+    tuning.afterDestinationCopy = [&] {
+        if (otherStarted.exchange(true)) return;
+        MainThread::run([&] {
+            copier->startCopy(volume("B001", card("other")), otherDest, VerificationMode::none, std::nullopt,
+                              std::nullopt, std::nullopt, false, false, false, std::nullopt);
+        });
+    };
+    retune();
+
+    QList<FileCopier::JobPtr> finished;
+    QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                     [&](FileCopier::JobPtr job) { finished << job; });
+    copier->startCopy(volume("A001", card()), dest(), VerificationMode::quick, std::nullopt, std::nullopt,
+                      std::nullopt, false, false, false, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }, 20000));
+    const auto job = finished[0]->sourceVolume().name == "A001" ? finished[0] : finished[1];
+    const auto other = finished[0] == job ? finished[1] : finished[0];
+
+    EXPECT_EQ(other->status(), CopyJobStatus::completed);
+    EXPECT_EQ(job->status(), CopyJobStatus::failed);
+    EXPECT_EQ(job->totalFileCount(), 3);
+    EXPECT_EQ(job->copiedFileCount(), 1);
+    const QString message = L10n::copierFileCountMismatch(3, 1, 0) + ", missing 2";
+    EXPECT_EQ(job->errorMessage(), message);
+    EXPECT_TRUE(todaysEngineLog().contains("] ❌ " + message + "\n"));
+    // Quick verification found the two files that were never copied.
+    EXPECT_EQ(job->checksumErrors(), 2);
+
+    const CopyReport* report = nullptr;
+    for (const CopyReport& r : copier->reports())
+        if (r.jobId == job->id()) report = &r;
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->status, CopyJobStatus::failed);
+    EXPECT_EQ(report->verificationMode, "quick");
+    EXPECT_EQ(report->checksumAlgorithm, std::nullopt);
+    // Nothing claims the card was copied; the next run resumes.
+    EXPECT_TRUE(marker().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+}
+
+TEST_F(FileCopierPipelineTest, CopiesMissingOrShortAtVerificationAreFailedRows) {
+    const QString dash = QString(QChar(0x2014));
+    writeFile(card() + "/GONE.MOV", bytes(3000, 41));
+    writeFile(card() + "/SHORT.MOV", bytes(3000, 42));
+    writeFile(card() + "/FINE.MOV", bytes(3000, 43));
+    tuning.afterDestinationCopy = [&] {
+        QFile::remove(dest() + "/A001/GONE.MOV");
+        QFile::resize(dest() + "/A001/SHORT.MOV", 1000);
+    };
+    retune();
+
+    const struct {
+        VerificationMode mode;
+        FileVerifyResult shortRow;
+    } cases[] = {
+        {VerificationMode::quick, {"SHORT.MOV", dash, dash, dash, dash, false, false}},
+        {VerificationMode::full,
+         {"SHORT.MOV", dash, "Size Mismatch (src 3000 ≠ dst 1000)", dash, "Size Mismatch", false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toRawValue(c.mode).toStdString());
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        QFile::remove(card() + "/.Vovi_COPIED_OK");
+
+        const auto job = copy(c.mode);
+        ASSERT_TRUE(job);
+        // Failed files are results: the job completes and says so.
+        EXPECT_EQ(job->status(), CopyJobStatus::completed);
+        EXPECT_EQ(job->checksumErrors(), 2);
+        QStringList failed = job->failedFiles();
+        failed.sort();
+        EXPECT_EQ(failed, (QStringList{"GONE.MOV", "SHORT.MOV"}));
+        const FileVerifyResult* gone = resultFor(job->fileResults(), "GONE.MOV");
+        ASSERT_TRUE(gone);
+        EXPECT_EQ(*gone, (FileVerifyResult{"GONE.MOV", dash, "File Missing", dash, "File Missing", false, false}));
+        const FileVerifyResult* shortCopy = resultFor(job->fileResults(), "SHORT.MOV");
+        ASSERT_TRUE(shortCopy);
+        EXPECT_EQ(*shortCopy, c.shortRow);
+        const FileVerifyResult* fine = resultFor(job->fileResults(), "FINE.MOV");
+        ASSERT_TRUE(fine);
+        EXPECT_TRUE(fine->sha256Passed && fine->md5Passed);
+        EXPECT_TRUE(QString::fromUtf8(marker()).endsWith("verified: WARN (2 errors)"));
+        EXPECT_EQ(copier->reports().first().verificationMode, toRawValue(c.mode));
+        EXPECT_EQ(copier->reports().first().checksumErrors, 2);
+    }
+}
+
+TEST_F(FileCopierPipelineTest, FullVerificationKeepsTwoThousandRowsWhileManifestsAndCountsCoverEveryFile) {
+    constexpr int kFiles = 2005;
+    // A run resumed after every file was copied: the resume record lists them
+    // all and the copies are in place, so the copy stage passes them over
+    // and the test spends its time on verification.
+    CopyManifest record;
+    record.jobId = QUuid::createUuid();
+    record.sourceName = "A001";
+    record.destinationPath = dest();
+    record.totalFiles = kFiles;
+    record.totalBytes = 16 * kFiles;
+    record.createdAt = record.updatedAt = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < kFiles; ++i) {
+        const QString relativePath = QString("DCIM/F%1.JPG").arg(i, 4, 10, QChar('0'));
+        writeFile(card() + "/" + relativePath, bytes(16, i));
+        writeFile(dest() + "/A001/" + relativePath, bytes(16, i));
+        record.completedFiles.insert(relativePath,
+                                     {16, QFileInfo(card() + "/" + relativePath).lastModified().toUTC()});
+    }
+    writeFile(dest() + "/.Vovi_copy_manifest.json", record.encode());
+    // Verification goes in batches of four in scan order, 2005 = 4 × 501 + 1:
+    // the last scanned file is checked alone in the last batch, after the
+    // 2,000 kept rows are full.
+    SettingsStore::standard().setInt("verifyParallelism", 4);
+    QString corruptedPath;
+    tuning.afterScan = [&](const QList<FileEntry>& files) {
+        corruptedPath = files.last().relativePath;
+        QFile copy(dest() + "/A001/" + corruptedPath);
+        if (!copy.open(QIODevice::ReadWrite)) return;
+        QByteArray data = copy.readAll();
+        data[0] = char(data[0] ^ 0x01);
+        copy.seek(0);
+        copy.write(data);
+    };
+    retune();
+
+    const auto job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    ASSERT_FALSE(corruptedPath.isEmpty());
+    EXPECT_EQ(job->status(), CopyJobStatus::completed);
+    EXPECT_EQ(job->validatedFileCount(), kFiles);
+    EXPECT_EQ(job->fileResults().size(), 2000);
+    EXPECT_FALSE(resultFor(job->fileResults(), corruptedPath));
+    EXPECT_EQ(job->checksumErrors(), 1);
+    EXPECT_EQ(job->failedFiles(), QStringList{corruptedPath});
+    EXPECT_EQ(copier->reports().first().fileResults.size(), 2000);
+
+    const QJsonObject manifest =
+        QJsonDocument::fromJson(readFile(dest() + "/SHA256_MANIFEST.json")).object();
+    EXPECT_EQ(manifest.value("total_files").toInt(), kFiles);
+    EXPECT_EQ(manifest.value("checksum_errors").toInt(), 1);
+    const QJsonArray listed = manifest.value("files").toArray();
+    ASSERT_EQ(listed.size(), kFiles);
+    int failedEntries = 0;
+    for (const QJsonValue& entry : listed) {
+        if (entry.toObject().value("verified").toBool()) continue;
+        ++failedEntries;
+        EXPECT_EQ(entry.toObject().value("path").toString(), corruptedPath);
+    }
+    EXPECT_EQ(failedEntries, 1);
+}
+
+// Answers as UDisks2 would and records the unmounts asked of it.
+class RecordingUDisks final : public UDisks2Client {
+public:
+    std::optional<BlockInfo> blockForDevice(const QString& devicePath) override {
+        return BlockInfo{QStringLiteral("/block/") + devicePath.section(QLatin1Char('/'), -1), QString(),
+                         QStringLiteral("/drive/reader")};
+    }
+    std::optional<DriveInfo> drive(const QString&) override { return DriveInfo{true, true, true, QStringLiteral("usb")}; }
+    CallResult unmount(const QString& blockPath) override {
+        record(QStringLiteral("unmount ") + blockPath);
+        return {true, {}, {}};
+    }
+    CallResult eject(const QString& drivePath) override {
+        record(QStringLiteral("eject ") + drivePath);
+        return {true, {}, {}};
+    }
+    CallResult powerOff(const QString& drivePath) override {
+        record(QStringLiteral("poweroff ") + drivePath);
+        return {true, {}, {}};
+    }
+    QStringList takeCalls() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_calls, {});
+    }
+
+private:
+    void record(const QString& call) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls << call;
+    }
+    std::mutex m_mutex;
+    QStringList m_calls;
+};
+
+TEST_F(FileCopierPipelineTest, TheCardIsEjectedOnlyAfterACompletedJobWhenTheSettingIsOn) {
+    MountFixture fx;
+    const QString cardPath = fx.makeMountPoint("EOS_DIGITAL");
+    fx.addMount(cardPath, "exfat", "/dev/sdz1", "8:97");
+    auto udisks = std::make_shared<RecordingUDisks>();
+    VolumeLayerOptions options = fx.options();
+    options.udisks = udisks;
+    VolumeEjector ejector(options);
+    tuning.ejector = &ejector;
+
+    enum class Trouble { none, fileVanishes, cancelled };
+    const struct {
+        const char* name;
+        bool autoEject;
+        Trouble trouble;
+        CopyJobStatus status;
+        bool ejected;
+    } cases[] = {
+        {"completed", true, Trouble::none, CopyJobStatus::completed, true},
+        {"setting off", false, Trouble::none, CopyJobStatus::completed, false},
+        {"failed", true, Trouble::fileVanishes, CopyJobStatus::failed, false},
+        {"cancelled", true, Trouble::cancelled, CopyJobStatus::cancelled, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        writeFile(cardPath + "/DCIM/A.MOV", bytes(4000, 51));
+        writeFile(cardPath + "/DCIM/B.MOV", bytes(4000, 52));
+        SettingsStore::standard().setBool("autoEjectAfterCopy", c.autoEject);
+        tuning.afterScan = [&, trouble = c.trouble](const QList<FileEntry>&) {
+            if (trouble == Trouble::fileVanishes) QFile::remove(cardPath + "/DCIM/B.MOV");
+        };
+        tuning.afterDestinationCopy = [&, trouble = c.trouble] {
+            if (trouble == Trouble::cancelled) copier->cancelCopy();
+        };
+        retune();
+
+        const auto job = copy(VerificationMode::full, "EOS_DIGITAL", std::nullopt, cardPath);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), c.status) << job->errorMessage().toStdString();
+        const QStringList calls = udisks->takeCalls();
+        EXPECT_EQ(calls.contains("unmount /block/sdz1"), c.ejected) << calls.join(", ").toStdString();
+        if (!c.ejected) {
+            EXPECT_TRUE(calls.isEmpty()) << calls.join(", ").toStdString();
+        }
+    }
+}
+
+}  // namespace
