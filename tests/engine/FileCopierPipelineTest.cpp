@@ -104,6 +104,34 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
     EXPECT_EQ(copier->reports().first().verificationMode, "none");
 }
 
+TEST_F(FileCopierPipelineTest, ACancelDuringTheBackupCopyEndsCancelledWithTheVerifiedDestinationReported) {
+    for (int i = 1; i <= 3; ++i) writeFile(card() + QString("/F%1.MOV").arg(i), bytes(2000, 60 + i));
+    const QString backup = dir.filePath("backup");
+    QDir().mkpath(backup);
+    SettingsStore::standard().setInt("copyParallelism", 1);
+    tuning.writeFault = [&](const QString& target, qint64, char*, qint64) {
+        if (target.startsWith(backup)) copier->cancelCopy();
+    };
+    retune();
+
+    const auto job = copy(VerificationMode::full, "A001", backup);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    // The counts describe the destination copy, not the backup's partial one.
+    EXPECT_EQ(job->copiedFileCount(), 3);
+    EXPECT_EQ(job->checksumErrors(), 0);
+    EXPECT_LT(QDir(backup + "/A001").entryList(QDir::Files).size(), 3);
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
+    ASSERT_EQ(copier->reports().size(), 1);
+    const CopyReport& report = copier->reports().first();
+    EXPECT_EQ(report.status, CopyJobStatus::cancelled);
+    EXPECT_EQ(report.verificationMode, "full");
+    EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
+    EXPECT_EQ(report.fileResults.size(), 3);
+    // Not a completed job: no marker on the card.
+    EXPECT_TRUE(marker().isEmpty());
+}
+
 // cancelCopy() raises the one engine-wide flag and a job that starts after it
 // lowers it again (the batch window starting the next card does exactly
 // that). A copy stage that stopped at the flag then reaches the count check
