@@ -257,46 +257,48 @@ TEST_F(FileCopierPipelineTest, FullVerificationKeepsTwoThousandRowsWhileManifest
                                      {16, QFileInfo(card() + "/" + relativePath).lastModified().toUTC()});
     }
     writeFile(dest() + "/.Vovi_copy_manifest.json", record.encode());
-    // Verification goes in batches of four in scan order, 2005 = 4 × 501 + 1:
-    // the last scanned file is checked alone in the last batch, after the
-    // 2,000 kept rows are full.
-    SettingsStore::standard().setInt("verifyParallelism", 4);
-    QString corruptedPath;
+    // The copies of the last five files of the scan go bad after the scan: in
+    // scan order they are verified after the 2,000 kept rows are full.
+    QStringList corrupted;
     tuning.afterScan = [&](const QList<FileEntry>& files) {
-        corruptedPath = files.last().relativePath;
-        QFile copy(dest() + "/A001/" + corruptedPath);
-        if (!copy.open(QIODevice::ReadWrite)) return;
-        QByteArray data = copy.readAll();
-        data[0] = char(data[0] ^ 0x01);
-        copy.seek(0);
-        copy.write(data);
+        for (qsizetype i = files.size() - 5; i < files.size(); ++i) {
+            corrupted << files[i].relativePath;
+            QFile copy(dest() + "/A001/" + files[i].relativePath);
+            if (!copy.open(QIODevice::ReadWrite)) continue;
+            QByteArray data = copy.readAll();
+            data[0] = char(data[0] ^ 0x01);
+            copy.seek(0);
+            copy.write(data);
+        }
+        corrupted.sort();
     };
     retune();
 
     const auto job = copy(VerificationMode::full);
     ASSERT_TRUE(job);
-    ASSERT_FALSE(corruptedPath.isEmpty());
+    ASSERT_EQ(corrupted.size(), 5);
     EXPECT_EQ(job->status(), CopyJobStatus::completed);
     EXPECT_EQ(job->validatedFileCount(), kFiles);
     EXPECT_EQ(job->fileResults().size(), 2000);
-    EXPECT_FALSE(resultFor(job->fileResults(), corruptedPath));
-    EXPECT_EQ(job->checksumErrors(), 1);
-    EXPECT_EQ(job->failedFiles(), QStringList{corruptedPath});
+    // Every failure counts, whether or not its row was kept for display.
+    EXPECT_EQ(job->checksumErrors(), 5);
+    QStringList failed = job->failedFiles();
+    failed.sort();
+    EXPECT_EQ(failed, corrupted);
     EXPECT_EQ(copier->reports().first().fileResults.size(), 2000);
+    EXPECT_EQ(copier->reports().first().checksumErrors, 5);
 
     const QJsonObject manifest =
         QJsonDocument::fromJson(readFile(dest() + "/SHA256_MANIFEST.json")).object();
     EXPECT_EQ(manifest.value("total_files").toInt(), kFiles);
-    EXPECT_EQ(manifest.value("checksum_errors").toInt(), 1);
+    EXPECT_EQ(manifest.value("checksum_errors").toInt(), 5);
     const QJsonArray listed = manifest.value("files").toArray();
     ASSERT_EQ(listed.size(), kFiles);
-    int failedEntries = 0;
-    for (const QJsonValue& entry : listed) {
-        if (entry.toObject().value("verified").toBool()) continue;
-        ++failedEntries;
-        EXPECT_EQ(entry.toObject().value("path").toString(), corruptedPath);
-    }
-    EXPECT_EQ(failedEntries, 1);
+    QStringList failedEntries;
+    for (const QJsonValue& entry : listed)
+        if (!entry.toObject().value("verified").toBool()) failedEntries << entry.toObject().value("path").toString();
+    failedEntries.sort();
+    EXPECT_EQ(failedEntries, corrupted);
 }
 
 // Answers as UDisks2 would and records the unmounts asked of it.
