@@ -132,6 +132,34 @@ TEST_F(FileCopierPipelineTest, ACancelDuringTheBackupCopyEndsCancelledWithTheVer
     EXPECT_TRUE(marker().isEmpty());
 }
 
+TEST_F(FileCopierPipelineTest, ACancelDuringVerificationEndsCancelledWithoutChecksumManifests) {
+    for (int i = 1; i <= 4; ++i) writeFile(card() + QString("/F%1.MOV").arg(i), bytes(2000, 70 + i));
+    SettingsStore::standard().setInt("verifyParallelism", 1);
+    // The user cancels as soon as the first file's result is shown (results
+    // reach the window before verification hands back to the pipeline).
+    QObject::connect(copier.get(), &FileCopier::currentJobChanged, copier.get(), [&] {
+        const FileCopier::JobPtr job = copier->currentJob();
+        if (!job) return;
+        QObject::connect(job.get(), &CopyJob::changed, copier.get(), [&, raw = job.get()] {
+            if (raw->status() == CopyJobStatus::verifying && raw->validatedFileCount() == 1) copier->cancelCopy();
+        });
+    });
+
+    const auto job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    EXPECT_EQ(job->copiedFileCount(), 4);
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/MD5_MANIFEST.json"));
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(marker().isEmpty());
+    ASSERT_EQ(copier->reports().size(), 1);
+    const CopyReport& report = copier->reports().first();
+    EXPECT_EQ(report.status, CopyJobStatus::cancelled);
+    EXPECT_EQ(report.verificationMode, "full");
+    EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
+}
+
 // cancelCopy() raises the one engine-wide flag and a job that starts after it
 // lowers it again (the batch window starting the next card does exactly
 // that). A copy stage that stopped at the flag then reaches the count check
