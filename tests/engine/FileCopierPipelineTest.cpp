@@ -18,6 +18,7 @@
 #include <QJsonObject>
 
 #include <atomic>
+#include <sys/mount.h>
 #include <mutex>
 #include <utility>
 
@@ -158,6 +159,49 @@ TEST_F(FileCopierPipelineTest, ACancelDuringVerificationEndsCancelledWithoutChec
     EXPECT_EQ(report.status, CopyJobStatus::cancelled);
     EXPECT_EQ(report.verificationMode, "full");
     EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
+}
+
+TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAnyCopy) {
+    const QString small = dir.filePath("small");
+    QDir().mkpath(small);
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    struct Unmount {
+        QString path;
+        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+    } unmount{small};
+    writeFile(card() + "/A.MOV", bytes(200'000, 80));
+
+    const struct {
+        const char* name;
+        QString destination;
+        std::optional<QString> backup;
+        QString message;
+    } cases[] = {
+        {"destination", small, std::nullopt, L10n::copierDestDiskFull()},
+        {"backup", dest(), small, L10n::copierBackupDiskFull()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileCopier::JobPtr job;
+        const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                                                 [&](FileCopier::JobPtr j) { job = j; });
+        copier->startCopy(volume("A001", card()), c.destination, VerificationMode::full, std::nullopt, std::nullopt,
+                          std::nullopt, false, false, false, c.backup);
+        ASSERT_TRUE(waitUntil([&] { return job != nullptr; }, 20000));
+        QObject::disconnect(connection);
+        EXPECT_EQ(job->status(), CopyJobStatus::failed);
+        EXPECT_EQ(job->errorMessage(), c.message);
+        EXPECT_EQ(job->totalBytes(), 200'000);
+        EXPECT_EQ(job->copiedFileCount(), 0);
+        EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
+        EXPECT_EQ(copier->reports().first().verificationMode, "none");
+        // Nothing was written to either root: no card folder, no resume record.
+        for (const QString& root : {c.destination, c.backup.value_or(c.destination)}) {
+            EXPECT_FALSE(QFileInfo::exists(root + "/A001")) << root.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(root + "/.Vovi_copy_manifest.json")) << root.toStdString();
+        }
+    }
 }
 
 // cancelCopy() raises the one engine-wide flag and a job that starts after it
