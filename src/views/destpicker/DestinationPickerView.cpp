@@ -1,18 +1,19 @@
 #include "views/destpicker/DestinationPickerView.h"
 
 #include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cardpicker/CardPickerWidgets.h"
+#include "views/destpicker/AdvancedOptionsSection.h"
 #include "views/destpicker/BatchAssignmentInfo.h"
 #include "views/destpicker/CardRemarkSection.h"
 #include "views/destpicker/CompactPresetsSection.h"
-#include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/CopyActionBar.h"
+#include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/FolderSymbol.h"
-#include "views/cardpicker/CardPickerPalette.h"
 #include "views/destpicker/PresetManagerView.h"
 #include "views/destpicker/ProjectNameSection.h"
 #include "views/destpicker/RootDirectorySection.h"
-#include "views/destpicker/AdvancedOptionsSection.h"
 #include "views/destpicker/UnifiedOutputPreview.h"
 #include "views/settings/TemplateManagerView.h"
 
@@ -96,10 +97,10 @@ QWidget* DestinationPickerView::buildHeader() {
     layout->setSpacing(8);
     auto* icon = new QLabel(row);
     icon->setObjectName(QStringLiteral("destPickerTitleIcon"));
-    icon->setPixmap(FolderSymbol::pixmap(20, CardPickerPalette::blue(), FolderSymbol::Badge::gear, devicePixelRatioF()));
+    icon->setPixmap(FolderSymbol::pixmap(18, CardPickerPalette::blue(), FolderSymbol::Badge::gear, devicePixelRatioF()));
     auto* title = new QLabel(row);
     title->setObjectName(QStringLiteral("destPickerTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    setCardFont(title, 16, QFont::Bold);
     layout->addWidget(icon);
     layout->addWidget(title);
     layout->addStretch(1);
