@@ -23,6 +23,8 @@ PresetChip::PresetChip(const DestinationPreset& preset, bool isActive, QWidget* 
     : QAbstractButton(parent), m_preset(preset), m_active(isActive) {
     setObjectName(QStringLiteral("presetChip"));
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab, not taken by a click, so the focus ring marks keyboard use only.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(preset.name);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -78,6 +80,12 @@ void PresetChip::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(m_active ? blue() : withAlpha(primary(), 0.06));
     p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    if (hasFocus()) {
+        // Reached with the keyboard: a ring, so Space knows where it lands.
+        p.setPen(QPen(withAlpha(blue(), 0.6), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
+    }
 
     const QColor ink = m_active ? QColor(Qt::white) : secondary();
     p.setPen(ink);

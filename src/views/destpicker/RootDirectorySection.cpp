@@ -47,6 +47,8 @@ RootDirectoryCard::RootDirectoryCard(QWidget* parent)
     : QAbstractButton(parent), m_hoverAnimation(new QVariantAnimation(this)), m_pressAnimation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("rootDirectoryButton"));
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab, not taken by a click, so the focus ring marks keyboard use only.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_hoverAnimation->setDuration(150);
@@ -189,6 +191,10 @@ void RootDirectoryCard::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     // Stroked inside the border.
     p.drawRoundedRect(card.adjusted(width / 2, width / 2, -width / 2, -width / 2), kRadius, kRadius);
+    if (hasFocus()) {
+        p.setPen(QPen(withAlpha(blue(), 0.6), 2));
+        p.drawRoundedRect(card.adjusted(1, 1, -1, -1), kRadius, kRadius);
+    }
 
     const QRect text = textRect();
     const QColor ink = palette().color(QPalette::WindowText);
