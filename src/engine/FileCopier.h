@@ -174,7 +174,7 @@ private:
                                    bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests,
                                    std::atomic<bool>* cacheHintChecked);
     EngineStatus copySingleFile(const FileEntry& entry, const QString& targetFolder, bool flatHierarchy,
-                                CopyCall& call, const std::function<void(qint64)>& onBytes);
+                                CopyCall& call, const std::function<void(qint64)>& onBytes, bool* handedOff);
     EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
                                FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk);
     FileTransfer::Environment transferEnvironment(CopyCall& call);

@@ -21,6 +21,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -89,6 +91,87 @@ Existing lookAt(const QString& path) {
             qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000};
 }
 
+// Puts written part files in place (flush, drop cached pages, rename) on
+// threads of its own while the copy goes on. Their writeback was started as
+// each was written, so the flushes of one batch mostly find their data on the
+// medium already and share journal commits and device flushes, where a
+// flush per file inside each wave would make every wave wait for its own.
+class PlacementQueue {
+public:
+    using Place = std::function<EngineStatus(FileTransfer::WrittenPart&)>;
+    using Done = std::function<void(const EngineStatus&)>;
+
+    explicit PlacementQueue(Place place) : m_place(std::move(place)), m_thread([this] { run(); }) {}
+    ~PlacementQueue() { finish(); }
+    PlacementQueue(const PlacementQueue&) = delete;
+    PlacementQueue& operator=(const PlacementQueue&) = delete;
+
+    // Queues a written file; `done` runs on a placing thread once it is in
+    // place or has failed. Waits while too many files (open parts) queue.
+    void add(FileTransfer::WrittenPart written, Done done) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_room.wait(lock, [this] { return m_items.size() < kMaxWaiting; });
+        m_bytes += written.size;
+        m_items.push_back({std::move(written), std::move(done)});
+        if (m_items.size() >= kBatchFiles || m_bytes >= kBatchBytes) m_wake.notify_one();
+    }
+
+    // Places everything queued, then stops.
+    void finish() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    struct Item {
+        FileTransfer::WrittenPart written;
+        Done done;
+    };
+    static constexpr size_t kBatchFiles = 64;
+    static constexpr qint64 kBatchBytes = 256ll * 1024 * 1024;
+    static constexpr size_t kMaxWaiting = 256;
+    static constexpr int kPlacers = 4;
+    static constexpr std::chrono::milliseconds kLatency{25};
+
+    void run() {
+        for (;;) {
+            std::vector<Item> batch;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait_for(lock, kLatency, [this] {
+                    return m_stopping || m_items.size() >= kBatchFiles || m_bytes >= kBatchBytes;
+                });
+                if (m_items.empty()) {
+                    if (m_stopping) return;
+                    continue;
+                }
+                batch.swap(m_items);
+                m_bytes = 0;
+            }
+            m_room.notify_all();
+            const int width = std::min<int>(kPlacers, int(batch.size()));
+            m_pool.runWave(width, [&](int slice) {
+                for (size_t i = size_t(slice); i < batch.size(); i += size_t(width))
+                    batch[i].done(m_place(batch[i].written));
+            });
+        }
+    }
+
+    Place m_place;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_room;
+    std::vector<Item> m_items;
+    qint64 m_bytes = 0;
+    bool m_stopping = false;
+    FileCopierDetail::WavePool m_pool;
+    std::thread m_thread;  // last: starts once the state above exists
+};
+
 }  // namespace
 
 QString FileCopier::applyMediaTypeFolder(const FileEntry& entry, const QString& folder, bool mixed) {
@@ -136,6 +219,10 @@ struct FileCopier::CopyCall {
     SourceDigests* digests = nullptr;
     std::atomic<bool>* cacheHintChecked = nullptr;
     QString destinationRoot;
+    // Small files, once written, go here to be flushed and renamed.
+    PlacementQueue* placements = nullptr;
+    // A file's outcome for the job (from a worker or a placing thread).
+    std::function<void(const FileEntry& entry, const EngineStatus& error, qint64 bytes)> report;
 
     // Folders made (or found) by this call: each is created once, not once per file.
     std::mutex folderMutex;
@@ -193,8 +280,27 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     call.destinationRoot = destinationRoot;
 
     // Every change of the job is queued to the GUI thread without waiting for
-    // it: a worker's changes keep their order there, and the driver's last
-    // hop below runs after all of them.
+    // it: the changes of one thread keep their order there, and the driver's
+    // last hop below runs after all of them.
+    call.report = [&, job](const FileEntry& entry, const EngineStatus& error, qint64 bytes) {
+        if (!error) {
+            MainThread::post([job, bytes, path = entry.relativePath] {
+                if (bytes > 0) job->setCopiedBytes(job->copiedBytes() + bytes);
+                job->setCopiedFileCount(job->copiedFileCount() + 1);
+                job->setCurrentFileName(path);
+            });
+            return;
+        }
+        Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + error->description);
+        std::lock_guard<std::mutex> lock(failedMutex);
+        failedInCall << entry.relativePath;
+        MainThread::post([job, path = entry.relativePath] { job->appendFailedFile(path); });
+    };
+    const FileTransfer::Environment placeEnvironment = transferEnvironment(call);
+    PlacementQueue placements(
+        [&](FileTransfer::WrittenPart& written) { return FileTransfer::placeWrittenPart(written, placeEnvironment); });
+    call.placements = &placements;
+
     auto worker = [&](const FileEntry& entry) {
         qint64 unreported = 0;
         const QString folder = targetFolder(entry, destinationRoot, job, mixedMedia);
@@ -209,19 +315,9 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
                 });
             }
         };
-        const EngineStatus error = copySingleFile(entry, folder, job->flatHierarchy(), call, onBytes);
-        if (!error) {
-            MainThread::post([job, bytes = unreported, path = entry.relativePath] {
-                if (bytes > 0) job->setCopiedBytes(job->copiedBytes() + bytes);
-                job->setCopiedFileCount(job->copiedFileCount() + 1);
-                job->setCurrentFileName(path);
-            });
-            return;
-        }
-        Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + error->description);
-        std::lock_guard<std::mutex> lock(failedMutex);
-        failedInCall << entry.relativePath;
-        MainThread::post([job, path = entry.relativePath] { job->appendFailedFile(path); });
+        bool handedOff = false;
+        const EngineStatus error = copySingleFile(entry, folder, job->flatHierarchy(), call, onBytes, &handedOff);
+        if (!handedOff) call.report(entry, error, unreported);
     };
 
     FileCopierDetail::WavePool pool;
@@ -233,6 +329,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         next = end;
         call.saveRecords(false);
     }
+    placements.finish();
     call.saveRecords(true);
     sampler.stop();
     // Also waits for the queued outcomes: the job's counts are complete after this.
@@ -242,7 +339,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
 }
 
 EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& folder, bool flatHierarchy,
-                                        CopyCall& call, const std::function<void(qint64)>& onBytes) {
+                                        CopyCall& call, const std::function<void(qint64)>& onBytes,
+                                        bool* handedOff) {
     CopyManifestState* manifest = call.manifest;
     SourceDigests* digests = call.digests;
     QString target = folder + QLatin1Char('/') +
@@ -257,7 +355,10 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
     struct Unlock {
         FileCopier* copier;
         QString target;
-        ~Unlock() { copier->unlockTarget(target); }
+        bool handedOn = false;  // the placement of the file releases it
+        ~Unlock() {
+            if (!handedOn) copier->unlockTarget(target);
+        }
     } unlock{this, target};
 
     auto recordComplete = [&] { call.recordComplete(entry); };
@@ -315,10 +416,26 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
                                   [&](const char* data, qint64 length) { hasher.update(QByteArrayView(data, length)); }};
     FileTransfer::SourceSink* sinkPointer = digests ? &sink : nullptr;
     if (entry.size <= m_tuning.largeFileThreshold) {
-        if (EngineStatus error = FileTransfer::copySmallFile(entry.sourceURL, target, entry.size, maxRetries,
-                                                             transferEnvironment(call), sinkPointer))
+        FileTransfer::WrittenPart written;
+        if (EngineStatus error = FileTransfer::writeSmallFilePart(entry.sourceURL, target, entry.size, maxRetries,
+                                                                  transferEnvironment(call), sinkPointer, &written))
             return error;
-        if (onBytes) onBytes(entry.size);
+        std::optional<DualHash> digest;
+        if (digests && sink.complete) digest = hasher.finalize();
+        // The file counts as copied once it is flushed and in place; until
+        // then no other copy may use its target.
+        unlock.handedOn = true;
+        *handedOff = true;
+        call.placements->add(std::move(written), [this, &call, entry, digest,
+                                                  locked = unlock.target](const EngineStatus& error) {
+            if (!error) {
+                if (digest) call.digests->set(entry.relativePath, *digest);
+                call.recordComplete(entry);
+            }
+            unlockTarget(locked);
+            call.report(entry, error, error ? 0 : entry.size);
+        });
+        return std::nullopt;
     } else {
         if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes)) return error;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <memory>
+#include <utility>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@ public:
         if (m_fd >= 0) ::close(m_fd);  // a close error never fails a copy
         m_fd = -1;
     }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd = -1;
@@ -220,54 +222,132 @@ EngineStatus readWholeFile(const QString& path, const std::function<void(const c
     return std::nullopt;
 }
 
+namespace {
+
+// One attempt at writing a small file whole into its part file: the source's
+// bytes, its permission bits and times, writeback started. Leaves the part
+// file open in `out`, neither flushed nor renamed.
+EngineStatus writeSmallPartOnce(const QString& source, const QString& part, const QString& target,
+                                qint64 expectedSize, const Environment& env, SourceSink* sink, char* buffer,
+                                qint64 bufferSize, Fd& out, qint64* written) {
+    if (sink) {
+        sink->complete = false;
+        if (sink->reset) sink->reset();
+    }
+    Fd in;
+    struct stat info {};
+    if (EngineStatus error = openSource(source, in, &info)) return error;
+    // A part file is rarely in the way: create first, clear only on a clash.
+    if (EngineStatus error = createPart(part, out)) {
+        if (error->code != EEXIST) return error;
+        if (EngineStatus removal = removeLeftoverPart(part)) return removal;
+        if (EngineStatus again = createPart(part, out)) return again;
+    }
+    qint64 at = 0;
+    for (;;) {
+        const ssize_t n = preadFull(in.get(), buffer, bufferSize, at);
+        if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+        if (n == 0) break;
+        if (sink) sink->feed(buffer, n);
+        if (env.writeFault) env.writeFault(target, at, buffer, n);
+        if (EngineStatus error = writeAt(out.get(), part, buffer, n, at, env)) return error;
+        at += n;
+    }
+    if (at < expectedSize) return shortSource(source, at, expectedSize);
+    ::fchmod(out.get(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ::futimens(out.get(), times);
+    // The medium starts receiving the bytes now; the flush later only waits.
+    ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (sink) sink->complete = true;
+    *written = at;
+    return std::nullopt;
+}
+
+void removePartAfterFailure(const QString& part) {
+    struct stat info {};
+    if (lstatKind(native(part), &info) == 1) ::unlink(native(part).constData());
+}
+
+qint64 smallBufferSize(qint64 expectedSize) { return std::clamp<qint64>(expectedSize + 1, 64 * 1024, 8 * 1024 * 1024); }
+
+}  // namespace
+
+WrittenPart::~WrittenPart() {
+    if (fd >= 0) ::close(fd);
+}
+
+WrittenPart::WrittenPart(WrittenPart&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), part(std::move(other.part)), target(std::move(other.target)), size(other.size) {}
+
+WrittenPart& WrittenPart::operator=(WrittenPart&& other) noexcept {
+    if (this != &other) {
+        if (fd >= 0) ::close(fd);
+        fd = std::exchange(other.fd, -1);
+        part = std::move(other.part);
+        target = std::move(other.target);
+        size = other.size;
+    }
+    return *this;
+}
+
+EngineStatus writeSmallFilePart(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
+                                const Environment& env, SourceSink* sink, WrittenPart* written) {
+    const QString part = partPathFor(target);
+    const qint64 bufferSize = smallBufferSize(expectedSize);
+    std::unique_ptr<char[]> buffer(new char[size_t(bufferSize)]);
+    EngineStatus last;
+    for (int k = 0; k < attemptLimit; ++k) {
+        Fd out;
+        qint64 size = 0;
+        last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer.get(), bufferSize, out, &size);
+        if (!last) {
+            written->fd = out.release();
+            written->part = part;
+            written->target = target;
+            written->size = size;
+            return std::nullopt;
+        }
+        out.close();
+        removePartAfterFailure(part);
+        if (last->isCancellation()) return last;
+        if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
+    }
+    if (!last) return EngineError{QStringLiteral("CopyFailed"), -1, QStringLiteral("CopyFailed")};
+    return last;
+}
+
+EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env) {
+    EngineStatus error = flushPart(written.fd, written.part, written.size, env);
+    ::close(written.fd);
+    written.fd = -1;
+    if (!error) error = renameIntoPlace(written.part, written.target);
+    if (error) removePartAfterFailure(written.part);
+    return error;
+}
+
 EngineStatus copySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
                            const Environment& env, SourceSink* sink) {
     const QString part = partPathFor(target);
-    const qint64 bufferSize = std::clamp<qint64>(expectedSize + 1, 64 * 1024, 8 * 1024 * 1024);
+    const qint64 bufferSize = smallBufferSize(expectedSize);
     std::unique_ptr<char[]> buffer(new char[size_t(bufferSize)]);
     EngineStatus last;
-
-    auto attempt = [&]() -> EngineStatus {
-        if (sink) {
-            sink->complete = false;
-            if (sink->reset) sink->reset();
-        }
-        Fd in;
-        struct stat info {};
-        if (EngineStatus error = openSource(source, in, &info)) return error;
-        Fd out;
-        // A part file is rarely in the way: create first, clear only on a clash.
-        if (EngineStatus error = createPart(part, out)) {
-            if (error->code != EEXIST) return error;
-            if (EngineStatus removal = removeLeftoverPart(part)) return removal;
-            if (EngineStatus again = createPart(part, out)) return again;
-        }
-        qint64 at = 0;
-        for (;;) {
-            const ssize_t n = preadFull(in.get(), buffer.get(), bufferSize, at);
-            if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
-            if (n == 0) break;
-            if (sink) sink->feed(buffer.get(), n);
-            if (env.writeFault) env.writeFault(target, at, buffer.get(), n);
-            if (EngineStatus error = writeAt(out.get(), part, buffer.get(), n, at, env)) return error;
-            at += n;
-        }
-        if (at < expectedSize) return shortSource(source, at, expectedSize);
-        ::fchmod(out.get(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        ::futimens(out.get(), times);
-        if (EngineStatus error = flushPart(out.get(), part, at, env)) return error;
-        out.close();
-        if (EngineStatus error = renameIntoPlace(part, target)) return error;
-        if (sink) sink->complete = true;
-        return std::nullopt;
-    };
-
     for (int k = 0; k < attemptLimit; ++k) {
-        last = attempt();
+        WrittenPart written;
+        {
+            Fd out;
+            last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer.get(), bufferSize, out,
+                                      &written.size);
+            if (!last) {
+                written.fd = out.release();
+                written.part = part;
+                written.target = target;
+            }
+        }
+        if (!last) last = placeWrittenPart(written, env);
         if (!last) return std::nullopt;
-        struct stat info {};
-        if (lstatKind(native(part), &info) == 1) ::unlink(native(part).constData());
+        if (sink) sink->complete = false;
+        removePartAfterFailure(part);
         if (last->isCancellation()) return last;
         if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
     }
@@ -379,6 +459,9 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             }
             if (env.writeFault) env.writeFault(target, resumeOffset, buffer.get(), n);
             if (EngineStatus error = writeAt(out.get(), part, buffer.get(), n, resumeOffset, env)) return error;
+            // Each chunk heads for the medium at once, so the final flush
+            // does not meet the whole file still in memory.
+            ::sync_file_range(out.get(), resumeOffset, n, SYNC_FILE_RANGE_WRITE);
             resumeOffset += n;
             sinceCheckpoint += n;
             if (sinceCheckpoint >= options.checkpointBytes) {

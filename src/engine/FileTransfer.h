@@ -58,6 +58,33 @@ struct SourceSink {
 EngineStatus copySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
                            const Environment& env, SourceSink* sink = nullptr);
 
+// A small file written whole to its part file (open, owned here), with its
+// writeback started but not yet flushed or renamed into place.
+struct WrittenPart {
+    int fd = -1;
+    QString part;
+    QString target;
+    qint64 size = 0;
+
+    WrittenPart() = default;
+    ~WrittenPart();
+    WrittenPart(WrittenPart&& other) noexcept;
+    WrittenPart& operator=(WrittenPart&& other) noexcept;
+    WrittenPart(const WrittenPart&) = delete;
+    WrittenPart& operator=(const WrittenPart&) = delete;
+};
+
+// The first half of copySmallFile, for callers that flush many files
+// together: writes the part file (with the same attempts and waits) and
+// leaves it open in `written`. The sink is complete once this returns.
+EngineStatus writeSmallFilePart(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
+                                const Environment& env, SourceSink* sink, WrittenPart* written);
+
+// The second half: flushes the part file to the medium, drops its cached
+// pages and renames it to its final name. On failure the part file is removed
+// and nothing carries the final name.
+EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env);
+
 // The manifest's partial-file record, as the large copy keeps it.
 struct PartialRecord {
     std::function<void(qint64 bytes)> save;  // set and write to disk
