@@ -63,6 +63,20 @@ TEST_F(DestinationActionsTest, RootChooserOpensWhereItShouldAndItsAnswerLandsAft
     EXPECT_EQ(window.destination, QStringLiteral("/srv/shoot"));
 }
 
+TEST_F(DestinationActionsTest, AFolderOnAFileManagerShareIsSavedWithItsShareName) {
+    // A share the file manager mounted: the folder and its server are read
+    // from its place; no command runs.
+    const QString share = home.filePath(QStringLiteral("run/gvfs/smb-share:server=nas,share=Media"));
+    ASSERT_TRUE(QDir().mkpath(share));
+    actions.pickDestinationFolder();
+    chooser.answer(share);
+    settle();
+    ASSERT_EQ(model.presets().size(), 1);
+    EXPECT_EQ(model.presets()[0].serverHost, QStringLiteral("smb-share:server=nas,share=media"));
+    EXPECT_EQ(model.presets()[0].serverIP, QStringLiteral("nas"));
+    EXPECT_EQ(model.presets()[0].name, QStringLiteral("smb-share:server=nas,share=Media"));
+}
+
 TEST_F(DestinationActionsTest, CancelledChooserChangesNothing) {
     window.destination = QStringLiteral("/srv/Old");
     actions.pickDestinationFolder();
