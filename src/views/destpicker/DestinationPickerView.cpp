@@ -61,6 +61,9 @@ DestinationPickerView::DestinationPickerView(DestinationPickerBindings bindings,
     column->addWidget(buildAdvancedOptions());
     column->addStretch(1);
     m_scroll->setWidget(m_column);
+    // The pane shows the window's own background, like the panes beside it.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_column->setAutoFillBackground(false);
     outer->addWidget(m_scroll, 1);
 
     // Fixed below the scrolling column: only the sections scroll.
