@@ -5,6 +5,7 @@
 #include "app/HeaderBar.h"
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
+#include "platform/BuildInfo.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/SettingsStore.h"
@@ -79,9 +80,14 @@ void ImageVoviCopierApp::askToCancelRunningCopy() {
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, stop](QAbstractButton* clicked) {
         if (clicked != stop) return;
-        // Close once the engine has stopped and the batch has ended.
+        // Close once the engine has stopped and the batch has ended; the copy
+        // may also have ended by itself while the question was open.
         m_closeWhenIdle = true;
         m_content->engine()->cancelAll();
+        if (!m_content->isCopying()) {
+            m_closeWhenIdle = false;
+            close();
+        }
     });
     box->open();
 }
@@ -102,9 +108,9 @@ int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Redoroz"));
     QApplication::setOrganizationName(QStringLiteral("Vovi"));
-    QApplication::setDesktopFileName(QStringLiteral("redoroz"));
+    QApplication::setDesktopFileName(BuildInfo::desktopEntryName());
     // The icon and the desktop entry ship in data/ (redoroz.svg, redoroz.desktop).
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("redoroz")));
+    QApplication::setWindowIcon(QIcon::fromTheme(BuildInfo::desktopEntryName()));
     // Every view and the engine then see one default per setting.
     EngineSettings::registerDefaults(SettingsStore::standard());
     AppDelegate delegate;

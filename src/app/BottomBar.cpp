@@ -35,7 +35,7 @@ QPushButton* capsuleButton(QWidget* parent, const QString& name) {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
     TappablePlainButtonStyle::apply(b);
-    b->setStyleSheet(QStringLiteral("QPushButton { font-size: 10pt; color: palette(mid); background: rgba(128,128,128,15);"
+    b->setStyleSheet(QStringLiteral("QPushButton { font-size: 10px; color: palette(mid); background: rgba(128,128,128,15);"
                                     " border: none; border-radius: 9px; padding: 3px 8px; }"));
     return b;
 }
@@ -102,13 +102,27 @@ QWidget* BottomBar::buildIdle() {
     row->setSpacing(5);
     row->addStretch(1);
     m_idleIcon = label(idle, QStringLiteral("pathIcon"), {});
-    m_idleSource = label(idle, QStringLiteral("pathSource"), QStringLiteral("font-size: 12pt; font-weight: 600;"));
-    m_idleArrow = label(idle, QStringLiteral("pathArrow"), QStringLiteral("font-size: 9pt; font-weight: bold; color: palette(mid);"));
+    m_idleSource = label(idle, QStringLiteral("pathSource"), QStringLiteral("font-size: 12px; font-weight: 600;"));
+    m_idleArrow = label(idle, QStringLiteral("pathArrow"), QStringLiteral("font-size: 9px; font-weight: bold; color: palette(mid);"));
     m_idleArrow->setText(QStringLiteral("→"));
     m_idleFolder = label(idle, QStringLiteral("pathFolderIcon"), {});
     m_idleFolder->setText(QStringLiteral("▤"));
     m_idleDestination = label(idle, QStringLiteral("pathDestination"), {});
     for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) row->addWidget(l);
+
+    // Until a card and a destination are chosen, the bar says what is missing
+    // rather than standing empty.
+    m_hint = new QWidget(idle);
+    m_hint->setObjectName(QStringLiteral("pathHintView"));
+    auto* hintRow = new QHBoxLayout(m_hint);
+    hintRow->setContentsMargins(0, 0, 0, 0);
+    hintRow->setSpacing(5);
+    QLabel* hintIcon = label(m_hint, QStringLiteral("pathHintIcon"), QStringLiteral("font-size: 12px; color: rgba(128,128,128,128);"));
+    hintIcon->setText(QStringLiteral("⇡"));
+    m_hintText = label(m_hint, QStringLiteral("missingRequirementHint"), QStringLiteral("font-size: 12px; color: palette(mid);"));
+    hintRow->addWidget(hintIcon);
+    hintRow->addWidget(m_hintText);
+    row->addWidget(m_hint);
     row->addStretch(1);
     return idle;
 }
@@ -123,7 +137,7 @@ QWidget* BottomBar::buildSingle() {
     top->setSpacing(8);
     m_stageGlyph = label(single, QStringLiteral("stageGlyph"), {});
     m_stageBadge = label(single, QStringLiteral("stageBadge"), {});
-    m_cardName = label(single, QStringLiteral("singleCardName"), QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    m_cardName = label(single, QStringLiteral("singleCardName"), QStringLiteral("font-size: 12px; font-weight: 600;"));
     m_percent = label(single, QStringLiteral("singlePercent"), {});
     m_cancel = capsuleButton(single, QStringLiteral("cancelCopyButton"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_window->engine()->cancelCopy(); });
@@ -140,12 +154,12 @@ QWidget* BottomBar::buildSingle() {
     auto* figures = new QHBoxLayout;
     figures->setSpacing(12);
     m_speed = label(single, QStringLiteral("speedBadge"),
-                    QStringLiteral("color: #007aff; font-family: monospace; font-size: 16pt; font-weight: bold;"
+                    QStringLiteral("color: #007aff; font-family: monospace; font-size: 16px; font-weight: bold;"
                                    " background: rgba(0,122,255,25); border-radius: 12px; padding: 4px 10px;"));
-    m_bytes = label(single, QStringLiteral("byteCounts"), QStringLiteral("font-family: monospace; font-size: 11pt; color: palette(mid);"));
-    m_files = label(single, QStringLiteral("fileCounts"), QStringLiteral("font-size: 11pt; color: palette(mid);"));
+    m_bytes = label(single, QStringLiteral("byteCounts"), QStringLiteral("font-family: monospace; font-size: 11px; color: palette(mid);"));
+    m_files = label(single, QStringLiteral("fileCounts"), QStringLiteral("font-size: 11px; color: palette(mid);"));
     m_eta = label(single, QStringLiteral("etaBadge"),
-                  QStringLiteral("color: #ff9500; font-size: 14pt; font-weight: bold; background: rgba(255,149,0,25);"
+                  QStringLiteral("color: #ff9500; font-size: 14px; font-weight: bold; background: rgba(255,149,0,25);"
                                  " border-radius: 10px; padding: 3px 9px;"));
     figures->addWidget(m_speed);
     figures->addWidget(m_bytes);
@@ -166,10 +180,10 @@ QWidget* BottomBar::buildBatch() {
     summary->setSpacing(8);
     auto* stack = label(batch, QStringLiteral("batchIcon"), QStringLiteral("color: #ff9500;"));
     stack->setText(QStringLiteral("▤"));
-    m_batchTitle = label(batch, QStringLiteral("batchTitle"), QStringLiteral("font-size: 12pt; font-weight: 600;"));
-    m_batchDone = label(batch, QStringLiteral("batchDoneCount"), QStringLiteral("font-size: 11pt; color: palette(mid);"));
+    m_batchTitle = label(batch, QStringLiteral("batchTitle"), QStringLiteral("font-size: 12px; font-weight: 600;"));
+    m_batchDone = label(batch, QStringLiteral("batchDoneCount"), QStringLiteral("font-size: 11px; color: palette(mid);"));
     m_batchPercent = label(batch, QStringLiteral("batchPercent"),
-                           QStringLiteral("font-family: monospace; font-size: 16pt; font-weight: bold; color: #ff9500;"));
+                           QStringLiteral("font-family: monospace; font-size: 16px; font-weight: bold; color: #ff9500;"));
     m_cancelAll = capsuleButton(batch, QStringLiteral("cancelAllButton"));
     connect(m_cancelAll, &QPushButton::clicked, this, [this] { m_window->engine()->cancelAll(); });
     summary->addWidget(stack);
@@ -209,7 +223,11 @@ void BottomBar::refreshIdle() {
     const int count = m_window->selectedCount();
     const bool show = count > 0 && m_window->destinationURL().has_value();
     for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) l->setVisible(show);
-    if (!show) return;
+    m_hint->setVisible(!show);
+    if (!show) {
+        m_hintText->setText(m_window->missingRequirementHint());
+        return;
+    }
     const bool single = count == 1;
     const QColor accent = single ? kBlue : kOrange;
     QString source = L10n::contentNCard(count);
@@ -223,11 +241,11 @@ void BottomBar::refreshIdle() {
         }
     }
     m_idleIcon->setText(single ? QStringLiteral("⛁") : QStringLiteral("▤"));
-    m_idleIcon->setStyleSheet(QStringLiteral("font-size: 12pt; color: %1;").arg(colorCss(accent)));
+    m_idleIcon->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(colorCss(accent)));
     m_idleSource->setText(source);
-    m_idleFolder->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(colorCss(accent, 178)));
+    m_idleFolder->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(accent, 178)));
     m_idleDestination->setText(WindowLogic::lastPathComponent(*m_window->destinationURL()));
-    m_idleDestination->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 500; color: %1;").arg(colorCss(accent)));
+    m_idleDestination->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 500; color: %1;").arg(colorCss(accent)));
 }
 
 void BottomBar::refreshSingle(const JobPtr& job) {
@@ -237,14 +255,14 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     const double progress = verifying ? job->validationProgress() : job->progress();
     const bool active = WindowLogic::isActive(status);
     m_stageGlyph->setText(active ? QStringLiteral("⟳") : WindowLogic::stageGlyph(status));
-    m_stageGlyph->setStyleSheet(QStringLiteral("font-size: 14pt; color: %1;").arg(colorCss(color)));
+    m_stageGlyph->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(color)));
     m_stageBadge->setText(WindowLogic::stageText(status));
-    m_stageBadge->setStyleSheet(QStringLiteral("font-size: 10pt; font-weight: bold; color: %1; background: %2;"
+    m_stageBadge->setStyleSheet(QStringLiteral("font-size: 10px; font-weight: bold; color: %1; background: %2;"
                                                " border-radius: 8px; padding: 2px 6px;")
                                     .arg(colorCss(color), colorCss(color, 25)));
     m_cardName->setText(job->sourceVolume().name);
     m_percent->setText(percentText(progress));
-    m_percent->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 20pt; font-weight: bold; color: %1;").arg(colorCss(color)));
+    m_percent->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(color)));
     m_cancel->setText(L10n::cancel());
     m_cancel->setVisible(active);
     m_singleBar->setProgress(progress, color);
@@ -279,7 +297,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(6);
             h->addWidget(label(row, QStringLiteral("rowGlyph"), {}));
-            auto* name = label(row, QStringLiteral("rowName"), QStringLiteral("font-size: 11pt; font-weight: 500;"));
+            auto* name = label(row, QStringLiteral("rowName"), QStringLiteral("font-size: 11px; font-weight: 500;"));
             h->addWidget(name);
             auto* bar = new ProgressStrip(8, 8, row);
             bar->setObjectName(QStringLiteral("rowBar"));
@@ -289,7 +307,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
             percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             h->addWidget(percent);
             auto* speed = label(row, QStringLiteral("rowSpeed"),
-                                QStringLiteral("font-family: monospace; font-size: 11pt; font-weight: 600; color: palette(mid);"));
+                                QStringLiteral("font-family: monospace; font-size: 11px; font-weight: 600; color: palette(mid);"));
             speed->setFixedWidth(80);
             speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             h->addWidget(speed);
@@ -312,16 +330,16 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         const bool failed = status == CopyJobStatus::failed;
         auto* glyph = row->findChild<QLabel*>(QStringLiteral("rowGlyph"));
         glyph->setText(active ? QStringLiteral("⟳") : WindowLogic::stageGlyph(status));
-        glyph->setStyleSheet(QStringLiteral("font-size: 10pt; color: %1;").arg(colorCss(color)));
+        glyph->setStyleSheet(QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
         row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().name);
         row->findChild<ProgressStrip*>(QStringLiteral("rowBar"))->setProgress(job->copyProgress(), color);
         auto* percent = row->findChild<QLabel*>(QStringLiteral("rowPercent"));
         percent->setText(percentText(job->copyProgress()));
-        percent->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 10pt; font-weight: 500; color: %1;").arg(colorCss(color)));
+        percent->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500; color: %1;").arg(colorCss(color)));
         auto* speed = row->findChild<QLabel*>(QStringLiteral("rowSpeed"));
         speed->setText(active && job->speed() > 0 ? formatSpeed(job->speed()) : QString());
         auto* trailing = row->findChild<QLabel*>(QStringLiteral("rowTrailing"));
         trailing->setText(done ? L10n::contentDone() : failed ? L10n::contentFailed2() : QString());
-        trailing->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1;").arg(colorCss(color)));
+        trailing->setStyleSheet(QStringLiteral("font-size: 9px; color: %1;").arg(colorCss(color)));
     }
 }

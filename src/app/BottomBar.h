@@ -62,6 +62,8 @@ private:
     QLabel* m_idleArrow = nullptr;
     QLabel* m_idleFolder = nullptr;
     QLabel* m_idleDestination = nullptr;
+    QWidget* m_hint = nullptr;
+    QLabel* m_hintText = nullptr;
 
     QWidget* m_single = nullptr;
     QLabel* m_stageGlyph = nullptr;

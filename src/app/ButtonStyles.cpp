@@ -20,7 +20,7 @@ void TappablePlainButtonStyle::apply(QAbstractButton* button) {
 CelebrationButton::CelebrationButton(const QString& text, const QColor& color, QWidget* parent)
     : QPushButton(text, parent), m_style(color) {
     QFont f = font();
-    f.setPointSizeF(14);
+    f.setPixelSize(14);
     f.setWeight(QFont::DemiBold);
     setFont(f);
     setCursor(Qt::PointingHandCursor);

@@ -52,7 +52,7 @@ void CheckmarkShape::paintEvent(QPaintEvent*) {
     p.drawEllipse(QRectF(4, 4, 82, 82));
     if (m_warning) {
         QFont f = font();
-        f.setPointSizeF(std::max(1.0, 36 * m_progress));
+        f.setPixelSize(std::max(1, static_cast<int>(36 * m_progress)));
         p.setFont(f);
         p.setPen(QColor(255, 149, 0));
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("⚠"));
@@ -112,10 +112,10 @@ CompletionOverlay::CompletionOverlay(ContentView* window) : QWidget(window), m_w
     column->addWidget(m_mark, 0, Qt::AlignHCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    m_title = plainLabel(QStringLiteral("font-size: 26pt; font-weight: bold;"), m_card);
+    m_title = plainLabel(QStringLiteral("font-size: 26px; font-weight: bold;"), m_card);
     m_title->setObjectName(QStringLiteral("celebrationTitle"));
     m_title->setAlignment(Qt::AlignHCenter);
-    m_subtitle = plainLabel(QStringLiteral("font-size: 14pt; color: palette(mid);"), m_card);
+    m_subtitle = plainLabel(QStringLiteral("font-size: 14px; color: palette(mid);"), m_card);
     m_subtitle->setObjectName(QStringLiteral("celebrationSubtitle"));
     m_subtitle->setAlignment(Qt::AlignHCenter);
     m_subtitle->setWordWrap(true);
@@ -160,7 +160,7 @@ CompletionOverlay::CompletionOverlay(ContentView* window) : QWidget(window), m_w
     column->addLayout(buttons);
     auto* gotIt = new QPushButton(L10n::contentGotIt(), m_card);
     gotIt->setObjectName(QStringLiteral("gotItButton"));
-    gotIt->setStyleSheet(QStringLiteral("QPushButton { font-size: 14pt; font-weight: 600; border: 1px solid rgba(128,128,128,30);"
+    gotIt->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 600; border: 1px solid rgba(128,128,128,30);"
                                         " border-radius: 18px; padding: 10px; background: rgba(128,128,128,15); }"));
     connect(gotIt, &QPushButton::clicked, m_window, &ContentView::dismissCelebration);
     auto* gotRow = new QHBoxLayout;
@@ -261,13 +261,13 @@ void CompletionOverlay::refresh() {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(10);
-        auto* glyph = plainLabel(QStringLiteral("font-size: 14pt; color: %1;").arg(r.color), row);
+        auto* glyph = plainLabel(QStringLiteral("font-size: 14px; color: %1;").arg(r.color), row);
         glyph->setText(r.glyph);
         glyph->setFixedWidth(22);
-        auto* label = plainLabel(QStringLiteral("font-size: 12pt; color: palette(mid);"), row);
+        auto* label = plainLabel(QStringLiteral("font-size: 12px; color: palette(mid);"), row);
         label->setText(r.label);
         label->setMinimumWidth(56);
-        auto* value = plainLabel(QStringLiteral("font-size: 13pt; font-weight: 600;"), row);
+        auto* value = plainLabel(QStringLiteral("font-size: 13px; font-weight: 600;"), row);
         value->setObjectName(QStringLiteral("statValue"));
         value->setText(r.value);
         h->addWidget(glyph);

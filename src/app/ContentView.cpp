@@ -13,6 +13,7 @@
 #include "app/WindowServices.h"
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
+#include "model/NamingRule.h"
 #include "platform/BuildInfo.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
@@ -64,7 +65,7 @@ void ContentView::build() {
     m_toast->setTextFormat(Qt::PlainText);
     m_toast->setStyleSheet(QStringLiteral(
         "QLabel { color: white; background: rgba(30,30,30,204); border-radius: 14px; padding: 8px 14px;"
-        " font-size: 12pt; font-weight: 500; }"));
+        " font-size: 12px; font-weight: 500; }"));
     m_toast->hide();
 
     m_overlay = new CompletionOverlay(this);
@@ -186,6 +187,12 @@ QList<VolumeInfo> ContentView::selectedSources() const {
 QString ContentView::resolvedFolderName(const VolumeInfo& volume, const std::optional<QString>& customName) const {
     const QString input = customName ? *customName : m_folderNameOverride;
     return WindowServices::resolveFolderName(namingRuleRaw(), volume.name, input, QDateTime::currentDateTime());
+}
+
+QString ContentView::missingRequirementHint() const {
+    const std::optional<NamingRule> rule = namingRuleFromRawValue(namingRuleRaw());
+    return WindowLogic::missingRequirementHint(m_destinationURL.has_value(), selectedCount(),
+                                               rule && requiresCustomName(*rule), m_folderNameOverride);
 }
 
 // ---- Lifecycle ----

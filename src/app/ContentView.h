@@ -96,6 +96,8 @@ public:
     // The folder a card's files go into, by the stored naming rule.
     QString resolvedFolderName(const VolumeInfo& volume, const std::optional<QString>& customName) const;
     QList<JobPtr> batchJobs() const { return m_engine->batchJobs(); }
+    // What the user still has to choose before a copy can start.
+    QString missingRequirementHint() const;
 
     // ---- Actions ----
     // The three application notifications of the "Copy" menu.

@@ -25,27 +25,27 @@ HeaderBar::HeaderBar(ContentView* window) : QWidget(window), m_window(window) {
     row->setSpacing(0);
 
     auto* aperture = new QLabel(QStringLiteral("◎"), this);
-    aperture->setStyleSheet(QStringLiteral("color: #007aff; font-size: 13pt; font-weight: 500;"));
+    aperture->setStyleSheet(QStringLiteral("color: #007aff; font-size: 13px; font-weight: 500;"));
     m_tagline = new QLabel(this);
     m_tagline->setObjectName(QStringLiteral("headerTagline"));
-    m_tagline->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11pt; font-weight: 500;"));
+    m_tagline->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11px; font-weight: 500;"));
     row->addWidget(aperture);
     row->addSpacing(5);
     row->addWidget(m_tagline);
     row->addStretch(1);
 
     auto* shield = new QLabel(QStringLiteral("◈"), this);
-    shield->setStyleSheet(QStringLiteral("color: #007aff; font-size: 17pt;"));
+    shield->setStyleSheet(QStringLiteral("color: #007aff; font-size: 17px;"));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("headerTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 600;"));
+    m_title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600;"));
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("headerVersion"));
-    m_version->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11pt; font-weight: 500;"));
+    m_version->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11px; font-weight: 500;"));
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("headerBadge"));
     m_badge->setStyleSheet(QStringLiteral(
-        "color: #007aff; font-size: 10pt; font-weight: 500; background: rgba(0,122,255,20); border-radius: 8px;"
+        "color: #007aff; font-size: 10px; font-weight: 500; background: rgba(0,122,255,20); border-radius: 8px;"
         " padding: 2px 6px;"));
     for (QWidget* w : {static_cast<QWidget*>(shield), static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_version),
                        static_cast<QWidget*>(m_badge)}) {
@@ -58,7 +58,7 @@ HeaderBar::HeaderBar(ContentView* window) : QWidget(window), m_window(window) {
     m_site->setObjectName(QStringLiteral("officialSiteButton"));
     m_site->setCursor(Qt::PointingHandCursor);
     m_site->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #007aff; font-size: 11pt; font-weight: 500; background: rgba(0,122,255,15);"
+        "QPushButton { color: #007aff; font-size: 11px; font-weight: 500; background: rgba(0,122,255,15);"
         " border: none; border-radius: 10px; padding: 3px 8px; }"));
     connect(m_site, &QPushButton::clicked, this, &HeaderBar::openProductPage);
     row->addWidget(m_site);

@@ -56,9 +56,9 @@ QWidget* PaneArea::buildLeft() {
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(12, 8, 12, 0);
     auto* drive = new QLabel(QStringLiteral("⛁"), left);
-    drive->setStyleSheet(QStringLiteral("color: #007aff; font-size: 16pt; font-weight: 600;"));
+    drive->setStyleSheet(QStringLiteral("color: #007aff; font-size: 16px; font-weight: 600;"));
     m_leftTitle = new QLabel(left);
-    m_leftTitle->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    m_leftTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     titleRow->addWidget(drive);
     titleRow->addSpacing(8);
     titleRow->addWidget(m_leftTitle);
@@ -210,10 +210,10 @@ void PaneArea::refresh() {
     const bool copy = m_window->leftPanelMode() == LeftPanelMode::copy;
     auto segmentStyle = [](bool selected, const char* color) {
         return selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"
-                                         " font-size: 11pt; font-weight: 600; padding: 8px 0; }")
+                                         " font-size: 11px; font-weight: 600; padding: 8px 0; }")
                               .arg(QLatin1String(color))
                         : QStringLiteral("QPushButton { color: palette(mid); background: transparent; border: none;"
-                                         " font-size: 11pt; font-weight: 600; padding: 8px 0; }");
+                                         " font-size: 11px; font-weight: 600; padding: 8px 0; }");
     };
     m_copyMode->setStyleSheet(segmentStyle(copy, "#007aff"));
     m_cleanupMode->setStyleSheet(segmentStyle(!copy, "#ff3b30"));

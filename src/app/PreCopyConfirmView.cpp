@@ -23,7 +23,7 @@ QLabel* plain(const QString& text, const QString& style, QWidget* parent) {
 }
 
 QLabel* sectionLabel(const QString& title, QWidget* parent) {
-    return plain(title, QStringLiteral("font-size: 11pt; font-weight: 600; color: palette(mid);"), parent);
+    return plain(title, QStringLiteral("font-size: 11px; font-weight: 600; color: palette(mid);"), parent);
 }
 
 QFrame* box(const QString& tint, QWidget* parent) {
@@ -39,9 +39,9 @@ QWidget* settingRow(bool active, const QString& text, QWidget* parent) {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
     h->addWidget(plain(active ? QStringLiteral("●") : QStringLiteral("○"),
-                       active ? QStringLiteral("color: #34c759; font-size: 10pt;") : QStringLiteral("color: palette(mid); font-size: 10pt;"),
+                       active ? QStringLiteral("color: #34c759; font-size: 10px;") : QStringLiteral("color: palette(mid); font-size: 10px;"),
                        row));
-    auto* label = plain(text, active ? QStringLiteral("font-size: 11pt;") : QStringLiteral("font-size: 11pt; color: palette(mid);"), row);
+    auto* label = plain(text, active ? QStringLiteral("font-size: 11px;") : QStringLiteral("font-size: 11px; color: palette(mid);"), row);
     label->setObjectName(QStringLiteral("settingRowText"));
     h->addWidget(label, 1);
     if (!active) {
@@ -65,8 +65,8 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 12);
-    header->addWidget(plain(QStringLiteral("☑"), QStringLiteral("color: #007aff; font-size: 16pt; font-weight: 600;"), this));
-    header->addWidget(plain(L10n::contentCopyManifestConfirm(), QStringLiteral("font-size: 16pt; font-weight: bold;"), this), 1);
+    header->addWidget(plain(QStringLiteral("☑"), QStringLiteral("color: #007aff; font-size: 16px; font-weight: 600;"), this));
+    header->addWidget(plain(L10n::contentCopyManifestConfirm(), QStringLiteral("font-size: 16px; font-weight: bold;"), this), 1);
     auto* cancelButton = new QPushButton(L10n::cancel(), this);
     cancelButton->setObjectName(QStringLiteral("confirmCancelButton"));
     cancelButton->setAutoDefault(false);
@@ -95,11 +95,11 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     confirmButton->setObjectName(QStringLiteral("confirmStartButton"));
     confirmButton->setAutoDefault(false);
     confirmButton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; font-size: 14pt; font-weight: bold; background: #007aff; border: none;"
+        "QPushButton { color: white; font-size: 14px; font-weight: bold; background: #007aff; border: none;"
         " border-radius: 10px; padding: 12px 0; }"));
     connect(confirmButton, &QPushButton::clicked, this, &PreCopyConfirmView::confirm);
     footer->addWidget(confirmButton);
-    auto* hint = plain(L10n::contentCmdReturnConfirm(), QStringLiteral("font-size: 10pt; color: palette(mid);"), this);
+    auto* hint = plain(L10n::contentCmdReturnConfirm(), QStringLiteral("font-size: 10px; color: palette(mid);"), this);
     hint->setAlignment(Qt::AlignHCenter);
     footer->addWidget(hint);
     column->addLayout(footer);
@@ -130,17 +130,17 @@ QWidget* PreCopyConfirmView::buildBody() {
         h->setContentsMargins(10, 10, 10, 10);
         h->setSpacing(10);
         h->addWidget(plain(volume.iconKind() == VolumeIconKind::memoryCard ? QStringLiteral("▣") : QStringLiteral("⛁"),
-                           QStringLiteral("font-size: 22pt;"), row));
+                           QStringLiteral("font-size: 22px;"), row));
         auto* lines = new QVBoxLayout;
         lines->setSpacing(2);
         auto* first = new QHBoxLayout;
         first->setSpacing(6);
-        auto* name = plain(volume.name, QStringLiteral("font-size: 14pt; font-weight: 600;"), row);
+        auto* name = plain(volume.name, QStringLiteral("font-size: 14px; font-weight: 600;"), row);
         name->setObjectName(QStringLiteral("cardName"));
         first->addWidget(name);
         if (volume.cameraPosition) {
             auto* tag = plain(volume.cameraPosition->name,
-                              QStringLiteral("font-size: 10pt; font-weight: 600; color: #007aff; background: rgba(0,122,255,30);"
+                              QStringLiteral("font-size: 10px; font-weight: 600; color: #007aff; background: rgba(0,122,255,30);"
                                              " border-radius: 7px; padding: 1px 5px;"),
                               row);
             tag->setWordWrap(false);
@@ -150,9 +150,9 @@ QWidget* PreCopyConfirmView::buildBody() {
         lines->addLayout(first);
         auto* second = new QHBoxLayout;
         second->setSpacing(8);
-        second->addWidget(plain(volume.formattedTotalSize(), QStringLiteral("font-size: 11pt; color: palette(mid);"), row));
+        second->addWidget(plain(volume.formattedTotalSize(), QStringLiteral("font-size: 11px; color: palette(mid);"), row));
         if (const std::optional<QString> remark = WindowLogic::remarkFor(m_content.cardNames, volume.id)) {
-            auto* remarkLabel = plain(L10n::contentRemark(*remark), QStringLiteral("font-size: 11pt; color: #007aff;"), row);
+            auto* remarkLabel = plain(L10n::contentRemark(*remark), QStringLiteral("font-size: 11px; color: #007aff;"), row);
             remarkLabel->setObjectName(QStringLiteral("cardRemark"));
             second->addWidget(remarkLabel);
         }
@@ -170,8 +170,8 @@ QWidget* PreCopyConfirmView::buildBody() {
     destColumn->setContentsMargins(10, 10, 10, 10);
     destColumn->setSpacing(2);
     destColumn->addWidget(plain(QStringLiteral("▤ ") + WindowLogic::lastPathComponent(m_content.destinationURL),
-                                QStringLiteral("font-size: 13pt; font-weight: 500;"), dest));
-    auto* fullPath = plain(m_content.destinationURL, QStringLiteral("font-size: 10pt; color: palette(mid);"), dest);
+                                QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
+    auto* fullPath = plain(m_content.destinationURL, QStringLiteral("font-size: 10px; color: palette(mid);"), dest);
     fullPath->setObjectName(QStringLiteral("destinationPath"));
     destColumn->addWidget(fullPath);
     column->addWidget(dest);
@@ -183,13 +183,13 @@ QWidget* PreCopyConfirmView::buildBody() {
     namingColumn->setContentsMargins(10, 10, 10, 10);
     namingColumn->setSpacing(4);
     auto* templateText = plain(WindowLogic::templateLabel(m_content.folderTemplateKey, m_content.customFolderPattern),
-                               QStringLiteral("font-size: 12pt; font-weight: 500;"), naming);
+                               QStringLiteral("font-size: 12px; font-weight: 500;"), naming);
     templateText->setObjectName(QStringLiteral("templateLabel"));
     namingColumn->addWidget(templateText);
     if (m_content.autoSplitMediaTypes)
-        namingColumn->addWidget(plain(L10n::contentAutoSplitByType(), QStringLiteral("font-size: 11pt; color: palette(mid);"), naming));
+        namingColumn->addWidget(plain(L10n::contentAutoSplitByType(), QStringLiteral("font-size: 11px; color: palette(mid);"), naming));
     if (const std::optional<QString> affixes = WindowLogic::prefixSuffixLine(m_content.folderPrefix, m_content.folderSuffix)) {
-        auto* line = plain(*affixes, QStringLiteral("font-size: 11pt; color: palette(mid);"), naming);
+        auto* line = plain(*affixes, QStringLiteral("font-size: 11px; color: palette(mid);"), naming);
         line->setObjectName(QStringLiteral("prefixSuffixLine"));
         namingColumn->addWidget(line);
     }
@@ -204,12 +204,12 @@ QWidget* PreCopyConfirmView::buildBody() {
     auto* verificationColumn = new QVBoxLayout(verification);
     verificationColumn->setContentsMargins(10, 10, 10, 10);
     verificationColumn->setSpacing(2);
-    verificationColumn->addWidget(plain(displayName(m_content.verificationMode), QStringLiteral("font-size: 13pt; font-weight: 500;"), verification));
-    verificationColumn->addWidget(plain(description(m_content.verificationMode), QStringLiteral("font-size: 11pt; color: palette(mid);"), verification));
+    verificationColumn->addWidget(plain(displayName(m_content.verificationMode), QStringLiteral("font-size: 13px; font-weight: 500;"), verification));
+    verificationColumn->addWidget(plain(description(m_content.verificationMode), QStringLiteral("font-size: 11px; color: palette(mid);"), verification));
     column->addWidget(verification);
     if (m_content.backupURL) {
         auto* backup = plain(QStringLiteral("⟳ ") + L10n::contentOneMainMultiBackup(WindowLogic::lastPathComponent(*m_content.backupURL)),
-                             QStringLiteral("font-size: 11pt; color: palette(mid); background: rgba(255,149,0,13);"
+                             QStringLiteral("font-size: 11px; color: palette(mid); background: rgba(255,149,0,13);"
                                             " border-radius: 6px; padding: 6px 10px;"),
                              body);
         backup->setObjectName(QStringLiteral("backupLine"));
@@ -234,10 +234,10 @@ QWidget* PreCopyConfirmView::buildBody() {
         auto* noticeColumn = new QVBoxLayout(notice);
         noticeColumn->setContentsMargins(10, 10, 10, 10);
         noticeColumn->setSpacing(4);
-        noticeColumn->addWidget(plain(L10n::contentPreviewWarningSectionLabel(), QStringLiteral("font-size: 11pt; font-weight: 600; color: #ff9500;"), notice));
-        noticeColumn->addWidget(plain(L10n::contentMediaOnlyModeActive(), QStringLiteral("font-size: 12pt; font-weight: 600; color: #ff9500;"), notice));
-        noticeColumn->addWidget(plain(L10n::contentPreviewJPGSkipDesc(), QStringLiteral("font-size: 11pt; color: palette(mid);"), notice));
-        noticeColumn->addWidget(plain(L10n::contentPreviewJPGKeepDesc(), QStringLiteral("font-size: 11pt; color: palette(mid);"), notice));
+        noticeColumn->addWidget(plain(L10n::contentPreviewWarningSectionLabel(), QStringLiteral("font-size: 11px; font-weight: 600; color: #ff9500;"), notice));
+        noticeColumn->addWidget(plain(L10n::contentMediaOnlyModeActive(), QStringLiteral("font-size: 12px; font-weight: 600; color: #ff9500;"), notice));
+        noticeColumn->addWidget(plain(L10n::contentPreviewJPGSkipDesc(), QStringLiteral("font-size: 11px; color: palette(mid);"), notice));
+        noticeColumn->addWidget(plain(L10n::contentPreviewJPGKeepDesc(), QStringLiteral("font-size: 11px; color: palette(mid);"), notice));
         column->addWidget(notice);
     }
     column->addStretch(1);

@@ -16,22 +16,22 @@ UpdateBanner::UpdateBanner(ContentView* window) : QWidget(window), m_window(wind
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
     auto* arrow = new QLabel(QStringLiteral("⬇"), this);
-    arrow->setStyleSheet(QStringLiteral("color: #007aff; font-size: 14pt;"));
+    arrow->setStyleSheet(QStringLiteral("color: #007aff; font-size: 14px;"));
     m_headline = new QLabel(this);
-    m_headline->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    m_headline->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600;"));
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("updateVersion"));
     m_version->setTextFormat(Qt::PlainText);  // the version text comes from the server
-    m_version->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold; font-family: monospace; color: #007aff;"));
+    m_version->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: bold; font-family: monospace; color: #007aff;"));
     m_hint = new QLabel(this);
-    m_hint->setStyleSheet(QStringLiteral("font-size: 12pt; color: palette(mid);"));
+    m_hint->setStyleSheet(QStringLiteral("font-size: 12px; color: palette(mid);"));
     m_download = new QPushButton(this);
     m_download->setObjectName(QStringLiteral("downloadUpdateButton"));
     m_download->setDefault(true);
     m_ignore = new QPushButton(this);
     m_ignore->setObjectName(QStringLiteral("ignoreVersionButton"));
     m_ignore->setFlat(true);
-    m_ignore->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 11pt; color: palette(mid); }"));
+    m_ignore->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 11px; color: palette(mid); }"));
     for (QWidget* w : {static_cast<QWidget*>(arrow), static_cast<QWidget*>(m_headline), static_cast<QWidget*>(m_version),
                        static_cast<QWidget*>(m_hint)})
         row->addWidget(w);

@@ -1,5 +1,7 @@
 #include "platform/DesktopNotifier.h"
 
+#include "platform/BuildInfo.h"
+
 #include "platform/Console.h"
 
 #include <QCoreApplication>
@@ -105,6 +107,8 @@ void DesktopNotifier::sendNotify(const Notification& notification, bool bodyMark
     QVariantMap hints;
     hints.insert(QStringLiteral("category"), QStringLiteral("transfer.complete"));
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
+    // Lets the server show the application's own name and icon.
+    hints.insert(QStringLiteral("desktop-entry"), BuildInfo::desktopEntryName());
     // Without a sound hint the server plays its own default sound; silence
     // has to be asked for.
     if (!notification.playSound) hints.insert(QStringLiteral("suppress-sound"), true);

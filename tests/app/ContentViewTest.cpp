@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,10 +284,20 @@ TEST_F(ContentViewTest, DividersStartAtTheKeptWidthsAndStayWithinLimits) {
 TEST_F(ContentViewTest, BottomBarFollowsTheSelectionAndTheJobs) {
     view->show();
     auto* source = view->findChild<QLabel*>(QStringLiteral("pathSource"));
+    auto* hint = view->findChild<QLabel*>(QStringLiteral("missingRequirementHint"));
     ASSERT_NE(source, nullptr);
+    ASSERT_NE(hint, nullptr);
     EXPECT_FALSE(source->isVisible());
-    view->setDestinationURL(dest.path() + "/Shoot_01");
+    // The destination is asked for first, then the card.
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "Please select destination folder");
     view->setBatchSelectedVolumes({a.id});
+    EXPECT_EQ(hint->text(), "Please select destination folder");
+    view->setBatchSelectedVolumes({});
+    view->setDestinationURL(dest.path() + "/Shoot_01");
+    EXPECT_EQ(hint->text(), "Please select a card");
+    view->setBatchSelectedVolumes({a.id});
+    EXPECT_FALSE(hint->isVisible());
     EXPECT_TRUE(source->isVisible());
     EXPECT_EQ(source->text(), "A001");
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("pathDestination"))->text(), "Shoot_01");
@@ -327,7 +338,14 @@ TEST(WindowLogic, BatchTotalsAndHints) {
     L10n::setCurrent(AppLanguage::english);
     EXPECT_EQ(WindowLogic::missingRequirementHint(false, 0, false, {}), "Please select destination folder");
     EXPECT_EQ(WindowLogic::missingRequirementHint(true, 0, false, {}), "Please select a card");
+    EXPECT_EQ(WindowLogic::missingRequirementHint(false, 2, true, {}), "Please select destination folder");
     EXPECT_EQ(WindowLogic::missingRequirementHint(true, 1, true, " \t"), "Please enter project/folder name");
+    // Only spaces and tabs count as blank: a line break is a name the rule then rejects elsewhere.
+    EXPECT_EQ(WindowLogic::missingRequirementHint(true, 1, true, "\n"), "Please complete all options");
+    EXPECT_EQ(WindowLogic::missingRequirementHint(true, 1, false, {}), "Please complete all options");
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(WindowLogic::missingRequirementHint(true, 0, false, {}), QString::fromUtf8("请勾选存储卡"));
+    L10n::setCurrent(AppLanguage::english);
     EXPECT_EQ(WindowLogic::templateLabel("project-date", {}), "Project/Date");
     EXPECT_EQ(WindowLogic::templateLabel("my-own", {}), "my-own");
     EXPECT_EQ(WindowLogic::templateLabel("custom", {}), "Custom: ");
@@ -355,6 +373,69 @@ TEST(MainWindow, CopyMenuPostsWithoutKeyEquivalents) {
     QObject::disconnect(connection);
     EXPECT_EQ(posted, (QStringList{AppNotification::startCopy, AppNotification::startBatchCopy, AppNotification::cancelCopy}));
     EXPECT_EQ(window.findChild<QAction*>("startCopyAction")->text(), "Start Copy Ctrl+K");
+}
+
+TEST(MainWindow, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopped) {
+    TempHome home;
+    QTemporaryDir dest;
+    L10n::setCurrent(AppLanguage::english);
+    auto engine = std::make_unique<FakeEngine>();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    FakeEngine* fake = engine.get();
+    const VolumeInfo a = card("A001", 1'000);
+    volumes->setVolumes({a});
+    auto* content = new ContentView(std::move(engine), std::move(volumes), nullptr);
+    ImageVoviCopierApp window(content);
+    window.show();
+    content->setBatchSelectedVolumes({a.id});
+    ASSERT_TRUE(content->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    fake->jobs[0]->setStatus(CopyJobStatus::copying);
+    emit fake->jobsChanged();
+
+    auto alert = [&] { return window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
+    // Keep copying: the window and the copy stay.
+    EXPECT_FALSE(window.close());
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->text(), "A copy is still running. Cancel it and close the window?");
+    QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("keepCopyingButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 2000));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(fake->cancelAllCalls, 0);
+    EXPECT_TRUE(content->isCopying());
+
+    // Cancel: the engine is told to stop, and the window waits for it.
+    EXPECT_FALSE(window.close());
+    ASSERT_NE(alert(), nullptr);
+    QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("cancelCopyAndCloseButton")), Qt::LeftButton);
+    EXPECT_EQ(fake->cancelAllCalls, 1);
+    EXPECT_TRUE(window.isVisible());
+    fake->finish({CopyJobStatus::cancelled});
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 2000));
+    L10n::setCurrent(AppLanguage::system);
+}
+
+TEST(MainWindow, ClosingWhenTheCopyEndedWhileAskingClosesAtOnce) {
+    TempHome home;
+    QTemporaryDir dest;
+    auto engine = std::make_unique<FakeEngine>();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    FakeEngine* fake = engine.get();
+    const VolumeInfo a = card("A001", 1'000);
+    volumes->setVolumes({a});
+    auto* content = new ContentView(std::move(engine), std::move(volumes), nullptr);
+    ImageVoviCopierApp window(content);
+    window.show();
+    content->setBatchSelectedVolumes({a.id});
+    ASSERT_TRUE(content->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    EXPECT_FALSE(window.close());
+    auto* alert = window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert"));
+    ASSERT_NE(alert, nullptr);
+    fake->finish({CopyJobStatus::completed});
+    ASSERT_FALSE(content->isCopying());
+    QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("cancelCopyAndCloseButton")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 2000));
 }
 
 }  // namespace

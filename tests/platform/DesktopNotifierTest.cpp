@@ -123,6 +123,7 @@ TEST_F(DesktopNotifierTest, BodyIsEscapedOnlyForMarkupServersAndSilenceIsAskedFo
         EXPECT_EQ(m_server.body, QString::fromUtf8(c.expectedBody));
         EXPECT_EQ(m_server.appName, QStringLiteral("Redoroz"));
         EXPECT_EQ(m_server.hints.contains(QStringLiteral("suppress-sound")), !c.sound);
+        EXPECT_EQ(m_server.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("redoroz"));
     }
 
     QSignalSpy authorised(&notifier, &DesktopNotifier::authorisationChanged);

@@ -129,10 +129,19 @@ TEST_F(CardPickerViewTest, EmptyStatesThenToolbarAndSelectionByCheckboxAndRow) {
     EXPECT_EQ(state.selected, (CardIdSet{a.id, b.id, c.id}));
     EXPECT_EQ(find<QLabel>(&view, QStringLiteral("selectedCountPill"))->text(), QStringLiteral("3 Selected"));
     EXPECT_TRUE(find<QWidget>(&view, QStringLiteral("batchSummary"))->isVisible());
+    // Every row is selected at once; their tint fades in.
+    EXPECT_TRUE(view.rowFor(b.id)->checkBox()->isChecked());
+    EXPECT_LT(view.rowFor(b.id)->shownSelection(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return view.rowFor(b.id)->shownSelection() == 1.0; }, 2000));
 
     // The checkbox leaves the others selected; the rest of the row keeps only that card.
     QTest::mouseClick(view.rowFor(b.id)->checkBox(), Qt::LeftButton);
     EXPECT_EQ(state.selected, (CardIdSet{a.id, c.id}));
+    // The state is final at once; only the row's tint fades out over 0.1 s.
+    EXPECT_FALSE(view.rowFor(b.id)->checkBox()->isChecked());
+    EXPECT_FALSE(view.rowFor(b.id)->destinationPill()->isVisible());
+    EXPECT_GT(view.rowFor(b.id)->shownSelection(), 0.0);
+    EXPECT_TRUE(waitUntil([&] { return view.rowFor(b.id)->shownSelection() == 0.0; }, 2000));
     QTest::mouseClick(view.rowFor(c.id)->infoArea(), Qt::LeftButton, {}, QPoint(60, 8));
     EXPECT_EQ(state.selected, CardIdSet{c.id});
     EXPECT_FALSE(find<QWidget>(&view, QStringLiteral("batchSummary"))->isVisible());

@@ -36,16 +36,24 @@ TEST_F(CardPickerWidgets, EjectButtonRunsItsActionOnceAndReleasesAfterAFifthOfAS
     EXPECT_EQ(ejects, 1);
     EXPECT_TRUE(button.isPressedLook());
     EXPECT_DOUBLE_EQ(button.scale(), 0.88);
+    // The painted scale springs after the state: it dips towards 0.88 first.
+    EXPECT_TRUE(waitUntil([&] { return button.shownScale() < 0.95; }, 2000));
     EXPECT_TRUE(waitUntil([&] { return !button.isPressedLook(); }, 2000));
     // Back to the hovered look while the pointer stays on the button.
     EXPECT_DOUBLE_EQ(button.scale(), button.isHovering() ? 1.06 : 1.0);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(button.shownScale() - button.scale()) < 1e-9; }, 3000));
 
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    EXPECT_TRUE(waitUntil([&] { return button.shownHover() == 0.0; }, 3000));
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(&button, &enter);
     EXPECT_DOUBLE_EQ(button.scale(), 1.06);
-    QEvent leave(QEvent::Leave);
+    EXPECT_LT(button.shownHover(), 1.0);  // the red blends in over 0.18 s
+    EXPECT_TRUE(waitUntil([&] { return button.shownHover() == 1.0 && button.shownScale() == 1.06; }, 3000));
     QApplication::sendEvent(&button, &leave);
     EXPECT_DOUBLE_EQ(button.scale(), 1.0);
+    EXPECT_TRUE(waitUntil([&] { return button.shownHover() == 0.0 && button.shownScale() == 1.0; }, 3000));
 
     L10n::setCurrent(AppLanguage::chinese);
     button.setVolumeName(QStringLiteral("卡1"));

@@ -40,8 +40,10 @@ CardDetailView::CardDetailView(const VolumeInfo& volume, QWidget* parent) : QFra
     line2->setSpacing(4);
     m_type = new ChipLabel(this);
     m_usedOfTotal = label(this, 11, QFont::Medium, secondary(), QStringLiteral("cardDetailUsedOfTotal"));
+    // A narrow pane wraps the sizes onto a second line rather than cutting them.
+    m_usedOfTotal->setWordWrap(true);
     m_percent = label(this, 11, QFont::Bold, blue(), QStringLiteral("cardDetailPercent"));
-    line2->addWidget(m_type);
+    line2->addWidget(m_type, 0, Qt::AlignVCenter);
     line2->addWidget(m_usedOfTotal);
     line2->addWidget(m_percent);
     line2->addStretch();

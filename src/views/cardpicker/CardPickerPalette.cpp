@@ -1,5 +1,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHash>
 #include <QPalette>
@@ -43,6 +45,13 @@ QColor named(const QString& name) {
 QColor withAlpha(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
+}
+
+QColor mix(const QColor& from, const QColor& to, double amount) {
+    const float t = static_cast<float>(std::clamp(amount, 0.0, 1.0));
+    auto lerp = [t](float a, float b) { return a + (b - a) * t; };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()), lerp(from.blueF(), to.blueF()),
+                            lerp(from.alphaF(), to.alphaF()));
 }
 
 QString css(const QColor& color) {

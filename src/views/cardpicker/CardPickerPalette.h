@@ -21,6 +21,9 @@ QColor named(const QString& name);
 // `color` with the given opacity (0 to 1).
 QColor withAlpha(QColor color, double opacity);
 
+// The colour `amount` (0 to 1) of the way from `from` to `to`, opacity included.
+QColor mix(const QColor& from, const QColor& to, double amount);
+
 // A CSS rgba() text for style sheets.
 QString css(const QColor& color);
 

@@ -8,6 +8,7 @@
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CameraPresetSheet.h"
 #include "views/cardpicker/BatchSummaryView.h"
+#include "views/shared/ViewAnimation.h"
 #include "views/cardpicker/CardDetailView.h"
 #include "views/cardpicker/CardPickerModel.h"
 #include "views/cardpicker/CardPickerPalette.h"
@@ -157,14 +158,16 @@ CardPickerView::~CardPickerView() = default;
 void CardPickerView::buildToolbar(QWidget* parent, QVBoxLayout* layout) {
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 0, 8, 6);
-    bar->setSpacing(6);
+    // Tighter than the 6-point spacing: with the wider Linux UI fonts the
+    // count pill would otherwise be cut at the pane's default width.
+    bar->setSpacing(4);
     const auto flatButton = [parent](const QString& name, const QString& text, QFont::Weight weight) {
         auto* b = new QPushButton(text, parent);
         b->setObjectName(name);
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         setCardFont(b, 11, weight);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 2px; }").arg(css(blue())));
+        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0px; }").arg(css(blue())));
         return b;
     };
     m_selectAll = flatButton(QStringLiteral("selectAllButton"), L10n::cardPickerSelectAll(), QFont::Medium);
@@ -200,22 +203,27 @@ void CardPickerView::setGlobalDestinationURL(const std::optional<QString>& url) 
 
 // --- Selection ---------------------------------------------------------------
 
-void CardPickerView::writeSelection(const CardIdSet& selection) {
+void CardPickerView::writeSelection(const CardIdSet& selection, int animationMs) {
+    m_animationMs = animationMs;
     if (m_bindings.setSelectedVolumes) m_bindings.setSelectedVolumes(selection);
     refresh();
+    m_animationMs = 0;
 }
 
+// Clicks in a row change the look over 0.1 s; the toolbar's buttons take the
+// default length, so the summary's entrance plays at its usual pace.
 void CardPickerView::toggleBatchSelection(const QUuid& id) {
-    writeSelection(CardSelection::toggle(m_bindings.selectedVolumes(), id));
+    writeSelection(CardSelection::toggle(m_bindings.selectedVolumes(), id), 100);
 }
 
-void CardPickerView::selectOnly(const QUuid& id) { writeSelection(CardSelection::selectOnly(id)); }
+void CardPickerView::selectOnly(const QUuid& id) { writeSelection(CardSelection::selectOnly(id), 100); }
 
 void CardPickerView::selectAll() {
-    writeSelection(CardSelection::selectAll(CardPickerModel::ids(m_scanner ? m_scanner->volumes() : QList<VolumeInfo>{})));
+    writeSelection(CardSelection::selectAll(CardPickerModel::ids(m_scanner ? m_scanner->volumes() : QList<VolumeInfo>{})),
+                   ViewAnimation::kDefaultMs);
 }
 
-void CardPickerView::deselectAll() { writeSelection(CardSelection::deselectAll()); }
+void CardPickerView::deselectAll() { writeSelection(CardSelection::deselectAll(), ViewAnimation::kDefaultMs); }
 
 int CardPickerView::selectedCount() const { return int(m_bindings.selectedVolumes().size()); }
 
@@ -534,7 +542,7 @@ void CardPickerView::refreshRows(const QList<VolumeInfo>& volumes, const CardIdS
         state.globalDestination = m_globalDestination;
         state.remark = CardRemark::stored(remarks, volume.id);
         state.ejectable = isEjectable(volume);
-        row->apply(volume, state);
+        row->apply(volume, state, m_animationMs);
         wanted.append(volume.id);
     }
     // Rows of cards that left the list go; the others stay the same widgets,
@@ -578,8 +586,17 @@ void CardPickerView::refreshRows(const QList<VolumeInfo>& volumes, const CardIdS
 }
 
 void CardPickerView::refreshSelectionBlock(const QList<VolumeInfo>& volumes, const CardIdSet& selection) {
-    m_selectionBlock->setVisible(!selection.isEmpty());
-    m_summary->setVisible(CardPickerModel::showsSummary(selection));
+    // The summary comes and goes with a move from the bottom edge and a fade,
+    // played inside its block: the block shows first and hides last.
+    if (!selection.isEmpty()) m_selectionBlock->setVisible(true);
+    const bool summaryShown = CardPickerModel::showsSummary(selection);
+    if (summaryShown != !m_summary->isHidden()) {
+        if (summaryShown)
+            SlideFade::show(m_summary, m_animationMs);
+        else
+            SlideFade::hide(m_summary, m_animationMs);
+    }
+    if (selection.isEmpty()) m_selectionBlock->setVisible(false);
     m_summary->setSummary(CardPickerModel::summary(volumes, selection));
 
     const QList<VolumeInfo> selected = CardPickerModel::selectedBatchVolumes(volumes, selection);

@@ -88,7 +88,7 @@ private:
                      const CardDestinationMap& destinations, const CardRemarkMap& remarks);
     void refreshSelectionBlock(const QList<VolumeInfo>& volumes, const CardIdSet& selection);
     void requestMediaInfo(const CardIdSet& selection);
-    void writeSelection(const CardIdSet& selection);
+    void writeSelection(const CardIdSet& selection, int animationMs);
     void writeDestinations(const CardDestinationMap& destinations);
     void addDestinationItems(QMenu* menu, const QList<CardDestination::MenuItem>& items, const QUuid& id);
 
@@ -99,6 +99,9 @@ private:
     std::optional<VolumeInfo> m_contextVolume;
     CardIdSet m_lastSelection;
     bool m_refreshing = false;
+    // The length of the animation the current selection change plays with
+    // (0: none, as for changes made outside the pane).
+    int m_animationMs = 0;
 
     QStackedWidget* m_cardSection = nullptr;
     QWidget* m_emptyScanning = nullptr;

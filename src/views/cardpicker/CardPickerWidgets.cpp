@@ -27,28 +27,33 @@ CardCheckBox::CardCheckBox(QWidget* parent) : QAbstractButton(parent) {
     setFixedSize(sizeHint());
 }
 
+void CardCheckBox::setShownAmount(double amount) {
+    m_shown = amount;
+    update();
+}
+
 void CardCheckBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(1, 4, 16, 16);  // 18 × 18 with a 2-point stroke inside, 3 below the top
-    if (isChecked()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(blue());
-        p.drawRoundedRect(box.adjusted(-1, -1, 1, 1), 4, 4);
-        QPen pen(Qt::white, 2);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        p.setPen(pen);
-        QPainterPath check;
-        check.moveTo(box.left() + 4, box.center().y());
-        check.lineTo(box.left() + 7, box.center().y() + 3);
-        check.lineTo(box.right() - 4, box.top() + 5);
-        p.drawPath(check);
-    } else {
-        p.setPen(QPen(withAlpha(primary(), 0.22), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box, 3, 3);
-    }
+    p.setPen(QPen(mix(withAlpha(primary(), 0.22), blue(), m_shown), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, 3, 3);
+    if (m_shown <= 0) return;
+    // The blue fill and the white check mark fade in over the outline.
+    p.setOpacity(std::min(1.0, m_shown));
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue());
+    p.drawRoundedRect(box.adjusted(-1, -1, 1, 1), 4, 4);
+    QPen pen(Qt::white, 2);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    QPainterPath check;
+    check.moveTo(box.left() + 4, box.center().y());
+    check.lineTo(box.left() + 7, box.center().y() + 3);
+    check.lineTo(box.right() - 4, box.top() + 5);
+    p.drawPath(check);
 }
 
 UsageBar::UsageBar(QWidget* parent) : QWidget(parent) {

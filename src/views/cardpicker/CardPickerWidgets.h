@@ -18,9 +18,15 @@ class CardCheckBox : public QAbstractButton {
 public:
     explicit CardCheckBox(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {18, 21}; }
+    // How far the ticked look is painted (0 to 1) while it follows the
+    // selection; isChecked() is the state itself.
+    void setShownAmount(double amount);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_shown = 0;
 };
 
 // A 4-point capacity bar: a faint track and a fill in the usage colour, at

@@ -8,6 +8,7 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardUsage.h"
 #include "views/cardpicker/EjectButtonView.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@ using namespace CardPickerPalette;
 CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(parent), m_volume(volume) {
     setObjectName(QStringLiteral("cardRow"));
     setContextMenuPolicy(Qt::CustomContextMenu);
+    m_shownSelection = new AnimatedValue(0.0, this);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { emit contextMenuRequested(m_volume, mapToGlobal(pos)); });
 
@@ -33,6 +35,10 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
 
     m_checkBox = new CardCheckBox(this);
     m_checkBox->setObjectName(QStringLiteral("cardCheckbox"));
+    connect(m_shownSelection, &AnimatedValue::valueChanged, this, [this] {
+        m_checkBox->setShownAmount(m_shownSelection->value());
+        update();
+    });
     // The checkbox decides by itself; its checked look follows the selection.
     connect(m_checkBox, &QAbstractButton::clicked, this, [this] {
         m_checkBox->setChecked(m_state.selected);
@@ -152,7 +158,9 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
     apply(volume, {});
 }
 
-void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state) {
+double CardRowView::shownSelection() const { return m_shownSelection->value(); }
+
+void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int animationMs) {
     const bool selectionChanged = state.selected != m_state.selected;
     m_volume = volume;
     m_state = state;
@@ -182,7 +190,7 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state) {
     // Never touch a field the user is typing in: a rescan or a write of the
     // batch state would otherwise move the cursor or eat a trailing blank.
     if (!m_remark->hasFocus() && m_remark->text() != state.remark) m_remark->setText(state.remark);
-    if (selectionChanged) QWidget::update();
+    if (selectionChanged) m_shownSelection->easeTo(state.selected ? 1.0 : 0.0, animationMs);
 }
 
 void CardRowView::updatePill(const CardRowState& state) {
@@ -237,9 +245,10 @@ void CardRowView::updatePill(const CardRowState& state) {
 }
 
 void CardRowView::paintEvent(QPaintEvent*) {
-    if (!m_state.selected) return;
+    const double shown = m_shownSelection->value();
+    if (shown <= 0) return;
     QPainter p(this);
-    p.fillRect(rect(), withAlpha(blue(), 0.05));
+    p.fillRect(rect(), withAlpha(blue(), 0.05 * shown));
 }
 
 bool CardRowView::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@ class QToolButton;
 class QVBoxLayout;
 class UsageBar;
 class CardIconSlot;
+class AnimatedValue;
 
 // What a card row shows besides the card itself.
 struct CardRowState {
@@ -35,7 +36,11 @@ class CardRowView : public QWidget {
 public:
     explicit CardRowView(const VolumeInfo& volume, QWidget* parent = nullptr);
 
-    void apply(const VolumeInfo& volume, const CardRowState& state);
+    // `animationMs` > 0 lets the selected look fade over that time; the
+    // state itself (checkbox, pill, remark field) changes at once.
+    void apply(const VolumeInfo& volume, const CardRowState& state, int animationMs = 0);
+    // How far the selected look is painted, 0 to 1.
+    double shownSelection() const;
     const VolumeInfo& volume() const { return m_volume; }
     QUuid id() const { return m_volume.id; }
 
@@ -79,4 +84,5 @@ private:
     QWidget* m_remarkBox = nullptr;
     QLineEdit* m_remark = nullptr;
     bool m_pressedInInfo = false;
+    AnimatedValue* m_shownSelection = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -18,7 +19,12 @@ QString plainToolTip(const QString& text) {
 }
 
 EjectButtonView::EjectButtonView(const QString& volumeName, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_action(std::move(action)) {
+    : QAbstractButton(parent),
+      m_action(std::move(action)),
+      m_shownScale(new AnimatedValue(1.0, this)),
+      m_shownHover(new AnimatedValue(0.0, this)) {
+    connect(m_shownScale, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_shownHover, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("ejectButton"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -50,50 +56,57 @@ QSize EjectButtonView::sizeHint() const {
     return {w + 4, fm.height() + 6 + 2};
 }
 
+double EjectButtonView::shownScale() const { return m_shownScale->value(); }
+double EjectButtonView::shownHover() const { return m_shownHover->value(); }
+
+void EjectButtonView::setHovering(bool hovering) {
+    m_hovering = hovering;
+    m_shownHover->easeTo(hovering ? 1.0 : 0.0, 180);
+    if (!m_pressed) m_shownScale->springTo(scale(), 0.3, 0.5);
+}
+
 void EjectButtonView::enterEvent(QEnterEvent* event) {
-    m_hovering = true;
-    update();
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void EjectButtonView::leaveEvent(QEvent* event) {
-    m_hovering = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 
 void EjectButtonView::onClicked() {
     m_pressed = true;
-    update();
+    m_shownScale->springTo(scale(), 0.3, 0.4);
     // The press look ends 0.2 s after each click; a release that finds the
     // button gone (its card was ejected) does nothing.
     QPointer<EjectButtonView> self(this);
     QTimer::singleShot(200, this, [self] {
         if (!self) return;
         self->m_pressed = false;
-        self->update();
+        self->m_shownScale->springTo(self->scale(), 0.35, 0.5);
     });
     if (m_action) m_action();
 }
+
 
 void EjectButtonView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(rect()).center();
     p.translate(c);
-    p.scale(scale(), scale());
+    const double shown = m_shownScale->value();
+    p.scale(shown, shown);
     p.translate(-c);
     const QRectF capsule = QRectF(rect()).adjusted(2.75, 1.75, -2.75, -1.75);
     const double r = capsule.height() / 2;
-    if (m_hovering) {
-        p.setPen(QPen(red(), 1.5));
-        p.setBrush(red());
-    } else {
-        p.setPen(QPen(withAlpha(secondary(), 0.25), 1.5));
-        p.setBrush(Qt::NoBrush);
-    }
+    const double hover = m_shownHover->value();
+    QColor clearRed = red();
+    clearRed.setAlphaF(0);
+    p.setPen(QPen(mix(withAlpha(secondary(), 0.25), red(), hover), 1.5));
+    p.setBrush(mix(clearRed, red(), hover));
     p.drawRoundedRect(capsule, r, r);
-    const QColor fg = m_hovering ? QColor(Qt::white) : secondary();
+    const QColor fg = mix(secondary(), QColor(Qt::white), hover);
     p.setPen(fg);
     const QFontMetrics fm(font());
     const QString symbol = CardPickerSymbols::glyph(QStringLiteral("eject.fill"));
@@ -102,10 +115,10 @@ void EjectButtonView::paintEvent(QPaintEvent*) {
     double x = capsule.center().x() - total / 2.0;
     const QRectF symbolRect(x, capsule.top(), symbolWidth, capsule.height());
     p.save();
-    if (m_hovering) {
+    if (hover > 0) {
         // The symbol tilts by −8° under the pointer.
         p.translate(symbolRect.center());
-        p.rotate(-8);
+        p.rotate(-8 * hover);
         p.translate(-symbolRect.center());
     }
     p.drawText(symbolRect, Qt::AlignCenter, symbol);

@@ -1,0 +1,128 @@
+// Opens the real main window with two fake camera cards selected and a
+// destination chosen, and saves a picture of the whole window.
+// Usage: ScreenshotDriver <en|zh> <output.png>
+// scripts/screenshots runs it under a virtual X server for both languages.
+#include "app/Application.h"
+#include "app/ContentView.h"
+#include "app/CopyEngineBridge.h"
+#include "app/VolumeSource.h"
+#include "l10n/L10n.h"
+#include "model/CameraPosition.h"
+#include "model/VolumeScanner.h"
+
+#include "support/EventLoop.h"
+#include "support/MountFixture.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The window only looks at the engine: nothing is copied.
+class IdleEngine : public CopyEngineBridge {
+public:
+    QList<JobPtr> batchJobs() const override { return {}; }
+    void startBatchCopy(const BatchCopyRequest&) override {}
+    void cancelCopy() override {}
+    void cancelAll() override {}
+    void loadReports() override {}
+};
+
+// The real volume scanner over a fake mount table.
+class FixtureScannerSource : public VolumeSource {
+public:
+    explicit FixtureScannerSource(const VolumeLayerOptions& options) : m_scanner(new VolumeScanner(options, this)) {
+        connect(m_scanner, &VolumeScanner::volumesChanged, this, &VolumeSource::volumesChanged);
+    }
+    QList<VolumeInfo> volumes() const override { return m_scanner->volumes(); }
+    void startMonitoring() override {}
+    void stopMonitoring() override {}
+    QObject* scannerObject() override { return m_scanner; }
+    VolumeScanner* scanner() const { return m_scanner; }
+
+private:
+    VolumeScanner* m_scanner;
+};
+
+void writeFile(const QString& path, qint64 size) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QByteArray(static_cast<int>(size), 'x'));
+}
+
+// A few clips and stills, so the media statistics have something to show.
+void fillCard(const QString& root, const QString& prefix, int clips, int stills) {
+    for (int i = 1; i <= clips; ++i)
+        writeFile(QStringLiteral("%1/PRIVATE/M4ROOT/CLIP/%2%3.MP4").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')), 4096);
+    for (int i = 1; i <= stills; ++i)
+        writeFile(QStringLiteral("%1/DCIM/100MSDCF/%2%3.JPG").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')), 2048);
+}
+
+int fail(const char* message) {
+    std::fprintf(stderr, "ScreenshotDriver: %s\n", message);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: ScreenshotDriver <en|zh> <output.png>");
+    const QString language = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
+
+    // Settings, camera tags and reports of this run stay in a throw-away home.
+    TempHome home;
+    QApplication app(argc, argv);
+    L10n::setCurrent(language == QLatin1String("zh") ? AppLanguage::chinese : AppLanguage::english);
+
+    MountFixture fx;
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
+                         true);
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-2/block/sdc"), QStringLiteral("sdc1"), QStringLiteral("8:33"),
+                         true);
+    const QString a = fx.makeMountPoint(QStringLiteral("A001"));
+    const QString b = fx.makeMountPoint(QStringLiteral("B002"));
+    fillCard(a, QStringLiteral("C"), 6, 12);
+    fillCard(b, QStringLiteral("D"), 3, 0);
+    fx.addMount(a, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+    fx.addMount(b, QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
+    fx.writeTable();
+
+    QTemporaryDir destinationRoot;
+    const QString destination = destinationRoot.filePath(QStringLiteral("Shoot_01"));
+    QDir().mkpath(destination);
+
+    auto volumes = std::make_unique<FixtureScannerSource>(fx.options());
+    VolumeScanner* scanner = volumes->scanner();
+    auto* content = new ContentView(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
+    ImageVoviCopierApp window(content);
+    window.retranslate();
+    window.show();
+    if (!waitUntil([&] { return scanner->volumes().size() == 2 && !scanner->isScanning(); }, 10000))
+        return fail("the two fake cards did not appear");
+
+    const QList<VolumeInfo> cards = scanner->volumes();
+    const QList<CameraPosition> cameras = CameraPosition::builtIn();
+    if (!cameras.isEmpty()) scanner->setCameraPosition(cards.at(0), cameras.at(0));
+    content->setBatchSelectedVolumes({cards.at(0).id, cards.at(1).id});
+    content->setDestinationURL(destination);
+    content->setBatchCardNames({{cards.at(0).id, QStringLiteral("Crew A")}});
+
+    // The media statistics arrive from a worker; then let layouts settle.
+    waitUntil([&] { return scanner->mediaInfoMap().size() == 2 && scanner->scanningMediaVolumes().isEmpty(); }, 10000);
+    waitUntil([] { return false; }, 300);
+
+    const QPixmap shot = window.grab();
+    if (shot.isNull() || !shot.save(output, "PNG")) return fail("could not save the picture");
+    std::printf("%s: %dx%d\n", qPrintable(output), shot.width(), shot.height());
+    return 0;
+}
