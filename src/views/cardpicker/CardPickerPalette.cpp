@@ -47,7 +47,7 @@ QColor withAlpha(QColor color, double opacity) {
     return color;
 }
 
-QColor mix(const QColor& from, const QColor& to, double amount) {
+QColor blend(const QColor& from, const QColor& to, double amount) {
     const float t = static_cast<float>(std::clamp(amount, 0.0, 1.0));
     auto lerp = [t](float a, float b) { return a + (b - a) * t; };
     return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()), lerp(from.blueF(), to.blueF()),

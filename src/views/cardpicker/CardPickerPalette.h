@@ -22,7 +22,7 @@ QColor named(const QString& name);
 QColor withAlpha(QColor color, double opacity);
 
 // The colour `amount` (0 to 1) of the way from `from` to `to`, opacity included.
-QColor mix(const QColor& from, const QColor& to, double amount);
+QColor blend(const QColor& from, const QColor& to, double amount);
 
 // A CSS rgba() text for style sheets.
 QString css(const QColor& color);

@@ -36,7 +36,7 @@ void CardCheckBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(1, 4, 16, 16);  // 18 × 18 with a 2-point stroke inside, 3 below the top
-    p.setPen(QPen(mix(withAlpha(primary(), 0.22), blue(), m_shown), 2));
+    p.setPen(QPen(blend(withAlpha(primary(), 0.22), blue(), m_shown), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box, 3, 3);
     if (m_shown <= 0) return;

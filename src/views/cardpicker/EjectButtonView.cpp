@@ -103,10 +103,10 @@ void EjectButtonView::paintEvent(QPaintEvent*) {
     const double hover = m_shownHover->value();
     QColor clearRed = red();
     clearRed.setAlphaF(0);
-    p.setPen(QPen(mix(withAlpha(secondary(), 0.25), red(), hover), 1.5));
-    p.setBrush(mix(clearRed, red(), hover));
+    p.setPen(QPen(blend(withAlpha(secondary(), 0.25), red(), hover), 1.5));
+    p.setBrush(blend(clearRed, red(), hover));
     p.drawRoundedRect(capsule, r, r);
-    const QColor fg = mix(secondary(), QColor(Qt::white), hover);
+    const QColor fg = blend(secondary(), QColor(Qt::white), hover);
     p.setPen(fg);
     const QFontMetrics fm(font());
     const QString symbol = CardPickerSymbols::glyph(QStringLiteral("eject.fill"));
