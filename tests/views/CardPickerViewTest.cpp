@@ -165,6 +165,18 @@ TEST_F(CardPickerViewTest, EmptyStatesThenToolbarAndSelectionByCheckboxAndRow) {
         find<QWidget>(view.rowFor(internal.id), QStringLiteral("ejectButton"))->isVisibleTo(view.rowFor(internal.id)));
 }
 
+TEST_F(CardPickerViewTest, RowsKeepTheirOwnHeightInATallList) {
+    source.cards = {a, b};
+    CardPickerView view(&source, state.bindings(), std::nullopt);
+    view.resize(360, 900);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return view.rowFor(b.id) && view.rowFor(b.id)->isVisible(); }, 2000));
+    QCoreApplication::processEvents();
+    // The spare height stays below the last row instead of spreading the lines apart.
+    for (const QUuid& id : {a.id, b.id}) EXPECT_EQ(view.rowFor(id)->height(), view.rowFor(id)->sizeHint().height());
+    EXPECT_LT(view.rowFor(b.id)->geometry().bottom(), 300);
+}
+
 TEST_F(CardPickerViewTest, SyncPillDestinationsAndContextMenu) {
     DestinationPreset::saveAll({DestinationPreset(QStringLiteral("NAS"), QStringLiteral("/mnt/nas"))});
     CardPickerView view(&source, state.bindings(), QStringLiteral("/srv/Footage"));

@@ -23,6 +23,10 @@ using namespace CardPickerPalette;
 
 CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(parent), m_volume(volume) {
     setObjectName(QStringLiteral("cardRow"));
+    // A row is as tall as its content: a long list area must not spread the
+    // lines of a few rows apart (the stretches inside would otherwise ask for
+    // the spare height).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_shownSelection = new AnimatedValue(0.0, this);
     connect(this, &QWidget::customContextMenuRequested, this,
