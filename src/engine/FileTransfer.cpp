@@ -9,7 +9,9 @@
 #include <memory>
 #include <utility>
 #include <sys/mman.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace FileTransfer {
@@ -118,6 +120,20 @@ EngineStatus writeAt(int fd, const QString& path, const char* data, qint64 lengt
     return std::nullopt;
 }
 
+// A copy buffer of at least `size` bytes, kept by the calling thread: the
+// engine's worker threads live for a whole copy, and a fresh multi-megabyte
+// buffer per file would be mapped and faulted in page by page every time.
+char* threadBuffer(qint64 size) {
+    thread_local std::unique_ptr<char[]> buffer;
+    thread_local qint64 capacity = 0;
+    if (capacity < size) {
+        buffer.reset();
+        buffer.reset(new char[size_t(size)]);
+        capacity = size;
+    }
+    return buffer.get();
+}
+
 EngineError shortSource(const QString& path, qint64 got, qint64 expected) {
     return {QStringLiteral("CopyShortSource"), -3,
             QStringLiteral("Source ended after %1 of %2 bytes: %3")
@@ -205,16 +221,16 @@ EngineStatus readWholeFile(const QString& path, const std::function<void(const c
     if (EngineStatus error = openSource(path, fd, &info)) return error;
     if (dropCache) ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_DONTNEED);
     constexpr qint64 kBuffer = 8 * 1024 * 1024;
-    std::unique_ptr<char[]> buffer(new char[kBuffer]);
+    char* const buffer = threadBuffer(kBuffer);
     qint64 at = 0;
     for (;;) {
         qint64 want = kBuffer;
         if (limit >= 0) want = std::min(want, limit - at);
         if (want <= 0) break;
-        const ssize_t n = preadFull(fd.get(), buffer.get(), want, at);
+        const ssize_t n = preadFull(fd.get(), buffer, want, at);
         if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), path);
         if (n == 0) break;
-        feed(buffer.get(), n);
+        feed(buffer, n);
         at += n;
     }
     if (limit >= 0 && at < limit) return shortSource(path, at, limit);
@@ -223,6 +239,18 @@ EngineStatus readWholeFile(const QString& path, const std::function<void(const c
 }
 
 namespace {
+
+// Whether the kernel may copy from `source` into the part file `out`. Not on
+// one device of a file system that can clone: there copy_file_range may
+// share the source's blocks instead of writing new ones, and a copy meant
+// to survive its source must own its blocks.
+bool mayCopyInKernel(const struct stat& source, int out) {
+    struct stat target {};
+    if (::fstat(out, &target) != 0) return false;
+    if (source.st_dev != target.st_dev) return true;
+    struct statfs fs {};
+    return ::fstatfs(out, &fs) == 0 && fs.f_type == EXT4_SUPER_MAGIC;  // ext2/3/4 never clone
+}
 
 // One attempt at writing a small file whole into its part file: the source's
 // bytes, its permission bits and times, writeback started. Leaves the part
@@ -244,14 +272,32 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
         if (EngineStatus again = createPart(part, out)) return again;
     }
     qint64 at = 0;
-    for (;;) {
-        const ssize_t n = preadFull(in.get(), buffer, bufferSize, at);
-        if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+    bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
+                    mayCopyInKernel(info, out.get());
+    while (inKernel) {
+        // Nothing here needs to see the bytes: the kernel moves them without
+        // a trip through this process.
+        loff_t from = at;
+        loff_t to = at;
+        const ssize_t n = ::copy_file_range(in.get(), &from, out.get(), &to, size_t(8 * 1024 * 1024), 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (at == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) break;
+            return EngineError::posix(errno, QStringLiteral("Cannot copy"), source);
+        }
         if (n == 0) break;
-        if (sink) sink->feed(buffer, n);
-        if (env.writeFault) env.writeFault(target, at, buffer, n);
-        if (EngineStatus error = writeAt(out.get(), part, buffer, n, at, env)) return error;
         at += n;
+    }
+    if (!inKernel || at == 0) {
+        for (;;) {
+            const ssize_t n = preadFull(in.get(), buffer, bufferSize, at);
+            if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+            if (n == 0) break;
+            if (sink) sink->feed(buffer, n);
+            if (env.writeFault) env.writeFault(target, at, buffer, n);
+            if (EngineStatus error = writeAt(out.get(), part, buffer, n, at, env)) return error;
+            at += n;
+        }
     }
     if (at < expectedSize) return shortSource(source, at, expectedSize);
     ::fchmod(out.get(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
@@ -295,12 +341,12 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
                                 const Environment& env, SourceSink* sink, WrittenPart* written) {
     const QString part = partPathFor(target);
     const qint64 bufferSize = smallBufferSize(expectedSize);
-    std::unique_ptr<char[]> buffer(new char[size_t(bufferSize)]);
+    char* const buffer = threadBuffer(bufferSize);
     EngineStatus last;
     for (int k = 0; k < attemptLimit; ++k) {
         Fd out;
         qint64 size = 0;
-        last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer.get(), bufferSize, out, &size);
+        last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, out, &size);
         if (!last) {
             written->fd = out.release();
             written->part = part;
@@ -330,13 +376,13 @@ EngineStatus copySmallFile(const QString& source, const QString& target, qint64 
                            const Environment& env, SourceSink* sink) {
     const QString part = partPathFor(target);
     const qint64 bufferSize = smallBufferSize(expectedSize);
-    std::unique_ptr<char[]> buffer(new char[size_t(bufferSize)]);
+    char* const buffer = threadBuffer(bufferSize);
     EngineStatus last;
     for (int k = 0; k < attemptLimit; ++k) {
         WrittenPart written;
         {
             Fd out;
-            last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer.get(), bufferSize, out,
+            last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, out,
                                       &written.size);
             if (!last) {
                 written.fd = out.release();
@@ -376,7 +422,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     }
 
     const qint64 chunk = std::max<qint64>(options.chunkSize, 1);
-    std::unique_ptr<char[]> buffer(new char[size_t(chunk)]);
+    char* const buffer = threadBuffer(chunk);
 
     if (resumeOffset == size && size > 0) {
         // The part file is already whole: flush it and put it in place. Its
@@ -386,7 +432,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             Fd in;
             struct stat sourceInfo {};
             EngineStatus error = openSource(source, in, &sourceInfo);
-            if (!error) error = feedRange(in.get(), source, sink, 0, size, buffer.get(), chunk);
+            if (!error) error = feedRange(in.get(), source, sink, 0, size, buffer, chunk);
             if (!error) sink->complete = true;
         }
         Fd out(::open(nativePart.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
@@ -444,21 +490,38 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             }
             // The prefix already in the part file was not read by this attempt:
             // hash it from the card so the source digest covers the whole file.
-            if (EngineStatus error = feedRange(in.get(), source, sink, hashedUpTo, resumeOffset, buffer.get(), chunk))
+            if (EngineStatus error = feedRange(in.get(), source, sink, hashedUpTo, resumeOffset, buffer, chunk))
                 return error;
             hashedUpTo = resumeOffset;
         }
         qint64 sinceCheckpoint = 0;
+        bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
+                        mayCopyInKernel(sourceInfo, out.get());
         while (resumeOffset < size) {
-            const ssize_t n = preadFull(in.get(), buffer.get(), std::min(chunk, size - resumeOffset), resumeOffset);
-            if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
-            if (n == 0) return shortSource(source, resumeOffset, size);
-            if (sink) {
-                sink->feed(buffer.get(), n);
-                hashedUpTo += n;
+            const qint64 want = std::min(chunk, size - resumeOffset);
+            ssize_t n = -1;
+            if (inKernel) {
+                loff_t from = resumeOffset;
+                loff_t to = resumeOffset;
+                n = ::copy_file_range(in.get(), &from, out.get(), &to, size_t(want), 0);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                    inKernel = false;  // not between these two: go through the buffer
+                    continue;
+                }
+                if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot copy"), source);
+                if (n == 0) return shortSource(source, resumeOffset, size);
+            } else {
+                n = preadFull(in.get(), buffer, want, resumeOffset);
+                if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+                if (n == 0) return shortSource(source, resumeOffset, size);
+                if (sink) {
+                    sink->feed(buffer, n);
+                    hashedUpTo += n;
+                }
+                if (env.writeFault) env.writeFault(target, resumeOffset, buffer, n);
+                if (EngineStatus error = writeAt(out.get(), part, buffer, n, resumeOffset, env)) return error;
             }
-            if (env.writeFault) env.writeFault(target, resumeOffset, buffer.get(), n);
-            if (EngineStatus error = writeAt(out.get(), part, buffer.get(), n, resumeOffset, env)) return error;
             // Each chunk heads for the medium at once, so the final flush
             // does not meet the whole file still in memory.
             ::sync_file_range(out.get(), resumeOffset, n, SYNC_FILE_RANGE_WRITE);
