@@ -8,6 +8,7 @@
 #include "app/VolumeSource.h"
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
+#include "model/DestinationPreset.h"
 #include "model/VolumeScanner.h"
 
 #include "support/EventLoop.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     QTemporaryDir destinationRoot;
     const QString destination = destinationRoot.filePath(QStringLiteral("Shoot_01"));
     QDir().mkpath(destination);
+    // Saved as a quick target, so the destination picker shows its chip row.
+    DestinationPreset::saveAll({DestinationPreset(QStringLiteral("Shoot_01"), destination, {}, {}, true)});
 
     auto volumes = std::make_unique<FixtureScannerSource>(fx.options());
     VolumeScanner* scanner = volumes->scanner();
