@@ -133,7 +133,9 @@ private:
     };
     static constexpr size_t kBatchFiles = 64;
     static constexpr qint64 kBatchBytes = 256ll * 1024 * 1024;
-    static constexpr size_t kMaxWaiting = 256;
+    // Each waiting file holds an open descriptor; with several jobs at once
+    // this stays far below the usual limit of 1,024 per process.
+    static constexpr size_t kMaxWaiting = 128;
     static constexpr int kPlacers = 4;
     static constexpr std::chrono::milliseconds kLatency{25};
 
