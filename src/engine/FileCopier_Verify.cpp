@@ -110,8 +110,26 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
 
     const ChecksumVerifier verifier = FolderPattern::makeVerifier();
     std::mutex resultsMutex;
+    // While a batch hashes, the copies of the next one are already being read
+    // back: each is dropped from memory first, so its bytes still come from
+    // the medium, only sooner. The medium and the hashing then overlap.
+    std::vector<std::atomic<bool>> fetched(size_t(files.size()));
+    auto fetchAhead = [&](qsizetype k) {
+        if (k >= files.size()) return;
+        const QString target = targetPath(files[k], destinationRoot, job, mixedMedia);
+        const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && qint64(info.st_size) == files[k].size) {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+            fetched[size_t(k)] = true;
+        }
+        ::close(fd);
+    };
+    std::atomic<int> width{parallelVerifiers()};
 
-    inBatches(files.size(), [this] { return parallelVerifiers(); }, m_cancellationFlag, [&](qsizetype i) {
+    inBatches(files.size(), [&] { return width = parallelVerifiers(); }, m_cancellationFlag, [&](qsizetype i) {
         const FileEntry& entry = files[i];
         const QString target = targetPath(entry, destinationRoot, job, mixedMedia);
         FileVerifyResult result;
@@ -125,7 +143,9 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             // Read the copy back from the medium, not from memory.
             // (The copy dropped the pages of what it wrote; this covers the
             // files it kept.) Whether the hint holds is looked at once per run.
-            const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd = fetched[size_t(i)]
+                               ? -1
+                               : ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             if (fd >= 0) {
                 if (*size > 0 && !cacheHintChecked->exchange(true)) {
                     if (!FileTransfer::dropCachedPages(fd, *size)) logCacheHintIgnored(destinationRoot);
@@ -134,6 +154,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
                 }
                 ::close(fd);
             }
+            fetchAhead(i + width.load());
             const std::optional<DualHash> copy = verifier.computeDualHash(target);
             // The source digest comes from the bytes the copy read off the
             // card; a file this run did not read is hashed from the card now.
