@@ -477,6 +477,8 @@ EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& ta
     options.chunkSize = options.networkMode ? m_tuning.networkChunkSize : m_tuning.localChunkSize;
     options.checkpointBytes = m_tuning.checkpointBytes;
     CopyManifestState* manifest = call.manifest;
+    // Without a resume record (the backup copy) nothing earlier is continued.
+    options.resume = manifest != nullptr;
     FileTransfer::PartialRecord partial{[&](qint64 bytes) {
                                             manifest->setPartialFile(entry.relativePath, bytes);
                                             manifest->saveToDisk();

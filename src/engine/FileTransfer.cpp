@@ -1,10 +1,12 @@
 #include "engine/FileTransfer.h"
 
 #include "engine/RetrySchedule.h"
+#include "platform/Console.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <utility>
@@ -317,6 +319,35 @@ void removePartAfterFailure(const QString& part) {
 
 qint64 smallBufferSize(qint64 expectedSize) { return std::clamp<qint64>(expectedSize + 1, 64 * 1024, 8 * 1024 * 1024); }
 
+// Compares the part file's bytes [from, to) with the source's, in blocks of
+// `block` bytes (the buffer holds two). The part file is flushed and its
+// cached pages dropped first, so the comparison sees what the destination
+// medium holds. `*matches` is false when the bytes differ or the part file
+// cannot be read back: either way it cannot be continued. Only a source that
+// cannot be read (or ends early) or a cancel is an error; the source bytes go
+// to `sink` as they are read.
+EngineStatus proveResumedPrefix(int sourceFd, const QString& source, int partFd, qint64 from, qint64 to,
+                                char* buffer, qint64 block, const Environment& env, SourceSink* sink, bool* matches) {
+    *matches = false;
+    if (::fdatasync(partFd) != 0) return std::nullopt;
+    ::posix_fadvise(partFd, off_t(from), off_t(to - from), POSIX_FADV_DONTNEED);
+    char* const fromSource = buffer;
+    char* const fromPart = buffer + block;
+    for (qint64 at = from; at < to;) {
+        if (env.cancel && env.cancel->load()) return EngineError::cancelled();
+        const qint64 want = std::min(block, to - at);
+        const ssize_t n = preadFull(sourceFd, fromSource, want, at);
+        if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+        if (n < want) return shortSource(source, at + n, to);
+        if (preadFull(partFd, fromPart, want, at) != want) return std::nullopt;
+        if (std::memcmp(fromSource, fromPart, size_t(want)) != 0) return std::nullopt;
+        if (sink) sink->feed(fromSource, want);
+        at += want;
+    }
+    *matches = true;
+    return std::nullopt;
+}
+
 }  // namespace
 
 WrittenPart::~WrittenPart() {
@@ -411,8 +442,13 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         sink->complete = false;
         if (sink->reset) sink->reset();
     }
-    // Where the last run stopped: the part file's own length is the only
-    // record of progress that is trusted.
+    if (!options.resume) {
+        // A copy that keeps no resume record (the backup copy) starts from a
+        // fresh part file: whatever lies there was not written by this run.
+        if (EngineStatus error = removeLeftoverPart(part)) return error;
+    }
+    // Where the last run stopped: the part file's own length, and only once
+    // its bytes are proven to be this source's (see proveResumedPrefix).
     qint64 resumeOffset = 0;
     if (lstatKind(nativePart, &info) == 1) resumeOffset = info.st_size;
     if (resumeOffset > size) {
@@ -422,31 +458,14 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     }
 
     const qint64 chunk = std::max<qint64>(options.chunkSize, 1);
-    char* const buffer = threadBuffer(chunk);
+    const qint64 compareBlock = std::max<qint64>(chunk / 2, 64 * 1024);
+    char* const buffer = threadBuffer(std::max(chunk, 2 * compareBlock));
 
-    if (resumeOffset == size && size > 0) {
-        // The part file is already whole: flush it and put it in place. Its
-        // bytes were not read off the card by this run, so the source digest
-        // is taken from the card now.
-        if (sink) {
-            Fd in;
-            struct stat sourceInfo {};
-            EngineStatus error = openSource(source, in, &sourceInfo);
-            if (!error) error = feedRange(in.get(), source, sink, 0, size, buffer, chunk);
-            if (!error) sink->complete = true;
-        }
-        Fd out(::open(nativePart.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-        if (!out.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), part);
-        if (EngineStatus error = flushPart(out.get(), part, size, env)) return error;
-        out.close();
-        if (EngineStatus error = renameIntoPlace(part, target)) return error;
-        if (partial) partial->clear();
-        return std::nullopt;
-    }
-
-    // The target is already whole: nothing to copy.
+    // The target is already whole: nothing to copy. (A whole part file is
+    // proven and moved into place by the attempt below instead.)
     struct stat targetInfo {};
-    if (lstatKind(native(target), &targetInfo) == 1 && targetInfo.st_size == size) {
+    if (!(resumeOffset == size && size > 0) && lstatKind(native(target), &targetInfo) == 1 &&
+        targetInfo.st_size == size) {
         if (lstatKind(nativePart, &info) == 1) ::unlink(nativePart.constData());
         if (partial) partial->clear();
         return std::nullopt;
@@ -457,6 +476,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     EngineStatus last;
     qint64 lastNetworkErrorMs = -1;
     qint64 hashedUpTo = 0;  // source bytes the sink has seen, from byte 0
+    qint64 provenUpTo = 0;  // part-file bytes known to be this source's: written or compared by this call
 
     auto attempt = [&]() -> EngineStatus {
         Fd in;
@@ -483,11 +503,44 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             break;
         default: return EngineError::posix(EEXIST, QStringLiteral("Not a regular file in the way:"), part);
         }
-        if (sink) {
-            if (hashedUpTo > resumeOffset) {
+        if (sink && hashedUpTo > resumeOffset) {
+            sink->reset();
+            hashedUpTo = 0;
+        }
+        provenUpTo = std::min(provenUpTo, resumeOffset);
+        if (resumeOffset > provenUpTo) {
+            // Bytes this call did not write: a part file is found by its name
+            // alone, and another card with the same folder and file names may
+            // have left it. Continue only when they are this source's bytes.
+            SourceSink* feedSink = sink && hashedUpTo == provenUpTo ? sink : nullptr;
+            bool matches = false;
+            const EngineStatus error = proveResumedPrefix(in.get(), source, out.get(), provenUpTo, resumeOffset,
+                                                          buffer, compareBlock, env, feedSink, &matches);
+            if (feedSink && (error || !matches)) {
+                // The sink saw part of a range that did not pass: start it over.
                 sink->reset();
                 hashedUpTo = 0;
             }
+            if (error) return error;
+            if (matches) {
+                if (feedSink) hashedUpTo = resumeOffset;
+                provenUpTo = resumeOffset;
+            } else {
+                if (::ftruncate(out.get(), 0) != 0)
+                    return EngineError::posix(errno, QStringLiteral("Cannot truncate"), part);
+                const QString line =
+                    QStringLiteral("Part file does not hold this source's bytes, copying it again from the start: ") +
+                    part;
+                Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+                if (env.log) env.log(QStringLiteral("⚠ ") + line);
+                if (sink && hashedUpTo > 0) sink->reset();
+                hashedUpTo = 0;
+                provenUpTo = 0;
+                resumeOffset = 0;
+                if (partial) partial->save(0);
+            }
+        }
+        if (sink) {
             // The prefix already in the part file was not read by this attempt:
             // hash it from the card so the source digest covers the whole file.
             if (EngineStatus error = feedRange(in.get(), source, sink, hashedUpTo, resumeOffset, buffer, chunk))
@@ -526,6 +579,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             // does not meet the whole file still in memory.
             ::sync_file_range(out.get(), resumeOffset, n, SYNC_FILE_RANGE_WRITE);
             resumeOffset += n;
+            provenUpTo = resumeOffset;
             sinceCheckpoint += n;
             if (sinceCheckpoint >= options.checkpointBytes) {
                 if (partial) partial->save(resumeOffset);

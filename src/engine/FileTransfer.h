@@ -96,13 +96,19 @@ struct LargeCopyOptions {
     int attemptLimit = 3;
     qint64 chunkSize = 16 * 1024 * 1024;
     qint64 checkpointBytes = 64 * 1024 * 1024;
+    // Whether a part file left by an earlier run may be continued. A copy
+    // that keeps no resume record starts from a fresh part file instead.
+    bool resume = true;
 };
 
 // Copies a large file in chunks into its part file, continuing from the part
-// file's length, checkpointing the partial-file record, retrying after waits
-// (longer for network errors in network mode), then flushing and renaming it
-// into place. A source shorter than `size` is a failed attempt; a part file
-// longer than `size` is discarded. On failure the part file keeps its bytes.
+// file's length once its bytes are proven to be the source's (compared with
+// the source, read back from the medium; a part file that differs is copied
+// again from the start, with a console and an engine-log line),
+// checkpointing the partial-file record, retrying after waits (longer for
+// network errors in network mode), then flushing and renaming it into place.
+// A source shorter than `size` is a failed attempt; a part file longer than
+// `size` is discarded. On failure the part file keeps its bytes.
 EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
                                     const LargeCopyOptions& options, const Environment& env,
                                     PartialRecord* partial = nullptr, SourceSink* sink = nullptr,

@@ -105,6 +105,36 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
     EXPECT_EQ(copier->reports().first().verificationMode, "none");
 }
 
+// Another card with the same folder and file names left a part file at the
+// destination, and the backup holds a part file of an earlier backup: without
+// verification nothing would catch a copy continued from either.
+TEST_F(FileCopierPipelineTest, PartFilesThisCopyCannotProveAreNotContinued) {
+    const QByteArray data = bytes(300 * 1024, 70);
+    writeFile(card() + "/CLIPS/BIG.MOV", data);
+    writeFile(dest() + "/A001/CLIPS/BIG.MOV.Dazovoda", bytes(100 * 1024, 71));
+    const QString backup = dir.filePath("backup");
+    writeFile(backup + "/A001/CLIPS/BIG.MOV.Dazovoda", data.left(100 * 1024));
+    std::mutex mutex;
+    QList<qint64> backupOffsets;
+    tuning.writeFault = [&](const QString& target, qint64 offset, char*, qint64) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (target.startsWith(backup)) backupOffsets << offset;
+    };
+    retune();
+
+    const auto job = copy(VerificationMode::none, "A001", backup);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(job->copiedBytes(), data.size());
+    EXPECT_EQ(readFile(dest() + "/A001/CLIPS/BIG.MOV"), data);
+    EXPECT_EQ(readFile(backup + "/A001/CLIPS/BIG.MOV"), data);
+    ASSERT_FALSE(backupOffsets.isEmpty());
+    EXPECT_EQ(backupOffsets.first(), 0);  // the backup copy resumes nothing
+    EXPECT_TRUE(todaysEngineLog().contains("copying it again from the start: " + dest() +
+                                           "/A001/CLIPS/BIG.MOV.Dazovoda"))
+        << todaysEngineLog().toStdString();
+}
+
 TEST_F(FileCopierPipelineTest, ACancelDuringTheBackupCopyEndsCancelledWithTheVerifiedDestinationReported) {
     for (int i = 1; i <= 3; ++i) writeFile(card() + QString("/F%1.MOV").arg(i), bytes(2000, 60 + i));
     const QString backup = dir.filePath("backup");

@@ -143,6 +143,73 @@ TEST_F(FileTransferTest, LargeCopyResumesFromThePartFileAndHashesItsPrefixFromTh
     EXPECT_EQ(digest.hash.result(), QCryptographicHash::hash(data, QCryptographicHash::Sha256));
 }
 
+// A part file is found by its name alone: one left by another card with the
+// same folder and file names must never become the start of this copy.
+TEST_F(FileTransferTest, LargeCopyNeverContinuesAPartFileThatIsNotThisSourcesPrefix) {
+    const QByteArray data = randomBytes(10'000, 8);
+    writeFile(path("card/G.MOV"), data);
+    QByteArray lastByteDiffers = data.left(6000);
+    lastByteDiffers[5999] = char(lastByteDiffers[5999] ^ 0x01);
+    const struct {
+        const char* name;
+        QByteArray part;
+    } cases[] = {
+        {"another card's clip, shorter", randomBytes(6000, 9)},
+        {"another card's clip, as long", randomBytes(10'000, 10)},
+        {"one byte off at the end of the prefix", lastByteDiffers},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QStringLiteral("d%1/G.MOV").arg(++n));
+        writeFile(target + ".Dazovoda", c.part);
+        logLines.clear();
+        Sha256Sink digest;
+        PartialLog partial;
+        qint64 reported = 0;
+        ASSERT_FALSE(FileTransfer::copyLargeFileResumable(path("card/G.MOV"), target, data.size(), smallChunks(), env,
+                                                          &partial.record, &digest.sink,
+                                                          [&](qint64 bytes) { reported += bytes; }));
+        EXPECT_EQ(readFile(target), data);
+        EXPECT_FALSE(QFileInfo::exists(target + ".Dazovoda"));
+        EXPECT_EQ(reported, data.size());
+        EXPECT_TRUE(partial.saves.contains(0));
+        EXPECT_TRUE(digest.sink.complete);
+        EXPECT_EQ(digest.hash.result(), QCryptographicHash::hash(data, QCryptographicHash::Sha256));
+        ASSERT_EQ(logLines.size(), 1);
+        EXPECT_TRUE(logLines.first().contains("copying it again from the start")) << logLines.first().toStdString();
+        EXPECT_TRUE(logLines.first().contains(target + ".Dazovoda"));
+    }
+}
+
+TEST_F(FileTransferTest, LargeCopyWithoutResumeStartsFromAFreshPartFile) {
+    const QByteArray data = randomBytes(10'000, 11);
+    writeFile(path("card/H.MOV"), data);
+    writeFile(path("dest/H.MOV.Dazovoda"), data.left(6000));  // a true prefix, still not continued
+    FileTransfer::LargeCopyOptions options = smallChunks();
+    options.resume = false;
+    qint64 reported = 0;
+    ASSERT_FALSE(FileTransfer::copyLargeFileResumable(path("card/H.MOV"), path("dest/H.MOV"), data.size(), options, env,
+                                                      nullptr, nullptr, [&](qint64 bytes) { reported += bytes; }));
+    EXPECT_EQ(reported, data.size());
+    EXPECT_EQ(readFile(path("dest/H.MOV")), data);
+    EXPECT_TRUE(logLines.isEmpty());
+}
+
+TEST_F(FileTransferTest, CancelWhileCheckingAPartFileKeepsItsBytes) {
+    const QByteArray data = randomBytes(10'000, 12);
+    writeFile(path("card/I.MOV"), data);
+    writeFile(path("dest/I.MOV.Dazovoda"), data.left(6000));
+    std::atomic<bool> cancel{true};
+    env.cancel = &cancel;
+    const EngineStatus error = FileTransfer::copyLargeFileResumable(path("card/I.MOV"), path("dest/I.MOV"), data.size(),
+                                                                    smallChunks(), env);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isCancellation());
+    EXPECT_EQ(readFile(path("dest/I.MOV.Dazovoda")), data.left(6000));
+    EXPECT_FALSE(QFileInfo::exists(path("dest/I.MOV")));
+}
+
 TEST_F(FileTransferTest, LargeCopyFinishingStates) {
     const QByteArray data = randomBytes(5000, 5);
     writeFile(path("card/E.MOV"), data);
