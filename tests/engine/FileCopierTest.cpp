@@ -94,12 +94,15 @@ TEST_F(FileCopierTest, FilesThisRunDidNotReadAreHashedFromTheCard) {
     QByteArray stale = data;
     stale[10] = char(stale[10] ^ 0x55);
     writeFile(dest() + "/A001/KEEP.MOV", stale);
-    // A part file whose prefix does not match the card.
+    // A part file whose prefix does not match the card is not continued: the
+    // copy starts again and comes out whole.
     writeFile(dest() + "/A001/PART.MOV.Dazovoda", stale.left(50 * 1024));
     const auto job = copy(VerificationMode::full);
     ASSERT_TRUE(job);
     EXPECT_EQ(job->status(), CopyJobStatus::completed);
-    EXPECT_EQ(job->checksumErrors(), 2);
+    EXPECT_EQ(job->checksumErrors(), 1);
+    EXPECT_EQ(job->failedFiles(), QStringList{"KEEP.MOV"});
+    EXPECT_EQ(readFile(dest() + "/A001/PART.MOV"), data);
     for (const FileVerifyResult& result : job->fileResults()) EXPECT_EQ(result.sourceSHA256, sha256(data));
 }
 
