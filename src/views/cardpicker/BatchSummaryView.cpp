@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "platform/ByteFormatter.h"
 #include "views/cardpicker/CardPickerBlocks.h"
@@ -23,7 +23,7 @@ BatchSummaryView::BatchSummaryView(QWidget* parent) : QFrame(parent) {
     auto* first = new QHBoxLayout;
     first->setSpacing(6);
     auto* stack = label(this, 13, QFont::Normal, orange());
-    stack->setText(CardPickerSymbols::glyph(QStringLiteral("square.stack.3d.up.fill")));
+    stack->setText(SymbolGlyphs::glyph(QStringLiteral("square.stack.3d.up.fill")));
     m_title = label(this, 13, QFont::Bold, primary(), QStringLiteral("batchSummaryTitle"));
     first->addWidget(stack);
     first->addWidget(m_title, 1);
@@ -40,10 +40,10 @@ BatchSummaryView::BatchSummaryView(QWidget* parent) : QFrame(parent) {
 
 void BatchSummaryView::setSummary(const CardPickerModel::Summary& summary) {
     m_title->setText(L10n::volPickerSelectedNVolumes(summary.count));
-    m_capacity->setText(CardPickerSymbols::glyph(QStringLiteral("externaldrive")) + QLatin1Char(' ') +
+    m_capacity->setText(SymbolGlyphs::glyph(QStringLiteral("externaldrive")) + QLatin1Char(' ') +
                         L10n::cardPickerTotalCapacity() + QLatin1Char(' ') +
                         ByteFormatter::format(summary.totalCapacity));
-    m_estimated->setText(CardPickerSymbols::glyph(QStringLiteral("arrow.right.doc.on.clipboard")) +
+    m_estimated->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right.doc.on.clipboard")) +
                          QLatin1Char(' ') + L10n::cardPickerEstimated() + QLatin1Char(' ') +
                          ByteFormatter::format(summary.estimatedCopySize));
 }

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 
 #include <QDialogButtonBox>
@@ -18,7 +18,7 @@ CameraPresetSheet::CameraPresetSheet(QWidget* parent) : QDialog(parent) {
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("cameraPresetList"));
     for (const CameraPosition& position : CameraPosition::presets()) {
-        auto* item = new QListWidgetItem(CardPickerSymbols::icon(position.icon, CardChips::cameraColor(position)),
+        auto* item = new QListWidgetItem(SymbolGlyphs::icon(position.icon, CardChips::cameraColor(position)),
                                          position.name, m_list);
         item->setData(Qt::UserRole, position.id);
     }

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardIconSlot.h"
 #include "views/cardpicker/CardPickerBlocks.h"

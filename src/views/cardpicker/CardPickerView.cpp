@@ -12,7 +12,7 @@
 #include "views/cardpicker/CardDetailView.h"
 #include "views/cardpicker/CardPickerModel.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardRemark.h"
 #include "views/cardpicker/CardRowView.h"
@@ -85,7 +85,7 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     m_emptyWaiting->setObjectName(QStringLiteral("cardPickerWaitingState"));
     auto* waiting = new QVBoxLayout(m_emptyWaiting);
     waiting->setSpacing(12);
-    auto* drive = new QLabel(CardPickerSymbols::glyph(QStringLiteral("externaldrive.badge.questionmark")), m_emptyWaiting);
+    auto* drive = new QLabel(SymbolGlyphs::glyph(QStringLiteral("externaldrive.badge.questionmark")), m_emptyWaiting);
     drive->setAlignment(Qt::AlignCenter);
     setCardFont(drive, 28);
     drive->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(secondary(), 0.4))));
@@ -325,7 +325,7 @@ void CardPickerView::addDestinationItems(QMenu* menu, const QList<CardDestinatio
         QAction* action = menu->addAction(menuText(text));
         action->setObjectName(name);
         const QColor tint = item.role == R::RestoreGlobal ? red() : primary();
-        if (!symbol.isEmpty()) action->setIcon(CardPickerSymbols::icon(symbol, tint));
+        if (!symbol.isEmpty()) action->setIcon(SymbolGlyphs::icon(symbol, tint));
         if (item.checked) {
             action->setCheckable(true);
             action->setChecked(true);
@@ -357,7 +357,7 @@ QMenu* CardPickerView::volumeContextMenu(const VolumeInfo& volume, QWidget* pare
     QMenu* cameras = menu->addMenu(L10n::cardPickerAssignCamera());
     cameras->setObjectName(QStringLiteral("assignCameraMenu"));
     for (const CameraPosition& position : CameraPosition::presets()) {
-        QAction* action = cameras->addAction(CardPickerSymbols::icon(position.icon, CardChips::cameraColor(position)),
+        QAction* action = cameras->addAction(SymbolGlyphs::icon(position.icon, CardChips::cameraColor(position)),
                                              menuText(position.name));
         action->setObjectName(QStringLiteral("cameraPreset_") + position.id);
         connect(action, &QAction::triggered, this, [this, volume, position] {
@@ -365,17 +365,17 @@ QMenu* CardPickerView::volumeContextMenu(const VolumeInfo& volume, QWidget* pare
         });
     }
     cameras->addSeparator();
-    QAction* manage = cameras->addAction(CardPickerSymbols::icon(QStringLiteral("slider.horizontal.3"), primary()),
+    QAction* manage = cameras->addAction(SymbolGlyphs::icon(QStringLiteral("slider.horizontal.3"), primary()),
                                          L10n::cardPickerManageCameras());
     manage->setObjectName(QStringLiteral("manageCamerasAction"));
     connect(manage, &QAction::triggered, this, &CardPickerView::openCameraPresetManager);
     QAction* quickAdd =
-        cameras->addAction(CardPickerSymbols::icon(QStringLiteral("tag"), primary()), L10n::cardPickerQuickAddMenu());
+        cameras->addAction(SymbolGlyphs::icon(QStringLiteral("tag"), primary()), L10n::cardPickerQuickAddMenu());
     quickAdd->setObjectName(QStringLiteral("quickAddCameraAction"));
     connect(quickAdd, &QAction::triggered, this, [this, volume] { openQuickAddCamera(volume); });
 
     if (volume.cameraPosition) {
-        QAction* remove = menu->addAction(CardPickerSymbols::icon(QStringLiteral("xmark.circle"), primary()),
+        QAction* remove = menu->addAction(SymbolGlyphs::icon(QStringLiteral("xmark.circle"), primary()),
                                           L10n::cardPickerRemoveCamera());
         remove->setObjectName(QStringLiteral("removeCameraAction"));
         connect(remove, &QAction::triggered, this, [this, volume] {
@@ -393,14 +393,14 @@ QMenu* CardPickerView::volumeContextMenu(const VolumeInfo& volume, QWidget* pare
                         volume.id);
     menu->addSeparator();
 
-    QAction* reveal = menu->addAction(CardPickerSymbols::icon(QStringLiteral("arrow.up.forward.app"), primary()),
+    QAction* reveal = menu->addAction(SymbolGlyphs::icon(QStringLiteral("arrow.up.forward.app"), primary()),
                                       L10n::cardPickerShowInFinder());
     reveal->setObjectName(QStringLiteral("showInFileManagerAction"));
     connect(reveal, &QAction::triggered, this, [this, volume] { revealVolume(volume); });
 
     if (isEjectable(volume)) {
         menu->addSeparator();
-        QAction* eject = menu->addAction(CardPickerSymbols::icon(QStringLiteral("eject.fill"), primary()),
+        QAction* eject = menu->addAction(SymbolGlyphs::icon(QStringLiteral("eject.fill"), primary()),
                                          menuText(L10n::cardPickerEjectVolumeNamed(volume.name)));
         eject->setObjectName(QStringLiteral("ejectAction"));
         connect(eject, &QAction::triggered, this, [this, volume] { ejectVolume(volume); });
@@ -504,7 +504,7 @@ void CardPickerView::refreshToolbar(const CardIdSet& selection, const CardDestin
         const bool synced = CardDestination::isSynced(selection, destinations);
         const QColor color = synced ? secondary() : blue();
         const QString symbol = synced ? QStringLiteral("link") : QStringLiteral("arrow.trianglehead.2.clockwise");
-        m_syncPill->setText(CardPickerSymbols::glyph(symbol) + QLatin1Char(' ') +
+        m_syncPill->setText(SymbolGlyphs::glyph(symbol) + QLatin1Char(' ') +
                             (synced ? L10n::cardPickerSynced() : L10n::cardPickerSyncDest()));
         m_syncPill->setProperty("synced", synced);
         m_syncPill->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none;"

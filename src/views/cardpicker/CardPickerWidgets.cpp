@@ -4,7 +4,7 @@
 #include "model/CameraPosition.h"
 #include "model/VolumeIconKind.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardUsage.h"
 #include "views/cardpicker/MediaStatsModel.h"
 
@@ -132,7 +132,7 @@ void showCameraTag(ChipLabel* chip, const CameraPosition& position) {
     font.setPixelSize(11);
     font.setWeight(QFont::DemiBold);
     chip->setFont(font);
-    chip->setChip(CardPickerSymbols::glyph(position.icon), position.name, cameraColor(position), 0.10, 2);
+    chip->setChip(SymbolGlyphs::glyph(position.icon), position.name, cameraColor(position), 0.10, 2);
 }
 
 void showVolumeTypeBadge(ChipLabel* chip, std::optional<VolumeIconKind> kind) {

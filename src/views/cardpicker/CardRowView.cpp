@@ -4,7 +4,7 @@
 #include "views/cardpicker/CardIconSlot.h"
 #include "views/cardpicker/CardDestination.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardUsage.h"
 #include "views/cardpicker/EjectButtonView.h"
@@ -137,7 +137,7 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
     auto* remark = new QHBoxLayout(m_remarkBox);
     remark->setContentsMargins(6, 3, 6, 3);
     remark->setSpacing(4);
-    auto* pencil = new QLabel(CardPickerSymbols::glyph(QStringLiteral("pencil")), m_remarkBox);
+    auto* pencil = new QLabel(SymbolGlyphs::glyph(QStringLiteral("pencil")), m_remarkBox);
     setCardFont(pencil, 10);
     pencil->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
     m_remark = new QLineEdit(m_remarkBox);
@@ -237,8 +237,8 @@ void CardRowView::updatePill(const CardRowState& state) {
     // One line: a long folder name is cut, the full path stays in the tooltip.
     const QFontMetrics fm(font);
     const QString shown = fm.elidedText(text, Qt::ElideMiddle, 220);
-    QString label = CardPickerSymbols::glyph(leading) + QStringLiteral("  ") + shown;
-    if (!trailing.isEmpty()) label += QStringLiteral("  ") + CardPickerSymbols::glyph(trailing);
+    QString label = SymbolGlyphs::glyph(leading) + QStringLiteral("  ") + shown;
+    if (!trailing.isEmpty()) label += QStringLiteral("  ") + SymbolGlyphs::glyph(trailing);
     // QToolButton reads "&" as a mnemonic marker; doubled, a folder named
     // "A&B" shows as written.
     m_pill->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
 
 #include <QEnterEvent>
@@ -50,7 +50,7 @@ double EjectButtonView::scale() const {
 
 QSize EjectButtonView::sizeHint() const {
     const QFontMetrics fm(font());
-    const int w = fm.horizontalAdvance(CardPickerSymbols::glyph(QStringLiteral("eject.fill"))) + 3 +
+    const int w = fm.horizontalAdvance(SymbolGlyphs::glyph(QStringLiteral("eject.fill"))) + 3 +
                   fm.horizontalAdvance(text()) + 18;
     // Room for the 1.06 hover growth so it is never clipped.
     return {w + 4, fm.height() + 6 + 2};
@@ -109,7 +109,7 @@ void EjectButtonView::paintEvent(QPaintEvent*) {
     const QColor fg = blend(secondary(), QColor(Qt::white), hover);
     p.setPen(fg);
     const QFontMetrics fm(font());
-    const QString symbol = CardPickerSymbols::glyph(QStringLiteral("eject.fill"));
+    const QString symbol = SymbolGlyphs::glyph(QStringLiteral("eject.fill"));
     const int symbolWidth = fm.horizontalAdvance(symbol);
     const int total = symbolWidth + 3 + fm.horizontalAdvance(text());
     double x = capsule.center().x() - total / 2.0;

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerModel.h"
@@ -50,7 +50,7 @@ MediaStatsSection::MediaStatsSection(QWidget* parent) : QWidget(parent) {
     auto* header = new QHBoxLayout;
     header->setSpacing(4);
     auto* headerSymbol = label(m_results, 11, QFont::Normal, green());
-    headerSymbol->setText(CardPickerSymbols::glyph(QStringLiteral("photo.on.rectangle.angled")));
+    headerSymbol->setText(SymbolGlyphs::glyph(QStringLiteral("photo.on.rectangle.angled")));
     m_totalFiles = label(m_results, 11, QFont::Medium, secondary(), QStringLiteral("mediaTotalFiles"));
     m_totalSize = label(m_results, 11, QFont::DemiBold, secondary(), QStringLiteral("mediaTotalSize"));
     header->addWidget(headerSymbol);
@@ -90,7 +90,7 @@ MediaStatsSection::MediaStatsSection(QWidget* parent) : QWidget(parent) {
     noMedia->setContentsMargins(0, 0, 0, 0);
     noMedia->setSpacing(4);
     auto* noMediaSymbol = label(m_noMedia, 11, QFont::Normal, secondary());
-    noMediaSymbol->setText(CardPickerSymbols::glyph(QStringLiteral("photo.on.rectangle.angled")));
+    noMediaSymbol->setText(SymbolGlyphs::glyph(QStringLiteral("photo.on.rectangle.angled")));
     auto* noMediaText = label(m_noMedia, 11, QFont::Normal, secondary());
     noMediaText->setText(L10n::cardPickerNoMediaFound());
     noMedia->addWidget(noMediaSymbol);
@@ -119,7 +119,7 @@ QWidget* MediaStatsSection::makeRow(Category category) {
     layout->setContentsMargins(6, 5, 6, 5);
     layout->setSpacing(4);
     auto* symbol = label(row, 12, QFont::Normal, color);
-    symbol->setText(CardPickerSymbols::glyph(QString::fromLatin1(symbols[i])));
+    symbol->setText(SymbolGlyphs::glyph(QString::fromLatin1(symbols[i])));
     symbol->setFixedWidth(18);
     symbol->setAlignment(Qt::AlignCenter);
     auto* name = label(row, 12, QFont::Medium, primary());
@@ -130,7 +130,7 @@ QWidget* MediaStatsSection::makeRow(Category category) {
     m_counts[i] = label(row, 12, QFont::Bold, primary());
     m_sizes[i] = label(row, 11, QFont::Medium, secondary());
     auto* chevron = label(row, 9, QFont::DemiBold, secondary());
-    chevron->setText(CardPickerSymbols::glyph(QStringLiteral("chevron.right")));
+    chevron->setText(SymbolGlyphs::glyph(QStringLiteral("chevron.right")));
     for (QLabel* l : {symbol, name, m_counts[i], m_sizes[i], chevron}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(symbol);
     layout->addWidget(name);

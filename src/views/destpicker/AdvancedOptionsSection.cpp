@@ -6,7 +6,7 @@
 #include "views/destpicker/FolderStructureSection.h"
 #include "views/destpicker/MediaSplitToggle.h"
 #include "views/destpicker/NamingPickersView.h"
-#include "views/destpicker/PickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ClickableRow.h"
 
 #include <QHBoxLayout>
@@ -31,7 +31,7 @@ AdvancedOptionsSection::AdvancedOptionsSection(DestinationPickerModel* model, QW
     m_chevron->setFixedWidth(12);
     m_header->addPart(m_chevron);
     auto* icon = label(m_header, 12, QFont::Normal, named(QStringLiteral("purple")));
-    icon->setText(PickerSymbols::glyph(QStringLiteral("slider.horizontal.3")));
+    icon->setText(SymbolGlyphs::glyph(QStringLiteral("slider.horizontal.3")));
     m_header->addPart(icon);
     auto* title = label(m_header, 12, QFont::DemiBold, primary());
     title->setText(L10n::destPickerAdvancedOptions());
@@ -67,6 +67,6 @@ AdvancedOptionsSection::AdvancedOptionsSection(DestinationPickerModel* model, QW
 bool AdvancedOptionsSection::isExpanded() const { return m_header->isChecked(); }
 
 void AdvancedOptionsSection::setExpanded(bool expanded) {
-    m_chevron->setText(PickerSymbols::glyph(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
+    m_chevron->setText(SymbolGlyphs::glyph(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
     m_content->setVisible(expanded);
 }

@@ -4,7 +4,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
-#include "views/destpicker/DestPickerGlyphs.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/DestinationPickerModel.h"
 
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ BatchAssignmentInfo::BatchAssignmentInfo(DestinationPickerModel* model, QWidget*
     auto* first = new QHBoxLayout;
     first->setSpacing(5);
     auto* link = label(this, 11, QFont::Normal, blue());
-    link->setText(DestPickerGlyphs::glyph(QStringLiteral("link")));
+    link->setText(SymbolGlyphs::glyph(QStringLiteral("link")));
     m_text = label(this, 11, QFont::Medium, secondary(), QStringLiteral("batchAssignmentText"));
     m_clear = new QPushButton(L10n::destPickerClear(), this);
     m_clear->setObjectName(QStringLiteral("batchAssignmentClear"));
@@ -45,7 +45,7 @@ BatchAssignmentInfo::BatchAssignmentInfo(DestinationPickerModel* model, QWidget*
     auto* second = new QHBoxLayout;
     second->setSpacing(3);
     auto* info = label(this, 9, QFont::Normal, withAlpha(orange(), 0.7));
-    info->setText(DestPickerGlyphs::glyph(QStringLiteral("info.circle.fill")));
+    info->setText(SymbolGlyphs::glyph(QStringLiteral("info.circle.fill")));
     auto* hint = label(this, 10, QFont::Normal, secondary(), QStringLiteral("batchAssignmentHint"));
     hint->setText(L10n::destPickerPerCardHint());
     second->addWidget(info);

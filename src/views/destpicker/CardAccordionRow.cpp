@@ -3,7 +3,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
-#include "views/destpicker/PickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/TreeRowView.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FittedLabel.h"
@@ -30,14 +30,14 @@ CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card
     m_header->setBackground(card.expanded ? withAlpha(blue(), 0.04) : QColor(Qt::transparent), 4);
 
     auto* chevron = label(m_header, 10, QFont::Bold, secondary(), QStringLiteral("cardAccordionChevron"));
-    chevron->setText(PickerSymbols::glyph(card.expanded ? QStringLiteral("chevron.down")
+    chevron->setText(SymbolGlyphs::glyph(card.expanded ? QStringLiteral("chevron.down")
                                                         : QStringLiteral("chevron.right")));
     chevron->setFixedWidth(14);
     chevron->setAlignment(Qt::AlignCenter);
     m_header->addPart(chevron);
 
     auto* chip = label(m_header, 11, QFont::Normal, blue());
-    chip->setText(PickerSymbols::glyph(QStringLiteral("memorychip")));
+    chip->setText(SymbolGlyphs::glyph(QStringLiteral("memorychip")));
     m_header->addPart(chip);
 
     auto* name = label(m_header, 12, QFont::DemiBold, primary(), QStringLiteral("cardAccordionName"));

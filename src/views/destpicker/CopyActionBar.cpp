@@ -3,7 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/destpicker/DestPickerGlyphs.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/DestinationPickerModel.h"
 
 #include <QHBoxLayout>
@@ -54,7 +54,7 @@ CopyStartButton::CopyStartButton(QWidget* parent) : QAbstractButton(parent) {
     row->setContentsMargins(kOuterH, kOuterV + 12, kOuterH, kOuterV + 12);
     row->setSpacing(10);
     auto* play = label(this, 15, QFont::Bold, Qt::white);
-    play->setText(DestPickerGlyphs::glyph(QStringLiteral("play.fill")));
+    play->setText(SymbolGlyphs::glyph(QStringLiteral("play.fill")));
     m_title = label(this, 15, QFont::Bold, Qt::white, QStringLiteral("copyStartTitle"));
     m_badge = badge(this, QFont::DemiBold, withAlpha(Qt::white, 0.6), withAlpha(Qt::white, 0.15),
                     QStringLiteral("copyStartBadge"));
@@ -108,7 +108,7 @@ CopyPlaceholder::CopyPlaceholder(QWidget* parent) : QFrame(parent) {
     row->setSpacing(6);
     const QColor dim = withAlpha(secondary(), 0.4);
     auto* play = label(this, 12, QFont::Normal, dim);
-    play->setText(DestPickerGlyphs::glyph(QStringLiteral("play.fill")));
+    play->setText(SymbolGlyphs::glyph(QStringLiteral("play.fill")));
     auto* title = label(this, 14, QFont::Medium, dim, QStringLiteral("copyPlaceholderTitle"));
     // Whatever the number of cards: the batch title belongs to a copy that can start.
     title->setText(L10n::copyStart());

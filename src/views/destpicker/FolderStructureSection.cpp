@@ -6,7 +6,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
-#include "views/destpicker/PickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,14 +128,14 @@ QWidget* FolderStructureSection::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto* icon = label(header, 12, QFont::Normal, blue());
-    icon->setText(PickerSymbols::glyph(QStringLiteral("square.stack.3d.up")));
+    icon->setText(SymbolGlyphs::glyph(QStringLiteral("square.stack.3d.up")));
     row->addWidget(icon);
     auto* title = label(header, 12, QFont::DemiBold, secondary(), QStringLiteral("folderStructureTitle"));
     title->setText(L10n::destPickerSubfolderStructure());
     row->addWidget(title);
     row->addStretch(1);
     auto* manage = new QPushButton(L10n::volPickerManage() + QStringLiteral(" ") +
-                                       PickerSymbols::glyph(QStringLiteral("chevron.right")),
+                                       SymbolGlyphs::glyph(QStringLiteral("chevron.right")),
                                    header);
     manage->setObjectName(QStringLiteral("manageTemplatesButton"));
     TappablePlainButtonStyle::apply(manage);
@@ -155,7 +155,7 @@ QWidget* FolderStructureSection::buildCustomEditor() {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     auto* icon = label(editor, 11, QFont::Normal, blue());
-    icon->setText(PickerSymbols::glyph(QStringLiteral("chevron.left.slash.chevron.right")));
+    icon->setText(SymbolGlyphs::glyph(QStringLiteral("chevron.left.slash.chevron.right")));
     auto* title = label(editor, 11, QFont::Medium, secondary());
     title->setText(L10n::destPickerCustomTemplate());
     auto* vars = label(editor, 10, QFont::Normal, secondary());
@@ -255,7 +255,7 @@ void FolderStructureSection::syncTemplateMenu(const QString& key, const QString&
     if (!sameList) {
         m_templateMenu->clear();
         for (const OutputPreviewLogic::TemplateMenuItem& item : items)
-            m_templateMenu->addItem(PickerSymbols::glyph(item.icon) + QLatin1Char(' ') + item.name +
+            m_templateMenu->addItem(SymbolGlyphs::glyph(item.icon) + QLatin1Char(' ') + item.name +
                                         QStringLiteral("  ") + item.descriptionLine,
                                     item.key);
     }

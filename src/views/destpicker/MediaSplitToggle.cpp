@@ -4,7 +4,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/destpicker/DestinationPickerModel.h"
-#include "views/destpicker/PickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ MediaSplitToggle::MediaSplitToggle(DestinationPickerModel* model, QWidget* paren
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);
     m_icon = label(this, 16, QFont::Normal, blue(), QStringLiteral("mediaSplitIcon"));
-    m_icon->setText(PickerSymbols::glyph(QStringLiteral("photo.on.rectangle.angled")));
+    m_icon->setText(SymbolGlyphs::glyph(QStringLiteral("photo.on.rectangle.angled")));
     m_icon->setFixedWidth(20);
     m_icon->setAlignment(Qt::AlignCenter);
     row->addWidget(m_icon);

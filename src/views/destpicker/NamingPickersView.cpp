@@ -5,7 +5,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
-#include "views/destpicker/PickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,9 +45,9 @@ NamingPickersView::NamingPickersView(DestinationPickerModel* model, QWidget* par
     grid->setVerticalSpacing(4);
 
     auto* namingTitle = label(this, 12, QFont::DemiBold, secondary(), QStringLiteral("namingRuleTitle"));
-    namingTitle->setText(PickerSymbols::glyph(QStringLiteral("tag")) + QLatin1Char(' ') + L10n::destPickerNamingRule());
+    namingTitle->setText(SymbolGlyphs::glyph(QStringLiteral("tag")) + QLatin1Char(' ') + L10n::destPickerNamingRule());
     auto* conflictTitle = label(this, 12, QFont::DemiBold, secondary(), QStringLiteral("conflictResolutionTitle"));
-    conflictTitle->setText(PickerSymbols::glyph(QStringLiteral("arrow.triangle.swap")) + QLatin1Char(' ') +
+    conflictTitle->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.triangle.swap")) + QLatin1Char(' ') +
                            L10n::destPickerConflictResolution());
     // The two columns share the width equally, titles cut rather than wider.
     namingTitle->setMinimumWidth(16);
@@ -57,10 +57,10 @@ NamingPickersView::NamingPickersView(DestinationPickerModel* model, QWidget* par
 
     m_namingMenu = menu(this, QStringLiteral("namingRuleMenu"));
     for (const Logic::NamingRuleOption& option : Logic::namingRuleOptions())
-        m_namingMenu->addItem(PickerSymbols::glyph(option.icon) + QLatin1Char(' ') + option.label, option.rawValue);
+        m_namingMenu->addItem(SymbolGlyphs::glyph(option.icon) + QLatin1Char(' ') + option.label, option.rawValue);
     m_conflictMenu = menu(this, QStringLiteral("conflictResolutionMenu"));
     for (const Logic::ConflictOption& option : Logic::conflictOptions())
-        m_conflictMenu->addItem(PickerSymbols::glyph(option.icon) + QLatin1Char(' ') + option.shortLabel +
+        m_conflictMenu->addItem(SymbolGlyphs::glyph(option.icon) + QLatin1Char(' ') + option.shortLabel +
                                     QLatin1Char(' ') + option.detail,
                                 option.rawValue);
     grid->addWidget(m_namingMenu, 1, 0);

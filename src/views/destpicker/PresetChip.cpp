@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -41,7 +41,7 @@ void PresetChip::fillMenu(QMenu* menu) {
     // The preset as it is now: a panel opened from here answers for this
     // value even if the list changes meanwhile.
     const DestinationPreset preset = m_preset;
-    QAction* modify = menu->addAction(CardPickerSymbols::icon(QStringLiteral("folder.badge.plus"), blue()),
+    QAction* modify = menu->addAction(SymbolGlyphs::icon(QStringLiteral("folder.badge.plus"), blue()),
                                       L10n::volPickerModifyPath());
     modify->setObjectName(QStringLiteral("presetModifyPath"));
     connect(modify, &QAction::triggered, this, [this, preset] { emit modifyPathRequested(preset); });

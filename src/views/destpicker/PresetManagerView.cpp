@@ -4,7 +4,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
-#include "views/destpicker/DestPickerGlyphs.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/FolderChooser.h"
@@ -28,7 +28,7 @@
 
 using namespace CardPickerPalette;
 using CardPickerBlocks::label;
-using DestPickerGlyphs::glyph;
+using SymbolGlyphs::glyph;
 
 namespace {
 

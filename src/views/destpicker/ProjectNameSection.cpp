@@ -3,7 +3,7 @@
 #include "l10n/L10n.h"
 #include "model/NamingRule.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
 
@@ -30,7 +30,7 @@ ProjectNameSection::ProjectNameSection(DestinationPickerModel* model, QWidget* p
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(4);
-    auto* icon = new QLabel(CardPickerSymbols::glyph(QStringLiteral("folder")), this);
+    auto* icon = new QLabel(SymbolGlyphs::glyph(QStringLiteral("folder")), this);
     setCardFont(icon, 13);
     icon->setStyleSheet(QStringLiteral("color: %1;").arg(css(blue())));
     m_title = new QLabel(this);

@@ -2,7 +2,7 @@
 
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
-#include "views/destpicker/PickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/shared/FittedLabel.h"
 
 #include <QHBoxLayout>
@@ -100,7 +100,7 @@ TreeRowView::TreeRowView(const TreeRow& row, QWidget* parent) : QWidget(parent),
     const bool root = row.level == 0;
     if (!root) layout->addWidget(new TreeConnectorView(connector(), this));
 
-    auto* icon = new QLabel(PickerSymbols::glyph(row.icon), this);
+    auto* icon = new QLabel(SymbolGlyphs::glyph(row.icon), this);
     icon->setObjectName(QStringLiteral("treeRowIcon"));
     icon->setTextFormat(Qt::PlainText);
     icon->setFixedWidth(14);

@@ -7,7 +7,7 @@
 #include "views/destpicker/CardAccordionRow.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/OutputPreviewLogic.h"
-#include "views/destpicker/PickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/TreeRowView.h"
 #include "views/shared/ClickableRow.h"
 
@@ -70,7 +70,7 @@ public:
         row->setContentsMargins(8, 8, 8, 8);
         row->setSpacing(6);
         auto* icon = label(this, 12, QFont::Normal, yellow());
-        icon->setText(PickerSymbols::glyph(QStringLiteral("exclamationmark.triangle.fill")));
+        icon->setText(SymbolGlyphs::glyph(QStringLiteral("exclamationmark.triangle.fill")));
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* text = label(this, 11, QFont::Normal, secondary(), QStringLiteral("flatStructureWarningText"));
         text->setText(L10n::destPickerFlatWarning());
@@ -103,7 +103,7 @@ QWidget* UnifiedOutputPreview::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto* icon = label(header, 12, QFont::Normal, blue());
-    icon->setText(PickerSymbols::glyph(QStringLiteral("rectangle.stack.fill")));
+    icon->setText(SymbolGlyphs::glyph(QStringLiteral("rectangle.stack.fill")));
     row->addWidget(icon);
     auto* title = label(header, 12, QFont::DemiBold, secondary(), QStringLiteral("outputPreviewTitle"));
     title->setText(L10n::destPickerFinalStructure());

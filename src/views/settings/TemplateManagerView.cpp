@@ -3,7 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/destpicker/PickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ClickableRow.h"
 
 #include <QHBoxLayout>
@@ -65,7 +65,7 @@ TemplateManagerView::TemplateManagerView(KeyBinding folderStructureKey, QWidget*
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 12, 16, 12);
     auto* icon = label(this, 14, QFont::Normal, blue());
-    icon->setText(PickerSymbols::glyph(QStringLiteral("square.stack.3d.up.fill")));
+    icon->setText(SymbolGlyphs::glyph(QStringLiteral("square.stack.3d.up.fill")));
     auto* title = label(this, 15, QFont::DemiBold, primary(), QStringLiteral("templateManagerTitle"));
     title->setText(L10n::templateManagerTitle());
     header->addWidget(icon);
@@ -78,7 +78,7 @@ TemplateManagerView::TemplateManagerView(KeyBinding folderStructureKey, QWidget*
     hint->setContentsMargins(16, 8, 16, 8);
     hint->setSpacing(4);
     auto* info = label(this, 10, QFont::Normal, withAlpha(blue(), 0.6));
-    info->setText(PickerSymbols::glyph(QStringLiteral("info.circle.fill")));
+    info->setText(SymbolGlyphs::glyph(QStringLiteral("info.circle.fill")));
     auto* hintText = label(this, 10, QFont::Normal, secondary());
     hintText->setText(L10n::templateManagerHint());
     hintText->setWordWrap(true);
@@ -161,7 +161,7 @@ ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
     row->content()->setSpacing(8);
 
     auto* icon = label(row, 13, QFont::Normal, t.isFlat ? secondary() : blue());
-    icon->setText(PickerSymbols::glyph(t.iconName));
+    icon->setText(SymbolGlyphs::glyph(t.iconName));
     icon->setFixedWidth(20);
     icon->setAlignment(Qt::AlignCenter);
     row->addPart(icon);

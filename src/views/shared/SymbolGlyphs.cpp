@@ -1,11 +1,11 @@
-#include "views/cardpicker/CardPickerSymbols.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QFont>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
-namespace CardPickerSymbols {
+namespace SymbolGlyphs {
 
 QString glyph(const QString& symbolName) {
     static const QHash<QString, QString> glyphs{
@@ -45,6 +45,36 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("externaldrive"), QStringLiteral("⛁")},
         {QStringLiteral("arrow.right.doc.on.clipboard"), QStringLiteral("⇥")},
         {QStringLiteral("externaldrive.badge.questionmark"), QStringLiteral("⛁")},
+        {QStringLiteral("play.fill"), QStringLiteral("▶")},
+        {QStringLiteral("info.circle.fill"), QStringLiteral("ⓘ")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("✔")},
+        {QStringLiteral("circle"), QStringLiteral("○")},
+        {QStringLiteral("ellipsis.circle"), QStringLiteral("⋯")},
+        {QStringLiteral("folder.badge.gearshape"), QStringLiteral("⚙")},
+        {QStringLiteral("folder.badge.questionmark"), QStringLiteral("?")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("⌕")},
+        {QStringLiteral("star"), QStringLiteral("☆")},
+        {QStringLiteral("trash"), QStringLiteral("✕")},
+        {QStringLiteral("arrow.triangle.swap"), QStringLiteral("⇄")},
+        {QStringLiteral("forward.fill"), QStringLiteral("»")},
+        {QStringLiteral("arrow.triangle.pull"), QStringLiteral("⇵")},
+        {QStringLiteral("plus.square.on.square"), QStringLiteral("⧉")},
+        {QStringLiteral("memorychip"), QStringLiteral("▤")},
+        {QStringLiteral("memorychip.fill"), QStringLiteral("▤")},
+        {QStringLiteral("gearshape"), QStringLiteral("⚙")},
+        {QStringLiteral("calendar"), QStringLiteral("▦")},
+        {QStringLiteral("calendar.badge.clock"), QStringLiteral("◷")},
+        {QStringLiteral("calendar.badge.plus"), QStringLiteral("▦")},
+        {QStringLiteral("calendar.day.timeline.left"), QStringLiteral("▥")},
+        {QStringLiteral("square.stack.3d.up"), QStringLiteral("☰")},
+        {QStringLiteral("chevron.down"), QStringLiteral("⌄")},
+        {QStringLiteral("chevron.left.slash.chevron.right"), QStringLiteral("⟨/⟩")},
+        {QStringLiteral("rectangle.stack.fill"), QStringLiteral("▤")},
+        {QStringLiteral("externaldrive.fill"), QStringLiteral("⛁")},
+        {QStringLiteral("doc.fill"), QStringLiteral("▯")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("⚠")},
+        {QStringLiteral("square.grid.3x3.fill"), QStringLiteral("▦")},
+        {QStringLiteral("archivebox.fill"), QStringLiteral("▣")},
     };
     return glyphs.value(symbolName, QStringLiteral("●"));
 }
@@ -64,4 +94,4 @@ QIcon icon(const QString& symbolName, const QColor& color, int pixelSize) {
     return QIcon(pixmap);
 }
 
-}  // namespace CardPickerSymbols
+}  // namespace SymbolGlyphs
