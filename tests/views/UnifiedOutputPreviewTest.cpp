@@ -8,9 +8,12 @@
 #include "views/shared/FittedLabel.h"
 #include "DestPreviewFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -138,6 +141,49 @@ TEST_F(UnifiedOutputPreviewTest, BatchListUnfoldsAndFoldsEachCard) {
     model->refresh();
     EXPECT_NE(preview.singleTree(), nullptr);
     EXPECT_EQ(preview.batchPreview(), nullptr);
+}
+
+TEST_F(UnifiedOutputPreviewTest, UnfoldAndFoldAnimateOnlyThePaint) {
+    const VolumeInfo first = previewCard(kFirst, u8("A001"));
+    const VolumeInfo second = previewCard(kSecond, u8("B001"));
+    window.volumes = {first, second};
+    window.selected = {first.id, second.id};
+    window.destination = u8("/srv/footage");
+    UnifiedOutputPreview preview(model.get());
+    preview.resize(600, 400);
+    preview.show();
+    ASSERT_NE(preview.batchPreview(), nullptr);
+    EXPECT_EQ(preview.batchPreview()->rows().at(0)->foldAnimation(), nullptr);  // nothing plays at first
+
+    // Unfold: the tree is there at once; only its shown height grows from 0.
+    model->toggleCardExpanded(first.id);
+    CardAccordionRow* unfolded = preview.batchPreview()->rows().at(0);
+    ASSERT_NE(unfolded->tree(), nullptr);
+    ASSERT_NE(unfolded->foldAnimation(), nullptr);
+    EXPECT_EQ(unfolded->foldAnimation()->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(unfolded->foldAnimation()->duration(), CardAccordionRow::kFoldMs);
+    auto* box = unfolded->findChild<QWidget*>(u8("cardAccordionTreeBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->maximumHeight(), 0);
+    EXPECT_EQ(preview.batchPreview()->rows().at(1)->foldAnimation(), nullptr);  // the other card stays still
+    unfolded->foldAnimation()->setCurrentTime(CardAccordionRow::kFoldMs);
+    EXPECT_EQ(box->maximumHeight(), QWIDGETSIZE_MAX);  // sizes itself again once unfolded
+    QApplication::processEvents();
+
+    // Fold: the state is folded at once; a picture of the tree shrinks away
+    // without taking clicks, and is gone when the fold ends.
+    model->toggleCardExpanded(first.id);
+    CardAccordionRow* folded = preview.batchPreview()->rows().at(0);
+    EXPECT_EQ(folded->tree(), nullptr);
+    ASSERT_NE(folded->foldAnimation(), nullptr);
+    EXPECT_EQ(folded->foldAnimation()->state(), QAbstractAnimation::Running);
+    QPointer<QWidget> picture = folded->findChild<QWidget*>(u8("cardAccordionFoldingPicture"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_GT(picture->height(), 0);
+    folded->foldAnimation()->setCurrentTime(CardAccordionRow::kFoldMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(picture.isNull());
 }
 
 TEST_F(UnifiedOutputPreviewTest, LongNamesAndRemarksNeverWidenThePane) {

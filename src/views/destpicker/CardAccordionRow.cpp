@@ -7,13 +7,42 @@
 #include "views/destpicker/TreeRowView.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FittedLabel.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using namespace CardPickerPalette;
 using CardPickerBlocks::label;
+
+namespace {
+
+// The picture of a tree that is folding away, clipped at its bottom as its
+// height shrinks. It is only paint: the mouse passes through it.
+class FoldingPicture : public QWidget {
+public:
+    FoldingPicture(const QPixmap& picture, QWidget* parent) : QWidget(parent), m_picture(picture) {
+        setObjectName(QStringLiteral("cardAccordionFoldingPicture"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setFixedHeight(pictureHeight());
+    }
+    int pictureHeight() const { return qRound(m_picture.height() / m_picture.devicePixelRatio()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+}  // namespace
 
 CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card, const QString& destPath,
                                    QWidget* parent)
@@ -77,10 +106,53 @@ CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card
 
     if (card.expanded) {
         m_tree = new CardTreeContent(card.rows, this);
-        auto* indent = new QWidget(this);
-        auto* indentLayout = new QHBoxLayout(indent);
+        m_treeBox = new QWidget(this);
+        m_treeBox->setObjectName(QStringLiteral("cardAccordionTreeBox"));
+        auto* indentLayout = new QHBoxLayout(m_treeBox);
         indentLayout->setContentsMargins(20, 2, 0, 4);
         indentLayout->addWidget(m_tree);
-        column->addWidget(indent);
+        column->addWidget(m_treeBox);
     }
+}
+
+QPixmap CardAccordionRow::treePicture() const {
+    if (!m_treeBox || !m_treeBox->isVisible() || m_treeBox->height() <= 0) return {};
+    return m_treeBox->grab();
+}
+
+void CardAccordionRow::playUnfold() {
+    if (!m_treeBox) return;
+    m_treeBox->setMaximumHeight(0);
+    animateHeight(m_treeBox, 0, m_treeBox->sizeHint().height(), false);
+}
+
+void CardAccordionRow::playFold(const QPixmap& foldedTree) {
+    if (m_tree || foldedTree.isNull()) return;
+    auto* picture = new FoldingPicture(foldedTree, this);
+    layout()->addWidget(picture);
+    animateHeight(picture, picture->pictureHeight(), 0, true);
+}
+
+void CardAccordionRow::animateHeight(QWidget* box, int from, int to, bool deleteAtEnd) {
+    delete m_foldAnimation;
+    m_foldAnimation = new QVariantAnimation(this);
+    m_foldAnimation->setDuration(kFoldMs);
+    m_foldAnimation->setEasingCurve(ViewAnimation::easeInOut());
+    m_foldAnimation->setStartValue(from);
+    m_foldAnimation->setEndValue(to);
+    connect(m_foldAnimation, &QVariantAnimation::valueChanged, box, [box](const QVariant& height) {
+        box->setFixedHeight(height.toInt());
+    });
+    connect(m_foldAnimation, &QVariantAnimation::finished, box, [box, deleteAtEnd] {
+        if (deleteAtEnd) {
+            box->hide();
+            box->deleteLater();
+            return;
+        }
+        // Unfolded: the tree sizes itself again from here on.
+        box->setMinimumHeight(0);
+        box->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
+    box->setFixedHeight(from);
+    m_foldAnimation->start();
 }

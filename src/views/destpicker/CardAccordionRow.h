@@ -2,10 +2,12 @@
 
 #include "views/destpicker/OutputPreviewLogic.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 class CardTreeContent;
 class ClickableRow;
+class QVariantAnimation;
 
 // One card of the batch preview: a header (chevron, chip symbol, name,
 // remark, "…/output path/") that unfolds the card's full folder tree.
@@ -20,6 +22,21 @@ public:
     // The unfolded tree; null while folded.
     CardTreeContent* tree() const { return m_tree; }
 
+    // How long the tree takes to unfold or fold away.
+    static constexpr int kFoldMs = 200;
+    // Plays the unfolding of the tree this row was built with: the tree is in
+    // place at once, only its visible height grows.
+    void playUnfold();
+    // Plays the folding of a tree that this (folded) row no longer holds,
+    // from a picture of it; the picture takes no input and goes away when
+    // the fold ends.
+    void playFold(const QPixmap& foldedTree);
+    // A picture of the unfolded tree with its indent, for the row that
+    // replaces this one folded; null while folded.
+    QPixmap treePicture() const;
+    // The running fold or unfold; null when none has been played.
+    QVariantAnimation* foldAnimation() const { return m_foldAnimation; }
+
 signals:
     // The header was clicked: the pane folds or unfolds this card.
     void toggleRequested(const QUuid& id);
@@ -28,4 +45,8 @@ private:
     OutputPreviewLogic::AccordionCard m_card;
     ClickableRow* m_header = nullptr;
     CardTreeContent* m_tree = nullptr;
+    QWidget* m_treeBox = nullptr;
+    QVariantAnimation* m_foldAnimation = nullptr;
+
+    void animateHeight(QWidget* box, int from, int to, bool deleteAtEnd);
 };

@@ -12,8 +12,10 @@
 #include "views/shared/ClickableRow.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace CardPickerPalette;
@@ -159,9 +161,20 @@ void UnifiedOutputPreview::rebuild() {
     const QString destPath = Logic::destinationText(m_model->destinationURL());
     // A card row folded or unfolded from the keyboard keeps the focus.
     std::optional<QUuid> focusedCard;
+    // What each shown card looked like, so a card that folds or unfolds
+    // plays the change; a preview that is new or hidden plays nothing.
+    QHash<QUuid, QPixmap> shownTrees;
+    QSet<QUuid> shownFolded;
+    const bool animate = m_batch && m_batch->isVisible();
     if (m_batch) {
-        for (CardAccordionRow* row : m_batch->rows())
+        for (CardAccordionRow* row : m_batch->rows()) {
             if (row->header()->hasFocus()) focusedCard = row->card().id;
+            if (!animate) continue;
+            if (row->tree())
+                shownTrees.insert(row->card().id, row->treePicture());
+            else
+                shownFolded.insert(row->card().id);
+        }
     }
     if (m_body) {
         // Not deleted at once: a click inside it may be what led here.
@@ -177,6 +190,15 @@ void UnifiedOutputPreview::rebuild() {
     if (focusedCard && m_batch) {
         for (CardAccordionRow* row : m_batch->rows())
             if (row->card().id == *focusedCard) row->header()->setFocus(Qt::OtherFocusReason);
+    }
+    if (animate && m_batch) {
+        for (CardAccordionRow* row : m_batch->rows()) {
+            const QUuid id = row->card().id;
+            if (row->tree() && shownFolded.contains(id))
+                row->playUnfold();
+            else if (!row->tree() && shownTrees.contains(id))
+                row->playFold(shownTrees.value(id));
+        }
     }
 }
 
