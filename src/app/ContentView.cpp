@@ -19,11 +19,12 @@
 #include "platform/Console.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
+#include "views/shared/FolderChooser.h"
 
-#include <QFileDialog>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -305,18 +306,18 @@ void ContentView::dismissError() { setCopyErrorMessage(std::nullopt); }
 // ---- Backup folder ----
 
 void ContentView::revealBackupFolderPicker() {
-    auto* dialog = new QFileDialog(this);
-    dialog->setObjectName(QStringLiteral("backupFolderDialog"));
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly, true);
-    dialog->setLabelText(QFileDialog::Accept, L10n::contentSelectBackupDest());
-    dialog->setWindowTitle(L10n::contentSelectBackupDestMsg());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& folder) {
-        if (folder.isEmpty()) return;
-        QTimer::singleShot(0, this, [this, folder] { setBackupURL(folder); });
+    FolderRequest request;
+    request.objectName = QStringLiteral("backupFolderDialog");
+    request.prompt = L10n::contentSelectBackupDest();
+    request.message = L10n::contentSelectBackupDestMsg();
+    // Set on a later turn of the event loop, after the panel has closed; a
+    // cancelled panel changes nothing.
+    QPointer<ContentView> self(this);
+    FolderChooser::shared().choose(this, request, [self](const std::optional<QString>& folder) {
+        if (!self || !folder || folder->isEmpty()) return;
+        const QString path = *folder;
+        QTimer::singleShot(0, self, [self, path] { self->setBackupURL(path); });
     });
-    dialog->open();
 }
 
 // ---- Completion overlay ----

@@ -8,8 +8,10 @@
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
+#include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -315,6 +317,28 @@ TEST_F(ContentViewTest, BottomBarFollowsTheSelectionAndTheJobs) {
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("batchDoneCount"))->text(), "1/3 done");
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("cancelAllButton")), Qt::LeftButton);
     EXPECT_EQ(fake->cancelAllCalls, 1);
+}
+
+TEST_F(ContentViewTest, BackupFolderComesFromTheSharedFolderPanelOnALaterTurn) {
+    ScriptedFolderChooser chooser;
+    view->show();
+    auto* add = view->findChild<QPushButton*>(QStringLiteral("addBackupFolderButton"));
+    ASSERT_NE(add, nullptr);
+    add->click();
+    ASSERT_EQ(chooser.openCount(), 1);
+    const FolderRequest& request = chooser.requests.at(0);
+    EXPECT_EQ(request.prompt, "Select Backup Destination");
+    EXPECT_EQ(request.message, "Select backup destination folder");
+    EXPECT_FALSE(request.startFolder.has_value());
+    ASSERT_TRUE(chooser.cancel());
+    QApplication::processEvents();
+    EXPECT_FALSE(view->backupURL().has_value());
+
+    add->click();
+    ASSERT_TRUE(chooser.answer(dest.path()));
+    EXPECT_FALSE(view->backupURL().has_value());  // not while the panel is closing
+    ASSERT_TRUE(waitUntil([&] { return view->backupURL().has_value(); }, 2000));
+    EXPECT_EQ(*view->backupURL(), dest.path());
 }
 
 TEST(WindowLogic, BatchTotalsAndHints) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/destpicker/FolderChooser.h"
+#include "views/shared/FolderChooser.h"
 
 #include <QList>
 

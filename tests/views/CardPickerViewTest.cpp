@@ -10,16 +10,18 @@
 #include "views/cardpicker/QuickAddCameraDialog.h"
 
 #include "support/EventLoop.h"
+#include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -245,7 +247,8 @@ TEST_F(CardPickerViewTest, SyncPillDestinationsAndContextMenu) {
     EXPECT_EQ(action(context.get(), QStringLiteral("ejectAction")), nullptr);
 }
 
-TEST_F(CardPickerViewTest, FolderDialogAppliesOnALaterTurnAndCancelChangesNothing) {
+TEST_F(CardPickerViewTest, FolderPanelAppliesOnALaterTurnAndCancelChangesNothing) {
+    ScriptedFolderChooser chooser;
     CardPickerView view(&source, state.bindings(), std::nullopt);
     view.show();
     state.selected = {a.id};
@@ -253,20 +256,30 @@ TEST_F(CardPickerViewTest, FolderDialogAppliesOnALaterTurnAndCancelChangesNothin
     EXPECT_FALSE(find<QWidget>(&view, QStringLiteral("syncDestPill"))->isVisible());  // no global folder
     QTemporaryDir folder;
     view.pickPerCardDestination(a.id);
-    auto* dialog = view.findChild<QFileDialog*>(QStringLiteral("perCardFolderDialog"));
-    ASSERT_NE(dialog, nullptr);
-    dialog->reject();
+    ASSERT_EQ(chooser.openCount(), 1);
+    // The card's own panel: its prompt and message, no starting folder.
+    const FolderRequest& request = chooser.requests.at(0);
+    EXPECT_EQ(request.objectName, QStringLiteral("perCardFolderDialog"));
+    EXPECT_EQ(request.prompt, L10n::cardPickerSelectDestForCard());
+    EXPECT_EQ(request.message, L10n::cardPickerSelectDestMessage());
+    EXPECT_FALSE(request.startFolder.has_value());
+    ASSERT_TRUE(chooser.cancel());
     QApplication::processEvents();
     EXPECT_TRUE(state.destinations.isEmpty());
 
-    ASSERT_TRUE(waitUntil([&] { return !view.findChild<QFileDialog*>(); }, 2000));
     view.pickPerCardDestination(a.id);
-    dialog = view.findChild<QFileDialog*>(QStringLiteral("perCardFolderDialog"));
-    ASSERT_NE(dialog, nullptr);
-    emit dialog->fileSelected(folder.path() + QStringLiteral("/"));
-    EXPECT_TRUE(state.destinations.isEmpty());  // not yet: applied after the dialog has gone
+    ASSERT_TRUE(chooser.answer(folder.path() + QStringLiteral("/")));
+    EXPECT_TRUE(state.destinations.isEmpty());  // not yet: applied after the panel has gone
     EXPECT_TRUE(waitUntil([&] { return state.destinations.contains(a.id); }, 2000));
     EXPECT_EQ(state.destinations.value(a.id), folder.path());
+
+    // A panel answered after the pane has gone changes nothing and does not crash.
+    auto gone = std::make_unique<CardPickerView>(&source, state.bindings(), std::nullopt);
+    gone->pickPerCardDestination(b.id);
+    gone.reset();
+    ASSERT_TRUE(chooser.answer(folder.path()));
+    QApplication::processEvents();
+    EXPECT_FALSE(state.destinations.contains(b.id));
 }
 
 TEST_F(CardPickerViewTest, RemarkTrimsOnStoreKeepsTypingAndSurvivesARescan) {

@@ -19,11 +19,12 @@
 #include "views/cardpicker/CardSource.h"
 #include "views/cardpicker/CardSelection.h"
 #include "views/cardpicker/QuickAddCameraDialog.h"
+#include "views/shared/FolderChooser.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -250,22 +251,20 @@ void CardPickerView::syncDestinations() {
 }
 
 void CardPickerView::pickPerCardDestination(const QUuid& id) {
-    auto* dialog = new QFileDialog(this);
-    dialog->setObjectName(QStringLiteral("perCardFolderDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, L10n::cardPickerSelectDestForCard());
-    dialog->setWindowTitle(L10n::cardPickerSelectDestMessage());
-    // Applied on a later turn of the event loop, after the dialog has closed;
-    // a cancelled dialog changes nothing.
-    connect(dialog, &QFileDialog::fileSelected, this, [this, id](const QString& folder) {
-        if (folder.isEmpty()) return;
-        QTimer::singleShot(0, this, [this, id, folder] {
-            writeDestinations(CardDestination::withEntry(m_bindings.cardDestinations(), id, folder));
+    FolderRequest request;
+    request.objectName = QStringLiteral("perCardFolderDialog");
+    request.prompt = L10n::cardPickerSelectDestForCard();
+    request.message = L10n::cardPickerSelectDestMessage();
+    // Applied on a later turn of the event loop, after the panel has closed;
+    // a cancelled panel changes nothing, and so does one that outlives the pane.
+    QPointer<CardPickerView> self(this);
+    FolderChooser::shared().choose(this, request, [self, id](const std::optional<QString>& folder) {
+        if (!self || !folder || folder->isEmpty()) return;
+        const QString path = *folder;
+        QTimer::singleShot(0, self, [self, id, path] {
+            self->writeDestinations(CardDestination::withEntry(self->m_bindings.cardDestinations(), id, path));
         });
     });
-    dialog->open();
 }
 
 void CardPickerView::addDestinationItems(QMenu* menu, const QList<CardDestination::MenuItem>& items, const QUuid& id) {

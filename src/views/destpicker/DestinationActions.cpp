@@ -4,7 +4,7 @@
 #include "model/NetworkMonitor.h"
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/DestinationPickerModel.h"
-#include "views/destpicker/FolderChooser.h"
+#include "views/shared/FolderChooser.h"
 
 #include <QStandardPaths>
 #include <QTimer>

@@ -7,7 +7,7 @@
 #include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
-#include "views/destpicker/FolderChooser.h"
+#include "views/shared/FolderChooser.h"
 #include "views/destpicker/PresetManagerModel.h"
 
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "views/destpicker/FolderChooser.h"
+#include "views/shared/FolderChooser.h"
 
 #include <QFileDialog>
 
