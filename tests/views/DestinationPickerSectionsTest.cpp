@@ -3,6 +3,7 @@
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/DestinationPickerView.h"
 #include "views/destpicker/PresetChip.h"
+#include "views/shared/ViewAnimation.h"
 #include "views/destpicker/ProjectNameSection.h"
 #include "views/destpicker/RootDirectorySection.h"
 
@@ -148,6 +149,20 @@ TEST_F(DestinationPickerSectionsTest, ChipsFollowThePresetListAndMarkTheDestinat
     EXPECT_TRUE(chips()[0]->isActive());
     EXPECT_FALSE(chips()[1]->isActive());
     EXPECT_TRUE(chips()[2]->isActive());
+    // Active at once; only the painted highlight moves there, and only on
+    // the chips whose state changed.
+    EXPECT_TRUE(chips()[0]->highlight()->isRunning());
+    EXPECT_EQ(chips()[0]->highlight()->target(), 1.0);
+    EXPECT_LT(chips()[0]->highlight()->value(), 1.0);
+    EXPECT_FALSE(chips()[1]->highlight()->isRunning());
+    EXPECT_EQ(chips()[1]->highlight()->value(), 0.0);
+
+    // Moving to the other path hands the highlight over the other way.
+    QTest::mouseClick(chips()[1], Qt::LeftButton);
+    EXPECT_TRUE(chips()[1]->isActive());
+    EXPECT_TRUE(chips()[1]->highlight()->isRunning());
+    EXPECT_EQ(chips()[0]->highlight()->target(), 0.0);
+    EXPECT_GT(chips()[0]->highlight()->value(), 0.0);
 }
 
 TEST_F(DestinationPickerSectionsTest, ChipMenuDeletesAndMovesItsPreset) {

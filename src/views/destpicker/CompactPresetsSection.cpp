@@ -10,6 +10,7 @@
 #include "views/destpicker/PresetChip.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -106,6 +107,12 @@ void CompactPresetsSection::rebuildChips() {
     m_built = true;
     m_shownPresets = m_model->presets();
     m_shownDestination = m_model->destinationURL();
+    // A chip that stays but changes its highlight plays the change, so a
+    // click visibly moves the highlight from one chip to the other.
+    QHash<QUuid, bool> wasActive;
+    if (isVisible()) {
+        for (PresetChip* chip : std::as_const(m_chips)) wasActive.insert(chip->preset().id, chip->isActive());
+    }
     // Old chips leave the row at once; a chip whose click is still being
     // handled is deleted once that is done.
     for (PresetChip* chip : std::as_const(m_chips)) {
@@ -122,6 +129,7 @@ void CompactPresetsSection::rebuildChips() {
         connect(chip, &PresetChip::deleteRequested, m_actions, &DestinationActions::deletePreset);
         m_rowLayout->insertWidget(at++, chip);
         m_chips.append(chip);
+        if (wasActive.contains(preset.id)) chip->playActivation(wasActive.value(preset.id));
     }
     const int height = m_chips.isEmpty() ? 0 : m_chips.first()->sizeHint().height();
     m_scroll->setFixedHeight(height);

@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -17,10 +18,17 @@ constexpr int kVerticalPadding = 4;
 constexpr int kSpacing = 3;
 constexpr double kRadius = 5;
 
+QColor mix(const QColor& from, const QColor& to, double t) {
+    auto channel = [t](double a, double b) { return a + (b - a) * t; };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}
+
 }  // namespace
 
 PresetChip::PresetChip(const DestinationPreset& preset, bool isActive, QWidget* parent)
-    : QAbstractButton(parent), m_preset(preset), m_active(isActive) {
+    : QAbstractButton(parent), m_preset(preset), m_active(isActive), m_highlight(new AnimatedValue(isActive ? 1 : 0, this)) {
+    connect(m_highlight, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("presetChip"));
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab, not taken by a click, so the focus ring marks keyboard use only.
@@ -51,6 +59,12 @@ void PresetChip::fillMenu(QMenu* menu) {
     connect(remove, &QAction::triggered, this, [this, preset] { emit deleteRequested(preset); });
 }
 
+void PresetChip::playActivation(bool wasActive) {
+    if (wasActive == m_active) return;
+    m_highlight->setImmediately(wasActive ? 1 : 0);
+    m_highlight->easeTo(m_active ? 1 : 0, kHighlightMs);
+}
+
 QFont PresetChip::nameFont() const {
     QFont f = font();
     f.setPixelSize(11);
@@ -78,7 +92,8 @@ void PresetChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_active ? blue() : withAlpha(primary(), 0.06));
+    const double lit = m_highlight->value();
+    p.setBrush(mix(withAlpha(primary(), 0.06), blue(), lit));
     p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
     if (hasFocus()) {
         // Reached with the keyboard: a ring, so Space knows where it lands.
@@ -87,7 +102,7 @@ void PresetChip::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
     }
 
-    const QColor ink = m_active ? QColor(Qt::white) : secondary();
+    const QColor ink = mix(secondary(), QColor(Qt::white), lit);
     p.setPen(ink);
     QRect content = rect().adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
     p.setFont(iconFont());

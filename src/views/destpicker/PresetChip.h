@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 
+class AnimatedValue;
 class QMenu;
 
 // One quick-target chip: a folder symbol and the preset's name on a small
@@ -16,6 +17,14 @@ public:
 
     const DestinationPreset& preset() const { return m_preset; }
     bool isActive() const { return m_active; }
+
+    // How long the highlight takes to follow a click.
+    static constexpr int kHighlightMs = 120;
+    // Paints the highlight moving from how it was (`wasActive`) to how it is;
+    // the chip's state is already final.
+    void playActivation(bool wasActive);
+    // The painted highlight: 0 plain … 1 active.
+    AnimatedValue* highlight() const { return m_highlight; }
 
     // The chip's menu items, in their order; tests trigger them directly.
     void fillMenu(QMenu* menu);
@@ -36,4 +45,5 @@ private:
 
     DestinationPreset m_preset;
     bool m_active;
+    AnimatedValue* m_highlight;
 };

@@ -6,13 +6,13 @@
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/FolderSymbol.h"
 #include "views/destpicker/PressableButtonStyle.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 using namespace CardPickerPalette;
 
@@ -44,32 +44,19 @@ double rootCardScale(bool pressed) { return pressed ? 0.97 : 1.0; }
 // ---- RootDirectoryCard ----
 
 RootDirectoryCard::RootDirectoryCard(QWidget* parent)
-    : QAbstractButton(parent), m_hoverAnimation(new QVariantAnimation(this)), m_pressAnimation(new QVariantAnimation(this)) {
+    : QAbstractButton(parent), m_hoverProgress(new AnimatedValue(0, this)), m_pressProgress(new AnimatedValue(0, this)) {
     setObjectName(QStringLiteral("rootDirectoryButton"));
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab, not taken by a click, so the focus ring marks keyboard use only.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_hoverAnimation->setDuration(150);
-    m_hoverAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_hoverProgress = v.toDouble();
-        update();
-    });
-    // A short spring: overshoots a little and settles.
-    m_pressAnimation->setDuration(200);
-    m_pressAnimation->setEasingCurve(QEasingCurve(QEasingCurve::OutBack));
-    connect(m_pressAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_pressProgress = v.toDouble();
-        update();
-    });
+    connect(m_hoverProgress, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_pressProgress, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     PressableButtonStyle::apply(this, [this](bool pressed) {
         m_pressing = pressed;
-        m_pressAnimation->stop();
-        m_pressAnimation->setStartValue(m_pressProgress);
-        m_pressAnimation->setEndValue(pressed ? 1.0 : 0.0);
-        m_pressAnimation->start();
+        // A short spring: overshoots a little and settles.
+        m_pressProgress->springTo(pressed ? 1.0 : 0.0, 0.2, 0.6);
     });
 }
 
@@ -141,10 +128,7 @@ void RootDirectoryCard::leaveEvent(QEvent* event) {
 void RootDirectoryCard::setHovering(bool hovering) {
     if (hovering == m_hovering) return;
     m_hovering = hovering;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(hovering ? 1.0 : 0.0);
-    m_hoverAnimation->start();
+    m_hoverProgress->easeTo(hovering ? 1.0 : 0.0, 150);
 }
 
 void RootDirectoryCard::paintEvent(QPaintEvent*) {
@@ -153,10 +137,10 @@ void RootDirectoryCard::paintEvent(QPaintEvent*) {
     const bool chosen = m_path.has_value();
     const RootCardLook normal = rootCardLook(chosen, false);
     const RootCardLook hovered = rootCardLook(chosen, true);
-    const double t = m_hoverProgress;
+    const double t = m_hoverProgress->value();
 
     // Scaled about the centre while pressed.
-    const double scale = 1.0 + (rootCardScale(true) - 1.0) * m_pressProgress;
+    const double scale = 1.0 + (rootCardScale(true) - 1.0) * m_pressProgress->value();
     const QPointF centre = QRectF(rect()).center();
     p.translate(centre);
     p.scale(scale, scale);

@@ -6,7 +6,7 @@
 
 class DestinationActions;
 class DestinationPickerModel;
-class QVariantAnimation;
+class AnimatedValue;
 
 // How the destination root card is drawn in each of its four states.
 struct RootCardLook {
@@ -57,10 +57,8 @@ private:
     std::optional<QString> m_path;
     bool m_hovering = false;
     bool m_pressing = false;
-    double m_hoverProgress = 0;  // 0 normal … 1 hovered, animated
-    double m_pressProgress = 0;  // 0 released … 1 pressed, springy
-    QVariantAnimation* m_hoverAnimation;
-    QVariantAnimation* m_pressAnimation;
+    AnimatedValue* m_hoverProgress;  // 0 normal … 1 hovered, eased
+    AnimatedValue* m_pressProgress;  // 0 released … 1 pressed, springy
 };
 
 // The destination root block at the top of the pane.
