@@ -176,7 +176,8 @@ private:
     EngineStatus copySingleFile(const FileEntry& entry, const QString& targetFolder, bool flatHierarchy,
                                 CopyCall& call, const std::function<void(qint64)>& onBytes, bool* handedOff);
     EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
-                               FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk);
+                               FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
+                               bool replaceExisting);
     FileTransfer::Environment transferEnvironment(CopyCall& call);
     // Once per run, when the destination keeps dropped pages cached.
     static void logCacheHintIgnored(const QString& destinationRoot);

@@ -439,7 +439,11 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
         });
         return std::nullopt;
     } else {
-        if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes)) return error;
+        // Under the overwrite policy a file of the same size at the target is
+        // not this card's copy unless the resume record said so above.
+        const bool replaceExisting = policy == ConflictResolution::alwaysOverwrite;
+        if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes, replaceExisting))
+            return error;
     }
     if (digests && sink.complete) digests->set(entry.relativePath, hasher.finalize());
     recordComplete();
@@ -467,7 +471,8 @@ void FileCopier::logCacheHintIgnored(const QString& destinationRoot) {
 }
 
 EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
-                                       FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk) {
+                                       FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
+                                       bool replaceExisting) {
     auto isNetwork = [&](const QString& path) {
         return m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(path) : DestinationChecks::isNetworkVolume(path);
     };
@@ -479,6 +484,7 @@ EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& ta
     CopyManifestState* manifest = call.manifest;
     // Without a resume record (the backup copy) nothing earlier is continued.
     options.resume = manifest != nullptr;
+    options.keepWholeTarget = !replaceExisting;
     FileTransfer::PartialRecord partial{[&](qint64 bytes) {
                                             manifest->setPartialFile(entry.relativePath, bytes);
                                             manifest->saveToDisk();

@@ -464,7 +464,8 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     // The target is already whole: nothing to copy. (A whole part file is
     // proven and moved into place by the attempt below instead.)
     struct stat targetInfo {};
-    if (!(resumeOffset == size && size > 0) && lstatKind(native(target), &targetInfo) == 1 &&
+    if (options.keepWholeTarget && !(resumeOffset == size && size > 0) &&
+        lstatKind(native(target), &targetInfo) == 1 &&
         targetInfo.st_size == size) {
         if (lstatKind(nativePart, &info) == 1) ::unlink(nativePart.constData());
         if (partial) partial->clear();

@@ -99,6 +99,10 @@ struct LargeCopyOptions {
     // Whether a part file left by an earlier run may be continued. A copy
     // that keeps no resume record starts from a fresh part file instead.
     bool resume = true;
+    // Whether a target already at the file's size may be taken as copied.
+    // The overwrite policy clears it: the file standing there can be another
+    // one of the same size, so the copy is written anew and renamed over it.
+    bool keepWholeTarget = true;
 };
 
 // Copies a large file in chunks into its part file, continuing from the part

@@ -236,6 +236,51 @@ TEST_F(FileCopierTest, ConflictPolicies) {
     }
 }
 
+// A large file of the same size at the target may be another clip: the
+// overwrite policy replaces it, even when nothing verifies the copy.
+TEST_F(FileCopierTest, AlwaysOverwriteReplacesALargeFileOfTheSameSize) {
+    const QByteArray data = bytes(200 * 1024, 21);
+    writeFile(card() + "/BIG.MOV", data);
+    SettingsStore::standard().setString("conflictResolution", "alwaysOverwrite");
+    for (const VerificationMode mode : {VerificationMode::none, VerificationMode::quick}) {
+        SCOPED_TRACE(int(mode));
+        writeFile(dest() + "/A001/BIG.MOV", bytes(data.size(), 22));
+        const auto job = copy(mode);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::completed);
+        EXPECT_EQ(job->copiedBytes(), data.size());
+        EXPECT_EQ(readFile(dest() + "/A001/BIG.MOV"), data);
+        EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/BIG.MOV.Dazovoda"));
+    }
+}
+
+// Resuming the same offload: a file its resume record lists as complete is
+// not copied again under the overwrite policy.
+TEST_F(FileCopierTest, AlwaysOverwriteKeepsAFileTheResumeRecordListsAsComplete) {
+    const QByteArray data = bytes(200 * 1024, 23);
+    writeFile(card() + "/DONE.MOV", data);
+    writeFile(card() + "/TODO.MOV", "rest");
+    writeFile(dest() + "/A001/DONE.MOV", data);
+    const QDateTime cardDate = QFileInfo(card() + "/DONE.MOV").lastModified().toUTC();
+    {
+        CopyManifestState record(QUuid::createUuid(), "A001", dest(), 2, data.size() + 4,
+                                 dest() + "/.Vovi_copy_manifest.json");
+        record.markFileComplete("DONE.MOV", data.size(), cardDate);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(dest() + "/A001/DONE.MOV").constData(), &before), 0);
+    SettingsStore::standard().setString("conflictResolution", "alwaysOverwrite");
+    const auto job = copy(VerificationMode::none);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed);
+    EXPECT_EQ(job->copiedBytes(), 4);  // only the file not yet recorded
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(dest() + "/A001/DONE.MOV").constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // never renamed over
+    EXPECT_EQ(readFile(dest() + "/A001/DONE.MOV"), data);
+    EXPECT_EQ(readFile(dest() + "/A001/TODO.MOV"), QByteArray("rest"));
+}
+
 TEST_F(FileCopierTest, CardsOfOneBatchSharingAFolderNameGetDistinctFolders) {
     writeFile(card("c1") + "/DCIM/A.JPG", "first card");
     writeFile(card("c2") + "/DCIM/A.JPG", "second card");
