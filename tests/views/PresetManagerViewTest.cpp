@@ -18,10 +18,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,39 @@ TEST_F(PresetManagerViewTest, DefaultAndDeleteKeepTheListConsistent) {
     trigger(c, "presetDelete");
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("presetManagerEmpty"))->isVisible());
+}
+
+TEST_F(PresetManagerViewTest, DeletedCardsFoldAwayAndAddedOnesUnfoldWhileTheListIsFinalAtOnce) {
+    open({a, b, c});
+    QCoreApplication::processEvents();
+    trigger(b, "presetDelete");
+    // The list is final at once; only a picture of the card folds away,
+    // taking no clicks, and is gone when the fold ends.
+    EXPECT_EQ(card(b), nullptr);
+    EXPECT_EQ(stored().size(), 2);
+    QPointer<QWidget> picture = sheet->findChild<QWidget*>(QStringLiteral("foldingPicture"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_GT(picture->height(), 0);
+    auto* fold = picture->findChild<QVariantAnimation*>();
+    ASSERT_NE(fold, nullptr);
+    EXPECT_EQ(fold->duration(), PresetManagerView::kDeleteMs);
+    EXPECT_EQ(fold->state(), QAbstractAnimation::Running);
+    fold->setCurrentTime(PresetManagerView::kDeleteMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(picture.isNull());
+
+    // An added preset's card unfolds; the cards that stay do not move.
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerAddFolder")), Qt::LeftButton);
+    ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/delta")));
+    ASSERT_TRUE(waitUntil([&] { return stored().size() == 3; }, 2000));
+    PresetCard* added = sheet->cardFor(stored().at(2).id);
+    ASSERT_NE(added, nullptr);
+    auto* unfold = added->findChild<QVariantAnimation*>();
+    ASSERT_NE(unfold, nullptr);
+    EXPECT_EQ(unfold->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(card(a)->findChild<QVariantAnimation*>(), nullptr);
+    EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("foldingPicture")), nullptr);
 }
 
 TEST_F(PresetManagerViewTest, AddFolderAddsANewPathOnceAndOnlyTheFirstIsTheDefault) {

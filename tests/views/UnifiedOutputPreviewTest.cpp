@@ -177,7 +177,7 @@ TEST_F(UnifiedOutputPreviewTest, UnfoldAndFoldAnimateOnlyThePaint) {
     EXPECT_EQ(folded->tree(), nullptr);
     ASSERT_NE(folded->foldAnimation(), nullptr);
     EXPECT_EQ(folded->foldAnimation()->state(), QAbstractAnimation::Running);
-    QPointer<QWidget> picture = folded->findChild<QWidget*>(u8("cardAccordionFoldingPicture"));
+    QPointer<QWidget> picture = folded->findChild<QWidget*>(u8("foldingPicture"));
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_GT(picture->height(), 0);

@@ -7,42 +7,14 @@
 #include "views/destpicker/TreeRowView.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FittedLabel.h"
-#include "views/shared/ViewAnimation.h"
+#include "views/shared/FoldAnimation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using namespace CardPickerPalette;
 using CardPickerBlocks::label;
-
-namespace {
-
-// The picture of a tree that is folding away, clipped at its bottom as its
-// height shrinks. It is only paint: the mouse passes through it.
-class FoldingPicture : public QWidget {
-public:
-    FoldingPicture(const QPixmap& picture, QWidget* parent) : QWidget(parent), m_picture(picture) {
-        setObjectName(QStringLiteral("cardAccordionFoldingPicture"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        setFixedHeight(pictureHeight());
-    }
-    int pictureHeight() const { return qRound(m_picture.height() / m_picture.devicePixelRatio()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-};
-
-}  // namespace
 
 CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card, const QString& destPath,
                                    QWidget* parent)
@@ -115,44 +87,14 @@ CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card
     }
 }
 
-QPixmap CardAccordionRow::treePicture() const {
-    if (!m_treeBox || !m_treeBox->isVisible() || m_treeBox->height() <= 0) return {};
-    return m_treeBox->grab();
-}
+QPixmap CardAccordionRow::treePicture() const { return FoldAnimation::pictureOf(m_treeBox); }
 
 void CardAccordionRow::playUnfold() {
-    if (!m_treeBox) return;
-    m_treeBox->setMaximumHeight(0);
-    animateHeight(m_treeBox, 0, m_treeBox->sizeHint().height(), false);
+    if (m_treeBox) m_foldAnimation = FoldAnimation::unfold(m_treeBox, kFoldMs);
 }
 
 void CardAccordionRow::playFold(const QPixmap& foldedTree) {
-    if (m_tree || foldedTree.isNull()) return;
-    auto* picture = new FoldingPicture(foldedTree, this);
-    layout()->addWidget(picture);
-    animateHeight(picture, picture->pictureHeight(), 0, true);
-}
-
-void CardAccordionRow::animateHeight(QWidget* box, int from, int to, bool deleteAtEnd) {
-    delete m_foldAnimation;
-    m_foldAnimation = new QVariantAnimation(this);
-    m_foldAnimation->setDuration(kFoldMs);
-    m_foldAnimation->setEasingCurve(ViewAnimation::easeInOut());
-    m_foldAnimation->setStartValue(from);
-    m_foldAnimation->setEndValue(to);
-    connect(m_foldAnimation, &QVariantAnimation::valueChanged, box, [box](const QVariant& height) {
-        box->setFixedHeight(height.toInt());
-    });
-    connect(m_foldAnimation, &QVariantAnimation::finished, box, [box, deleteAtEnd] {
-        if (deleteAtEnd) {
-            box->hide();
-            box->deleteLater();
-            return;
-        }
-        // Unfolded: the tree sizes itself again from here on.
-        box->setMinimumHeight(0);
-        box->setMaximumHeight(QWIDGETSIZE_MAX);
-    });
-    box->setFixedHeight(from);
-    m_foldAnimation->start();
+    if (m_tree) return;
+    auto* column = static_cast<QBoxLayout*>(layout());
+    m_foldAnimation = FoldAnimation::foldAway(column, column->count(), foldedTree, kFoldMs);
 }

@@ -3,11 +3,12 @@
 #include "views/destpicker/OutputPreviewLogic.h"
 
 #include <QPixmap>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 class CardTreeContent;
 class ClickableRow;
-class QVariantAnimation;
 
 // One card of the batch preview: a header (chevron, chip symbol, name,
 // remark, "…/output path/") that unfolds the card's full folder tree.
@@ -34,7 +35,7 @@ public:
     // A picture of the unfolded tree with its indent, for the row that
     // replaces this one folded; null while folded.
     QPixmap treePicture() const;
-    // The running fold or unfold; null when none has been played.
+    // The running fold or unfold; null when none is running.
     QVariantAnimation* foldAnimation() const { return m_foldAnimation; }
 
 signals:
@@ -46,7 +47,5 @@ private:
     ClickableRow* m_header = nullptr;
     CardTreeContent* m_tree = nullptr;
     QWidget* m_treeBox = nullptr;
-    QVariantAnimation* m_foldAnimation = nullptr;
-
-    void animateHeight(QWidget* box, int from, int to, bool deleteAtEnd);
+    QPointer<QVariantAnimation> m_foldAnimation;
 };

@@ -7,7 +7,9 @@
 #include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/shared/FoldAnimation.h"
 #include "views/shared/FolderChooser.h"
+#include "views/shared/ViewAnimation.h"
 #include "views/destpicker/PresetManagerModel.h"
 
 #include <QContextMenuEvent>
@@ -21,10 +23,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace CardPickerPalette;
 using CardPickerBlocks::label;
@@ -404,6 +409,23 @@ void PresetManagerView::rebuild() {
     if (m_shown == shown) return;
     m_shown = std::move(shown);
 
+    // A deleted preset's card folds away from where it stood and an added
+    // one unfolds, so the list visibly changes where it changed; nothing
+    // moves while the sheet is not on screen.
+    struct Left {
+        int index;
+        QPixmap picture;
+    };
+    QList<Left> left;
+    QSet<QUuid> wereShown;
+    const bool animate = isVisible() && !m_cards.isEmpty();
+    for (int i = 0; animate && i < m_cards.size(); ++i) {
+        const QUuid id = m_cards[i]->preset().id;
+        wereShown.insert(id);
+        const bool stays = std::any_of(presets.cbegin(), presets.cend(),
+                                       [&id](const DestinationPreset& p) { return p.id == id; });
+        if (!stays) left.append({i, FoldAnimation::pictureOf(m_cards[i])});
+    }
     // Old cards leave the list at once and are deleted later: the click or
     // menu entry that caused the rebuild may still be running inside one.
     for (PresetCard* card : std::as_const(m_cards)) {
@@ -421,7 +443,13 @@ void PresetManagerView::rebuild() {
         m_listColumn->insertWidget(m_listColumn->count() - 1, card);
         m_cards.append(card);
         if (editing) field = card->nameField();
+        if (animate && !wereShown.contains(preset.id)) FoldAnimation::unfold(card, ViewAnimation::kDefaultMs);
     }
+    // Each picture goes where its card stood, counted among what is in the
+    // list by then (the trailing stretch stays last).
+    for (const Left& gone : std::as_const(left))
+        FoldAnimation::foldAway(m_listColumn, std::min(gone.index, m_listColumn->count() - 1), gone.picture,
+                                kDeleteMs);
     if (field) {
         field->setFocus();
         field->selectAll();

@@ -75,6 +75,9 @@ public:
     // delete itself when it closes.
     static PresetManagerView* present(DestinationPickerModel* picker, QWidget* parent);
 
+    // How long a deleted preset's card takes to fold away.
+    static constexpr int kDeleteMs = 200;
+
     PresetManagerModel* model() const { return m_model; }
     PresetCard* cardFor(const QUuid& id) const;
     // The card's entry menu; the context menu also offers Select This Target.
