@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -218,6 +219,19 @@ TEST_F(PresetManagerViewTest, DeletedCardsFoldAwayAndAddedOnesUnfoldWhileTheList
     EXPECT_EQ(unfold->state(), QAbstractAnimation::Running);
     EXPECT_EQ(card(a)->findChild<QVariantAnimation*>(), nullptr);
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("foldingPicture")), nullptr);
+}
+
+TEST_F(PresetManagerViewTest, DoneAndTheEmptyListsButtonAreFilledWithTheAccentColour) {
+    open({});
+    for (const char* name : {"presetManagerDone", "presetManagerSelectFolder"}) {
+        auto* button = sheet->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        const QImage picture = button->grab().toImage();
+        // Sampled left of the text, inside the rounded fill.
+        const QColor fill = picture.pixelColor(4, picture.height() / 2);
+        EXPECT_GT(fill.blue(), 200) << name;
+        EXPECT_LT(fill.red(), 80) << name;
+    }
 }
 
 TEST_F(PresetManagerViewTest, AddFolderAddsANewPathOnceAndOnlyTheFirstIsTheDefault) {

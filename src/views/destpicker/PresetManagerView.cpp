@@ -52,6 +52,18 @@ QPushButton* barButton(QWidget* parent, const QString& symbol, const QString& te
     return button;
 }
 
+// The sheet's main actions: filled with the accent colour, white text. The
+// large one invites the first preset of an empty list.
+void makeProminent(QPushButton* button, bool large) {
+    setCardFont(button, large ? 13 : 11, QFont::Medium);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                         " border-radius: %2px; padding: %3; }"
+                                         "QPushButton:pressed { background: %4; }")
+                              .arg(css(blue()), QString::number(large ? 7 : 5),
+                                   large ? QStringLiteral("7px 16px") : QStringLiteral("3px 10px"),
+                                   css(blue().darker(115))));
+}
+
 // A folder as the panel names it, without a trailing separator ("/" stays).
 QString folderPath(const QString& chosen) {
     QString path = chosen;
@@ -260,6 +272,7 @@ QWidget* PresetManagerView::buildTitleBar() {
     auto* done = new QPushButton(L10n::done(), bar);
     done->setObjectName(QStringLiteral("presetManagerDone"));
     done->setDefault(true);
+    makeProminent(done, false);
     // A rename still open is dropped: only the selection is applied.
     connect(done, &QPushButton::clicked, this, [this] {
         m_model->done();
@@ -297,6 +310,7 @@ QWidget* PresetManagerView::buildEmptyState() {
                                     L10n::volPickerSelectFolderAdd(),
                                 empty);
     add->setObjectName(QStringLiteral("presetManagerSelectFolder"));
+    makeProminent(add, true);
     connect(add, &QPushButton::clicked, this, &PresetManagerView::pickFolderAndAdd);
     column->addWidget(add, 0, Qt::AlignHCenter);
     column->addStretch(1);
