@@ -234,6 +234,24 @@ TEST_F(PresetManagerViewTest, DoneAndTheEmptyListsButtonAreFilledWithTheAccentCo
     }
 }
 
+TEST_F(PresetManagerViewTest, RenamingKeepsTheCardsPartsInPlaceAndBarButtonsApart) {
+    open({a, b});
+    sheet->resize(560, 420);
+    sheet->model()->beginRename(b);
+    QCoreApplication::processEvents();
+    auto badgeX = [&](const DestinationPreset& p) {
+        return card(p)->findChild<QLabel*>(QStringLiteral("presetCardBadge"))->geometry().x();
+    };
+    EXPECT_EQ(badgeX(b), badgeX(a));
+    QLineEdit* field = card(b)->nameField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_LT(field->geometry().x(), badgeX(b) + 36 + 24);  // right after the badge
+
+    auto* add = sheet->findChild<QPushButton*>(QStringLiteral("presetManagerAddFolder"));
+    auto* discover = sheet->findChild<QPushButton*>(QStringLiteral("presetManagerDiscoverSMB"));
+    EXPECT_GE(discover->geometry().left() - add->geometry().right(), 6);
+}
+
 TEST_F(PresetManagerViewTest, AddFolderAddsANewPathOnceAndOnlyTheFirstIsTheDefault) {
     open({});
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerSelectFolder")), Qt::LeftButton);

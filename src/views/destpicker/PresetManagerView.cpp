@@ -128,7 +128,9 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
         // Return ends the rename here and goes no further: the sheet would
         // otherwise take it as a click on Done and close.
         m_nameField->installEventFilter(this);
-        text->addWidget(m_nameField);
+        // Held to the left: a fixed-width field would otherwise let the row
+        // centre its parts and move the badge.
+        text->addWidget(m_nameField, 0, Qt::AlignLeft);
     } else {
         auto* nameRow = new QHBoxLayout;
         nameRow->setSpacing(6);
@@ -325,6 +327,8 @@ QWidget* PresetManagerView::buildBottomBar() {
     column->addWidget(divider(bar));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(11, 11, 11, 11);
+    // Set here: a nested row would take the column's spacing of 0.
+    row->setSpacing(8);
     auto* add = barButton(bar, QStringLiteral("folder.badge.plus"), L10n::volPickerAddFolder(),
                           QStringLiteral("presetManagerAddFolder"));
     connect(add, &QPushButton::clicked, this, &PresetManagerView::pickFolderAndAdd);
