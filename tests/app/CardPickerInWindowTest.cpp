@@ -1,8 +1,5 @@
 #include "app/ContentView.h"
-#include "app/CopyEngineBridge.h"
-#include "app/VolumeSource.h"
 #include "l10n/L10n.h"
-#include "model/VolumeScanner.h"
 #include "views/cardpicker/CardPickerView.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardRowView.h"
@@ -10,6 +7,7 @@
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
+#include "support/WindowFakes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,31 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class IdleEngine : public CopyEngineBridge {
-public:
-    QList<JobPtr> batchJobs() const override { return {}; }
-    void startBatchCopy(const BatchCopyRequest&) override {}
-    void cancelCopy() override {}
-    void cancelAll() override {}
-    void loadReports() override {}
-};
-
-// The real scanner over a fake mount table.
-class FixtureScannerSource : public VolumeSource {
-public:
-    explicit FixtureScannerSource(const VolumeLayerOptions& options) : m_scanner(new VolumeScanner(options, this)) {
-        connect(m_scanner, &VolumeScanner::volumesChanged, this, &VolumeSource::volumesChanged);
-    }
-    QList<VolumeInfo> volumes() const override { return m_scanner->volumes(); }
-    void startMonitoring() override {}
-    void stopMonitoring() override {}
-    QObject* scannerObject() override { return m_scanner; }
-    VolumeScanner* scanner() const { return m_scanner; }
-
-private:
-    VolumeScanner* m_scanner;
-};
 
 TEST(CardPickerInWindow, TwoCardsDestinationAndRemarkLandInTheWindowsBatchState) {
     TempHome home;

@@ -1,10 +1,9 @@
 #include "app/ContentView.h"
-#include "app/CopyEngineBridge.h"
-#include "app/VolumeSource.h"
 #include "l10n/L10n.h"
 
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
+#include "support/WindowFakes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,15 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class IdleEngine : public CopyEngineBridge {
-public:
-    QList<JobPtr> batchJobs() const override { return {}; }
-    void startBatchCopy(const BatchCopyRequest&) override {}
-    void cancelCopy() override {}
-    void cancelAll() override {}
-    void loadReports() override {}
-};
 
 // The start keys in the real window: they open the pre-copy confirmation
 // only while the copy is ready, and a focused text field keeps Ctrl+C.

@@ -4,16 +4,14 @@
 // scripts/screenshots runs it under a virtual X server for both languages.
 #include "app/Application.h"
 #include "app/ContentView.h"
-#include "app/CopyEngineBridge.h"
-#include "app/VolumeSource.h"
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
 #include "model/DestinationPreset.h"
-#include "model/VolumeScanner.h"
 
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
+#include "support/WindowFakes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,32 +23,6 @@
 #include <memory>
 
 namespace {
-
-// The window only looks at the engine: nothing is copied.
-class IdleEngine : public CopyEngineBridge {
-public:
-    QList<JobPtr> batchJobs() const override { return {}; }
-    void startBatchCopy(const BatchCopyRequest&) override {}
-    void cancelCopy() override {}
-    void cancelAll() override {}
-    void loadReports() override {}
-};
-
-// The real volume scanner over a fake mount table.
-class FixtureScannerSource : public VolumeSource {
-public:
-    explicit FixtureScannerSource(const VolumeLayerOptions& options) : m_scanner(new VolumeScanner(options, this)) {
-        connect(m_scanner, &VolumeScanner::volumesChanged, this, &VolumeSource::volumesChanged);
-    }
-    QList<VolumeInfo> volumes() const override { return m_scanner->volumes(); }
-    void startMonitoring() override {}
-    void stopMonitoring() override {}
-    QObject* scannerObject() override { return m_scanner; }
-    VolumeScanner* scanner() const { return m_scanner; }
-
-private:
-    VolumeScanner* m_scanner;
-};
 
 void writeFile(const QString& path, qint64 size) {
     QDir().mkpath(QFileInfo(path).path());
