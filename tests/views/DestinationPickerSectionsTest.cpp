@@ -3,6 +3,7 @@
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/DestinationPickerView.h"
 #include "views/destpicker/PresetChip.h"
+#include "views/shared/ActionMenu.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/destpicker/ProjectNameSection.h"
 #include "views/destpicker/RootDirectorySection.h"
@@ -172,12 +173,19 @@ TEST_F(DestinationPickerSectionsTest, ChipMenuDeletesAndMovesItsPreset) {
     window.destination = QStringLiteral("/srv/raid");
     view.refresh();
 
-    QMenu menu;
+    ActionMenu menu;
     chips()[0]->fillMenu(&menu);
     QStringList names;
     for (QAction* action : menu.actions()) names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
     EXPECT_EQ(names, (QStringList{"presetModifyPath", "-", "presetDelete"}));
     EXPECT_EQ(menu.actions()[0]->text(), L10n::volPickerModifyPath());
+    // Delete is painted in red; Modify Path in the menu's own text colour.
+    QAction* remove = menu.actions()[2];
+    EXPECT_TRUE(ActionMenu::isDestructive(remove));
+    EXPECT_FALSE(ActionMenu::isDestructive(menu.actions()[0]));
+    EXPECT_EQ(menu.styleOptionFor(remove).palette.color(QPalette::Text), ActionMenu::destructiveColor());
+    EXPECT_EQ(menu.styleOptionFor(remove).palette.color(QPalette::WindowText), ActionMenu::destructiveColor());
+    EXPECT_NE(menu.styleOptionFor(menu.actions()[0]).palette.color(QPalette::Text), ActionMenu::destructiveColor());
 
     menu.actions()[0]->trigger();
     ASSERT_EQ(chooser.openCount(), 1);

@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/ActionMenu.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
 
@@ -37,7 +38,7 @@ PresetChip::PresetChip(const DestinationPreset& preset, bool isActive, QWidget* 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        auto* menu = new QMenu(this);
+        auto* menu = new ActionMenu(this);
         menu->setObjectName(QStringLiteral("presetChipMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         fillMenu(menu);
@@ -54,8 +55,11 @@ void PresetChip::fillMenu(QMenu* menu) {
     modify->setObjectName(QStringLiteral("presetModifyPath"));
     connect(modify, &QAction::triggered, this, [this, preset] { emit modifyPathRequested(preset); });
     menu->addSeparator();
-    QAction* remove = menu->addAction(L10n::volPickerDeletePreset());
+    QAction* remove = menu->addAction(SymbolGlyphs::icon(QStringLiteral("trash"), ActionMenu::destructiveColor()),
+                                      L10n::volPickerDeletePreset());
     remove->setObjectName(QStringLiteral("presetDelete"));
+    // Deleting asks no confirmation, so the entry says in red what it does.
+    ActionMenu::markDestructive(remove);
     connect(remove, &QAction::triggered, this, [this, preset] { emit deleteRequested(preset); });
 }
 
