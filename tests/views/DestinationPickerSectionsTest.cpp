@@ -205,6 +205,43 @@ TEST_F(DestinationPickerSectionsTest, ChipMenuDeletesAndMovesItsPreset) {
     EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
 }
 
+TEST_F(DestinationPickerSectionsTest, AddedChipsFadeInAndDeletedOnesFadeOutWhileTheListIsFinalAtOnce) {
+    const DestinationPreset raid(QStringLiteral("Raid"), QStringLiteral("/srv/raid"), {}, {}, false);
+    DestinationPreset::saveAll({raid});
+    view.model()->reloadPresets();
+    view.refresh();
+    ASSERT_EQ(chips().size(), 1);
+    PresetChip* first = chips()[0];
+
+    const DestinationPreset nas(QStringLiteral("Nas"), QStringLiteral("/srv/nas"), {}, {}, false);
+    DestinationPreset::saveAll({raid, nas});
+    view.model()->reloadPresets();
+    view.refresh();
+    ASSERT_EQ(chips().size(), 2);
+    EXPECT_EQ(chips()[1]->preset().id, nas.id);
+    EXPECT_TRUE(chips()[1]->appearance()->isRunning());
+    EXPECT_EQ(chips()[1]->appearance()->target(), 1.0);
+    EXPECT_LT(chips()[1]->appearance()->value(), 1.0);
+    EXPECT_FALSE(chips()[0]->appearance()->isRunning());
+    EXPECT_EQ(chips()[0]->appearance()->value(), 1.0);
+
+    // Deleting: the list drops the chip at once; its picture fades where it
+    // stood and takes no clicks.
+    QMenu menu;
+    chips()[1]->fillMenu(&menu);
+    menu.actions().last()->trigger();
+    ASSERT_EQ(chips().size(), 1);
+    EXPECT_EQ(chips()[0]->preset().id, raid.id);
+    EXPECT_NE(chips()[0], first);
+    auto* leaving = view.findChild<PresetChip*>(QStringLiteral("presetChipLeaving"));
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->preset().id, nas.id);
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(leaving->appearance()->isRunning());
+    EXPECT_EQ(leaving->appearance()->target(), 0.0);
+    EXPECT_FALSE(chips()[0]->appearance()->isRunning());
+}
+
 TEST_F(DestinationPickerSectionsTest, ManageLinkAsksForThePresetManager) {
     view.model()->setPresets({DestinationPreset(QStringLiteral("Raid"), QStringLiteral("/srv/raid"))});
     QSignalSpy asked(view.model(), &DestinationPickerModel::presetManagerRequested);

@@ -8,6 +8,7 @@
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/PresetChip.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -104,20 +106,29 @@ void CompactPresetsSection::refresh() {
 }
 
 void CompactPresetsSection::rebuildChips() {
+    // The first chips, and those of a section that was empty and comes back,
+    // arrive with the section itself rather than one by one.
+    const bool hadChips = !m_chips.isEmpty();
     m_built = true;
     m_shownPresets = m_model->presets();
     m_shownDestination = m_model->destinationURL();
     // A chip that stays but changes its highlight plays the change, so a
-    // click visibly moves the highlight from one chip to the other.
+    // click visibly moves the highlight from one chip to the other. Chips of
+    // presets that were added fade in, those of deleted presets fade out.
+    const bool animate = isVisible();
     QHash<QUuid, bool> wasActive;
-    if (isVisible()) {
-        for (PresetChip* chip : std::as_const(m_chips)) wasActive.insert(chip->preset().id, chip->isActive());
-    }
-    // Old chips leave the row at once; a chip whose click is still being
-    // handled is deleted once that is done.
+    for (PresetChip* chip : std::as_const(m_chips)) wasActive.insert(chip->preset().id, chip->isActive());
+    QSet<QUuid> kept;
+    for (const DestinationPreset& preset : std::as_const(m_shownPresets)) kept.insert(preset.id);
+    // Old chips leave the row's layout at once; a chip whose click is still
+    // being handled is deleted once that is done.
     for (PresetChip* chip : std::as_const(m_chips)) {
-        chip->hide();
         m_rowLayout->removeWidget(chip);
+        if (animate && !kept.contains(chip->preset().id)) {
+            chip->playDisappearance(ViewAnimation::kDefaultMs);
+            continue;
+        }
+        chip->hide();
         chip->deleteLater();
     }
     m_chips.clear();
@@ -128,8 +139,15 @@ void CompactPresetsSection::rebuildChips() {
         connect(chip, &PresetChip::modifyPathRequested, m_actions, &DestinationActions::changePresetPath);
         connect(chip, &PresetChip::deleteRequested, m_actions, &DestinationActions::deletePreset);
         m_rowLayout->insertWidget(at++, chip);
+        // Shown now rather than when the layout next runs, so a chip deleted
+        // in the same turn still has a place to fade out from.
+        chip->show();
         m_chips.append(chip);
-        if (wasActive.contains(preset.id)) chip->playActivation(wasActive.value(preset.id));
+        if (!animate) continue;
+        if (wasActive.contains(preset.id))
+            chip->playActivation(wasActive.value(preset.id));
+        else if (hadChips)
+            chip->playAppearance(ViewAnimation::kDefaultMs);
     }
     const int height = m_chips.isEmpty() ? 0 : m_chips.first()->sizeHint().height();
     m_scroll->setFixedHeight(height);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+
 using namespace CardPickerPalette;
 
 namespace {
@@ -28,8 +30,10 @@ QColor mix(const QColor& from, const QColor& to, double t) {
 }  // namespace
 
 PresetChip::PresetChip(const DestinationPreset& preset, bool isActive, QWidget* parent)
-    : QAbstractButton(parent), m_preset(preset), m_active(isActive), m_highlight(new AnimatedValue(isActive ? 1 : 0, this)) {
+    : QAbstractButton(parent), m_preset(preset), m_active(isActive), m_highlight(new AnimatedValue(isActive ? 1 : 0, this)),
+      m_appearance(new AnimatedValue(1, this)) {
     connect(m_highlight, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_appearance, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("presetChip"));
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab, not taken by a click, so the focus ring marks keyboard use only.
@@ -69,6 +73,28 @@ void PresetChip::playActivation(bool wasActive) {
     m_highlight->easeTo(m_active ? 1 : 0, kHighlightMs);
 }
 
+void PresetChip::playAppearance(int ms) {
+    m_appearance->setImmediately(0);
+    m_appearance->easeTo(1, ms);
+}
+
+void PresetChip::playDisappearance(int ms) {
+    setObjectName(QStringLiteral("presetChipLeaving"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    if (ms <= 0 || !isVisible()) {
+        hide();
+        deleteLater();
+        return;
+    }
+    raise();
+    connect(m_appearance, &AnimatedValue::valueChanged, this, [this] {
+        if (m_appearance->value() <= 0) deleteLater();
+    });
+    m_appearance->easeTo(0, ms);
+}
+
 QFont PresetChip::nameFont() const {
     QFont f = font();
     f.setPixelSize(11);
@@ -95,6 +121,7 @@ QSize PresetChip::sizeHint() const {
 void PresetChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(std::clamp(m_appearance->value(), 0.0, 1.0));
     p.setPen(Qt::NoPen);
     const double lit = m_highlight->value();
     p.setBrush(mix(withAlpha(primary(), 0.06), blue(), lit));

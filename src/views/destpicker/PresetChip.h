@@ -26,6 +26,14 @@ public:
     // The painted highlight: 0 plain … 1 active.
     AnimatedValue* highlight() const { return m_highlight; }
 
+    // Fades the chip in, for a preset that has just been added.
+    void playAppearance(int ms);
+    // Fades the chip out where it stands and deletes it; it already left the
+    // row's layout and takes no input meanwhile.
+    void playDisappearance(int ms);
+    // The painted opacity: 0 gone … 1 shown.
+    AnimatedValue* appearance() const { return m_appearance; }
+
     // The chip's menu items, in their order; tests trigger them directly.
     void fillMenu(QMenu* menu);
 
@@ -46,4 +54,5 @@ private:
     DestinationPreset m_preset;
     bool m_active;
     AnimatedValue* m_highlight;
+    AnimatedValue* m_appearance;
 };
