@@ -86,12 +86,6 @@ void DestinationPickerView::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) m_model->onAppear();
 }
 
-QWidget* DestinationPickerView::placeholder(const QString& objectName) {
-    auto* widget = new QWidget(m_column);
-    widget->setObjectName(objectName);
-    return widget;
-}
-
 QWidget* DestinationPickerView::buildHeader() {
     auto* row = new QWidget(m_column);
     row->setObjectName(QStringLiteral("destPickerHeader"));

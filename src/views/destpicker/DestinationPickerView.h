@@ -44,7 +44,6 @@ private:
 
     // Which of the sections that come and go are shown.
     void updateSections();
-    QWidget* placeholder(const QString& objectName);
 
     DestinationPickerModel* m_model;
     DestinationActions* m_actions;
