@@ -8,6 +8,7 @@
 #include "engine/FileCopier_p.h"
 #include "engine/FileTransfer.h"
 #include "l10n/L10n.h"
+#include "model/ConcurrentDualHasher.h"
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
 #include "platform/Console.h"
@@ -413,8 +414,8 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
         }
     }
 
-    DualHasher hasher;
-    FileTransfer::SourceSink sink{[&] { hasher = DualHasher(); },
+    ConcurrentDualHasher hasher;
+    FileTransfer::SourceSink sink{[&] { hasher.reset(); },
                                   [&](const char* data, qint64 length) { hasher.update(QByteArrayView(data, length)); }};
     FileTransfer::SourceSink* sinkPointer = digests ? &sink : nullptr;
     if (entry.size <= m_tuning.largeFileThreshold) {
