@@ -8,7 +8,6 @@
 #include "engine/FileCopier_p.h"
 #include "engine/FileTransfer.h"
 #include "l10n/L10n.h"
-#include "model/ConcurrentDualHasher.h"
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
 #include "platform/Console.h"
@@ -414,8 +413,8 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
         }
     }
 
-    ConcurrentDualHasher hasher;
-    FileTransfer::SourceSink sink{[&] { hasher.reset(); },
+    DualHasher hasher;
+    FileTransfer::SourceSink sink{[&] { hasher = DualHasher(); },
                                   [&](const char* data, qint64 length) { hasher.update(QByteArrayView(data, length)); }};
     FileTransfer::SourceSink* sinkPointer = digests ? &sink : nullptr;
     if (entry.size <= m_tuning.largeFileThreshold) {

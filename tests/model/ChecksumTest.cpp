@@ -1,5 +1,4 @@
 #include "model/ChecksumVerifier.h"
-#include "model/ConcurrentDualHasher.h"
 #include "platform/HardwareSHA256.h"
 
 #include <QFile>
@@ -86,33 +85,6 @@ TEST_F(ChecksumTest, DualHasherFedInPiecesEqualsOnePass) {
     EXPECT_TRUE(lowerHex.match(hash.sha256).hasMatch());
     EXPECT_EQ(hash.sha256.size(), 64);
     EXPECT_EQ(hash.md5.size(), 32);
-}
-
-TEST_F(ChecksumTest, ConcurrentHasherMatchesOnePassAcrossSplitAndSmallPiecesAndResets) {
-    constexpr qsizetype split = ConcurrentDualHasher::kSplitThreshold;
-    const QByteArray data = randomBytes(5 * split + 3);
-    // Pieces above and below the hand-over size, an empty one, and one of
-    // exactly that size, in one run; -1 stands for the rest of the data.
-    const qsizetype sizes[] = {split, 0, 5, 2 * split + 1, split - 1, -1};
-    ConcurrentDualHasher hasher;
-    hasher.update(QByteArrayView(data.constData(), 1000));  // a run abandoned midway
-    hasher.reset();
-    qsizetype at = 0;
-    for (qsizetype size : sizes) {
-        if (size < 0) size = data.size() - at;
-        hasher.update(QByteArrayView(data.constData() + at, size));
-        at += size;
-    }
-    ASSERT_EQ(at, data.size());
-    const DualHash hash = hasher.finalize();
-    EXPECT_EQ(hash.sha256, oneShot(EVP_sha256(), data));
-    EXPECT_EQ(hash.md5, oneShot(EVP_md5(), data));
-
-    hasher.reset();
-    hasher.update(QByteArrayView(data.constData(), 2 * split));
-    const DualHash second = hasher.finalize();
-    EXPECT_EQ(second.sha256, oneShot(EVP_sha256(), data.left(2 * split)));
-    EXPECT_EQ(second.md5, oneShot(EVP_md5(), data.left(2 * split)));
 }
 
 TEST_F(ChecksumTest, UnreadablePathsReportTheSystemError) {
