@@ -399,21 +399,34 @@ TEST(MainWindow, CopyMenuPostsWithoutKeyEquivalents) {
     EXPECT_EQ(window.findChild<QAction*>("startCopyAction")->text(), "Start Copy Ctrl+K");
 }
 
-TEST(MainWindow, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopped) {
+// The application's window over a fake engine, with one card's copy running.
+class CopyingWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        L10n::setCurrent(AppLanguage::english);
+        auto engine = std::make_unique<FakeEngine>();
+        auto volumes = std::make_unique<FixedVolumeSource>();
+        fake = engine.get();
+        const VolumeInfo a = card("A001", 1'000);
+        volumes->setVolumes({a});
+        content = new ContentView(std::move(engine), std::move(volumes), nullptr);
+        window = std::make_unique<ImageVoviCopierApp>(content);
+        window->show();
+        content->setBatchSelectedVolumes({a.id});
+        ASSERT_TRUE(content->startBatchCopy(dest.path()));
+        ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    }
+    void TearDown() override { L10n::setCurrent(AppLanguage::system); }
+
     TempHome home;
     QTemporaryDir dest;
-    L10n::setCurrent(AppLanguage::english);
-    auto engine = std::make_unique<FakeEngine>();
-    auto volumes = std::make_unique<FixedVolumeSource>();
-    FakeEngine* fake = engine.get();
-    const VolumeInfo a = card("A001", 1'000);
-    volumes->setVolumes({a});
-    auto* content = new ContentView(std::move(engine), std::move(volumes), nullptr);
-    ImageVoviCopierApp window(content);
-    window.show();
-    content->setBatchSelectedVolumes({a.id});
-    ASSERT_TRUE(content->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    FakeEngine* fake = nullptr;
+    ContentView* content = nullptr;
+    std::unique_ptr<ImageVoviCopierApp> window;
+};
+
+TEST_F(CopyingWindowTest, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopped) {
+    ImageVoviCopierApp& window = *this->window;
     fake->jobs[0]->setStatus(CopyJobStatus::copying);
     emit fake->jobsChanged();
 
@@ -436,23 +449,10 @@ TEST(MainWindow, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopped) {
     EXPECT_TRUE(window.isVisible());
     fake->finish({CopyJobStatus::cancelled});
     EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 2000));
-    L10n::setCurrent(AppLanguage::system);
 }
 
-TEST(MainWindow, ClosingWhenTheCopyEndedWhileAskingClosesAtOnce) {
-    TempHome home;
-    QTemporaryDir dest;
-    auto engine = std::make_unique<FakeEngine>();
-    auto volumes = std::make_unique<FixedVolumeSource>();
-    FakeEngine* fake = engine.get();
-    const VolumeInfo a = card("A001", 1'000);
-    volumes->setVolumes({a});
-    auto* content = new ContentView(std::move(engine), std::move(volumes), nullptr);
-    ImageVoviCopierApp window(content);
-    window.show();
-    content->setBatchSelectedVolumes({a.id});
-    ASSERT_TRUE(content->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+TEST_F(CopyingWindowTest, ClosingWhenTheCopyEndedWhileAskingClosesAtOnce) {
+    ImageVoviCopierApp& window = *this->window;
     EXPECT_FALSE(window.close());
     auto* alert = window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert"));
     ASSERT_NE(alert, nullptr);
