@@ -1,6 +1,6 @@
 // Opens the real main window with two fake camera cards selected and a
 // destination chosen, and saves a picture of the whole window.
-// Usage: ScreenshotDriver <en|zh> <output.png>
+// Usage: ScreenshotDriver <en|zh> <output folder>  (writes window-<en|zh>.png)
 // scripts/screenshots runs it under a virtual X server for both languages.
 #include "app/Application.h"
 #include "app/ContentView.h"
@@ -47,9 +47,9 @@ int fail(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: ScreenshotDriver <en|zh> <output.png>");
+    if (argc != 3) return fail("usage: ScreenshotDriver <en|zh> <output folder>");
     const QString language = QString::fromLocal8Bit(argv[1]);
-    const QString output = QString::fromLocal8Bit(argv[2]);
+    const QString output = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("window-%1.png").arg(language));
     if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
 
     // Settings, camera tags and reports of this run stay in a throw-away home.
