@@ -2,7 +2,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardRemark.h"
 #include "views/cardpicker/CardSelection.h"
-#include "views/cardpicker/CardUsage.h"
+#include "views/shared/CardUsage.h"
 #include "views/cardpicker/MediaStatsModel.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "views/cardpicker/CardRowView.h"
 #include "views/cardpicker/CardSource.h"
 #include "views/cardpicker/MediaStatsSection.h"
-#include "views/cardpicker/QuickAddCameraDialog.h"
+#include "views/shared/QuickAddCameraDialog.h"
 
 #include "support/EventLoop.h"
 #include "support/ScriptedFolderChooser.h"

@@ -6,7 +6,7 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardIconSlot.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardUsage.h"
+#include "views/shared/CardUsage.h"
 #include "views/cardpicker/MediaStatsSection.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "views/cardpicker/CardPickerModel.h"
 
-#include "views/cardpicker/CardUsage.h"
+#include "views/shared/CardUsage.h"
 
 namespace CardPickerModel {
 

@@ -18,7 +18,7 @@
 #include "views/cardpicker/CardRowView.h"
 #include "views/cardpicker/CardSource.h"
 #include "views/cardpicker/CardSelection.h"
-#include "views/cardpicker/QuickAddCameraDialog.h"
+#include "views/shared/QuickAddCameraDialog.h"
 #include "views/shared/FolderChooser.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "model/VolumeIconKind.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/shared/SymbolGlyphs.h"
-#include "views/cardpicker/CardUsage.h"
+#include "views/shared/CardUsage.h"
 #include "views/cardpicker/MediaStatsModel.h"
 
 #include <QPainter>

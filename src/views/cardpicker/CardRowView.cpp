@@ -6,7 +6,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
-#include "views/cardpicker/CardUsage.h"
+#include "views/shared/CardUsage.h"
 #include "views/cardpicker/EjectButtonView.h"
 #include "views/shared/ViewAnimation.h"
 

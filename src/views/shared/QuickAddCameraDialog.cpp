@@ -1,4 +1,4 @@
-#include "views/cardpicker/QuickAddCameraDialog.h"
+#include "views/shared/QuickAddCameraDialog.h"
 
 #include "l10n/L10n.h"
 

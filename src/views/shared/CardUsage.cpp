@@ -1,4 +1,4 @@
-#include "views/cardpicker/CardUsage.h"
+#include "views/shared/CardUsage.h"
 
 #include "views/cardpicker/CardPickerPalette.h"
 
