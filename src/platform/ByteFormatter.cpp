@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace ByteFormatter {
 namespace {
@@ -40,6 +41,21 @@ QString format(qint64 bytes) {
         ++unit;
     }
     return sign + number(value, decimals[unit]) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+QString formatSpeed(double bytesPerSecond) {
+    // Never cast a value outside the 64-bit range (or NaN) to an integer:
+    // that is undefined and shows nonsense.
+    qint64 whole = 0;
+    if (!std::isfinite(bytesPerSecond))
+        whole = 0;
+    else if (bytesPerSecond >= 9223372036854775808.0)
+        whole = std::numeric_limits<qint64>::max();
+    else if (bytesPerSecond <= -9223372036854775808.0)
+        whole = std::numeric_limits<qint64>::min();
+    else
+        whole = static_cast<qint64>(bytesPerSecond);
+    return format(whole) + QStringLiteral("/s");
 }
 
 }  // namespace ByteFormatter

@@ -10,4 +10,9 @@ namespace ByteFormatter {
 
 QString format(qint64 bytes);
 
+// A rate in bytes per second, truncated toward zero to whole bytes, plus "/s".
+// A rate that is not finite reads as 0 bytes; one beyond the 64-bit range as
+// the nearest end of it.
+QString formatSpeed(double bytesPerSecond);
+
 }  // namespace ByteFormatter

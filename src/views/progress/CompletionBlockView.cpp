@@ -1,0 +1,91 @@
+#include "views/progress/CompletionBlockView.h"
+
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/progress/ProgressStyle.h"
+#include "views/shared/SymbolGlyphs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+CompletionBlockView::CompletionBlockView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("completionBlock"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_statusLine = ProgressStyle::label(this, "completionStatusLine", 13, QFont::DemiBold);
+    m_badgeRow = new QWidget(this);
+    m_badgeRow->setObjectName(QStringLiteral("completionBadges"));
+    auto* badges = new QHBoxLayout(m_badgeRow);
+    badges->setContentsMargins(0, 0, 0, 0);
+    badges->setSpacing(10);
+    m_passed = new ResultBadge("passedBadge", CardPickerPalette::green(), QStringLiteral("checkmark"), m_badgeRow);
+    m_failed = new ResultBadge("failedBadge", CardPickerPalette::red(), QStringLiteral("xmark"), m_badgeRow);
+    badges->addWidget(m_passed);
+    badges->addWidget(m_failed);
+    badges->addStretch(1);
+    column->addWidget(m_statusLine);
+    column->addWidget(m_badgeRow);
+    m_badgeRow->hide();
+}
+
+void CompletionBlockView::setValues(CopyJobStatus status, qint64 checksumErrors, const QList<FileVerifyResult>& results,
+                                    FullVerifyAlgorithm algorithm) {
+    const std::optional<CopyProgressLogic::CompletionLine> line = CopyProgressLogic::completionLine(status, checksumErrors);
+    ProgressStyle::setShown(m_statusLine, line.has_value());
+    if (line) {
+        ProgressStyle::setText(m_statusLine, ProgressStyle::withSymbol(line->symbol, line->text));
+        ProgressStyle::setColor(m_statusLine, line->color);
+    }
+
+    ProgressStyle::setShown(m_badgeRow, !results.isEmpty());
+    if (results.isEmpty()) return;
+    // Two flag reads per file: thousands of results count in microseconds,
+    // and holding a copy of the list would make every append by the engine
+    // copy it whole.
+    const CopyProgressLogic::BadgeCounts counts = CopyProgressLogic::badgeCounts(results, algorithm);
+    m_passed->setValues(counts.passed, L10n::progressPassed());
+    m_failed->setValues(counts.failed, L10n::progressFailed());
+    ProgressStyle::setShown(m_failed, counts.failed >= 1);
+}
+
+ResultBadge::ResultBadge(const char* objectName, const QColor& color, const QString& icon, QWidget* parent)
+    : QWidget(parent), m_color(color) {
+    setObjectName(QLatin1String(objectName));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 5, 10, 5);
+    column->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(3);
+    auto* symbol = ProgressStyle::label(this, "badgeSymbol", 10);
+    symbol->setText(SymbolGlyphs::glyph(icon));
+    m_count = ProgressStyle::label(this, "badgeCount", 12, QFont::Bold);
+    top->addStretch(1);
+    top->addWidget(symbol);
+    top->addWidget(m_count);
+    top->addStretch(1);
+    m_label = ProgressStyle::label(this, "badgeLabel", 9);
+    m_label->setAlignment(Qt::AlignHCenter);
+    column->addLayout(top);
+    column->addWidget(m_label);
+    ProgressStyle::setColor(this, color);
+    for (QLabel* l : {symbol, m_count, m_label}) ProgressStyle::setColor(l, color);
+}
+
+void ResultBadge::setValues(qint64 count, const QString& label) {
+    ProgressStyle::setText(m_count, QString::number(count));
+    ProgressStyle::setText(m_label, label);
+}
+
+QString ResultBadge::countText() const { return m_count->text(); }
+QString ResultBadge::labelText() const { return m_label->text(); }
+
+void ResultBadge::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(CardPickerPalette::withAlpha(m_color, 0.08));
+    p.drawRoundedRect(QRectF(rect()), 6, 6);
+}

@@ -1,0 +1,200 @@
+#include "views/progress/CopyProgressLogic.h"
+
+#include "app/CopyProgressFormat.h"
+#include "l10n/L10n.h"
+#include "model/CopyJob.h"
+#include "platform/SettingsStore.h"
+#include "views/cardpicker/CardPickerPalette.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+using namespace CardPickerPalette;
+
+namespace CopyProgressLogic {
+
+namespace {
+
+QColor purple() { return named(QStringLiteral("purple")); }
+
+// Sums of byte counters saturate instead of wrapping: a wrapped sum would
+// show a negative total.
+qint64 saturatingAdd(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+// A finite double inside the 64-bit range, truncated toward zero; nothing
+// for anything else, which has no integer worth showing.
+std::optional<qint64> wholeNumber(double value) {
+    if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0) return std::nullopt;
+    return static_cast<qint64>(value);
+}
+
+}  // namespace
+
+StatusAppearance statusAppearance(CopyJobStatus status, qint64 checksumErrors) {
+    const bool errors = checksumErrors > 0;
+    switch (status) {
+    case CopyJobStatus::pending: return {QStringLiteral("clock"), secondary(), L10n::progressWaiting()};
+    case CopyJobStatus::scanning: return {QStringLiteral("magnifyingglass"), blue(), L10n::progressScanningFiles()};
+    case CopyJobStatus::copying:
+        return {QStringLiteral("arrow.right.doc.on.clipboard"), green(), L10n::progressCopyingFiles()};
+    case CopyJobStatus::verifying:
+        return {QStringLiteral("checkmark.shield"), errors ? orange() : purple(), L10n::progressVerifyingFiles()};
+    case CopyJobStatus::syncingBackup:
+        return {QStringLiteral("arrow.trianglehead.clockwise"), orange(), L10n::progressSyncingBackup()};
+    case CopyJobStatus::completed:
+        return {QStringLiteral("checkmark.circle.fill"), errors ? orange() : green(),
+                errors ? L10n::progressCompletedWithErrors() : L10n::progressCompleted() + QStringLiteral(" ✓")};
+    case CopyJobStatus::failed: return {QStringLiteral("xmark.circle.fill"), red(), L10n::progressCopyFailed()};
+    case CopyJobStatus::cancelled: return {QStringLiteral("stop.circle.fill"), secondary(), L10n::progressCancelled()};
+    }
+    return {};
+}
+
+CardAppearance cardAppearance(CopyJobStatus status) {
+    switch (status) {
+    case CopyJobStatus::pending:
+    case CopyJobStatus::scanning: return {QStringLiteral("clock"), blue()};
+    case CopyJobStatus::copying: return {QStringLiteral("arrow.right.circle.fill"), blue()};
+    case CopyJobStatus::verifying: return {QStringLiteral("checkmark.shield.fill"), blue()};
+    case CopyJobStatus::syncingBackup: return {QStringLiteral("arrow.trianglehead.clockwise.fill"), orange()};
+    case CopyJobStatus::completed: return {QStringLiteral("checkmark.circle.fill"), green()};
+    case CopyJobStatus::failed: return {QStringLiteral("xmark.circle.fill"), red()};
+    case CopyJobStatus::cancelled: return {QStringLiteral("stop.circle.fill"), secondary()};
+    }
+    return {};
+}
+
+bool isActive(CopyJobStatus status) {
+    return status == CopyJobStatus::copying || status == CopyJobStatus::verifying ||
+           status == CopyJobStatus::scanning || status == CopyJobStatus::syncingBackup;
+}
+
+bool hasActiveJobs(const QList<CopyJobStatus>& batchStatuses) {
+    for (CopyJobStatus status : batchStatuses)
+        if (isActive(status)) return true;
+    return false;
+}
+
+bool showsCancelButton(CopyJobStatus status, bool isBatchMode, const QList<CopyJobStatus>& batchStatuses) {
+    return isActive(status) || (isBatchMode && hasActiveJobs(batchStatuses));
+}
+
+FullVerifyAlgorithm currentAlgorithm(const SettingsStore& store) {
+    const QString raw = store.optionalString(QStringLiteral("checksumAlgorithm")).value_or(QStringLiteral("SHA-256+MD5"));
+    return fullVerifyAlgorithmFromRawValue(raw).value_or(FullVerifyAlgorithm::both);
+}
+
+QString verificationModeSetting(const SettingsStore& store) {
+    return store.optionalString(QStringLiteral("verificationMode")).value_or(QStringLiteral("full"));
+}
+
+Sections sections(const SectionInput& in) {
+    Sections s;
+    s.batchOverview = in.isBatchMode && in.batchJobCount > 0;
+    s.copyBlock = in.status == CopyJobStatus::copying;
+    s.verifyBlock = in.status == CopyJobStatus::verifying;
+    s.completionBlock = in.status == CopyJobStatus::completed || in.status == CopyJobStatus::failed ||
+                        in.status == CopyJobStatus::cancelled;
+    s.speedChart = (in.status == CopyJobStatus::copying && in.copySampleCount >= 2) ||
+                   (in.status == CopyJobStatus::verifying && in.verifySampleCount >= 2);
+    s.hashBlock = in.status == CopyJobStatus::verifying && in.hasSourceHash;
+    s.currentFile = in.hasCurrentFile;
+    s.failedFiles = in.hasFailedFiles;
+    s.batchCards = in.isBatchMode && in.batchJobCount > 1;
+    s.errorBanner = in.hasErrorMessage;
+    return s;
+}
+
+QString percentText(double fraction) { return CopyProgressFormat::percentText(fraction); }
+
+QString formattedETA(double speed, qint64 copiedBytes, qint64 totalBytes) {
+    if (!isMeasuredSpeed(speed) || copiedBytes >= totalBytes) return L10n::progressCalculating();
+    // Both counters are published by the engine; their difference could only
+    // overflow for nonsense values, which then have no estimate either.
+    qint64 remaining = 0;
+    if (__builtin_sub_overflow(totalBytes, copiedBytes, &remaining)) return L10n::progressCalculating();
+    const std::optional<qint64> seconds = wholeNumber(double(remaining) / speed);
+    if (!seconds) return L10n::progressCalculating();
+    return L10n::formatETA(*seconds);
+}
+
+bool showsETA(CopyJobStatus status, double speed, qint64 copiedBytes, qint64 totalBytes) {
+    return status == CopyJobStatus::copying && isMeasuredSpeed(speed) && copiedBytes < totalBytes;
+}
+
+bool isMeasuredSpeed(double speed) { return std::isfinite(speed) && speed > 0; }
+
+std::optional<QString> copyDetail(double speed) {
+    if (!isMeasuredSpeed(speed)) return std::nullopt;
+    return CopyProgressFormat::formatSpeed(speed);
+}
+
+QString verifyDetail(qint64 validatedFileCount, qint64 totalFileCount, double verifySpeed) {
+    QString text = QString::number(validatedFileCount) + QLatin1Char('/') + QString::number(totalFileCount) +
+                   QLatin1Char(' ') + L10n::progressFilesVerifiedSimple();
+    if (isMeasuredSpeed(verifySpeed))
+        text += QStringLiteral(" · ") + QString::number(verifySpeed, 'f', 1) + QLatin1Char(' ') + L10n::speedFilesPerSec();
+    return text;
+}
+
+QString verifyTitle(FullVerifyAlgorithm algorithm) {
+    return L10n::progressVerifyTitle() + QStringLiteral(" (") + displayName(algorithm) + QLatin1Char(')');
+}
+
+std::optional<CompletionLine> completionLine(CopyJobStatus status, qint64 checksumErrors) {
+    switch (status) {
+    case CopyJobStatus::completed:
+        if (checksumErrors == 0)
+            return CompletionLine{QStringLiteral("checkmark.seal.fill"), L10n::progressAllPassed() + QStringLiteral(" ✓"),
+                                  green()};
+        return CompletionLine{QStringLiteral("checkmark.seal"),
+                              L10n::copyCompletedWithErrors(int(std::clamp<qint64>(checksumErrors, INT_MIN, INT_MAX))),
+                              orange()};
+    case CopyJobStatus::failed: return CompletionLine{QStringLiteral("xmark.seal.fill"), L10n::progressCopyFailed(), red()};
+    case CopyJobStatus::cancelled:
+        return CompletionLine{QStringLiteral("stop.circle.fill"), L10n::progressCancelled(), secondary()};
+    default: return std::nullopt;
+    }
+}
+
+BadgeCounts badgeCounts(const QList<FileVerifyResult>& results, FullVerifyAlgorithm algorithm) {
+    BadgeCounts counts;
+    for (const FileVerifyResult& result : results) {
+        if (result.passed(algorithm))
+            ++counts.passed;
+        else
+            ++counts.failed;
+    }
+    return counts;
+}
+
+BatchTotals batchTotals(const QList<const CopyJob*>& jobs) {
+    BatchTotals totals;
+    totals.jobCount = int(jobs.size());
+    for (const CopyJob* job : jobs) {
+        totals.totalBytes = saturatingAdd(totals.totalBytes, job->totalBytes());
+        totals.copiedBytes = saturatingAdd(totals.copiedBytes, job->copiedBytes());
+        if (job->status() == CopyJobStatus::completed) ++totals.completed;
+        if (job->status() == CopyJobStatus::failed) ++totals.failed;
+    }
+    totals.progress = totals.totalBytes > 0 ? double(totals.copiedBytes) / double(totals.totalBytes) : 0.0;
+    return totals;
+}
+
+QString batchCountText(const BatchTotals& totals) {
+    return QString::number(totals.completed + totals.failed) + QLatin1Char('/') + QString::number(totals.jobCount) +
+           QLatin1Char(' ') + L10n::batchCompleted();
+}
+
+std::optional<QString> cardPercent(const CopyJob& job) {
+    if (job.totalBytes() <= 0) return std::nullopt;
+    return percentText(job.copyProgress());
+}
+
+}  // namespace CopyProgressLogic

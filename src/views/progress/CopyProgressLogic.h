@@ -1,0 +1,123 @@
+#pragma once
+
+#include "model/CopyJobStatus.h"
+#include "model/FileVerifyResult.h"
+#include "model/VerificationMode.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class CopyJob;
+class SettingsStore;
+
+// What the copy progress view shows, worked out from a job's published values
+// without any widget, so the rules can be checked on their own.
+namespace CopyProgressLogic {
+
+// Symbol, colour and title of a job's stage in the header.
+struct StatusAppearance {
+    QString symbol;
+    QColor color;
+    QString title;
+};
+StatusAppearance statusAppearance(CopyJobStatus status, qint64 checksumErrors);
+
+// Symbol and colour of a job's row in the batch card list.
+struct CardAppearance {
+    QString symbol;
+    QColor color;
+};
+CardAppearance cardAppearance(CopyJobStatus status);
+
+// Scanning, copying, verifying or syncing the backup: work a cancel would stop.
+bool isActive(CopyJobStatus status);
+// Whether any job of the batch is active; false for an empty batch.
+bool hasActiveJobs(const QList<CopyJobStatus>& batchStatuses);
+bool showsCancelButton(CopyJobStatus status, bool isBatchMode, const QList<CopyJobStatus>& batchStatuses);
+
+// The full-verification algorithm of the setting "checksumAlgorithm", read
+// now; unset or unknown text gives both.
+FullVerifyAlgorithm currentAlgorithm(const SettingsStore& store);
+// The raw text of the setting "verificationMode"; "full" when unset.
+QString verificationModeSetting(const SettingsStore& store);
+
+// Which sections of the view are present for the job's current values.
+struct SectionInput {
+    CopyJobStatus status = CopyJobStatus::pending;
+    bool isBatchMode = false;
+    int batchJobCount = 0;
+    int copySampleCount = 0;
+    int verifySampleCount = 0;
+    bool hasSourceHash = false;
+    bool hasCurrentFile = false;
+    bool hasFailedFiles = false;
+    bool hasErrorMessage = false;
+};
+struct Sections {
+    bool batchOverview = false;
+    bool copyBlock = false;
+    bool verifyBlock = false;
+    bool completionBlock = false;
+    bool speedChart = false;
+    bool hashBlock = false;
+    bool currentFile = false;
+    bool failedFiles = false;
+    bool batchCards = false;
+    bool errorBanner = false;
+};
+Sections sections(const SectionInput& input);
+
+// The fraction × 100, truncated toward zero, plus "%"; a fraction that is not
+// finite reads "0%".
+QString percentText(double fraction);
+// The remaining time from the copy speed and the byte counters, or
+// "Calculating…" whenever no meaningful estimate exists (no speed, a speed
+// that is not finite, nothing left, an estimate beyond any clock).
+QString formattedETA(double speed, qint64 copiedBytes, qint64 totalBytes);
+// Whether the statistics card shows its remaining-time row.
+bool showsETA(CopyJobStatus status, double speed, qint64 copiedBytes, qint64 totalBytes);
+// A speed worth showing: positive and finite.
+bool isMeasuredSpeed(double speed);
+
+// The copy block's speed capsule; empty while no speed is measured.
+std::optional<QString> copyDetail(double speed);
+// The verify block's capsule: files verified of all, and the rate in files
+// per second with one decimal once it is measured.
+QString verifyDetail(qint64 validatedFileCount, qint64 totalFileCount, double verifySpeed);
+QString verifyTitle(FullVerifyAlgorithm algorithm);
+
+// The completion block's status line; none for a job still under way.
+struct CompletionLine {
+    QString symbol;
+    QString text;
+    QColor color;
+};
+std::optional<CompletionLine> completionLine(CopyJobStatus status, qint64 checksumErrors);
+
+// Verified files that passed or failed under `algorithm`.
+struct BadgeCounts {
+    qint64 passed = 0;
+    qint64 failed = 0;
+};
+BadgeCounts badgeCounts(const QList<FileVerifyResult>& results, FullVerifyAlgorithm algorithm);
+
+// The batch overview's figures. A cancelled job counts as neither completed
+// nor failed.
+struct BatchTotals {
+    qint64 totalBytes = 0;
+    qint64 copiedBytes = 0;
+    double progress = 0;
+    int completed = 0;
+    int failed = 0;
+    int jobCount = 0;
+};
+BatchTotals batchTotals(const QList<const CopyJob*>& jobs);
+// "2/3 completed": finished (completed or failed) of all.
+QString batchCountText(const BatchTotals& totals);
+// The percentage a card row shows; none while its size is unknown.
+std::optional<QString> cardPercent(const CopyJob& job);
+
+}  // namespace CopyProgressLogic

@@ -1,0 +1,50 @@
+#include "views/progress/ProgressStyle.h"
+
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/SymbolGlyphs.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace ProgressStyle {
+
+QFont font(const QWidget* widget, int pixelSize, QFont::Weight weight, bool monospaced) {
+    QFont f = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : widget->font();
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const char* objectName, int pixelSize, QFont::Weight weight, bool monospaced) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(objectName));
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font(parent, pixelSize, weight, monospaced));
+    return l;
+}
+
+void setText(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+}
+
+void setColor(QWidget* widget, const QColor& color) {
+    if (widget->palette().color(QPalette::WindowText) == color) return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+void setShown(QWidget* widget, bool shown) {
+    if (widget->isHidden() == shown) widget->setVisible(shown);
+}
+
+QString withSymbol(const QString& symbolName, const QString& text) {
+    return SymbolGlyphs::glyph(symbolName) + QLatin1Char(' ') + text;
+}
+
+QColor purple() { return CardPickerPalette::named(QStringLiteral("purple")); }
+
+}  // namespace ProgressStyle

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/FileCopier.h"
+#include "views/progress/CopyProgressView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+// A host for the copy progress view, as a window would be: it copies a
+// temporary card with a real FileCopier and embeds a view for the job the
+// engine makes, with cancel wired to the engine. Each write to the
+// destination waits `writeDelay`, so the copy lasts long enough for the
+// engine to measure speeds.
+class CopyProgressHost {
+public:
+    explicit CopyProgressHost(std::chrono::milliseconds writeDelay = std::chrono::milliseconds(0)) {
+        QDir().mkpath(card());
+        QDir().mkpath(destination());
+        FileCopier::Tuning tuning;
+        tuning.isNetworkVolume = [](const QString&) { return false; };
+        if (writeDelay.count() > 0)
+            tuning.writeFault = [writeDelay](const QString&, qint64, char*, qint64) {
+                std::this_thread::sleep_for(writeDelay);
+            };
+        copier.setTuning(tuning);
+        QObject::connect(&copier, &FileCopier::currentJobChanged, &copier, [this] {
+            const FileCopier::JobPtr job = copier.currentJob();
+            if (!job) return;
+            if (view) {
+                view->setJob(job);
+                return;
+            }
+            view = std::make_unique<CopyProgressView>(job, [this] { copier.cancelCopy(); });
+            view->resize(460, 640);
+            view->show();
+            if (onView) onView(*view);
+        });
+        QObject::connect(&copier, &FileCopier::copyFinished, &copier, [this](FileCopier::JobPtr) { finished = true; });
+    }
+
+    QString card() const { return m_dir.filePath(QStringLiteral("A001")); }
+    QString destination() const { return m_dir.filePath(QStringLiteral("dest")); }
+
+    // `count` clips of `size` bytes, each with different content.
+    void fillCard(int count, qint64 size) {
+        for (int i = 0; i < count; ++i) {
+            const QString path = QStringLiteral("%1/PRIVATE/M4ROOT/CLIP/C%2.MP4").arg(card()).arg(i, 4, 10, QLatin1Char('0'));
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) continue;
+            QByteArray data(qsizetype(size), char('a' + i % 26));
+            data[0] = char(i);
+            file.write(data);
+        }
+    }
+
+    void start(VerificationMode mode = VerificationMode::full) {
+        const VolumeInfo volume(card(), QStringLiteral("A001"), 0, 0, true, true, false, std::nullopt, std::nullopt);
+        copier.startCopy(volume, destination(), mode, std::nullopt, std::nullopt, std::nullopt, false, false, false,
+                         std::nullopt);
+    }
+
+    FileCopier copier;
+    std::unique_ptr<CopyProgressView> view;
+    // Called once, right after the view was made for the first job.
+    std::function<void(CopyProgressView&)> onView;
+    bool finished = false;
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,108 @@
+#include "model/SpeedHistoryRecorder.h"
+#include "views/progress/ProgressBlockView.h"
+
+#include "support/CopyProgressHost.h"
+
+#include "ProgressTestSupport.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+// What the view showed at one moment of a real copy.
+struct Snapshot {
+    CopyJobStatus status;
+    QString title;
+    QStringList visible;
+};
+
+class CopyProgressHarnessTest : public ProgressTest {};
+
+TEST_F(CopyProgressHarnessTest, FollowsARealCopyThroughCopyingVerifyingAndCompleted) {
+    SettingsStore::standard().setInt("copyParallelism", 2);
+    CopyProgressHost host(std::chrono::milliseconds(40));
+    host.fillCard(12, 96 * 1024);
+
+    QList<Snapshot> snapshots;
+    QString highestCopyPercent = "0%";
+    host.onView = [&](CopyProgressView& view) {
+        CopyJob* job = view.job().get();
+        // Connected after the view: the view has taken note of each change
+        // when these run, so what they see is what the window would draw.
+        QObject::connect(job, &CopyJob::statusChanged, &view, [&view, &snapshots](CopyJobStatus status) {
+            view.refreshNow();
+            Snapshot shot{status, view.findChild<QLabel*>("statusTitle")->text(), {}};
+            for (const char* name : {"copyProgressBlock", "verifyProgressBlock", "completionBlock", "cancelButton",
+                                     "hashBlock", "statsVerifyRow"})
+                if (!view.findChild<QWidget*>(name)->isHidden()) shot.visible.append(QLatin1String(name));
+            snapshots.append(shot);
+        });
+        QObject::connect(job, &CopyJob::changed, &view, [&view, job, &highestCopyPercent] {
+            if (job->status() != CopyJobStatus::copying || job->copiedBytes() == 0) return;
+            view.refreshNow();
+            highestCopyPercent = view.findChild<ProgressBlockView*>("copyProgressBlock")->percentText();
+        });
+    };
+    host.start();
+    ASSERT_TRUE(waitUntil([&] { return host.finished; }, 60000));
+    ASSERT_TRUE(host.view);
+    const FileCopier::JobPtr job = host.view->job();
+    ASSERT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+
+    auto shotOf = [&](CopyJobStatus status) -> const Snapshot* {
+        for (const Snapshot& shot : snapshots)
+            if (shot.status == status) return &shot;
+        return nullptr;
+    };
+    const Snapshot* copying = shotOf(CopyJobStatus::copying);
+    const Snapshot* verifying = shotOf(CopyJobStatus::verifying);
+    const Snapshot* completed = shotOf(CopyJobStatus::completed);
+    ASSERT_TRUE(copying && verifying && completed);
+    EXPECT_EQ(copying->title, "Copying files…");
+    EXPECT_TRUE(copying->visible.contains("copyProgressBlock") && copying->visible.contains("cancelButton"));
+    EXPECT_EQ(verifying->title, "Verifying files…");
+    EXPECT_TRUE(verifying->visible.contains("verifyProgressBlock"));
+    EXPECT_FALSE(verifying->visible.contains("copyProgressBlock"));
+    EXPECT_EQ(completed->title, "Copy Complete ✓");
+    EXPECT_EQ(completed->visible, (QStringList{"completionBlock", "statsVerifyRow"}));
+    EXPECT_EQ(highestCopyPercent, "100%");
+
+    // The end state, drawn: every file verified and counted.
+    host.view->refreshNow();
+    EXPECT_EQ(host.view->findChild<QLabel*>("completionStatusLine")->text(), "✔ All files verified ✓");
+    EXPECT_EQ(host.view->findChild<QWidget*>("passedBadge")->findChild<QLabel*>("badgeCount")->text(), "12");
+    EXPECT_TRUE(host.view->findChild<QWidget*>("failedBadge")->isHidden());
+    EXPECT_EQ(host.view->findChild<QLabel*>("statsFilesValue")->text(), "12 / 12");
+    EXPECT_EQ(host.view->findChild<QLabel*>("statsErrorsValue")->text(), "0");
+
+    // The copy lasted long enough for measured speeds: one session was saved from them.
+    EXPECT_FALSE(host.view->speedRecorder().samples().isEmpty());
+    ASSERT_EQ(host.view->speedRecorder().baselineRecords().size(), 1);
+    const SpeedSessionRecord session = host.view->speedRecorder().baselineRecords().first();
+    EXPECT_EQ(session.sourceName, "A001");
+    EXPECT_EQ(session.totalFiles, 12);
+    EXPECT_EQ(session.totalBytes, 12 * 96 * 1024);
+    EXPECT_GT(session.averageCopySpeed, 0);
+    EXPECT_EQ(session.verificationMode, "full");
+}
+
+TEST_F(CopyProgressHarnessTest, CancelButtonStopsTheRealCopy) {
+    SettingsStore::standard().setInt("copyParallelism", 1);
+    CopyProgressHost host(std::chrono::milliseconds(40));
+    host.fillCard(40, 32 * 1024);
+    host.start();
+    ASSERT_TRUE(waitUntil([&] { return host.view && host.view->job()->status() == CopyJobStatus::copying; }, 20000));
+    host.view->refreshNow();
+    auto* cancel = host.view->findChild<QWidget*>("cancelButton");
+    ASSERT_FALSE(cancel->isHidden());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return host.finished; }, 20000));
+    EXPECT_EQ(host.view->job()->status(), CopyJobStatus::cancelled);
+    host.view->refreshNow();
+    EXPECT_TRUE(host.view->findChild<QWidget*>("cancelButton")->isHidden());
+    EXPECT_EQ(host.view->findChild<QLabel*>("completionStatusLine")->text(), "◼ Cancelled");
+    EXPECT_TRUE(host.view->speedRecorder().baselineRecords().isEmpty());
+}
+
+}  // namespace
