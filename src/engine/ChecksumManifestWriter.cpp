@@ -2,6 +2,12 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QFile>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
 namespace ChecksumManifestWriter {
 namespace {
 
@@ -82,6 +88,32 @@ int write(const QString& destinationRoot, const Input& input, FullVerifyAlgorith
     for (const QString& name : fileNames(algorithm))
         if (AtomicFile::write(folder + name, document)) ++written;
     return written;
+}
+
+QStringList fileNames(FullVerifyAlgorithm algorithm, int n) {
+    QStringList names = fileNames(algorithm);
+    if (n > 0)
+        for (QString& name : names) name.insert(name.size() - 5, QLatin1Char(' ') + QString::number(n));
+    return names;
+}
+
+QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
+                        const QDateTime& generatedAt) {
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    auto taken = [&](const QString& name) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(prefix + name).constData(), &info) == 0;
+    };
+    const QByteArray document = encode(input, algorithm, generatedAt);
+    for (int n = 0; n < 1000; ++n) {
+        const QStringList names = fileNames(algorithm, n);
+        if (std::any_of(names.begin(), names.end(), taken)) continue;
+        QStringList written;
+        for (const QString& name : names)
+            if (AtomicFile::write(prefix + name, document)) written << name;
+        return written;
+    }
+    return {};
 }
 
 }  // namespace ChecksumManifestWriter

@@ -38,4 +38,15 @@ QByteArray encode(const Input& input, FullVerifyAlgorithm algorithm, const QDate
 int write(const QString& destinationRoot, const Input& input, FullVerifyAlgorithm algorithm,
           const QDateTime& generatedAt = QDateTime::currentDateTimeUtc());
 
+// The algorithm's file names with the number `n` (" 1", " 2" … before
+// ".json"; none for 0).
+QStringList fileNames(FullVerifyAlgorithm algorithm, int n);
+
+// Writes the algorithm's files into `folder` (a card's own folder) without
+// ever replacing a manifest already there (an earlier card of the same label,
+// an earlier run): the names take the lowest number at which none of them
+// exists yet. Returns the names written.
+QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
+                        const QDateTime& generatedAt = QDateTime::currentDateTimeUtc());
+
 }  // namespace ChecksumManifestWriter

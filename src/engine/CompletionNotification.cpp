@@ -16,22 +16,28 @@ int asTextCount(qint64 count) { return int(std::clamp<qint64>(count, 0, std::num
 }  // namespace
 
 DesktopNotifier::Notification build(const QUuid& jobId, const QString& sourceName, qint64 copiedFileCount,
-                                    qint64 checksumErrors, bool playSound) {
+                                    qint64 checksumErrors, bool playSound, bool verified) {
     const bool hasErrors = checksumErrors != 0;
     DesktopNotifier::Notification notice;
     notice.identifier = jobId.toString(QUuid::WithoutBraces).toUpper();
     notice.title = L10n::copierCopyCompleteTitle(hasErrors);
-    notice.body = hasErrors ? L10n::copierCopyCompleteErrorBody(sourceName, asTextCount(checksumErrors))
-                            : L10n::copierCopyCompleteBody(sourceName, asTextCount(copiedFileCount));
+    if (hasErrors)
+        notice.body = L10n::copierCopyCompleteErrorBody(sourceName, asTextCount(checksumErrors));
+    else if (verified)
+        notice.body = L10n::copierCopyCompleteBody(sourceName, asTextCount(copiedFileCount));
+    else
+        notice.body = L10n::copierCopyCompleteNotVerifiedBody(sourceName, asTextCount(copiedFileCount));
     notice.playSound = playSound;
     return notice;
 }
 
-void send(const CopyJob& job, DesktopNotifier& notifier, const SettingsStore& settings) {
+void send(const CopyJob& job, DesktopNotifier& notifier, const SettingsStore& settings, bool verified) {
     notifier.post(build(job.id(), job.sourceVolume().name, job.copiedFileCount(), job.checksumErrors(),
-                        EngineSettings::completionSound(settings)));
+                        EngineSettings::completionSound(settings), verified));
 }
 
-void send(const CopyJob& job) { send(job, DesktopNotifier::shared(), SettingsStore::standard()); }
+void send(const CopyJob& job, bool verified) {
+    send(job, DesktopNotifier::shared(), SettingsStore::standard(), verified);
+}
 
 }  // namespace CompletionNotification

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
+#include "platform/MountTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -44,7 +46,6 @@ bool isNetworkMagic(unsigned long type) {
     case 0x5346414F:   // AFS
     case 0x00C36400:   // Ceph
     case 0x01021997:   // 9P
-    case 0x65735546:   // FUSE (GVfs, sshfs, ...)
     case 0x73757245:   // Coda
     case 0x564C:       // NCP
         return true;
@@ -53,7 +54,34 @@ bool isNetworkMagic(unsigned long type) {
     }
 }
 
+constexpr unsigned long kFuseMagic = 0x65735546;
+
+// The mount-table type of the FUSE mount holding `path`, found by its device
+// number (FUSE mounts get one of their own); empty when not found.
+QString fuseMountType(const QByteArray& path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return {};
+    const QString device = QStringLiteral("%1:%2").arg(major(info.st_dev)).arg(minor(info.st_dev));
+    QString type;
+    for (const MountEntry& entry : MountTable::read())
+        if (entry.device == device) type = entry.fsType;  // the last one mounted is the one visible
+    return type;
+}
+
+bool isNetworkAt(const QByteArray& path, unsigned long type) {
+    return isNetworkFileSystem(type, type == kFuseMagic ? fuseMountType(path) : QString());
+}
+
 }  // namespace
+
+bool isNetworkFileSystem(unsigned long statfsType, const QString& mountFsType) {
+    // FUSE carries both kinds: shares (GVfs, sshfs, rclone) and USB drives
+    // through ntfs-3g or exfat-fuse, which the mount table names "fuseblk"
+    // because a block device lies behind them. A FUSE mount of unknown type
+    // counts as a share, as before.
+    if (statfsType == kFuseMagic) return mountFsType != QLatin1String("fuseblk");
+    return isNetworkMagic(statfsType);
+}
 
 qint64 spaceMargin(qint64 totalBytes) { return std::max<qint64>(totalBytes / 20, kMinimumMargin); }
 qint64 spaceNeeded(qint64 totalBytes) { return totalBytes + spaceMargin(totalBytes); }
@@ -83,8 +111,9 @@ bool checkWritable(const QString& folder) {
 
 bool isNetworkVolume(const QString& path) {
     struct statfs info {};
-    if (::statfs(existingAncestor(path).constData(), &info) != 0) return false;
-    return isNetworkMagic((unsigned long)(info.f_type) & 0xFFFFFFFFul);
+    const QByteArray folder = existingAncestor(path);
+    if (::statfs(folder.constData(), &info) != 0) return false;
+    return isNetworkAt(folder, (unsigned long)(info.f_type) & 0xFFFFFFFFul);
 }
 
 SpaceFigures probeSpace(const QString& folder) {
@@ -92,7 +121,7 @@ SpaceFigures probeSpace(const QString& folder) {
     const QByteArray path = existingAncestor(folder);
     struct statfs fsInfo {};
     if (::statfs(path.constData(), &fsInfo) == 0)
-        figures.isLocal = !isNetworkMagic((unsigned long)(fsInfo.f_type) & 0xFFFFFFFFul);
+        figures.isLocal = !isNetworkAt(path, (unsigned long)(fsInfo.f_type) & 0xFFFFFFFFul);
     struct statvfs info {};
     if (::statvfs(path.constData(), &info) != 0) {
         figures.readError = QString::fromLocal8Bit(std::strerror(errno));

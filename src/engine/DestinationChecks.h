@@ -35,7 +35,13 @@ SpaceFigures probeSpace(const QString& folder);
 
 // Whether the volume holding `path` lies on another machine (NFS, SMB/CIFS,
 // AFS, Ceph, 9P, FUSE shares such as GVfs and sshfs). False when unknown.
+// A drive that a FUSE driver mounts from a block device (ntfs-3g,
+// exfat-fuse: type "fuseblk") is local.
 bool isNetworkVolume(const QString& path);
+
+// The rule behind isNetworkVolume: the statfs magic, and for FUSE the mount
+// table's file-system type of the mount that holds the path.
+bool isNetworkFileSystem(unsigned long statfsType, const QString& mountFsType);
 
 // The space rule: a network volume that reports no capacity passes, a local
 // one whose capacity cannot be learnt fails. Writes the console and engine-log

@@ -22,7 +22,7 @@ FileCopier::~FileCopier() {
     // Destruction cancels nothing that the user asked for, but no thread may
     // outlive the engine: stop them and let their last posts run.
     m_shutdown = true;
-    m_cancellationFlag = true;
+    for (const auto& [job, flag] : m_jobCancels) *flag = true;
     m_rootFree.notify_all();
     m_targetFree.notify_all();
     while (!m_jobThreads.empty()) {
@@ -124,14 +124,10 @@ void FileCopier::fillBatchWindow() {
 bool FileCopier::runSingleJob(const JobPtr& job, VerificationMode mode, std::function<void()> done) {
     if (job->status() == CopyJobStatus::cancelled) {
         // cancelAll() reached it while it waited for its turn.
-        m_distinctFolders.remove(job->id());
         QMetaObject::invokeMethod(this, [done] { done(); }, Qt::QueuedConnection);
         return false;
     }
     setCurrentJob(job);
-    // Cleared here, on the GUI thread, before the job thread exists: a
-    // cancelAll() that comes after this line is seen by the job.
-    m_cancellationFlag = false;
     startJobThread(job, mode, std::move(done));
     return true;
 }
@@ -139,8 +135,13 @@ bool FileCopier::runSingleJob(const JobPtr& job, VerificationMode mode, std::fun
 void FileCopier::startJobThread(const JobPtr& job, VerificationMode mode, std::function<void()> done) {
     ++m_runningJobs;
     CopyJob* key = job.get();
-    m_jobThreads[key] = std::thread([this, job, mode, done = std::move(done)]() mutable {
-        executeCopyFlow(job, mode);
+    // Made here, on the GUI thread, before the job thread exists: a cancel
+    // that comes after this line is seen by the job, and a later job's start
+    // never clears it.
+    const CancelFlag cancel = std::make_shared<std::atomic<bool>>(false);
+    m_jobCancels[key] = cancel;
+    m_jobThreads[key] = std::thread([this, job, mode, cancel, done = std::move(done)]() mutable {
+        executeCopyFlow(job, mode, *cancel);
         MainThread::post([this, key = job.get(), done = std::move(done), held = job]() mutable {
             onJobThreadEnded(key);
             done();
@@ -150,7 +151,7 @@ void FileCopier::startJobThread(const JobPtr& job, VerificationMode mode, std::f
 }
 
 void FileCopier::onJobThreadEnded(CopyJob* job) {
-    m_distinctFolders.remove(job->id());
+    m_jobCancels.erase(job);
     const auto it = m_jobThreads.find(job);
     if (it != m_jobThreads.end()) {
         if (it->second.joinable()) it->second.join();
@@ -177,14 +178,15 @@ void FileCopier::startCopy(const VolumeInfo& source, const QString& destination,
                                folderTemplateKey, customFolderPattern, folderPrefix, folderSuffix,
                                autoSplitMediaTypes);
     setCurrentJob(job);
-    m_cancellationFlag = false;
     startJobThread(job, verificationMode, [this, job] { emit copyFinished(job); });
 }
 
-void FileCopier::cancelCopy() { m_cancellationFlag = true; }
+void FileCopier::cancelCopy() {
+    for (const auto& [job, flag] : m_jobCancels) *flag = true;
+}
 
 void FileCopier::cancelAll() {
-    m_cancellationFlag = true;
+    cancelCopy();
     for (const JobPtr& job : std::as_const(m_batchJobs)) {
         const CopyJobStatus status = job->status();
         if (status != CopyJobStatus::completed && status != CopyJobStatus::failed && status != CopyJobStatus::cancelled)
@@ -222,11 +224,10 @@ void FileCopier::giveCardsDistinctFolders(QList<JobPtr>& jobs) {
                       job->backupURL(), job->conflictResolution(), job->folderTemplateKey(),
                       job->customFolderPattern(), job->folderPrefix(), job->folderSuffix(),
                       job->autoSplitMediaTypes());
-        m_distinctFolders.insert(job->id(), unique);
     }
 }
 
-bool FileCopier::enterDestinationRoot(const QString& root) {
+bool FileCopier::enterDestinationRoot(const QString& root, const std::atomic<bool>& cancel) {
     const QString key = QDir::cleanPath(root);
     std::unique_lock<std::mutex> lock(m_rootMutex);
     bool waited = false;
@@ -234,7 +235,7 @@ bool FileCopier::enterDestinationRoot(const QString& root) {
         if (!waited) Console::line(QStringLiteral("⏳ [Copy] Waiting for another copy into ") + key);
         waited = true;
         m_rootFree.wait_for(lock, std::chrono::milliseconds(100));
-        if (m_shutdown) return false;
+        if (m_shutdown || cancel) return false;
     }
     m_busyRoots.insert(key);
     return true;

@@ -6,6 +6,7 @@
 #include "engine/FileTransfer.h"
 #include "engine/IoThrottle.h"
 #include "engine/ReportStore.h"
+#include "engine/SourceScan.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
 #include "model/VerificationMode.h"
@@ -15,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <QSet>
@@ -59,6 +61,8 @@ public:
         std::function<bool(const QString&)> isNetworkVolume;
         // Tests only: may change bytes on their way to a destination.
         std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
+        // Tests only: makes folders of the card fail to open or to list.
+        SourceScan::ListingFault listingFault;
         // Tests only: runs on the job thread once the card is scanned.
         std::function<void(const QList<FileEntry>& files)> afterScan;
         // Tests only: stand in for fdatasync of each copied file and for the
@@ -158,30 +162,54 @@ private:
                    const QString& customFolderPattern, const QString& folderPrefix, const QString& folderSuffix,
                    bool autoSplitMediaTypes);
 
+    // Each job's own cancel state: a job that starts never clears another's.
+    using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+
     // The pipeline (job thread).
-    void executeCopyFlow(const JobPtr& job, VerificationMode mode);
+    void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel);
     bool isLocalDestination(const QString& root) const;
     bool checkDestinationSpace(const JobPtr& job, qint64 totalBytes);
     bool hasMixedMedia(const JobPtr& job, const QList<FileEntry>& files) const;
-    void writeCardMarker(const JobPtr& job);
-    void saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm);
-    void sendCompletionNotification(const JobPtr& job);
+    void writeCardMarker(const JobPtr& job, VerificationMode mode);
+    // What a report records beyond the job's own fields.
+    struct ReportExtras {
+        QStringList checksumManifests;  // below the destination root
+    };
+    void saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
+                    const ReportExtras& extras = {});
+    void sendCompletionNotification(const JobPtr& job, bool verified);
+    // Where the job puts the card's files: the destination root plus the
+    // card's own folder (the root itself with "keep parent folder").
+    QString cardFolder(const JobPtr& job, const QString& destinationRoot) const;
+    QString cardFolderName(const JobPtr& job) const;
     void ejectCard(const JobPtr& job);
     void sweepPartFiles(const QString& root);
 
     // The copy (job thread and its workers).
+    // Copies every file below `destinationRoot`; `placedAt` receives, in the
+    // order of `files`, the path where each file's copy stands (its planned
+    // target, or the free name it was written under).
     EngineStatus copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
                                    bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests,
-                                   std::atomic<bool>* cacheHintChecked);
-    EngineStatus copySingleFile(const FileEntry& entry, const QString& targetFolder, bool flatHierarchy,
-                                CopyCall& call, const std::function<void(qint64)>& onBytes, bool* handedOff);
+                                   std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
+                                   QStringList* placedAt);
+    EngineStatus copySingleFile(const FileEntry& entry, const QString& plannedTarget, CopyCall& call,
+                                const std::function<void(qint64)>& onBytes, bool* handedOff, QString* placedAt);
+    // One target per file, in the order of `files`: no two files of a job
+    // share one (a flat copy of equal names gives the later name a number).
+    QStringList planTargets(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
+                            bool mixedMedia) const;
+    // A free name beside `target` (" 1", " 2" … before the extension) that is
+    // neither on disk nor planned nor being written, claimed for the caller;
+    // or a name whose file is already proven to be `entry`'s copy
+    // (`*alreadyThere`). Empty when all 999 are taken.
+    QString claimFreeName(const QString& target, const QSet<QString>& plannedKeys, const FileEntry& entry,
+                          bool* alreadyThere);
     EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
-                               FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
-                               bool replaceExisting);
+                               FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk);
     FileTransfer::Environment transferEnvironment(CopyCall& call);
     // Once per run, when the destination keeps dropped pages cached.
     static void logCacheHintIgnored(const QString& destinationRoot);
-    QString findAvailableName(const QString& target) const;
     QString targetFolder(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
                          bool mixedMedia) const;
     QString targetPath(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
@@ -190,18 +218,20 @@ private:
     static QString applyMediaTypeFolder(const FileEntry& entry, const QString& folder, bool mixed);
 
     // Verification (job thread and its workers).
-    void verifyFilesQuick(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                          bool mixedMedia);
-    void verifyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                             FullVerifyAlgorithm algorithm, bool mixedMedia, SourceDigests* digests,
-                             QList<FileVerifyResult>* allResults, std::atomic<bool>* cacheHintChecked);
+    // Both check the copies where the copy put them (`targets`, in file order).
+    void verifyFilesQuick(const QList<FileEntry>& files, const QStringList& targets, const JobPtr& job,
+                          const std::atomic<bool>& cancel);
+    void verifyFilesParallel(const QList<FileEntry>& files, const QStringList& targets, const QString& destinationRoot,
+                             const JobPtr& job, FullVerifyAlgorithm algorithm, SourceDigests* digests,
+                             QList<FileVerifyResult>* allResults, std::atomic<bool>* cacheHintChecked,
+                             const std::atomic<bool>& cancel);
 
     // Mends two cards of one batch that would share one card folder.
     void giveCardsDistinctFolders(QList<JobPtr>& jobs);
 
     // Runs into one destination root take turns, so their resume records and
     // part files never meet.
-    bool enterDestinationRoot(const QString& root);
+    bool enterDestinationRoot(const QString& root, const std::atomic<bool>& cancel);
     void leaveDestinationRoot(const QString& root);
     // Files of one destination path are written one at a time.
     void lockTarget(const QString& target);
@@ -214,7 +244,8 @@ private:
     QList<QMetaObject::Connection> m_batchConnections;
     QMetaObject::Connection m_currentConnection;
 
-    std::atomic<bool> m_cancellationFlag{false};
+    // The cancel flag of every job whose thread runs (GUI thread).
+    std::map<CopyJob*, CancelFlag> m_jobCancels;
     std::atomic<bool> m_shutdown{false};
     IoThrottle m_throttle;
 
@@ -233,8 +264,4 @@ private:
     std::mutex m_targetMutex;
     std::condition_variable m_targetFree;
     QSet<QString> m_busyTargets;
-
-    // Jobs of the batch whose card folder got a distinguishing suffix, by job
-    // id, with that folder's name (GUI thread): their reports name it.
-    QHash<QUuid, QString> m_distinctFolders;
 };

@@ -19,11 +19,13 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -201,16 +203,86 @@ QString FileCopier::targetPath(const FileEntry& entry, const QString& destinatio
            (job->flatHierarchy() ? PathSafety::safeSegment(entry.fileName()) : entry.relativePath);
 }
 
-QString FileCopier::findAvailableName(const QString& target) const {
-    const QFileInfo info(target);
-    const QString name = info.fileName();
+namespace {
+
+// "clip.mov" with n = 2 gives "clip 2.mov"; a name without extension, "README 2".
+QString numberedName(const QString& target, int n) {
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    const QString folder = target.left(slash + 1);
+    const QString name = target.mid(slash + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot <= 0 ? name : name.left(dot);
-    const QString extension = dot <= 0 ? QString() : name.mid(dot + 1);
+    const QString extension = dot <= 0 ? QString() : name.mid(dot);
+    return folder + stem + QLatin1Char(' ') + QString::number(n) + extension;
+}
+
+// Targets compare the way a case-insensitive destination (exFAT, SMB) sees them.
+QString targetKey(const QString& path) { return path.toCaseFolded(); }
+
+// The coarsest modification time the destinations keep: FAT's two seconds.
+// The copy carries the card's time, so its own copy always lies within it.
+constexpr qint64 kTimeToleranceMs = 2000;
+
+// Whether the file standing at a target is this card file's copy: the same
+// size and the same modification time. Anything else is somebody's footage.
+bool isCopyOf(const Existing& existing, const FileEntry& entry) {
+    if (!existing.regular || existing.size != entry.size || !existing.modifiedMs || !entry.modificationDate)
+        return false;
+    return std::llabs(*existing.modifiedMs - entry.modificationDate->toMSecsSinceEpoch()) < kTimeToleranceMs;
+}
+
+}  // namespace
+
+QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
+                                    bool mixedMedia) const {
+    QStringList targets;
+    targets.reserve(files.size());
+    for (const FileEntry& entry : files) targets << targetPath(entry, destinationRoot, job, mixedMedia);
+    // In the order of the card's paths, so a later run of the same card
+    // plans the same names whatever order its folder listing comes in.
+    QList<qsizetype> order(files.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return files[a].relativePath < files[b].relativePath; });
+    QSet<QString> taken;
+    QList<qsizetype> clashes;
+    for (qsizetype i : order) {
+        const QString key = targetKey(targets[i]);
+        if (taken.contains(key))
+            clashes << i;
+        else
+            taken.insert(key);
+    }
+    for (qsizetype i : clashes) {
+        const QString wanted = targets[i];
+        for (int n = 1;; ++n) {
+            const QString candidate = numberedName(wanted, n);
+            if (taken.contains(targetKey(candidate))) continue;
+            taken.insert(targetKey(candidate));
+            targets[i] = candidate;
+            break;
+        }
+        const QString line = QStringLiteral("Another file of the card has the name of ") + files[i].relativePath +
+                             QStringLiteral(" at the destination; it is copied as ") + targets[i];
+        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+        appendLog(QStringLiteral("⚠ ") + line);
+    }
+    return targets;
+}
+
+QString FileCopier::claimFreeName(const QString& target, const QSet<QString>& plannedKeys, const FileEntry& entry,
+                                  bool* alreadyThere) {
+    *alreadyThere = false;
+    std::lock_guard<std::mutex> lock(m_targetMutex);
     for (int n = 1; n <= 999; ++n) {
-        const QString candidate = info.path() + QLatin1Char('/') + stem + QLatin1Char(' ') + QString::number(n) +
-                                  (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
-        if (!lookAt(candidate).exists) return candidate;
+        const QString candidate = numberedName(target, n);
+        if (m_busyTargets.contains(candidate) || plannedKeys.contains(targetKey(candidate))) continue;
+        const Existing existing = lookAt(candidate);
+        if (existing.exists && !isCopyOf(existing, entry)) continue;
+        // An earlier run of this card may have put the file here already.
+        *alreadyThere = existing.exists;
+        m_busyTargets.insert(candidate);
+        return candidate;
     }
     return {};
 }
@@ -220,7 +292,10 @@ struct FileCopier::CopyCall {
     CopyManifestState* manifest = nullptr;
     SourceDigests* digests = nullptr;
     std::atomic<bool>* cacheHintChecked = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
     QString destinationRoot;
+    // Every target the plan gave this call's files: a free name never takes one.
+    QSet<QString> plannedKeys;
     // Small files, once written, go here to be flushed and renamed.
     PlacementQueue* placements = nullptr;
     // A file's outcome for the job (from a worker or a placing thread).
@@ -270,7 +345,8 @@ struct FileCopier::CopyCall {
 
 EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot,
                                            const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
-                                           SourceDigests* digests, std::atomic<bool>* cacheHintChecked) {
+                                           SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
+                                           const std::atomic<bool>& cancel, QStringList* placedAt) {
     SpeedSampler sampler(job);
     std::mutex failedMutex;
     QStringList failedInCall;
@@ -279,7 +355,12 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     call.manifest = manifest;
     call.digests = digests;
     call.cacheHintChecked = cacheHintChecked;
+    call.cancel = &cancel;
     call.destinationRoot = destinationRoot;
+    const QStringList planned = planTargets(files, destinationRoot, job, mixedMedia);
+    for (const QString& target : planned) call.plannedKeys.insert(targetKey(target));
+    // Each worker writes only its own file's slot.
+    std::vector<QString> placed(size_t(files.size()));
 
     // Every change of the job is queued to the GUI thread without waiting for
     // it: the changes of one thread keep their order there, and the driver's
@@ -303,9 +384,9 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         [&](FileTransfer::WrittenPart& written) { return FileTransfer::placeWrittenPart(written, placeEnvironment); });
     call.placements = &placements;
 
-    auto worker = [&](const FileEntry& entry) {
+    auto worker = [&](qsizetype index) {
+        const FileEntry& entry = files[index];
         qint64 unreported = 0;
-        const QString folder = targetFolder(entry, destinationRoot, job, mixedMedia);
         auto onBytes = [&](qint64 n) {
             unreported += n;
             if (unreported >= flushThreshold) {
@@ -318,16 +399,17 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
             }
         };
         bool handedOff = false;
-        const EngineStatus error = copySingleFile(entry, folder, job->flatHierarchy(), call, onBytes, &handedOff);
+        const EngineStatus error =
+            copySingleFile(entry, planned[index], call, onBytes, &handedOff, &placed[size_t(index)]);
         if (!handedOff) call.report(entry, error, unreported);
     };
 
     FileCopierDetail::WavePool pool;
     qsizetype next = 0;
-    while (next < files.size() && !m_cancellationFlag) {
+    while (next < files.size() && !cancel) {
         m_throttle.setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
         const qsizetype end = std::min<qsizetype>(next + parallelCopiers(), files.size());
-        pool.runWave(int(end - next), [&](int i) { worker(files[next + i]); });
+        pool.runWave(int(end - next), [&](int i) { worker(next + i); });
         next = end;
         call.saveRecords(false);
     }
@@ -336,23 +418,29 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     sampler.stop();
     // Also waits for the queued outcomes: the job's counts are complete after this.
     onMain([&] { job->setSpeed(0); });
+    if (placedAt) {
+        placedAt->clear();
+        placedAt->reserve(files.size());
+        for (qsizetype i = 0; i < files.size(); ++i)
+            *placedAt << (placed[size_t(i)].isEmpty() ? planned[i] : placed[size_t(i)]);
+    }
     if (failedInCall.isEmpty()) return std::nullopt;
     return EngineError{QStringLiteral("CopyPartial"), -2, partialCopyMessage(failedInCall)};
 }
 
-EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& folder, bool flatHierarchy,
-                                        CopyCall& call, const std::function<void(qint64)>& onBytes,
-                                        bool* handedOff) {
+EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& plannedTarget, CopyCall& call,
+                                        const std::function<void(qint64)>& onBytes, bool* handedOff,
+                                        QString* placedAt) {
     CopyManifestState* manifest = call.manifest;
     SourceDigests* digests = call.digests;
-    QString target = folder + QLatin1Char('/') +
-                     (flatHierarchy ? PathSafety::safeSegment(entry.fileName()) : entry.relativePath);
-    if (!PathSafety::isUnderRoot(folder, target))
+    QString target = plannedTarget;
+    if (!PathSafety::isUnderRoot(call.destinationRoot, target))
         return EngineError::posix(EINVAL, QStringLiteral("Refusing a target outside its folder:"), target);
     if (EngineStatus error = call.ensureFolder(QFileInfo(target).path())) return error;
 
-    // Two entries of one wave may name one target (a flat copy of equal file
-    // names): they take turns, so neither meets the other's half-written file.
+    // A target is written by one file at a time (another job of the batch may
+    // aim at the same path): the conflict check below sees the other's file
+    // whole, never half-written.
     lockTarget(target);
     struct Unlock {
         FileCopier* copier;
@@ -363,55 +451,63 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
         }
     } unlock{this, target};
 
-    auto recordComplete = [&] { call.recordComplete(entry); };
+    auto keep = [&](bool record) -> EngineStatus {
+        *placedAt = target;
+        if (record) call.recordComplete(entry);
+        return std::nullopt;
+    };
     if (digests) digests->remove(entry.relativePath);
 
     const Existing existing = lookAt(target);
-    // Recorded as complete by an earlier run and still in place: skip.
-    if (manifest && existing.regular && existing.size == entry.size &&
-        manifest->isFileComplete(entry.relativePath, entry.size, entry.modificationDate))
-        return std::nullopt;
+    const bool proven = isCopyOf(existing, entry);
+    // Recorded as complete by an earlier run and still in place: skip. The
+    // record alone proves nothing about the file standing there now (another
+    // card of the same label may have put it there): its size and time must
+    // be this file's too.
+    if (manifest && proven && manifest->isFileComplete(entry.relativePath, entry.size, entry.modificationDate))
+        return keep(false);
 
     const ConflictResolution policy =
         conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
             .value_or(ConflictResolution::skip);
+    bool replacing = false;
     if (existing.exists) {
-        const bool sameSize = existing.size == entry.size;
         switch (policy) {
         case ConflictResolution::skip:
-            if (sameSize) {
-                recordComplete();
-                return std::nullopt;
-            }
-            break;
+        case ConflictResolution::rename: break;
         case ConflictResolution::overwriteIfNewer: {
-            if (sameSize) {
-                recordComplete();
-                return std::nullopt;
-            }
             const qint64 earliest = std::numeric_limits<qint64>::min();
             const qint64 sourceDate = entry.modificationDate ? entry.modificationDate->toMSecsSinceEpoch() : earliest;
-            const qint64 targetDate = existing.modifiedMs.value_or(earliest);
-            if (!(sourceDate > targetDate)) {
-                recordComplete();
-                return std::nullopt;
-            }
+            replacing = !proven && sourceDate > existing.modifiedMs.value_or(earliest);
             break;
         }
         case ConflictResolution::alwaysOverwrite:
             // The new copy is renamed over the old file in one step.
-            break;
-        case ConflictResolution::rename:
-            if (sameSize) {
-                recordComplete();
-                return std::nullopt;
-            }
-            target = findAvailableName(target);
-            if (target.isEmpty())
-                return EngineError::posix(EEXIST, QStringLiteral("No free name for"), entry.relativePath);
+            replacing = true;
             break;
         }
+        if (!replacing) {
+            if (proven) return keep(true);
+            // Somebody's file (an earlier card of the same label, a clip of
+            // the same name): it stays as it is, and the card's file goes
+            // beside it under the next free name.
+            bool alreadyThere = false;
+            const QString free = claimFreeName(target, call.plannedKeys, entry, &alreadyThere);
+            if (free.isEmpty())
+                return EngineError::posix(EEXIST, QStringLiteral("No free name beside"), target);
+            const QString line = target + QStringLiteral(" already holds another file; ") + entry.relativePath +
+                                 (alreadyThere ? QStringLiteral(" is already copied as ")
+                                               : QStringLiteral(" is copied beside it as ")) +
+                                 QFileInfo(free).fileName();
+            Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+            appendLog(QStringLiteral("⚠ ") + line);
+            unlockTarget(target);
+            target = free;
+            unlock.target = free;
+            if (alreadyThere) return keep(true);
+        }
     }
+    *placedAt = target;
 
     DualHasher hasher;
     FileTransfer::SourceSink sink{[&] { hasher = DualHasher(); },
@@ -438,15 +534,10 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& f
             call.report(entry, error, error ? 0 : entry.size);
         });
         return std::nullopt;
-    } else {
-        // Under the overwrite policy a file of the same size at the target is
-        // not this card's copy unless the resume record said so above.
-        const bool replaceExisting = policy == ConflictResolution::alwaysOverwrite;
-        if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes, replaceExisting))
-            return error;
     }
+    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes)) return error;
     if (digests && sink.complete) digests->set(entry.relativePath, hasher.finalize());
-    recordComplete();
+    call.recordComplete(entry);
     return std::nullopt;
 }
 
@@ -454,7 +545,7 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
     FileTransfer::Environment env;
     env.clock = m_tuning.clock;
     env.throttle = &m_throttle;
-    env.cancel = &m_cancellationFlag;
+    env.cancel = call.cancel;
     env.log = &FileCopier::appendLog;
     env.writeFault = m_tuning.writeFault;
     env.syncFile = m_tuning.syncFile;
@@ -471,8 +562,7 @@ void FileCopier::logCacheHintIgnored(const QString& destinationRoot) {
 }
 
 EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
-                                       FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
-                                       bool replaceExisting) {
+                                       FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk) {
     auto isNetwork = [&](const QString& path) {
         return m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(path) : DestinationChecks::isNetworkVolume(path);
     };
@@ -484,7 +574,9 @@ EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& ta
     CopyManifestState* manifest = call.manifest;
     // Without a resume record (the backup copy) nothing earlier is continued.
     options.resume = manifest != nullptr;
-    options.keepWholeTarget = !replaceExisting;
+    // Whatever stands at the target was judged by the conflict policy: it is
+    // either replaced by this copy or this target is a free name.
+    options.keepWholeTarget = false;
     FileTransfer::PartialRecord partial{[&](qint64 bytes) {
                                             manifest->setPartialFile(entry.relativePath, bytes);
                                             manifest->saveToDisk();

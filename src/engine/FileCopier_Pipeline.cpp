@@ -51,6 +51,28 @@ void removeAbandonedPart(const QString& root, const QString& relativePath) {
     if (::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(native.constData());
 }
 
+// PASS only where a verification ran and found nothing; a copy that was not
+// verified says so, whatever its count of errors (none were looked for).
+QString markerVerdict(VerificationMode mode, qint64 errors) {
+    if (mode == VerificationMode::none) return QStringLiteral("NOT VERIFIED (copied only)");
+    return errors == 0 ? QStringLiteral("PASS") : QStringLiteral("WARN (%1 errors)").arg(errors);
+}
+
+// The manifest's entries name each copy from the manifest's own folder, so
+// whoever holds the folder can check every file against it.
+QList<FileVerifyResult> resultsFromFolder(const QList<FileVerifyResult>& results, const QList<FileEntry>& files,
+                                          const QStringList& targets, const QString& folder) {
+    QHash<QString, QString> placed;
+    for (qsizetype i = 0; i < files.size(); ++i) placed.insert(files[i].relativePath, targets[i]);
+    const QDir base(folder);
+    QList<FileVerifyResult> out = results;
+    for (FileVerifyResult& result : out) {
+        const auto it = placed.constFind(result.relativePath);
+        if (it != placed.cend()) result.relativePath = base.relativeFilePath(*it);
+    }
+    return out;
+}
+
 }  // namespace
 
 bool FileCopier::isLocalDestination(const QString& root) const {
@@ -79,7 +101,7 @@ bool FileCopier::hasMixedMedia(const JobPtr& job, const QList<FileEntry>& files)
     return false;
 }
 
-void FileCopier::writeCardMarker(const JobPtr& job) {
+void FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode) {
     const QString path = QDir(job->sourceVolume().url).filePath(kMarkerName);
     const auto [copied, total, errors] = onMain([&] {
         return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());
@@ -89,8 +111,8 @@ void FileCopier::writeCardMarker(const JobPtr& job) {
                          QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char('\n') +
                          QStringLiteral("files: %1/%2").arg(copied).arg(total) + QLatin1Char('\n') +
                          QStringLiteral("destination: ") + job->destinationURL() + QLatin1Char('\n') +
-                         QStringLiteral("verified: ") +
-                         (errors == 0 ? QStringLiteral("PASS") : QStringLiteral("WARN (%1 errors)").arg(errors));
+                         QStringLiteral("verified: ") + markerVerdict(mode, errors) + QLatin1Char('\n') +
+                         QStringLiteral("folder: ") + cardFolder(job, job->destinationURL());
     const AtomicFile::Result written = AtomicFile::write(path, text.toUtf8(), 0644, true);
     if (written)
         Console::line(QStringLiteral("🛡️ [Copy] Source card marked with read-only safety marker: ") + path);
@@ -100,7 +122,7 @@ void FileCopier::writeCardMarker(const JobPtr& job) {
 
 void FileCopier::sweepPartFiles(const QString& root) { PartFileSweeper::cleanupStalePartFiles({root}); }
 
-void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
+void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel) {
     const QString name = job->sourceVolume().name;
     const QString sourceRoot = job->sourceVolume().url;
     const QString destinationRoot = job->destinationURL();
@@ -112,7 +134,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
             j.setErrorMessage(message);
         });
     };
-    auto cancelled = [&] { return m_cancellationFlag.load(); };
+    auto cancelled = [&] { return cancel.load(); };
 
     appendLog(QStringLiteral("🚀 Copy start: ") + name + QStringLiteral(" → ") + destinationRoot);
 
@@ -172,8 +194,10 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
     // Scan.
     Console::line(QStringLiteral("🔍 [Copy] Scanning source files: ") + sourceRoot);
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::scanning); });
-    SourceScan::Result scan = SourceScan::scan(sourceRoot, job->mediaOnlyCopy(), job->todayOnly(), &m_cancellationFlag);
+    SourceScan::Result scan = SourceScan::scan(sourceRoot, job->mediaOnlyCopy(), job->todayOnly(), &cancel,
+                                               QDate::currentDate(), m_tuning.listingFault);
     if (scan.error) return errorPath(*scan.error);
+    const QStringList unreadable = scan.unreadable;
     const QList<FileEntry> files = std::move(scan.files);
     if (m_tuning.afterScan) m_tuning.afterScan(files);
     qint64 totalBytes = 0;
@@ -196,7 +220,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
 
     // One run at a time per destination root (the resume manifest and the
     // part files there belong to one run).
-    if (!enterDestinationRoot(destinationRoot)) return cancelledBeforeCopy();
+    if (!enterDestinationRoot(destinationRoot, cancel)) return cancelledBeforeCopy();
     rootEntered = true;
     if (cancelled()) {
         leaveRoot();
@@ -272,15 +296,17 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
     const bool full = mode == VerificationMode::full;
     std::atomic<bool> cacheHintChecked{false};
     const qsizetype failedBefore = onMain([&] { return job->failedFiles().size(); });
+    QStringList placed;
     if (EngineStatus error = copyFilesParallel(files, destinationRoot, job, mixed, manifest.get(),
-                                               full ? &digests : nullptr, &cacheHintChecked))
+                                               full ? &digests : nullptr, &cacheHintChecked, cancel, &placed))
         return errorPath(*error);
     if (m_tuning.afterDestinationCopy) m_tuning.afterDestinationCopy();
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
 
+    ReportExtras extras;
     auto cancelledAfter = [&](VerificationMode reportMode, std::optional<FullVerifyAlgorithm> algorithm) {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
-        saveReport(job, reportMode, algorithm);
+        saveReport(job, reportMode, algorithm, extras);
         releaseLock();
         leaveRoot();
     };
@@ -297,16 +323,24 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
         });
         QList<FileVerifyResult> allResults;
         if (mode == VerificationMode::quick)
-            verifyFilesQuick(files, destinationRoot, job, mixed);
+            verifyFilesQuick(files, placed, job, cancel);
         else
-            verifyFilesParallel(files, destinationRoot, job, algorithm, mixed, &digests, &allResults,
-                                &cacheHintChecked);
+            verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults,
+                                &cacheHintChecked, cancel);
         if (cancelled()) return cancelledAfter(mode, reportAlgorithm);
         if (full) {
             const auto [total, errors] = onMain([&] {
                 return std::pair<qint64, qint64>(job->totalFileCount(), job->checksumErrors());
             });
-            ChecksumManifestWriter::write(destinationRoot, {name, int(total), int(errors), allResults}, algorithm);
+            // Each card's manifests lie in its own folder and never replace
+            // another card's (same-label cards share a folder name).
+            const QString folder = cardFolder(job, destinationRoot);
+            const QStringList written = ChecksumManifestWriter::writeBeside(
+                folder, {name, int(total), int(errors), resultsFromFolder(allResults, files, placed, folder)},
+                algorithm);
+            const QDir root(QDir::cleanPath(destinationRoot));
+            for (const QString& manifestName : written)
+                extras.checksumManifests << root.relativeFilePath(folder + QLatin1Char('/') + manifestName);
         }
     }
 
@@ -320,7 +354,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
         if (!QDir().mkpath(*backupRoot))
             return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot));
         std::atomic<bool> backupHintChecked{false};
-        if (EngineStatus error = copyFilesParallel(files, *backupRoot, job, mixed, nullptr, nullptr, &backupHintChecked))
+        if (EngineStatus error =
+                copyFilesParallel(files, *backupRoot, job, mixed, nullptr, nullptr, &backupHintChecked, cancel, nullptr))
             return errorPath(*error);
         update([&](CopyJob& j) {
             j.setCopiedFileCount(copiedFiles);
@@ -339,8 +374,23 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
                                 QStringLiteral(", missing %1").arg(total - processed);
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(message);
-        saveReport(job, mode, reportAlgorithm);
+        saveReport(job, mode, reportAlgorithm, extras);
         appendLog(QStringLiteral("❌ ") + message);
+        releaseLock();
+        return leaveRoot();
+    }
+
+    // What could be read of the card is copied (and verified), but a copy
+    // that leaves folders of the card behind is no complete copy: no marker,
+    // no "completed". The resume record stays for a run once the card reads.
+    if (!unreadable.isEmpty()) {
+        QString folders = QStringList(unreadable.mid(0, 10)).join(QStringLiteral(", "));
+        if (unreadable.size() > 10) folders += QStringLiteral(" …");
+        const QString message = L10n::copierSourceUnreadable(int(unreadable.size()), folders);
+        Console::line(QStringLiteral("❌ [Copy] ") + message);
+        fail(message);
+        saveReport(job, mode, reportAlgorithm, extras);
+        appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + message);
         releaseLock();
         return leaveRoot();
     }
@@ -356,8 +406,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
     // Completed.
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::completed); });
     manifest->removeFromDisk();
-    saveReport(job, mode, reportAlgorithm);
-    sendCompletionNotification(job);
+    saveReport(job, mode, reportAlgorithm, extras);
+    sendCompletionNotification(job, mode != VerificationMode::none);
     const auto [doneCopied, doneTotal, doneErrors] = onMain([&] {
         return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());
     });
@@ -365,7 +415,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode) {
                                                           .arg(doneCopied)
                                                           .arg(doneTotal)
                                                           .arg(doneErrors));
-    writeCardMarker(job);
+    writeCardMarker(job, mode);
     if (EngineSettings::autoEjectAfterCopy(SettingsStore::standard())) ejectCard(job);
     releaseLock();
     leaveRoot();

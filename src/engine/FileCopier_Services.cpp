@@ -6,20 +6,30 @@
 #include "engine/CompletionNotification.h"
 #include "engine/FileCopier_p.h"
 #include "engine/FolderPattern.h"
+#include "platform/PathSafety.h"
+
+#include <QDir>
 #include "platform/VolumeEjector.h"
 
 using FileCopierDetail::onMain;
 
-void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm) {
-    onMain([&] {
-        const auto folder = m_distinctFolders.constFind(job->id());
-        m_reportStore.saveReport(*job, mode, algorithm,
-                                 folder == m_distinctFolders.cend() ? std::nullopt : std::optional<QString>(*folder));
-    });
+void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
+                            const ReportExtras& extras) {
+    const QString folder = cardFolderName(job);
+    onMain([&] { m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests); });
 }
 
-void FileCopier::sendCompletionNotification(const JobPtr& job) {
-    onMain([&] { CompletionNotification::send(*job); });
+QString FileCopier::cardFolderName(const JobPtr& job) const {
+    return job->keepParentDir() ? QString() : PathSafety::safeSegment(job->effectiveFolderName());
+}
+
+QString FileCopier::cardFolder(const JobPtr& job, const QString& destinationRoot) const {
+    const QString root = QDir::cleanPath(destinationRoot);
+    return job->keepParentDir() ? root : root + QLatin1Char('/') + cardFolderName(job);
+}
+
+void FileCopier::sendCompletionNotification(const JobPtr& job, bool verified) {
+    onMain([&] { CompletionNotification::send(*job, verified); });
 }
 
 // A card that cannot be ejected stays mounted; the job stays completed.

@@ -58,11 +58,11 @@ void inBatches(qsizetype count, const std::function<int()>& width, const std::at
 
 }  // namespace
 
-void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                                  bool mixedMedia) {
-    inBatches(files.size(), [this] { return parallelVerifiers(); }, m_cancellationFlag, [&](qsizetype i) {
+void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringList& targets, const JobPtr& job,
+                                  const std::atomic<bool>& cancel) {
+    inBatches(files.size(), [this] { return parallelVerifiers(); }, cancel, [&](qsizetype i) {
         const FileEntry& entry = files[i];
-        const QString target = targetPath(entry, destinationRoot, job, mixedMedia);
+        const QString& target = targets[i];
         FileVerifyResult result;
         struct stat info {};
         if (::lstat(QFile::encodeName(target).constData(), &info) != 0) {
@@ -86,9 +86,10 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QString& 
     onMain([] {});
 }
 
-void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                                     FullVerifyAlgorithm algorithm, bool mixedMedia, SourceDigests* digests,
-                                     QList<FileVerifyResult>* allResults, std::atomic<bool>* cacheHintChecked) {
+void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStringList& targets,
+                                     const QString& destinationRoot, const JobPtr& job, FullVerifyAlgorithm algorithm,
+                                     SourceDigests* digests, QList<FileVerifyResult>* allResults,
+                                     std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel) {
     const auto started = std::chrono::steady_clock::now();
     QList<double> samples;
     qint64 lastCount = 0;
@@ -116,7 +117,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
     std::vector<std::atomic<bool>> fetched(size_t(files.size()));
     auto fetchAhead = [&](qsizetype k) {
         if (k >= files.size()) return;
-        const QString target = targetPath(files[k], destinationRoot, job, mixedMedia);
+        const QString& target = targets[k];
         const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return;
         struct stat info {};
@@ -129,9 +130,9 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
     };
     std::atomic<int> width{parallelVerifiers()};
 
-    inBatches(files.size(), [&] { return width = parallelVerifiers(); }, m_cancellationFlag, [&](qsizetype i) {
+    inBatches(files.size(), [&] { return width = parallelVerifiers(); }, cancel, [&](qsizetype i) {
         const FileEntry& entry = files[i];
-        const QString target = targetPath(entry, destinationRoot, job, mixedMedia);
+        const QString& target = targets[i];
         FileVerifyResult result;
         const std::optional<qint64> size = regularFileSize(target);
         if (!size) {

@@ -588,6 +588,11 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             }
             if (onChunk) onChunk(n);
         }
+        // Like a small copy, the copy carries the card's permission bits and
+        // times: a later run recognises its own copy by size and time.
+        ::fchmod(out.get(), (sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
+        const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
+        ::futimens(out.get(), times);
         if (EngineStatus error = flushPart(out.get(), part, size, env)) return error;
         if (partial) partial->save(resumeOffset);
         out.close();

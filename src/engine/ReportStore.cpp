@@ -79,13 +79,14 @@ void ReportStore::insertFront(const CopyReport& report) {
 }
 
 void ReportStore::saveReport(const CopyJob& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
-                             const std::optional<QString>& cardFolderName) {
+                             const std::optional<QString>& cardFolderName, const QStringList& checksumManifests) {
     if (!MainThread::isCurrent() && QCoreApplication::instance()) {
-        MainThread::run([&] { saveReport(job, mode, algorithm, cardFolderName); });
+        MainThread::run([&] { saveReport(job, mode, algorithm, cardFolderName, checksumManifests); });
         return;
     }
     CopyReport report = makeReport(job, mode, algorithm);
     report.cardFolderName = cardFolderName;
+    report.checksumManifests = checksumManifests;
     insertFront(report);
     AppPaths::ensureDir(m_directory);
     if (report.writeToFolder(m_directory).isEmpty())

@@ -35,11 +35,13 @@ public:
                                  const QDateTime& completedAt = QDateTime::currentDateTimeUtc());
 
     // Puts the job's report first in the list, then writes its file.
-    // `cardFolderName`: the folder the engine gave the card in place of the one
-    // its name gives (see CopyReport::cardFolderName), or none.
+    // `cardFolderName`: where the card's files went below the destination
+    // (see CopyReport::cardFolderName); `checksumManifests`: the manifests
+    // written for the job, below the destination.
     void saveReport(const CopyJob& job, VerificationMode mode = VerificationMode::none,
                     std::optional<FullVerifyAlgorithm> algorithm = std::nullopt,
-                    const std::optional<QString>& cardFolderName = std::nullopt);
+                    const std::optional<QString>& cardFolderName = std::nullopt,
+                    const QStringList& checksumManifests = {});
 
     // At window start: prunes old logs, writes the launch line, reads every
     // report (newest first), then sweeps stale part files below every known

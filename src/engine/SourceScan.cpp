@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,30 +40,48 @@ QString baseNameOf(const QString& name) {
     return dot < 0 ? name : name.left(dot);
 }
 
+QString reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
 struct Walker {
     bool mediaOnly;
     bool todayOnly;
     const std::atomic<bool>* cancel;
     QDate today;
+    const ListingFault& fault;
     QList<FileEntry> files;
     EngineStatus error;
+    QStringList unreadable;
 
     bool cancelled() const { return cancel && cancel->load(); }
+    void noteUnreadable(const QString& path, int code) {
+        unreadable << path + QStringLiteral(" (") + reason(code) + QLatin1Char(')');
+        Console::line(QStringLiteral("⚠️ [Copy] Cannot read folder on the card: ") + unreadable.last());
+    }
+    int injected(const QString& path, int entriesRead) const { return fault ? fault(path, entriesRead) : 0; }
 
     // Returns false when the walk must stop (error or cancel).
     bool walk(int dirFd, const QString& dirPath, const QString& relativeDir) {
         DIR* dir = ::fdopendir(dirFd);
         if (!dir) {
+            noteUnreadable(dirPath, errno);
             ::close(dirFd);
-            return true;  // an unreadable folder is passed over
+            return true;  // the rest of the card is still copied; the job cannot complete
         }
         bool keepGoing = true;
+        int entriesRead = 0;
         while (keepGoing) {
             errno = 0;
-            struct dirent* item = ::readdir(dir);
-            if (!item) break;
+            const int fault = injected(dirPath, entriesRead);
+            struct dirent* item = fault ? nullptr : ::readdir(dir);
+            if (fault) errno = fault;
+            if (!item) {
+                // End of the listing, or a listing that broke off: only errno tells.
+                if (errno != 0) noteUnreadable(dirPath, errno);
+                break;
+            }
             const QString name = QFile::decodeName(item->d_name);
             if (name.startsWith(QLatin1Char('.'))) continue;  // hidden, and "." / ".."
+            ++entriesRead;
             if (cancelled()) {
                 keepGoing = false;
                 break;
@@ -80,8 +99,12 @@ struct Walker {
                 continue;
             }
             if (S_ISDIR(info.st_mode)) {
-                const int child = ::openat(::dirfd(dir), item->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (child < 0) continue;
+                const int fault = injected(path, -1);
+                const int child = fault ? -1 : ::openat(::dirfd(dir), item->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (child < 0) {
+                    noteUnreadable(path, fault ? fault : errno);
+                    continue;
+                }
                 if (!walk(child, path, relative)) keepGoing = false;
                 continue;
             }
@@ -102,12 +125,21 @@ struct Walker {
 
 }  // namespace
 
-Result scan(const QString& root, bool mediaOnly, bool todayOnly, const std::atomic<bool>* cancel, const QDate& today) {
+Result scan(const QString& root, bool mediaOnly, bool todayOnly, const std::atomic<bool>* cancel, const QDate& today,
+            const ListingFault& fault) {
     Result result;
-    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return result;
-    Walker walker{mediaOnly, todayOnly, cancel, today, {}, std::nullopt};
+    // A card that is gone (pulled, unmounted) or cannot be opened is no empty
+    // card: nothing of it would be copied.
+    const int injectedFault = fault ? fault(root, -1) : 0;
+    const int fd = injectedFault ? -1 : ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = EngineError::posix(injectedFault ? injectedFault : errno, QStringLiteral("Cannot open the card"),
+                                          root);
+        return result;
+    }
+    Walker walker{mediaOnly, todayOnly, cancel, today, fault, {}, std::nullopt, {}};
     walker.walk(fd, root, QString());
+    result.unreadable = walker.unreadable;
     if (walker.error) {
         result.error = walker.error;
         return result;

@@ -251,6 +251,8 @@ public:
     static QString copierCopyCompleteTitle(bool hasErrors);
     static QString copierCopyCompleteBody(const QString& name, int count);
     static QString copierCopyCompleteErrorBody(const QString& name, int errors);
+    static QString copierCopyCompleteNotVerifiedBody(const QString& name, int count);
+    static QString copierSourceUnreadable(int count, const QString& folders);
     static QString copierAppLaunchLog();
     static QString copierMixedMediaDetected();
 

@@ -91,6 +91,18 @@ QString L10n::copierCopyCompleteErrorBody(const QString& name, int errors) {
                   {name, QString::number(errors)});
 }
 
+QString L10n::copierCopyCompleteNotVerifiedBody(const QString& name, int count) {
+    return filled(QStringLiteral("{1}: {2} 个文件已拷贝，未校验"),
+                  QStringLiteral("{1}: {2} files copied, not verified"),
+                  {name, QString::number(count)});
+}
+
+QString L10n::copierSourceUnreadable(int count, const QString& folders) {
+    return filled(QStringLiteral("卡上有 {1} 个文件夹无法读取，其中的文件未拷贝: {2}"),
+                  QStringLiteral("{1} folders on the card could not be read; their files were not copied: {2}"),
+                  {QString::number(count), folders});
+}
+
 QString L10n::copierAppLaunchLog() {
     return localized(QStringLiteral("📱 ZavuRovuzod 启动 — 加载历史报告"),
                      QStringLiteral("📱 VoviZudurOrodod launched — loading history reports"));

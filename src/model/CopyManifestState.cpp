@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 CopyManifestState::CopyManifestState(const QUuid& jobId, const QString& sourceName, const QString& destinationPath,
                                      qint64 totalFiles, qint64 totalBytes, const QString& url)
@@ -33,12 +37,47 @@ CopyManifestState::CopyManifestState(RestoreTag, CopyManifest manifest, QString 
     m_writtenRevision = 1;
 }
 
+namespace {
+
+// Far above the record of any card (100,000 files take about 15 MB), far
+// below what would hurt to hold in memory.
+constexpr qint64 kMaxManifestSize = 128LL * 1024 * 1024;
+
+// The manifest lies on the destination, which others write too: it is read
+// only as a regular file of bounded size, never through a link, and never
+// blocking on a pipe planted at its path.
+std::optional<QByteArray> readStoredManifest(const QString& url) {
+    const int fd = ::open(QFile::encodeName(url).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<QByteArray> data;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxManifestSize) {
+        QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+        qsizetype total = 0;
+        bool failed = false;
+        while (total < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) failed = true;
+            if (got <= 0) break;
+            total += got;
+        }
+        // A file that grew past the cap while being read is not taken either.
+        if (!failed && total <= kMaxManifestSize) {
+            bytes.truncate(total);
+            data = bytes;
+        }
+    }
+    ::close(fd);
+    return data;
+}
+
+}  // namespace
+
 std::shared_ptr<CopyManifestState> CopyManifestState::load(const QString& url) {
-    QFile file(url);
-    if (!QFileInfo(url).isFile() || !file.open(QIODevice::ReadOnly)) return nullptr;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) return nullptr;
-    std::optional<CopyManifest> manifest = CopyManifest::decode(data);
+    const std::optional<QByteArray> data = readStoredManifest(url);
+    if (!data) return nullptr;
+    std::optional<CopyManifest> manifest = CopyManifest::decode(*data);
     if (!manifest) return nullptr;
     return std::make_shared<CopyManifestState>(RestoreTag{}, std::move(*manifest), url);
 }

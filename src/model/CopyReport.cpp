@@ -119,6 +119,8 @@ QJsonObject CopyReport::toJson() const {
     };
     if (checksumAlgorithm) object.insert(QStringLiteral("checksumAlgorithm"), *checksumAlgorithm);
     if (cardFolderName) object.insert(QStringLiteral("cardFolderName"), *cardFolderName);
+    if (!checksumManifests.isEmpty())
+        object.insert(QStringLiteral("checksumManifests"), QJsonArray::fromStringList(checksumManifests));
     return object;
 }
 
@@ -171,6 +173,8 @@ std::optional<CopyReport> CopyReport::fromJson(const QJsonValue& value) {
     // making an otherwise sound report unreadable.
     const QJsonValue folder = object.value(QLatin1String("cardFolderName"));
     if (folder.isString()) report.cardFolderName = folder.toString();
+    for (const QJsonValue& manifest : object.value(QLatin1String("checksumManifests")).toArray())
+        if (manifest.isString()) report.checksumManifests << manifest.toString();
     return report;
 }
 

@@ -31,12 +31,17 @@ struct CopyReport {
     QList<FileVerifyResult> fileResults;
     QString verificationMode;                  // raw value, stored as text and not parsed
     std::optional<QString> checksumAlgorithm;  // raw value of a FullVerifyAlgorithm, or none
-    // The card's folder below `destinationPath` when the engine had to give the
-    // card a folder of its own (another card of the same batch already had the
-    // folder its name gives, as two cards labelled "NO NAME" do); none
-    // otherwise. Stored under "cardFolderName" only when present: readers that
-    // do not know the key ignore it, and a report without it reads as none.
+    // Where the card's files went: its own folder below `destinationPath`
+    // ("NO NAME", or "NO NAME (2)" when another card of the batch had that
+    // one), or an empty text when they went straight into `destinationPath`
+    // ("keep parent folder"). Stored under "cardFolderName" only when present:
+    // readers that do not know the key ignore it, and a report written before
+    // it existed reads as none.
     std::optional<QString> cardFolderName;
+    // The checksum manifests written for this job, as paths below
+    // `destinationPath` ("NO NAME/SHA256_MANIFEST.json"); stored under
+    // "checksumManifests" only when there are any.
+    QStringList checksumManifests;
 
     // The algorithm named by `checksumAlgorithm` (exact raw value), else none.
     std::optional<FullVerifyAlgorithm> effectiveAlgorithm() const;

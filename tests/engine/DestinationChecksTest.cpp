@@ -50,6 +50,31 @@ TEST(DestinationChecks, SpaceRuleTable) {
     }
 }
 
+// Network rules (lock file, large chunks, the space check that may pass
+// without figures) are for shares only: a USB drive that a FUSE driver mounts
+// from a block device is local.
+TEST(DestinationChecks, OnlyNetworkFileSystemsAreNetworkDestinations) {
+    const struct {
+        unsigned long magic;
+        const char* mountType;
+        bool network;
+    } cases[] = {
+        {0xEF53, "ext4", false},
+        {0x4d44, "vfat", false},
+        {0x2011BAB0, "exfat", false},
+        {0x65735546, "fuseblk", false},  // ntfs-3g, exfat-fuse
+        {0x65735546, "fuse.gvfsd-fuse", true},
+        {0x65735546, "fuse.sshfs", true},
+        {0x65735546, "", true},  // a FUSE mount not found in the table stays a share
+        {0xFF534D42, "cifs", true},
+        {0xFE534D42, "smb3", true},
+        {0x6969, "nfs4", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DestinationChecks::isNetworkFileSystem(c.magic, QString::fromLatin1(c.mountType)), c.network)
+            << c.mountType;
+}
+
 TEST(DestinationChecks, WriteTestLeavesNothingAndFailsOnAReadOnlyFolder) {
     QTemporaryDir dir;
     EXPECT_TRUE(DestinationChecks::checkWritable(dir.path()));

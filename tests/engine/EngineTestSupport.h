@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // A card folder, a destination folder and an engine whose waits are instant.
 class EngineFixture : public ::testing::Test {
@@ -53,6 +55,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(data), data.size());
     }
+    static void setModified(const QString& path, const QDateTime& time) {
+        const struct timespec times[2] = {{time.toSecsSinceEpoch(), 0}, {time.toSecsSinceEpoch(), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
     static QByteArray readFile(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -67,22 +73,27 @@ protected:
 
     // Copies one card and waits for its job to end.
     FileCopier::JobPtr copy(VerificationMode mode, const QString& name = QStringLiteral("A001"),
-                            std::optional<QString> backup = std::nullopt, const QString& source = {}) {
+                            std::optional<QString> backup = std::nullopt, const QString& source = {},
+                            bool mediaOnly = false, bool keepParentDir = false) {
         FileCopier::JobPtr finished;
-        QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
-                         [&](FileCopier::JobPtr job) { finished = job; });
+        const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                                                 [&](FileCopier::JobPtr job) { finished = job; });
         copier->startCopy(volume(name, source.isEmpty() ? card() : source), dest(), mode, std::nullopt, std::nullopt,
-                          std::nullopt, false, false, false, backup);
+                          std::nullopt, mediaOnly, false, keepParentDir, backup);
         EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 20000));
+        QObject::disconnect(connection);
         return finished;
     }
 
     // Copies several cards as one batch and waits for it to end.
-    QList<FileCopier::JobPtr> batch(const QList<VolumeInfo>& cards, VerificationMode mode) {
+    QList<FileCopier::JobPtr> batch(const QList<VolumeInfo>& cards, VerificationMode mode, bool keepParentDir = false,
+                                    const std::optional<QString>& backup = std::nullopt) {
         bool done = false;
-        QObject::connect(copier.get(), &FileCopier::batchFinished, copier.get(), [&] { done = true; });
-        copier->startBatchCopy(cards, dest(), {}, mode, std::nullopt, {}, {}, {}, false, false, false, std::nullopt);
+        const auto connection =
+            QObject::connect(copier.get(), &FileCopier::batchFinished, copier.get(), [&] { done = true; });
+        copier->startBatchCopy(cards, dest(), {}, mode, std::nullopt, {}, {}, {}, false, false, keepParentDir, backup);
         EXPECT_TRUE(waitUntil([&] { return done; }, 20000));
+        QObject::disconnect(connection);
         return copier->batchJobs();
     }
 };

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 
 #include <atomic>
+#include <cstring>
 #include <sys/mount.h>
 #include <mutex>
 #include <utility>
@@ -27,6 +28,11 @@ namespace {
 class FileCopierPipelineTest : public EngineFixture {
 protected:
     QByteArray marker() const { return readFile(card() + "/.Vovi_COPIED_OK"); }
+
+    // The file an open descriptor refers to.
+    static QString pathOf(int fd) {
+        return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+    }
 
     static const FileVerifyResult* resultFor(const QList<FileVerifyResult>& results, const QString& path) {
         for (const FileVerifyResult& result : results)
@@ -59,9 +65,9 @@ TEST_F(FileCopierPipelineTest, ABackupCopyLandsWholeBesideTheVerifiedDestination
         EXPECT_EQ(readFile(dest() + "/A001/" + it.key()), it.value()) << it.key().toStdString();
         EXPECT_EQ(readFile(backup + "/A001/" + it.key()), it.value()) << it.key().toStdString();
     }
-    // Resume record and checksum manifests belong to the destination root only.
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
-    for (const char* name : {".Vovi_copy_manifest.json", "SHA256_MANIFEST.json", "MD5_MANIFEST.json"})
+    // Resume record and checksum manifests belong to the destination only.
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/SHA256_MANIFEST.json"));
+    for (const char* name : {".Vovi_copy_manifest.json", "A001/SHA256_MANIFEST.json", "A001/MD5_MANIFEST.json"})
         EXPECT_FALSE(QFileInfo::exists(backup + "/" + name)) << name;
     EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
 
@@ -78,7 +84,7 @@ TEST_F(FileCopierPipelineTest, ABackupCopyLandsWholeBesideTheVerifiedDestination
         EXPECT_EQ(result.sourceSHA256, sha256(files.value(result.relativePath)));
     }
     const QStringList lines = QString::fromUtf8(marker()).split('\n');
-    ASSERT_EQ(lines.size(), 5);
+    ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[2], "files: 3/3");
     EXPECT_EQ(lines[4], "verified: PASS");
 }
@@ -87,7 +93,16 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
     writeFile(card() + "/A.MOV", bytes(3000, 23));
     writeFile(card() + "/B.MOV", bytes(3000, 24));
     const QString backup = dir.filePath("backup");
-    ASSERT_TRUE(QDir().mkpath(backup + "/A001/B.MOV"));  // a folder stands where the copy must go
+    QDir().mkpath(backup);
+    // The backup medium fails to take B.MOV's data.
+    tuning.syncFile = [](int fd) {
+        if (pathOf(fd).contains("/backup/") && pathOf(fd).contains("B.MOV")) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fdatasync(fd);
+    };
+    retune();
 
     const auto job = copy(VerificationMode::quick, "A001", backup);
     ASSERT_TRUE(job);
@@ -152,7 +167,7 @@ TEST_F(FileCopierPipelineTest, ACancelDuringTheBackupCopyEndsCancelledWithTheVer
     EXPECT_EQ(job->copiedFileCount(), 3);
     EXPECT_EQ(job->checksumErrors(), 0);
     EXPECT_LT(QDir(backup + "/A001").entryList(QDir::Files).size(), 3);
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/SHA256_MANIFEST.json"));
     ASSERT_EQ(copier->reports().size(), 1);
     const CopyReport& report = copier->reports().first();
     EXPECT_EQ(report.status, CopyJobStatus::cancelled);
@@ -234,12 +249,10 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
     }
 }
 
-// cancelCopy() raises the one engine-wide flag and a job that starts after it
-// lowers it again (the batch window starting the next card does exactly
-// that). A copy stage that stopped at the flag then reaches the count check
-// with fewer files copied than scanned, and the job fails there instead of
-// calling itself verified.
-TEST_F(FileCopierPipelineTest, ACopyStoppedShortEndsInTheFileCountMismatch) {
+// A cancel belongs to the job it was meant for: another job that starts
+// while the cancelled one is still winding down never clears it, so the
+// cancelled job ends cancelled and never as a copy of part of its card.
+TEST_F(FileCopierPipelineTest, ACancelIsNotLostWhenAnotherJobStarts) {
     for (int i = 1; i <= 3; ++i) writeFile(card() + QString("/F%1.MOV").arg(i), bytes(2000, 30 + i));
     writeFile(card("other") + "/X.MOV", "x");
     const QString otherDest = dir.filePath("dest2");
@@ -248,8 +261,9 @@ TEST_F(FileCopierPipelineTest, ACopyStoppedShortEndsInTheFileCountMismatch) {
 
     std::atomic<bool> cancelRaised{false};
     std::atomic<bool> otherStarted{false};
-    tuning.writeFault = [&](const QString&, qint64, char*, qint64) {
-        if (!cancelRaised.exchange(true)) copier->cancelCopy();  // while the first file is written
+    tuning.writeFault = [&](const QString& target, qint64, char*, qint64) {
+        if (target.startsWith(dest()) && !cancelRaised.exchange(true))
+            copier->cancelCopy();  // while the first file is written
     };
     tuning.afterDestinationCopy = [&] {
         if (otherStarted.exchange(true)) return;
@@ -270,22 +284,10 @@ TEST_F(FileCopierPipelineTest, ACopyStoppedShortEndsInTheFileCountMismatch) {
     const auto other = finished[0] == job ? finished[1] : finished[0];
 
     EXPECT_EQ(other->status(), CopyJobStatus::completed);
-    EXPECT_EQ(job->status(), CopyJobStatus::failed);
-    EXPECT_EQ(job->totalFileCount(), 3);
+    EXPECT_EQ(readFile(otherDest + "/B001/X.MOV"), QByteArray("x"));
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
     EXPECT_EQ(job->copiedFileCount(), 1);
-    const QString message = L10n::copierFileCountMismatch(3, 1, 0) + ", missing 2";
-    EXPECT_EQ(job->errorMessage(), message);
-    EXPECT_TRUE(todaysEngineLog().contains("] ❌ " + message + "\n"));
-    // Quick verification found the two files that were never copied.
-    EXPECT_EQ(job->checksumErrors(), 2);
-
-    const CopyReport* report = nullptr;
-    for (const CopyReport& r : copier->reports())
-        if (r.jobId == job->id()) report = &r;
-    ASSERT_TRUE(report);
-    EXPECT_EQ(report->status, CopyJobStatus::failed);
-    EXPECT_EQ(report->verificationMode, "quick");
-    EXPECT_EQ(report->checksumAlgorithm, std::nullopt);
+    EXPECT_EQ(job->validatedFileCount(), 0);  // no verification of a cancelled copy
     // Nothing claims the card was copied; the next run resumes.
     EXPECT_TRUE(marker().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
@@ -333,7 +335,7 @@ TEST_F(FileCopierPipelineTest, CopiesMissingOrShortAtVerificationAreFailedRows) 
         const FileVerifyResult* fine = resultFor(job->fileResults(), "FINE.MOV");
         ASSERT_TRUE(fine);
         EXPECT_TRUE(fine->sha256Passed && fine->md5Passed);
-        EXPECT_TRUE(QString::fromUtf8(marker()).endsWith("verified: WARN (2 errors)"));
+        EXPECT_TRUE(QString::fromUtf8(marker()).contains("\nverified: WARN (2 errors)\n"));
         EXPECT_EQ(copier->reports().first().verificationMode, toRawValue(c.mode));
         EXPECT_EQ(copier->reports().first().checksumErrors, 2);
     }
@@ -391,7 +393,7 @@ TEST_F(FileCopierPipelineTest, FullVerificationKeepsTwoThousandRowsWhileManifest
     EXPECT_EQ(copier->reports().first().checksumErrors, 5);
 
     const QJsonObject manifest =
-        QJsonDocument::fromJson(readFile(dest() + "/SHA256_MANIFEST.json")).object();
+        QJsonDocument::fromJson(readFile(dest() + "/A001/SHA256_MANIFEST.json")).object();
     EXPECT_EQ(manifest.value("total_files").toInt(), kFiles);
     EXPECT_EQ(manifest.value("checksum_errors").toInt(), 5);
     const QJsonArray listed = manifest.value("files").toArray();
@@ -401,6 +403,69 @@ TEST_F(FileCopierPipelineTest, FullVerificationKeepsTwoThousandRowsWhileManifest
         if (!entry.toObject().value("verified").toBool()) failedEntries << entry.toObject().value("path").toString();
     failedEntries.sort();
     EXPECT_EQ(failedEntries, corrupted);
+}
+
+// A card that cannot be read whole never ends "completed": a card root that
+// is gone fails at once; folders that cannot be opened or listed are named,
+// the rest of the card is copied, and the job fails without a marker.
+TEST_F(FileCopierPipelineTest, ACardThatCannotBeReadWholeNeverCompletes) {
+    const auto gone = copy(VerificationMode::full, "A001", std::nullopt, dir.filePath("pulled"));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status(), CopyJobStatus::failed);
+    EXPECT_TRUE(gone->errorMessage().contains(dir.filePath("pulled"))) << gone->errorMessage().toStdString();
+    EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
+
+    writeFile(card() + "/DCIM/100/A.MOV", bytes(3000, 50));
+    writeFile(card() + "/DCIM/101/B.MOV", bytes(3000, 51));
+    writeFile(card() + "/DCIM/101/C.MOV", bytes(3000, 52));
+    const QString folder = card() + "/DCIM/101";
+    const struct {
+        const char* what;
+        int entriesRead;  // -1: the folder cannot be opened; else its listing breaks after that many
+        int error;
+        int copied;
+    } cases[] = {{"unreadable folder", -1, EACCES, 1}, {"listing breaks off", 1, EIO, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        tuning.listingFault = [&](const QString& path, int entriesRead) {
+            return path == folder && entriesRead == c.entriesRead ? c.error : 0;
+        };
+        retune();
+        const auto job = copy(VerificationMode::quick);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::failed);
+        EXPECT_TRUE(job->errorMessage().contains(folder + " (")) << job->errorMessage().toStdString();
+        EXPECT_EQ(job->errorMessage(),
+                  L10n::copierSourceUnreadable(1, folder + " (" + QString::fromLocal8Bit(strerror(c.error)) + ")"));
+        EXPECT_EQ(job->copiedFileCount(), c.copied);
+        EXPECT_EQ(readFile(dest() + "/A001/DCIM/100/A.MOV"), bytes(3000, 50));
+        EXPECT_TRUE(marker().isEmpty());
+        const CopyReport& report = copier->reports().first();
+        EXPECT_EQ(report.status, CopyJobStatus::failed);
+        EXPECT_EQ(report.copiedFiles, c.copied);
+        EXPECT_TRUE(todaysEngineLog().contains("❌ Copy failed: A001 — " + job->errorMessage()));
+    }
+}
+
+// The marker and the notice say what was done: PASS only after a
+// verification that passed.
+TEST_F(FileCopierPipelineTest, ACopyWithoutVerificationIsNeverCalledVerified) {
+    writeFile(card() + "/A.MOV", bytes(3000, 53));
+    const struct {
+        VerificationMode mode;
+        const char* verdict;
+    } cases[] = {{VerificationMode::none, "verified: NOT VERIFIED (copied only)"},
+                 {VerificationMode::quick, "verified: PASS"},
+                 {VerificationMode::full, "verified: PASS"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verdict);
+        const auto job = copy(c.mode);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::completed);
+        EXPECT_EQ(QString::fromUtf8(marker()).split('\n').value(4), c.verdict);
+    }
 }
 
 // Answers as UDisks2 would and records the unmounts asked of it.

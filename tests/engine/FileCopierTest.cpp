@@ -6,6 +6,8 @@
 #include "platform/MainThread.h"
 #include "platform/SettingsStore.h"
 
+#include <QJsonArray>
+#include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -35,8 +37,18 @@ TEST_F(FileCopierTest, CompletedFullVerificationCopiesEverythingAndLeavesMarkerA
     EXPECT_EQ(readFile(dest() + "/A001/Images/DCIM/100/IMG_1.JPG"), photo);
     EXPECT_EQ(readFile(dest() + "/A001/README"), QByteArray("readme"));
     EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/MD5_MANIFEST.json"));
+    // The checksum manifests lie in the card's own folder, and every path in
+    // them leads from there to the copy it describes.
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
+    EXPECT_EQ(readFile(dest() + "/A001/SHA256_MANIFEST.json"), readFile(dest() + "/A001/MD5_MANIFEST.json"));
+    const QJsonArray listed =
+        QJsonDocument::fromJson(readFile(dest() + "/A001/SHA256_MANIFEST.json")).object().value("files").toArray();
+    ASSERT_EQ(listed.size(), 3);
+    for (const QJsonValue& entry : listed) {
+        const QString path = entry.toObject().value("path").toString();
+        EXPECT_EQ(sha256(readFile(dest() + "/A001/" + path)), entry.toObject().value("sha256").toString())
+            << path.toStdString();
+    }
     // The source digests are the card's own.
     ASSERT_EQ(job->fileResults().size(), 3);
     for (const FileVerifyResult& result : job->fileResults()) {
@@ -44,12 +56,13 @@ TEST_F(FileCopierTest, CompletedFullVerificationCopiesEverythingAndLeavesMarkerA
         EXPECT_EQ(result.sourceSHA256, sha256(readFile(card() + "/" + result.relativePath)));
     }
     const QStringList marker = QString::fromUtf8(readFile(card() + "/.Vovi_COPIED_OK")).split('\n');
-    ASSERT_EQ(marker.size(), 5);
+    ASSERT_EQ(marker.size(), 6);
     EXPECT_EQ(marker[0], "card: A001");
     EXPECT_TRUE(marker[1].startsWith("copied_at: ") && marker[1].endsWith("Z"));
     EXPECT_EQ(marker[2], "files: 3/3");
     EXPECT_EQ(marker[3], "destination: " + dest());
     EXPECT_EQ(marker[4], "verified: PASS");
+    EXPECT_EQ(marker[5], "folder: " + dest() + "/A001");
     ASSERT_EQ(copier->reports().size(), 1);
     const CopyReport& report = copier->reports().first();
     EXPECT_EQ(report.status, CopyJobStatus::completed);
@@ -57,6 +70,8 @@ TEST_F(FileCopierTest, CompletedFullVerificationCopiesEverythingAndLeavesMarkerA
     EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
     EXPECT_EQ(report.destinationPath, dest());
     EXPECT_EQ(report.fileResults.size(), 3);
+    EXPECT_EQ(report.cardFolderName, std::optional<QString>("A001"));
+    EXPECT_EQ(report.checksumManifests, (QStringList{"A001/SHA256_MANIFEST.json", "A001/MD5_MANIFEST.json"}));
 }
 
 TEST_F(FileCopierTest, ACopyCorruptedOnTheWayToTheDestinationFailsFullButNotQuickVerification) {
@@ -78,7 +93,7 @@ TEST_F(FileCopierTest, ACopyCorruptedOnTheWayToTheDestinationFailsFullButNotQuic
         EXPECT_NE(result.sourceSHA256, result.targetSHA256);
         EXPECT_EQ(result.targetSHA256, sha256(readFile(dest() + "/A001/B.MOV")));
     }
-    EXPECT_TRUE(QString::fromUtf8(readFile(card() + "/.Vovi_COPIED_OK")).endsWith("verified: WARN (1 errors)"));
+    EXPECT_TRUE(QString::fromUtf8(readFile(card() + "/.Vovi_COPIED_OK")).contains("\nverified: WARN (1 errors)\n"));
 
     QDir(dest()).removeRecursively();
     QDir().mkpath(dest());
@@ -198,46 +213,73 @@ TEST_F(FileCopierTest, CancelWhileAStageFailsEndsCancelled) {
     EXPECT_TRUE(copier->reports().isEmpty());
 }
 
+// A file at the target is taken for the card's own copy only when its size
+// and time are the card file's; anything else stays untouched and the card's
+// file goes beside it, except under the two overwrite policies.
 TEST_F(FileCopierTest, ConflictPolicies) {
     const QDateTime older(QDate(2026, 1, 1), QTime(12, 0));
     const QDateTime newer(QDate(2026, 1, 2), QTime(12, 0));
+    const QDateTime later(QDate(2027, 1, 1), QTime(0, 0));
     const struct {
         const char* policy;
         qint64 existingSize;
         QDateTime existingDate;
-        const char* expectedAtTarget;  // "new", "old"
-        bool renamedCopy;
+        bool replaced;  // else the old file stays at the target
+        bool beside;    // the card's file was written as "clip 1.mov"
     } cases[] = {
-        {"skip", 4, older, "new", false},   // another size: replaced
-        {"skip", 3, older, "old", false},   // same size: kept
-        {"overwriteIfNewer", 4, older, "new", false},
-        {"overwriteIfNewer", 4, QDateTime(QDate(2027, 1, 1), QTime(0, 0)), "old", false},
-        {"alwaysOverwrite", 3, older, "new", false},
-        {"rename", 4, older, "old", true},
-        {"rename", 3, older, "old", false},
-        {"bogus", 3, older, "old", false},  // an unknown value is skip
+        {"skip", 4, older, false, true},   // another size
+        {"skip", 3, older, false, true},   // same size, another time: somebody else's file
+        {"skip", 3, newer, false, false},  // same size and time: the card's own copy
+        {"overwriteIfNewer", 4, older, true, false},
+        {"overwriteIfNewer", 4, later, false, true},
+        {"overwriteIfNewer", 3, newer, false, false},
+        {"alwaysOverwrite", 3, older, true, false},
+        {"alwaysOverwrite", 3, newer, true, false},
+        {"rename", 4, older, false, true},
+        {"rename", 3, older, false, true},
+        {"rename", 3, newer, false, false},
+        {"bogus", 3, older, false, true},  // an unknown value is skip
+        {"bogus", 3, newer, false, false},
     };
     writeFile(card() + "/clip.mov", "new");
     const struct timespec times[2] = {{newer.toSecsSinceEpoch(), 0}, {newer.toSecsSinceEpoch(), 0}};
     ::utimensat(AT_FDCWD, QFile::encodeName(card() + "/clip.mov").constData(), times, 0);
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.policy) + " " + std::to_string(c.existingSize) + " " +
+                     c.existingDate.toString(Qt::ISODate).toStdString());
         QDir(dest()).removeRecursively();
-        const QByteArray old = QByteArray("OLD!").left(c.existingSize);
+        // Same-size cases stand in the card's own bytes: only the time tells.
+        const QByteArray old = c.existingSize == 3 ? QByteArray("new") : QByteArray("OLD!");
         writeFile(dest() + "/A001/clip.mov", old);
         const struct timespec oldTimes[2] = {{c.existingDate.toSecsSinceEpoch(), 0},
                                              {c.existingDate.toSecsSinceEpoch(), 0}};
         ::utimensat(AT_FDCWD, QFile::encodeName(dest() + "/A001/clip.mov").constData(), oldTimes, 0);
         SettingsStore::standard().setString("conflictResolution", c.policy);
-        const auto job = copy(VerificationMode::none);
-        EXPECT_EQ(job->status(), CopyJobStatus::completed) << c.policy;
-        EXPECT_EQ(readFile(dest() + "/A001/clip.mov"), QByteArray(c.expectedAtTarget) == "new" ? "new" : old)
-            << c.policy << " " << c.existingSize;
-        EXPECT_EQ(QFileInfo::exists(dest() + "/A001/clip 1.mov"), c.renamedCopy) << c.policy;
+        ::testing::internal::CaptureStdout();
+        const auto job = copy(VerificationMode::full);
+        const QString console = QString::fromStdString(::testing::internal::GetCapturedStdout());
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::completed);
+        EXPECT_EQ(job->copiedFileCount(), 1);
+        // Verification reads the file the copy wrote, wherever that is.
+        EXPECT_EQ(job->checksumErrors(), 0);
+        const QFileInfo atTarget(dest() + "/A001/clip.mov");
+        if (c.replaced) {
+            EXPECT_EQ(readFile(atTarget.filePath()), QByteArray("new"));
+            EXPECT_EQ(atTarget.lastModified(), newer);
+        } else {
+            EXPECT_EQ(readFile(atTarget.filePath()), old);
+            EXPECT_EQ(atTarget.lastModified(), c.existingDate);
+        }
+        EXPECT_EQ(QFileInfo::exists(dest() + "/A001/clip 1.mov"), c.beside);
+        if (c.beside) {
+            EXPECT_EQ(readFile(dest() + "/A001/clip 1.mov"), QByteArray("new"));
+            EXPECT_TRUE(console.contains("already holds another file; clip.mov is copied beside it as clip 1.mov"))
+                << console.toStdString();
+        }
     }
 }
 
-// A large file of the same size at the target may be another clip: the
-// overwrite policy replaces it, even when nothing verifies the copy.
 TEST_F(FileCopierTest, AlwaysOverwriteReplacesALargeFileOfTheSameSize) {
     const QByteArray data = bytes(200 * 1024, 21);
     writeFile(card() + "/BIG.MOV", data);
@@ -293,8 +335,8 @@ TEST_F(FileCopierTest, CardsOfOneBatchSharingAFolderNameGetDistinctFolders) {
     EXPECT_EQ(jobs[1]->effectiveFolderName(), "NO NAME (2)");
     EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
 
-    // The second card's report names the folder its files really went to, in
-    // the list and in the stored file; the first card's report needs no note.
+    // Each card's report names the folder its files really went to, in the
+    // list and in the stored file.
     auto reportOf = [](const QList<CopyReport>& reports, const QUuid& jobId) -> std::optional<CopyReport> {
         for (const CopyReport& report : reports)
             if (report.jobId == jobId) return report;
@@ -303,7 +345,7 @@ TEST_F(FileCopierTest, CardsOfOneBatchSharingAFolderNameGetDistinctFolders) {
     const auto first = reportOf(copier->reports(), jobs[0]->id());
     const auto second = reportOf(copier->reports(), jobs[1]->id());
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->cardFolderName, std::nullopt);
+    EXPECT_EQ(first->cardFolderName, std::optional<QString>("NO NAME"));
     EXPECT_EQ(second->cardFolderName, std::optional<QString>("NO NAME (2)"));
     EXPECT_EQ(readFile(second->destinationPath + "/" + *second->cardFolderName + "/DCIM/A.JPG"),
               QByteArray("second card"));
@@ -382,6 +424,117 @@ TEST_F(FileCopierTest, TheFolderTemplatePlacesCopiesAndVerificationFindsThem) {
     EXPECT_EQ(job->status(), CopyJobStatus::completed);
     EXPECT_EQ(job->checksumErrors(), 0);
     EXPECT_EQ(readFile(dest() + "/A001/P_A001_Cam A/day/DCIM/A.MOV"), QByteArray("clip"));
+}
+
+// Cameras reuse labels and restart clip numbers after a format: today's
+// "NO NAME" meets yesterday's in the destination. Yesterday's footage and
+// manifests stay as they were; today's clips land beside them and are the
+// files verified and listed in today's manifests.
+TEST_F(FileCopierTest, ACardOfAReusedLabelNeverReplacesTheEarlierCardsFiles) {
+    const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+    const QString folder = dest() + "/NO NAME";
+    const QByteArray oldBig = bytes(150 * 1024, 70);   // large: the chunked copy
+    const QByteArray oldSmall = bytes(3000, 71);       // the same size as today's
+    writeFile(folder + "/CLIP/C0001.MP4", oldBig);
+    writeFile(folder + "/CLIP/C0002.MP4", oldSmall);
+    writeFile(folder + "/SHA256_MANIFEST.json", "yesterday");
+    writeFile(folder + "/MD5_MANIFEST.json", "yesterday");
+    setModified(folder + "/CLIP/C0001.MP4", yesterday);
+    setModified(folder + "/CLIP/C0002.MP4", yesterday);
+    const QByteArray newBig = bytes(200 * 1024, 72);
+    const QByteArray newSmall = bytes(3000, 73);
+    writeFile(card() + "/CLIP/C0001.MP4", newBig);
+    writeFile(card() + "/CLIP/C0002.MP4", newSmall);
+
+    for (const VerificationMode mode : {VerificationMode::full, VerificationMode::none}) {
+        SCOPED_TRACE(toRawValue(mode).toStdString());
+        const auto job = copy(mode, "NO NAME");  // the default policy: skip
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        EXPECT_EQ(job->copiedFileCount(), 2);
+        EXPECT_EQ(job->checksumErrors(), 0);
+        EXPECT_EQ(readFile(folder + "/CLIP/C0001.MP4"), oldBig);
+        EXPECT_EQ(readFile(folder + "/CLIP/C0002.MP4"), oldSmall);
+        EXPECT_EQ(readFile(folder + "/CLIP/C0001 1.MP4"), newBig);
+        EXPECT_EQ(readFile(folder + "/CLIP/C0002 1.MP4"), newSmall);
+        EXPECT_FALSE(QFileInfo::exists(folder + "/CLIP/C0001 2.MP4"));  // the second run finds its copies
+        EXPECT_EQ(readFile(folder + "/SHA256_MANIFEST.json"), QByteArray("yesterday"));
+        EXPECT_EQ(readFile(folder + "/MD5_MANIFEST.json"), QByteArray("yesterday"));
+    }
+    // Today's manifests sit beside yesterday's and lead to today's copies.
+    const CopyReport& fullReport = copier->reports().last();
+    EXPECT_EQ(fullReport.checksumManifests,
+              (QStringList{"NO NAME/SHA256_MANIFEST 1.json", "NO NAME/MD5_MANIFEST 1.json"}));
+    const QJsonArray listed =
+        QJsonDocument::fromJson(readFile(folder + "/SHA256_MANIFEST 1.json")).object().value("files").toArray();
+    QStringList paths;
+    for (const QJsonValue& entry : listed) {
+        paths << entry.toObject().value("path").toString();
+        EXPECT_EQ(sha256(readFile(folder + "/" + paths.last())), entry.toObject().value("sha256").toString());
+        EXPECT_TRUE(entry.toObject().value("verified").toBool());
+    }
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{"CLIP/C0001 1.MP4", "CLIP/C0002 1.MP4"}));
+}
+
+// Two cards of one label in one batch, copied straight into the destination
+// root ("keep parent folder") and into one shared backup folder.
+TEST_F(FileCopierTest, SameLabelCardsOfABatchKeepEveryFileInSharedFolders) {
+    const QByteArray first = bytes(3000, 80);
+    const QByteArray second = bytes(3000, 81);  // same name, same size
+    writeFile(card("c1") + "/CLIP/C0001.MP4", first);
+    writeFile(card("c2") + "/CLIP/C0001.MP4", second);
+    setModified(card("c2") + "/CLIP/C0001.MP4", QDateTime::currentDateTime().addSecs(-3600));
+    const QString backup = dir.filePath("backup");
+    QDir().mkpath(backup);
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    const auto jobs = batch({volume("NO NAME", card("c1")), volume("NO NAME", card("c2"))}, VerificationMode::full,
+                            true, backup);
+    ASSERT_EQ(jobs.size(), 2);
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        EXPECT_EQ(job->checksumErrors(), 0);
+    }
+    for (const QString& root : {dest(), backup}) {
+        SCOPED_TRACE(root.toStdString());
+        const QSet<QByteArray> arrived{readFile(root + "/CLIP/C0001.MP4"), readFile(root + "/CLIP/C0001 1.MP4")};
+        EXPECT_EQ(arrived, (QSet<QByteArray>{first, second}));
+    }
+    // Each card keeps its own manifests, each leading to that card's copy.
+    QStringList manifests;
+    for (const CopyReport& report : copier->reports()) {
+        EXPECT_EQ(report.cardFolderName, std::optional<QString>(QString()));
+        ASSERT_EQ(report.checksumManifests.size(), 2);
+        manifests << report.checksumManifests.first();
+        const QJsonObject entry = QJsonDocument::fromJson(readFile(dest() + "/" + report.checksumManifests.first()))
+                                      .object().value("files").toArray().first().toObject();
+        EXPECT_EQ(sha256(readFile(dest() + "/" + entry.value("path").toString())), entry.value("sha256").toString());
+    }
+    manifests.sort();
+    EXPECT_EQ(manifests, (QStringList{"SHA256_MANIFEST 1.json", "SHA256_MANIFEST.json"}));
+}
+
+// A media-only copy drops the card's folders: two files of one name in two
+// folders both arrive, the later one (by its path on the card) numbered, and
+// a second run of the card recognises both copies.
+TEST_F(FileCopierTest, AFlatCopyGivesEqualNamesTheirOwnTargets) {
+    const QByteArray a = bytes(3000, 90);
+    const QByteArray b = bytes(3000, 91);
+    writeFile(card() + "/DCIM/101/C0001.JPG", b);
+    writeFile(card() + "/DCIM/100/C0001.JPG", a);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const auto job = copy(run == 0 ? VerificationMode::full : VerificationMode::quick, "A001", std::nullopt, {},
+                              true);
+        ASSERT_TRUE(job);
+        EXPECT_TRUE(job->flatHierarchy());
+        EXPECT_EQ(job->status(), CopyJobStatus::completed);
+        EXPECT_EQ(job->copiedFileCount(), 2);
+        EXPECT_EQ(job->checksumErrors(), 0);
+        EXPECT_EQ(readFile(dest() + "/A001/C0001.JPG"), a);
+        EXPECT_EQ(readFile(dest() + "/A001/C0001 1.JPG"), b);
+        EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/C0001 2.JPG"));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -79,15 +80,46 @@ TEST_F(SourceScanTest, TodayOnlyKeepsFilesOfTheGivenDay) {
     EXPECT_EQ(paths(SourceScan::scan(card(), false, true, nullptr, today).files), QStringList{"new.MOV"});
 }
 
-TEST_F(SourceScanTest, CancelAndMissingRootGiveShortListsWithoutError) {
+TEST_F(SourceScanTest, CancelGivesAShortListWithoutError) {
     put("a.MOV");
     std::atomic<bool> cancel{true};
     const auto cancelled = SourceScan::scan(card(), false, false, &cancel);
     EXPECT_FALSE(cancelled.error);
     EXPECT_TRUE(cancelled.files.isEmpty());
+}
+
+// A card that cannot be read whole is never an empty or a complete card: a
+// missing root is an error, and folders that cannot be opened or whose
+// listing breaks off are named while the rest is still listed.
+TEST_F(SourceScanTest, WhatCannotBeReadIsReportedNeverPassedOver) {
     const auto missing = SourceScan::scan(dir.filePath("nothing"), false, false, nullptr);
-    EXPECT_FALSE(missing.error);
-    EXPECT_TRUE(missing.files.isEmpty());
+    ASSERT_TRUE(missing.error);
+    EXPECT_TRUE(missing.error->description.contains(dir.filePath("nothing")));
+
+    put("DCIM/100/A.MOV");
+    put("DCIM/101/B.MOV");
+    put("DCIM/101/C.MOV");
+    put("PRIVATE/D.XML");
+    const QString broken = card() + "/DCIM/101";
+    const QString closed = card() + "/PRIVATE";
+    const auto scan = SourceScan::scan(card(), false, false, nullptr, QDate::currentDate(),
+                                       [&](const QString& folder, int entriesRead) {
+                                           if (folder == closed && entriesRead < 0) return EACCES;
+                                           if (folder == broken && entriesRead == 1) return EIO;
+                                           return 0;
+                                       });
+    EXPECT_FALSE(scan.error);
+    EXPECT_EQ(scan.files.size(), 2);  // A.MOV and the one entry of DCIM/101 read before the error
+    EXPECT_TRUE(paths(scan.files).contains("DCIM/100/A.MOV"));
+    ASSERT_EQ(scan.unreadable.size(), 2);
+    QStringList unreadable = scan.unreadable;
+    unreadable.sort();
+    EXPECT_TRUE(unreadable[0].startsWith(broken + " (")) << unreadable[0].toStdString();
+    EXPECT_TRUE(unreadable[1].startsWith(closed + " (")) << unreadable[1].toStdString();
+
+    const auto rootClosed = SourceScan::scan(card(), false, false, nullptr, QDate::currentDate(),
+                                             [&](const QString& folder, int) { return folder == card() ? EACCES : 0; });
+    EXPECT_TRUE(rootClosed.error);
 }
 
 }  // namespace

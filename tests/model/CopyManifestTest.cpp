@@ -161,6 +161,26 @@ TEST_F(CopyManifestTest, MalformedOrMissingFilesDoNotLoad) {
     EXPECT_FALSE(CopyManifestState::load(m_dir.path()));  // a folder, not a file
 }
 
+// The manifest lies on a medium others write to: it is read like the other
+// stored files, never through a link and never past a size cap.
+TEST_F(CopyManifestTest, ALinkOrAnOversizedFileIsNotLoaded) {
+    auto state = fresh();
+    state->markFileComplete("a.mov", 5);
+    ASSERT_TRUE(CopyManifestState::load(manifestPath()));
+    const QString elsewhere = m_dir.filePath("elsewhere.json");
+    ASSERT_TRUE(QFile::rename(manifestPath(), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, manifestPath()));
+    EXPECT_FALSE(CopyManifestState::load(manifestPath()));
+    QFile::remove(manifestPath());
+
+    // A sparse file past the cap: nothing of it is read.
+    QFile big(manifestPath());
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(129LL * 1024 * 1024));
+    big.close();
+    EXPECT_FALSE(CopyManifestState::load(manifestPath()));
+}
+
 TEST_F(CopyManifestTest, ConcurrentMarksLeaveAValidFileWithEveryRecord) {
     auto state = fresh(400);
     constexpr int kThreads = 8;

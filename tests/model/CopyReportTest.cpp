@@ -61,18 +61,28 @@ TEST(CopyReport, CardFolderNameIsStoredOnlyWhenPresentAndNeverSpoilsAReport) {
     EXPECT_FALSE(report.toJson().contains("cardFolderName"));
     EXPECT_EQ(CopyReport::decode(report.encode())->cardFolderName, std::nullopt);
 
+    EXPECT_FALSE(report.toJson().contains("checksumManifests"));
+
     report.cardFolderName = QStringLiteral("NO NAME (2)");
+    report.checksumManifests = {QStringLiteral("NO NAME (2)/SHA256_MANIFEST.json"),
+                                QStringLiteral("NO NAME (2)/MD5_MANIFEST.json")};
     EXPECT_EQ(report.toJson().value("cardFolderName").toString(), QStringLiteral("NO NAME (2)"));
+    EXPECT_EQ(report.toJson().value("checksumManifests").toArray().size(), 2);
     EXPECT_EQ(CopyReport::decode(report.encode()), report);
+    // Straight into the destination root: an empty folder name, kept as such.
+    report.cardFolderName = QString();
+    EXPECT_EQ(CopyReport::decode(report.encode())->cardFolderName, std::optional<QString>(QString()));
     // The CSV keeps its fifteen columns.
     EXPECT_EQ(report.toCSVRow(), sample().toCSVRow());
 
     // A value of another type reads as absent; the report itself stays readable.
     QJsonObject odd = sample().toJson();
     odd.insert("cardFolderName", 7);
+    odd.insert("checksumManifests", "SHA256_MANIFEST.json");
     const std::optional<CopyReport> read = CopyReport::fromJson(odd);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->cardFolderName, std::nullopt);
+    EXPECT_TRUE(read->checksumManifests.isEmpty());
 }
 
 TEST(CopyReport, StrictReading) {
