@@ -4,11 +4,13 @@
 #include "app/ContentView.h"
 #include "app/SplitClamps.h"
 #include "app/SplitPanelsView.h"
+#include "engine/FileCopier.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "platform/SettingsStore.h"
 #include "views/cardpicker/CardPickerView.h"
 #include "views/cardpicker/ScannerCardSource.h"
+#include "views/cleanup/CleanupView.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/DestinationPickerView.h"
 
@@ -92,11 +94,20 @@ QWidget* PaneArea::buildLeft() {
     // Both panes stay alive, so each keeps its own state across switches.
     m_leftStack = new QStackedWidget(left);
     m_cardPicker = buildCardPicker();
-    m_cleanup = placeholder(QStringLiteral("cleanupView"), m_leftStack);
+    m_cleanup = buildCleanup();
     m_leftStack->addWidget(m_cardPicker);
     m_leftStack->addWidget(m_cleanup);
     column->addWidget(m_leftStack, 1);
     return left;
+}
+
+QWidget* PaneArea::buildCleanup() {
+    auto* scanner = qobject_cast<VolumeScanner*>(m_window->volumeSource()->scannerObject());
+    if (!scanner) return placeholder(QStringLiteral("cleanupView"), m_leftStack);
+    // The copy history decides which cards count as verified; a window
+    // without a real engine (tests) has none.
+    auto* copier = qobject_cast<FileCopier*>(m_window->engine()->engineObject());
+    return new CleanupView(scanner, copier, m_leftStack);
 }
 
 QWidget* PaneArea::buildCardPicker() {

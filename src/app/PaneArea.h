@@ -22,6 +22,7 @@ public:
 private:
     QWidget* buildLeft();
     QWidget* buildCardPicker();
+    QWidget* buildCleanup();
     QWidget* buildMiddle();
     QWidget* buildDestinationPicker(QWidget* parent);
     QWidget* buildRight();

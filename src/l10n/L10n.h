@@ -418,7 +418,10 @@ public:
     static QString cleanupReselectCard();
     static QString cleanupNoMediaFolders();
     static QString cleanupEmptyFolderHint();
-    static QString cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount);
+    // `unreadableTrashCards`: cards whose trash exists but cannot be listed; the
+    // deletion removes it all the same, so each is named, its size unknown.
+    static QString cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount,
+                                      const QStringList& unreadableTrashCards = {});
 
     // Folder rows and file lists
     static QString cleanupExpandFileList();
@@ -447,9 +450,12 @@ public:
     static QString cleanupConfirmHint();
     static QString cleanupConfirmPhrase(const QString& suffix, const QString& code);
     static QString cleanupGoBack();
-    static QString cleanupPermanentDeleteLabel(int fileCount, int emptyCount, int trashCount);
+    static QString cleanupPermanentDeleteLabel(int fileCount, int emptyCount, int trashCount,
+                                               const QStringList& unreadableTrashCards = {});
+    static QString cleanupUnreadableTrashPart(const QString& cardName);
     static QString cleanupFinalConfirm();
-    static QString cleanupAlertSummary(int fileCount, const QString& fileSize, int emptyCount, int trashCount, const QString& trashSize);
+    static QString cleanupAlertSummary(int fileCount, const QString& fileSize, int emptyCount, int trashCount, const QString& trashSize,
+                                       const QStringList& unreadableTrashCards = {});
     static QString cleanupMissingCardsWarning(const QString& names);
 
     // Verification gate and the warning about folders outside the known camera paths, both shown in the confirmation step

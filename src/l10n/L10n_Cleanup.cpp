@@ -142,7 +142,7 @@ QString L10n::cleanupEmptyFolderHint() {
                      QStringLiteral("Empty folder (numbered · safe to delete)"));
 }
 
-QString L10n::cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount) {
+QString L10n::cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount, const QStringList& unreadableTrashCards) {
     const bool english = lang() == AppLanguage::english;
     const auto pick = [english](const QString& zh, const QString& en) { return english ? en : zh; };
     QStringList pieces;
@@ -155,6 +155,7 @@ QString L10n::cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount) 
     if (trashCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件"), QStringLiteral("{1} trash files")),
                                      QString::number(trashCount));
+    for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
     const QString joined = pieces.join(QStringLiteral(" + "));
     return pick(QStringLiteral("删除所选 ("), QStringLiteral("Delete Selected (")) + joined + QStringLiteral(")");
 }
@@ -282,7 +283,7 @@ QString L10n::cleanupGoBack() {
                      QStringLiteral("← Back"));
 }
 
-QString L10n::cleanupPermanentDeleteLabel(int fileCount, int emptyCount, int trashCount) {
+QString L10n::cleanupPermanentDeleteLabel(int fileCount, int emptyCount, int trashCount, const QStringList& unreadableTrashCards) {
     const bool english = lang() == AppLanguage::english;
     const auto pick = [english](const QString& zh, const QString& en) { return english ? en : zh; };
     QStringList pieces;
@@ -295,8 +296,15 @@ QString L10n::cleanupPermanentDeleteLabel(int fileCount, int emptyCount, int tra
     if (trashCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓"), QStringLiteral("{1} trash")),
                                      QString::number(trashCount));
+    for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
     const QString joined = pieces.join(QStringLiteral(" + "));
     return pick(QStringLiteral("永久删除 "), QStringLiteral("Permanently Delete ")) + joined;
+}
+
+QString L10n::cleanupUnreadableTrashPart(const QString& cardName) {
+    return filled(QStringLiteral("“{1}”的废纸篓（大小未知）"),
+                  QStringLiteral("trash of \"{1}\" (unknown size)"),
+                  {cardName});
 }
 
 QString L10n::cleanupFinalConfirm() {
@@ -304,7 +312,7 @@ QString L10n::cleanupFinalConfirm() {
                      QStringLiteral("Final Confirmation"));
 }
 
-QString L10n::cleanupAlertSummary(int fileCount, const QString& fileSize, int emptyCount, int trashCount, const QString& trashSize) {
+QString L10n::cleanupAlertSummary(int fileCount, const QString& fileSize, int emptyCount, int trashCount, const QString& trashSize, const QStringList& unreadableTrashCards) {
     const bool english = lang() == AppLanguage::english;
     const auto pick = [english](const QString& zh, const QString& en) { return english ? en : zh; };
     QStringList pieces;
@@ -317,6 +325,7 @@ QString L10n::cleanupAlertSummary(int fileCount, const QString& fileSize, int em
     if (trashCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件（{2}）"), QStringLiteral("{1} trash files ({2})")),
                                      QString::number(trashCount), trashSize);
+    for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
     const QString joined = pieces.join(QStringLiteral(" + "));
     return pick(QStringLiteral("即将永久删除 "), QStringLiteral("About to permanently delete ")) + joined
         + pick(QStringLiteral("。\n\n此操作不可撤销。"), QStringLiteral(".\n\nThis is irreversible."));

@@ -1,0 +1,68 @@
+#include "engine/CardMarker.h"
+
+#include "model/CopyReport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString CardMarker::fileName() { return QStringLiteral(".Vovi_COPIED_OK"); }
+
+QDateTime CardMarker::copiedAt() const {
+    QDateTime when = QDateTime::fromString(fields.value(QStringLiteral("copied_at")), Qt::ISODate);
+    if (when.isValid()) when = when.toUTC();
+    return when;
+}
+
+bool CardMarker::belongsTo(const CopyReport& report) const {
+    if (card() != report.sourceName) return false;
+    const QString markerDestination = QDir::cleanPath(destination());
+    const QString reportDestination = QDir::cleanPath(report.destinationPath);
+    if (destination().isEmpty() || report.destinationPath.isEmpty()) return false;
+    const bool sameOrBelow = markerDestination == reportDestination ||
+                             markerDestination.startsWith(reportDestination + QLatin1Char('/'));
+    if (!sameOrBelow) return false;
+    const QDateTime written = copiedAt();
+    if (!written.isValid() || !report.completedAt.isValid()) return false;
+    return qAbs(report.completedAt.secsTo(written)) <= kSameCopySeconds;
+}
+
+std::optional<CardMarker> CardMarker::parse(const QByteArray& text) {
+    CardMarker marker;
+    const QString decoded = QString::fromUtf8(text);
+    for (const QString& line : decoded.split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1String(": "));
+        if (colon <= 0) continue;
+        const QString key = line.left(colon).trimmed();
+        if (key.isEmpty() || marker.fields.contains(key)) continue;
+        marker.fields.insert(key, line.mid(colon + 2).trimmed());
+    }
+    if (marker.fields.isEmpty()) return std::nullopt;
+    return marker;
+}
+
+std::optional<CardMarker> CardMarker::readFromCard(const QString& cardRoot) {
+    const QByteArray path = QFile::encodeName(QDir(cardRoot).filePath(fileName()));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray data(int(kMaxBytes), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < data.size()) {
+        const ssize_t got = ::read(fd, data.data() + filled, size_t(data.size() - filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        filled += got;
+    }
+    ::close(fd);
+    data.truncate(filled);
+    return parse(data);
+}

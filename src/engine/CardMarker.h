@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+struct CopyReport;
+
+// The marker a completed copy leaves in a card's root: "key: value" lines
+// naming the card, when it was copied, where to and the verification verdict.
+// Reading it tells which copy a card really went through: many cards carry the
+// same label, but only the card that was copied holds that copy's marker.
+struct CardMarker {
+    QHash<QString, QString> fields;  // by key, values trimmed
+
+    QString card() const { return fields.value(QStringLiteral("card")); }
+    QString destination() const { return fields.value(QStringLiteral("destination")); }
+    QString verdict() const { return fields.value(QStringLiteral("verified")); }
+    // UTC; invalid when the line is missing or unreadable.
+    QDateTime copiedAt() const;
+    // Only the plain "PASS" verdict: a warning, an unverified copy or any
+    // verdict this reader does not know counts as not passed.
+    bool passed() const { return verdict() == QLatin1String("PASS"); }
+
+    // True when this marker was written by the copy `report` records: same
+    // card name, a destination at or below the report's, and written within a
+    // few minutes of the report's completion.
+    bool belongsTo(const CopyReport& report) const;
+
+    static QString fileName();
+    // Lines without ": " are skipped; none when no line gives a key.
+    static std::optional<CardMarker> parse(const QByteArray& text);
+    // Reads the marker in `cardRoot` (any thread). Never follows a symbolic
+    // link and reads at most a few KB, so a crafted card cannot make it hang
+    // on a device file or eat memory. None when absent or unreadable.
+    static std::optional<CardMarker> readFromCard(const QString& cardRoot);
+
+    static constexpr qint64 kMaxBytes = 16 * 1024;
+    static constexpr qint64 kSameCopySeconds = 15 * 60;
+};

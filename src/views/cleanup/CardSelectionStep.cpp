@@ -1,0 +1,277 @@
+#include "views/cleanup/CardSelectionStep.h"
+
+#include "app/ButtonStyles.h"
+#include "l10n/L10n.h"
+#include "model/VolumeScanner.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupTexts.h"
+#include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
+#include "views/shared/ClickableRow.h"
+#include "views/shared/VolumeIconView.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using namespace CleanupWidgets;
+
+namespace {
+
+QProgressBar* spinner(QWidget* parent) {
+    auto* busy = new QProgressBar(parent);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedSize(120, 6);
+    return busy;
+}
+
+QWidget* centredState(QWidget* parent, QVBoxLayout** content, int spacing) {
+    auto* state = new QWidget(parent);
+    state->setMinimumHeight(80);
+    QVBoxLayout* layout = column(spacing);
+    layout->setAlignment(Qt::AlignCenter);
+    state->setLayout(layout);
+    *content = layout;
+    return state;
+}
+
+}  // namespace
+
+QWidget* CardSelectionStep::warningBanner(QWidget* parent) {
+    QFrame* banner = box(QStringLiteral("mediaOnlyBanner"), withAlpha(red(), 0.06), withAlpha(red(), 0.15), 7, parent);
+    QHBoxLayout* line = row(0, 10, 7, 10, 7);
+    banner->setLayout(line);
+    line->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 11, red()));
+    line->addSpacing(6);
+    auto dot = [] {
+        QLabel* d = label(QStringLiteral("•"), 9, QFont::Normal, withAlpha(red(), 0.25));
+        d->setContentsMargins(6, 0, 6, 0);
+        return d;
+    };
+    line->addWidget(label(L10n::cleanupOnlyMediaFiles(), 11, QFont::DemiBold, red()));
+    line->addWidget(dot());
+    line->addWidget(label(L10n::cleanupNoFolderDelete(), 11, QFont::DemiBold, red()));
+    line->addWidget(dot());
+    line->addWidget(label(L10n::cleanupIrreversible(), 11, QFont::DemiBold, red()));
+    line->addStretch(1);
+    return banner;
+}
+
+CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
+    QVBoxLayout* layout = column(0);
+    setLayout(layout);
+    m_banner = warningBanner(this);
+    layout->addWidget(m_banner);
+    layout->addSpacing(10);
+
+    m_states = new QStackedWidget(this);
+    layout->addWidget(m_states, 1);
+
+    QVBoxLayout* waiting = nullptr;
+    QWidget* waitingState = centredState(m_states, &waiting, 12);
+    waiting->addWidget(spinner(waitingState), 0, Qt::AlignCenter);
+    m_waitingText = label(QString(), 13, QFont::Normal, secondary(), waitingState);
+    waiting->addWidget(m_waitingText, 0, Qt::AlignCenter);
+    waiting->addStretch(1);
+    m_states->addWidget(waitingState);
+
+    QVBoxLayout* none = nullptr;
+    QWidget* noneState = centredState(m_states, &none, 10);
+    none->addWidget(symbol(QStringLiteral("externaldrive.badge.xmark"), 28, withAlpha(secondary(), 0.4)), 0,
+                    Qt::AlignCenter);
+    m_noExternal = label(QString(), 13, QFont::Normal, secondary(), noneState);
+    m_noExternal->setObjectName(QStringLiteral("noExternalText"));
+    m_noNetwork = label(QString(), 11, QFont::Normal, secondary(), noneState);
+    none->addWidget(m_noExternal, 0, Qt::AlignCenter);
+    none->addWidget(m_noNetwork, 0, Qt::AlignCenter);
+    none->addStretch(1);
+    m_states->addWidget(noneState);
+
+    auto* listState = new QWidget(m_states);
+    QVBoxLayout* list = column(0);
+    listState->setLayout(list);
+    QHBoxLayout* header = row(4, 6, 0, 6, 4);
+    m_listTitle = label(QString(), 12, QFont::DemiBold, secondary(), listState);
+    header->addWidget(m_listTitle);
+    header->addStretch(1);
+    m_selectAllToggle = new QPushButton(listState);
+    m_selectAllToggle->setObjectName(QStringLiteral("cardSelectAllButton"));
+    m_selectAllToggle->setFlat(true);
+    m_selectAllToggle->setCursor(Qt::PointingHandCursor);
+    connect(m_selectAllToggle, &QPushButton::clicked, this, [this] {
+        if (m_pane->flow()->selectedVolumeIDs().size() == m_pane->localVolumes().size())
+            m_pane->flow()->deselectAllVolumes();
+        else
+            m_pane->flow()->selectAllVolumes(m_pane->localVolumes());
+    });
+    header->addWidget(m_selectAllToggle);
+    m_hiddenNote = label(QString(), 10, QFont::Normal, secondary(), listState);
+    m_hiddenNote->setObjectName(QStringLiteral("hiddenVolumesNote"));
+    m_hiddenNote->setStyleSheet(m_hiddenNote->styleSheet() +
+                                QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 5px; }")
+                                    .arg(css(withAlpha(primary(), 0.04))));
+    header->addWidget(m_hiddenNote);
+    list->addLayout(header);
+
+    m_scroll = new QScrollArea(listState);
+    m_scroll->setObjectName(QStringLiteral("cardList"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFrame* rowsHolder = box(QStringLiteral("cardListBox"), withAlpha(primary(), 0.02), withAlpha(primary(), 0.08), 7);
+    m_rows = column(0);
+    m_rows->setAlignment(Qt::AlignTop);
+    rowsHolder->setLayout(m_rows);
+    m_scroll->setWidget(rowsHolder);
+    list->addWidget(m_scroll, 1);
+
+    m_start = new CelebrationButton(QString(), red(), listState);
+    m_start->setObjectName(QStringLiteral("startScanButton"));
+    connect(m_start, &QPushButton::clicked, this, [this] { m_pane->flow()->startScan(m_pane->selectedVolumes()); });
+    list->addSpacing(10);
+    list->addWidget(m_start);
+    m_states->addWidget(listState);
+}
+
+QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
+    auto* rowWidget = new QFrame;
+    rowWidget->setObjectName(QStringLiteral("volumeRow"));
+    rowWidget->setProperty("volumeId", volume.id.toString(QUuid::WithoutBraces));
+    setBoxColors(rowWidget, selected ? withAlpha(red(), 0.04) : QColor(Qt::transparent), Qt::transparent, 6);
+    QHBoxLayout* line = row(0, 10, 9, 10, 9);
+    rowWidget->setLayout(line);
+
+    auto* check = new CleanupTickBox(red(), 0.2, 18, rowWidget);
+    check->setObjectName(QStringLiteral("volumeCheckBox"));
+    check->setChecked(selected);
+    check->setToolTip(L10n::cleanupMultiSelectHint().toHtmlEscaped());
+    auto* checkArea = new QWidget(rowWidget);
+    checkArea->setFixedSize(28, 28);
+    QHBoxLayout* checkLayout = row(0);
+    checkLayout->setAlignment(Qt::AlignCenter);
+    checkLayout->addWidget(check);
+    checkArea->setLayout(checkLayout);
+    const QUuid id = volume.id;
+    connect(check, &QAbstractButton::clicked, this, [this, id] { m_pane->flow()->toggleVolumeChecked(id); });
+    line->addWidget(checkArea);
+
+    auto* separator = new QFrame(rowWidget);
+    separator->setFixedSize(1, 32);
+    separator->setStyleSheet(QStringLiteral("QFrame { background: %1; border: none; }").arg(css(withAlpha(primary(), 0.08))));
+    line->addWidget(separator);
+    line->addSpacing(10);
+
+    auto* info = new ClickableRow(rowWidget);
+    info->setObjectName(QStringLiteral("volumeRowInfo"));
+    info->content()->setSpacing(10);
+    info->content()->setContentsMargins(0, 0, 0, 0);
+    info->addPart(new VolumeIconView(volume.iconKind(), 48));
+    auto* texts = new QWidget;
+    QVBoxLayout* textColumn = column(3);
+    texts->setLayout(textColumn);
+    QHBoxLayout* first = row(5);
+    first->addWidget(elidedLabel(volume.name, 14, QFont::DemiBold, primary()), 1);
+    if (volume.cameraPosition) {
+        const QColor tagColor = named(volume.cameraPosition->paletteColorName().value_or(QString()));
+        QLabel* tag = label(volume.cameraPosition->name, 10, QFont::DemiBold, tagColor);
+        tag->setStyleSheet(tag->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 5px; }")
+                                                   .arg(css(withAlpha(tagColor, 0.12))));
+        first->addWidget(tag);
+    }
+    textColumn->addLayout(first);
+    QHBoxLayout* second = row(6);
+    second->addWidget(label(volume.formattedTotalSize(), 12, QFont::Normal, secondary()));
+    const double used = volume.usedFraction();
+    if (used > 0)
+        second->addWidget(label(L10n::cardPickerUsedPercent(CleanupTexts::usedPercent(used)), 10, QFont::Medium,
+                                CleanupTexts::usedPercentColor(used)));
+    QLabel* type = label(volume.volumeTypeLabel(), 10, QFont::Normal, secondary());
+    type->setStyleSheet(type->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 4px; }")
+                                                 .arg(css(withAlpha(primary(), 0.04))));
+    second->addWidget(type);
+    second->addStretch(1);
+    textColumn->addLayout(second);
+    info->addPart(texts, 1);
+    connect(info, &QAbstractButton::clicked, this, [this, id] { m_pane->flow()->clickVolumeRow(id); });
+    line->addWidget(info, 1);
+
+    rowWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* show = new QAction(glyph(QStringLiteral("folder")) + QLatin1Char(' ') + L10n::cleanupShowInFinder(), rowWidget);
+    const VolumeInfo shown = volume;
+    connect(show, &QAction::triggered, this, [this, shown] {
+        if (m_pane->scanner()) m_pane->scanner()->revealInFinder(shown);
+    });
+    rowWidget->addAction(show);
+    return rowWidget;
+}
+
+void CardSelectionStep::refresh() {
+    CleanupFlow* flow = m_pane->flow();
+    const QList<VolumeInfo> all = m_pane->scanner() ? m_pane->scanner()->volumes() : QList<VolumeInfo>{};
+    const QList<VolumeInfo> local = m_pane->localVolumes();
+    m_waitingText->setText(L10n::cleanupScanningCards());
+    m_noExternal->setText(L10n::cleanupNoExternal());
+    m_noNetwork->setText(L10n::cleanupNoNetworkWarning());
+    if (all.isEmpty()) {
+        m_states->setCurrentIndex(0);
+        return;
+    }
+    if (local.isEmpty()) {
+        m_states->setCurrentIndex(1);
+        return;
+    }
+    m_states->setCurrentIndex(2);
+    m_listTitle->setText(L10n::cleanupSelectCard());
+    const bool allChosen = flow->selectedVolumeIDs().size() == local.size();
+    m_selectAllToggle->setText(allChosen ? L10n::cleanupDeselectAll() : L10n::cleanupSelectAll());
+    m_selectAllToggle->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; }")
+                                         .arg(css(allChosen ? secondary() : blue())));
+    const int hidden = int(all.size() - local.size());
+    m_hiddenNote->setVisible(hidden > 0);
+    m_hiddenNote->setText(L10n::netsFiltered(hidden));
+
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    clear(m_rows);
+    for (qsizetype i = 0; i < local.size(); ++i) {
+        m_rows->addWidget(volumeRow(local[i], flow->selectedVolumeIDs().contains(local[i].id)));
+        if (i + 1 < local.size()) {
+            QFrame* line = divider();
+            line->setContentsMargins(38, 0, 0, 0);
+            m_rows->addWidget(line);
+        }
+    }
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+
+    const QSet<QUuid>& chosen = flow->selectedVolumeIDs();
+    m_start->setVisible(!chosen.isEmpty());
+    const QList<VolumeInfo> chosenVolumes = m_pane->selectedVolumes();
+    m_start->setText(glyph(QStringLiteral("magnifyingglass")) + QLatin1Char(' ') +
+                     CleanupTexts::scanStartTitle(int(chosen.size()),
+                                                  chosenVolumes.isEmpty() ? QString() : chosenVolumes.first().name));
+}
+
+ScanningStep::ScanningStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
+    QVBoxLayout* layout = column(14);
+    setLayout(layout);
+    layout->addStretch(1);
+    layout->addWidget(spinner(this), 0, Qt::AlignCenter);
+    m_count = label(QString(), 13, QFont::Normal, secondary(), this);
+    m_count->setObjectName(QStringLiteral("scanningCount"));
+    m_detail = label(QString(), 11, QFont::Normal, secondary(), this);
+    layout->addWidget(m_count, 0, Qt::AlignCenter);
+    layout->addWidget(m_detail, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+}
+
+void ScanningStep::refresh() {
+    m_count->setText(L10n::scanningNCards(int(m_pane->flow()->selectedVolumeIDs().size())));
+    m_detail->setText(L10n::cleanupScanningFolders());
+}

@@ -1,0 +1,298 @@
+#include "views/cleanup/CleanupFlow.h"
+
+#include "l10n/L10n.h"
+#include "views/cleanup/CardMarkerCache.h"
+
+CleanupOutcome chooseCleanupOutcome(int deletedFiles, int deletedEmptyDirs, int deletedTrash, bool hasError,
+                                    bool runWasCancelled) {
+    if (deletedFiles > 0 || deletedEmptyDirs > 0 || deletedTrash > 0) return CleanupOutcome::deleted;
+    if (hasError || !runWasCancelled) return CleanupOutcome::failed;
+    return CleanupOutcome::cancelled;
+}
+
+CleanupFlow::CleanupFlow(CleanupService* service, CardMarkerCache* markers, ReportSource reports, QObject* parent)
+    : QObject(parent), m_service(service), m_markers(markers), m_reports(std::move(reports)) {
+    connect(service, &CleanupService::scanFinished, this, &CleanupFlow::onScanFinished);
+    connect(service, &CleanupService::deletionFinished, this, &CleanupFlow::onDeletionFinished);
+}
+
+// MARK: - Derived
+
+QList<CardCleanupData> CleanupFlow::scannedCards() const {
+    QList<CardCleanupData> cards;
+    if (!m_service) return cards;
+    for (const CardCleanupData& card : m_service->cardDataList())
+        if (card.scanStatus == ScanStatus::done) cards << card;
+    return cards;
+}
+
+QString CleanupFlow::confirmPhrase() const { return CleanupGates::confirmPhrase(scannedCards()); }
+
+bool CleanupFlow::deleteGateOpen() const {
+    return CleanupGates::deleteGateOpen(m_riskAcknowledged, m_confirmText, confirmPhrase());
+}
+
+bool CleanupFlow::folderStepCanDelete() const {
+    return m_service && (m_service->selectedFileCount() > 0 || m_service->selectedEmptyCount() > 0 ||
+                         m_service->anyTrash());
+}
+
+CleanupGates::VerificationStatus CleanupFlow::verificationStatus() const {
+    const CardMarkerCache* markers = m_markers;
+    return CleanupGates::copyVerificationStatus(scannedCards(), reports(), [markers](const QString& root) {
+        return markers ? markers->marker(root) : std::nullopt;
+    });
+}
+
+bool CleanupFlow::isVolumeVerified(const VolumeInfo& volume) const {
+    const std::optional<CardMarker> marker = m_markers ? m_markers->marker(volume.url) : std::nullopt;
+    return CleanupGates::isCardVerified(volume.name, marker, reports());
+}
+
+bool CleanupFlow::isCardVerified(const CardCleanupData& card) const { return isVolumeVerified(card.volume); }
+
+CleanupOutcome CleanupFlow::outcome() const {
+    if (!m_service) return CleanupOutcome::failed;
+    return chooseCleanupOutcome(m_service->deletedCount(), m_service->deletedEmptyDirCount(),
+                                m_service->deletedTrashCount(), hasError(), m_lastRunCancelled);
+}
+
+bool CleanupFlow::engineBusy() const {
+    return !m_service || m_service->isScanning() || m_service->isDeleting() || m_deletionRunning;
+}
+
+void CleanupFlow::setStep(CleanupStep step) {
+    m_step = step;
+    emit changed();
+}
+
+void CleanupFlow::clearGate() {
+    m_confirmText.clear();
+    m_riskAcknowledged = false;
+}
+
+// MARK: - Card step
+
+void CleanupFlow::toggleVolumeChecked(const QUuid& id) {
+    if (m_step != CleanupStep::selectCard) return;
+    if (!m_selectedVolumeIDs.remove(id)) m_selectedVolumeIDs.insert(id);
+    emit changed();
+}
+
+void CleanupFlow::clickVolumeRow(const QUuid& id) {
+    if (m_step != CleanupStep::selectCard) return;
+    if (m_selectedVolumeIDs.contains(id) && m_selectedVolumeIDs.size() == 1)
+        m_selectedVolumeIDs.clear();
+    else
+        m_selectedVolumeIDs = {id};
+    emit changed();
+}
+
+void CleanupFlow::selectAllVolumes(const QList<VolumeInfo>& localVolumes) {
+    if (m_step != CleanupStep::selectCard) return;
+    m_selectedVolumeIDs.clear();
+    for (const VolumeInfo& volume : localVolumes) m_selectedVolumeIDs.insert(volume.id);
+    emit changed();
+}
+
+void CleanupFlow::deselectAllVolumes() {
+    if (m_step != CleanupStep::selectCard) return;
+    m_selectedVolumeIDs.clear();
+    emit changed();
+}
+
+bool CleanupFlow::startScan(const QList<VolumeInfo>& selectedVolumes) {
+    if (m_step != CleanupStep::selectCard || engineBusy()) return false;
+    m_processingError.reset();
+    m_scanKind = ScanKind::normal;
+    setStep(CleanupStep::scanning);
+    if (!m_service->scanVolumes(selectedVolumes)) {
+        m_scanKind = ScanKind::none;
+        setStep(CleanupStep::selectCard);
+        return false;
+    }
+    return true;
+}
+
+bool CleanupFlow::startQuickCleanup(const VolumeInfo& volume) {
+    if (m_step != CleanupStep::selectCard || !m_selectedVolumeIDs.isEmpty() || engineBusy()) return false;
+    m_selectedVolumeIDs = {volume.id};
+    clearGate();
+    m_processingError.reset();
+    m_scanKind = ScanKind::quick;
+    m_quickVolume = volume;
+    setStep(CleanupStep::scanning);
+    if (!m_service->scanVolumes({volume})) {
+        m_scanKind = ScanKind::none;
+        m_selectedVolumeIDs.clear();
+        setStep(CleanupStep::selectCard);
+        return false;
+    }
+    return true;
+}
+
+void CleanupFlow::onScanFinished() {
+    const ScanKind kind = std::exchange(m_scanKind, ScanKind::none);
+    if (m_step != CleanupStep::scanning || kind == ScanKind::none) return;
+    if (kind == ScanKind::quick) {
+        // The verdict needs the card's marker as it is now, read off the GUI thread.
+        if (m_markers) {
+            QPointer<CleanupFlow> self(this);
+            m_markers->refresh({m_quickVolume.url}, [self] {
+                if (self) self->finishQuickCleanup();
+            });
+        } else {
+            finishQuickCleanup();
+        }
+        return;
+    }
+    if (m_service->anyScanned()) {
+        setStep(CleanupStep::selectFolders);
+    } else {
+        m_step = CleanupStep::selectCard;
+        m_processingError = L10n::cleanupNoMediaFound();
+        emit changed();
+    }
+}
+
+void CleanupFlow::finishQuickCleanup() {
+    if (m_step != CleanupStep::scanning) return;
+    m_service->selectAll();
+    if (!isVolumeVerified(m_quickVolume)) m_processingError = L10n::cleanupNoVerifyRecordError(m_quickVolume.name);
+    clearGate();
+    setStep(CleanupStep::confirm);
+}
+
+// MARK: - Folder step
+
+bool CleanupFlow::continueToConfirm() {
+    if (m_step != CleanupStep::selectFolders || !folderStepCanDelete()) return false;
+    clearGate();
+    setStep(CleanupStep::confirm);
+    return true;
+}
+
+bool CleanupFlow::reselectCards() {
+    if (m_step != CleanupStep::selectFolders || engineBusy()) return false;
+    if (!m_service->reset()) return false;
+    m_selectedVolumeIDs.clear();
+    setStep(CleanupStep::selectCard);
+    return true;
+}
+
+// MARK: - Confirm step
+
+void CleanupFlow::confirmAppeared() {
+    clearGate();
+    emit changed();
+}
+
+void CleanupFlow::setRiskAcknowledged(bool on) {
+    if (m_step != CleanupStep::confirm || m_riskAcknowledged == on) return;
+    m_riskAcknowledged = on;
+    emit changed();
+}
+
+void CleanupFlow::setConfirmText(const QString& text) {
+    if (m_step != CleanupStep::confirm || m_confirmText == text) return;
+    m_confirmText = text;
+    emit changed();
+}
+
+bool CleanupFlow::backToFolders() {
+    if (m_step != CleanupStep::confirm) return false;
+    m_showDeleteConfirmAlert = false;
+    setStep(CleanupStep::selectFolders);
+    return true;
+}
+
+bool CleanupFlow::requestDelete() {
+    if (m_step != CleanupStep::confirm || !deleteGateOpen()) return false;
+    m_showDeleteConfirmAlert = true;
+    emit changed();
+    return true;
+}
+
+void CleanupFlow::dismissAlert() {
+    if (!m_showDeleteConfirmAlert) return;
+    m_showDeleteConfirmAlert = false;
+    emit changed();
+}
+
+bool CleanupFlow::confirmDeletion() {
+    const bool allowed = m_step == CleanupStep::confirm && m_showDeleteConfirmAlert && deleteGateOpen() && !engineBusy();
+    m_showDeleteConfirmAlert = false;
+    if (!allowed) {
+        emit changed();
+        return false;
+    }
+    m_processingError.reset();
+    m_cancelRequested = false;
+    m_lastRunCancelled = false;
+    m_deletionRunning = true;
+    setStep(CleanupStep::deleting);
+    // With nothing to delete the engine answers at once, before this returns.
+    if (!m_service->startDeletion()) {
+        m_deletionRunning = false;
+        setStep(CleanupStep::confirm);
+        return false;
+    }
+    return true;
+}
+
+// MARK: - Deleting step
+
+bool CleanupFlow::cancelDeletion() {
+    if (m_step != CleanupStep::deleting || m_cancelRequested || !m_deletionRunning) return false;
+    if (m_service->deleteProgress() > 0.95) return false;
+    m_cancelRequested = true;
+    m_service->cancel();
+    emit changed();
+    return true;
+}
+
+void CleanupFlow::onDeletionFinished() {
+    if (!m_deletionRunning) return;
+    m_deletionRunning = false;
+    m_lastRunCancelled = m_service->wasCancelled();
+    m_cancelRequested = false;
+    const std::optional<QString>& message = m_service->errorMessage();
+    if (message && !message->isEmpty()) m_processingError = *message;
+    setStep(CleanupStep::done);
+}
+
+// MARK: - Done step
+
+bool CleanupFlow::viewResult() {
+    if (m_step != CleanupStep::done || engineBusy()) return false;
+    setStep(CleanupStep::selectFolders);
+    return true;
+}
+
+bool CleanupFlow::startOver() {
+    if (m_step != CleanupStep::done || engineBusy()) return false;
+    if (!m_service->reset()) return false;
+    m_selectedVolumeIDs.clear();
+    clearGate();
+    m_processingError.reset();
+    m_lastRunCancelled = false;
+    setStep(CleanupStep::selectCard);
+    return true;
+}
+
+// MARK: - Open lists
+
+void CleanupFlow::toggleFolderExpanded(const CleanupFolderItem& folder) {
+    if (m_expandedFolderIDs.remove(folder.id)) {
+        emit changed();
+        return;
+    }
+    m_expandedFolderIDs.insert(folder.id);
+    emit changed();
+    if (m_service && !m_service->folderFiles().contains(folder.id)) m_service->loadFilesForFolder(folder);
+}
+
+void CleanupFlow::toggleTrashExpanded(const QUuid& cardID) {
+    if (!m_expandedTrashCardIDs.remove(cardID)) m_expandedTrashCardIDs.insert(cardID);
+    emit changed();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/CleanupService.h"
+#include "model/CopyReport.h"
+#include "model/VolumeInfo.h"
+#include "views/cleanup/CardMarkerCache.h"
+#include "views/cleanup/CleanupGates.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+enum class CleanupStep { selectCard, scanning, selectFolders, confirm, deleting, done };
+
+// How a finished deletion ended, for the done step's headline.
+enum class CleanupOutcome { deleted, failed, cancelled };
+// Something removed wins; else an engine message or a run that was not
+// cancelled is a failure; only a run this user stopped reads "cancelled".
+CleanupOutcome chooseCleanupOutcome(int deletedFiles, int deletedEmptyDirs, int deletedTrash, bool hasError,
+                                    bool runWasCancelled);
+
+// The cleanup pane's state and every move between its six steps, without
+// widgets. Each action checks that it may happen now: a deletion starts only
+// from the final alert with both gates met, and while the engine deletes
+// nothing leaves the deleting step, nothing rescans and nothing resets.
+class CleanupFlow : public QObject {
+    Q_OBJECT
+public:
+    using ReportSource = std::function<QList<CopyReport>()>;
+
+    CleanupFlow(CleanupService* service, CardMarkerCache* markers, ReportSource reports, QObject* parent = nullptr);
+
+    CleanupService* service() const { return m_service; }
+    CardMarkerCache* markers() const { return m_markers; }
+
+    // ---- State ----
+    CleanupStep step() const { return m_step; }
+    const QSet<QUuid>& selectedVolumeIDs() const { return m_selectedVolumeIDs; }
+    bool riskAcknowledged() const { return m_riskAcknowledged; }
+    const QString& confirmText() const { return m_confirmText; }
+    bool showDeleteConfirmAlert() const { return m_showDeleteConfirmAlert; }
+    const std::optional<QString>& processingError() const { return m_processingError; }
+    const QSet<QUuid>& expandedFolderIDs() const { return m_expandedFolderIDs; }
+    const QSet<QUuid>& expandedTrashCardIDs() const { return m_expandedTrashCardIDs; }
+    // Cancel was pressed and the engine has not returned yet.
+    bool cancelRequested() const { return m_cancelRequested; }
+    bool lastRunCancelled() const { return m_lastRunCancelled; }
+
+    // ---- Derived ----
+    QList<CardCleanupData> scannedCards() const;
+    QString confirmPhrase() const;
+    bool deleteGateOpen() const;
+    bool folderStepCanDelete() const;
+    CleanupGates::VerificationStatus verificationStatus() const;
+    bool isVolumeVerified(const VolumeInfo& volume) const;
+    bool isCardVerified(const CardCleanupData& card) const;
+    QList<CopyReport> reports() const { return m_reports ? m_reports() : QList<CopyReport>{}; }
+    bool hasError() const { return m_processingError && !m_processingError->isEmpty(); }
+    CleanupOutcome outcome() const;
+
+    // ---- Card step ----
+    void toggleVolumeChecked(const QUuid& id);
+    void clickVolumeRow(const QUuid& id);
+    void selectAllVolumes(const QList<VolumeInfo>& localVolumes);
+    void deselectAllVolumes();
+    // selectCard → scanning with the chosen volumes (in the scanner's order).
+    bool startScan(const QList<VolumeInfo>& selectedVolumes);
+    // The quick clean of the one mounted card: scans it, ticks everything and
+    // goes straight to the confirm step. Only while nothing is chosen.
+    bool startQuickCleanup(const VolumeInfo& volume);
+
+    // ---- Folder step ----
+    bool continueToConfirm();
+    bool reselectCards();
+
+    // ---- Confirm step ----
+    void confirmAppeared();
+    void setRiskAcknowledged(bool on);
+    void setConfirmText(const QString& text);
+    bool backToFolders();
+    // The delete button: opens the final alert, only with both gates met.
+    bool requestDelete();
+    void dismissAlert();
+    // The final alert's destructive button, the only way a deletion starts.
+    bool confirmDeletion();
+
+    // ---- Deleting step ----
+    bool cancelDeletion();
+
+    // ---- Done step ----
+    bool viewResult();
+    bool startOver();
+
+    // ---- Open lists ----
+    void toggleFolderExpanded(const CleanupFolderItem& folder);
+    void toggleTrashExpanded(const QUuid& cardID);
+
+signals:
+    void changed();
+
+private:
+    enum class ScanKind { none, normal, quick };
+    void setStep(CleanupStep step);
+    void clearGate();
+    void onScanFinished();
+    void finishQuickCleanup();
+    void onDeletionFinished();
+    bool engineBusy() const;
+
+    QPointer<CleanupService> m_service;
+    QPointer<CardMarkerCache> m_markers;
+    ReportSource m_reports;
+
+    CleanupStep m_step = CleanupStep::selectCard;
+    QSet<QUuid> m_selectedVolumeIDs;
+    bool m_riskAcknowledged = false;
+    QString m_confirmText;
+    bool m_showDeleteConfirmAlert = false;
+    std::optional<QString> m_processingError;
+    QSet<QUuid> m_expandedFolderIDs;
+    QSet<QUuid> m_expandedTrashCardIDs;
+    bool m_cancelRequested = false;
+    bool m_lastRunCancelled = false;
+    bool m_deletionRunning = false;
+    ScanKind m_scanKind = ScanKind::none;
+    VolumeInfo m_quickVolume;
+};

@@ -1,0 +1,129 @@
+#include "views/cleanup/CleanupGates.h"
+
+#include "l10n/L10n.h"
+
+#include <QHashFunctions>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace CleanupGates {
+
+namespace {
+
+QList<uint> scalars(const QString& text) { return text.normalized(QString::NormalizationForm_C).toUcs4(); }
+
+bool keepsCluster(const QString& cluster) {
+    const QList<uint> points = cluster.toUcs4();
+    if (points.isEmpty()) return false;
+    const char32_t first = points.first();
+    return QChar::isLetter(first) || QChar::isNumber(first);
+}
+
+}  // namespace
+
+QString phraseSuffix(const QStringList& cardNames) {
+    if (cardNames.isEmpty()) return QStringLiteral("CARD");
+    QStringList sorted = cardNames;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return scalars(a) < scalars(b); });
+    const QString first = sorted.first();
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, first);
+    QString kept;
+    int count = 0;
+    qsizetype start = 0;
+    for (qsizetype end = clusters.toNextBoundary(); end != -1 && count < 8; end = clusters.toNextBoundary()) {
+        const QString cluster = first.mid(start, end - start);
+        start = end;
+        if (!keepsCluster(cluster)) continue;
+        kept += cluster;
+        ++count;
+    }
+    return kept.toUpper();
+}
+
+QString phraseCode(quint64 combinedHash) {
+    // The magnitude of the value read as signed, worked out in unsigned
+    // arithmetic so the smallest signed value needs no special case.
+    const bool negative = (combinedHash >> 63) != 0;
+    const quint64 magnitude = negative ? quint64(0) - combinedHash : combinedHash;
+    return QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
+}
+
+quint64 cardIdHash(const QUuid& id) {
+    // The process-wide seed is drawn at random at start: the code changes from
+    // launch to launch and stays put between redraws.
+    return quint64(qHash(id, QHashSeed::globalSeed()));
+}
+
+QString confirmPhrase(const QList<CardCleanupData>& scannedCards) {
+    QStringList names;
+    quint64 combined = 0;
+    for (const CardCleanupData& card : scannedCards) {
+        names << card.volume.name;
+        combined ^= cardIdHash(card.id);
+    }
+    return L10n::cleanupConfirmPhrase(phraseSuffix(names), phraseCode(combined));
+}
+
+bool typedPhraseMatches(const QString& typed, const QString& phrase) {
+    return typed.normalized(QString::NormalizationForm_C) == phrase.normalized(QString::NormalizationForm_C);
+}
+
+bool deleteGateOpen(bool riskAcknowledged, const QString& typed, const QString& phrase) {
+    return riskAcknowledged && !phrase.isEmpty() && typedPhraseMatches(typed, phrase);
+}
+
+const QStringList& safeMediaPathPatterns() {
+    static const QStringList patterns{
+        QStringLiteral("DCIM"),          QStringLiteral("PRIVATE"),        QStringLiteral("MISC"),
+        QStringLiteral("AVF_INFO"),      QStringLiteral("MP_ROOT"),        QStringLiteral("M4ROOT"),
+        QStringLiteral("CLIP"),          QStringLiteral("CONTENTS"),       QStringLiteral("XDROOT"),
+        QStringLiteral("PRIVATE/AVCHD"), QStringLiteral("PRIVATE/M4ROOT"), QStringLiteral("DCIM/100MEDIA"),
+        QStringLiteral("DCIM/100MSDCF"), QStringLiteral("DCIM/100CANON"),  QStringLiteral("DCIM/100NIKON"),
+        QStringLiteral("DCIM/100_FUJI"), QStringLiteral("DCIM/100OLYMP"),  QStringLiteral("DCIM/100GOPRO"),
+        QStringLiteral("DCIM/100MEDIA"), QStringLiteral("DCIM/100__DSC"),  QStringLiteral("DCIM/100NZ6_3"),
+        QStringLiteral("DCIM/100Z6III"), QStringLiteral("DCIM/100EOS5D"),
+    };
+    return patterns;
+}
+
+bool isWhitelistedPath(const QString& relativePath) {
+    const QString path = relativePath.toUpper();
+    for (const QString& pattern : safeMediaPathPatterns())
+        if (path.contains(pattern.toUpper())) return true;
+    return false;
+}
+
+QList<CleanupFolderItem> nonWhitelistFolders(const QList<CleanupFolderItem>& selectedFolders) {
+    QList<CleanupFolderItem> outside;
+    for (const CleanupFolderItem& folder : selectedFolders)
+        if (!isWhitelistedPath(folder.relativePath)) outside << folder;
+    return outside;
+}
+
+bool isVerifiedReportFor(const CopyReport& report, const QString& cardName) {
+    return report.sourceName == cardName && report.status == CopyJobStatus::completed && report.checksumErrors == 0 &&
+           report.verificationMode != QLatin1String("none");
+}
+
+bool isCardVerified(const QString& cardName, const std::optional<CardMarker>& marker,
+                    const QList<CopyReport>& reports) {
+    if (!marker || !marker->passed()) return false;
+    return std::any_of(reports.begin(), reports.end(), [&](const CopyReport& report) {
+        return isVerifiedReportFor(report, cardName) && marker->belongsTo(report);
+    });
+}
+
+VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedCards, const QList<CopyReport>& reports,
+                                          const std::function<std::optional<CardMarker>(const QString& root)>& markerOf) {
+    VerificationStatus status;
+    for (const CardCleanupData& card : scannedCards) {
+        if (!isCardVerified(card.volume.name, markerOf(card.volume.url), reports))
+            status.unmatchedCards << card.volume.name;
+    }
+    status.allVerified = status.unmatchedCards.isEmpty();
+    return status;
+}
+
+}  // namespace CleanupGates

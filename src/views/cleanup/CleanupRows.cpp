@@ -1,0 +1,212 @@
+#include "views/cleanup/CleanupRows.h"
+
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupWidgets.h"
+#include "views/shared/ClickableRow.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using namespace CleanupWidgets;
+
+namespace CleanupRows {
+
+namespace {
+
+void tagItem(QWidget* widget, const QUuid& id) { widget->setProperty("cleanupItemId", id.toString(QUuid::WithoutBraces)); }
+
+QToolButton* chevron(CleanupFlow* flow, const CleanupFolderItem& folder, int width) {
+    const bool open = flow->expandedFolderIDs().contains(folder.id);
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("folderChevron"));
+    tagItem(button, folder.id);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setText(glyph(open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
+    button->setToolTip(L10n::cleanupExpandFileList().toHtmlEscaped());
+    button->setFixedWidth(width);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; font-size: 11px; font-weight: bold; }")
+                              .arg(css(secondary())));
+    QPointer<CleanupFlow> guard(flow);
+    const CleanupFolderItem item = folder;
+    QObject::connect(button, &QToolButton::clicked, button, [guard, item] {
+        if (guard) guard->toggleFolderExpanded(item);
+    });
+    return button;
+}
+
+// Loading line, empty-list line or the files, under an open folder.
+QWidget* fileList(CleanupFlow* flow, const CleanupFolderItem& folder, int lineInset, int listInset) {
+    CleanupService* service = flow->service();
+    auto* holder = new QWidget;
+    QVBoxLayout* layout = column(1);
+    holder->setLayout(layout);
+    if (service->loadingFolderIDs().contains(folder.id)) {
+        QHBoxLayout* line = row(6, lineInset, 6, 0, 6);
+        line->addWidget(label(QStringLiteral("⟳"), 10, QFont::Normal, secondary()));
+        line->addWidget(label(L10n::cleanupLoadFileList(), 10, QFont::Normal, secondary()));
+        line->addStretch(1);
+        layout->addLayout(line);
+        return holder;
+    }
+    const QList<CleanupListFileItem> files = service->folderFiles().value(folder.id);
+    if (files.isEmpty()) {
+        QHBoxLayout* line = row(0, lineInset, 4, 0, 4);
+        line->addWidget(label(L10n::cleanupNoMediaInFolder(), 10, QFont::Normal, secondary()));
+        layout->addLayout(line);
+        return holder;
+    }
+    layout->setContentsMargins(listInset, 0, 0, 4);
+    for (const CleanupListFileItem& file : files) layout->addWidget(fileRow(file));
+    return holder;
+}
+
+}  // namespace
+
+QColor folderTypeColor(CleanupMediaType type) {
+    switch (type) {
+    case CleanupMediaType::photo: return blue();
+    case CleanupMediaType::video: return named(QStringLiteral("purple"));
+    case CleanupMediaType::mixed: return orange();
+    }
+    return blue();
+}
+
+QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder) {
+    auto* rowWidget = new QWidget;
+    rowWidget->setObjectName(QStringLiteral("folderRow"));
+    tagItem(rowWidget, folder.id);
+    QVBoxLayout* outer = column(0);
+    rowWidget->setLayout(outer);
+
+    QFrame* header = box(QStringLiteral("folderRowHeader"), folder.isSelected ? withAlpha(blue(), 0.04) : Qt::transparent,
+                         Qt::transparent, 5);
+    QHBoxLayout* line = row(7, 8, 6, 8, 6);
+    header->setLayout(line);
+    line->addWidget(chevron(flow, folder, 14));
+
+    auto* tick = new CleanupTickBox(blue(), 0.2);
+    tick->setObjectName(QStringLiteral("folderTick"));
+    tagItem(tick, folder.id);
+    tick->setChecked(folder.isSelected);
+    QPointer<CleanupFlow> guard(flow);
+    const QUuid folderID = folder.id;
+    QObject::connect(tick, &QAbstractButton::clicked, tick, [guard, cardID, folderID] {
+        if (guard) guard->service()->toggleFolderSelection(cardID, folderID);
+    });
+    line->addWidget(tick);
+
+    QLabel* type = symbol(cleanupMediaTypeIcon(folder.mediaType), 12, folderTypeColor(folder.mediaType));
+    type->setFixedWidth(16);
+    line->addWidget(type);
+
+    QVBoxLayout* names = column(1);
+    names->addWidget(elidedLabel(folder.displayName(), 12, QFont::Medium, primary()));
+    names->addWidget(elidedLabel(folder.parentPath(), 10, QFont::Normal, secondary()));
+    line->addLayout(names, 1);
+
+    QVBoxLayout* figures = column(1);
+    QLabel* count = label(L10n::nFiles(folder.fileCount), 11, QFont::DemiBold, primary());
+    count->setObjectName(QStringLiteral("folderFileCount"));
+    figures->addWidget(count, 0, Qt::AlignRight);
+    figures->addWidget(label(folder.formattedSize(), 10, QFont::Normal, secondary()), 0, Qt::AlignRight);
+    if (folder.previewFileCount > 0)
+        figures->addWidget(label(L10n::cleanupHasPreviews(folder.previewFileCount), 9, QFont::Normal, orange()), 0,
+                           Qt::AlignRight);
+    line->addLayout(figures);
+    outer->addWidget(header);
+
+    if (flow->expandedFolderIDs().contains(folder.id)) outer->addWidget(fileList(flow, folder, 44, 16));
+    return rowWidget;
+}
+
+QWidget* emptyFolderRow(CleanupFlow* flow, const QUuid& cardID, const EmptyFolderItem& folder) {
+    auto* rowButton = new ClickableRow;
+    rowButton->setObjectName(QStringLiteral("emptyFolderRow"));
+    tagItem(rowButton, folder.id);
+    rowButton->content()->setSpacing(7);
+    rowButton->content()->setContentsMargins(8, 5, 8, 5);
+    rowButton->setBackground(folder.isSelected ? withAlpha(orange(), 0.04) : QColor(Qt::transparent), 5);
+    auto* tick = new CleanupTickBox(orange(), 0.15);
+    tick->setChecked(folder.isSelected);
+    rowButton->addPart(tick);
+    QLabel* icon = symbol(QStringLiteral("folder"), 12, withAlpha(orange(), 0.6));
+    icon->setFixedWidth(16);
+    rowButton->addPart(icon);
+    auto* names = new QWidget;
+    QVBoxLayout* nameColumn = column(1);
+    names->setLayout(nameColumn);
+    nameColumn->addWidget(elidedLabel(folder.displayName(), 12, QFont::Medium, primary()));
+    nameColumn->addWidget(elidedLabel(folder.parentPath(), 10, QFont::Normal, secondary()));
+    rowButton->addPart(names, 1);
+    QLabel* tag = label(L10n::cleanupEmptyDirs(), 10, QFont::Medium, withAlpha(orange(), 0.8));
+    tag->setStyleSheet(tag->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 8px; padding: 2px 6px; }")
+                                               .arg(css(withAlpha(orange(), 0.08))));
+    rowButton->addPart(tag);
+    QPointer<CleanupFlow> guard(flow);
+    const QUuid id = folder.id;
+    QObject::connect(rowButton, &QAbstractButton::clicked, rowButton, [guard, cardID, id] {
+        if (guard) guard->service()->toggleEmptySelection(cardID, id);
+    });
+    return rowButton;
+}
+
+QWidget* fileRow(const CleanupListFileItem& file) {
+    auto* rowButton = new ClickableRow;
+    rowButton->setObjectName(QStringLiteral("fileRow"));
+    tagItem(rowButton, file.id);
+    rowButton->content()->setSpacing(5);
+    rowButton->content()->setContentsMargins(8, 3, 8, 3);
+    rowButton->setBackground(withAlpha(primary(), 0.015), 3);
+    rowButton->setToolTip(L10n::cleanupLocateInFinder().toHtmlEscaped());
+    QLabel* kind = symbol(file.isVideo ? QStringLiteral("video.fill") : QStringLiteral("photo.fill"), 9,
+                          withAlpha(file.isVideo ? named(QStringLiteral("purple")) : blue(), 0.6));
+    kind->setFixedWidth(12);
+    rowButton->addPart(kind);
+    rowButton->addPart(elidedLabel(file.name, 10, QFont::Normal, primary()), 1);
+    rowButton->addPart(label(file.formattedSize(), 9, QFont::Normal, secondary()));
+    rowButton->addPart(symbol(QStringLiteral("arrow.up.forward.app"), 8, withAlpha(blue(), 0.4)));
+    const CleanupListFileItem item = file;
+    QObject::connect(rowButton, &QAbstractButton::clicked, rowButton, [item] { item.revealInFinder(); });
+    rowButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* show = new QAction(glyph(QStringLiteral("folder")) + QLatin1Char(' ') + L10n::cleanupShowInFinder(), rowButton);
+    QObject::connect(show, &QAction::triggered, rowButton, [item] { item.revealInFinder(); });
+    rowButton->addAction(show);
+    return rowButton;
+}
+
+QWidget* confirmFolderRow(CleanupFlow* flow, const CleanupFolderItem& folder) {
+    auto* rowWidget = new QWidget;
+    rowWidget->setObjectName(QStringLiteral("confirmFolderRow"));
+    tagItem(rowWidget, folder.id);
+    QVBoxLayout* outer = column(0);
+    rowWidget->setLayout(outer);
+    QFrame* header = box(QStringLiteral("confirmRowHeader"), withAlpha(primary(), 0.025), Qt::transparent, 4);
+    QHBoxLayout* line = row(5, 8, 4, 8, 4);
+    header->setLayout(line);
+    line->addWidget(chevron(flow, folder, 12));
+
+    auto* name = new ClickableRow;
+    name->setObjectName(QStringLiteral("confirmFolderName"));
+    name->content()->setSpacing(5);
+    name->content()->setContentsMargins(0, 0, 0, 0);
+    name->setToolTip(L10n::cleanupLocateFolder().toHtmlEscaped());
+    name->addPart(symbol(cleanupMediaTypeIcon(folder.mediaType), 10, folderTypeColor(folder.mediaType)));
+    name->addPart(elidedLabel(folder.relativePath, 11, QFont::Medium, primary()), 1);
+    name->addPart(label(L10n::nFiles(folder.fileCount), 10, QFont::Normal, secondary()));
+    name->addPart(symbol(QStringLiteral("arrow.up.forward.app"), 7, withAlpha(blue(), 0.4)));
+    const CleanupFolderItem item = folder;
+    QObject::connect(name, &QAbstractButton::clicked, name, [item] { item.revealInFinder(); });
+    line->addWidget(name, 1);
+    outer->addWidget(header);
+    if (flow->expandedFolderIDs().contains(folder.id)) outer->addWidget(fileList(flow, folder, 28, 8));
+    return rowWidget;
+}
+
+}  // namespace CleanupRows

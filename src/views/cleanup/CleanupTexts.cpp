@@ -1,0 +1,114 @@
+#include "views/cleanup/CleanupTexts.h"
+
+#include "l10n/L10n.h"
+#include "platform/ByteFormatter.h"
+#include "views/cardpicker/CardPickerPalette.h"
+
+#include <cmath>
+
+namespace CleanupTexts {
+
+QStringList unreadableTrashCards(const QList<CardCleanupData>& cards) {
+    QStringList names;
+    for (const CardCleanupData& card : cards)
+        if (card.trashExistsButDenied) names << card.volume.name;
+    return names;
+}
+
+QString folderStepDeleteLabel(const CleanupService& service) {
+    const int trash = service.anyTrash() ? service.totalTrashCount() : 0;
+    return L10n::cleanupDeleteLabel(service.selectedFileCount(), service.selectedEmptyCount(), trash,
+                                    unreadableTrashCards(service.cardDataList()));
+}
+
+QString confirmDeleteLabel(const CleanupService& service) {
+    return L10n::cleanupPermanentDeleteLabel(service.selectedFileCount(), service.selectedEmptyCount(),
+                                             service.totalTrashCount(), unreadableTrashCards(service.cardDataList()));
+}
+
+QString joinCardNames(const QStringList& names) {
+    return names.join(L10n::lang() == AppLanguage::english ? QStringLiteral(", ") : QStringLiteral("、"));
+}
+
+QString alertMessage(const CleanupService& service, const CleanupGates::VerificationStatus& status) {
+    QString message = L10n::cleanupAlertSummary(service.selectedFileCount(), service.selectedFormattedSize(),
+                                                service.selectedEmptyCount(), service.totalTrashCount(),
+                                                service.totalTrashFormattedSize(),
+                                                unreadableTrashCards(service.cardDataList()));
+    if (!status.allVerified) message += L10n::cleanupMissingCardsWarning(joinCardNames(status.unmatchedCards));
+    return message;
+}
+
+QString scanStartTitle(int chosenCount, const QString& firstChosenName) {
+    return chosenCount == 1 ? L10n::scanCard(firstChosenName) : L10n::scanNCards(chosenCount);
+}
+
+int usedPercent(double usedFraction) {
+    if (!std::isfinite(usedFraction)) return 0;
+    return int(std::trunc(usedFraction * 100.0));
+}
+
+QColor usedPercentColor(double usedFraction) {
+    if (usedFraction > 0.9) return CardPickerPalette::red();
+    if (usedFraction > 0.7) return CardPickerPalette::orange();
+    return CardPickerPalette::blue();
+}
+
+QList<StatBadge> statBadges(const CleanupService& service) {
+    const QList<CleanupFolderItem> folders = service.allFolders();
+    qint64 totalSize = 0;
+    for (const CleanupFolderItem& folder : folders) totalSize += folder.totalSize;
+    QList<StatBadge> badges{
+        {QStringLiteral("folder"), QString::number(folders.size()), L10n::cleanupFolders()},
+        {QStringLiteral("doc"), QString::number(service.totalFileCount()), L10n::cleanupFiles()},
+        {QStringLiteral("internaldrive"), ByteFormatter::format(totalSize), L10n::cleanupSize()},
+    };
+    if (service.totalPreviewCount() > 0)
+        badges.append({QStringLiteral("photo.badge.exclamationmark"), QString::number(service.totalPreviewCount()),
+                       L10n::cleanupPreviews()});
+    if (service.totalEmptyFolderCount() > 0)
+        badges.append({QStringLiteral("folder.badge.questionmark"), QString::number(service.totalEmptyFolderCount()),
+                       L10n::cleanupEmptyDirs()});
+    if (service.anyTrash())
+        badges.append({QStringLiteral("trash.slash"), QString::number(service.totalTrashCount()), L10n::cleanupTrash()});
+    return badges;
+}
+
+QList<TotalsColumn> confirmTotals(const CleanupService& service) {
+    using namespace CardPickerPalette;
+    QList<TotalsColumn> columns{
+        {QString::number(service.selectedFileCount()), L10n::cleanupFiles(), 30, red()},
+        {service.selectedFormattedSize(), L10n::cleanupTotalSize(), 18, red()},
+    };
+    if (service.selectedEmptyCount() > 0)
+        columns.append({QString::number(service.selectedEmptyCount()), L10n::cleanupEmptyDirsCount(), 30, orange()});
+    if (service.anyTrash())
+        columns.append({QString::number(service.totalTrashCount()), L10n::cleanupTrashItems(), 30, red()});
+    return columns;
+}
+
+QList<SummaryPart> confirmSummaryParts(const CleanupService& service) {
+    using namespace CardPickerPalette;
+    QList<SummaryPart> parts;
+    const int folders = int(service.selectedFolders().size());
+    if (folders > 0) parts.append({L10n::nFolders(folders), secondary()});
+    if (service.selectedFileCount() > 0) parts.append({L10n::nFiles(service.selectedFileCount()), secondary()});
+    if (service.selectedEmptyCount() > 0) parts.append({L10n::nEmptyDirs(service.selectedEmptyCount()), orange()});
+    if (service.anyTrash()) parts.append({L10n::nTrashFiles(service.totalTrashCount()), red()});
+    return parts;
+}
+
+QString trashDetail(const CardCleanupData& card) {
+    if (card.trashExistsButDenied && card.trashFiles.isEmpty()) return L10n::cleanupUnknownDetailForce();
+    return L10n::cleanupTrashFilesDetail(int(card.trashFiles.size()), ByteFormatter::format(card.trashSize));
+}
+
+int remainingFileCount(const CardCleanupData& card) {
+    int count = 0;
+    for (const CleanupFolderItem& folder : card.folders) count += folder.fileCount;
+    return count;
+}
+
+bool isAllCleared(const CardCleanupData& card) { return card.folders.isEmpty() && card.emptyFolders.isEmpty(); }
+
+}  // namespace CleanupTexts

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/CleanupService.h"
+#include "views/cleanup/CleanupGates.h"
+
+#include <QColor>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+// The counts, labels and summaries the cleanup pane shows, worked out from
+// the engine's published state without any widget.
+namespace CleanupTexts {
+
+// Cards whose trash folder exists but could not be listed, by name: the
+// deletion removes it all the same, so every summary names them.
+QStringList unreadableTrashCards(const QList<CardCleanupData>& cards);
+
+// "Delete Selected (…)" of the folder step.
+QString folderStepDeleteLabel(const CleanupService& service);
+// "Permanently Delete …" of the confirm step.
+QString confirmDeleteLabel(const CleanupService& service);
+// The final alert's message: what goes, then the cards without a verified copy.
+QString alertMessage(const CleanupService& service, const CleanupGates::VerificationStatus& status);
+// Card names joined the way the language lists them.
+QString joinCardNames(const QStringList& names);
+
+// The card step's start button.
+QString scanStartTitle(int chosenCount, const QString& firstChosenName);
+// Whole percent, cut toward zero.
+int usedPercent(double usedFraction);
+QColor usedPercentColor(double usedFraction);
+
+struct StatBadge {
+    QString icon;
+    QString value;
+    QString caption;
+};
+// The folder step's statistics row, only the badges that apply.
+QList<StatBadge> statBadges(const CleanupService& service);
+
+struct TotalsColumn {
+    QString figure;
+    QString caption;
+    int figurePixelSize = 30;
+    QColor color;
+};
+// The confirm step's totals row.
+QList<TotalsColumn> confirmTotals(const CleanupService& service);
+
+// The confirm step's second summary row: folders, files, empty dirs, trash.
+struct SummaryPart {
+    QString text;
+    QColor color;
+};
+QList<SummaryPart> confirmSummaryParts(const CleanupService& service);
+
+// A card's ".Trashes" line in the confirm step.
+QString trashDetail(const CardCleanupData& card);
+
+// The done step's view of one card.
+int remainingFileCount(const CardCleanupData& card);
+bool isAllCleared(const CardCleanupData& card);
+
+}  // namespace CleanupTexts

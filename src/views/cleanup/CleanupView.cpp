@@ -1,0 +1,255 @@
+#include "views/cleanup/CleanupView.h"
+
+#include "engine/CleanupService.h"
+#include "engine/FileCopier.h"
+#include "l10n/L10n.h"
+#include "model/VolumeScanner.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CardMarkerCache.h"
+#include "views/cleanup/CardSelectionStep.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupTexts.h"
+#include "views/cleanup/CleanupWidgets.h"
+#include "views/cleanup/ConfirmStep.h"
+#include "views/cleanup/DeletingStep.h"
+#include "views/cleanup/DoneStep.h"
+#include "views/cleanup/FolderSelectionStep.h"
+#include "views/cleanup/QuickCleanCard.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using namespace CleanupWidgets;
+
+CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* parent)
+    : QWidget(parent), m_scanner(scanner), m_copier(copier), m_service(new CleanupService(this)),
+      m_markers(new CardMarkerCache(this)) {
+    setObjectName(QStringLiteral("cleanupView"));
+    QPointer<FileCopier> reportsOwner = copier;
+    m_flow = new CleanupFlow(m_service, m_markers, [reportsOwner] {
+        return reportsOwner ? reportsOwner->reports() : QList<CopyReport>{};
+    }, this);
+
+    QVBoxLayout* layout = column(0, 10, 12, 10, 12);
+    setLayout(layout);
+    buildHeader();
+
+    m_quickClean = new QuickCleanCard(this);
+    layout->addWidget(m_quickClean);
+    QFrame* line = divider(this);
+    layout->addSpacing(0);
+    layout->addWidget(line);
+    layout->addSpacing(10);
+
+    m_steps = new QStackedWidget(this);
+    m_steps->setObjectName(QStringLiteral("cleanupSteps"));
+    m_cardStep = new CardSelectionStep(this);
+    m_scanningStep = new ScanningStep(this);
+    m_folderStep = new FolderSelectionStep(this);
+    m_confirmStep = new ConfirmStep(this);
+    m_deletingStep = new DeletingStep(this);
+    m_doneStep = new DoneStep(this);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_cardStep, m_scanningStep, m_folderStep, m_confirmStep,
+                                                         m_deletingStep, m_doneStep})
+        m_steps->addWidget(page);
+    layout->addWidget(m_steps, 1);
+
+    m_errorBanner = box(QStringLiteral("cleanupErrorBanner"), withAlpha(red(), 0.06), Qt::transparent, 6, this);
+    QHBoxLayout* bannerRow = row(4, 8, 8, 8, 8);
+    m_errorBanner->setLayout(bannerRow);
+    bannerRow->addWidget(symbol(QStringLiteral("xmark.circle.fill"), 11, red()), 0, Qt::AlignTop);
+    m_errorText = label(QString(), 11, QFont::Normal, red());
+    m_errorText->setObjectName(QStringLiteral("cleanupErrorText"));
+    m_errorText->setWordWrap(true);
+    bannerRow->addWidget(m_errorText, 1);
+    layout->addSpacing(8);
+    layout->addWidget(m_errorBanner);
+
+    connect(m_flow, &CleanupFlow::changed, this, &CleanupView::scheduleRefresh);
+    connect(m_service, &CleanupService::changed, this, &CleanupView::scheduleRefresh);
+    connect(m_service, &CleanupService::folderFilesChanged, this, &CleanupView::scheduleRefresh);
+    connect(m_markers, &CardMarkerCache::changed, this, &CleanupView::scheduleRefresh);
+    if (scanner) {
+        connect(scanner, &VolumeScanner::volumesChanged, this, [this] {
+            readMarkersOfLocalCards();
+            scheduleRefresh();
+        });
+        connect(scanner, &VolumeScanner::mediaInfoMapChanged, this, &CleanupView::scheduleRefresh);
+    }
+    if (copier) {
+        // A new report usually comes with a new marker on its card.
+        connect(copier, &FileCopier::reportsChanged, this, [this] {
+            readMarkersOfLocalCards();
+            scheduleRefresh();
+        });
+    }
+    // A scan's cards get their markers read as soon as it ends.
+    connect(m_service, &CleanupService::scanFinished, this, [this] {
+        QStringList roots;
+        for (const CardCleanupData& card : m_service->cardDataList()) roots << card.volume.url;
+        if (!roots.isEmpty()) m_markers->refresh(roots);
+    });
+    readMarkersOfLocalCards();
+    refreshNow();
+}
+
+CleanupView::~CleanupView() {
+    if (m_alert) m_alert->disconnect(this);
+}
+
+QList<VolumeInfo> CleanupView::localVolumes() const {
+    QList<VolumeInfo> local;
+    if (!m_scanner) return local;
+    for (const VolumeInfo& volume : m_scanner->volumes())
+        if (volume.isLocal) local << volume;
+    return local;
+}
+
+QList<VolumeInfo> CleanupView::selectedVolumes() const {
+    QList<VolumeInfo> chosen;
+    for (const VolumeInfo& volume : localVolumes())
+        if (m_flow->selectedVolumeIDs().contains(volume.id)) chosen << volume;
+    return chosen;
+}
+
+void CleanupView::readMarkersOfLocalCards() {
+    QStringList roots;
+    for (const VolumeInfo& volume : localVolumes()) roots << volume.url;
+    if (!roots.isEmpty()) m_markers->refresh(roots);
+}
+
+void CleanupView::buildHeader() {
+    QHBoxLayout* header = row(6, 0, 0, 0, 10);
+    header->addWidget(symbol(QStringLiteral("trash.square"), 15, red()));
+    QLabel* title = label(L10n::cleanupTitle2(), 15, QFont::Bold, primary(), this);
+    title->setObjectName(QStringLiteral("cleanupTitle"));
+    header->addWidget(title);
+    header->addStretch(1);
+    auto headerButton = [this](const QString& name) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(name);
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; padding: 2px 4px; }")
+                                  .arg(css(blue())));
+        return button;
+    };
+    m_selectAll = headerButton(QStringLiteral("headerSelectAllButton"));
+    m_deselectAll = headerButton(QStringLiteral("headerDeselectAllButton"));
+    connect(m_selectAll, &QPushButton::clicked, this, [this] { m_service->selectAll(); });
+    connect(m_deselectAll, &QPushButton::clicked, this, [this] { m_service->deselectAll(); });
+    m_countBadge = label(QString(), 10, QFont::Bold, red(), this);
+    m_countBadge->setObjectName(QStringLiteral("headerSelectedBadge"));
+    m_countBadge->setStyleSheet(m_countBadge->styleSheet() +
+                                QStringLiteral(" QLabel { background: %1; border-radius: 8px; padding: 2px 6px; }")
+                                    .arg(css(withAlpha(red(), 0.08))));
+    header->addWidget(m_selectAll);
+    header->addWidget(m_deselectAll);
+    header->addWidget(m_countBadge);
+    static_cast<QVBoxLayout*>(layout())->addLayout(header);
+}
+
+void CleanupView::scheduleRefresh() {
+    if (m_refreshPending) return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refreshPending) refreshNow();
+    });
+}
+
+void CleanupView::refreshHeader() {
+    const bool folders = m_flow->step() == CleanupStep::selectFolders;
+    m_selectAll->setText(L10n::cleanupSelectAll());
+    m_deselectAll->setText(L10n::cleanupDeselectAll());
+    m_selectAll->setVisible(folders);
+    m_deselectAll->setVisible(folders);
+    const int selectedFiles = m_service->selectedFileCount();
+    m_countBadge->setText(L10n::cleanupSelected() + QLatin1Char(' ') + QString::number(selectedFiles));
+    m_countBadge->setVisible(folders && selectedFiles > 0);
+}
+
+void CleanupView::refreshErrorBanner() {
+    const std::optional<QString>& error = m_flow->processingError();
+    m_errorBanner->setVisible(error.has_value());
+    m_errorText->setText(error.value_or(QString()));
+}
+
+void CleanupView::refreshNow() {
+    m_refreshPending = false;
+    refreshHeader();
+    const CleanupStep step = m_flow->step();
+    const QList<VolumeInfo> local = localVolumes();
+    const bool quick = step == CleanupStep::selectCard && local.size() == 1 && m_scanner && !m_scanner->volumes().isEmpty();
+    m_quickClean->setVisible(quick);
+    if (quick) m_quickClean->refresh(local.first());
+
+    QWidget* page = nullptr;
+    switch (step) {
+    case CleanupStep::selectCard: m_cardStep->refresh(); page = m_cardStep; break;
+    case CleanupStep::scanning: m_scanningStep->refresh(); page = m_scanningStep; break;
+    case CleanupStep::selectFolders:
+        if (m_shownStep != int(CleanupStep::selectFolders)) m_folderStep->appeared();
+        m_folderStep->refresh();
+        page = m_folderStep;
+        break;
+    case CleanupStep::confirm:
+        if (m_shownStep != int(CleanupStep::confirm)) m_confirmStep->appeared();
+        m_confirmStep->refresh();
+        page = m_confirmStep;
+        break;
+    case CleanupStep::deleting: m_deletingStep->refresh(); page = m_deletingStep; break;
+    case CleanupStep::done: m_doneStep->refresh(); page = m_doneStep; break;
+    }
+    m_shownStep = int(step);
+    m_steps->setCurrentWidget(page);
+    refreshErrorBanner();
+    syncAlert();
+}
+
+void CleanupView::syncAlert() {
+    const bool wanted = m_flow->step() == CleanupStep::confirm && m_flow->showDeleteConfirmAlert();
+    if (!wanted) {
+        if (m_alert) {
+            m_alert->disconnect(this);
+            m_alert->close();
+            m_alert->deleteLater();
+            m_alert = nullptr;
+        }
+        return;
+    }
+    if (m_alert) return;
+    auto* alert = new QMessageBox(this);
+    alert->setObjectName(QStringLiteral("finalConfirmAlert"));
+    alert->setIcon(QMessageBox::Warning);
+    alert->setWindowTitle(L10n::cleanupFinalConfirm());
+    // Card and folder names come from the cards: plain text, so a label can
+    // neither restyle nor forge what the user confirms.
+    alert->setTextFormat(Qt::PlainText);
+    alert->setText(L10n::cleanupFinalConfirm());
+    alert->setInformativeText(CleanupTexts::alertMessage(*m_service, m_flow->verificationStatus()));
+    if (auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+    QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("alertCancelButton"));
+    QPushButton* destroy = alert->addButton(L10n::cleanupConfirmDelete(), QMessageBox::DestructiveRole);
+    destroy->setObjectName(QStringLiteral("alertConfirmDeleteButton"));
+    destroy->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(css(red())));
+    alert->setDefaultButton(cancel);
+    alert->setEscapeButton(cancel);
+    m_alert = alert;
+    connect(alert, &QMessageBox::finished, this, [this, alert, destroy] {
+        const bool confirmed = alert->clickedButton() == destroy;
+        m_alert = nullptr;
+        alert->deleteLater();
+        if (confirmed)
+            m_flow->confirmDeletion();
+        else
+            m_flow->dismissAlert();
+    });
+    alert->open();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/FileCopier.h"
+#include "model/VolumeInfo.h"
+#include "model/VolumeScanner.h"
+
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+class CardMarkerCache;
+class CardSelectionStep;
+class CleanupFlow;
+class CleanupService;
+class ConfirmStep;
+class DeletingStep;
+class DoneStep;
+class FolderSelectionStep;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QuickCleanCard;
+class ScanningStep;
+
+// The left pane in cleanup mode: six steps from choosing cards to the result
+// of a deletion, behind a typed phrase, a risk box and a final alert. It owns
+// its cleanup engine and keeps it, with all its state, for the window's life.
+class CleanupView : public QWidget {
+    Q_OBJECT
+public:
+    // `copier` may be null (no copy history: every card counts as unverified).
+    CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* parent = nullptr);
+    ~CleanupView() override;
+
+    CleanupFlow* flow() const { return m_flow; }
+    CleanupService* service() const { return m_service; }
+    VolumeScanner* scanner() const { return m_scanner; }
+    CardMarkerCache* markers() const { return m_markers; }
+
+    // The scanner's volumes that are local, in its order; network shares never.
+    QList<VolumeInfo> localVolumes() const;
+    // The chosen cards among them, in the scanner's order.
+    QList<VolumeInfo> selectedVolumes() const;
+
+    // The final alert while it is open (tests drive it), else null.
+    QMessageBox* finalAlert() const { return m_alert; }
+    // Redraws now instead of at the next turn of the event loop.
+    void refreshNow();
+
+private:
+    void scheduleRefresh();
+    void buildHeader();
+    void refreshHeader();
+    void refreshErrorBanner();
+    void syncAlert();
+    void readMarkersOfLocalCards();
+
+    QPointer<VolumeScanner> m_scanner;
+    QPointer<FileCopier> m_copier;
+    CleanupService* m_service;
+    CardMarkerCache* m_markers;
+    CleanupFlow* m_flow;
+    bool m_refreshPending = false;
+    int m_shownStep = -1;
+
+    QPushButton* m_selectAll = nullptr;
+    QPushButton* m_deselectAll = nullptr;
+    QLabel* m_countBadge = nullptr;
+    QuickCleanCard* m_quickClean = nullptr;
+    QStackedWidget* m_steps = nullptr;
+    CardSelectionStep* m_cardStep = nullptr;
+    ScanningStep* m_scanningStep = nullptr;
+    FolderSelectionStep* m_folderStep = nullptr;
+    ConfirmStep* m_confirmStep = nullptr;
+    DeletingStep* m_deletingStep = nullptr;
+    DoneStep* m_doneStep = nullptr;
+    QFrame* m_errorBanner = nullptr;
+    QLabel* m_errorText = nullptr;
+    QPointer<QMessageBox> m_alert;
+};

@@ -1,0 +1,231 @@
+#include "views/cleanup/CleanupWidgets.h"
+
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/ClickableRow.h"
+#include "views/shared/SymbolGlyphs.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace CleanupWidgets {
+
+namespace {
+
+void setFontOf(QWidget* widget, int pixelSize, QFont::Weight weight) {
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    widget->setFont(font);
+}
+
+QString colorCss(const QColor& color) { return CardPickerPalette::css(color); }
+
+// A label that cuts its text to its width instead of growing with it.
+class ElidedLabel : public QLabel {
+public:
+    ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFullText(text);
+    }
+    void setFullText(const QString& text) {
+        m_full = text;
+        setToolTip(text.toHtmlEscaped());
+        QLabel::setText(width() > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : text);
+        updateGeometry();
+    }
+    QSize minimumSizeHint() const override { return {20, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_full;
+};
+
+}  // namespace
+
+QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    setFontOf(l, pixelSize, weight);
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colorCss(color)));
+    return l;
+}
+
+QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
+    auto* l = new ElidedLabel(text, parent);
+    setFontOf(l, pixelSize, weight);
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colorCss(color)));
+    return l;
+}
+
+void setElidedText(QLabel* label, const QString& text) {
+    if (auto* elided = dynamic_cast<ElidedLabel*>(label))
+        elided->setFullText(text);
+    else
+        label->setText(text);
+}
+
+QString glyph(const QString& symbolName) {
+    // Symbols of this pane that the shared table does not draw.
+    static const QHash<QString, QString> own{
+        {QStringLiteral("trash.square"), QStringLiteral("🗑")},
+        {QStringLiteral("trash.fill"), QStringLiteral("🗑")},
+        {QStringLiteral("trash.slash"), QStringLiteral("⊘")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("✖")},
+        {QStringLiteral("externaldrive.badge.xmark"), QStringLiteral("⛁")},
+        {QStringLiteral("externaldrive.connected.to.line.below"), QStringLiteral("⛁")},
+        {QStringLiteral("internaldrive"), QStringLiteral("⛁")},
+        {QStringLiteral("doc"), QStringLiteral("▯")},
+        {QStringLiteral("photo.badge.exclamationmark"), QStringLiteral("▣")},
+        {QStringLiteral("exclamationmark.shield.fill"), QStringLiteral("⚠")},
+        {QStringLiteral("checkmark.shield.fill"), QStringLiteral("✔")},
+        {QStringLiteral("checkmark.seal.fill"), QStringLiteral("✔")},
+        {QStringLiteral("questionmark.diamond.fill"), QStringLiteral("◆")},
+        {QStringLiteral("arrow.left.circle.fill"), QStringLiteral("←")},
+        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("↺")},
+        {QStringLiteral("eye"), QStringLiteral("◉")},
+        {QStringLiteral("bolt.fill"), QStringLiteral("⚡")},
+        {QStringLiteral("photo"), QStringLiteral("▣")},
+        {QStringLiteral("video"), QStringLiteral("▶")},
+        {QStringLiteral("photo.stack"), QStringLiteral("▣")},
+        {QStringLiteral("video.stack"), QStringLiteral("▶")},
+    };
+    const auto found = own.constFind(symbolName);
+    return found != own.constEnd() ? *found : SymbolGlyphs::glyph(symbolName);
+}
+
+QLabel* symbol(const QString& symbolName, int pixelSize, const QColor& color, QWidget* parent) {
+    QLabel* l = label(glyph(symbolName), pixelSize, QFont::Normal, color, parent);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+void setBoxColors(QFrame* box, const QColor& fill, const QColor& border, int radius) {
+    const QString outline = border.alpha() > 0 ? QStringLiteral("1px solid %1").arg(colorCss(border))
+                                               : QStringLiteral("none");
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: %3; border-radius: %4px; }")
+                           .arg(box->objectName(), colorCss(fill), outline)
+                           .arg(radius));
+}
+
+QFrame* box(const QString& objectName, const QColor& fill, const QColor& border, int radius, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    setBoxColors(frame, fill, border, radius);
+    return frame;
+}
+
+QHBoxLayout* row(int spacing, int left, int top, int right, int bottom) {
+    auto* layout = new QHBoxLayout;
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(left, top, right, bottom);
+    return layout;
+}
+
+QVBoxLayout* column(int spacing, int left, int top, int right, int bottom) {
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(left, top, right, bottom);
+    return layout;
+}
+
+void clear(QLayout* layout) {
+    if (!layout) return;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        if (QLayout* nested = item->layout()) clear(nested);
+        delete item;
+    }
+}
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("QFrame { border: none; background: %1; }")
+                            .arg(colorCss(CardPickerPalette::withAlpha(CardPickerPalette::primary(), 0.12))));
+    return line;
+}
+
+QAbstractButton* flatButton(const QString& objectName, QWidget* parent) {
+    auto* button = new ClickableRow(parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
+}  // namespace CleanupWidgets
+
+CleanupTickBox::CleanupTickBox(const QColor& color, double uncheckedOpacity, int side, QWidget* parent)
+    : QAbstractButton(parent), m_color(color), m_uncheckedOpacity(uncheckedOpacity), m_side(side) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(sizeHint());
+}
+
+void CleanupTickBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF square = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    if (isChecked()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawRoundedRect(square, m_side > 15 ? 4 : 3, m_side > 15 ? 4 : 3);
+        QPen pen(Qt::white, 1.8);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        const QRectF r = square;
+        QPolygonF check{{r.left() + r.width() * 0.25, r.center().y()},
+                        {r.left() + r.width() * 0.43, r.bottom() - r.height() * 0.28},
+                        {r.right() - r.width() * 0.22, r.top() + r.height() * 0.3}};
+        painter.drawPolyline(check);
+    } else {
+        painter.setPen(QPen(CardPickerPalette::withAlpha(CardPickerPalette::primary(), m_uncheckedOpacity),
+                            m_side > 15 ? 2.0 : 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(square, 3, 3);
+    }
+}
+
+CleanupProgressBar::CleanupProgressBar(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(6);
+}
+
+void CleanupProgressBar::setValue(double fraction) {
+    const double clamped = std::clamp(fraction, 0.0, 1.0);
+    if (clamped == m_value) return;
+    m_value = clamped;
+    update();
+}
+
+void CleanupProgressBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF track(rect());
+    painter.setBrush(CardPickerPalette::withAlpha(CardPickerPalette::primary(), 0.1));
+    painter.drawRoundedRect(track, 3, 3);
+    if (m_value <= 0) return;
+    QRectF fill = track;
+    fill.setWidth(std::max(6.0, track.width() * m_value));
+    painter.setBrush(CardPickerPalette::red());
+    painter.drawRoundedRect(fill, 3, 3);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+
+class QBoxLayout;
+class QLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
+// Small building blocks of the cleanup pane. Every text that can come from a
+// card (labels, folder and file names, messages) is drawn as plain text.
+namespace CleanupWidgets {
+
+// A plain-text label in the system font at `pixelSize`.
+QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
+// A label that stays on one line and cuts long text with "…" (full text in the tooltip).
+QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
+                    QWidget* parent = nullptr);
+// Replaces the whole text of a label made by elidedLabel().
+void setElidedText(QLabel* label, const QString& text);
+// The glyph of a symbol name.
+QLabel* symbol(const QString& symbolName, int pixelSize, const QColor& color, QWidget* parent = nullptr);
+QString glyph(const QString& symbolName);
+
+// A rounded box filled and optionally outlined with one colour.
+QFrame* box(const QString& objectName, const QColor& fill, const QColor& border, int radius, QWidget* parent = nullptr);
+void setBoxColors(QFrame* box, const QColor& fill, const QColor& border, int radius);
+
+QHBoxLayout* row(int spacing, int left = 0, int top = 0, int right = 0, int bottom = 0);
+QVBoxLayout* column(int spacing, int left = 0, int top = 0, int right = 0, int bottom = 0);
+// Removes and deletes every item of `layout`, nested layouts and widgets included.
+void clear(QLayout* layout);
+QFrame* divider(QWidget* parent = nullptr);
+
+// A flat button whose whole rectangle takes the click; its parts are the
+// labels added to its layout.
+QAbstractButton* flatButton(const QString& objectName, QWidget* parent = nullptr);
+
+}  // namespace CleanupWidgets
+
+// The tick box of the cleanup lists: a small rounded square, filled
+// with a white check mark while ticked.
+class CleanupTickBox : public QAbstractButton {
+    Q_OBJECT
+public:
+    CleanupTickBox(const QColor& color, double uncheckedOpacity, int side = 15, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {m_side, m_side}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_color;
+    double m_uncheckedOpacity;
+    int m_side;
+};
+
+// A thin determinate bar in one colour.
+class CleanupProgressBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CleanupProgressBar(QWidget* parent = nullptr);
+    void setValue(double fraction);
+    double value() const { return m_value; }
+    QSize sizeHint() const override { return {200, 6}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_value = 0;
+};

@@ -1,0 +1,344 @@
+#include "views/cleanup/ConfirmStep.h"
+
+#include "app/ButtonStyles.h"
+#include "engine/CleanupService.h"
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupGates.h"
+#include "views/cleanup/CleanupRows.h"
+#include "views/cleanup/CleanupTexts.h"
+#include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
+#include "views/shared/ClickableRow.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using namespace CleanupWidgets;
+
+ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
+    QVBoxLayout* layout = column(0);
+    setLayout(layout);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("confirmSummary"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    m_content = column(14);
+    m_content->setAlignment(Qt::AlignTop);
+    holder->setLayout(m_content);
+    m_scroll->setWidget(holder);
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(divider(this));
+
+    QVBoxLayout* lower = column(14, 0, 10, 0, 0);
+    layout->addLayout(lower);
+
+    QFrame* totalsBox = box(QStringLiteral("confirmTotals"), withAlpha(red(), 0.03), Qt::transparent, 7, this);
+    m_totals = row(0, 0, 8, 0, 8);
+    totalsBox->setLayout(m_totals);
+    lower->addWidget(totalsBox);
+
+    QVBoxLayout* riskColumn = column(2);
+    m_risk = new QCheckBox(this);
+    m_risk->setObjectName(QStringLiteral("riskCheckBox"));
+    QFont riskFont = m_risk->font();
+    riskFont.setPixelSize(11);
+    riskFont.setWeight(QFont::Medium);
+    m_risk->setFont(riskFont);
+    connect(m_risk, &QCheckBox::toggled, this, [this](bool on) { m_pane->flow()->setRiskAcknowledged(on); });
+    riskColumn->addWidget(m_risk);
+    m_riskDetail = label(QString(), 10, QFont::Normal, secondary(), this);
+    m_riskDetail->setContentsMargins(22, 0, 0, 0);
+    riskColumn->addWidget(m_riskDetail);
+    lower->addLayout(riskColumn);
+
+    QVBoxLayout* phraseColumn = column(4);
+    m_prompt = label(QString(), 11, QFont::DemiBold, red(), this);
+    m_prompt->setObjectName(QStringLiteral("confirmPrompt"));
+    m_prompt->setWordWrap(true);
+    phraseColumn->addWidget(m_prompt);
+    m_fieldBox = box(QStringLiteral("confirmPhraseBox"), withAlpha(red(), 0.03), withAlpha(red(), 0.15), 6, this);
+    QHBoxLayout* fieldRow = row(0, 10, 7, 10, 7);
+    m_fieldBox->setLayout(fieldRow);
+    m_phrase = new QLineEdit(m_fieldBox);
+    m_phrase->setObjectName(QStringLiteral("confirmPhraseField"));
+    m_phrase->setFrame(false);
+    QFont phraseFont = m_phrase->font();
+    phraseFont.setPixelSize(14);
+    phraseFont.setWeight(QFont::Medium);
+    m_phrase->setFont(phraseFont);
+    connect(m_phrase, &QLineEdit::textChanged, this, [this](const QString& text) { m_pane->flow()->setConfirmText(text); });
+    fieldRow->addWidget(m_phrase);
+    phraseColumn->addWidget(m_fieldBox);
+    m_hint = label(QString(), 9, QFont::Normal, secondary(), this);
+    phraseColumn->addWidget(m_hint);
+    lower->addLayout(phraseColumn);
+
+    QHBoxLayout* buttons = row(8);
+    m_back = new QPushButton(this);
+    m_back->setObjectName(QStringLiteral("confirmBackButton"));
+    TappablePlainButtonStyle::apply(m_back);
+    m_back->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 6px 10px;"
+                                         " font-size: 12px; font-weight: 500; }")
+                              .arg(css(secondary())));
+    connect(m_back, &QPushButton::clicked, this, [this] { m_pane->flow()->backToFolders(); });
+    buttons->addWidget(m_back);
+    m_delete = new QPushButton(this);
+    m_delete->setObjectName(QStringLiteral("permanentDeleteButton"));
+    TappablePlainButtonStyle::apply(m_delete);
+    m_delete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_delete, &QPushButton::clicked, this, [this] { m_pane->flow()->requestDelete(); });
+    buttons->addWidget(m_delete, 1);
+    lower->addLayout(buttons);
+}
+
+void ConfirmStep::appeared() {
+    m_pane->flow()->confirmAppeared();
+    const QSignalBlocker noRisk(m_risk);
+    const QSignalBlocker noText(m_phrase);
+    m_risk->setChecked(false);
+    m_phrase->clear();
+}
+
+QWidget* ConfirmStep::verificationBanner() {
+    const CleanupGates::VerificationStatus status = m_pane->flow()->verificationStatus();
+    if (status.allVerified) {
+        QFrame* banner = box(QStringLiteral("copyVerifiedBanner"), withAlpha(green(), 0.06), withAlpha(green(), 0.15), 7);
+        QVBoxLayout* layout = column(4, 10, 10, 10, 10);
+        banner->setLayout(layout);
+        QHBoxLayout* top = row(6);
+        top->addWidget(symbol(QStringLiteral("checkmark.shield.fill"), 14, green()));
+        top->addWidget(label(L10n::cleanupAllVerifiedBanner(), 12, QFont::DemiBold, green()), 1);
+        layout->addLayout(top);
+        QLabel* detail = label(L10n::cleanupVerifiedDetail(), 10, QFont::Normal, secondary());
+        detail->setWordWrap(true);
+        layout->addWidget(detail);
+        return banner;
+    }
+    QFrame* banner = box(QStringLiteral("copyMissingBanner"), withAlpha(red(), 0.08), withAlpha(red(), 0.2), 7);
+    QVBoxLayout* layout = column(6, 10, 10, 10, 10);
+    banner->setLayout(layout);
+    QHBoxLayout* top = row(6);
+    top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, red()));
+    QLabel* title = label(L10n::cleanupMissingVerification(), 13, QFont::Bold, red());
+    title->setWordWrap(true);
+    top->addWidget(title, 1);
+    layout->addLayout(top);
+    QVBoxLayout* list = column(3);
+    QLabel* description = label(L10n::cleanupMissingVerificationDesc(), 11, QFont::Normal, secondary());
+    description->setWordWrap(true);
+    list->addWidget(description);
+    for (const QString& name : status.unmatchedCards) {
+        QHBoxLayout* line = row(4);
+        line->addWidget(symbol(QStringLiteral("questionmark.diamond.fill"), 9, red()));
+        QLabel* cardName = elidedLabel(name, 11, QFont::DemiBold, red());
+        cardName->setObjectName(QStringLiteral("unverifiedCardName"));
+        line->addWidget(cardName, 1);
+        list->addLayout(line);
+    }
+    QLabel* advice = label(L10n::cleanupMissingVerificationAdvice(), 11, QFont::Medium, orange());
+    advice->setWordWrap(true);
+    advice->setContentsMargins(0, 4, 0, 0);
+    list->addWidget(advice);
+    layout->addLayout(list);
+    return banner;
+}
+
+QWidget* ConfirmStep::whitelistBanner() {
+    const QList<CleanupFolderItem> outside = CleanupGates::nonWhitelistFolders(m_pane->service()->selectedFolders());
+    if (outside.isEmpty()) return nullptr;
+    QFrame* banner = box(QStringLiteral("whitelistWarningBanner"), withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 7);
+    QVBoxLayout* layout = column(6, 10, 10, 10, 10);
+    banner->setLayout(layout);
+    QHBoxLayout* top = row(6);
+    top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, orange()));
+    top->addWidget(label(L10n::cleanupNonStandardPathWarning(), 13, QFont::Bold, orange()), 1);
+    layout->addLayout(top);
+    QVBoxLayout* list = column(3);
+    QLabel* description = label(L10n::cleanupNonStandardPathDesc(), 11, QFont::Normal, secondary());
+    description->setWordWrap(true);
+    list->addWidget(description);
+    for (qsizetype i = 0; i < outside.size() && i < 8; ++i) {
+        QHBoxLayout* line = row(4);
+        line->addWidget(symbol(QStringLiteral("folder.badge.questionmark"), 9, orange()));
+        QLabel* path = elidedLabel(outside[i].relativePath, 11, QFont::DemiBold, orange());
+        path->setObjectName(QStringLiteral("nonWhitelistPath"));
+        line->addWidget(path, 1);
+        list->addLayout(line);
+    }
+    if (outside.size() > 8) list->addWidget(label(L10n::cleanupAndMoreN(int(outside.size() - 8)), 10, QFont::Normal, secondary()));
+    QLabel* advice = label(L10n::cleanupConfirmNonStandard(), 11, QFont::Medium, orange());
+    advice->setWordWrap(true);
+    advice->setContentsMargins(0, 4, 0, 0);
+    list->addWidget(advice);
+    layout->addLayout(list);
+    return banner;
+}
+
+QWidget* ConfirmStep::summaryBox() {
+    QFrame* summary = box(QStringLiteral("confirmSummaryBox"), withAlpha(red(), 0.04), Qt::transparent, 7);
+    QVBoxLayout* layout = column(4, 10, 10, 10, 10);
+    summary->setLayout(layout);
+    QHBoxLayout* first = row(4);
+    first->addWidget(symbol(QStringLiteral("externaldrive.connected.to.line.below"), 11, red()));
+    first->addWidget(label(L10n::nCards(int(m_pane->flow()->scannedCards().size())), 13, QFont::Bold, primary()));
+    first->addStretch(1);
+    layout->addLayout(first);
+    QHBoxLayout* second = row(10);
+    for (const CleanupTexts::SummaryPart& part : CleanupTexts::confirmSummaryParts(*m_pane->service()))
+        second->addWidget(label(part.text, 11, QFont::Normal, part.color));
+    second->addStretch(1);
+    layout->addLayout(second);
+    return summary;
+}
+
+QWidget* ConfirmStep::trashBox(const CardCleanupData& card) {
+    QFrame* trash = box(QStringLiteral("cardTrashBox"), withAlpha(red(), 0.04), withAlpha(red(), 0.12), 4);
+    QVBoxLayout* layout = column(3, 8, 6, 8, 6);
+    trash->setLayout(layout);
+    const bool open = m_pane->flow()->expandedTrashCardIDs().contains(card.id);
+    auto* header = new ClickableRow(trash);
+    header->setObjectName(QStringLiteral("cardTrashHeader"));
+    header->content()->setSpacing(5);
+    header->content()->setContentsMargins(0, 0, 0, 0);
+    QLabel* chevron = label(glyph(open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")), 9, QFont::Bold,
+                            withAlpha(red(), 0.5));
+    chevron->setFixedWidth(12);
+    header->addPart(chevron);
+    header->addPart(symbol(QStringLiteral("trash.slash"), 10, red()));
+    header->addPart(label(QStringLiteral(".Trashes"), 11, QFont::Medium, primary()));
+    header->addPart(new QWidget, 1);
+    QLabel* detail = label(CleanupTexts::trashDetail(card), 10, QFont::Normal, red());
+    detail->setObjectName(QStringLiteral("cardTrashDetail"));
+    header->addPart(detail);
+    const QUuid cardID = card.id;
+    connect(header, &QAbstractButton::clicked, this, [this, cardID] { m_pane->flow()->toggleTrashExpanded(cardID); });
+    layout->addWidget(header);
+    if (!open) return trash;
+    for (const CleanupTrashFileItem& file : card.trashFiles) {
+        auto* fileRow = new ClickableRow(trash);
+        fileRow->setObjectName(QStringLiteral("confirmTrashFileRow"));
+        fileRow->content()->setSpacing(5);
+        fileRow->content()->setContentsMargins(14, 0, 0, 0);
+        fileRow->addPart(symbol(QStringLiteral("doc.fill"), 8, withAlpha(red(), 0.6)));
+        fileRow->addPart(elidedLabel(file.name, 10, QFont::Normal, blue()), 1);
+        fileRow->addPart(label(file.formattedSize(), 9, QFont::Normal, secondary()));
+        fileRow->addPart(symbol(QStringLiteral("folder"), 8, withAlpha(blue(), 0.5)));
+        const CleanupTrashFileItem item = file;
+        connect(fileRow, &QAbstractButton::clicked, fileRow, [item] { item.revealInFinder(); });
+        layout->addWidget(fileRow);
+    }
+    return trash;
+}
+
+QWidget* ConfirmStep::cardBlock(const CardCleanupData& card) {
+    QList<CleanupFolderItem> folders;
+    for (const CleanupFolderItem& folder : card.folders)
+        if (folder.isSelected) folders << folder;
+    QList<EmptyFolderItem> empties;
+    for (const EmptyFolderItem& empty : card.emptyFolders)
+        if (empty.isSelected) empties << empty;
+    if (folders.isEmpty() && empties.isEmpty()) return nullptr;
+
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("confirmCardBlock"));
+    block->setProperty("cleanupItemId", card.id.toString(QUuid::WithoutBraces));
+    QVBoxLayout* layout = column(2);
+    block->setLayout(layout);
+    QHBoxLayout* header = row(4, 2, 0, 0, 0);
+    header->addWidget(symbol(QStringLiteral("memorychip"), 9, secondary()));
+    header->addWidget(elidedLabel(card.volume.name, 10, QFont::DemiBold, secondary()), 1);
+    const bool verified = m_pane->flow()->isCardVerified(card);
+    const QColor badgeColor = verified ? green() : orange();
+    QLabel* badge = label(glyph(verified ? QStringLiteral("checkmark.shield.fill") : QStringLiteral("exclamationmark.triangle.fill")) +
+                              QLatin1Char(' ') + (verified ? L10n::cleanupVerified() : L10n::cleanupNoRecord()),
+                          9, QFont::DemiBold, badgeColor);
+    badge->setObjectName(QStringLiteral("cardCopyBadge"));
+    badge->setStyleSheet(badge->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 5px; }")
+                                                   .arg(css(withAlpha(badgeColor, 0.1))));
+    header->addWidget(badge);
+    layout->addLayout(header);
+    for (const CleanupFolderItem& folder : folders) layout->addWidget(CleanupRows::confirmFolderRow(m_pane->flow(), folder));
+    for (const EmptyFolderItem& empty : empties) {
+        QFrame* emptyRow = box(QStringLiteral("confirmEmptyRow"), withAlpha(orange(), 0.04), Qt::transparent, 4);
+        QHBoxLayout* line = row(5, 8, 4, 8, 4);
+        emptyRow->setLayout(line);
+        line->addWidget(symbol(QStringLiteral("folder"), 10, orange()));
+        line->addWidget(elidedLabel(empty.relativePath, 11, QFont::Medium, primary()), 1);
+        line->addWidget(label(L10n::none(), 10, QFont::Normal, orange()));
+        layout->addWidget(emptyRow);
+    }
+    if (card.hasTrash()) layout->addWidget(trashBox(card));
+    return block;
+}
+
+void ConfirmStep::refresh() {
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    clear(m_content);
+    QHBoxLayout* header = row(4);
+    header->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red()));
+    header->addWidget(label(L10n::cleanupConfirmDelete(), 14, QFont::Bold, red()));
+    header->addStretch(1);
+    m_content->addLayout(header);
+    m_content->addWidget(verificationBanner());
+    if (QWidget* whitelist = whitelistBanner()) m_content->addWidget(whitelist);
+    m_content->addWidget(summaryBox());
+    for (const CardCleanupData& card : m_pane->flow()->scannedCards())
+        if (QWidget* block = cardBlock(card)) m_content->addWidget(block);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    refreshLowerArea();
+}
+
+void ConfirmStep::refreshLowerArea() {
+    CleanupFlow* flow = m_pane->flow();
+    CleanupService* service = m_pane->service();
+
+    clear(m_totals);
+    for (const CleanupTexts::TotalsColumn& totals : CleanupTexts::confirmTotals(*service)) {
+        QVBoxLayout* cell = column(2);
+        QLabel* figure = label(totals.figure, totals.figurePixelSize, QFont::Bold, totals.color);
+        figure->setObjectName(QStringLiteral("confirmTotalFigure"));
+        cell->addWidget(figure, 0, Qt::AlignHCenter);
+        cell->addWidget(label(totals.caption, 10, QFont::Normal, secondary()), 0, Qt::AlignHCenter);
+        m_totals->addLayout(cell, 1);
+    }
+
+    m_risk->setText(L10n::cleanupAcknowledgeMsg());
+    if (m_risk->isChecked() != flow->riskAcknowledged()) {
+        const QSignalBlocker quiet(m_risk);
+        m_risk->setChecked(flow->riskAcknowledged());
+    }
+    m_riskDetail->setText(L10n::cleanupOnlyFilesNotFolders());
+
+    // One reading of the phrase serves the prompt, the field and the button.
+    const QString phrase = flow->confirmPhrase();
+    m_prompt->setText(L10n::inputToConfirm(phrase));
+    m_phrase->setPlaceholderText(L10n::inputHere(phrase));
+    if (m_phrase->text() != flow->confirmText()) {
+        const QSignalBlocker quiet(m_phrase);
+        m_phrase->setText(flow->confirmText());
+    }
+    const bool typed = CleanupGates::typedPhraseMatches(flow->confirmText(), phrase);
+    m_phrase->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
+                                .arg(css(typed ? red() : primary())));
+    setBoxColors(m_fieldBox, withAlpha(red(), 0.03), typed ? red() : withAlpha(red(), 0.15), 6);
+    m_hint->setText(L10n::cleanupConfirmHint());
+
+    m_back->setText(L10n::cleanupGoBack());
+    const bool open = CleanupGates::deleteGateOpen(flow->riskAcknowledged(), flow->confirmText(), phrase);
+    m_delete->setEnabled(open);
+    m_delete->setText(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::confirmDeleteLabel(*service));
+    m_delete->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
+                                           " padding: 7px 10px; font-size: 12px; font-weight: bold; }")
+                                .arg(css(open ? red() : withAlpha(gray(), 0.3))));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/CleanupRecords.h"
+
+#include <QWidget>
+
+class CleanupView;
+class QCheckBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+// The fourth step: what will be deleted card by card, whether every card has
+// a verified copy, folders outside the camera layouts, then the double gate:
+// the risk box and the typed phrase enable the delete button, which only
+// opens the final alert.
+class ConfirmStep : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConfirmStep(CleanupView* pane);
+    // Each time the step comes on screen the gate starts closed.
+    void appeared();
+    void refresh();
+
+private:
+    QWidget* verificationBanner();
+    QWidget* whitelistBanner();
+    QWidget* summaryBox();
+    QWidget* cardBlock(const CardCleanupData& card);
+    QWidget* trashBox(const CardCleanupData& card);
+    void refreshLowerArea();
+
+    CleanupView* m_pane;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_content = nullptr;
+    QHBoxLayout* m_totals = nullptr;
+    QCheckBox* m_risk = nullptr;
+    QLabel* m_riskDetail = nullptr;
+    QLabel* m_prompt = nullptr;
+    QFrame* m_fieldBox = nullptr;
+    QLineEdit* m_phrase = nullptr;
+    QLabel* m_hint = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_delete = nullptr;
+};

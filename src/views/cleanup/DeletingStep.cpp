@@ -1,0 +1,63 @@
+#include "views/cleanup/DeletingStep.h"
+
+#include "engine/CleanupService.h"
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using namespace CleanupWidgets;
+
+DeletingStep::DeletingStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
+    QVBoxLayout* layout = column(14, 10, 0, 10, 0);
+    setLayout(layout);
+    layout->addStretch(1);
+    QHBoxLayout* title = row(5);
+    title->addStretch(1);
+    title->addWidget(label(QStringLiteral("⟳"), 12, QFont::Normal, secondary()));
+    m_title = label(QString(), 14, QFont::DemiBold, primary(), this);
+    title->addWidget(m_title);
+    title->addStretch(1);
+    layout->addLayout(title);
+    m_bar = new CleanupProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("deleteProgressBar"));
+    layout->addWidget(m_bar);
+    QVBoxLayout* counts = column(4);
+    m_files = label(QString(), 13, QFont::Normal, secondary(), this);
+    m_files->setObjectName(QStringLiteral("deletingFilesCount"));
+    m_empty = label(QString(), 12, QFont::Normal, orange(), this);
+    m_trash = label(QString(), 12, QFont::Normal, red(), this);
+    for (QLabel* line : {m_files, m_empty, m_trash}) counts->addWidget(line, 0, Qt::AlignHCenter);
+    layout->addLayout(counts);
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("cancelDeletionButton"));
+    m_cancel->setCheckable(true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (!m_pane->flow()->cancelDeletion()) refresh();
+    });
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+void DeletingStep::refresh() {
+    CleanupService* service = m_pane->service();
+    m_title->setText(L10n::cleanupDeleting());
+    m_bar->setValue(service->deleteProgress());
+    m_files->setText(L10n::cleanupDeletedNFiles(service->deletedCount()));
+    m_files->setVisible(service->deletedCount() > 0);
+    m_empty->setText(L10n::cleanupDeletedNEmpty(service->deletedEmptyDirCount()));
+    m_empty->setVisible(service->deletedEmptyDirCount() > 0);
+    m_trash->setText(L10n::cleanupDeletedNTrash(service->deletedTrashCount()));
+    m_trash->setVisible(service->deletedTrashCount() > 0);
+    m_cancel->setText(L10n::cancel());
+    // Pressed and disabled once asked to stop; past 95 % there is nothing left to save.
+    const bool asked = m_pane->flow()->cancelRequested();
+    m_cancel->setChecked(asked);
+    m_cancel->setEnabled(!asked && service->deleteProgress() <= 0.95);
+}

@@ -1,0 +1,200 @@
+#include "views/cleanup/DoneStep.h"
+
+#include "app/ButtonStyles.h"
+#include "engine/CleanupService.h"
+#include "l10n/L10n.h"
+#include "model/VolumeScanner.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupTexts.h"
+#include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
+#include "views/shared/VolumeIconView.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using namespace CleanupWidgets;
+
+DoneStep::DoneStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
+    QVBoxLayout* layout = column(0);
+    setLayout(layout);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("doneScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    m_content = column(16);
+    m_content->setAlignment(Qt::AlignTop);
+    holder->setLayout(m_content);
+    m_scroll->setWidget(holder);
+    layout->addWidget(m_scroll);
+}
+
+QWidget* DoneStep::cardResult(const CardCleanupData& card) {
+    QFrame* block = box(QStringLiteral("doneCardResult"), withAlpha(primary(), 0.02), Qt::transparent, 6);
+    block->setProperty("cleanupItemId", card.id.toString(QUuid::WithoutBraces));
+    QVBoxLayout* layout = column(4, 8, 8, 8, 8);
+    block->setLayout(layout);
+    QHBoxLayout* header = row(6);
+    header->addWidget(new VolumeIconView(card.volume.iconKind(), 20));
+    header->addWidget(elidedLabel(card.volume.name, 13, QFont::Bold, primary()), 1);
+    const int remaining = CleanupTexts::remainingFileCount(card);
+    if (CleanupTexts::isAllCleared(card)) {
+        QLabel* cleared = label(glyph(QStringLiteral("checkmark.seal.fill")) + QLatin1Char(' ') + L10n::cleanupAllCleared(),
+                                10, QFont::DemiBold, green());
+        cleared->setObjectName(QStringLiteral("allClearedBadge"));
+        header->addWidget(cleared);
+    } else if (remaining >= 1) {
+        QLabel* left = label(L10n::cleanupRemainingNFiles(remaining), 10, QFont::Medium, secondary());
+        left->setObjectName(QStringLiteral("remainingFiles"));
+        header->addWidget(left);
+    }
+    layout->addLayout(header);
+    if (CleanupTexts::isAllCleared(card)) {
+        QLabel* safe = label(L10n::cleanupAllClearedSafe(), 11, QFont::Normal, withAlpha(green(), 0.8));
+        safe->setWordWrap(true);
+        safe->setContentsMargins(4, 0, 0, 0);
+        layout->addWidget(safe);
+    } else {
+        for (qsizetype i = 0; i < card.folders.size() && i < 5; ++i) {
+            QHBoxLayout* line = row(4, 12, 0, 0, 0);
+            line->addWidget(symbol(QStringLiteral("folder.fill"), 9, withAlpha(secondary(), 0.5)));
+            line->addWidget(elidedLabel(card.folders[i].relativePath, 10, QFont::Normal, secondary()), 1);
+            line->addWidget(label(L10n::nFiles(card.folders[i].fileCount), 9, QFont::Normal, secondary()));
+            layout->addLayout(line);
+        }
+        if (card.folders.size() > 5) {
+            QLabel* more = label(L10n::cleanupMoreNFolders(int(card.folders.size() - 5)), 10, QFont::Normal, secondary());
+            more->setContentsMargins(12, 0, 0, 0);
+            layout->addWidget(more);
+        }
+    }
+    if (!card.emptyFolders.isEmpty()) {
+        QHBoxLayout* line = row(4, 4, 2, 0, 0);
+        line->addWidget(symbol(QStringLiteral("folder.badge.questionmark"), 9, withAlpha(orange(), 0.6)));
+        line->addWidget(label(L10n::cleanupNEmptyNotDeleted(int(card.emptyFolders.size())), 10, QFont::Normal,
+                              withAlpha(orange(), 0.8)));
+        line->addStretch(1);
+        layout->addLayout(line);
+    }
+    return block;
+}
+
+void DoneStep::refresh() {
+    CleanupService* service = m_pane->service();
+    CleanupFlow* flow = m_pane->flow();
+    clear(m_content);
+    const CleanupOutcome outcome = flow->outcome();
+    const bool deleted = outcome == CleanupOutcome::deleted;
+
+    m_content->addSpacing(8);
+    QLabel* icon = symbol(deleted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"), 44,
+                          deleted ? green() : orange());
+    icon->setObjectName(QStringLiteral("doneIcon"));
+    m_content->addWidget(icon, 0, Qt::AlignHCenter);
+
+    QVBoxLayout* summary = column(6);
+    QLabel* headline = nullptr;
+    switch (outcome) {
+    case CleanupOutcome::deleted:
+        headline = label(L10n::cleanupDeletedNFiles(service->deletedCount()), 16, QFont::Bold, primary());
+        break;
+    case CleanupOutcome::failed: headline = label(L10n::cleanupDeleteIncomplete(), 16, QFont::Bold, red()); break;
+    case CleanupOutcome::cancelled:
+        headline = label(L10n::cleanupOperationCancelled(), 16, QFont::Bold, primary());
+        break;
+    }
+    headline->setObjectName(QStringLiteral("doneHeadline"));
+    summary->addWidget(headline, 0, Qt::AlignHCenter);
+    if (deleted && service->deletedEmptyDirCount() > 0)
+        summary->addWidget(label(L10n::cleanupDeletedNEmpty(service->deletedEmptyDirCount()), 13, QFont::Medium, orange()), 0,
+                           Qt::AlignHCenter);
+    if (deleted && service->deletedTrashCount() > 0)
+        summary->addWidget(label(L10n::cleanupDeletedNTrash(service->deletedTrashCount()), 13, QFont::Medium, red()), 0,
+                           Qt::AlignHCenter);
+    QLabel* preserved = label(L10n::cleanupFoldersPreserved(), 12, QFont::Normal, secondary());
+    preserved->setWordWrap(true);
+    preserved->setAlignment(Qt::AlignHCenter);
+    summary->addWidget(preserved);
+    if (service->deletedCount() > 0 || service->deletedTrashCount() > 0) {
+        QLabel* hint = label(L10n::cleanupExFATRemountHint(), 11, QFont::Normal, orange());
+        hint->setWordWrap(true);
+        hint->setAlignment(Qt::AlignHCenter);
+        hint->setContentsMargins(0, 4, 0, 0);
+        summary->addWidget(hint);
+    }
+    m_content->addLayout(summary);
+
+    if (flow->hasError() && !deleted) {
+        QFrame* failure = box(QStringLiteral("failureBox"), withAlpha(red(), 0.06), withAlpha(red(), 0.15), 8);
+        QVBoxLayout* failureLayout = column(4, 10, 10, 10, 10);
+        failure->setLayout(failureLayout);
+        QHBoxLayout* top = row(4);
+        top->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 12, red()));
+        top->addWidget(label(L10n::cleanupFailureReason(), 11, QFont::DemiBold, red()), 1);
+        failureLayout->addLayout(top);
+        QLabel* reason = label(*flow->processingError(), 12, QFont::Normal, primary());
+        reason->setObjectName(QStringLiteral("failureReason"));
+        reason->setWordWrap(true);
+        failureLayout->addWidget(reason);
+        QHBoxLayout* inset = row(0, 4, 0, 4, 0);
+        inset->addWidget(failure);
+        m_content->addLayout(inset);
+    }
+
+    if (deleted) {
+        QFrame* status = box(QStringLiteral("postCleanupStatus"), withAlpha(primary(), 0.03), withAlpha(primary(), 0.08), 8);
+        QVBoxLayout* statusLayout = column(6, 10, 10, 10, 10);
+        status->setLayout(statusLayout);
+        QLabel* title = label(L10n::cleanupPostStatus(), 11, QFont::DemiBold, secondary());
+        title->setContentsMargins(4, 0, 4, 0);
+        statusLayout->addWidget(title);
+        for (const CardCleanupData& card : flow->scannedCards()) statusLayout->addWidget(cardResult(card));
+        QHBoxLayout* inset = row(0, 4, 0, 4, 0);
+        inset->addWidget(status);
+        m_content->addLayout(inset);
+    }
+
+    QVBoxLayout* actions = column(8, 12, 0, 12, 0);
+    if (deleted) {
+        auto* view = new CelebrationButton(glyph(QStringLiteral("eye")) + QLatin1Char(' ') + L10n::cleanupViewResult(), green());
+        view->setObjectName(QStringLiteral("viewResultButton"));
+        connect(view, &QPushButton::clicked, this, [this] { m_pane->flow()->viewResult(); });
+        actions->addWidget(view);
+        for (const CardCleanupData& card : flow->scannedCards()) {
+            auto* show = new CelebrationButton(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
+                                                   L10n::cleanupShowInFinderWithName(card.volume.name),
+                                               blue());
+            show->setObjectName(QStringLiteral("showCardButton"));
+            const VolumeInfo volume = card.volume;
+            connect(show, &QPushButton::clicked, this, [this, volume] {
+                if (m_pane->scanner()) m_pane->scanner()->revealInFinder(volume);
+            });
+            actions->addWidget(show);
+        }
+    }
+    auto* reselect = new CelebrationButton(glyph(QStringLiteral("arrow.counterclockwise")) + QLatin1Char(' ') +
+                                               L10n::cleanupReselectCard(),
+                                           blue());
+    reselect->setObjectName(QStringLiteral("doneReselectButton"));
+    connect(reselect, &QPushButton::clicked, this, [this] { m_pane->flow()->startOver(); });
+    actions->addWidget(reselect);
+    m_content->addLayout(actions);
+
+    auto* gotIt = new QPushButton(L10n::cleanupGotIt());
+    gotIt->setObjectName(QStringLiteral("gotItButton"));
+    gotIt->setCursor(Qt::PointingHandCursor);
+    gotIt->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 18px;"
+                                        " padding: 10px; font-size: 14px; font-weight: 600; }")
+                             .arg(css(primary()), css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.12))));
+    connect(gotIt, &QPushButton::clicked, this, [this] { m_pane->flow()->startOver(); });
+    QHBoxLayout* gotItRow = row(0, 24, 2, 24, 0);
+    gotItRow->addWidget(gotIt);
+    m_content->addLayout(gotItRow);
+    m_content->addSpacing(16);
+}

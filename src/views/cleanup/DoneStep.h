@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/CleanupRecords.h"
+
+#include <QWidget>
+
+class CleanupView;
+class QScrollArea;
+class QVBoxLayout;
+
+// The last step: deleted, failed or cancelled, what is left on every card,
+// and the ways out (look at the result, show a card, start over).
+class DoneStep : public QWidget {
+    Q_OBJECT
+public:
+    explicit DoneStep(CleanupView* pane);
+    void refresh();
+
+private:
+    QWidget* cardResult(const CardCleanupData& card);
+
+    CleanupView* m_pane;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_content = nullptr;
+};

@@ -1,0 +1,163 @@
+#include "views/cleanup/FolderSelectionStep.h"
+
+#include "app/ButtonStyles.h"
+#include "engine/CleanupService.h"
+#include "l10n/L10n.h"
+#include "platform/FileManagerReveal.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupFolderLists.h"
+#include "views/cleanup/CleanupTexts.h"
+#include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
+#include "views/cleanup/TrashFilesDisclosure.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using namespace CleanupWidgets;
+
+FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
+    QVBoxLayout* layout = column(10);
+    setLayout(layout);
+
+    QHBoxLayout* header = row(6);
+    header->addWidget(symbol(QStringLiteral("externaldrive.connected.to.line.below"), 12, blue()));
+    m_scannedTitle = label(QString(), 13, QFont::Bold, primary(), this);
+    m_scannedTitle->setObjectName(QStringLiteral("cardsScannedTitle"));
+    header->addWidget(m_scannedTitle);
+    header->addStretch(1);
+    layout->addLayout(header);
+
+    m_stats = row(0);
+    layout->addLayout(m_stats);
+
+    m_trash = new TrashFilesDisclosure(pane->service(), this);
+    layout->addWidget(m_trash);
+
+    m_deniedBanner = box(QStringLiteral("trashDeniedBanner"), withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 8, this);
+    QVBoxLayout* denied = column(8, 12, 12, 12, 12);
+    m_deniedBanner->setLayout(denied);
+    QHBoxLayout* deniedTop = row(6);
+    deniedTop->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, orange()), 0, Qt::AlignTop);
+    QVBoxLayout* deniedTexts = column(2);
+    m_deniedTitle = label(QString(), 13, QFont::Bold, primary(), m_deniedBanner);
+    m_deniedHint = label(QString(), 11, QFont::Normal, secondary(), m_deniedBanner);
+    m_deniedHint->setWordWrap(true);
+    deniedTexts->addWidget(m_deniedTitle);
+    deniedTexts->addWidget(m_deniedHint);
+    deniedTop->addLayout(deniedTexts, 1);
+    denied->addLayout(deniedTop);
+    // No permission centre to open here: the card itself is shown, where the
+    // user can see who owns its trash folder.
+    m_deniedButton = new QPushButton(m_deniedBanner);
+    m_deniedButton->setObjectName(QStringLiteral("showDeniedCardButton"));
+    m_deniedButton->setCursor(Qt::PointingHandCursor);
+    m_deniedButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
+                                                 " padding: 7px; font-size: 12px; font-weight: 500; }")
+                                      .arg(css(orange())));
+    connect(m_deniedButton, &QPushButton::clicked, this, &FolderSelectionStep::revealDeniedCard);
+    denied->addWidget(m_deniedButton);
+    layout->addWidget(m_deniedBanner);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("folderLists"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* listsHolder = new QWidget;
+    m_lists = column(8);
+    m_lists->setAlignment(Qt::AlignTop);
+    listsHolder->setLayout(m_lists);
+    m_scroll->setWidget(listsHolder);
+    layout->addWidget(m_scroll, 1);
+
+    QHBoxLayout* note = row(4, 0, 2, 0, 2);
+    note->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 10, orange()));
+    m_note = label(QString(), 10, QFont::Normal, secondary(), this);
+    m_note->setWordWrap(true);
+    note->addWidget(m_note, 1);
+    layout->addLayout(note);
+
+    m_delete = new QPushButton(this);
+    m_delete->setObjectName(QStringLiteral("folderDeleteButton"));
+    TappablePlainButtonStyle::apply(m_delete);
+    connect(m_delete, &QPushButton::clicked, this, [this] { m_pane->flow()->continueToConfirm(); });
+    layout->addWidget(m_delete);
+
+    m_back = new QPushButton(this);
+    m_back->setObjectName(QStringLiteral("reselectCardButton"));
+    TappablePlainButtonStyle::apply(m_back);
+    m_back->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px;"
+                                         " padding: 6px; font-size: 12px; font-weight: 500; }")
+                              .arg(css(secondary()), css(withAlpha(primary(), 0.04))));
+    connect(m_back, &QPushButton::clicked, this, [this] { m_pane->flow()->reselectCards(); });
+    layout->addWidget(m_back);
+}
+
+void FolderSelectionStep::appeared() { m_trash->setExpanded(false); }
+
+void FolderSelectionStep::revealDeniedCard() {
+    for (const CardCleanupData& card : m_pane->service()->cardDataList()) {
+        if (card.trashExistsButDenied) {
+            FileManagerReveal::showFolder(card.volume.url);
+            return;
+        }
+    }
+}
+
+void FolderSelectionStep::refresh() {
+    CleanupService* service = m_pane->service();
+    CleanupFlow* flow = m_pane->flow();
+    const QList<CardCleanupData> scanned = flow->scannedCards();
+    m_scannedTitle->setText(L10n::cardsScanned(int(scanned.size())));
+
+    clear(m_stats);
+    for (const CleanupTexts::StatBadge& badge : CleanupTexts::statBadges(*service)) {
+        auto* cell = new QWidget;
+        cell->setObjectName(QStringLiteral("statBadge"));
+        QVBoxLayout* cellLayout = column(1);
+        cell->setLayout(cellLayout);
+        QHBoxLayout* top = row(2);
+        top->addStretch(1);
+        top->addWidget(symbol(badge.icon, 9, secondary()));
+        QLabel* value = label(badge.value, 12, QFont::DemiBold, secondary());
+        value->setObjectName(QStringLiteral("statValue"));
+        top->addWidget(value);
+        top->addStretch(1);
+        cellLayout->addLayout(top);
+        cellLayout->addWidget(label(badge.caption, 9, QFont::Normal, secondary()), 0, Qt::AlignHCenter);
+        m_stats->addWidget(cell, 1);
+    }
+
+    m_trash->setVisible(service->anyTrash());
+    if (service->anyTrash()) m_trash->refresh();
+
+    m_deniedBanner->setVisible(service->trashAccessDenied());
+    m_deniedTitle->setText(L10n::cleanupTrashCannotRead());
+    m_deniedHint->setText(L10n::cleanupTrashPermissionHint());
+    m_deniedButton->setText(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
+                            L10n::cleanupOpenPrivacySettings());
+
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    clear(m_lists);
+    if (scanned.size() == 1) {
+        m_lists->addWidget(CleanupFolderLists::singleCardFolderList(flow, scanned.first()));
+    } else {
+        for (const CardCleanupData& card : scanned) m_lists->addWidget(CleanupFolderLists::cardFolderSection(flow, card));
+    }
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+
+    m_note->setText(L10n::cleanupDeleteOnlyFiles());
+    const bool enabled = flow->folderStepCanDelete();
+    m_delete->setEnabled(enabled);
+    m_delete->setText(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::folderStepDeleteLabel(*service));
+    m_delete->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 7px;"
+                                           " padding: 8px; font-size: 13px; font-weight: 600; }")
+                                .arg(css(enabled ? red() : withAlpha(gray(), 0.3))));
+    m_back->setText(glyph(QStringLiteral("arrow.left.circle.fill")) + QLatin1Char(' ') + L10n::cleanupReselectCard());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class CleanupView;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class TrashFilesDisclosure;
+
+// The third step: what the scan found, the cards' trash, a warning when a
+// card's trash cannot be read, the folder lists to tick, and the buttons on
+// to the confirm step or back to the cards.
+class FolderSelectionStep : public QWidget {
+    Q_OBJECT
+public:
+    explicit FolderSelectionStep(CleanupView* pane);
+    // Called when the step comes on screen: the trash list starts closed.
+    void appeared();
+    void refresh();
+
+private:
+    void revealDeniedCard();
+
+    CleanupView* m_pane;
+    QLabel* m_scannedTitle = nullptr;
+    QHBoxLayout* m_stats = nullptr;
+    TrashFilesDisclosure* m_trash = nullptr;
+    QFrame* m_deniedBanner = nullptr;
+    QLabel* m_deniedTitle = nullptr;
+    QLabel* m_deniedHint = nullptr;
+    QPushButton* m_deniedButton = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_lists = nullptr;
+    QLabel* m_note = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_back = nullptr;
+};

@@ -1,0 +1,93 @@
+#include "views/cleanup/QuickCleanCard.h"
+
+#include "l10n/L10n.h"
+#include "model/VolumeScanner.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace CardPickerPalette;
+using namespace CleanupWidgets;
+
+QuickCleanCard::QuickCleanCard(CleanupView* pane) : QFrame(pane), m_pane(pane) {
+    setObjectName(QStringLiteral("quickCleanCard"));
+    setBoxColors(this, withAlpha(blue(), 0.03), withAlpha(named(QStringLiteral("yellow")), 0.3), 8);
+    QVBoxLayout* layout = column(8, 10, 10, 10, 10);
+    setLayout(layout);
+
+    QHBoxLayout* title = row(6);
+    title->addWidget(symbol(QStringLiteral("bolt.fill"), 13, named(QStringLiteral("yellow"))));
+    m_title = label(QString(), 13, QFont::Bold, primary(), this);
+    title->addWidget(m_title);
+    title->addStretch(1);
+    m_badge = label(QString(), 9, QFont::DemiBold, green(), this);
+    m_badge->setObjectName(QStringLiteral("quickCleanVerifiedBadge"));
+    m_badge->setStyleSheet(m_badge->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 2px 6px; }")
+                                                       .arg(css(withAlpha(green(), 0.1))));
+    title->addWidget(m_badge);
+    layout->addLayout(title);
+
+    QHBoxLayout* volumeRow = row(10);
+    volumeRow->addWidget(symbol(QStringLiteral("memorychip.fill"), 28, blue()));
+    QVBoxLayout* texts = column(2);
+    m_name = elidedLabel(QString(), 14, QFont::DemiBold, primary(), this);
+    texts->addWidget(m_name);
+    m_countsRow = new QWidget(this);
+    m_counts = row(8);
+    m_countsRow->setLayout(m_counts);
+    texts->addWidget(m_countsRow);
+    volumeRow->addLayout(texts, 1);
+    m_button = new QPushButton(this);
+    m_button->setObjectName(QStringLiteral("oneClickCleanButton"));
+    m_button->setCursor(Qt::PointingHandCursor);
+    connect(m_button, &QPushButton::clicked, this, [this] { m_pane->flow()->startQuickCleanup(m_volume); });
+    volumeRow->addWidget(m_button);
+    layout->addLayout(volumeRow);
+
+    m_warning = box(QStringLiteral("quickCleanWarning"), withAlpha(orange(), 0.06), Qt::transparent, 5, this);
+    QHBoxLayout* warning = row(4, 6, 6, 6, 6);
+    m_warning->setLayout(warning);
+    warning->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 10, orange()), 0, Qt::AlignTop);
+    m_warningText = label(QString(), 10, QFont::Normal, orange(), m_warning);
+    m_warningText->setWordWrap(true);
+    warning->addWidget(m_warningText, 1);
+    layout->addWidget(m_warning);
+}
+
+void QuickCleanCard::refresh(const VolumeInfo& volume) {
+    m_volume = volume;
+    const bool verified = m_pane->flow()->isVolumeVerified(volume);
+    m_title->setText(L10n::cleanupQuickClean());
+    m_badge->setText(glyph(QStringLiteral("checkmark.shield.fill")) + QLatin1Char(' ') + L10n::cleanupVerified());
+    m_badge->setVisible(verified);
+    setElidedText(m_name, volume.name);
+
+    clear(m_counts);
+    std::optional<VolumeMediaInfo> media;
+    if (VolumeScanner* scanner = m_pane->scanner()) media = scanner->mediaInfo(volume);
+    const bool showCounts = media && media->totalFileCount() > 0;
+    m_countsRow->setVisible(showCounts);
+    if (showCounts) {
+        if (media->imageCount > 0)
+            m_counts->addWidget(label(glyph(QStringLiteral("photo")) + QLatin1Char(' ') + L10n::cleanupNPhotos(media->imageCount),
+                                      10, QFont::Normal, secondary()));
+        if (media->videoCount > 0)
+            m_counts->addWidget(label(glyph(QStringLiteral("video")) + QLatin1Char(' ') + L10n::cleanupNVideos(media->videoCount),
+                                      10, QFont::Normal, secondary()));
+        m_counts->addWidget(label(media->formattedTotalSize(), 10, QFont::Normal, secondary()));
+        m_counts->addStretch(1);
+    }
+
+    m_button->setText(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + L10n::cleanupOneClickClean());
+    m_button->setToolTip((verified ? L10n::cleanupSafeToCleanHelp() : L10n::cleanupSuggestCopyFirstHelp()).toHtmlEscaped());
+    m_button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
+                                           " padding: 8px 14px; font-size: 12px; font-weight: 500; }")
+                                .arg(css(verified ? red() : orange())));
+    m_warning->setVisible(!verified);
+    m_warningText->setText(L10n::cleanupNoVerifyRecordWarning());
+}

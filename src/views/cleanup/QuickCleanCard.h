@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/VolumeInfo.h"
+
+#include <QFrame>
+
+class CleanupView;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+// Offered while exactly one local card is mounted: its name and media counts,
+// whether a verified copy of it exists, and one button that scans it, ticks
+// everything and goes straight to the confirm step (which still asks for
+// both gates and the final alert).
+class QuickCleanCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit QuickCleanCard(CleanupView* pane);
+    void refresh(const VolumeInfo& volume);
+
+private:
+    CleanupView* m_pane;
+    VolumeInfo m_volume;
+    QLabel* m_title = nullptr;
+    QLabel* m_badge = nullptr;
+    QLabel* m_name = nullptr;
+    QHBoxLayout* m_counts = nullptr;
+    QWidget* m_countsRow = nullptr;
+    QPushButton* m_button = nullptr;
+    QFrame* m_warning = nullptr;
+    QLabel* m_warningText = nullptr;
+};

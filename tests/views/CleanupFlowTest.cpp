@@ -1,0 +1,197 @@
+#include "l10n/L10n.h"
+#include "views/cleanup/CardMarkerCache.h"
+#include "views/cleanup/CleanupFlow.h"
+
+#include "engine/CleanupFixture.h"
+#include "support/EventLoop.h"
+
+#include <QSemaphore>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The step flow over the real engine and a card in a temporary folder.
+class CleanupFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        L10n::setCurrent(AppLanguage::english);
+        for (int i = 0; i < 30; ++i) card.file("DCIM/100MSDCF/IMG_" + QByteArray::number(1000 + i) + ".JPG", 100);
+        card.folder("DCIM/101MSDCF");
+        volume = card.volume(QStringLiteral("A001"));
+    }
+    void TearDown() override {
+        release.release(100);  // never leave a held deletion behind
+        waitUntil([&] { return !service.isDeleting() && !service.isScanning(); }, 10000);
+    }
+
+    void scanToFolders() {
+        flow.toggleVolumeChecked(volume.id);
+        ASSERT_TRUE(flow.startScan({volume}));
+        EXPECT_EQ(flow.step(), CleanupStep::scanning);
+        ASSERT_TRUE(waitUntil([&] { return flow.step() != CleanupStep::scanning; }));
+        ASSERT_EQ(flow.step(), CleanupStep::selectFolders);
+    }
+    void openGate() {
+        ASSERT_TRUE(flow.continueToConfirm());
+        flow.setRiskAcknowledged(true);
+        flow.setConfirmText(flow.confirmPhrase());
+        ASSERT_TRUE(flow.deleteGateOpen());
+    }
+    int photosLeft() const {
+        int left = 0;
+        for (int i = 0; i < 30; ++i) left += card.exists("DCIM/100MSDCF/IMG_" + QByteArray::number(1000 + i) + ".JPG");
+        return left;
+    }
+
+    FixtureCard card;
+    VolumeInfo volume;
+    QList<CopyReport> reports;
+    CleanupService service;
+    CardMarkerCache markers;
+    CleanupFlow flow{&service, &markers, [this] { return reports; }};
+    QSemaphore reached;
+    QSemaphore release;
+};
+
+TEST_F(CleanupFlowTest, NothingIsDeletedWithoutBothGatesAndTheAlert) {
+    scanToFolders();
+    EXPECT_FALSE(flow.confirmDeletion());  // no alert from the folder step
+    ASSERT_TRUE(flow.continueToConfirm());
+    EXPECT_FALSE(flow.requestDelete());
+    flow.setConfirmText(flow.confirmPhrase());
+    EXPECT_FALSE(flow.requestDelete());  // phrase without the risk box
+    flow.setRiskAcknowledged(true);
+    flow.setConfirmText(flow.confirmPhrase().toUpper());
+    EXPECT_FALSE(flow.requestDelete());  // risk box with the phrase in the wrong case
+    EXPECT_FALSE(flow.confirmDeletion());  // the destructive action needs the alert
+    flow.setConfirmText(flow.confirmPhrase());
+    ASSERT_TRUE(flow.requestDelete());
+    EXPECT_TRUE(flow.showDeleteConfirmAlert());
+    flow.dismissAlert();  // the alert's Cancel
+    EXPECT_EQ(flow.step(), CleanupStep::confirm);
+    EXPECT_TRUE(flow.riskAcknowledged());
+    EXPECT_EQ(photosLeft(), 30);
+
+    // Back to the folders and in again: the gate starts closed.
+    ASSERT_TRUE(flow.backToFolders());
+    ASSERT_TRUE(flow.continueToConfirm());
+    EXPECT_FALSE(flow.riskAcknowledged());
+    EXPECT_TRUE(flow.confirmText().isEmpty());
+    EXPECT_FALSE(flow.deleteGateOpen());
+    EXPECT_EQ(photosLeft(), 30);
+}
+
+TEST_F(CleanupFlowTest, ConfirmedDeletionEndsInTheDoneStepWithItsCounts) {
+    scanToFolders();
+    openGate();
+    ASSERT_TRUE(flow.requestDelete());
+    ASSERT_TRUE(flow.confirmDeletion());
+    EXPECT_EQ(flow.step(), CleanupStep::deleting);
+    ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }, 10000));
+    EXPECT_EQ(photosLeft(), 0);
+    EXPECT_FALSE(card.exists("DCIM/101MSDCF"));
+    EXPECT_EQ(flow.outcome(), CleanupOutcome::deleted);
+    EXPECT_EQ(service.deletedCount(), 30);
+    ASSERT_TRUE(flow.startOver());
+    EXPECT_EQ(flow.step(), CleanupStep::selectCard);
+    EXPECT_TRUE(flow.selectedVolumeIDs().isEmpty());
+    EXPECT_TRUE(service.cardDataList().isEmpty());
+}
+
+TEST_F(CleanupFlowTest, CancelStaysInTheDeletingStepUntilTheRunHasReturned) {
+    scanToFolders();
+    openGate();
+    service.setFileStepHook([this](int index) {
+        if (index == 3) {
+            reached.release();
+            release.acquire();
+        }
+    });
+    ASSERT_TRUE(flow.requestDelete());
+    ASSERT_TRUE(flow.confirmDeletion());
+    ASSERT_TRUE(reached.tryAcquire(1, 10000));
+    ASSERT_TRUE(flow.cancelDeletion());
+    EXPECT_TRUE(flow.cancelRequested());
+    EXPECT_FALSE(flow.cancelDeletion());  // pressed once, then disabled
+    QCoreApplication::processEvents();
+    EXPECT_EQ(flow.step(), CleanupStep::deleting);
+    // Nothing may reset, rescan or start again while the engine still deletes.
+    EXPECT_FALSE(flow.startOver());
+    EXPECT_FALSE(flow.viewResult());
+    EXPECT_FALSE(flow.startScan({volume}));
+    EXPECT_FALSE(flow.confirmDeletion());
+    EXPECT_TRUE(service.isDeleting());
+
+    release.release();
+    ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }, 10000));
+    EXPECT_FALSE(flow.cancelRequested());
+    EXPECT_TRUE(flow.lastRunCancelled());
+    EXPECT_EQ(service.deletedCount(), 3);
+    EXPECT_EQ(flow.outcome(), CleanupOutcome::deleted);
+    EXPECT_EQ(photosLeft(), 27);
+    // The reset after the run does not revive it.
+    ASSERT_TRUE(flow.startOver());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(photosLeft(), 27);
+}
+
+TEST_F(CleanupFlowTest, CancelBeforeTheFirstRemovalReadsCancelled) {
+    scanToFolders();
+    openGate();
+    service.setFileStepHook([this](int index) {
+        if (index == 0) {
+            reached.release();
+            release.acquire();
+        }
+    });
+    ASSERT_TRUE(flow.requestDelete());
+    ASSERT_TRUE(flow.confirmDeletion());
+    ASSERT_TRUE(reached.tryAcquire(1, 10000));
+    ASSERT_TRUE(flow.cancelDeletion());
+    release.release();
+    ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }, 10000));
+    EXPECT_EQ(flow.outcome(), CleanupOutcome::cancelled);
+    EXPECT_FALSE(flow.hasError());
+    EXPECT_EQ(photosLeft(), 30);
+}
+
+TEST_F(CleanupFlowTest, ScanOfNothingReturnsWithAMessageAndQuickCleanSkipsTheFolders) {
+    flow.toggleVolumeChecked(volume.id);
+    ASSERT_TRUE(flow.startScan({}));  // the chosen card is no longer listed
+    ASSERT_TRUE(waitUntil([&] { return flow.step() != CleanupStep::scanning; }));
+    EXPECT_EQ(flow.step(), CleanupStep::selectCard);
+    EXPECT_EQ(flow.processingError(), L10n::cleanupNoMediaFound());
+    EXPECT_EQ(flow.selectedVolumeIDs().size(), 1);
+    // The quick clean acts only while nothing is chosen.
+    EXPECT_FALSE(flow.startQuickCleanup(volume));
+    flow.deselectAllVolumes();
+    ASSERT_TRUE(flow.startQuickCleanup(volume));
+    ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::confirm; }));
+    EXPECT_EQ(flow.processingError(), L10n::cleanupNoVerifyRecordError(QStringLiteral("A001")));
+    EXPECT_EQ(service.selectedFileCount(), 30);
+    EXPECT_EQ(service.selectedEmptyCount(), 1);
+    EXPECT_FALSE(flow.deleteGateOpen());
+}
+
+TEST_F(CleanupFlowTest, QuickCleanOfAVerifiedCardShowsNoWarning) {
+    CopyReport report;
+    report.sourceName = QStringLiteral("A001");
+    report.destinationPath = QStringLiteral("/srv/Day1");
+    report.status = CopyJobStatus::completed;
+    report.verificationMode = QStringLiteral("full");
+    report.completedAt = QDateTime::currentDateTimeUtc();
+    reports = {report};
+    QFile marker(card.root() + QLatin1Char('/') + CardMarker::fileName());
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write(("card: A001\ncopied_at: " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() +
+                  "\nfiles: 30/30\ndestination: /srv/Day1\nverified: PASS"));
+    marker.close();
+    ASSERT_TRUE(flow.startQuickCleanup(volume));
+    ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::confirm; }));
+    EXPECT_FALSE(flow.processingError().has_value());
+    EXPECT_TRUE(flow.isVolumeVerified(volume));
+    EXPECT_TRUE(flow.verificationStatus().allVerified);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "engine/CardMarker.h"
+#include "l10n/L10n.h"
+#include "views/cleanup/CleanupGates.h"
+
+#include "engine/CleanupFixture.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using namespace CleanupGates;
+
+CardCleanupData scannedCard(const QString& name, const QString& root = QStringLiteral("/media/u/CARD")) {
+    CardCleanupData card(VolumeInfo(root, name, 0, 0, true, true, false, std::nullopt, std::nullopt));
+    card.scanStatus = ScanStatus::done;
+    return card;
+}
+
+TEST(CleanupPhrase, SuffixTakesTheFirstNameInCodePointOrder) {
+    const struct {
+        QStringList names;
+        QString suffix;
+    } cases[] = {
+        {{}, QStringLiteral("CARD")},
+        {{QStringLiteral("Untitled"), QStringLiteral("A7S_III")}, QStringLiteral("A7SIII")},
+        {{QStringLiteral("ZV-E10_backup")}, QStringLiteral("ZVE10BAC")},  // cut to 8, then upper-cased
+        {{QStringLiteral("___")}, QString()},
+        {{QStringLiteral("card"), QStringLiteral("Card")}, QStringLiteral("CARD")},  // upper case sorts first
+        {{QStringLiteral("索尼相机卡一号二号三号")}, QStringLiteral("索尼相机卡一号二")},
+        {{QStringLiteral("straße12345")}, QStringLiteral("STRASSE12")},  // ß grows after the cut
+        // A letter with a combining mark is one character, and counts once.
+        {{QStringLiteral("e\u0301e\u0301abcdefgh")}, QStringLiteral("E\u0301E\u0301ABCDEF")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(phraseSuffix(c.names), c.suffix) << c.names.join(',').toStdString();
+}
+
+TEST(CleanupPhrase, CodeIsFourDigitsForEveryHashValue) {
+    EXPECT_EQ(phraseCode(0), QStringLiteral("0000"));
+    EXPECT_EQ(phraseCode(123456789), QStringLiteral("6789"));
+    EXPECT_EQ(phraseCode(quint64(-42)), QStringLiteral("0042"));  // magnitude of a negative value
+    // The smallest signed value has no signed magnitude; it still gives a code.
+    EXPECT_EQ(phraseCode(quint64(1) << 63), QStringLiteral("5808"));
+    EXPECT_EQ(phraseCode(std::numeric_limits<quint64>::max()), QStringLiteral("0001"));
+}
+
+TEST(CleanupPhrase, PhraseFollowsTheScanAndMustBeTypedExactly) {
+    L10n::setCurrent(AppLanguage::english);
+    EXPECT_EQ(confirmPhrase({}), QStringLiteral("delete-CARD-0000"));
+    const CardCleanupData card = scannedCard(QStringLiteral("EOS_DIGITAL"));
+    const QString phrase = confirmPhrase({card});
+    EXPECT_TRUE(phrase.startsWith(QStringLiteral("delete-EOSDIGIT-")));
+    EXPECT_EQ(phrase.size(), QStringLiteral("delete-EOSDIGIT-0000").size());
+    EXPECT_EQ(confirmPhrase({card}), phrase);  // stable between redraws
+    // A new scan gives new record ids; the code may change but the phrase still fits the pattern.
+    const CardCleanupData rescanned = scannedCard(QStringLiteral("EOS_DIGITAL"));
+    EXPECT_NE(card.id, rescanned.id);
+    EXPECT_TRUE(confirmPhrase({rescanned}).startsWith(QStringLiteral("delete-EOSDIGIT-")));
+
+    EXPECT_TRUE(deleteGateOpen(true, phrase, phrase));
+    EXPECT_FALSE(deleteGateOpen(false, phrase, phrase));
+    EXPECT_FALSE(deleteGateOpen(true, phrase.toUpper(), phrase));
+    EXPECT_FALSE(deleteGateOpen(true, phrase + QLatin1Char(' '), phrase));
+    EXPECT_FALSE(deleteGateOpen(true, QString(), QString()));
+    // Canonically equal forms are the same text.
+    EXPECT_TRUE(typedPhraseMatches(QStringLiteral("delete-E\u0301-0001"), QStringLiteral("delete-\u00C9-0001")));
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_TRUE(confirmPhrase({card}).startsWith(QStringLiteral("删除-EOSDIGIT-")));
+    L10n::setCurrent(AppLanguage::english);
+}
+
+TEST(CleanupWhitelist, CameraLayoutsPassAndOtherFoldersAreListed) {
+    EXPECT_EQ(safeMediaPathPatterns().size(), 23);
+    for (const char* path : {"DCIM/100MSDCF", "PRIVATE/M4ROOT/CLIP", "dcim/100canon", "Projects/CLIPS", "XDROOT/Clip"})
+        EXPECT_TRUE(isWhitelistedPath(QString::fromUtf8(path))) << path;
+    for (const char* path : {"Photos/2024", "Exports", "Weird 9"}) EXPECT_FALSE(isWhitelistedPath(QString::fromUtf8(path))) << path;
+
+    QList<CleanupFolderItem> chosen;
+    for (const char* path : {"DCIM/100CANON", "Exports", "PRIVATE/M4ROOT/CLIP", "Photos/2024"})
+        chosen << CleanupFolderItem(QStringLiteral("/x"), QString::fromUtf8(path), CleanupMediaType::photo, 1, 1);
+    QStringList outside;
+    for (const CleanupFolderItem& folder : nonWhitelistFolders(chosen)) outside << folder.relativePath;
+    EXPECT_EQ(outside, (QStringList{QStringLiteral("Exports"), QStringLiteral("Photos/2024")}));
+}
+
+// A report and the marker its copy left, as the copy engine writes them.
+struct CopyOf {
+    CopyReport report;
+    QByteArray marker;
+};
+CopyOf copyOf(const QString& card, const QString& mode = QStringLiteral("full"), const QString& verdict = QStringLiteral("PASS")) {
+    CopyOf copy;
+    copy.report.sourceName = card;
+    copy.report.destinationPath = QStringLiteral("/srv/Footage/Day1");
+    copy.report.status = CopyJobStatus::completed;
+    copy.report.verificationMode = mode;
+    copy.report.completedAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::UTC);
+    copy.marker = QStringLiteral("card: %1\ncopied_at: 2026-03-01T10:00:02Z\nfiles: 12/12\ndestination: /srv/Footage/Day1\nverified: %2")
+                      .arg(card, verdict)
+                      .toUtf8();
+    return copy;
+}
+
+TEST(CleanupVerification, NeedsAVerifiedReportAndTheMarkerOfThatCopyOnTheCard) {
+    const CopyOf copy = copyOf(QStringLiteral("NO NAME"));
+    const std::optional<CardMarker> marker = CardMarker::parse(copy.marker);
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(isCardVerified(QStringLiteral("NO NAME"), marker, {copy.report}));
+    // Report only: another card with the same label, never copied, holds no marker.
+    EXPECT_FALSE(isCardVerified(QStringLiteral("NO NAME"), std::nullopt, {copy.report}));
+    // Marker only: the report is gone from the history.
+    EXPECT_FALSE(isCardVerified(QStringLiteral("NO NAME"), marker, {}));
+
+    // The marker of another copy of this label does not vouch for this report.
+    CopyOf elsewhere = copyOf(QStringLiteral("NO NAME"));
+    elsewhere.marker.replace("/srv/Footage/Day1", "/srv/Other");
+    EXPECT_FALSE(isCardVerified(QStringLiteral("NO NAME"), CardMarker::parse(elsewhere.marker), {copy.report}));
+    CopyOf older = copyOf(QStringLiteral("NO NAME"));
+    older.marker.replace("2026-03-01T10:00:02Z", "2026-02-20T10:00:02Z");
+    EXPECT_FALSE(isCardVerified(QStringLiteral("NO NAME"), CardMarker::parse(older.marker), {copy.report}));
+    // A copy into the card's own folder below the report's destination is the same copy.
+    CopyOf ownFolder = copyOf(QStringLiteral("NO NAME"));
+    ownFolder.marker.replace("/srv/Footage/Day1", "/srv/Footage/Day1/NO NAME-2");
+    EXPECT_TRUE(isCardVerified(QStringLiteral("NO NAME"), CardMarker::parse(ownFolder.marker), {copy.report}));
+
+    // Verdicts and reports that do not count.
+    const CopyOf warned = copyOf(QStringLiteral("A"), QStringLiteral("full"), QStringLiteral("WARN (3 errors)"));
+    EXPECT_FALSE(isCardVerified(QStringLiteral("A"), CardMarker::parse(warned.marker), {warned.report}));
+    const CopyOf unverified = copyOf(QStringLiteral("A"), QStringLiteral("none"));
+    EXPECT_FALSE(isCardVerified(QStringLiteral("A"), CardMarker::parse(unverified.marker), {unverified.report}));
+    const CopyOf quick = copyOf(QStringLiteral("A"), QStringLiteral("quick"));
+    EXPECT_TRUE(isCardVerified(QStringLiteral("A"), CardMarker::parse(quick.marker), {quick.report}));
+    CopyOf failed = copyOf(QStringLiteral("A"));
+    failed.report.status = CopyJobStatus::failed;
+    EXPECT_FALSE(isCardVerified(QStringLiteral("A"), CardMarker::parse(failed.marker), {failed.report}));
+    CopyOf errors = copyOf(QStringLiteral("A"));
+    errors.report.checksumErrors = 1;
+    EXPECT_FALSE(isCardVerified(QStringLiteral("A"), CardMarker::parse(errors.marker), {errors.report}));
+    EXPECT_FALSE(isCardVerified(QStringLiteral("a"), CardMarker::parse(quick.marker), {quick.report}));  // case counts
+}
+
+TEST(CleanupVerification, StatusNamesEveryUnverifiedCardInOrder) {
+    const CopyOf copy = copyOf(QStringLiteral("NO NAME"));
+    const CardCleanupData copied = scannedCard(QStringLiteral("NO NAME"), QStringLiteral("/media/u/NO NAME"));
+    const CardCleanupData twin = scannedCard(QStringLiteral("NO NAME"), QStringLiteral("/media/u/NO NAME1"));
+    const CardCleanupData other = scannedCard(QStringLiteral("B001"), QStringLiteral("/media/u/B001"));
+    auto markerOf = [&](const QString& root) -> std::optional<CardMarker> {
+        if (root == copied.volume.url) return CardMarker::parse(copy.marker);
+        return std::nullopt;
+    };
+    const VerificationStatus status = copyVerificationStatus({copied, twin, other}, {copy.report}, markerOf);
+    EXPECT_FALSE(status.allVerified);
+    EXPECT_EQ(status.unmatchedCards, (QStringList{QStringLiteral("NO NAME"), QStringLiteral("B001")}));
+    const VerificationStatus none = copyVerificationStatus({}, {}, markerOf);
+    EXPECT_TRUE(none.allVerified);
+    EXPECT_TRUE(none.unmatchedCards.isEmpty());
+}
+
+TEST(CleanupVerification, MarkerIsReadFromTheCardButNeverThroughALink) {
+    FixtureCard card;
+    EXPECT_FALSE(CardMarker::readFromCard(card.root()));
+    card.file("elsewhere.txt");
+    {
+        QFile real(card.root() + QStringLiteral("/elsewhere.txt"));
+        ASSERT_TRUE(real.open(QIODevice::WriteOnly));
+        real.write(copyOf(QStringLiteral("EOS")).marker);
+    }
+    card.link(CardMarker::fileName().toUtf8(), card.root() + QStringLiteral("/elsewhere.txt"));
+    EXPECT_FALSE(CardMarker::readFromCard(card.root()));
+    QFile::remove(card.root() + QLatin1Char('/') + CardMarker::fileName());
+    {
+        QFile marker(card.root() + QLatin1Char('/') + CardMarker::fileName());
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.write(copyOf(QStringLiteral("EOS")).marker);
+    }
+    const std::optional<CardMarker> read = CardMarker::readFromCard(card.root());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->card(), QStringLiteral("EOS"));
+    EXPECT_TRUE(read->passed());
+    EXPECT_EQ(read->copiedAt(), QDateTime(QDate(2026, 3, 1), QTime(10, 0, 2), Qt::UTC));
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "l10n/L10n.h"
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupTexts.h"
+
+#include "engine/CleanupFixture.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One card with a ticked folder of two photos and, on a second card, a trash
+// folder that exists but cannot be listed.
+class CleanupTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        L10n::setCurrent(AppLanguage::english);
+        card.file("DCIM/100MSDCF/A.JPG", 1000);
+        card.file("DCIM/100MSDCF/B.JPG", 1000);
+        ASSERT_TRUE(service.scanVolumes({card.volume(QStringLiteral("A001"))}));
+        ASSERT_TRUE(waitUntil([&] { return !service.isScanning(); }));
+    }
+    void TearDown() override { L10n::setCurrent(AppLanguage::english); }
+
+    FixtureCard card;
+    CleanupService service;
+};
+
+TEST_F(CleanupTextsTest, LabelsAndSummaryNameWhatGoes) {
+    EXPECT_EQ(CleanupTexts::folderStepDeleteLabel(service), QStringLiteral("Delete Selected (2 files)"));
+    EXPECT_EQ(CleanupTexts::confirmDeleteLabel(service), QStringLiteral("Permanently Delete 2 files"));
+    EXPECT_EQ(CleanupTexts::alertMessage(service, {}),
+              QStringLiteral("About to permanently delete 2 files (2 KB).\n\nThis is irreversible."));
+    CleanupGates::VerificationStatus missing{false, {QStringLiteral("A001"), QStringLiteral("A001")}};
+    EXPECT_TRUE(CleanupTexts::alertMessage(service, missing)
+                    .endsWith(QStringLiteral("\n\n⚠️ Cards missing verified copy records: A001, A001")));
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_TRUE(CleanupTexts::alertMessage(service, missing).endsWith(QStringLiteral("A001、A001")));
+}
+
+TEST(CleanupTexts, UnreadableTrashIsNamedWithAnUnknownSize) {
+    L10n::setCurrent(AppLanguage::english);
+    CardCleanupData denied(VolumeInfo(QStringLiteral("/m/B"), QStringLiteral("<b>B002</b>"), 0, 0, true, true, false,
+                                      std::nullopt, std::nullopt));
+    denied.trashExistsButDenied = true;
+    CardCleanupData plain(VolumeInfo(QStringLiteral("/m/A"), QStringLiteral("A001"), 0, 0, true, true, false,
+                                     std::nullopt, std::nullopt));
+    EXPECT_EQ(CleanupTexts::unreadableTrashCards({plain, denied}), QStringList{QStringLiteral("<b>B002</b>")});
+    const QStringList names{QStringLiteral("<b>B002</b>")};
+    EXPECT_EQ(L10n::cleanupDeleteLabel(0, 0, 0, names), QStringLiteral("Delete Selected (trash of \"<b>B002</b>\" (unknown size))"));
+    EXPECT_EQ(L10n::cleanupPermanentDeleteLabel(3, 0, 0, names),
+              QStringLiteral("Permanently Delete 3 files + trash of \"<b>B002</b>\" (unknown size)"));
+    EXPECT_EQ(L10n::cleanupAlertSummary(0, QStringLiteral("0 KB"), 0, 0, QStringLiteral("Unknown size"), names),
+              QStringLiteral("About to permanently delete trash of \"<b>B002</b>\" (unknown size).\n\nThis is irreversible."));
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(L10n::cleanupPermanentDeleteLabel(0, 0, 0, {QStringLiteral("%1")}), QStringLiteral("永久删除 “%1”的废纸篓（大小未知）"));
+    L10n::setCurrent(AppLanguage::english);
+}
+
+TEST(CleanupTexts, OutcomeIsCancelledOnlyWhenThisRunWasCancelled) {
+    const struct {
+        int files, empty, trash;
+        bool error, cancelled;
+        CleanupOutcome outcome;
+    } cases[] = {
+        {1, 0, 0, false, false, CleanupOutcome::deleted},
+        {0, 1, 0, true, false, CleanupOutcome::deleted},
+        {0, 0, 1, false, true, CleanupOutcome::deleted},
+        {0, 0, 0, true, false, CleanupOutcome::failed},
+        {0, 0, 0, true, true, CleanupOutcome::failed},
+        {0, 0, 0, false, false, CleanupOutcome::failed},  // nothing removed, no message, not cancelled
+        {0, 0, 0, false, true, CleanupOutcome::cancelled},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chooseCleanupOutcome(c.files, c.empty, c.trash, c.error, c.cancelled), c.outcome)
+            << c.files << c.empty << c.trash << c.error << c.cancelled;
+}
+
+TEST(CleanupTexts, SmallFigures) {
+    L10n::setCurrent(AppLanguage::english);
+    EXPECT_EQ(CleanupTexts::usedPercent(0.905), 90);
+    EXPECT_EQ(CleanupTexts::usedPercentColor(0.9), CardPickerPalette::orange());
+    EXPECT_EQ(CleanupTexts::usedPercentColor(0.905), CardPickerPalette::red());
+    EXPECT_EQ(CleanupTexts::usedPercentColor(0.7), CardPickerPalette::blue());
+    EXPECT_EQ(CleanupTexts::scanStartTitle(1, QStringLiteral("A001")), QStringLiteral("Scan \"A001\""));
+    EXPECT_EQ(CleanupTexts::scanStartTitle(2, QStringLiteral("A001")), QStringLiteral("Scan 2 Cards"));
+    CardCleanupData card;
+    EXPECT_TRUE(CleanupTexts::isAllCleared(card));
+    card.trashExistsButDenied = true;
+    EXPECT_EQ(CleanupTexts::trashDetail(card), L10n::cleanupUnknownDetailForce());
+    card.folders << CleanupFolderItem(QStringLiteral("/x"), QStringLiteral("DCIM/1"), CleanupMediaType::photo, 3, 1)
+                 << CleanupFolderItem(QStringLiteral("/y"), QStringLiteral("DCIM/2"), CleanupMediaType::photo, 4, 1);
+    EXPECT_EQ(CleanupTexts::remainingFileCount(card), 7);
+    EXPECT_FALSE(CleanupTexts::isAllCleared(card));
+}
+
+}  // namespace

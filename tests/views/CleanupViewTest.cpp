@@ -1,0 +1,271 @@
+#include "app/ContentView.h"
+#include "engine/CleanupService.h"
+#include "l10n/L10n.h"
+#include "model/VolumeScanner.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupView.h"
+
+#include "support/EventLoop.h"
+#include "support/MountFixture.h"
+#include "support/TempHome.h"
+#include "support/WindowFakes.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void writeFile(const QString& path, int size = 100) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+}
+
+// The pane over the real volume scanner, with mounted fixture cards holding
+// photos, clips and a numbered empty folder.
+class CleanupViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { L10n::setCurrent(AppLanguage::english); }
+    void TearDown() override {
+        release.release(100);
+        if (view) waitUntil([&] { return !view->service()->isDeleting() && !view->service()->isScanning(); }, 10000);
+    }
+
+    QString mountCard(const QString& name, const QString& disk, const QString& device) {
+        fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-%1/block/%2").arg(device.right(1), disk), disk + '1',
+                             device, true);
+        const QString root = fx.makeMountPoint(name);
+        for (int i = 1; i <= photos; ++i) writeFile(QStringLiteral("%1/DCIM/100MSDCF/DSC%2.JPG").arg(root).arg(i, 5, 10, QLatin1Char('0')));
+        writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"));
+        writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0002.MP4"));
+        QDir().mkpath(root + QStringLiteral("/DCIM/101MSDCF"));
+        fx.addMount(root, QStringLiteral("exfat"), QStringLiteral("/dev/") + disk + '1', device);
+        return root;
+    }
+
+    void open(int cards) {
+        fx.writeTable();
+        scanner = std::make_unique<VolumeScanner>(fx.options());
+        ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == cards && !scanner->isScanning(); }));
+        view = std::make_unique<CleanupView>(scanner.get(), nullptr);
+        view->resize(380, 720);
+        view->show();
+        settle();
+    }
+
+    void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    template <typename T = QWidget>
+    T* find(const QString& name) const { return view->findChild<T*>(name); }
+    // The visible widget of that name, tagged with `id` when one is given.
+    QWidget* tagged(const QString& name, const QString& id) const {
+        for (QWidget* w : view->findChildren<QWidget*>(name))
+            if (w->property("cleanupItemId").toString() == id && w->isVisible()) return w;
+        return nullptr;
+    }
+    void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+    bool waitStep(CleanupStep step, int ms = 10000) {
+        return waitUntil([&] { return view->flow()->step() == step; }, ms);
+    }
+    int photosLeft(const QString& root) const {
+        return int(QDir(root + QStringLiteral("/DCIM/100MSDCF")).entryList(QDir::Files).size());
+    }
+
+    // Card step → scan → folder step.
+    void scanFirstCard() {
+        QWidget* info = find(QStringLiteral("volumeRowInfo"));
+        click(info);
+        auto* start = find<QPushButton>(QStringLiteral("startScanButton"));
+        ASSERT_TRUE(start->isVisible());
+        EXPECT_TRUE(start->text().contains(QStringLiteral("Scan \"")));
+        click(start);
+        ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+        settle();
+    }
+    QString folderId(const QString& relativePath) const {
+        for (const CleanupFolderItem& folder : view->service()->allFolders())
+            if (folder.relativePath == relativePath) return folder.id.toString(QUuid::WithoutBraces);
+        return {};
+    }
+    // Folder step → confirm step with both gates met.
+    void openGate() {
+        click(find(QStringLiteral("folderDeleteButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::confirm));
+        settle();
+        auto* remove = find<QPushButton>(QStringLiteral("permanentDeleteButton"));
+        auto* risk = find<QCheckBox>(QStringLiteral("riskCheckBox"));
+        auto* phrase = find<QLineEdit>(QStringLiteral("confirmPhraseField"));
+        EXPECT_FALSE(remove->isEnabled());
+        QTest::keyClicks(phrase, view->flow()->confirmPhrase());
+        settle();
+        EXPECT_FALSE(remove->isEnabled()) << "the phrase alone opens nothing";
+        click(risk);
+        ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 2000));
+    }
+    QMessageBox* openAlert() {
+        click(find(QStringLiteral("permanentDeleteButton")));
+        waitUntil([&] { return view->finalAlert() && view->finalAlert()->isVisible(); }, 2000);
+        return view->finalAlert();
+    }
+
+    TempHome home;
+    MountFixture fx;
+    int photos = 3;
+    std::unique_ptr<VolumeScanner> scanner;
+    std::unique_ptr<CleanupView> view;
+    QSemaphore reached;
+    QSemaphore release;
+};
+
+TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    EXPECT_TRUE(find(QStringLiteral("quickCleanCard"))->isVisible());
+    scanFirstCard();
+    EXPECT_FALSE(find(QStringLiteral("quickCleanCard"))->isVisible());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cardsScannedTitle"))->text(), QStringLiteral("1 card scanned"));
+
+    // Untick the clips: only the photos and the empty folder go.
+    QWidget* clipTick = tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("PRIVATE/M4ROOT/CLIP")));
+    click(clipTick);
+    ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 3; }));
+    settle();
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("folderDeleteButton"))->text().section(' ', 1),
+              QStringLiteral("Delete Selected (3 files + 1 empty dirs)"));
+    openGate();
+
+    // The alert's Cancel deletes nothing and keeps the gate open.
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->informativeText().startsWith(QStringLiteral("About to permanently delete 3 files")));
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
+    ASSERT_TRUE(waitUntil([&] { return !view->finalAlert(); }, 2000));
+    EXPECT_EQ(view->flow()->step(), CleanupStep::confirm);
+    EXPECT_EQ(photosLeft(root), 3);
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("permanentDeleteButton"))->isEnabled());
+
+    alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    settle();
+    EXPECT_EQ(photosLeft(root), 0);
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4")));
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0002.MP4")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/DCIM/101MSDCF")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("doneHeadline"))->text(), QStringLiteral("3 files deleted"));
+    auto* remaining = find<QLabel>(QStringLiteral("remainingFiles"));
+    ASSERT_NE(remaining, nullptr);
+    EXPECT_EQ(remaining->text(), L10n::cleanupRemainingNFiles(2));
+
+    click(find(QStringLiteral("gotItButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectCard));
+    EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
+}
+
+TEST_F(CleanupViewTest, CancelDuringASlowDeletionWaitsForTheRunToEnd) {
+    photos = 20;
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    scanFirstCard();
+    openGate();
+    view->service()->setFileStepHook([this](int index) {
+        if (index == 2) {
+            reached.release();
+            release.acquire();
+        }
+    });
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(reached.tryAcquire(1, 10000));
+    settle();
+    auto* cancel = find<QPushButton>(QStringLiteral("cancelDeletionButton"));
+    ASSERT_TRUE(cancel->isVisible());
+    click(cancel);
+    settle();
+    EXPECT_EQ(view->flow()->step(), CleanupStep::deleting);
+    EXPECT_TRUE(cancel->isChecked());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_FALSE(find(QStringLiteral("gotItButton")) && find(QStringLiteral("gotItButton"))->isVisible());
+
+    release.release();
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    settle();
+    EXPECT_EQ(view->service()->deletedCount(), 2);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("doneHeadline"))->text(), QStringLiteral("2 files deleted"));
+}
+
+TEST_F(CleanupViewTest, CardNamesReachTheAlertAsPlainText) {
+    mountCard(QStringLiteral("<b>A&amp;1"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    mountCard(QStringLiteral("B002"), QStringLiteral("sdc"), QStringLiteral("8:33"));
+    open(2);
+    EXPECT_FALSE(find(QStringLiteral("quickCleanCard"))->isVisible());  // two cards: no quick clean
+    click(find(QStringLiteral("cardSelectAllButton")));
+    EXPECT_EQ(view->flow()->selectedVolumeIDs().size(), 2);
+    click(find(QStringLiteral("startScanButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    settle();
+    EXPECT_EQ(view->findChildren<QWidget*>(QStringLiteral("cardFolderSection")).size(), 2);
+    openGate();
+    // Neither card has a verified copy: both are named, the label exactly as it stands.
+    QStringList unverified;
+    for (QLabel* name : view->findChildren<QLabel*>(QStringLiteral("unverifiedCardName")))
+        if (name->isVisible()) unverified << name->toolTip();
+    EXPECT_EQ(unverified.size(), 2);
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->informativeText().endsWith(QStringLiteral("<b>A&amp;1, B002")) ||
+                alert->informativeText().endsWith(QStringLiteral("B002, <b>A&amp;1")));
+    auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
+    EXPECT_EQ(view->service()->deletedCount(), 0);
+}
+
+TEST(CleanupViewInWindow, ThePaneReplacesItsPlaceholderAndKeepsItsStateAcrossModes) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    MountFixture fx;
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
+                         true);
+    fx.addMount(fx.makeMountPoint(QStringLiteral("A001")), QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"),
+                QStringLiteral("8:17"));
+    fx.writeTable();
+    auto volumes = std::make_unique<FixtureScannerSource>(fx.options());
+    VolumeScanner* scanner = volumes->scanner();
+    ContentView window(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
+    window.resize(1200, 640);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 1 && !scanner->isScanning(); }));
+    auto* pane = window.findChild<CleanupView*>(QStringLiteral("cleanupView"));
+    ASSERT_NE(pane, nullptr);
+    window.setLeftPanelMode(LeftPanelMode::cleanup);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(pane->isEnabled());
+    pane->flow()->toggleVolumeChecked(scanner->volumes().first().id);
+    window.setLeftPanelMode(LeftPanelMode::copy);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->isEnabled());
+    window.setLeftPanelMode(LeftPanelMode::cleanup);
+    EXPECT_EQ(window.findChild<CleanupView*>(QStringLiteral("cleanupView")), pane);
+    EXPECT_EQ(pane->flow()->selectedVolumeIDs().size(), 1);
+}
+
+}  // namespace
