@@ -40,6 +40,9 @@ BatchCardListView::BatchCardListView(QWidget* parent) : QWidget(parent) {
     m_rowsLayout->setSpacing(4);
     m_rowsLayout->addStretch(1);
     m_scroll->setWidget(m_rowsHost);
+    // The scroll area paints its widget with the window colour; the rows
+    // stand on the panel's own background instead.
+    m_rowsHost->setAutoFillBackground(false);
     column->addWidget(m_scroll);
 }
 

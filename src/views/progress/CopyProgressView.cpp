@@ -163,6 +163,9 @@ void CopyProgressView::buildSections() {
         section->hide();
     }
     m_stats->show();
+    // A host that offers more height than the sections need keeps them
+    // packed at the top.
+    column->addStretch(1);
 }
 
 void CopyProgressView::watchJob() {
@@ -209,9 +212,9 @@ void CopyProgressView::scheduleRefresh() {
     if (!m_refreshTimer.isActive()) m_refreshTimer.start(kRefreshIntervalMs);
 }
 
-void CopyProgressView::refreshNow() {
+void CopyProgressView::refreshNow(bool chartAtItsOwnPace) {
     m_refreshTimer.stop();
-    refresh(true);
+    refresh(!chartAtItsOwnPace);
 }
 
 QList<const CopyJob*> CopyProgressView::batchJobPointers() const {

@@ -60,8 +60,9 @@ public:
     const JobPtr& job() const { return m_job; }
     SpeedHistoryRecorder& speedRecorder() const { return *m_recorder; }
 
-    // Shows the latest state at once instead of at the next refresh.
-    void refreshNow();
+    // Shows the latest state at once instead of at the next refresh; the
+    // chart too unless `chartAtItsOwnPace`, which keeps its slower rate.
+    void refreshNow(bool chartAtItsOwnPace = false);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -85,7 +85,7 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("✖")},
         {QStringLiteral("stop.circle.fill"), QStringLiteral("◼")},
         {QStringLiteral("number"), QStringLiteral("#")},
-        {QStringLiteral("doc"), QStringLiteral("▯")},
+        {QStringLiteral("doc"), QStringLiteral("❐")},
         {QStringLiteral("exclamationmark.octagon.fill"), QStringLiteral("⚠")},
         {QStringLiteral("checkmark.seal.fill"), QStringLiteral("✔")},
         {QStringLiteral("checkmark.seal"), QStringLiteral("✓")},
