@@ -264,6 +264,10 @@ public:
     static QString menuBarOpenWindow();
     static QString menuBarTaskCount(int count);
 
+    // Completion-sound chooser
+    static QString soundPickerTitle();
+    static QString soundPickerFilter();
+
     // Copy-completion notices
     static QString watchCopyComplete();
     static QString watchCopyFailed();

@@ -28,6 +28,16 @@ QString L10n::menuBarTaskCount(int count) {
                   {QString::number(count)});
 }
 
+QString L10n::soundPickerTitle() {
+    return localized(QStringLiteral("选择完成提示音"),
+                     QStringLiteral("Select Completion Sound"));
+}
+
+QString L10n::soundPickerFilter() {
+    return localized(QStringLiteral("音频文件"),
+                     QStringLiteral("Audio files"));
+}
+
 QString L10n::watchCopyComplete() {
     return localized(QStringLiteral("✅ 拷贝完成"),
                      QStringLiteral("✅ Copy Complete"));

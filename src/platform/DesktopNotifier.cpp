@@ -104,14 +104,15 @@ void DesktopNotifier::postNow(const Notification& notification) {
 }
 
 void DesktopNotifier::sendNotify(const Notification& notification, bool bodyMarkup) {
-    QVariantMap hints;
-    hints.insert(QStringLiteral("category"), QStringLiteral("transfer.complete"));
-    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
+    QVariantMap hints = notification.extraHints;
+    hints.insert(QStringLiteral("category"), notification.category);
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(notification.urgency));
     // Lets the server show the application's own name and icon.
     hints.insert(QStringLiteral("desktop-entry"), BuildInfo::desktopEntryName());
     // Without a sound hint the server plays its own default sound; silence
     // has to be asked for.
     if (!notification.playSound) hints.insert(QStringLiteral("suppress-sound"), true);
+    else if (!notification.soundName.isEmpty()) hints.insert(QStringLiteral("sound-name"), notification.soundName);
 
     QDBusMessage call = makeCall(QStringLiteral("Notify"));
     call.setArguments({QStringLiteral("Redoroz"), uint(0), QString(), notification.title,

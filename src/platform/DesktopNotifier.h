@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 // Desktop notifications through org.freedesktop.Notifications on the session
 // bus. There is no permission model on Linux: "authorised" means a
@@ -21,6 +22,12 @@ public:
         QString title;       // plain text (the summary is never markup)
         QString body;        // plain text; escaped when the server reads markup
         bool playSound = false;
+        // The kind of notice (freedesktop category hint) and its urgency
+        // (0 low, 1 normal, 2 critical).
+        QString category = QStringLiteral("transfer.complete");
+        uchar urgency = 1;
+        QString soundName{};       // a sound-theme name to play instead of the server's default
+        QVariantMap extraHints{};  // further hints ("x-redoroz-…"), sent as they are
     };
 
     static constexpr const char* kService = "org.freedesktop.Notifications";

@@ -1,0 +1,138 @@
+// Movie metadata through libavformat. Only the container is read: the demuxer
+// is limited to local files and to the movie formats we list, so a file
+// dressed up as a playlist cannot make it open other files or addresses.
+#include "extras/EXIFMetadataReader.h"
+#include "extras/EXIFMetadataReader_p.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <mutex>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/log.h>
+}
+
+namespace {
+
+// Demuxers that read camera movies; none of them follows references to other files.
+constexpr const char* kFormatWhitelist = "mov,mp4,m4a,3gp,3g2,mj2,avi,matroska,webm,mxf,mxf_d10,mxf_opatom";
+
+void initialiseLibrary() {
+    static std::once_flag once;
+    // The demuxers report odd files on stderr; they are not ours to show.
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+// Owns an opened demuxer context.
+struct InputFile {
+    AVFormatContext* context = nullptr;
+    ~InputFile() {
+        if (context) avformat_close_input(&context);
+    }
+};
+
+std::optional<QString> tag(const AVDictionary* metadata, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        if (const AVDictionaryEntry* entry = av_dict_get(metadata, key, nullptr, 0))
+            return QString::fromUtf8(entry->value);
+    }
+    return std::nullopt;
+}
+
+// ISO 8601 as the containers write it: "2024-05-06T07:08:09.000000Z",
+// "2024-05-06T07:08:09+0200".
+std::optional<QDateTime> isoDate(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})[T ](\\d{2}:\\d{2}:\\d{2})(?:\\.\\d+)?(Z|[+-]\\d{2}:?\\d{2})?$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch()) return std::nullopt;
+    QString zone = match.captured(3);
+    if (zone.size() == 5) zone.insert(3, QLatin1Char(':'));
+    const QString normalised = match.captured(1) + QLatin1Char('T') + match.captured(2) + zone;
+    const QDateTime date = QDateTime::fromString(normalised, Qt::ISODate);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+// The code a stream's media subtype has in QuickTime terms, most significant
+// byte first ('avc1' is 0x61766331). Containers without their own codes get
+// the QuickTime code of the codec.
+quint32 mediaSubtype(const AVCodecParameters* codec) {
+    quint32 tag = codec->codec_tag;
+    if (tag == 0) {
+        const AVCodecTag* const tables[] = {avformat_get_mov_video_tags(), avformat_get_mov_audio_tags(), nullptr};
+        tag = av_codec_get_tag(tables, codec->codec_id);
+    }
+    // libavformat keeps the first character in the lowest byte.
+    return ((tag & 0xFFu) << 24) | ((tag & 0xFF00u) << 8) | ((tag >> 8) & 0xFF00u) | (tag >> 24);
+}
+
+const AVStream* firstStream(const AVFormatContext* context, AVMediaType type) {
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
+        // A cover picture is stored as a video stream; it is not the clip.
+        if (stream->codecpar->codec_type == type && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return stream;
+    }
+    return nullptr;
+}
+
+void readVideoStream(const AVStream* stream, MediaMetadata& record) {
+    AVRational rate = stream->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) rate = stream->r_frame_rate;
+    record.frameRate = (rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 0.0;
+    if (stream->codecpar->width > 0 && stream->codecpar->height > 0) {
+        record.imageWidth = stream->codecpar->width;
+        record.imageHeight = stream->codecpar->height;
+    }
+    record.videoCodec = EXIFMetadataReader::fourCCToString(mediaSubtype(stream->codecpar));
+}
+
+void readContainerTags(const AVFormatContext* context, MediaMetadata& record) {
+    const AVDictionary* metadata = context->metadata;
+    if (const auto make = tag(metadata, {"com.apple.quicktime.make", "make"})) record.cameraMake = *make;
+    if (const auto model = tag(metadata, {"com.apple.quicktime.model", "model"})) record.cameraModel = *model;
+    if (const auto date = tag(metadata, {"com.apple.quicktime.creationdate", "creation_time", "date"}))
+        record.dateTaken = isoDate(*date);
+    if (const auto location = tag(metadata, {"com.apple.quicktime.location.ISO6709", "location"}))
+        EXIFMetadataReader::applyLocationText(*location, record);
+}
+
+}  // namespace
+
+MediaMetadata EXIFMetadataReader::readVideoMetadata(const QString& path) {
+    MediaMetadata record = MetadataInternal::baseRecord(path, MediaMetadata::MediaType::video);
+    if (!path.startsWith(QLatin1Char('/')) || !MetadataInternal::isRegularFile(path)) return record;
+    initialiseLibrary();
+
+    InputFile input;
+    input.context = avformat_alloc_context();
+    if (!input.context) return record;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
+    const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(path);
+    const int opened = avformat_open_input(&input.context, url.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        input.context = nullptr;  // freed by the failed open
+        return record;
+    }
+    // Fills in what the header leaves open (frame rates of some containers);
+    // a failure here still leaves the header's facts to read.
+    avformat_find_stream_info(input.context, nullptr);
+
+    if (input.context->duration != AV_NOPTS_VALUE) {
+        const double seconds = double(input.context->duration) / AV_TIME_BASE;
+        if (std::isfinite(seconds) && seconds > 0) record.duration = seconds;
+    }
+    if (const AVStream* video = firstStream(input.context, AVMEDIA_TYPE_VIDEO)) readVideoStream(video, record);
+    if (const AVStream* audio = firstStream(input.context, AVMEDIA_TYPE_AUDIO))
+        record.audioCodec = fourCCToString(mediaSubtype(audio->codecpar));
+    readContainerTags(input.context, record);
+    return record;
+}
