@@ -1,5 +1,6 @@
 #include "app/BottomBar.h"
 
+#include "app/ActivitySpinner.h"
 #include "app/ButtonStyles.h"
 #include "app/ContentView.h"
 #include "app/CopyProgressFormat.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using namespace CopyProgressFormat;
@@ -18,6 +20,26 @@ using namespace CopyProgressFormat;
 namespace {
 const QColor kBlue(0, 122, 255);
 const QColor kOrange(255, 149, 0);
+
+// Progress redraws many times a second: a style sheet is applied again only
+// when it really changed (each application re-polishes the widget).
+void restyle(QWidget* widget, const QString& style) {
+    if (widget->styleSheet() != style) widget->setStyleSheet(style);
+}
+
+void setShown(QWidget* widget, bool shown) {
+    if (widget->isVisibleTo(widget->parentWidget()) != shown) widget->setVisible(shown);
+}
+
+// A figure label keeps the width of its longest value so the line never
+// jumps nor cuts a digit off; it only ever grows.
+void reserveWidth(QLabel* label, const QString& longest) {
+    label->ensurePolished();
+    const QMargins m = label->contentsMargins();
+    const int padding = label->styleSheet().contains(QLatin1String("padding")) ? 22 : 2;
+    const int width = label->fontMetrics().horizontalAdvance(longest) + m.left() + m.right() + padding;
+    if (width > label->minimumWidth()) label->setMinimumWidth(width);
+}
 
 QLabel* label(QWidget* parent, const QString& name, const QString& style) {
     auto* l = new QLabel(parent);
@@ -31,27 +53,55 @@ QString colorCss(const QColor& c, int alpha = 255) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
 
+// Cancel stands out as a working button: full-strength text on a visible
+// capsule with an outline, darker under the pointer.
 QPushButton* capsuleButton(QWidget* parent, const QString& name) {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
     TappablePlainButtonStyle::apply(b);
-    b->setStyleSheet(QStringLiteral("QPushButton { font-size: 10px; color: palette(mid); background: rgba(128,128,128,15);"
-                                    " border: none; border-radius: 9px; padding: 3px 8px; }"));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { font-size: 11px; font-weight: 600; color: palette(window-text); background: rgba(128,128,128,36);"
+        " border: 1px solid rgba(128,128,128,90); border-radius: 10px; padding: 3px 10px; }"
+        " QPushButton:hover { background: rgba(128,128,128,60); }"
+        " QPushButton:pressed { background: rgba(128,128,128,85); }"));
     return b;
 }
+
+// The longest byte count the bar can show, for reserving room.
+QString longestByteCount() { return formatBytes(888'880'000'000'000) + QLatin1Char('/') + formatBytes(888'880'000'000'000); }
 }  // namespace
 
 // ---- ProgressStrip ----
 
-ProgressStrip::ProgressStrip(int height, int minimumFill, QWidget* parent)
-    : QWidget(parent), m_minimumFill(minimumFill), m_color(kBlue) {
-    setFixedHeight(height);
+ProgressStrip::ProgressStrip(Kind kind, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_minimumFill(kind == Kind::big ? 10 : 8), m_color(kBlue) {
+    setFixedHeight(kind == Kind::big ? 10 : 8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (kind == Kind::big) {
+        m_glide = new QVariantAnimation(this);
+        m_glide->setDuration(300);
+        m_glide->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_shown = v.toDouble();
+            update();
+        });
+    }
 }
 
 void ProgressStrip::setProgress(double progress, const QColor& color) {
-    m_progress = progress;
+    if (progress == m_progress && color == m_color) return;
     m_color = color;
+    if (progress != m_progress && m_glide && isVisible()) {
+        m_glide->stop();
+        m_glide->setStartValue(m_shown);
+        m_glide->setEndValue(progress);
+        m_progress = progress;
+        m_glide->start();
+        return;
+    }
+    m_progress = progress;
+    if (!m_glide || m_glide->state() != QAbstractAnimation::Running) m_shown = progress;
     update();
 }
 
@@ -65,13 +115,22 @@ void ProgressStrip::paintEvent(QPaintEvent*) {
     const double r = height() / 2.0;
     QPainterPath track;
     track.addRoundedRect(QRectF(rect()), r, r);
-    p.fillPath(track, QColor(128, 128, 128, 30));
+    p.fillPath(track, QColor(128, 128, 128, m_kind == Kind::big ? 40 : 28));
+    const double fillW = std::min<double>(width(), fillWidth(width(), m_shown, m_minimumFill));
     QPainterPath fill;
-    fill.addRoundedRect(QRectF(0, 0, std::min<double>(width(), fillWidth(width(), m_progress, m_minimumFill)), height()), r, r);
+    fill.addRoundedRect(QRectF(0, 0, fillW, height()), r, r);
     QLinearGradient gradient(0, 0, width(), 0);
     gradient.setColorAt(0, m_color.lighter(115));
     gradient.setColorAt(1, m_color);
     p.fillPath(fill, gradient);
+    if (m_kind != Kind::big) return;
+    // The gloss: white fading out over the upper half of the fill.
+    QPainterPath gloss;
+    gloss.addRoundedRect(QRectF(0, 0, fillW, height() / 2.0), r, r);
+    QLinearGradient shine(0, 0, 0, height() / 2.0);
+    shine.setColorAt(0, QColor(255, 255, 255, 77));
+    shine.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillPath(gloss.intersected(fill), shine);
 }
 
 // ---- BottomBar ----
@@ -91,6 +150,7 @@ BottomBar::BottomBar(ContentView* window) : QWidget(window), m_window(window) {
     stack->addWidget(m_batch);
     setMinimumHeight(32);
     connect(window, &ContentView::stateChanged, this, &BottomBar::refresh);
+    connect(window, &ContentView::jobsProgressed, this, &BottomBar::refresh);
     refresh();
 }
 
@@ -136,19 +196,24 @@ QWidget* BottomBar::buildSingle() {
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     m_stageGlyph = label(single, QStringLiteral("stageGlyph"), {});
+    m_stageSpinner = new ActivitySpinner(12, single);
+    m_stageSpinner->setObjectName(QStringLiteral("stageSpinner"));
     m_stageBadge = label(single, QStringLiteral("stageBadge"), {});
     m_cardName = label(single, QStringLiteral("singleCardName"), QStringLiteral("font-size: 12px; font-weight: 600;"));
     m_percent = label(single, QStringLiteral("singlePercent"), {});
+    m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_cancel = capsuleButton(single, QStringLiteral("cancelCopyButton"));
+    m_cancel->setText(L10n::cancel());
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_window->engine()->cancelCopy(); });
     top->addWidget(m_stageGlyph);
+    top->addWidget(m_stageSpinner);
     top->addWidget(m_stageBadge);
     top->addWidget(m_cardName);
     top->addStretch(1);
     top->addWidget(m_percent);
     top->addWidget(m_cancel);
     column->addLayout(top);
-    m_singleBar = new ProgressStrip(10, 10, single);
+    m_singleBar = new ProgressStrip(ProgressStrip::Kind::big, single);
     m_singleBar->setObjectName(QStringLiteral("singleProgressBar"));
     column->addWidget(m_singleBar);
     auto* figures = new QHBoxLayout;
@@ -185,6 +250,9 @@ QWidget* BottomBar::buildBatch() {
     m_batchPercent = label(batch, QStringLiteral("batchPercent"),
                            QStringLiteral("font-family: monospace; font-size: 16px; font-weight: bold; color: #ff9500;"));
     m_cancelAll = capsuleButton(batch, QStringLiteral("cancelAllButton"));
+    m_cancelAll->setText(L10n::contentCancelAll());
+    m_batchPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_batchTitle->setText(L10n::contentBatchCopy());
     connect(m_cancelAll, &QPushButton::clicked, this, [this] { m_window->engine()->cancelAll(); });
     summary->addWidget(stack);
     summary->addWidget(m_batchTitle);
@@ -193,7 +261,7 @@ QWidget* BottomBar::buildBatch() {
     summary->addWidget(m_batchPercent);
     summary->addWidget(m_cancelAll);
     column->addLayout(summary);
-    m_batchBar = new ProgressStrip(10, 10, batch);
+    m_batchBar = new ProgressStrip(ProgressStrip::Kind::big, batch);
     m_batchBar->setObjectName(QStringLiteral("batchProgressBar"));
     column->addWidget(m_batchBar);
     m_rows = new QVBoxLayout;
@@ -214,16 +282,16 @@ void BottomBar::refresh() {
         m_mood = Mood::idle;
         refreshIdle();
     }
-    m_idle->setVisible(m_mood == Mood::idle);
-    m_single->setVisible(m_mood == Mood::single);
-    m_batch->setVisible(m_mood == Mood::batch);
+    setShown(m_idle, m_mood == Mood::idle);
+    setShown(m_single, m_mood == Mood::single);
+    setShown(m_batch, m_mood == Mood::batch);
 }
 
 void BottomBar::refreshIdle() {
     const int count = m_window->selectedCount();
     const bool show = count > 0 && m_window->destinationURL().has_value();
-    for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) l->setVisible(show);
-    m_hint->setVisible(!show);
+    for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) setShown(l, show);
+    setShown(m_hint, !show);
     if (!show) {
         m_hintText->setText(m_window->missingRequirementHint());
         return;
@@ -241,11 +309,11 @@ void BottomBar::refreshIdle() {
         }
     }
     m_idleIcon->setText(single ? QStringLiteral("⛁") : QStringLiteral("▤"));
-    m_idleIcon->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(colorCss(accent)));
+    restyle(m_idleIcon, QStringLiteral("font-size: 12px; color: %1;").arg(colorCss(accent)));
     m_idleSource->setText(source);
-    m_idleFolder->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(accent, 178)));
+    restyle(m_idleFolder, QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(accent, 178)));
     m_idleDestination->setText(WindowLogic::lastPathComponent(*m_window->destinationURL()));
-    m_idleDestination->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 500; color: %1;").arg(colorCss(accent)));
+    restyle(m_idleDestination, QStringLiteral("font-size: 12px; font-weight: 500; color: %1;").arg(colorCss(accent)));
 }
 
 void BottomBar::refreshSingle(const JobPtr& job) {
@@ -254,69 +322,51 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     const bool verifying = status == CopyJobStatus::verifying;
     const double progress = verifying ? job->validationProgress() : job->progress();
     const bool active = WindowLogic::isActive(status);
-    m_stageGlyph->setText(active ? QStringLiteral("⟳") : WindowLogic::stageGlyph(status));
-    m_stageGlyph->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(color)));
+    // An active job shows the turning spinner; a finished one its symbol.
+    setShown(m_stageSpinner, active);
+    setShown(m_stageGlyph, !active);
+    m_stageSpinner->setColor(color);
+    m_stageGlyph->setText(WindowLogic::stageGlyph(status));
+    restyle(m_stageGlyph, QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(color)));
     m_stageBadge->setText(WindowLogic::stageText(status));
-    m_stageBadge->setStyleSheet(QStringLiteral("font-size: 10px; font-weight: bold; color: %1; background: %2;"
-                                               " border-radius: 8px; padding: 2px 6px;")
-                                    .arg(colorCss(color), colorCss(color, 25)));
+    restyle(m_stageBadge, QStringLiteral("font-size: 10px; font-weight: bold; color: %1; background: %2;"
+                                         " border-radius: 8px; padding: 2px 6px;")
+                              .arg(colorCss(color), colorCss(color, 25)));
     m_cardName->setText(job->sourceVolume().name);
     m_percent->setText(percentText(progress));
-    m_percent->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(color)));
+    restyle(m_percent, QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(color)));
+    reserveWidth(m_percent, QStringLiteral("100%"));
     m_cancel->setText(L10n::cancel());
-    m_cancel->setVisible(active);
+    setShown(m_cancel, active);
     m_singleBar->setProgress(progress, color);
-    m_speed->setVisible(job->speed() > 0);
+    setShown(m_speed, job->speed() > 0);
     m_speed->setText(QStringLiteral("⚡ ") + formatSpeed(job->speed()));
+    reserveWidth(m_speed, QStringLiteral("⚡ ") + formatSpeed(888'880'000'000));
     m_bytes->setText(formatBytes(job->copiedBytes()) + QLatin1Char('/') + formatBytes(job->totalBytes()));
-    m_files->setText(L10n::contentNFiles(static_cast<int>(job->copiedFileCount()), static_cast<int>(job->totalFileCount())));
-    m_eta->setVisible(job->copiedBytes() < job->totalBytes() && job->speed() > 0);
-    m_eta->setText(QStringLiteral("⌛ ") + formattedETA(job->speed(), job->copiedBytes(), job->totalBytes()));
+    reserveWidth(m_bytes, longestByteCount());
+    const int total = static_cast<int>(job->totalFileCount());
+    m_files->setText(L10n::contentNFiles(static_cast<int>(job->copiedFileCount()), total));
+    reserveWidth(m_files, L10n::contentNFiles(total, total));
+    setShown(m_eta, job->copiedBytes() < job->totalBytes() && job->speed() > 0);
+    // A clock face: the hourglass has no glyph in the desktop's fonts.
+    m_eta->setText(QStringLiteral("◷ ") + formattedETA(job->speed(), job->copiedBytes(), job->totalBytes()));
 }
 
 void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
     const WindowLogic::BatchTotals totals = WindowLogic::batchTotals(jobs);
-    m_batchTitle->setText(L10n::contentBatchCopy());
     m_batchDone->setText(L10n::contentNComplete(totals.completed + totals.failed, static_cast<int>(jobs.size())));
+    reserveWidth(m_batchDone, L10n::contentNComplete(static_cast<int>(jobs.size()), static_cast<int>(jobs.size())));
     m_batchPercent->setText(percentText(totals.progress));
+    reserveWidth(m_batchPercent, QStringLiteral("100%"));
+    m_batchTitle->setText(L10n::contentBatchCopy());
     m_cancelAll->setText(L10n::contentCancelAll());
-    m_cancelAll->setVisible(totals.anyActive);
+    setShown(m_cancelAll, totals.anyActive);
     m_batchBar->setProgress(totals.progress, kOrange);
 
     QList<QUuid> ids;
     for (const JobPtr& job : jobs) ids.append(job ? job->id() : QUuid());
     if (ids != m_rowIds) {
-        while (QLayoutItem* item = m_rows->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        for (int i = 0; i < jobs.size(); ++i) {
-            auto* row = new QWidget(m_batch);
-            row->setObjectName(QStringLiteral("batchCardRow"));
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(6);
-            h->addWidget(label(row, QStringLiteral("rowGlyph"), {}));
-            auto* name = label(row, QStringLiteral("rowName"), QStringLiteral("font-size: 11px; font-weight: 500;"));
-            h->addWidget(name);
-            auto* bar = new ProgressStrip(8, 8, row);
-            bar->setObjectName(QStringLiteral("rowBar"));
-            h->addWidget(bar, 1);
-            auto* percent = label(row, QStringLiteral("rowPercent"), {});
-            percent->setFixedWidth(40);
-            percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            h->addWidget(percent);
-            auto* speed = label(row, QStringLiteral("rowSpeed"),
-                                QStringLiteral("font-family: monospace; font-size: 11px; font-weight: 600; color: palette(mid);"));
-            speed->setFixedWidth(80);
-            speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            h->addWidget(speed);
-            auto* trailing = label(row, QStringLiteral("rowTrailing"), {});
-            trailing->setFixedWidth(40);
-            trailing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            h->addWidget(trailing);
-            m_rows->addWidget(row);
-        }
+        rebuildRows(jobs);
         m_rowIds = ids;
     }
     for (int i = 0; i < jobs.size(); ++i) {
@@ -328,18 +378,60 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         const bool active = WindowLogic::isActive(status);
         const bool done = status == CopyJobStatus::completed;
         const bool failed = status == CopyJobStatus::failed;
+        auto* spinner = row->findChild<ActivitySpinner*>(QStringLiteral("rowSpinner"));
         auto* glyph = row->findChild<QLabel*>(QStringLiteral("rowGlyph"));
-        glyph->setText(active ? QStringLiteral("⟳") : WindowLogic::stageGlyph(status));
-        glyph->setStyleSheet(QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
+        setShown(spinner, active);
+        setShown(glyph, !active);
+        spinner->setColor(color);
+        glyph->setText(WindowLogic::stageGlyph(status));
+        restyle(glyph, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
         row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().name);
         row->findChild<ProgressStrip*>(QStringLiteral("rowBar"))->setProgress(job->copyProgress(), color);
         auto* percent = row->findChild<QLabel*>(QStringLiteral("rowPercent"));
         percent->setText(percentText(job->copyProgress()));
-        percent->setStyleSheet(QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500; color: %1;").arg(colorCss(color)));
+        restyle(percent, QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500; color: %1;").arg(colorCss(color)));
         auto* speed = row->findChild<QLabel*>(QStringLiteral("rowSpeed"));
         speed->setText(active && job->speed() > 0 ? formatSpeed(job->speed()) : QString());
         auto* trailing = row->findChild<QLabel*>(QStringLiteral("rowTrailing"));
         trailing->setText(done ? L10n::contentDone() : failed ? L10n::contentFailed2() : QString());
-        trailing->setStyleSheet(QStringLiteral("font-size: 9px; color: %1;").arg(colorCss(color)));
+        restyle(trailing, QStringLiteral("font-size: 9px; color: %1;").arg(colorCss(color)));
+    }
+}
+
+void BottomBar::rebuildRows(const QList<JobPtr>& jobs) {
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < jobs.size(); ++i) {
+        auto* row = new QWidget(m_batch);
+        row->setObjectName(QStringLiteral("batchCardRow"));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(6);
+        auto* spinner = new ActivitySpinner(10, row);
+        spinner->setObjectName(QStringLiteral("rowSpinner"));
+        h->addWidget(spinner);
+        h->addWidget(label(row, QStringLiteral("rowGlyph"), {}));
+        auto* name = label(row, QStringLiteral("rowName"), QStringLiteral("font-size: 11px; font-weight: 500;"));
+        h->addWidget(name);
+        auto* bar = new ProgressStrip(ProgressStrip::Kind::mini, row);
+        bar->setObjectName(QStringLiteral("rowBar"));
+        h->addWidget(bar, 1);
+        auto* percent = label(row, QStringLiteral("rowPercent"), QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500;"));
+        percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        reserveWidth(percent, QStringLiteral("100%"));
+        h->addWidget(percent);
+        auto* speed = label(row, QStringLiteral("rowSpeed"),
+                            QStringLiteral("font-family: monospace; font-size: 11px; font-weight: 600; color: palette(mid);"));
+        speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        reserveWidth(speed, formatSpeed(888'880'000'000));
+        h->addWidget(speed);
+        auto* trailing = label(row, QStringLiteral("rowTrailing"), QStringLiteral("font-size: 9px;"));
+        trailing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Room for the longer of the two words in either language.
+        for (const QString& word : {L10n::contentDone(), L10n::contentFailed2()}) reserveWidth(trailing, word);
+        h->addWidget(trailing);
+        m_rows->addWidget(row);
     }
 }

@@ -9,19 +9,27 @@
 
 #include <memory>
 
+class ActivitySpinner;
 class ContentView;
 class QLabel;
+class QVariantAnimation;
 class QPushButton;
 class QVBoxLayout;
 
 // A progress bar with a rounded track and a fill that never shrinks below
 // a short stub, so 0 % still shows where the bar starts.
+// The big bars glide to a new value over 0.3 s and carry a gloss on the upper
+// half of their fill; the small ones of a batch row jump.
 class ProgressStrip : public QWidget {
     Q_OBJECT
 public:
-    ProgressStrip(int height, int minimumFill, QWidget* parent = nullptr);
+    enum class Kind { big, mini };
+    ProgressStrip(Kind kind, QWidget* parent = nullptr);
     void setProgress(double progress, const QColor& color);
+    // The value last set (the fill may still be on its way there).
     double progress() const { return m_progress; }
+    // The value the fill shows now.
+    double shownProgress() const { return m_shown; }
     // The fill's width in a bar `width` wide.
     static double fillWidth(double width, double progress, double minimumFill);
 
@@ -29,9 +37,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    Kind m_kind;
     int m_minimumFill;
     double m_progress = 0;
+    double m_shown = 0;
     QColor m_color;
+    QVariantAnimation* m_glide = nullptr;
 };
 
 // The strip under the panes: the path summary while idle, the live progress
@@ -53,6 +64,7 @@ private:
     void refreshIdle();
     void refreshSingle(const JobPtr& job);
     void refreshBatch(const QList<JobPtr>& jobs);
+    void rebuildRows(const QList<JobPtr>& jobs);
 
     ContentView* m_window;
     Mood m_mood = Mood::idle;
@@ -67,6 +79,7 @@ private:
 
     QWidget* m_single = nullptr;
     QLabel* m_stageGlyph = nullptr;
+    ActivitySpinner* m_stageSpinner = nullptr;
     QLabel* m_stageBadge = nullptr;
     QLabel* m_cardName = nullptr;
     QLabel* m_percent = nullptr;

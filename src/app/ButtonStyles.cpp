@@ -44,12 +44,15 @@ void CelebrationButton::setPressProgress(double value) {
 }
 
 void CelebrationButton::animatePress(bool pressed) {
-    auto* animation = new QPropertyAnimation(this, "pressProgress", this);
-    animation->setDuration(150);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setStartValue(m_pressProgress);
-    animation->setEndValue(pressed ? 1.0 : 0.0);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    if (!m_pressAnimation) {
+        m_pressAnimation = new QPropertyAnimation(this, "pressProgress", this);
+        m_pressAnimation->setDuration(150);
+        m_pressAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    m_pressAnimation->stop();
+    m_pressAnimation->setStartValue(m_pressProgress);
+    m_pressAnimation->setEndValue(pressed ? 1.0 : 0.0);
+    m_pressAnimation->start();
 }
 
 void CelebrationButton::paintEvent(QPaintEvent*) {

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPushButton>
 
+class QPropertyAnimation;
+
 class QAbstractButton;
 
 // A borderless button whose whole rectangle takes the click, gaps included;
@@ -52,4 +54,7 @@ private:
     void animatePress(bool pressed);
     CelebrationButtonStyle m_style;
     double m_pressProgress = 0;
+    // One animation, restarted for each press and release, so two never pull
+    // the same value against each other.
+    QPropertyAnimation* m_pressAnimation = nullptr;
 };

@@ -20,6 +20,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <utility>
+
 // ---- CheckmarkShape ----
 
 CheckmarkShape::CheckmarkShape(QWidget* parent) : QWidget(parent) {
@@ -171,6 +173,40 @@ CompletionOverlay::CompletionOverlay(ContentView* window) : QWidget(window), m_w
     auto* effect = new QGraphicsOpacityEffect(m_card);
     effect->setOpacity(0);
     m_card->setGraphicsEffect(effect);
+    buildAnimations();
+}
+
+void CompletionOverlay::buildAnimations() {
+    // The card fades in, then the tick draws itself.
+    m_fadeIn = new QVariantAnimation(this);
+    m_fadeIn->setDuration(600);
+    m_fadeIn->setStartValue(0.0);
+    m_fadeIn->setEndValue(1.0);
+    m_fadeIn->setEasingCurve(QEasingCurve::OutBack);
+    connect(m_fadeIn, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOpacity(std::min(1.0, v.toDouble())); });
+    m_tick = new QVariantAnimation(this);
+    m_tick->setDuration(600);
+    m_tick->setStartValue(0.0);
+    m_tick->setEndValue(1.0);
+    m_tick->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_tick, &QVariantAnimation::valueChanged, m_mark, [this](const QVariant& v) { m_mark->setProgress(v.toDouble()); });
+    m_tickDelay = new QTimer(this);
+    m_tickDelay->setSingleShot(true);
+    m_tickDelay->setInterval(250);
+    connect(m_tickDelay, &QTimer::timeout, m_tick, [this] { m_tick->start(); });
+    m_fadeOut = new QVariantAnimation(this);
+    m_fadeOut->setDuration(200);
+    m_fadeOut->setEndValue(0.0);
+    m_fadeOut->setEasingCurve(QEasingCurve::InQuad);
+    connect(m_fadeOut, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOpacity(v.toDouble()); });
+    connect(m_fadeOut, &QVariantAnimation::finished, this, [this] {
+        if (m_job) disconnect(m_job.get(), nullptr, this, nullptr);
+        m_job.reset();
+        m_volumeURL.reset();
+        // Taken out first: the callback may show the card again.
+        std::function<void()> done = std::exchange(m_afterFadeOut, {});
+        if (done) done();
+    });
 }
 
 void CompletionOverlay::setOpacity(double opacity) {
@@ -180,6 +216,8 @@ void CompletionOverlay::setOpacity(double opacity) {
 }
 
 void CompletionOverlay::showFor(std::shared_ptr<CopyJob> job, const std::optional<QString>& volumeURL) {
+    stopAnimations();
+    if (m_job) disconnect(m_job.get(), nullptr, this, nullptr);
     m_job = std::move(job);
     m_volumeURL = volumeURL;
     m_closing = false;
@@ -189,40 +227,26 @@ void CompletionOverlay::showFor(std::shared_ptr<CopyJob> job, const std::optiona
     m_mark->setProgress(0);
     show();
     raise();
+    m_fadeIn->start();
+    m_tickDelay->start();
+}
 
-    // The card fades in, then the tick draws itself.
-    if (m_fade) m_fade->stop();
-    m_fade = new QVariantAnimation(this);
-    m_fade->setDuration(600);
-    m_fade->setStartValue(0.0);
-    m_fade->setEndValue(1.0);
-    m_fade->setEasingCurve(QEasingCurve::OutBack);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOpacity(std::min(1.0, v.toDouble())); });
-    m_fade->start(QAbstractAnimation::DeleteWhenStopped);
-    auto* tick = new QVariantAnimation(this);
-    tick->setDuration(600);
-    tick->setStartValue(0.0);
-    tick->setEndValue(1.0);
-    tick->setEasingCurve(QEasingCurve::OutCubic);
-    connect(tick, &QVariantAnimation::valueChanged, m_mark, [this](const QVariant& v) { m_mark->setProgress(v.toDouble()); });
-    QTimer::singleShot(250, tick, [tick] { tick->start(QAbstractAnimation::DeleteWhenStopped); });
+void CompletionOverlay::stopAnimations() {
+    m_fadeIn->stop();
+    m_tickDelay->stop();
+    m_tick->stop();
+    m_afterFadeOut = {};
+    m_fadeOut->stop();
 }
 
 void CompletionOverlay::animateOut(std::function<void()> done) {
+    // A second click while the card closes changes nothing more.
+    if (m_closing) return;
     m_closing = true;
-    auto* fade = new QVariantAnimation(this);
-    fade->setDuration(200);
-    fade->setStartValue(m_opacity);
-    fade->setEndValue(0.0);
-    fade->setEasingCurve(QEasingCurve::InQuad);
-    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOpacity(v.toDouble()); });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-    QTimer::singleShot(200, this, [this, done] {
-        if (m_job) disconnect(m_job.get(), nullptr, this, nullptr);
-        m_job.reset();
-        m_volumeURL.reset();
-        if (done) done();
-    });
+    m_fadeIn->stop();
+    m_fadeOut->setStartValue(m_opacity);
+    m_afterFadeOut = std::move(done);
+    m_fadeOut->start();
 }
 
 void CompletionOverlay::refresh() {

@@ -11,6 +11,7 @@
 class ContentView;
 class QLabel;
 class QVBoxLayout;
+class QTimer;
 class QVariantAnimation;
 
 // The drawn check mark of the overlay, traced from its left end as
@@ -21,6 +22,7 @@ public:
     explicit CheckmarkShape(QWidget* parent = nullptr);
     void setProgress(double progress);
     void setWarning(bool warning);
+    double progress() const { return m_progress; }
     // The tick's three points in a rectangle.
     static QList<QPointF> points(const QRectF& r);
 
@@ -45,12 +47,17 @@ public:
     void animateOut(std::function<void()> done);
     const std::shared_ptr<CopyJob>& job() const { return m_job; }
     void refresh();
+    // Opacity of the card and the dimming, 0 to 1 (tests wait on it).
+    double cardOpacity() const { return m_opacity; }
+    bool isClosing() const { return m_closing; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void buildAnimations();
+    void stopAnimations();
     void setOpacity(double opacity);
 
     ContentView* m_window;
@@ -63,6 +70,13 @@ private:
     QLabel* m_subtitle;
     QVBoxLayout* m_stats;
     QWidget* m_ejectButton;
-    QVariantAnimation* m_fade = nullptr;
+    // Owned for the overlay's whole life and only ever stopped and restarted:
+    // a batch that ends while an earlier card still animates, or a second
+    // card after a finished one, never reaches an animation already freed.
+    QVariantAnimation* m_fadeIn;
+    QVariantAnimation* m_tick;
+    QVariantAnimation* m_fadeOut;
+    QTimer* m_tickDelay;
+    std::function<void()> m_afterFadeOut;
     bool m_closing = false;
 };

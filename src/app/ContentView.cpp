@@ -38,7 +38,14 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
     setObjectName(QStringLiteral("contentView"));
     setMinimumSize(920, 580);
     build();
-    connect(m_engine.get(), &CopyEngineBridge::jobsChanged, this, &ContentView::stateChanged);
+    // A card of many small files ends thousands of files a second; redrawing
+    // for each of them would freeze the window, so changes are gathered into
+    // one re-read per frame.
+    m_progressFrame = new QTimer(this);
+    m_progressFrame->setSingleShot(true);
+    m_progressFrame->setInterval(kProgressFrameMs);
+    connect(m_progressFrame, &QTimer::timeout, this, &ContentView::jobsProgressed);
+    connect(m_engine.get(), &CopyEngineBridge::jobsChanged, this, &ContentView::noteJobsChanged);
     connect(m_engine.get(), &CopyEngineBridge::batchFinished, this, &ContentView::handleBatchFinished);
     connect(m_volumes.get(), &VolumeSource::volumesChanged, this, &ContentView::stateChanged);
     connect(&CommandBus::instance(), &CommandBus::posted, this, &ContentView::handleNotification);
@@ -74,6 +81,15 @@ void ContentView::build() {
 }
 
 // ---- State ----
+
+void ContentView::noteJobsChanged() {
+    if (!m_progressFrame->isActive()) m_progressFrame->start();
+}
+
+void ContentView::flushJobsProgress() {
+    m_progressFrame->stop();
+    emit jobsProgressed();
+}
 
 void ContentView::setDestinationURL(const std::optional<QString>& url) {
     m_destinationURL = url;

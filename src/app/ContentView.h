@@ -20,6 +20,7 @@ class CompletionOverlay;
 class HeaderBar;
 class PaneArea;
 class QLabel;
+class QTimer;
 class UpdateBanner;
 class UpdateService;
 
@@ -114,9 +115,16 @@ public:
     PreCopyConfirmView* preCopyConfirmView() const { return m_confirm; }
     QMessageBox* errorAlert() const { return m_errorAlert; }
 
+    // How often, at most, the window re-reads the running jobs.
+    static constexpr int kProgressFrameMs = 66;
+
 signals:
     // Any of the state above changed; the parts of the window re-read it.
     void stateChanged();
+    // The running jobs moved on. Sent at most once per progress frame however
+    // many files end, and once more when the batch ends, so the last state is
+    // always shown.
+    void jobsProgressed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -131,6 +139,8 @@ private:
     void setCopyErrorMessage(const std::optional<QString>& message);
     void handleBatchFinished();
     void layoutOverlays();
+    void noteJobsChanged();
+    void flushJobsProgress();
 
     std::unique_ptr<CopyEngineBridge> m_engine;
     std::unique_ptr<VolumeSource> m_volumes;
@@ -165,4 +175,5 @@ private:
     QPointer<PreCopyConfirmView> m_confirm;
     QPointer<QMessageBox> m_errorAlert;
     int m_toastSerial = 0;
+    QTimer* m_progressFrame = nullptr;
 };

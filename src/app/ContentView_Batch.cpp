@@ -73,6 +73,7 @@ bool ContentView::startBatchCopy(const QString& defaultDest) {
 }
 
 void ContentView::handleBatchFinished() {
+    flushJobsProgress();
     if (!m_isCopying) return;
     const QList<JobPtr> jobs = m_engine->batchJobs();
     const WindowLogic::BatchOutcome outcome = WindowLogic::batchOutcome(jobs, m_batchCardDestinations);

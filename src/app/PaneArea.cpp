@@ -226,8 +226,11 @@ void PaneArea::refresh() {
                         : QStringLiteral("QPushButton { color: palette(mid); background: transparent; border: none;"
                                          " font-size: 11px; font-weight: 600; padding: 8px 0; }");
     };
-    m_copyMode->setStyleSheet(segmentStyle(copy, "#007aff"));
-    m_cleanupMode->setStyleSheet(segmentStyle(!copy, "#ff3b30"));
+    // Re-applying a style sheet re-polishes the widget: only on a real change.
+    const QString copyStyle = segmentStyle(copy, "#007aff");
+    const QString cleanupStyle = segmentStyle(!copy, "#ff3b30");
+    if (m_copyMode->styleSheet() != copyStyle) m_copyMode->setStyleSheet(copyStyle);
+    if (m_cleanupMode->styleSheet() != cleanupStyle) m_cleanupMode->setStyleSheet(cleanupStyle);
     m_leftStack->setCurrentWidget(copy ? m_cardPicker : m_cleanup);
     m_cardPicker->setEnabled(copy);
     m_cleanup->setEnabled(!copy);

@@ -75,4 +75,56 @@ TEST(BatchCopyFlow, MenuCommandConfirmationRealCopyAndOverlay) {
     L10n::setCurrent(AppLanguage::system);
 }
 
+// A day's work is several copies in one window: three batches one after the
+// other, each through the completion card. The first card is closed once its
+// animations have finished, the second while it still animates in, and the
+// third batch starts while the second card is still on screen.
+TEST(BatchCopyFlow, ThreeBatchesInARowEachThroughTheCompletionCard) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir cards;
+    QTemporaryDir destination;
+    writeFile(cards.filePath("A001/DCIM/100CANON/IMG_0001.CR3"), QByteArray(30'000, 'a'));
+    const VolumeInfo a(cards.filePath("A001"), QStringLiteral("A001"), 1'000'000, 500'000, true, true, false, QStringLiteral("exfat"), std::nullopt);
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    volumes->setVolumes({a});
+    ContentView view(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+    view.resize(1200, 640);
+    view.show();
+    view.setDestinationURL(destination.path());
+    auto* overlay = view.findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    auto* gotIt = overlay->findChild<QPushButton*>(QStringLiteral("gotItButton"));
+    auto* mark = overlay->findChild<CheckmarkShape*>(QStringLiteral("checkmark"));
+    ASSERT_NE(gotIt, nullptr);
+    ASSERT_NE(mark, nullptr);
+
+    auto runBatch = [&](int round) {
+        view.setBatchSelectedVolumes({a.id});
+        ASSERT_TRUE(view.startBatchCopy(destination.path())) << "round " << round;
+        ASSERT_TRUE(waitUntil([&] { return !view.isCopying(); }, 60000)) << "round " << round;
+        ASSERT_TRUE(view.showCompletionAlert()) << view.copyErrorMessage().value_or(QString()).toStdString();
+        EXPECT_TRUE(overlay->isVisible());
+    };
+
+    runBatch(1);
+    ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && mark->progress() == 1.0; }, 5000));
+    QTest::mouseClick(gotIt, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 5000));
+    EXPECT_FALSE(view.showCompletionAlert());
+
+    runBatch(2);
+    QTest::mouseClick(gotIt, Qt::LeftButton);  // before the tick has been drawn
+    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 5000));
+
+    runBatch(3);
+    runBatch(4);  // the card of the third batch is still shown
+    ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && mark->progress() == 1.0; }, 5000));
+    EXPECT_EQ(view.completedJob()->status(), CopyJobStatus::completed);
+    QTest::mouseClick(gotIt, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 5000));
+    EXPECT_EQ(view.completedJob(), nullptr);
+    L10n::setCurrent(AppLanguage::system);
+}
+
 }  // namespace

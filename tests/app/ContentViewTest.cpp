@@ -313,7 +313,9 @@ TEST_F(ContentViewTest, BottomBarFollowsTheSelectionAndTheJobs) {
     fake->jobs[0]->setStatus(CopyJobStatus::copying);
     fake->jobs[1]->setStatus(CopyJobStatus::completed);
     emit fake->jobsChanged();
-    EXPECT_TRUE(batch->isVisible());
+    // Progress reaches the bar on the next frame, not within the signal.
+    EXPECT_FALSE(batch->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return batch->isVisible(); }, 2000));
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("batchDoneCount"))->text(), "1/3 done");
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("cancelAllButton")), Qt::LeftButton);
     EXPECT_EQ(fake->cancelAllCalls, 1);
