@@ -1,0 +1,35 @@
+#pragma once
+
+#include "views/volumepicker/VolumeListRow.h"
+
+#include <optional>
+
+class QMenu;
+class QToolButton;
+class SelectionMark;
+
+// One volume in batch mode: tick box, icon, name with kind badge and free
+// space, and while ticked a control that gives this one card a destination
+// of its own. A click on the row toggles the tick; a click on the control
+// opens its menu and leaves the tick alone.
+class BatchVolumeRow : public VolumeListRow {
+    Q_OBJECT
+public:
+    explicit BatchVolumeRow(const VolumeInfo& volume, QWidget* parent = nullptr);
+
+    const VolumeInfo& volume() const { return m_volume; }
+    void setTicked(bool ticked, const std::optional<QString>& ownDestination);
+    bool isTicked() const { return m_ticked; }
+    QToolButton* destinationButton() const { return m_destination; }
+
+signals:
+    // The control's menu is about to open: the picker fills `menu`.
+    void destinationMenuRequested(QMenu* menu);
+
+private:
+    VolumeInfo m_volume;
+    bool m_ticked = false;
+    SelectionMark* m_mark;
+    QLabel* m_name;
+    QToolButton* m_destination;
+};

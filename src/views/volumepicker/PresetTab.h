@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/DestinationPreset.h"
+
+#include <QAbstractButton>
+
+class QMenu;
+
+// One quick-target tab: a star (the default preset) or a folder symbol and
+// the preset's name; filled blue while active, outlined otherwise. Its
+// right-click menu deletes the preset.
+class PresetTab : public QAbstractButton {
+    Q_OBJECT
+public:
+    PresetTab(const DestinationPreset& preset, bool isActive, QWidget* parent = nullptr);
+
+    const DestinationPreset& preset() const { return m_preset; }
+    bool isActive() const { return m_active; }
+    // The tab's menu items; tests trigger them directly.
+    void fillMenu(QMenu* menu);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void deleteRequested(const DestinationPreset& preset);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QString label() const;
+
+    DestinationPreset m_preset;
+    bool m_active;
+};

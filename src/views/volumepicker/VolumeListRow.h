@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/VolumeInfo.h"
+#include "views/shared/ClickableRow.h"
+
+class QLabel;
+class QVBoxLayout;
+
+// A row of the picker's source list: the whole row takes the click, a right
+// click asks for the volume's menu, and a divider inset 48 points on the
+// leading and 12 on the trailing edge may run along its bottom.
+class VolumeListRow : public ClickableRow {
+    Q_OBJECT
+public:
+    explicit VolumeListRow(QWidget* parent = nullptr);
+
+    void setDividerBelow(bool shown);
+    bool hasDividerBelow() const { return m_divider; }
+    // Blue at `opacity` behind the row while `tinted`, clear otherwise.
+    void setTinted(bool tinted, double opacity = 0.07);
+    bool isTinted() const { return m_tinted; }
+
+    // Whether two records of one volume look the same in a row.
+    static bool sameLook(const VolumeInfo& a, const VolumeInfo& b);
+
+signals:
+    void contextMenuRequested(const QPoint& globalPos);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+    // Adds a display part that lets the mouse through to the row.
+    template <typename W>
+    W* passive(W* widget) {
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return widget;
+    }
+
+private:
+    bool m_divider = false;
+    bool m_tinted = false;
+};
