@@ -18,6 +18,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace CardPickerPalette;
 namespace Size = VolumeBadges::Size;
 
@@ -46,7 +48,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
         if (m_tabs.isEmpty()) return 0;
-        const int columns = VolumePickerLogic::adaptiveColumnCount(width, kTabMinimumWidth, kTabSpacing);
+        const int columns = VolumePickerLogic::adaptiveColumnCount(width, columnMinimum(width), kTabSpacing);
         const int rows = (static_cast<int>(m_tabs.size()) + columns - 1) / columns;
         return rows * tabHeight() + (rows - 1) * kTabSpacing;
     }
@@ -62,9 +64,17 @@ protected:
 private:
     int tabHeight() const { return m_tabs.isEmpty() ? 0 : m_tabs.first()->sizeHint().height(); }
 
+    // At least 85 points, and wide enough for the widest name where the row
+    // allows it: the wider fonts here would otherwise cut short names.
+    int columnMinimum(int width) const {
+        int widest = kTabMinimumWidth;
+        for (const PresetTab* tab : m_tabs) widest = std::max(widest, tab->sizeHint().width());
+        return std::min(widest, std::max(kTabMinimumWidth, width));
+    }
+
     void place() {
         if (m_tabs.isEmpty()) return;
-        const int columns = VolumePickerLogic::adaptiveColumnCount(width(), kTabMinimumWidth, kTabSpacing);
+        const int columns = VolumePickerLogic::adaptiveColumnCount(width(), columnMinimum(width()), kTabSpacing);
         const double columnWidth = (width() - (columns - 1) * kTabSpacing) / double(columns);
         for (int i = 0; i < m_tabs.size(); ++i) {
             const int column = i % columns;

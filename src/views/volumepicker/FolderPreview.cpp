@@ -70,11 +70,18 @@ void FolderPreview::refresh() {
         batch, ticked, m_picker->batchCardDestinations(), chosen, m_picker->destinationURL(), name, m_picker->volumes());
     while (m_lines->count() > 0) {
         QLayoutItem* item = m_lines->takeAt(0);
-        if (QWidget* w = item->widget()) w->deleteLater();
+        // Hidden at once: the widgets themselves go on a later turn.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         if (QLayout* l = item->layout()) {
             while (l->count() > 0) {
                 QLayoutItem* inner = l->takeAt(0);
-                if (inner->widget()) inner->widget()->deleteLater();
+                if (QWidget* w = inner->widget()) {
+                    w->hide();
+                    w->deleteLater();
+                }
                 delete inner;
             }
         }
@@ -93,6 +100,9 @@ void FolderPreview::refresh() {
         text->setObjectName(QStringLiteral("previewLine"));
         setCardFont(text, hint ? Size::caption2 : Size::caption);
         text->setText(line.text);
+        // Room below the line: Chinese text falls back to a font with deeper
+        // descent, which would otherwise clip the underscores of a path.
+        text->setFixedHeight(text->fontMetrics().height() + 4);
         switch (line.kind) {
         case Kind::assigned:
         case Kind::single:

@@ -1,0 +1,102 @@
+// Embeds the combined volume picker over two fake camera cards and a fixed
+// disk, and saves it in single mode (a card chosen) and in batch mode (two
+// cards ticked, one with its own folder).
+// Usage: VolumePickerScreenshotDriver <en|zh> <output folder>
+//   writes volumepicker-single-<en|zh>.png and volumepicker-batch-<en|zh>.png
+#include "l10n/L10n.h"
+#include "model/CameraPosition.h"
+#include "model/DestinationPreset.h"
+#include "model/VolumeScanner.h"
+#include "views/volumepicker/VolumePicker.h"
+
+#include "support/EventLoop.h"
+#include "support/FakeVolumePickerHost.h"
+#include "support/MountFixture.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const char* message) {
+    std::fprintf(stderr, "VolumePickerScreenshotDriver: %s\n", message);
+    return 1;
+}
+
+bool save(QWidget& widget, const QString& path) {
+    waitUntil([] { return false; }, 300);
+    const QPixmap shot = widget.grab();
+    if (shot.isNull() || !shot.save(path, "PNG")) return false;
+    std::printf("%s: %dx%d\n", qPrintable(path), shot.width(), shot.height());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: VolumePickerScreenshotDriver <en|zh> <output folder>");
+    const QString language = QString::fromLocal8Bit(argv[1]);
+    if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
+    const QDir output(QString::fromLocal8Bit(argv[2]));
+
+    TempHome home;
+    QApplication app(argc, argv);
+    L10n::setCurrent(language == QLatin1String("zh") ? AppLanguage::chinese : AppLanguage::english);
+
+    MountFixture fx;
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
+                         true);
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-2/block/sdc"), QStringLiteral("sdc1"), QStringLiteral("8:33"),
+                         true);
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/ata1/block/sdd"), QStringLiteral("sdd1"), QStringLiteral("8:49"),
+                         false);
+    fx.addMount(fx.makeMountPoint(QStringLiteral("A001")), QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"),
+                QStringLiteral("8:17"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("B002")), QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"),
+                QStringLiteral("8:33"));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("Archive")), QStringLiteral("ext4"), QStringLiteral("/dev/sdd1"),
+                QStringLiteral("8:49"));
+    fx.writeTable();
+
+    const QString shoot = home.filePath(QStringLiteral("RAID/Shoot_01"));
+    const QString backup = home.filePath(QStringLiteral("RAID/Backup"));
+    QDir().mkpath(shoot);
+    QDir().mkpath(backup);
+    DestinationPreset::saveAll({DestinationPreset(QStringLiteral("Shoot_01"), shoot, {}, {}, true),
+                                DestinationPreset(QStringLiteral("Backup"), backup)});
+
+    VolumeScanner scanner(fx.options());
+    if (!waitUntil([&] { return scanner.volumes().size() == 3 && !scanner.isScanning(); }, 10000))
+        return fail("the fake volumes did not appear");
+    const QList<CameraPosition> cameras = CameraPosition::builtIn();
+    if (!cameras.isEmpty()) {
+        const int scans = scanner.completedScanCount();
+        scanner.setCameraPosition(scanner.volumes().at(0), cameras.at(0));
+        waitUntil([&] { return scanner.completedScanCount() > scans; }, 10000);
+    }
+    const QList<VolumeInfo> volumes = scanner.volumes();
+
+    FakeVolumePickerHost host;
+    host.destination = shoot;
+    host.selected = volumes.at(0);
+    VolumePicker picker(&scanner, host.bindings());
+    picker.resize(520, 100);
+    picker.show();
+    picker.refresh();
+    picker.resize(520, picker.sizeHint().height());
+    if (!save(picker, output.filePath(QStringLiteral("volumepicker-single-%1.png").arg(language))))
+        return fail("could not save the single-mode picture");
+
+    picker.switchToBatchMode();
+    host.ticked = {volumes.at(0).id, volumes.at(1).id};
+    host.cardDestinations = {{volumes.at(1).id, backup}};
+    picker.refresh();
+    picker.resize(520, picker.sizeHint().height());
+    if (!save(picker, output.filePath(QStringLiteral("volumepicker-batch-%1.png").arg(language))))
+        return fail("could not save the batch-mode picture");
+    return 0;
+}
