@@ -106,7 +106,7 @@ protected:
         click(find(QStringLiteral("folderDeleteButton")));
         ASSERT_TRUE(waitStep(CleanupStep::confirm));
         settle();
-        auto* remove = find<QPushButton>(QStringLiteral("permanentDeleteButton"));
+        auto* remove = find<QAbstractButton>(QStringLiteral("permanentDeleteButton"));
         auto* risk = find<QCheckBox>(QStringLiteral("riskCheckBox"));
         auto* phrase = find<QLineEdit>(QStringLiteral("confirmPhraseField"));
         EXPECT_FALSE(remove->isEnabled());
@@ -144,7 +144,7 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     click(clipTick);
     ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 3; }));
     settle();
-    EXPECT_EQ(find<QPushButton>(QStringLiteral("folderDeleteButton"))->text().section(' ', 1),
+    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("folderDeleteButton"))->text().section(' ', 1),
               QStringLiteral("Delete Selected (3 files + 1 empty dirs)"));
     openGate();
 
@@ -156,7 +156,7 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     ASSERT_TRUE(waitUntil([&] { return !view->finalAlert(); }, 2000));
     EXPECT_EQ(view->flow()->step(), CleanupStep::confirm);
     EXPECT_EQ(photosLeft(root), 3);
-    EXPECT_TRUE(find<QPushButton>(QStringLiteral("permanentDeleteButton"))->isEnabled());
+    EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("permanentDeleteButton"))->isEnabled());
 
     alert = openAlert();
     ASSERT_NE(alert, nullptr);

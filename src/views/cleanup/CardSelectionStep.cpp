@@ -135,6 +135,7 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
 
     m_start = new CelebrationButton(QString(), red(), listState);
     m_start->setObjectName(QStringLiteral("startScanButton"));
+    m_start->setMinimumWidth(60);  // a long card name must not widen the pane
     connect(m_start, &QPushButton::clicked, this, [this] { m_pane->flow()->startScan(m_pane->selectedVolumes()); });
     list->addSpacing(10);
     list->addWidget(m_start);

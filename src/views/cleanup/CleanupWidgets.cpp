@@ -81,8 +81,8 @@ void setElidedText(QLabel* label, const QString& text) {
 QString glyph(const QString& symbolName) {
     // Symbols of this pane that the shared table does not draw.
     static const QHash<QString, QString> own{
-        {QStringLiteral("trash.square"), QStringLiteral("🗑")},
-        {QStringLiteral("trash.fill"), QStringLiteral("🗑")},
+        {QStringLiteral("trash.square"), QStringLiteral("⌫")},
+        {QStringLiteral("trash.fill"), QStringLiteral("⌫")},
         {QStringLiteral("trash.slash"), QStringLiteral("⊘")},
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("✖")},
         {QStringLiteral("externaldrive.badge.xmark"), QStringLiteral("⛁")},
@@ -228,4 +228,63 @@ void CleanupProgressBar::paintEvent(QPaintEvent*) {
     fill.setWidth(std::max(6.0, track.width() * m_value));
     painter.setBrush(CardPickerPalette::red());
     painter.drawRoundedRect(fill, 3, 3);
+}
+
+CleanupWrapButton::CleanupWrapButton(QWidget* parent) : QAbstractButton(parent), m_label(new QLabel(this)) {
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void CleanupWrapButton::setLabel(const QString& text) {
+    setText(text);
+    m_label->setText(text);
+    updateGeometry();
+}
+
+void CleanupWrapButton::setLook(const QColor& textColor, const QColor& fill, int pixelSize, QFont::Weight weight,
+                                int verticalPadding, int radius) {
+    m_fill = fill;
+    m_padding = verticalPadding;
+    m_radius = radius;
+    m_label->setGeometry(rect().adjusted(10, m_padding, -10, -m_padding));
+    QFont font = m_label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    m_label->setFont(font);
+    m_label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                               .arg(CardPickerPalette::css(textColor)));
+    updateGeometry();
+    update();
+}
+
+QSize CleanupWrapButton::sizeHint() const {
+    const QSize label = m_label->sizeHint();
+    return {std::min(label.width(), 300) + 20, heightForWidth(std::min(label.width(), 300) + 20)};
+}
+
+QSize CleanupWrapButton::minimumSizeHint() const { return {60, m_label->fontMetrics().height() + 2 * m_padding}; }
+
+int CleanupWrapButton::heightForWidth(int width) const {
+    return m_label->heightForWidth(std::max(1, width - 20)) + 2 * m_padding;
+}
+
+void CleanupWrapButton::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    m_label->setGeometry(rect().adjusted(10, m_padding, -10, -m_padding));
+}
+
+void CleanupWrapButton::paintEvent(QPaintEvent*) {
+    if (m_fill.alpha() == 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_fill);
+    painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
 }

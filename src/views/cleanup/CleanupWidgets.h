@@ -75,3 +75,31 @@ protected:
 private:
     double m_value = 0;
 };
+
+// A full-width button whose label wraps onto more lines instead of widening
+// the pane: a long card name in a delete label must be read whole, not cut.
+class CleanupWrapButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit CleanupWrapButton(QWidget* parent = nullptr);
+    // The label text (also text()) and how the button looks.
+    void setLabel(const QString& text);
+    void setLook(const QColor& textColor, const QColor& fill, int pixelSize, QFont::Weight weight, int verticalPadding,
+                 int radius);
+    QLabel* labelWidget() const { return m_label; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_label;
+    QColor m_fill = Qt::transparent;
+    int m_padding = 8;
+    int m_radius = 6;
+};

@@ -92,12 +92,10 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
                                          " font-size: 12px; font-weight: 500; }")
                               .arg(css(secondary())));
     connect(m_back, &QPushButton::clicked, this, [this] { m_pane->flow()->backToFolders(); });
-    buttons->addWidget(m_back);
-    m_delete = new QPushButton(this);
+    buttons->addWidget(m_back, 0, Qt::AlignVCenter);
+    m_delete = new CleanupWrapButton(this);
     m_delete->setObjectName(QStringLiteral("permanentDeleteButton"));
-    TappablePlainButtonStyle::apply(m_delete);
-    m_delete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_delete, &QPushButton::clicked, this, [this] { m_pane->flow()->requestDelete(); });
+    connect(m_delete, &QAbstractButton::clicked, this, [this] { m_pane->flow()->requestDelete(); });
     buttons->addWidget(m_delete, 1);
     lower->addLayout(buttons);
 }
@@ -337,8 +335,6 @@ void ConfirmStep::refreshLowerArea() {
     m_back->setText(L10n::cleanupGoBack());
     const bool open = CleanupGates::deleteGateOpen(flow->riskAcknowledged(), flow->confirmText(), phrase);
     m_delete->setEnabled(open);
-    m_delete->setText(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::confirmDeleteLabel(*service));
-    m_delete->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
-                                           " padding: 7px 10px; font-size: 12px; font-weight: bold; }")
-                                .arg(css(open ? red() : withAlpha(gray(), 0.3))));
+    m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::confirmDeleteLabel(*service));
+    m_delete->setLook(Qt::white, open ? red() : withAlpha(gray(), 0.3), 12, QFont::Bold, 7, 6);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CleanupView;
+class CleanupWrapButton;
 class QCheckBox;
 class QFrame;
 class QHBoxLayout;
@@ -45,5 +46,5 @@ private:
     QLineEdit* m_phrase = nullptr;
     QLabel* m_hint = nullptr;
     QPushButton* m_back = nullptr;
-    QPushButton* m_delete = nullptr;
+    CleanupWrapButton* m_delete = nullptr;
 };

@@ -171,6 +171,8 @@ void DoneStep::refresh() {
                                                    L10n::cleanupShowInFinderWithName(card.volume.name),
                                                blue());
             show->setObjectName(QStringLiteral("showCardButton"));
+            show->setMinimumWidth(60);  // a long card name must not widen the pane
+            show->setToolTip(card.volume.name.toHtmlEscaped());
             const VolumeInfo volume = card.volume;
             connect(show, &QPushButton::clicked, this, [this, volume] {
                 if (m_pane->scanner()) m_pane->scanner()->revealInFinder(volume);

@@ -83,10 +83,9 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     note->addWidget(m_note, 1);
     layout->addLayout(note);
 
-    m_delete = new QPushButton(this);
+    m_delete = new CleanupWrapButton(this);
     m_delete->setObjectName(QStringLiteral("folderDeleteButton"));
-    TappablePlainButtonStyle::apply(m_delete);
-    connect(m_delete, &QPushButton::clicked, this, [this] { m_pane->flow()->continueToConfirm(); });
+    connect(m_delete, &QAbstractButton::clicked, this, [this] { m_pane->flow()->continueToConfirm(); });
     layout->addWidget(m_delete);
 
     m_back = new QPushButton(this);
@@ -155,9 +154,7 @@ void FolderSelectionStep::refresh() {
     m_note->setText(L10n::cleanupDeleteOnlyFiles());
     const bool enabled = flow->folderStepCanDelete();
     m_delete->setEnabled(enabled);
-    m_delete->setText(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::folderStepDeleteLabel(*service));
-    m_delete->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 7px;"
-                                           " padding: 8px; font-size: 13px; font-weight: 600; }")
-                                .arg(css(enabled ? red() : withAlpha(gray(), 0.3))));
+    m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::folderStepDeleteLabel(*service));
+    m_delete->setLook(Qt::white, enabled ? red() : withAlpha(gray(), 0.3), 13, QFont::DemiBold, 8, 7);
     m_back->setText(glyph(QStringLiteral("arrow.left.circle.fill")) + QLatin1Char(' ') + L10n::cleanupReselectCard());
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class CleanupView;
+class CleanupWrapButton;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -36,6 +37,6 @@ private:
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_lists = nullptr;
     QLabel* m_note = nullptr;
-    QPushButton* m_delete = nullptr;
+    CleanupWrapButton* m_delete = nullptr;
     QPushButton* m_back = nullptr;
 };
