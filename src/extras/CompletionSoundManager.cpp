@@ -134,7 +134,8 @@ void CompletionSoundManager::playErrorSound() {
 }
 
 QFileDialog* CompletionSoundManager::pickCustomSound(QWidget* parent) {
-    if (m_dialog) {
+    // One chooser at a time; a closed one is on its way out.
+    if (m_dialog && m_dialog->isVisible()) {
         m_dialog->raise();
         return m_dialog;
     }

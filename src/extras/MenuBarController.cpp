@@ -109,11 +109,11 @@ void MenuBarController::createStatusItem() {
 
 void MenuBarController::removeStatusItem() {
     if (!m_statusItem) return;
+    m_statusItem->setContextMenu(nullptr);
     m_statusItem->hide();
     m_statusItem.reset();
-    // The menu may be the one that asked for this (its "hide" entry): let it
-    // finish delivering the click first.
-    if (m_menu) m_menu.release()->deleteLater();
+    // The menu stays until the next item replaces it: it may be the one
+    // delivering the click that asked for this (its "hide" entry).
 }
 
 void MenuBarController::updateIcon() {

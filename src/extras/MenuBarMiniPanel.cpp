@@ -43,6 +43,38 @@ QLabel* glyphLabel(const QString& symbol, int points, const QColor& color, QWidg
     return label;
 }
 
+// No font here has a checkered shield, so the header draws its own: a
+// shield outline whose top-left and bottom-right quarters are filled.
+QLabel* shieldLabel(int points, const QColor& color, QWidget* parent) {
+    const qreal ratio = 2.0;
+    const int side = int(points * 4 / 3.0) + 2;
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(1.5, 1, side - 3, side - 2);
+    QPainterPath shield;
+    shield.moveTo(box.center().x(), box.top());
+    shield.lineTo(box.right(), box.top() + box.height() * 0.18);
+    shield.cubicTo(box.right(), box.top() + box.height() * 0.65, box.center().x() + box.width() * 0.25,
+                   box.bottom() - box.height() * 0.1, box.center().x(), box.bottom());
+    shield.cubicTo(box.center().x() - box.width() * 0.25, box.bottom() - box.height() * 0.1, box.left(),
+                   box.top() + box.height() * 0.65, box.left(), box.top() + box.height() * 0.18);
+    shield.closeSubpath();
+    painter.setClipPath(shield);
+    const QPointF middle(box.center().x(), box.top() + box.height() * 0.45);
+    painter.fillRect(QRectF(box.topLeft(), middle), color);
+    painter.fillRect(QRectF(middle, box.bottomRight()), color);
+    painter.setClipping(false);
+    painter.setPen(QPen(color, 1.2));
+    painter.drawPath(shield);
+    painter.end();
+    auto* label = new QLabel(parent);
+    label->setPixmap(pixmap);
+    return label;
+}
+
 void setSecondary(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
@@ -85,7 +117,7 @@ MenuBarMiniPanel::MenuBarMiniPanel(MenuBarController* controller, QWidget* paren
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(glyphLabel(QStringLiteral("shield.checkered"), 16, kBlue, this));
+    header->addWidget(shieldLabel(16, kBlue, this));
     QLabel* name = plainLabel(L10n::aboutAppName(), this, QStringLiteral("miniPanelTitle"));
     name->setFont(sized(name->font(), 13, true));
     header->addWidget(name);

@@ -4,8 +4,11 @@
 
 #include "platform/SettingsStore.h"
 
+#include "support/EventLoop.h"
+
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,12 +179,21 @@ TEST_F(SoundManager, TheChooserTakesAFileAndResetForgetsIt) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->objectName(), QStringLiteral("completionSoundPicker"));
     EXPECT_TRUE(dialog->isVisible());
+    QPointer<QFileDialog> cancelled = dialog;
     dialog->reject();
     EXPECT_FALSE(manager->useCustomSound());
     EXPECT_FALSE(m_store.contains(QStringLiteral("customSoundPath")));
 
+    // Choosing again after a cancel opens a fresh chooser.
+    QPointer<QFileDialog> chooser = manager->pickCustomSound();
+    ASSERT_TRUE(chooser);
+    EXPECT_NE(chooser.data(), cancelled.data());
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(manager->pickCustomSound(), chooser.data());  // one at a time
     const QString file = wave(QStringLiteral("chime.ogg"));
-    emit manager->pickCustomSound()->fileSelected(file);
+    emit chooser->fileSelected(file);
+    chooser->close();
+    EXPECT_TRUE(waitUntil([&] { return cancelled.isNull() && chooser.isNull(); }));
     EXPECT_TRUE(manager->useCustomSound());
     EXPECT_EQ(manager->customSoundPath(), file);
 

@@ -108,7 +108,6 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("arrow.down.right"), QStringLiteral("↘")},
         {QStringLiteral("arrow.right"), QStringLiteral("→")},
         {QStringLiteral("minus"), QStringLiteral("−")},
-        {QStringLiteral("shield.checkered"), QStringLiteral("⛨")},
     };
     return glyphs.value(symbolName, QStringLiteral("●"));
 }
