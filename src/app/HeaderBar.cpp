@@ -2,6 +2,8 @@
 
 #include "app/ContentView.h"
 #include "app/SheetPlaceholders.h"
+#include "platform/SettingsStore.h"
+#include "views/settings/ShortcutPickerView.h"
 #include "app/UpdateService.h"
 #include "l10n/L10n.h"
 #include "platform/BuildInfo.h"
@@ -91,7 +93,7 @@ void HeaderBar::retranslate() {
         connect(action, &QAction::triggered, this, slot);
     };
     add(QStringLiteral("customShortcutAction"), L10n::contentCustomShortcut(),
-        [this] { SheetPlaceholders::open(m_window, SheetPlaceholders::Sheet::shortcutPicker); });
+        [this] { openShortcutPicker(); });
     m_menu->addSeparator();
     add(QStringLiteral("aboutAction"), L10n::contentAboutApp(),
         [this] { SheetPlaceholders::open(m_window, SheetPlaceholders::Sheet::about); });
@@ -105,6 +107,20 @@ void HeaderBar::retranslate() {
         QGuiApplication::clipboard()->setText(BuildInfo::contactEmail());
         m_window->showToast(L10n::contentEmailCopied());
     });
+}
+
+void HeaderBar::openShortcutPicker() {
+    // Bound to the stored start-copy shortcut: each choice is stored at once,
+    // and the destination picker's start key follows the store.
+    SettingsStore& store = SettingsStore::standard();
+    ShortcutPickerView::Bindings bindings;
+    bindings.key = [this] { return m_window->copyShortcutKey(); };
+    bindings.setKey = [&store](const QString& key) { store.setString(QStringLiteral("copyShortcutKey"), key); };
+    bindings.modifierRaw = [this] { return m_window->copyShortcutModifiersRaw(); };
+    bindings.setModifierRaw = [&store](int raw) { store.setInt(QStringLiteral("copyShortcutModifiers"), raw); };
+    auto* sheet = new ShortcutPickerView(std::move(bindings), m_window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
 }
 
 void HeaderBar::openProductPage() {

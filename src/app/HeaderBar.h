@@ -20,6 +20,7 @@ public:
     static void openProductPage();
 
 private:
+    void openShortcutPicker();
     ContentView* m_window;
     QLabel* m_tagline;
     QLabel* m_title;

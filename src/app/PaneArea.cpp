@@ -2,6 +2,7 @@
 
 #include "app/ButtonStyles.h"
 #include "app/ContentView.h"
+#include "app/SheetPlaceholders.h"
 #include "app/SplitClamps.h"
 #include "app/SplitPanelsView.h"
 #include "engine/FileCopier.h"
@@ -13,6 +14,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/DestinationPickerView.h"
+#include "views/settings/SettingsView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -169,6 +171,17 @@ QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
     return picker;
 }
 
+QWidget* PaneArea::buildSettings(QWidget* parent) {
+    ContentView* w = m_window;
+    SettingsViewBindings bindings;
+    bindings.backupURL = [w] { return w->backupURL(); };
+    bindings.setBackupURL = [w](const std::optional<QString>& url) { w->setBackupURL(url); };
+    bindings.revealBackupPicker = [w] { w->revealBackupFolderPicker(); };
+    bindings.openFeedback = [w] { SheetPlaceholders::open(w, SheetPlaceholders::Sheet::feedback); };
+    m_settings = new SettingsView(std::move(bindings), SettingsStore::standard(), parent);
+    return m_settings;
+}
+
 QWidget* PaneArea::buildRight() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("rightPanel"));
@@ -180,27 +193,7 @@ QWidget* PaneArea::buildRight() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* settings = placeholder(QStringLiteral("settingsView"), content);
-    auto* settingsColumn = new QVBoxLayout(settings);
-    settingsColumn->setContentsMargins(12, 10, 12, 10);
-    // The backup folder of the batch: chosen through the window's folder panel.
-    m_backupLabel = new QLabel(settings);
-    m_backupLabel->setObjectName(QStringLiteral("backupFolderLabel"));
-    m_backupLabel->setTextFormat(Qt::PlainText);
-    m_backupLabel->setWordWrap(true);
-    m_backupButton = new QPushButton(settings);
-    m_backupButton->setObjectName(QStringLiteral("addBackupFolderButton"));
-    connect(m_backupButton, &QPushButton::clicked, m_window, &ContentView::revealBackupFolderPicker);
-    m_backupClear = new QPushButton(QStringLiteral("✕"), settings);
-    m_backupClear->setObjectName(QStringLiteral("clearBackupFolderButton"));
-    m_backupClear->setFixedWidth(28);
-    connect(m_backupClear, &QPushButton::clicked, this, [this] { m_window->setBackupURL(std::nullopt); });
-    auto* backupRow = new QHBoxLayout;
-    backupRow->addWidget(m_backupButton, 1);
-    backupRow->addWidget(m_backupClear);
-    settingsColumn->addLayout(backupRow);
-    settingsColumn->addWidget(m_backupLabel);
-    column->addWidget(settings);
+    column->addWidget(buildSettings(content));
 
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
@@ -235,9 +228,5 @@ void PaneArea::refresh() {
     m_cardPicker->setEnabled(copy);
     m_cleanup->setEnabled(!copy);
 
-    m_backupButton->setText(L10n::contentSelectBackupDest());
-    const std::optional<QString>& backup = m_window->backupURL();
-    m_backupLabel->setText(backup.value_or(QString()));
-    m_backupLabel->setVisible(backup.has_value());
-    m_backupClear->setVisible(backup.has_value());
+    m_settings->refreshBackupFolder();
 }

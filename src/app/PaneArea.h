@@ -6,6 +6,7 @@ class ContentView;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class SettingsView;
 class SplitPanelsView;
 
 // The working surface: cards or cleanup on the left (under the mode
@@ -26,6 +27,7 @@ private:
     QWidget* buildMiddle();
     QWidget* buildDestinationPicker(QWidget* parent);
     QWidget* buildRight();
+    QWidget* buildSettings(QWidget* parent);
     static QWidget* placeholder(const QString& objectName, QWidget* parent);
 
     ContentView* m_window;
@@ -36,7 +38,5 @@ private:
     QStackedWidget* m_leftStack = nullptr;
     QWidget* m_cardPicker = nullptr;
     QWidget* m_cleanup = nullptr;
-    QLabel* m_backupLabel = nullptr;
-    QPushButton* m_backupButton = nullptr;
-    QPushButton* m_backupClear = nullptr;
+    SettingsView* m_settings = nullptr;
 };

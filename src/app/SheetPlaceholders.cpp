@@ -15,10 +15,6 @@ void open(QWidget* window, Sheet sheet) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QString title;
     switch (sheet) {
-    case Sheet::shortcutPicker:
-        dialog->setObjectName(QStringLiteral("shortcutPickerSheet"));
-        title = L10n::contentCustomShortcut();
-        break;
     case Sheet::about:
         dialog->setObjectName(QStringLiteral("aboutSheet"));
         title = L10n::contentAboutApp();

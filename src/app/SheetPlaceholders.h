@@ -2,12 +2,12 @@
 
 class QWidget;
 
-// The sheets of the shortcut picker, About, Help and Feedback belong to
+// The sheets of About, Help and Feedback belong to
 // their own views; until those exist the window opens a plain sheet in
 // their place.
 namespace SheetPlaceholders {
 
-enum class Sheet { shortcutPicker, about, help, feedback };
+enum class Sheet { about, help, feedback };
 
 void open(QWidget* window, Sheet sheet);
 

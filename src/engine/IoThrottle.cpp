@@ -18,7 +18,12 @@ bool IoThrottle::acquire(qint64 bytes, const std::atomic<bool>* cancel) {
         // number of workers together never go faster than the limit.
         QMutexLocker locker(&m_mutex);
         const double now = double(m_clock->nowMs());
-        const double start = std::max(now, m_paidUntilMs);
+        // Waits end on whole milliseconds and a little late: slots missed by
+        // that much are still owed, or small writes (a card of stills, short
+        // chunks) would run far below the limit the user set. After a longer
+        // pause the timeline starts again from now, so idle time never turns
+        // into a burst.
+        const double start = now - m_paidUntilMs <= kCatchUpMs ? m_paidUntilMs : now;
         waitUntil = start;
         m_paidUntilMs = start + double(bytes) * 1000.0 / double(limit);
     }

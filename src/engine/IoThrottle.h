@@ -23,6 +23,8 @@ public:
 
     // The largest slice a writer should ask for at once, so the pace stays even.
     static constexpr qint64 kSliceBytes = 1 << 20;
+    // How late a writer may come back and still use its slot.
+    static constexpr double kCatchUpMs = 5.0;
 
 private:
     EngineClock* m_clock;

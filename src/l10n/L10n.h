@@ -622,6 +622,19 @@ public:
     static QString settingsReportBug();
     static QString settingsFeatureSuggestion();
     static QString settingsFeedbackNote();
+    // Settings pane: outcomes the pane reports itself (L10n_SettingsPane.cpp)
+    static QString settingsNotificationSent();
+    static QString settingsNotificationUnavailable();
+    static QString templateManagerListRescued(const QString& path);
+    // Start-copy shortcut picker: the same English texts in both languages
+    static QString shortcutPickerTitle();
+    static QString shortcutPickerDone();
+    static QString shortcutPickerCurrent();
+    static QString shortcutPickerStartCopy();
+    static QString shortcutPickerInUse();
+    static QString shortcutPickerSuggestions();
+    static QString shortcutPickerModifierKeys();
+    static QString shortcutPickerKey();
 
     // ===== Main window (L10n_Content.cpp) =====
     // Header bar

@@ -183,6 +183,8 @@ QList<FolderStructureTemplate> FolderStructureTemplate::loadUserTemplates() {
     return *templates;
 }
 
+bool FolderStructureTemplate::userTemplatesUnreadable() { return storedUserList().unreadable; }
+
 void FolderStructureTemplate::saveUserTemplates(const QList<FolderStructureTemplate>& templates) {
     rescueUnreadableUserList();
     store().setData(userTemplatesKey(), encodeList(templates));

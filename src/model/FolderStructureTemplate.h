@@ -44,6 +44,9 @@ struct FolderStructureTemplate {
     // anything replaces or removes it, its bytes are kept aside in the
     // configuration folder.
     static QList<FolderStructureTemplate> loadUserTemplates();
+    // Whether something is stored under the user list that cannot be read
+    // as one; the next save keeps those bytes aside before replacing them.
+    static bool userTemplatesUnreadable();
     static void saveUserTemplates(const QList<FolderStructureTemplate>& templates);
     static QSet<QString> loadDeletedBuiltInKeys();
     static void saveDeletedBuiltInKeys(const QSet<QString>& keys);

@@ -50,6 +50,22 @@ TEST(IoThrottle, BytesGrantedStayUnderTheLimitAcrossCallers) {
     EXPECT_NEAR(double(clock.nowMs() - start) / 1000.0, 40.0 * IoThrottle::kSliceBytes / limit - 0.26, 0.05);
 }
 
+// Writes far smaller than a millisecond's worth go at the limit, not at the
+// pace of whole-millisecond waits.
+TEST(IoThrottle, SmallWritesAreGrantedAtTheLimitItself) {
+    for (const qint64 limit : {qint64(64'000'000), qint64(1024'000'000)}) {
+        FakeEngineClock clock;
+        IoThrottle throttle(clock);
+        throttle.setLimit(limit);
+        const qint64 start = clock.nowMs();
+        constexpr qint64 kSmall = 16 * 1024;
+        constexpr int kCount = 2000;
+        for (int i = 0; i < kCount; ++i) ASSERT_TRUE(throttle.acquire(kSmall));
+        const double expectedMs = double(kSmall) * kCount * 1000.0 / double(limit);
+        EXPECT_NEAR(double(clock.nowMs() - start), expectedMs, 2.0) << limit;
+    }
+}
+
 TEST(IoThrottle, CancelEndsAWait) {
     FakeEngineClock clock;
     IoThrottle throttle(clock);

@@ -1,0 +1,54 @@
+#include "views/settings/SegmentedPicker.h"
+
+#include "views/cardpicker/CardPickerPalette.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+using namespace CardPickerPalette;
+
+SegmentedPicker::SegmentedPicker(const QList<int>& values, QWidget* parent) : QWidget(parent), m_values(values) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int i = 0; i < values.size(); ++i) {
+        const int v = values.at(i);
+        auto* b = new QPushButton(QString::number(v), this);
+        b->setObjectName(QStringLiteral("segment_%1").arg(v));
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setMinimumWidth(26);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        const QString left = i == 0 ? QStringLiteral("5px") : QStringLiteral("0");
+        const QString right = i == values.size() - 1 ? QStringLiteral("5px") : QStringLiteral("0");
+        b->setStyleSheet(QStringLiteral(
+            "QPushButton { font-size: 11px; padding: 2px 6px; color: palette(window-text);"
+            " background: %1; border: 1px solid %2; border-top-left-radius: %3; border-bottom-left-radius: %3;"
+            " border-top-right-radius: %4; border-bottom-right-radius: %4; }"
+            "QPushButton:checked { background: %5; color: white; border-color: %5; }")
+                             .arg(css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.15)), left, right,
+                                  css(blue())));
+        connect(b, &QPushButton::clicked, this, [this, v] {
+            mark(v);
+            emit chosen(v);
+        });
+        m_segments << b;
+        row->addWidget(b);
+    }
+}
+
+void SegmentedPicker::setValue(qint64 value) {
+    mark(m_values.contains(int(value)) && value == qint64(int(value)) ? std::optional<int>(int(value)) : std::nullopt);
+}
+
+std::optional<int> SegmentedPicker::value() const { return m_value; }
+
+QPushButton* SegmentedPicker::segment(int value) const {
+    const qsizetype i = m_values.indexOf(value);
+    return i < 0 ? nullptr : m_segments.at(i);
+}
+
+void SegmentedPicker::mark(std::optional<int> value) {
+    m_value = value;
+    for (int i = 0; i < m_values.size(); ++i) m_segments.at(i)->setChecked(value && *value == m_values.at(i));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QPushButton;
+
+// A row of joined segments, one per value; the segment of the shown value
+// is marked, and a value that matches no segment marks none.
+class SegmentedPicker : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentedPicker(const QList<int>& values, QWidget* parent = nullptr);
+
+    // Marks the segment of `value`; no segment when it is none of them.
+    void setValue(qint64 value);
+    std::optional<int> value() const;
+    // The segment of `value` ("segment_<value>").
+    QPushButton* segment(int value) const;
+
+signals:
+    // The user chose a segment.
+    void chosen(int value);
+
+private:
+    void mark(std::optional<int> value);
+
+    QList<int> m_values;
+    QList<QPushButton*> m_segments;
+    std::optional<int> m_value;
+};

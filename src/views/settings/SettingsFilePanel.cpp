@@ -1,0 +1,54 @@
+#include "views/settings/SettingsFilePanel.h"
+
+#include <QFileDialog>
+
+#include <memory>
+
+namespace {
+
+SettingsFilePanel* g_override = nullptr;
+
+void openPanel(QFileDialog* dialog, const SettingsFileRequest& request, SettingsFilePanel::Completion done) {
+    dialog->setObjectName(request.objectName);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(request.title);
+    dialog->setLabelText(QFileDialog::LookIn, request.message);
+    dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
+    // finished() comes once for every way the panel closes.
+    auto completion = std::make_shared<SettingsFilePanel::Completion>(std::move(done));
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, completion](int result) {
+        if (!*completion) return;
+        const SettingsFilePanel::Completion call = std::exchange(*completion, nullptr);
+        const QStringList files = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !files.isEmpty() && !files.first().isEmpty())
+            call(files.first());
+        else
+            call(std::nullopt);
+    });
+    dialog->open();
+}
+
+}  // namespace
+
+SettingsFilePanel& SettingsFilePanel::shared() {
+    static DialogSettingsFilePanel dialogs;
+    return g_override ? *g_override : dialogs;
+}
+
+void SettingsFilePanel::setShared(SettingsFilePanel* panel) { g_override = panel; }
+
+void DialogSettingsFilePanel::chooseSaveFile(QWidget* parent, const SettingsFileRequest& request, Completion done) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("json"));
+    dialog->selectFile(request.proposedName);
+    openPanel(dialog, request, std::move(done));
+}
+
+void DialogSettingsFilePanel::chooseOpenFile(QWidget* parent, const SettingsFileRequest& request, Completion done) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    openPanel(dialog, request, std::move(done));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class SettingsStore;
+
+// The settings file: the pane's twelve settings as one JSON object, carried
+// from one machine to another.
+namespace SettingsTransfer {
+
+// A settings file is a few hundred bytes; anything larger than this is not
+// one, and reading it is refused before it can fill the memory.
+inline constexpr qint64 kMaxImportBytes = 1 << 20;
+
+// The twelve settings as the pane shows them (the default for a key never
+// written), values as stored.
+QJsonObject snapshot(const SettingsStore& store);
+// Pretty-printed, members in ascending key order.
+QByteArray encode(const QJsonObject& snapshot);
+
+// "yyyyMMdd-HHmm" of `when`, and the proposed file name built from it.
+QString dateStamp(const QDateTime& when);
+QString proposedFileName(const QDateTime& when);
+
+// Writes the file through a temporary file and a rename, so a failed export
+// leaves an earlier file of that name whole. Empty on success, else the reason.
+QString write(const QString& path, const QByteArray& bytes);
+
+// Reads a chosen file only when it is a regular file of at most
+// kMaxImportBytes: a FIFO, a device or a huge file is refused without
+// waiting on it. The reason goes to `error`.
+std::optional<QByteArray> read(const QString& path, QString* error = nullptr);
+
+// Stores every one of the twelve keys present with a value of its kind
+// (texts as JSON strings, integers as whole numbers that fit 64 bits or
+// true/false, switches as true/false or 0/1), as it stands; other members
+// and values are passed over. Returns the keys written, in the pane's
+// order; bytes that are not a JSON object write nothing.
+QStringList apply(const QByteArray& bytes, SettingsStore& store);
+
+}  // namespace SettingsTransfer

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class SettingsStore;
+
+// The twelve settings the pane shows, exports and imports, each with the one
+// default the engine and the window apply too (EngineSettings), so on a
+// fresh install the pane never shows a value other than the one in force.
+namespace SettingsValues {
+
+enum class Kind { text, integer, boolean };
+
+struct Setting {
+    QString key;
+    Kind kind;
+    QVariant fallback;  // the registered default, never written by the pane
+};
+
+// In the pane's order: verificationMode, autoEjectAfterCopy, copyParallelism,
+// verifyParallelism, batchConcurrency, checksumAlgorithm, mediaOnlyCopy,
+// todayOnly, keepParentDir, showNetworkVolumes, completionSound, ioThrottleMB.
+const QList<Setting>& all();
+
+// The value the pane shows: what is stored under the key when it has the
+// key's kind, else the default. Reading writes nothing.
+QVariant shown(const SettingsStore& store, const Setting& setting);
+QString shownText(const SettingsStore& store, const QString& key);
+qint64 shownInteger(const SettingsStore& store, const QString& key);
+bool shownBool(const SettingsStore& store, const QString& key);
+
+// The four widths the parallelism pickers offer.
+const QList<int>& parallelismChoices();
+
+// The throttle slider: 0 to 1024 MB/s in steps of 64.
+inline constexpr int kThrottleMaximum = 1024;
+inline constexpr int kThrottleStep = 64;
+// The slider stop for a stored value: clamped to the slider's range, so an
+// imported 100000 or -5 puts the thumb at an end while the text shows the
+// stored number.
+int throttleSliderStop(qint64 storedMB);
+int throttleValueOfStop(int stop);
+// "Unlimited" for exactly 0, else the number as stored followed by " MB/s".
+QString throttleText(qint64 storedMB);
+
+}  // namespace SettingsValues

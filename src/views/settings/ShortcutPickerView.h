@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/ShortcutConflictDetector.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QHBoxLayout;
+
+// The sheet that chooses the start-copy shortcut: one key of A–Z and 0–9
+// with one of four modifier sets. Every choice is stored at once through the
+// bindings; the sheet probes whether the combination is taken on the
+// desktop, shows it in red with a banner when it is, and offers free
+// alternatives that apply with one click. A taken combination can still be
+// kept.
+class ShortcutPickerView : public QDialog {
+    Q_OBJECT
+public:
+    struct Bindings {
+        std::function<QString()> key;
+        std::function<void(const QString&)> setKey;
+        std::function<int()> modifierRaw;
+        std::function<void(int)> setModifierRaw;
+    };
+    struct ModifierChoice {
+        QString symbol;  // as the detector names it ("Ctrl+Shift")
+        int raw;
+        QString label;   // as the radio button reads ("Ctrl + Shift")
+    };
+
+    explicit ShortcutPickerView(Bindings bindings, QWidget* parent = nullptr);
+
+    static const QList<ModifierChoice>& modifierOptions();
+    static const QStringList& availableKeys();
+    // The symbol of a stored modifier set; "Ctrl" for one the sheet does not offer.
+    static QString currentSymbol(int modifierRaw);
+    // The badge text: the modifier symbol, then the key upper-cased.
+    static QString currentDisplay(const QString& key, int modifierRaw);
+
+    bool conflictDetected() const { return m_conflict; }
+    const QList<ShortcutConflictDetector::Suggestion>& alternatives() const { return m_alternatives; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void chooseKey(const QString& key);
+    void chooseModifier(int raw);
+    void applySuggestion(const ShortcutConflictDetector::Suggestion& suggestion);
+    void refreshConflict();
+    void redraw();
+
+    Bindings m_bindings;
+    bool m_conflict = false;
+    QList<ShortcutConflictDetector::Suggestion> m_alternatives;
+
+    QLabel* m_badge = nullptr;
+    QLabel* m_warning = nullptr;
+    QFrame* m_banner = nullptr;
+    QLabel* m_suggestionsTitle = nullptr;
+    QWidget* m_suggestionRow = nullptr;
+    QHBoxLayout* m_suggestionLayout = nullptr;
+    QButtonGroup* m_modifierGroup = nullptr;
+    QList<QPushButton*> m_keyCells;
+};

@@ -1,0 +1,68 @@
+#include "app/ContentView.h"
+#include "l10n/L10n.h"
+#include "platform/SettingsStore.h"
+#include "views/settings/ShortcutPickerView.h"
+
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+#include "support/WindowFakes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FreeKeys : public HotKeyProbe {
+public:
+    bool canRegister(QChar, int) override { return true; }
+};
+
+// The header's "Custom Shortcut" opens the picker on the stored shortcut;
+// what it stores is the key the window starts a copy with.
+TEST(ShortcutPickerInWindow, TheChosenShortcutIsStoredAndStartsTheCopy) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    ShortcutConflictDetector::setProbe(std::make_shared<FreeKeys>());
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    const VolumeInfo card(QStringLiteral("/media/u/A001"), QStringLiteral("A001"), 1'000, 500, true, true, false,
+                          QStringLiteral("exfat"), std::nullopt);
+    volumes->setVolumes({card});
+    ContentView window(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
+    window.resize(1200, 640);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.setDestinationURL(QStringLiteral("/srv/Footage"));
+    window.setBatchSelectedVolumes({card.id});
+
+    auto* action = window.findChild<QAction*>(QStringLiteral("customShortcutAction"));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    auto* sheet = window.findChild<ShortcutPickerView*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->isVisible());
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("keyCell_B")), Qt::LeftButton);
+    QTest::mouseClick(sheet->findChild<QRadioButton*>(QStringLiteral("modifier_18")), Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_EQ(SettingsStore::standard().stringValue(QStringLiteral("copyShortcutKey")), "b");
+    EXPECT_EQ(SettingsStore::standard().intValue(QStringLiteral("copyShortcutModifiers")), 18);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("shortcutPickerDone")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window.findChild<ShortcutPickerView*>() == nullptr; }, 2000));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000));
+
+    // The old keys start nothing; the new ones open the confirmation.
+    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(window.showPreCopyConfirm());
+    QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window.showPreCopyConfirm());
+
+    ShortcutConflictDetector::setProbe(nullptr);
+    L10n::setCurrent(AppLanguage::system);
+}
+
+}  // namespace
