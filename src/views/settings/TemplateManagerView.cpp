@@ -1,15 +1,19 @@
 #include "views/settings/TemplateManagerView.h"
 
 #include "l10n/L10n.h"
+#include "platform/AppPaths.h"
+#include "platform/TextUtil.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
-#include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUuid>
 #include <QVBoxLayout>
 
 using namespace CardPickerPalette;
@@ -47,6 +51,20 @@ QFont mono(const QFont& base, int pixelSize) {
     return f;
 }
 
+QPushButton* textButton(QWidget* parent, const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
+                        const QString& objectName) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px;"
+                                    " font-weight: %3; padding: 2px 4px; }")
+                         .arg(css(color))
+                         .arg(pixelSize)
+                         .arg(weight == QFont::Medium ? 500 : 400));
+    return b;
+}
+
 }  // namespace
 
 TemplateManagerView::TemplateManagerView(KeyBinding folderStructureKey, QWidget* parent)
@@ -69,6 +87,7 @@ TemplateManagerView::TemplateManagerView(KeyBinding folderStructureKey, QWidget*
     auto* title = label(this, 15, QFont::DemiBold, primary(), QStringLiteral("templateManagerTitle"));
     title->setText(L10n::templateManagerTitle());
     header->addWidget(icon);
+    header->addSpacing(6);
     header->addWidget(title);
     header->addStretch(1);
     column->addLayout(header);
@@ -82,9 +101,21 @@ TemplateManagerView::TemplateManagerView(KeyBinding folderStructureKey, QWidget*
     auto* hintText = label(this, 10, QFont::Normal, secondary());
     hintText->setText(L10n::templateManagerHint());
     hintText->setWordWrap(true);
-    hint->addWidget(info);
+    hint->addWidget(info, 0, Qt::AlignTop);
     hint->addWidget(hintText, 1);
+    QPushButton* resetAll = textButton(this,
+                                       SymbolGlyphs::glyph(QStringLiteral("arrow.counterclockwise")) +
+                                           QStringLiteral(" ") + L10n::templateManagerResetAll(),
+                                       10, QFont::Medium, orange(), QStringLiteral("restoreAllTemplatesButton"));
+    connect(resetAll, &QPushButton::clicked, this, &TemplateManagerView::restoreAllDefaults);
+    hint->addWidget(resetAll, 0, Qt::AlignTop);
     column->addLayout(hint);
+
+    m_rescueNote = label(this, 10, QFont::Medium, orange(), QStringLiteral("templateRescueNote"));
+    m_rescueNote->setWordWrap(true);
+    m_rescueNote->setContentsMargins(16, 0, 16, 8);
+    m_rescueNote->hide();
+    column->addWidget(m_rescueNote);
     column->addWidget(divider(this));
 
     auto* scroll = new QScrollArea(this);
@@ -103,15 +134,23 @@ TemplateManagerView::TemplateManagerView(KeyBinding folderStructureKey, QWidget*
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 10, 16, 10);
+    QPushButton* add = textButton(this, QStringLiteral("+ ") + L10n::templateManagerAddNew(), 12, QFont::Medium, blue(),
+                                  QStringLiteral("addTemplateButton"));
+    connect(add, &QPushButton::clicked, this, &TemplateManagerView::prepareNewTemplate);
+    footer->addWidget(add);
+    footer->addStretch(1);
+    m_restoreHidden = textButton(this, QString(), 10, QFont::Normal, secondary(), QStringLiteral("restoreHiddenButton"));
+    connect(m_restoreHidden, &QPushButton::clicked, this, &TemplateManagerView::restoreHidden);
+    footer->addWidget(m_restoreHidden);
+    footer->addSpacing(8);
     m_count = label(this, 10, QFont::Normal, secondary(), QStringLiteral("templateManagerCount"));
+    footer->addWidget(m_count);
     // The sheet has no action of its own to close with; this is the
     // conventional way out, as Escape is.
     auto* close = new QPushButton(L10n::close(), this);
     close->setObjectName(QStringLiteral("templateManagerClose"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    footer->addStretch(1);
-    footer->addWidget(m_count);
     footer->addSpacing(12);
     footer->addWidget(close);
     column->addLayout(footer);
@@ -130,6 +169,12 @@ void TemplateManagerView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+ClickableRow* TemplateManagerView::row(const QString& key) const {
+    for (int i = 0; i < m_templates.size(); ++i)
+        if (m_templates.at(i).key == key) return m_rows.at(i);
+    return nullptr;
+}
+
 void TemplateManagerView::refreshTemplates() {
     m_rows.clear();
     // Rows and their dividers go; the closing stretch stays. Not deleted at
@@ -137,6 +182,7 @@ void TemplateManagerView::refreshTemplates() {
     while (m_listLayout->count() > 1) {
         QLayoutItem* item = m_listLayout->takeAt(0);
         if (QWidget* widget = item->widget()) {
+            widget->setObjectName(QString());
             widget->hide();
             widget->deleteLater();
         }
@@ -145,28 +191,46 @@ void TemplateManagerView::refreshTemplates() {
     m_templates = FolderStructureTemplate::allPresets();
     int at = 0;
     for (const FolderStructureTemplate& t : std::as_const(m_templates)) {
-        ClickableRow* row = buildRow(t);
-        m_rows.append(row);
-        m_listLayout->insertWidget(at++, row);
+        ClickableRow* r = buildRow(t);
+        m_rows.append(r);
+        m_listLayout->insertWidget(at++, r);
         m_listLayout->insertWidget(at++, divider(m_list, 44));
     }
     m_count->setText(L10n::templateManagerCount(static_cast<int>(m_templates.size())));
+    // The footer follows the stored hidden set, whoever changed it.
+    const int hidden = static_cast<int>(FolderStructureTemplate::loadDeletedBuiltInKeys().size());
+    m_restoreHidden->setText(L10n::templateManagerRestoreHidden(hidden));
+    m_restoreHidden->setVisible(hidden > 0);
     markChosen();
 }
 
-ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
-    auto* row = new ClickableRow(m_list);
-    row->setObjectName(QStringLiteral("templateRow_") + t.key);
-    row->content()->setContentsMargins(16, 8, 16, 8);
-    row->content()->setSpacing(8);
+QPushButton* TemplateManagerView::rowButton(QWidget* row, const QString& symbol, int pixelSize, const QColor& color,
+                                            const QString& help, const QString& objectName) {
+    auto* b = new QPushButton(SymbolGlyphs::glyph(symbol), row);
+    b->setObjectName(objectName);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(help.toHtmlEscaped());
+    b->setFixedSize(22, 22);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px; }")
+                         .arg(css(color))
+                         .arg(pixelSize + 2));
+    return b;
+}
 
-    auto* icon = label(row, 13, QFont::Normal, t.isFlat ? secondary() : blue());
+ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
+    auto* r = new ClickableRow(m_list);
+    r->setObjectName(QStringLiteral("templateRow_") + t.key);
+    r->content()->setContentsMargins(16, 8, 16, 8);
+    r->content()->setSpacing(8);
+
+    auto* icon = label(r, 13, QFont::Normal, t.isFlat ? secondary() : blue());
     icon->setText(SymbolGlyphs::glyph(t.iconName));
     icon->setFixedWidth(20);
     icon->setAlignment(Qt::AlignCenter);
-    row->addPart(icon);
+    r->addPart(icon);
 
-    auto* texts = new QWidget(row);
+    auto* texts = new QWidget(r);
     auto* lines = new QVBoxLayout(texts);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
@@ -175,17 +239,19 @@ ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
     auto* name = label(texts, 12, QFont::DemiBold, primary(), QStringLiteral("templateRowName"));
     name->setText(t.name);
     first->addWidget(name);
-    switch (rowClass(t, m_builtInKeys)) {
+    const RowClass kind = rowClass(t, m_builtInKeys);
+    switch (kind) {
     case RowClass::builtIn: first->addWidget(badge(texts, L10n::templateManagerBuiltIn(), secondary())); break;
     case RowClass::modifiedBuiltIn: first->addWidget(badge(texts, L10n::templateManagerModified(), orange())); break;
     case RowClass::user: first->addWidget(badge(texts, L10n::templateCustomName(), blue())); break;
     }
     first->addStretch(1);
     lines->addLayout(first);
-    auto* description = label(texts, 10, QFont::Normal, secondary());
+    auto* description = label(texts, 10, QFont::Normal, secondary(), QStringLiteral("templateRowDescription"));
     description->setText(t.description);
     lines->addWidget(description);
-    if (t.key == QLatin1String("custom")) {
+    const bool runtimeInput = t.key == QLatin1String("custom");
+    if (runtimeInput) {
         auto* runtime = label(texts, 10, QFont::Normal, withAlpha(named(QStringLiteral("purple")), 0.7),
                               QStringLiteral("templateRowPattern"));
         runtime->setFont(mono(runtime->font(), 10));
@@ -198,10 +264,36 @@ ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
         pattern->setText(t.pattern);
         lines->addWidget(pattern);
     }
-    row->addPart(texts, 1);
+    r->addPart(texts, 1);
+
+    // The buttons keep their own clicks; the rest of the row chooses.
+    if (!runtimeInput) {
+        QPushButton* edit = rowButton(r, QStringLiteral("pencil"), 11, blue(), L10n::templateManagerEdit(),
+                                      QStringLiteral("templateEditButton"));
+        connect(edit, &QPushButton::clicked, this, [this, t] { prepareEdit(t); });
+        r->content()->addWidget(edit);
+    }
     const QString key = t.key;
-    connect(row, &QAbstractButton::clicked, this, [this, key] { choose(key); });
-    return row;
+    if (kind == RowClass::modifiedBuiltIn) {
+        QPushButton* restore = rowButton(r, QStringLiteral("arrow.counterclockwise"), 10, orange(),
+                                         L10n::templateManagerRestoreDefault(), QStringLiteral("templateRestoreButton"));
+        connect(restore, &QPushButton::clicked, this, [this, key] { restoreDefault(key); });
+        r->content()->addWidget(restore);
+    }
+    if (kind == RowClass::user && !runtimeInput) {
+        QPushButton* remove = rowButton(r, QStringLiteral("trash"), 10, red(), L10n::templateManagerDeleteTitle(),
+                                        QStringLiteral("templateDeleteButton"));
+        connect(remove, &QPushButton::clicked, this, [this, t] { askDelete(t); });
+        r->content()->addWidget(remove);
+    }
+    if (kind == RowClass::builtIn) {
+        QPushButton* hideButton = rowButton(r, QStringLiteral("eye.slash"), 10, withAlpha(secondary(), 0.4),
+                                            L10n::templateManagerHide(), QStringLiteral("templateHideButton"));
+        connect(hideButton, &QPushButton::clicked, this, [this, key] { hide(key); });
+        r->content()->addWidget(hideButton);
+    }
+    connect(r, &QAbstractButton::clicked, this, [this, key] { choose(key); });
+    return r;
 }
 
 void TemplateManagerView::choose(const QString& key) {
@@ -216,4 +308,120 @@ void TemplateManagerView::markChosen() {
         m_rows.at(i)->setBackground(isChosen ? withAlpha(blue(), 0.06) : QColor(Qt::transparent), 0);
         m_rows.at(i)->setProperty("chosen", isChosen);
     }
+}
+
+// ---- Actions ----
+
+void TemplateManagerView::changeUserList(const std::function<void()>& change) {
+    const bool unreadable = FolderStructureTemplate::userTemplatesUnreadable();
+    change();
+    if (!unreadable) return;
+    m_rescueNote->setText(L10n::templateManagerListRescued(AppPaths::configDir()));
+    m_rescueNote->show();
+}
+
+void TemplateManagerView::hide(const QString& key) {
+    QSet<QString> hidden = FolderStructureTemplate::loadDeletedBuiltInKeys();
+    hidden.insert(key);
+    FolderStructureTemplate::saveDeletedBuiltInKeys(hidden);
+    if (m_key.get && m_key.set && m_key.get() == key) m_key.set(QStringLiteral("flat"));
+    refreshTemplates();
+}
+
+void TemplateManagerView::restoreDefault(const QString& key) {
+    changeUserList([&] { FolderStructureTemplate::resetBuiltInToDefault(key); });
+    refreshTemplates();
+}
+
+void TemplateManagerView::restoreAllDefaults() {
+    changeUserList([] { FolderStructureTemplate::resetAllToDefaults(); });
+    refreshTemplates();
+}
+
+void TemplateManagerView::restoreHidden() {
+    FolderStructureTemplate::saveDeletedBuiltInKeys({});
+    refreshTemplates();
+}
+
+void TemplateManagerView::askDelete(const FolderStructureTemplate& folderTemplate) {
+    m_showDeleteConfirm = folderTemplate;
+    if (m_deleteAlert) m_deleteAlert->close();
+    auto* alert = new QMessageBox(QMessageBox::Warning, L10n::templateManagerDeleteTitle(),
+                                  L10n::templateManagerDeleteConfirm(folderTemplate.name), QMessageBox::NoButton, this);
+    alert->setObjectName(QStringLiteral("templateDeleteAlert"));
+    alert->setTextFormat(Qt::PlainText);  // the name is the user's own text
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(L10n::cancel(), QMessageBox::RejectRole)->setObjectName(QStringLiteral("templateDeleteCancel"));
+    QPushButton* confirm = alert->addButton(L10n::delete_(), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("templateDeleteConfirm"));
+    // The alert has closed (and cleared the pending template) by the time
+    // its button reports the click, so the template travels with it.
+    connect(confirm, &QPushButton::clicked, this, [this, folderTemplate] { confirmDeleteTemplate(folderTemplate); });
+    // Every way the alert closes leaves nothing pending.
+    connect(alert, &QDialog::finished, this, [this] { m_showDeleteConfirm.reset(); });
+    m_deleteAlert = alert;
+    alert->open();
+}
+
+void TemplateManagerView::confirmDeleteTemplate(const FolderStructureTemplate& folderTemplate) {
+    changeUserList([&] {
+        QList<FolderStructureTemplate> saved = FolderStructureTemplate::loadUserTemplates();
+        saved.removeIf([&](const FolderStructureTemplate& t) { return t.key == folderTemplate.key; });
+        FolderStructureTemplate::saveUserTemplates(saved);
+    });
+    if (m_key.get && m_key.set && m_key.get() == folderTemplate.key) m_key.set(QStringLiteral("flat"));
+    refreshTemplates();
+}
+
+void TemplateManagerView::prepareNewTemplate() {
+    TemplateEditorView::Draft draft;
+    draft.key = QStringLiteral("user_") +
+                QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(8);
+    openEditor(draft, true);
+}
+
+void TemplateManagerView::prepareEdit(const FolderStructureTemplate& t) {
+    TemplateEditorView::Draft draft;
+    draft.key = t.key;
+    draft.name = t.name;
+    draft.description = t.description;
+    draft.pattern = t.pattern;
+    draft.dateFormat = t.dateFormat;
+    draft.iconName = t.iconName;
+    draft.isFlat = t.isFlat;
+    openEditor(draft, false);
+}
+
+void TemplateManagerView::openEditor(const TemplateEditorView::Draft& draft, bool isNew) {
+    if (m_editor) m_editor->close();
+    auto* editor = new TemplateEditorView(
+        draft, isNew, [this](const TemplateEditorView::Draft& saved) { saveTemplateEdits(saved); }, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor = editor;
+    editor->open();
+}
+
+void TemplateManagerView::saveTemplateEdits(const TemplateEditorView::Draft& draft) {
+    const QString name = TextUtil::trimSpacesAndTabs(draft.name);
+    if (name.isEmpty()) return;
+    const QString description = TextUtil::trimSpacesAndTabs(draft.description);
+    FolderStructureTemplate saved;
+    saved.key = draft.key;
+    saved.name = name;
+    saved.description = description.isEmpty() ? name : description;
+    saved.pattern = TextUtil::trimSpacesAndTabs(draft.pattern);
+    saved.dateFormat = draft.dateFormat;
+    saved.iconName = draft.iconName;
+    saved.isFlat = draft.isFlat;
+    saved.userDefined = true;
+    saved.uppercaseOutput = false;
+    changeUserList([&] {
+        QList<FolderStructureTemplate> list = FolderStructureTemplate::loadUserTemplates();
+        list.removeIf([&](const FolderStructureTemplate& t) { return t.key == draft.key; });
+        list.append(saved);
+        FolderStructureTemplate::saveUserTemplates(list);
+    });
+    QSet<QString> hidden = FolderStructureTemplate::loadDeletedBuiltInKeys();
+    if (hidden.remove(draft.key)) FolderStructureTemplate::saveDeletedBuiltInKeys(hidden);
+    refreshTemplates();
 }
