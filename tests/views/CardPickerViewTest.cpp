@@ -7,6 +7,8 @@
 #include "views/cardpicker/CardRowView.h"
 #include "views/cardpicker/CardSource.h"
 #include "views/cardpicker/MediaStatsSection.h"
+#include "views/settings/CameraPresetManagerView.h"
+#include "views/settings/EditPresetView.h"
 #include "views/shared/QuickAddCameraDialog.h"
 
 #include "support/EventLoop.h"
@@ -385,6 +387,37 @@ TEST_F(CardPickerViewTest, QuickAddCameraTrimsAddsAndAssigns) {
     EXPECT_EQ(presets.last().colorName, QStringLiteral("orange"));
     ASSERT_TRUE(source.cards.at(1).cameraPosition.has_value());
     EXPECT_EQ(source.cards.at(1).cameraPosition->id, presets.last().id);
+}
+
+// "Manage Cameras…" opens the preset manager; what it stores is what the
+// card menus offer next.
+TEST_F(CardPickerViewTest, TheCameraPresetManagerChangesWhatTheCardMenusOffer) {
+    CardPickerView view(&source, state.bindings(), QStringLiteral("/srv/Footage"));
+    view.resize(360, 700);
+    view.show();
+    std::unique_ptr<QMenu> context(view.volumeContextMenu(a));
+    action(context.get(), QStringLiteral("manageCamerasAction"))->trigger();
+    auto* manager = view.findChild<CameraPresetManagerView*>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->isVisible());
+    QTest::mouseClick(manager->findChild<QPushButton*>(QStringLiteral("cameraPresetAddButton")), Qt::LeftButton);
+    ASSERT_NE(manager->editor(), nullptr);
+    QTest::keyClicks(manager->editor()->findChild<QLineEdit*>(QStringLiteral("presetNameField")), QStringLiteral("Crane"));
+    QTest::mouseClick(manager->editor()->findChild<QPushButton*>(QStringLiteral("presetEditorSave")), Qt::LeftButton);
+    const CameraPosition crane = CameraPosition::presets().last();
+    EXPECT_EQ(crane.name, QStringLiteral("Crane"));
+
+    // Still open: the next menu already lists it, and it tags the card.
+    context.reset(view.volumeContextMenu(a));
+    QAction* tag = action(context.get(), QStringLiteral("cameraPreset_") + crane.id);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->text(), QStringLiteral("Crane"));
+    tag->trigger();
+    ASSERT_TRUE(source.cards.at(0).cameraPosition.has_value());
+    EXPECT_EQ(source.cards.at(0).cameraPosition->id, crane.id);
+    QTest::mouseClick(manager->findChild<QPushButton*>(QStringLiteral("cameraPresetResetButton")), Qt::LeftButton);
+    context.reset(view.volumeContextMenu(a));
+    EXPECT_EQ(action(context.get(), QStringLiteral("cameraPreset_") + crane.id), nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "platform/Console.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/TextUtil.h"
-#include "views/cardpicker/CameraPresetSheet.h"
 #include "views/cardpicker/BatchSummaryView.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/cardpicker/CardDetailView.h"
@@ -20,6 +19,7 @@
 #include "views/cardpicker/CardSelection.h"
 #include "views/shared/QuickAddCameraDialog.h"
 #include "views/shared/FolderChooser.h"
+#include "views/settings/CameraPresetManagerView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -450,7 +450,10 @@ void CardPickerView::openCameraPresetManager() {
         m_presetSheet->raise();
         return;
     }
-    auto* sheet = new CameraPresetSheet(this);
+    // Every change is stored at once; the card menus read the store each
+    // time they open, so nothing waits for the sheet to close.
+    auto* sheet = new CameraPresetManagerView(this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_presetSheet = sheet;
     sheet->open();
 }

@@ -1,0 +1,144 @@
+#include "views/settings/CameraPresetManagerView.h"
+
+#include "l10n/L10n.h"
+#include "platform/SettingsStore.h"
+#include "views/settings/EditPresetView.h"
+
+#include "support/TempHome.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+class CameraPresetManager : public ::testing::Test {
+protected:
+    void SetUp() override { L10n::setCurrent(AppLanguage::english); }
+    void TearDown() override { L10n::setCurrent(AppLanguage::system); }
+
+    static QWidget* rowOf(const CameraPresetManagerView& view, const QString& id) {
+        for (QWidget* row : view.findChildren<QWidget*>(u8("cameraPresetRow")))
+            if (row->property("presetId").toString() == id) return row;
+        return nullptr;
+    }
+    static void clickIn(const CameraPresetManagerView& view, const QString& id, const char* button) {
+        QWidget* row = rowOf(view, id);
+        ASSERT_NE(row, nullptr) << id.toStdString();
+        QTest::mouseClick(row->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    }
+    static QStringList selected(const EditPresetView& editor, const char* prefix) {
+        QStringList names;
+        for (QPushButton* b : editor.findChildren<QPushButton*>())
+            if (b->objectName().startsWith(QLatin1String(prefix)) && b->property("selected").toBool())
+                names << b->objectName().mid(int(qstrlen(prefix)));
+        return names;
+    }
+
+    TempHome home;
+};
+
+TEST_F(CameraPresetManager, AddEditDeleteAndResetAreStoredAtOnceInOrder) {
+    CameraPresetManagerView view;
+    view.open();
+    const QList<CameraPosition> builtIn = CameraPosition::builtIn();
+    ASSERT_EQ(builtIn.size(), 15);
+    EXPECT_EQ(view.allPresets(), builtIn);
+    EXPECT_TRUE(SettingsStore::standard().contains(QLatin1String(kCameraPresetsKey)));  // opening stores the catalogue
+    EXPECT_EQ(view.findChildren<QWidget*>(u8("cameraPresetRow")).size(), 15);
+
+    // Add: empty name, orange, the camera icon; Save reads "Add" and waits
+    // for a name that is more than blanks.
+    QTest::mouseClick(view.findChild<QPushButton*>(u8("cameraPresetAddButton")), Qt::LeftButton);
+    EditPresetView* editor = view.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QLabel*>(u8("presetEditorTitle"))->text(), "Add Camera");
+    auto* save = editor->findChild<QPushButton*>(u8("presetEditorSave"));
+    EXPECT_TRUE(save->text().endsWith(u8("Add")));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(selected(*editor, "swatch_"), QStringList{"orange"});
+    EXPECT_EQ(selected(*editor, "iconCell_"), QStringList{"camera.fill"});
+    auto* name = editor->findChild<QLineEdit*>(u8("presetNameField"));
+    QTest::keyClicks(name, u8(" \t "));
+    EXPECT_FALSE(save->isEnabled());
+    name->clear();
+    QTest::keyClicks(name, u8("  Under water  "));
+    // Return in the field neither saves nor closes.
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(CameraPosition::presets().size(), 15);
+    QTest::mouseClick(editor->findChild<QPushButton*>(u8("swatch_teal")), Qt::LeftButton);
+    QTest::mouseClick(editor->findChild<QPushButton*>(u8("iconCell_airplane")), Qt::LeftButton);
+    EXPECT_EQ(editor->findChild<QPushButton*>(u8("iconCell_airplane"))->toolTip(), "Drone");
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(view.allPresets().size(), 16);
+    const CameraPosition added = view.allPresets().last();
+    EXPECT_TRUE(added.id.startsWith(u8("custom_")));
+    EXPECT_EQ(added.name, "Under water");
+    EXPECT_EQ(added.icon, "airplane");
+    EXPECT_EQ(added.colorName, "teal");
+    EXPECT_EQ(CameraPosition::presets(), view.allPresets());
+
+    // Edit keeps the identifier and the place; Cancel hands over nothing.
+    const CameraPosition second = view.allPresets().at(1);
+    clickIn(view, second.id, "cameraPresetEdit");
+    EXPECT_EQ(view.editor()->findChild<QLabel*>(u8("presetEditorTitle"))->text(), "Edit Camera");
+    EXPECT_TRUE(view.editor()->findChild<QPushButton*>(u8("presetEditorSave"))->text().endsWith(u8("Save")));
+    view.editor()->findChild<QLineEdit*>(u8("presetNameField"))->setText(u8("Changed"));
+    QTest::mouseClick(view.editor()->findChild<QPushButton*>(u8("presetEditorCancel")), Qt::LeftButton);
+    EXPECT_EQ(CameraPosition::presets().at(1), second);
+    clickIn(view, second.id, "cameraPresetEdit");
+    view.editor()->findChild<QLineEdit*>(u8("presetNameField"))->setText(u8("B Roll"));
+    QTest::mouseClick(view.editor()->findChild<QPushButton*>(u8("presetEditorSave")), Qt::LeftButton);
+    ASSERT_EQ(CameraPosition::presets().size(), 16);
+    EXPECT_EQ(CameraPosition::presets().at(1).id, second.id);
+    EXPECT_EQ(CameraPosition::presets().at(1).name, "B Roll");
+
+    // Delete asks; Cancel keeps the preset, Delete removes it.
+    clickIn(view, added.id, "cameraPresetDelete");
+    ASSERT_NE(view.deleteAlert(), nullptr);
+    EXPECT_EQ(view.deleteAlert()->text(), L10n::cameraPresetDeleteConfirm(u8("Under water")));
+    QTest::mouseClick(view.deleteAlert()->findChild<QPushButton*>(u8("cameraPresetDeleteCancel")), Qt::LeftButton);
+    EXPECT_FALSE(view.pendingDelete().has_value());
+    EXPECT_EQ(CameraPosition::presets().size(), 16);
+    clickIn(view, added.id, "cameraPresetDelete");
+    QTest::mouseClick(view.deleteAlert()->findChild<QPushButton*>(u8("cameraPresetDeleteConfirm")), Qt::LeftButton);
+    EXPECT_EQ(CameraPosition::presets().size(), 15);
+    EXPECT_EQ(rowOf(view, added.id), nullptr);
+
+    // Reset brings the built-in list back at once.
+    QTest::mouseClick(view.findChild<QPushButton*>(u8("cameraPresetResetButton")), Qt::LeftButton);
+    EXPECT_EQ(CameraPosition::presets(), CameraPosition::builtIn());
+    EXPECT_EQ(view.allPresets(), CameraPosition::builtIn());
+}
+
+// A stored preset the choices do not offer keeps its icon and colour unless
+// the user picks others, and its icon name is only ever looked up.
+TEST_F(CameraPresetManager, AnIconOrColourTheChoicesDoNotOfferIsKept) {
+    CameraPosition::saveAllPresets({CameraPosition(u8("p1"), u8("Odd"), u8("../../etc/passwd"), u8("chartreuse"))});
+    CameraPresetManagerView view;
+    view.open();
+    QWidget* row = rowOf(view, u8("p1"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->findChild<QLabel*>(u8("cameraPresetIcon"))->text(), u8("●"));
+    clickIn(view, u8("p1"), "cameraPresetEdit");
+    EditPresetView* editor = view.editor();
+    EXPECT_TRUE(selected(*editor, "iconCell_").isEmpty());
+    EXPECT_TRUE(selected(*editor, "swatch_").isEmpty());
+    QTest::mouseClick(editor->findChild<QPushButton*>(u8("presetEditorSave")), Qt::LeftButton);
+    EXPECT_EQ(CameraPosition::presets(),
+              QList<CameraPosition>{CameraPosition(u8("p1"), u8("Odd"), u8("../../etc/passwd"), u8("chartreuse"))});
+
+    // Deleting the last preset brings the built-in list back.
+    clickIn(view, u8("p1"), "cameraPresetDelete");
+    QTest::mouseClick(view.deleteAlert()->findChild<QPushButton*>(u8("cameraPresetDeleteConfirm")), Qt::LeftButton);
+    EXPECT_EQ(view.allPresets(), CameraPosition::builtIn());
+}
+
+}  // namespace
