@@ -86,6 +86,8 @@ SettingsView::SettingsView(SettingsViewBindings bindings, SettingsStore& store, 
     column->addWidget(buildBehaviorCard());
     column->addWidget(buildMoreSettings());
     column->addWidget(buildFeedbackSection());
+    // Extra height goes below the sections, never between them.
+    column->addStretch(1);
 
     // Whoever writes a key (this pane, an import, another pane), the pane
     // shows what is stored now.

@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace CardPickerPalette;
 using CardPickerBlocks::label;
 
@@ -74,7 +76,10 @@ ShortcutPickerView::ShortcutPickerView(Bindings bindings, QWidget* parent)
     setObjectName(QStringLiteral("shortcutPickerSheet"));
     setWindowTitle(L10n::shortcutPickerTitle());
     setModal(true);
-    setFixedSize(420, 420);
+    // 420 points square as designed; taller only while the conflict banner
+    // needs the room, so nothing is squeezed.
+    setFixedWidth(420);
+    setMinimumHeight(420);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -174,6 +179,7 @@ ShortcutPickerView::ShortcutPickerView(Bindings bindings, QWidget* parent)
         TappablePlainButtonStyle::apply(cell);
         cell->setFont(mono(14, QFont::DemiBold));
         cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        cell->setMinimumHeight(28);
         connect(cell, &QPushButton::clicked, this, [this, key] { chooseKey(key); });
         m_keyCells << cell;
         grid->addWidget(cell, i / 8, i % 8);
@@ -247,14 +253,18 @@ void ShortcutPickerView::redraw() {
         const ShortcutConflictDetector::Suggestion s = m_alternatives.at(i);
         auto* b = new QPushButton(s.symbol + QLatin1Char('+') + s.key, m_suggestionRow);
         b->setObjectName(QStringLiteral("shortcutSuggestion_%1").arg(i));
-        b->setFont(mono(13, QFont::Medium));
+        b->setFont(mono(12, QFont::Medium));
+        b->setMinimumHeight(28);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
-                                        " padding: 5px 10px; }")
+                                        " padding: 5px 7px; }")
                              .arg(css(blue()), css(withAlpha(blue(), 0.06)), css(withAlpha(blue(), 0.15))));
         connect(b, &QPushButton::clicked, this, [this, s] { applySuggestion(s); });
         m_suggestionLayout->addWidget(b);
     }
     m_suggestionLayout->addStretch(1);
+    layout()->activate();
+    resize(420, std::max(420, sizeHint().height()));
 
     for (QAbstractButton* radio : m_modifierGroup->buttons()) radio->setChecked(m_modifierGroup->id(radio) == raw);
     for (QPushButton* cell : std::as_const(m_keyCells)) {

@@ -15,7 +15,7 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("d.circle.fill"), QStringLiteral("Ⓓ")},
         {QStringLiteral("airplane"), QStringLiteral("✈")},
         {QStringLiteral("camera.fill"), QStringLiteral("◉")},
-        {QStringLiteral("arrow.triangle.branch"), QStringLiteral("⑂")},
+        {QStringLiteral("arrow.triangle.branch"), QStringLiteral("⎇")},
         {QStringLiteral("rectangle.3.group"), QStringLiteral("▦")},
         {QStringLiteral("rectangle.split.2x1"), QStringLiteral("◫")},
         {QStringLiteral("camera.macro"), QStringLiteral("✿")},
