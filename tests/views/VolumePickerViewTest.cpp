@@ -353,9 +353,17 @@ TEST_F(VolumePickerTest, QuickTargetTabsAssignTheTickedCardsOrSetTheRoot) {
               (QHash<QUuid, QString>{{listed(QStringLiteral("A001")).id, QStringLiteral("/srv/Shoot")}}));
     EXPECT_TRUE(section->tabs().at(0)->isActive());
     ASSERT_TRUE(button(QStringLiteral("clearAssignmentButton"))->isVisible());
+    // Clear Assignment takes the folders of unticked cards too.
+    host.cardDestinations.insert(listed(QStringLiteral("B002")).id, QStringLiteral("/srv/Backup"));
     QTest::mouseClick(button(QStringLiteral("clearAssignmentButton")), Qt::LeftButton);
     EXPECT_TRUE(host.cardDestinations.isEmpty());
     EXPECT_EQ(DestinationPreset::loadAll().size(), 2);
+
+    // Manage opens the shared preset sheet over the picker, without blocking.
+    QTest::mouseClick(button(QStringLiteral("managePresetsButton")), Qt::LeftButton);
+    ASSERT_NE(picker->presetManager(), nullptr);
+    EXPECT_TRUE(picker->presetManager()->isVisible());
+    picker->presetManager()->close();
 }
 
 TEST_F(VolumePickerTest, DeletingAPresetPrunesEveryDestinationAtItsFolder) {
@@ -422,6 +430,26 @@ TEST_F(VolumePickerTest, SingleRowsDrawTheirCapacityBarByFillLevel) {
     EXPECT_EQ(bar->size(), QSize(52, 4));
     EXPECT_DOUBLE_EQ(bar->usedFraction(), listed(QStringLiteral("A001")).usedFraction());
     EXPECT_GE(bar->fillWidth(), 4.0);
+}
+
+TEST_F(VolumePickerTest, ALongListScrollsInsideItsCardAt300Points) {
+    open();
+    const int fewRows = picker->sourceSection()->list()->height();
+    EXPECT_LT(fewRows, SourceSection::kMaxListHeight);
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("C%1").arg(i);
+        fx.addMount(fx.makeMountPoint(name), QStringLiteral("exfat"), QStringLiteral("/dev/sde%1").arg(i + 1),
+                    QStringLiteral("8:%1").arg(65 + i));
+    }
+    fx.writeTable();
+    const int scans = scanner->completedScanCount();
+    scanner->scanVolumes();
+    ASSERT_TRUE(waitUntil([&] { return scanner->completedScanCount() > scans && scanner->volumes().size() == 11; }));
+    EXPECT_EQ(picker->sourceSection()->rowsInOrder().size(), 11);
+    EXPECT_EQ(picker->sourceSection()->list()->height(), SourceSection::kMaxListHeight);
+    // Only the last row goes without a divider.
+    EXPECT_FALSE(picker->sourceSection()->rowsInOrder().last()->hasDividerBelow());
+    EXPECT_TRUE(picker->sourceSection()->rowsInOrder().first()->hasDividerBelow());
 }
 
 TEST(VolumePickerEmpty, NothingListedShowsTheWaitingIndicatorInBothModes) {

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QString>
 
-// Capacity and usage figures of a card as the row and the detail block show them.
+// Capacity and usage figures of a card as the row and the detail block show
+// them. The combined volume picker shares the thresholds; its miniature bar
+// draws the lowest band green (VolumePickerLogic::miniBarColor).
 namespace CardUsage {
 
 enum class Level { Normal, High, Critical };

@@ -178,7 +178,7 @@ void SourceSection::refreshRows() {
             if (batch) {
                 auto* batchRow = new BatchVolumeRow(volume, m_listHost);
                 connect(batchRow, &BatchVolumeRow::clicked, m_picker, [this, id = volume.id] {
-                    m_picker->toggleBatchSelection(id);
+                    m_picker->animated(100, [this, id] { m_picker->toggleBatchSelection(id); });
                 });
                 connect(batchRow, &BatchVolumeRow::destinationMenuRequested, m_picker, [this, batchRow](QMenu* menu) {
                     m_picker->fillRowDestinationMenu(batchRow->volume(), menu);
@@ -187,7 +187,8 @@ void SourceSection::refreshRows() {
             } else {
                 auto* singleRow = new SingleVolumeRow(volume, m_listHost);
                 connect(singleRow, &SingleVolumeRow::clicked, m_picker, [this, singleRow] {
-                    m_picker->chooseVolume(singleRow->volume());
+                    const VolumeInfo volume = singleRow->volume();
+                    m_picker->animated(150, [this, volume] { m_picker->chooseVolume(volume); });
                 });
                 row = singleRow;
             }

@@ -14,6 +14,7 @@
 #include "views/shared/FolderChooser.h"
 #include "views/shared/QuickAddCameraDialog.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/ViewAnimation.h"
 #include "views/volumepicker/BatchSelectionSummary.h"
 #include "views/volumepicker/DestinationSection.h"
 #include "views/volumepicker/FolderPreview.h"
@@ -116,8 +117,8 @@ QWidget* VolumePicker::buildTitleRow() {
     };
     m_singleButton = modeButton(QStringLiteral("singleModeButton"), QStringLiteral("memorychip"), L10n::volPickerSingle());
     m_batchButton = modeButton(QStringLiteral("batchModeButton"), QStringLiteral("square.stack.3d.up"), L10n::volPickerBatch());
-    connect(m_singleButton, &QPushButton::clicked, this, &VolumePicker::switchToSingleMode);
-    connect(m_batchButton, &QPushButton::clicked, this, &VolumePicker::switchToBatchMode);
+    connect(m_singleButton, &QPushButton::clicked, this, [this] { animated(200, [this] { switchToSingleMode(); }); });
+    connect(m_batchButton, &QPushButton::clicked, this, [this] { animated(200, [this] { switchToBatchMode(); }); });
     buttons->addWidget(m_singleButton);
     buttons->addWidget(m_batchButton);
     const int capsule = m_singleButton->fontMetrics().height() + 12;
@@ -475,6 +476,22 @@ void VolumePicker::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+// The summary and the detail card slide in when the user's own click brings
+// them; they leave at once, so nothing is painted over the cards below.
+void VolumePicker::showCard(QWidget* card, bool shown) {
+    if (shown == !card->isHidden()) return;
+    if (shown)
+        SlideFade::show(card, m_animationMs);
+    else
+        card->hide();
+}
+
+void VolumePicker::animated(int ms, const std::function<void()>& change) {
+    m_animationMs = ms;
+    change();
+    m_animationMs = 0;
+}
+
 void VolumePicker::refresh() {
     // A write through a binding can come back here through the preset
     // model's own notice; the outer pass reads the new state.
@@ -486,11 +503,11 @@ void VolumePicker::refresh() {
     const QSet<QUuid> ticked = batchSelectedVolumes();
     const QList<VolumeInfo> listed = volumes();
     const bool summaryShown = batch && !ticked.isEmpty();
-    m_summary->setVisible(summaryShown);
     if (summaryShown) m_summary->setSummary(Logic::batchSummary(listed, ticked));
+    showCard(m_summary, summaryShown);
     const std::optional<VolumeInfo> shown = batch ? std::nullopt : Logic::currentRecord(listed, selectedVolume());
-    m_detail->setVisible(shown.has_value());
     if (shown) m_detail->setVolume(*shown);
+    showCard(m_detail, shown.has_value());
     m_destination->refresh();
     m_preview->refresh();
     // The preset sheet follows the host's destination through the model.

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class DestinationActions;
@@ -96,6 +97,10 @@ public:
     QDialog* customCameraPrompt() const { return m_customPrompt; }
     QDialog* presetManager() const { return m_presetSheet; }
 
+    // Runs a change the user's click made; a card it brings on screen slides
+    // in over `ms`. Changes from elsewhere show at once.
+    void animated(int ms, const std::function<void()>& change);
+
 public slots:
     // Re-reads the scanner and the host's state and updates every part.
     void refresh();
@@ -108,6 +113,7 @@ private:
     void refreshTitle();
     void writeSelection(const QSet<QUuid>& selection);
     void writeCardDestinations(const QHash<QUuid, QString>& destinations);
+    void showCard(QWidget* card, bool shown);
 
     QPointer<VolumeScanner> m_scanner;
     VolumePickerBindings m_bindings;
@@ -118,6 +124,7 @@ private:
     DestinationActions* m_presetActions;
     std::optional<VolumeInfo> m_contextVolume;
     bool m_refreshing = false;
+    int m_animationMs = 0;
 
     QLabel* m_titleSymbol = nullptr;
     QLabel* m_title = nullptr;
