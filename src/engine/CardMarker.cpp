@@ -26,6 +26,14 @@ bool CardMarker::belongsTo(const CopyReport& report) const {
     const bool sameOrBelow = markerDestination == reportDestination ||
                              markerDestination.startsWith(reportDestination + QLatin1Char('/'));
     if (!sameOrBelow) return false;
+    // Two same-label cards of one batch go to folders of their own: the
+    // folder tells their copies apart.
+    if (!folder().isEmpty() && report.cardFolderName) {
+        const QString reportFolder = report.cardFolderName->isEmpty()
+                                         ? reportDestination
+                                         : QDir::cleanPath(reportDestination + QLatin1Char('/') + *report.cardFolderName);
+        if (QDir::cleanPath(folder()) != reportFolder) return false;
+    }
     const QDateTime written = copiedAt();
     if (!written.isValid() || !report.completedAt.isValid()) return false;
     return qAbs(report.completedAt.secsTo(written)) <= kSameCopySeconds;

@@ -18,6 +18,8 @@ struct CardMarker {
 
     QString card() const { return fields.value(QStringLiteral("card")); }
     QString destination() const { return fields.value(QStringLiteral("destination")); }
+    // The card's own folder at the destination; empty in markers that predate it.
+    QString folder() const { return fields.value(QStringLiteral("folder")); }
     QString verdict() const { return fields.value(QStringLiteral("verified")); }
     // UTC; invalid when the line is missing or unreadable.
     QDateTime copiedAt() const;
@@ -26,8 +28,9 @@ struct CardMarker {
     bool passed() const { return verdict() == QLatin1String("PASS"); }
 
     // True when this marker was written by the copy `report` records: same
-    // card name, a destination at or below the report's, and written within a
-    // few minutes of the report's completion.
+    // card name, a destination at or below the report's, the same card folder
+    // where both name one, and written within a few minutes of the report's
+    // completion.
     bool belongsTo(const CopyReport& report) const;
 
     static QString fileName();

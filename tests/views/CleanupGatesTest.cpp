@@ -126,6 +126,21 @@ TEST(CleanupVerification, NeedsAVerifiedReportAndTheMarkerOfThatCopyOnTheCard) {
     ownFolder.marker.replace("/srv/Footage/Day1", "/srv/Footage/Day1/NO NAME-2");
     EXPECT_TRUE(isCardVerified(QStringLiteral("NO NAME"), CardMarker::parse(ownFolder.marker), {copy.report}));
 
+    // Two same-label cards of one batch: each marker names its own folder.
+    CopyOf first = copyOf(QStringLiteral("NO NAME"));
+    first.report.cardFolderName = QStringLiteral("NO NAME");
+    CopyOf second = copyOf(QStringLiteral("NO NAME"));
+    second.report.cardFolderName = QStringLiteral("NO NAME (2)");
+    second.marker += "\nfolder: /srv/Footage/Day1/NO NAME (2)";
+    EXPECT_TRUE(CardMarker::parse(second.marker)->belongsTo(second.report));
+    EXPECT_FALSE(CardMarker::parse(second.marker)->belongsTo(first.report));
+    CopyOf flat = copyOf(QStringLiteral("NO NAME"));
+    flat.report.cardFolderName = QString();  // kept straight in the destination
+    flat.marker += "\nfolder: /srv/Footage/Day1";
+    EXPECT_TRUE(isCardVerified(QStringLiteral("NO NAME"), CardMarker::parse(flat.marker), {flat.report}));
+    const CopyOf unverifiedCopy = copyOf(QStringLiteral("NO NAME"), QStringLiteral("quick"), QStringLiteral("NOT VERIFIED (copied only)"));
+    EXPECT_FALSE(isCardVerified(QStringLiteral("NO NAME"), CardMarker::parse(unverifiedCopy.marker), {unverifiedCopy.report}));
+
     // Verdicts and reports that do not count.
     const CopyOf warned = copyOf(QStringLiteral("A"), QStringLiteral("full"), QStringLiteral("WARN (3 errors)"));
     EXPECT_FALSE(isCardVerified(QStringLiteral("A"), CardMarker::parse(warned.marker), {warned.report}));
