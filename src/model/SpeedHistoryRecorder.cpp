@@ -20,9 +20,11 @@ double mean(const QList<double>& values) {
 }  // namespace
 
 SpeedHistoryRecorder::SpeedHistoryRecorder(int capacity, SettingsStore* store, QObject* parent)
-    : QObject(parent), m_store(store ? *store : SettingsStore::standard()), m_capacity(std::max(0, capacity)) {
+    : QObject(parent), m_store(store), m_capacity(std::max(0, capacity)) {
     loadBaseline();
 }
+
+SettingsStore& SpeedHistoryRecorder::store() const { return m_store ? *m_store : SettingsStore::standard(); }
 
 void SpeedHistoryRecorder::append(QList<double>& window, double value) {
     window.append(value);
@@ -62,7 +64,7 @@ void SpeedHistoryRecorder::saveSession(const QString& sourceName, qint64 totalBy
 
     // Another recorder (a second progress view) may have saved since this one
     // loaded: build on what is stored now, not on this recorder's old copy.
-    QList<SpeedSessionRecord> history = readStored(m_store).value_or(m_baselineRecords);
+    QList<SpeedSessionRecord> history = readStored(store()).value_or(m_baselineRecords);
     history.prepend(record);
     if (history.size() > kMaxStoredSessions) history.resize(kMaxStoredSessions);
     m_baselineRecords = history;
@@ -106,7 +108,7 @@ std::optional<QList<SpeedSessionRecord>> SpeedHistoryRecorder::readStored(const 
     return records;
 }
 
-void SpeedHistoryRecorder::loadBaseline() { m_baselineRecords = readStored(m_store).value_or(QList<SpeedSessionRecord>{}); }
+void SpeedHistoryRecorder::loadBaseline() { m_baselineRecords = readStored(store()).value_or(QList<SpeedSessionRecord>{}); }
 
 void SpeedHistoryRecorder::persistBaseline() {
     QJsonArray array;
@@ -116,5 +118,5 @@ void SpeedHistoryRecorder::persistBaseline() {
         if (!object) return;
         array.append(*object);
     }
-    m_store.setData(baselineKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    store().setData(baselineKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }

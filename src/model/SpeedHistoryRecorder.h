@@ -29,7 +29,8 @@ public:
     static const QString baselineKey;
 
     // `capacity` (0 or more) is the length of each window. Reads the stored
-    // history from `store` (the application's store when null).
+    // history from `store`; when null, from the application's store as it is
+    // at each use.
     explicit SpeedHistoryRecorder(int capacity = kDefaultCapacity, SettingsStore* store = nullptr,
                                   QObject* parent = nullptr);
 
@@ -70,7 +71,9 @@ private:
     void loadBaseline();
     void persistBaseline();
 
-    SettingsStore& m_store;
+    SettingsStore& store() const;
+
+    SettingsStore* m_store;
     const int m_capacity;
     QList<double> m_samples;
     QList<double> m_verifySamples;

@@ -234,6 +234,29 @@ TEST_F(CopyProgressViewTest, CancelledStoresNothingAndFailedStoresOne) {
     EXPECT_EQ(list->height(), 100);  // the rest scrolls
 }
 
+TEST_F(CopyProgressViewTest, AJobAlreadyFinishedWhenShownSavesNoSession) {
+    job->setStatus(CopyJobStatus::copying);
+    job->setSpeed(1000);
+    letTimePass(*job);
+    job->setStatus(CopyJobStatus::completed);
+    open();
+    job->setChecksumErrors(0);  // a later change that is no status change
+    settle();
+    EXPECT_TRUE(view->speedRecorder().baselineRecords().isEmpty());
+    EXPECT_TRUE(view->speedRecorder().samples().isEmpty());
+
+    // A new run given to the same view counts against what it showed last.
+    auto next = makeJob("B002");
+    view->setJob(next);
+    next->setStatus(CopyJobStatus::scanning);
+    next->setStatus(CopyJobStatus::copying);
+    next->setSpeed(2000);
+    letTimePass(*next);
+    next->setStatus(CopyJobStatus::completed);
+    ASSERT_EQ(view->speedRecorder().baselineRecords().size(), 1);
+    EXPECT_EQ(view->speedRecorder().baselineRecords().first().averageCopySpeed, 2000.0);
+}
+
 TEST_F(CopyProgressViewTest, BatchModeSumsCardsAndOffersCancelWhileAnyCardRuns) {
     auto copying = makeJob("B002", CopyJobStatus::copying, 640, 1000);
     auto cancelled = makeJob("C003", CopyJobStatus::cancelled, 0, 0);

@@ -42,7 +42,7 @@ CopyProgressView::CopyProgressView(JobPtr job, std::function<void()> onCancel, Q
       m_batchJobs(std::move(batchJobs)),
       m_isBatchMode(isBatchMode),
       m_recorder(std::make_unique<SpeedHistoryRecorder>()),
-      m_feed(std::make_unique<SpeedRecorderFeed>(*m_recorder, SettingsStore::standard())) {
+      m_feed(std::make_unique<SpeedRecorderFeed>(*m_recorder)) {
     setObjectName(QStringLiteral("copyProgressView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);

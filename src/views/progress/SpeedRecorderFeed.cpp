@@ -2,10 +2,10 @@
 
 #include "model/CopyJob.h"
 #include "model/SpeedHistoryRecorder.h"
+#include "platform/SettingsStore.h"
 #include "views/progress/CopyProgressLogic.h"
 
-SpeedRecorderFeed::SpeedRecorderFeed(SpeedHistoryRecorder& recorder, const SettingsStore& settings)
-    : m_recorder(recorder), m_settings(settings) {}
+SpeedRecorderFeed::SpeedRecorderFeed(SpeedHistoryRecorder& recorder) : m_recorder(recorder) {}
 
 void SpeedRecorderFeed::observe(const CopyJob& job) {
     if (!m_status) {
@@ -34,6 +34,6 @@ void SpeedRecorderFeed::observe(const CopyJob& job) {
     } else if (status == CopyJobStatus::completed || status == CopyJobStatus::failed) {
         const double duration = double(job.createdAt().msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0;
         m_recorder.saveSession(job.sourceVolume().name, job.totalBytes(), job.totalFileCount(), duration,
-                               CopyProgressLogic::verificationModeSetting(m_settings));
+                               CopyProgressLogic::verificationModeSetting(SettingsStore::standard()));
     }
 }

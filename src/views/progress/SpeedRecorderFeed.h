@@ -5,7 +5,6 @@
 #include <optional>
 
 class CopyJob;
-class SettingsStore;
 class SpeedHistoryRecorder;
 
 // Feeds a speed recorder from one job's published values. The job announces
@@ -18,7 +17,8 @@ class SpeedHistoryRecorder;
 //   session (a cancelled job saves none).
 class SpeedRecorderFeed {
 public:
-    SpeedRecorderFeed(SpeedHistoryRecorder& recorder, const SettingsStore& settings);
+    // Reads "verificationMode" from the application's settings when a session ends.
+    explicit SpeedRecorderFeed(SpeedHistoryRecorder& recorder);
 
     // The first call only takes note of the values the job holds when the
     // view starts showing it: they are no change. A job given to the view
@@ -27,7 +27,6 @@ public:
 
 private:
     SpeedHistoryRecorder& m_recorder;
-    const SettingsStore& m_settings;
     std::optional<double> m_speed;
     std::optional<double> m_verifySpeed;
     std::optional<CopyJobStatus> m_status;
