@@ -21,8 +21,10 @@ class CopyProgressHarnessTest : public ProgressTest {};
 
 TEST_F(CopyProgressHarnessTest, FollowsARealCopyThroughCopyingVerifyingAndCompleted) {
     SettingsStore::standard().setInt("copyParallelism", 2);
-    CopyProgressHost host(std::chrono::milliseconds(40));
-    host.fillCard(12, 96 * 1024);
+    // 16 writes of 60 ms on two workers: the copy outlasts several of the
+    // engine's 250 ms speed measurements.
+    CopyProgressHost host(std::chrono::milliseconds(60));
+    host.fillCard(16, 96 * 1024);
 
     QList<Snapshot> snapshots;
     QString highestCopyPercent = "0%";
@@ -71,9 +73,9 @@ TEST_F(CopyProgressHarnessTest, FollowsARealCopyThroughCopyingVerifyingAndComple
     // The end state, drawn: every file verified and counted.
     host.view->refreshNow();
     EXPECT_EQ(host.view->findChild<QLabel*>("completionStatusLine")->text(), "✔ All files verified ✓");
-    EXPECT_EQ(host.view->findChild<QWidget*>("passedBadge")->findChild<QLabel*>("badgeCount")->text(), "12");
+    EXPECT_EQ(host.view->findChild<QWidget*>("passedBadge")->findChild<QLabel*>("badgeCount")->text(), "16");
     EXPECT_TRUE(host.view->findChild<QWidget*>("failedBadge")->isHidden());
-    EXPECT_EQ(host.view->findChild<QLabel*>("statsFilesValue")->text(), "12 / 12");
+    EXPECT_EQ(host.view->findChild<QLabel*>("statsFilesValue")->text(), "16 / 16");
     EXPECT_EQ(host.view->findChild<QLabel*>("statsErrorsValue")->text(), "0");
 
     // The copy lasted long enough for measured speeds: one session was saved from them.
@@ -81,8 +83,8 @@ TEST_F(CopyProgressHarnessTest, FollowsARealCopyThroughCopyingVerifyingAndComple
     ASSERT_EQ(host.view->speedRecorder().baselineRecords().size(), 1);
     const SpeedSessionRecord session = host.view->speedRecorder().baselineRecords().first();
     EXPECT_EQ(session.sourceName, "A001");
-    EXPECT_EQ(session.totalFiles, 12);
-    EXPECT_EQ(session.totalBytes, 12 * 96 * 1024);
+    EXPECT_EQ(session.totalFiles, 16);
+    EXPECT_EQ(session.totalBytes, 16 * 96 * 1024);
     EXPECT_GT(session.averageCopySpeed, 0);
     EXPECT_EQ(session.verificationMode, "full");
 }
