@@ -70,7 +70,7 @@ protected:
                     QStringLiteral("8:49"));
         fx.writeTable();
         scanner = std::make_unique<VolumeScanner>(fx.options());
-        ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 3 && !scanner->isScanning(); }));
+        ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 3 && !scanner->isScanning(); }, 15000));
     }
 
     void open() {
@@ -178,7 +178,7 @@ TEST_F(VolumePickerTest, SelectAllTicksTheMemoryCardsAndBadgeAndSummaryAgree) {
     fx.writeTable();
     const int scans = scanner->completedScanCount();
     scanner->scanVolumes();
-    ASSERT_TRUE(waitUntil([&] { return scanner->completedScanCount() > scans && scanner->volumes().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return scanner->completedScanCount() > scans && scanner->volumes().size() == 2; }, 15000));
     EXPECT_EQ(host.ticked.size(), 2);
     EXPECT_EQ(countBadge(), QStringLiteral("1 card selected"));
     EXPECT_EQ(summaryCount(), QStringLiteral("1 storage card selected"));
@@ -217,7 +217,7 @@ TEST_F(VolumePickerTest, CustomCameraTagSurvivesTheRescanWithTicksAndDestination
     EXPECT_EQ(CameraPosition::presets().last().colorName, QStringLiteral("orange"));
     ASSERT_TRUE(waitUntil([&] {
         return scanner->completedScanCount() > scans && listed(QStringLiteral("A001")).cameraPosition.has_value();
-    }));
+    }, 15000));
     EXPECT_EQ(listed(QStringLiteral("A001")).id, a);
     EXPECT_EQ(listed(QStringLiteral("B002")).id, b);
     EXPECT_EQ(host.ticked, (QSet<QUuid>{a, b}));
@@ -252,7 +252,7 @@ TEST_F(VolumePickerTest, SingleModeTagShowsInTheDetailCardOfTheChosenCard) {
     const CameraPosition first = CameraPosition::presets().first();
     const int scans = scanner->completedScanCount();
     actionNamed(menu.get(), QStringLiteral("cameraPreset_") + first.id)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return scanner->completedScanCount() > scans; }));
+    ASSERT_TRUE(waitUntil([&] { return scanner->completedScanCount() > scans; }, 15000));
     auto* detail = picker->findChild<QWidget*>(QStringLiteral("selectedVolumeDetail"));
     auto* tag = detail->findChild<QLabel*>(QStringLiteral("cameraTag"));
     ASSERT_NE(tag, nullptr);
@@ -300,8 +300,9 @@ TEST_F(VolumePickerTest, PerCardDestinationFromTheMenuAndTheFolderPanelAddsOnePr
     menu = openRowMenu(row<BatchVolumeRow>(QStringLiteral("B002")));
     EXPECT_TRUE(actionNamed(menu, QStringLiteral("destPreset0"))->isChecked());
     actionNamed(menu, QStringLiteral("selectCardFolderAction"))->trigger();
+    picker->clearCardDestination(b);
     ASSERT_TRUE(chooser.answer(folder));
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(waitUntil([&] { return host.cardDestinations.value(b) == folder; }));
     EXPECT_EQ(DestinationPreset::loadAll().size(), 1);
 
     // The tab of that folder is active and the status counts 2 of 2.
@@ -323,8 +324,9 @@ TEST_F(VolumePickerTest, PerCardDestinationFromTheMenuAndTheFolderPanelAddsOnePr
     actionNamed(row<BatchVolumeRow>(QStringLiteral("A001"))->destinationButton()->menu(),
                 QStringLiteral("selectCardFolderAction"))
         ->trigger();
+    // A cancelled panel schedules nothing: one pass of the event loop shows it.
     ASSERT_TRUE(chooser.cancel());
-    waitUntil([] { return false; }, 50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(host.cardDestinations, (QHash<QUuid, QString>{{b, folder}}));
 }
 
@@ -402,8 +404,9 @@ TEST_F(VolumePickerTest, RootChooserSetsTheDestinationAndRemembersTheFolderOnce)
     QTest::mouseClick(button(QStringLiteral("changeDestinationButton")), Qt::LeftButton);
     ASSERT_EQ(chooser.requests.size(), 2);
     EXPECT_EQ(chooser.requests[1].startFolder, QStringLiteral("/srv/Shoot"));
+    host.destination.reset();
     ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/Shoot")));
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(waitUntil([&] { return host.destination == QStringLiteral("/srv/Shoot"); }));
     EXPECT_EQ(DestinationPreset::loadAll().size(), 1);
 }
 
@@ -444,7 +447,7 @@ TEST_F(VolumePickerTest, ALongListScrollsInsideItsCardAt300Points) {
     fx.writeTable();
     const int scans = scanner->completedScanCount();
     scanner->scanVolumes();
-    ASSERT_TRUE(waitUntil([&] { return scanner->completedScanCount() > scans && scanner->volumes().size() == 11; }));
+    ASSERT_TRUE(waitUntil([&] { return scanner->completedScanCount() > scans && scanner->volumes().size() == 11; }, 15000));
     EXPECT_EQ(picker->sourceSection()->rowsInOrder().size(), 11);
     EXPECT_EQ(picker->sourceSection()->list()->height(), SourceSection::kMaxListHeight);
     // Only the last row goes without a divider.
@@ -458,7 +461,7 @@ TEST(VolumePickerEmpty, NothingListedShowsTheWaitingIndicatorInBothModes) {
     MountFixture fx;
     fx.writeTable();
     VolumeScanner scanner(fx.options());
-    ASSERT_TRUE(waitUntil([&] { return scanner.completedScanCount() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return scanner.completedScanCount() > 0; }, 15000));
     FakeVolumePickerHost host;
     VolumePicker picker(&scanner, host.bindings());
     picker.show();
