@@ -76,16 +76,24 @@ int main(int argc, char** argv) {
     fillCard(a, QStringLiteral("C"), 6, 12, true);
     fillCard(b, QStringLiteral("D"), 3, 0, false);
     fx.addMount(a, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
-    fx.addMount(b, QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
     fx.writeTable();
 
+    // One card mounted: the quick clean is offered.
     VolumeScanner scanner(fx.options());
-    if (!waitUntil([&] { return scanner.volumes().size() == 2 && !scanner.isScanning(); }, 10000))
-        return fail("the two fake cards did not appear");
+    if (!waitUntil([&] { return scanner.volumes().size() == 1 && !scanner.isScanning(); }, 10000))
+        return fail("the fake card did not appear");
     CleanupView view(&scanner, nullptr);
     view.resize(400, 780);
     view.show();
     CleanupFlow* flow = view.flow();
+    waitUntil([&] { return scanner.mediaInfo(scanner.volumes().first()).has_value(); }, 10000);
+    if (!save(view, output, QStringLiteral("quick"), language)) return fail("could not save the quick clean");
+
+    fx.addMount(b, QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
+    fx.writeTable();
+    scanner.scanVolumes();
+    if (!waitUntil([&] { return scanner.volumes().size() == 2 && !scanner.isScanning(); }, 10000))
+        return fail("the second fake card did not appear");
 
     flow->toggleVolumeChecked(scanner.volumes().first().id);
     if (!save(view, output, QStringLiteral("cards"), language)) return fail("could not save the card step");

@@ -41,8 +41,10 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
 
     m_quickClean = new QuickCleanCard(this);
     layout->addWidget(m_quickClean);
+    m_quickCleanGap = new QWidget(this);
+    m_quickCleanGap->setFixedHeight(8);
+    layout->addWidget(m_quickCleanGap);
     QFrame* line = divider(this);
-    layout->addSpacing(0);
     layout->addWidget(line);
     layout->addSpacing(10);
 
@@ -186,6 +188,7 @@ void CleanupView::refreshNow() {
     const QList<VolumeInfo> local = localVolumes();
     const bool quick = step == CleanupStep::selectCard && local.size() == 1 && m_scanner && !m_scanner->volumes().isEmpty();
     m_quickClean->setVisible(quick);
+    m_quickCleanGap->setVisible(quick);
     if (quick) m_quickClean->refresh(local.first());
 
     QWidget* page = nullptr;

@@ -69,6 +69,7 @@ private:
     QPushButton* m_deselectAll = nullptr;
     QLabel* m_countBadge = nullptr;
     QuickCleanCard* m_quickClean = nullptr;
+    QWidget* m_quickCleanGap = nullptr;
     QStackedWidget* m_steps = nullptr;
     CardSelectionStep* m_cardStep = nullptr;
     ScanningStep* m_scanningStep = nullptr;

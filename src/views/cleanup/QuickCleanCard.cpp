@@ -38,6 +38,9 @@ QuickCleanCard::QuickCleanCard(CleanupView* pane) : QFrame(pane), m_pane(pane) {
     m_name = elidedLabel(QString(), 14, QFont::DemiBold, primary(), this);
     texts->addWidget(m_name);
     m_countsRow = new QWidget(this);
+    // The counts give way before the button does: the pane keeps its width.
+    m_countsRow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_countsRow->setMinimumHeight(m_countsRow->fontMetrics().height());
     m_counts = row(8);
     m_countsRow->setLayout(m_counts);
     texts->addWidget(m_countsRow);
