@@ -11,8 +11,10 @@ SettingsFilePanel* g_override = nullptr;
 void openPanel(QFileDialog* dialog, const SettingsFileRequest& request, SettingsFilePanel::Completion done) {
     dialog->setObjectName(request.objectName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(request.title);
-    dialog->setLabelText(QFileDialog::LookIn, request.message);
+    // As the folder panels do: the title says what the panel asks for, the
+    // confirming button what it does.
+    dialog->setWindowTitle(request.message);
+    dialog->setLabelText(QFileDialog::Accept, request.title);
     dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
     // finished() comes once for every way the panel closes.
     auto completion = std::make_shared<SettingsFilePanel::Completion>(std::move(done));

@@ -91,7 +91,10 @@ SettingsView::SettingsView(SettingsViewBindings bindings, SettingsStore& store, 
 
     // Whoever writes a key (this pane, an import, another pane), the pane
     // shows what is stored now.
-    connect(&m_store, &SettingsStore::changed, this, [this](const QString&) { refresh(); });
+    connect(&m_store, &SettingsStore::changed, this, [this](const QString& key) {
+        for (const SettingsValues::Setting& setting : SettingsValues::all())
+            if (setting.key == key) return refresh();
+    });
     refresh();
 }
 
