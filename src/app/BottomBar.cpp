@@ -179,6 +179,11 @@ QWidget* BottomBar::buildIdle() {
     hintRow->setSpacing(5);
     QLabel* hintIcon = label(m_hint, QStringLiteral("pathHintIcon"), QStringLiteral("font-size: 12px; color: rgba(128,128,128,128);"));
     hintIcon->setText(QStringLiteral("⇡"));
+    m_hintIcon = hintIcon;
+    m_hintSpinner = new ActivitySpinner(11, m_hint);
+    m_hintSpinner->setObjectName(QStringLiteral("spaceCheckSpinner"));
+    m_hintSpinner->hide();
+    hintRow->addWidget(m_hintSpinner);
     m_hintText = label(m_hint, QStringLiteral("missingRequirementHint"), QStringLiteral("font-size: 12px; color: palette(mid);"));
     hintRow->addWidget(hintIcon);
     hintRow->addWidget(m_hintText);
@@ -289,9 +294,17 @@ void BottomBar::refresh() {
 
 void BottomBar::refreshIdle() {
     const int count = m_window->selectedCount();
-    const bool show = count > 0 && m_window->destinationURL().has_value();
+    const bool checking = m_window->isCheckingSpace();
+    const bool show = !checking && count > 0 && m_window->destinationURL().has_value();
     for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) setShown(l, show);
     setShown(m_hint, !show);
+    setShown(m_hintSpinner, checking);
+    setShown(m_hintIcon, !checking);
+    if (checking) {
+        // The free-space check of a confirmed batch waits on a worker.
+        m_hintText->setText(L10n::contentCheckingSpace());
+        return;
+    }
     if (!show) {
         m_hintText->setText(m_window->missingRequirementHint());
         return;

@@ -76,6 +76,8 @@ private:
     QLabel* m_idleDestination = nullptr;
     QWidget* m_hint = nullptr;
     QLabel* m_hintText = nullptr;
+    QLabel* m_hintIcon = nullptr;
+    ActivitySpinner* m_hintSpinner = nullptr;
 
     QWidget* m_single = nullptr;
     QLabel* m_stageGlyph = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 #include "views/shared/FolderChooser.h"
+#include "views/shared/WheelGuard.h"
 
 #include <QHideEvent>
 #include <QLabel>
@@ -37,6 +38,7 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
     : QWidget(parent), m_engine(std::move(engine)), m_volumes(std::move(volumes)), m_updateService(updateService) {
     setObjectName(QStringLiteral("contentView"));
     setMinimumSize(920, 580);
+    WheelGuard::install();
     build();
     // A card of many small files ends thousands of files a second; redrawing
     // for each of them would freeze the window, so changes are gathered into
@@ -247,14 +249,14 @@ void ContentView::handleNotification(const QString& name) {
         return;
     }
     if (name == AppNotification::startCopy || name == AppNotification::startBatchCopy) {
-        if (!WindowLogic::canStartCopy(m_isCopying, selectedCount(), m_destinationURL.has_value())) return;
+        if (!WindowLogic::canStartCopy(m_isCopying || m_checkingSpace, selectedCount(), m_destinationURL.has_value())) return;
         openPreCopyConfirm();
     }
 }
 
 void ContentView::requestStartCopy() {
     // The start button and its shortcut obey the same rule as the menu.
-    if (!WindowLogic::canStartCopy(m_isCopying, selectedCount(), m_destinationURL.has_value())) return;
+    if (!WindowLogic::canStartCopy(m_isCopying || m_checkingSpace, selectedCount(), m_destinationURL.has_value())) return;
     openPreCopyConfirm();
 }
 

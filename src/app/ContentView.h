@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,12 @@ public:
     const std::optional<QString>& destinationURL() const { return m_destinationURL; }
     void setDestinationURL(const std::optional<QString>& url);
     bool isCopying() const { return m_isCopying; }
+    // The free-space check of a confirmed batch is under way on a worker.
+    bool isCheckingSpace() const { return m_checkingSpace; }
+    // Tests stand in for the file-system call that reads a folder's free
+    // capacity (it can hang on a dropped share); it runs off the GUI thread.
+    using CapacityProbe = std::function<std::optional<qint64>(const QString& path)>;
+    void setCapacityProbe(CapacityProbe probe) { m_capacityProbe = std::move(probe); }
     const QSet<QUuid>& batchSelectedVolumes() const { return m_batchSelectedVolumes; }
     void setBatchSelectedVolumes(const QSet<QUuid>& ids);
     const QHash<QUuid, QString>& batchCardDestinations() const { return m_batchCardDestinations; }
@@ -105,8 +112,10 @@ public:
     void handleNotification(const QString& name);
     // The destination picker's start button and its shortcut.
     void requestStartCopy();
-    // Checks space and starts the batch; false when it did not start (a copy
-    // already runs, or a folder lacks room: the alert says so).
+    // Checks space on a worker, then starts the batch; false when nothing was
+    // begun (a copy or a check already runs). A folder that lacks room stops
+    // it with the alert; an answer that comes after the user changed the
+    // destination, the backup or the cards is dropped.
     bool startBatchCopy(const QString& defaultDest);
     void revealBackupFolderPicker();
     void dismissCelebration();
@@ -138,6 +147,14 @@ private:
     void confirmPreCopy();
     void setCopyErrorMessage(const std::optional<QString>& message);
     void handleBatchFinished();
+    struct SpaceAnswer {
+        std::optional<qint64> destination;
+        std::optional<qint64> backup;
+    };
+    void continueAfterSpaceCheck(int serial, const QList<VolumeInfo>& sources, const QString& defaultDest,
+                                 const std::optional<QString>& chosenDestination, const std::optional<QString>& backup,
+                                 const SpaceAnswer& answer);
+    void launchBatch(const QList<VolumeInfo>& sources, const QString& defaultDest);
     void layoutOverlays();
     void noteJobsChanged();
     void flushJobsProgress();
@@ -148,6 +165,9 @@ private:
 
     std::optional<QString> m_destinationURL;
     bool m_isCopying = false;
+    bool m_checkingSpace = false;
+    int m_spaceCheckSerial = 0;
+    CapacityProbe m_capacityProbe;
     QSet<QUuid> m_batchSelectedVolumes;
     QHash<QUuid, QString> m_batchCardDestinations;
     QString m_folderNameOverride;

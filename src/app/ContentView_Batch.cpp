@@ -6,35 +6,76 @@
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
+#include "platform/OffThread.h"
 #include "platform/TextUtil.h"
 
 #include <QTimer>
 
 bool ContentView::startBatchCopy(const QString& defaultDest) {
     // One batch at a time, whichever way the start was asked for.
-    if (m_isCopying) return false;
+    if (m_isCopying || m_checkingSpace) return false;
 
     const QList<VolumeInfo> sources = selectedSources();
     Console::line(QStringLiteral("🟠 [UI] startBatchCopy triggered: %1 cards → %2").arg(sources.size()).arg(defaultDest));
 
+    // Reading a folder's free space can hang on a share that has dropped:
+    // it runs on a worker while the window shows that it is checking.
+    m_checkingSpace = true;
+    const int serial = ++m_spaceCheckSerial;
+    const std::optional<QString> backup = m_backupURL;
+    const std::optional<QString> chosenDestination = m_destinationURL;
+    CapacityProbe probe = m_capacityProbe ? m_capacityProbe : CapacityProbe(&BatchSpaceCheck::availableCapacity);
+    emit stateChanged();
+    OffThread::run<SpaceAnswer>(
+        [probe, defaultDest, backup] {
+            SpaceAnswer answer;
+            answer.destination = probe(defaultDest);
+            if (backup) answer.backup = probe(*backup);
+            return answer;
+        },
+        this,
+        [this, serial, sources, defaultDest, chosenDestination, backup](const SpaceAnswer& answer) {
+            continueAfterSpaceCheck(serial, sources, defaultDest, chosenDestination, backup, answer);
+        });
+    return true;
+}
+
+void ContentView::continueAfterSpaceCheck(int serial, const QList<VolumeInfo>& sources, const QString& defaultDest,
+                                          const std::optional<QString>& chosenDestination,
+                                          const std::optional<QString>& backup, const SpaceAnswer& answer) {
+    if (serial != m_spaceCheckSerial || !m_checkingSpace) return;
+    m_checkingSpace = false;
+    QList<QUuid> checkedIds;
+    for (const VolumeInfo& source : sources) checkedIds.append(source.id);
+    QList<QUuid> currentIds;
+    for (const VolumeInfo& source : selectedSources()) currentIds.append(source.id);
+    if (m_destinationURL != chosenDestination || m_backupURL != backup || checkedIds != currentIds) {
+        // The user moved on while the check waited: it answers for a batch
+        // nobody asks for any more.
+        Console::line(QStringLiteral("🟠 [UI] Space check answer dropped: the destination or the cards changed"));
+        emit stateChanged();
+        return;
+    }
     QList<qint64> sizes;
     for (const VolumeInfo& source : sources) sizes.append(source.totalSize);
     const qint64 need = BatchSpaceCheck::need(sizes);
-    const std::optional<qint64> destinationAvailable = BatchSpaceCheck::availableCapacity(defaultDest);
-    const std::optional<qint64> backupAvailable =
-        m_backupURL ? BatchSpaceCheck::availableCapacity(*m_backupURL) : std::nullopt;
-    const BatchSpaceCheck::Result space = BatchSpaceCheck::check(need, destinationAvailable, backupAvailable);
+    const BatchSpaceCheck::Result space = BatchSpaceCheck::check(need, answer.destination, answer.backup);
     if (space.verdict == BatchSpaceCheck::Verdict::destinationShort) {
         setCopyErrorMessage(L10n::contentDestSpaceInsufficientDetail(ByteFormatter::format(space.need),
                                                                     ByteFormatter::format(space.available)));
-        return false;
+        emit stateChanged();
+        return;
     }
     if (space.verdict == BatchSpaceCheck::Verdict::backupShort) {
         setCopyErrorMessage(L10n::contentBackupSpaceInsufficientDetail(ByteFormatter::format(space.need),
                                                                       ByteFormatter::format(space.available)));
-        return false;
+        emit stateChanged();
+        return;
     }
+    launchBatch(sources, defaultDest);
+}
 
+void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& defaultDest) {
     m_isCopying = true;
     m_copyErrorMessage.reset();
     const ConflictResolution conflict =
@@ -69,7 +110,6 @@ bool ContentView::startBatchCopy(const QString& defaultDest) {
         request.autoSplitMediaTypes = autoSplitMediaTypes();
         m_engine->startBatchCopy(request);
     });
-    return true;
 }
 
 void ContentView::handleBatchFinished() {

@@ -14,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -131,6 +132,10 @@ void FeedbackService::post(const FeedbackEntry& entry, const QString& endpoint,
     request.setRawHeader("X-App-Version", "VoviZudurOrodod/" + headerSafe(entry.appVersion));
     request.setTransferTimeout(m_config.timeoutMs);
     QNetworkReply* reply = m_network->post(request, *body);
+    // The transfer time-out only notices silence; the whole submission ends
+    // within the same limit even when the server trickles. The timer dies
+    // with the reply.
+    QTimer::singleShot(m_config.timeoutMs, reply, [reply] { reply->abort(); });
     connect(reply, &QNetworkReply::finished, this, [reply, url, done] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -106,12 +107,29 @@ void UpdateService::performCheck() {
     request.setTransferTimeout(m_config.timeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply* reply = m_network->get(request);
+    // Memory held for the answer stays bounded whatever the server sends.
+    reply->setReadBufferSize(kMaxVersionDocumentBytes + 1);
+    // The transfer time-out only notices silence; a server that trickles a
+    // byte now and then must not hold the check either. The timer dies with
+    // the reply.
+    QTimer::singleShot(m_config.timeoutMs, reply, [reply] { reply->abort(); });
+    // A version document is a few hundred bytes: anything far larger is not one.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxVersionDocumentBytes || total > kMaxVersionDocumentBytes) reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid()) {
+        if (reply->error() == QNetworkReply::OperationCanceledError) {
+            Console::line(QStringLiteral("🔍 Version check stopped: no whole answer in time, or an answer too large"));
+        } else if (status.isValid()) {
             // Only a plain 200 carries a version document; anything else is silent.
-            if (status.toInt() == 200) handleVersionData(reply->readAll());
+            const QByteArray data = reply->read(kMaxVersionDocumentBytes + 1);
+            if (data.size() > kMaxVersionDocumentBytes) {
+                Console::line(QStringLiteral("🔍 Version check: the answer is too large to be a version document"));
+            } else if (status.toInt() == 200) {
+                handleVersionData(data);
+            }
         } else {
             Console::line(QStringLiteral("🔍 Version check failed: ") + reply->errorString());
         }

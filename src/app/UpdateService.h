@@ -26,6 +26,9 @@ public:
 
     // Everything the service takes from its surroundings; tests replace the
     // address, clock, time-out, store, running version and URL opener.
+    // The largest version document read; a larger answer is dropped.
+    static constexpr qint64 kMaxVersionDocumentBytes = 64 * 1024;
+
     struct Config {
         QString serviceBaseUrl;                      // scheme and host of the maker's service
         QString currentVersion;                      // the running application's version

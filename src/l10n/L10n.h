@@ -330,6 +330,9 @@ public:
     // Asked when the window is closed while a copy runs, and its keep button (L10n_Shell.cpp)
     static QString contentQuitWhileCopying();
     static QString contentKeepCopying();
+    static QString contentCheckingSpace();
+    static QString contentBatchCardsSummary(int count, const QString& names);
+    static QString contentBatchNeedsCheck(int failedCards, int count);
 
     // ===== PDF delivery report (L10n_PdfReport.cpp) =====
     // Document properties

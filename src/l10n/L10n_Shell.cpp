@@ -15,3 +15,21 @@ QString L10n::contentKeepCopying() {
     return localized(QStringLiteral("继续拷贝"),
                      QStringLiteral("Keep Copying"));
 }
+
+QString L10n::contentCheckingSpace() {
+    return localized(QStringLiteral("正在检查目标磁盘空间…"),
+                     QStringLiteral("Checking destination space…"));
+}
+
+QString L10n::contentBatchCardsSummary(int count, const QString& names) {
+    // The completion card of a batch names every card it copied.
+    return filled(QStringLiteral("{1} 张存储卡：{2}"),
+                  QStringLiteral("{1} card") + pluralS(count) + QStringLiteral(": {2}"),
+                  {QString::number(count), names});
+}
+
+QString L10n::contentBatchNeedsCheck(int failedCards, int count) {
+    return filled(QStringLiteral("{1}/{2} 张存储卡有文件校验失败，建议重新拷贝"),
+                  QStringLiteral("{1} of {2} cards had files fail verification, re-copy recommended"),
+                  {QString::number(failedCards), QString::number(count)});
+}

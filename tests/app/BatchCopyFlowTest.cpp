@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,10 +100,11 @@ TEST(BatchCopyFlow, ThreeBatchesInARowEachThroughTheCompletionCard) {
     ASSERT_NE(gotIt, nullptr);
     ASSERT_NE(mark, nullptr);
 
+    QSignalSpy finished(view.engine(), &CopyEngineBridge::batchFinished);
     auto runBatch = [&](int round) {
         view.setBatchSelectedVolumes({a.id});
         ASSERT_TRUE(view.startBatchCopy(destination.path())) << "round " << round;
-        ASSERT_TRUE(waitUntil([&] { return !view.isCopying(); }, 60000)) << "round " << round;
+        ASSERT_TRUE(waitUntil([&] { return finished.count() == round && !view.isCopying(); }, 60000)) << "round " << round;
         ASSERT_TRUE(view.showCompletionAlert()) << view.copyErrorMessage().value_or(QString()).toStdString();
         EXPECT_TRUE(overlay->isVisible());
     };

@@ -18,6 +18,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -218,12 +223,65 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     VolumeInfo huge = card("HUGE", qint64(1) << 60);
     source->setVolumes({huge});
     view->setBatchSelectedVolumes({huge.id});
+    EXPECT_TRUE(view->startBatchCopy(dest.path()));  // the check begins
+    ASSERT_TRUE(waitUntil([&] { return view->copyErrorMessage().has_value(); }, 5000));
+    EXPECT_TRUE(fake->requests.isEmpty());
+    EXPECT_FALSE(view->isCopying());
+    EXPECT_FALSE(view->isCheckingSpace());
+    EXPECT_TRUE(view->copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
+}
+
+// A destination on a share that has dropped: reading its free space blocks
+// until the test lets it go. The window keeps turning its event loop, says
+// that it is checking, refuses a second start, and drops the answer when the
+// user has chosen another destination meanwhile.
+TEST_F(ContentViewTest, AHungDestinationLeavesTheWindowResponsiveWhileTheSpaceCheckWaits) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> calls{0};
+        void release() {
+            std::lock_guard lock(mutex);
+            open = true;
+            opened.notify_all();
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    view->setCapacityProbe([gate](const QString&) -> std::optional<qint64> {
+        ++gate->calls;
+        std::unique_lock lock(gate->mutex);
+        gate->opened.wait(lock, [&] { return gate->open; });
+        return qint64(1) << 50;
+    });
+    view->show();
+    readyToStart();
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return gate->calls == 1; }, 5000));
+    // The GUI thread still runs timers and paints while the call hangs.
+    bool timerRan = false;
+    QTimer::singleShot(10, view.get(), [&] { timerRan = true; });
+    ASSERT_TRUE(waitUntil([&] { return timerRan; }, 2000));
+    EXPECT_TRUE(view->isCheckingSpace());
+    EXPECT_FALSE(view->isCopying());
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("missingRequirementHint"))->text(), "Checking destination space…");
     EXPECT_FALSE(view->startBatchCopy(dest.path()));
+    view->requestStartCopy();
+    EXPECT_EQ(confirmSheet(), nullptr);
+
+    // The user picks another destination; the late answer starts nothing.
+    QTemporaryDir other;
+    view->setDestinationURL(other.path());
+    gate->release();
+    ASSERT_TRUE(waitUntil([&] { return !view->isCheckingSpace(); }, 5000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(fake->requests.isEmpty());
     EXPECT_FALSE(view->isCopying());
-    ASSERT_TRUE(view->copyErrorMessage().has_value());
-    EXPECT_TRUE(view->copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
+
+    // Asked again for the new destination, the answer starts the batch there.
+    ASSERT_TRUE(view->startBatchCopy(other.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 5000));
+    EXPECT_EQ(fake->requests[0].defaultDestination, other.path());
 }
 
 TEST_F(ContentViewTest, OverlayKeepsItsJobWhenANewBatchReplacesTheList) {

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -194,6 +196,21 @@ TEST_F(FeedbackServiceTest, TimeOutAndUnreachableServerQueueWithoutShowingTheAdd
     EXPECT_FALSE(service.lastError()->contains("s3cr3t"));
     EXPECT_FALSE(service.lastError()->contains("/api/copier/feedback"));
     EXPECT_EQ(service.loadPendingEntries().size(), 2);
+}
+
+TEST_F(FeedbackServiceTest, ATricklingServerCannotHoldTheSubmission) {
+    // Its answer would take over ten seconds to arrive whole.
+    server.setReply({200, QByteArray(100, 'x'), "text/plain", false, 120});
+    FeedbackService::Config config;
+    config.timeoutMs = 300;
+    FeedbackService service(config);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(submit(service, sampleEntry()));
+    EXPECT_LT(clock.elapsed(), 100 * 120);
+    ASSERT_TRUE(service.lastError().has_value());
+    EXPECT_TRUE(service.lastError()->startsWith("Network submission failed, saved locally: "));
+    EXPECT_EQ(service.loadPendingEntries().size(), 1);
 }
 
 TEST_F(FeedbackServiceTest, OnlyWebEndpointsArePostedTo) {

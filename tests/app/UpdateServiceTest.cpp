@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +117,37 @@ TEST_F(UpdateServiceTest, TimeOutEndsTheCheckQuietly) {
     ASSERT_TRUE(finished.wait(3000));
     EXPECT_FALSE(service->updateAvailable());
     EXPECT_TRUE(service->latestVersion().isEmpty());
+}
+
+// A server that keeps sending a byte now and then, or sends far more than a
+// version document, cannot hold the check: it ends within its time limit and
+// publishes nothing.
+TEST_F(UpdateServiceTest, TricklingOrOversizedAnswersEndTheCheckWithinItsLimit) {
+    const QByteArray newer = R"({"version":"9.9.9","downloadURL":null})";
+    struct Case { const char* name; LoopbackHttpServer::Reply reply; };
+    QByteArray oversized = newer;
+    oversized.append(QByteArray(UpdateService::kMaxVersionDocumentBytes + 10, ' '));
+    const Case cases[] = {
+        {"trickling", {200, newer, "application/json", false, 100}},
+        {"oversized", {200, oversized, "application/json", false, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply(c.reply);
+        store->remove(QStringLiteral("UpdateService.lastCheckTimestamp"));
+        auto service = makeService();
+        QSignalSpy finished(service.get(), &UpdateService::checkFinished);
+        QElapsedTimer clock;
+        clock.start();
+        service->checkIfNeeded();
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_FALSE(service->updateAvailable());
+        EXPECT_TRUE(service->latestVersion().isEmpty());
+        if (c.reply.trickleEveryMs > 0) {
+            // The whole answer would have taken several seconds to arrive.
+            EXPECT_LT(clock.elapsed(), newer.size() * c.reply.trickleEveryMs);
+        }
+    }
 }
 
 TEST_F(UpdateServiceTest, ChecksAtMostOncePerDayByTheStoredTimestamp) {

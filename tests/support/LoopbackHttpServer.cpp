@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -55,6 +56,20 @@ void LoopbackHttpServer::setReply(const Reply& reply) {
     m_respond = [reply](const Request&) { return reply; };
 }
 
+void LoopbackHttpServer::trickle(QTcpSocket* socket, const QByteArray& body, int everyMs) {
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(everyMs);
+}
+
 void LoopbackHttpServer::onNewConnection() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
@@ -72,6 +87,10 @@ void LoopbackHttpServer::onNewConnection() {
             out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
             out += "Connection: close\r\n\r\n";
             out += reply.body;
+            if (reply.trickleEveryMs > 0) {
+                trickle(socket, out, reply.trickleEveryMs);
+                return;
+            }
             socket->write(out);
             socket->disconnectFromHost();
         });

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <functional>
 
@@ -26,6 +27,9 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         bool neverAnswer = false;  // hold the connection open without a reply
+        // When above 0: send the whole answer one byte per this many
+        // milliseconds (a server that trickles).
+        int trickleEveryMs = 0;
     };
 
     explicit LoopbackHttpServer(QObject* parent = nullptr);
@@ -42,6 +46,7 @@ public:
 
 private:
     void onNewConnection();
+    static void trickle(QTcpSocket* socket, const QByteArray& body, int everyMs);
 
     QTcpServer m_server;
     std::function<Reply(const Request&)> m_respond;
