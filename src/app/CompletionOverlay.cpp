@@ -6,21 +6,106 @@
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/VolumeEjector.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QDesktopServices>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
+
+namespace {
+
+constexpr int kCardWidth = 380;
+constexpr int kWindowMargin = 16;
+constexpr int kStripHeight = 4;
+// The show sequence, in milliseconds from its start: the card springs in at
+// once, the tick draws from 0.25 s to 0.85 s, the content fades in from
+// 0.55 s to 0.95 s; the spring has settled by the end.
+constexpr int kTickStartMs = 250;
+constexpr int kTickMs = 600;
+constexpr int kContentStartMs = 550;
+constexpr int kContentMs = 400;
+constexpr double kSpringResponse = 0.6;
+constexpr double kSpringDamping = 0.65;
+constexpr int kHideMs = 200;
+
+const QColor kGreen(52, 199, 89);
+const QColor kOrange(255, 149, 0);
+
+double easeOut(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return 1 - std::pow(1 - t, 3);
+}
+
+// The fraction of a phase that starts at `startMs` and lasts `lengthMs`.
+double phase(double ms, int startMs, int lengthMs) { return std::clamp((ms - startMs) / lengthMs, 0.0, 1.0); }
+
+QLabel* plainLabel(const QString& style, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(style);
+    return l;
+}
+
+QString colorCss(const QColor& c) { return c.name(QColor::HexRgb); }
+
+}  // namespace
+
+// Paints the card scaled about its centre and faded, in one pass, so the
+// spring-in needs no change of the card's layout.
+class CardScaleEffect : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    void setState(double scale, double opacity) {
+        if (scale == m_scale && opacity == m_opacity) return;
+        m_scale = scale;
+        m_opacity = opacity;
+        update();
+    }
+
+    // Room for the spring's overshoot beyond full size.
+    QRectF boundingRectFor(const QRectF& rect) const override {
+        return rect.adjusted(-rect.width() * 0.06, -rect.height() * 0.06, rect.width() * 0.06, rect.height() * 0.06);
+    }
+
+protected:
+    void draw(QPainter* painter) override {
+        if (m_opacity <= 0) return;
+        if (m_scale == 1.0 && m_opacity >= 1.0) {
+            drawSource(painter);
+            return;
+        }
+        QPoint offset;
+        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+        painter->save();
+        painter->setOpacity(painter->opacity() * m_opacity);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(centre);
+        painter->scale(m_scale, m_scale);
+        painter->translate(-centre);
+        painter->drawPixmap(offset, picture);
+        painter->restore();
+    }
+
+private:
+    double m_scale = 1;
+    double m_opacity = 1;
+};
 
 // ---- CheckmarkShape ----
 
@@ -30,11 +115,13 @@ CheckmarkShape::CheckmarkShape(QWidget* parent) : QWidget(parent) {
 }
 
 void CheckmarkShape::setProgress(double progress) {
+    if (progress == m_progress) return;
     m_progress = progress;
     update();
 }
 
 void CheckmarkShape::setWarning(bool warning) {
+    if (warning == m_warning) return;
     m_warning = warning;
     update();
 }
@@ -49,15 +136,28 @@ QList<QPointF> CheckmarkShape::points(const QRectF& r) {
 void CheckmarkShape::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ring = m_warning ? QColor(255, 149, 0, 38) : QColor(52, 199, 89, 38);
+    // Drawn for a 90-point square and scaled to the widget's size.
+    p.scale(width() / 90.0, height() / 90.0);
+    QColor ring = m_warning ? kOrange : kGreen;
+    ring.setAlphaF(0.15);
     p.setPen(QPen(ring, 8));
     p.drawEllipse(QRectF(4, 4, 82, 82));
     if (m_warning) {
-        QFont f = font();
-        f.setPixelSize(std::max(1, static_cast<int>(36 * m_progress)));
-        p.setFont(f);
-        p.setPen(QColor(255, 149, 0));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("⚠"));
+        // A warning triangle, drawn: it grows with the progress about its centre.
+        const double s = std::clamp(m_progress, 0.0, 1.0);
+        p.translate(45, 45);
+        p.scale(s, s);
+        QPainterPath triangle;
+        triangle.moveTo(0, -17);
+        triangle.lineTo(19, 15);
+        triangle.lineTo(-19, 15);
+        triangle.closeSubpath();
+        p.setPen(QPen(kOrange, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(kOrange);
+        p.drawPath(triangle);
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(0, -6), QPointF(0, 4));
+        p.drawPoint(QPointF(0, 10));
         return;
     }
     const QList<QPointF> pts = points(QRectF(23, 23, 44, 44));
@@ -76,7 +176,7 @@ void CheckmarkShape::paintEvent(QPaintEvent*) {
         trimmed.lineTo(QLineF(pts[1], pts[2]).pointAt(second > 0 ? (length - first) / second : 0));
     }
     QLinearGradient gradient(pts[0], pts[2]);
-    gradient.setColorAt(0, QColor(52, 199, 89));
+    gradient.setColorAt(0, kGreen);
     gradient.setColorAt(1, QColor(0, 199, 190));
     p.setPen(QPen(QBrush(gradient), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(trimmed);
@@ -84,65 +184,129 @@ void CheckmarkShape::paintEvent(QPaintEvent*) {
 
 // ---- CompletionOverlay ----
 
-namespace {
-QLabel* plainLabel(const QString& style, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(style);
-    return l;
-}
-
-}  // namespace
-
 CompletionOverlay::CompletionOverlay(ContentView* window) : QWidget(window), m_window(window) {
     setObjectName(QStringLiteral("completionOverlay"));
+    // Escape closes the card, wherever the focus is inside it.
+    setFocusPolicy(Qt::StrongFocus);
+    buildCard();
+    buildAnimations();
+}
+
+void CompletionOverlay::buildCard() {
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("celebrationCard"));
-    m_card->setAttribute(Qt::WA_StyledBackground);
-    m_card->setStyleSheet(QStringLiteral("#celebrationCard { background: palette(window); border-radius: 20px;"
-                                         " border: 1px solid rgba(128,128,128,40); }"));
-    m_card->setFixedWidth(380);
+    m_card->setFixedWidth(kCardWidth);
     auto* column = new QVBoxLayout(m_card);
-    column->setContentsMargins(0, 0, 0, 20);
+    column->setContentsMargins(0, kStripHeight, 0, 20);
     column->setSpacing(20);
-    auto* strip = new QWidget(m_card);
-    strip->setFixedHeight(4);
-    strip->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #34c759, stop:0.5 #00c7be,"
-                                        " stop:1 #30b0c7); border-radius: 2px;"));
-    column->addWidget(strip);
-    m_mark = new CheckmarkShape(m_card);
-    column->addWidget(m_mark, 0, Qt::AlignHCenter);
+
+    // Everything above the buttons scrolls when a short window cannot hold it,
+    // so the buttons always stay in reach.
+    m_scroll = new QScrollArea(m_card);
+    m_scroll->setObjectName(QStringLiteral("celebrationScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scrollContent = new QWidget;
+    m_scrollColumn = new QVBoxLayout(m_scrollContent);
+    m_scrollColumn->setContentsMargins(0, 24, 0, 0);
+    m_scrollColumn->setSpacing(20);
+    m_mark = new CheckmarkShape(m_scrollContent);
+    m_scrollColumn->addWidget(m_mark, 0, Qt::AlignHCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    m_title = plainLabel(QStringLiteral("font-size: 26px; font-weight: bold;"), m_card);
+    titles->setContentsMargins(16, 0, 16, 0);
+    m_title = plainLabel(QStringLiteral("font-size: 26px; font-weight: bold;"), m_scrollContent);
     m_title->setObjectName(QStringLiteral("celebrationTitle"));
     m_title->setAlignment(Qt::AlignHCenter);
-    m_subtitle = plainLabel(QStringLiteral("font-size: 14px; color: palette(mid);"), m_card);
+    m_title->setWordWrap(true);
+    m_subtitle = plainLabel(QStringLiteral("font-size: 14px; color: palette(mid);"), m_scrollContent);
     m_subtitle->setObjectName(QStringLiteral("celebrationSubtitle"));
     m_subtitle->setAlignment(Qt::AlignHCenter);
     m_subtitle->setWordWrap(true);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
-    column->addLayout(titles);
-    auto* divider = new QWidget(m_card);
+    m_scrollColumn->addLayout(titles);
+    auto* divider = new QWidget(m_scrollContent);
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: rgba(128,128,128,20); margin: 0 12px;"));
-    column->addWidget(divider);
-    m_stats = new QVBoxLayout;
-    m_stats->setContentsMargins(20, 0, 20, 0);
-    m_stats->setSpacing(12);
-    column->addLayout(m_stats);
+    m_scrollColumn->addWidget(divider);
+    m_scrollColumn->addWidget(buildStats(m_scrollContent));
+    m_scroll->setWidget(m_scrollContent);
+    column->addWidget(m_scroll);
+    column->addWidget(buildActions(m_card));
 
-    auto* buttons = new QVBoxLayout;
-    buttons->setContentsMargins(20, 0, 20, 0);
-    buttons->setSpacing(8);
-    auto* open = new CelebrationButton(L10n::contentOpenDest(), QColor(52, 199, 89), m_card);
+    m_cardEffect = new CardScaleEffect(m_card);
+    m_card->setGraphicsEffect(m_cardEffect);
+}
+
+QWidget* CompletionOverlay::buildStats(QWidget* parent) {
+    auto* stats = new QWidget(parent);
+    stats->setObjectName(QStringLiteral("celebrationStats"));
+    m_statsColumn = new QVBoxLayout(stats);
+    m_statsColumn->setContentsMargins(20, 0, 20, 0);
+    m_statsColumn->setSpacing(12);
+    struct Row { QString glyph; QColor color; QString label; QString name; };
+    const QList<Row> rows = {
+        {QStringLiteral("▣"), QColor(0, 122, 255), L10n::contentSource(), QStringLiteral("statSource")},
+        {QStringLiteral("▤"), QColor(88, 86, 214), L10n::contentFileCount(), QStringLiteral("statFiles")},
+        {QStringLiteral("⛁"), QColor(175, 82, 222), L10n::contentDataTotal(), QStringLiteral("statBytes")},
+        {QStringLiteral("◷"), kOrange, L10n::contentDuration(), QStringLiteral("statDuration")},
+        {QStringLiteral("⚡"), QColor(0, 122, 255), L10n::contentAvgSpeed(), QStringLiteral("statSpeed")},
+        {QStringLiteral("✔"), kGreen, L10n::contentVerification2(), QStringLiteral("statVerification")},
+        {QStringLiteral("✦"), QColor(0, 122, 255), L10n::contentAlgorithm(), QStringLiteral("statAlgorithm")},
+    };
+    QList<QLabel*> labels;
+    for (const Row& r : rows) {
+        auto* row = new QWidget(stats);
+        row->setObjectName(r.name);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(10);
+        auto* glyph = plainLabel(QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(r.color)), row);
+        glyph->setText(r.glyph);
+        glyph->setFixedWidth(22);
+        glyph->setAlignment(Qt::AlignVCenter | Qt::AlignHCenter);
+        auto* label = plainLabel(QStringLiteral("font-size: 12px; color: palette(mid);"), row);
+        label->setText(r.label);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        labels.append(label);
+        auto* value = plainLabel(QStringLiteral("font-size: 13px; font-weight: 600;"), row);
+        value->setObjectName(QStringLiteral("statValue"));
+        value->setWordWrap(true);  // a batch names all of its cards
+        h->addWidget(glyph);
+        h->addWidget(label);
+        h->addWidget(value, 1);
+        m_statsColumn->addWidget(row);
+        m_statValues.append(value);
+        if (r.name == QLatin1String("statVerification")) m_verificationGlyph = glyph;
+        if (r.name == QLatin1String("statAlgorithm")) m_algorithmRow = row;
+    }
+    // One label column as wide as its longest label (at least 56), so the
+    // values start on one line in either language.
+    int labelWidth = 56;
+    for (QLabel* label : std::as_const(labels)) {
+        label->ensurePolished();
+        labelWidth = std::max(labelWidth, label->fontMetrics().horizontalAdvance(label->text()) + 2);
+    }
+    for (QLabel* label : std::as_const(labels)) label->setFixedWidth(labelWidth);
+    return stats;
+}
+
+QWidget* CompletionOverlay::buildActions(QWidget* parent) {
+    m_actions = new QWidget(parent);
+    m_actions->setObjectName(QStringLiteral("celebrationActions"));
+    m_actionsColumn = new QVBoxLayout(m_actions);
+    m_actionsColumn->setContentsMargins(20, 0, 20, 0);
+    m_actionsColumn->setSpacing(8);
+    auto* open = new CelebrationButton(QStringLiteral("▤  ") + L10n::contentOpenDest(), kGreen, m_actions);
     open->setObjectName(QStringLiteral("openDestinationButton"));
     connect(open, &QPushButton::clicked, this, [this] {
-        if (m_job) QDesktopServices::openUrl(QUrl::fromLocalFile(m_job->destinationURL()));
+        if (const std::shared_ptr<CopyJob> first = job()) QDesktopServices::openUrl(QUrl::fromLocalFile(first->destinationURL()));
         m_window->dismissCelebration();
     });
-    auto* eject = new CelebrationButton(L10n::contentEjectCard(), QColor(0, 122, 255), m_card);
+    auto* eject = new CelebrationButton(QStringLiteral("⏏  ") + L10n::contentEjectCard(), QColor(0, 122, 255), m_actions);
     eject->setObjectName(QStringLiteral("ejectCardButton"));
     connect(eject, &QPushButton::clicked, this, [this] {
         // A refused eject is not reported; the overlay closes either way.
@@ -150,167 +314,223 @@ CompletionOverlay::CompletionOverlay(ContentView* window) : QWidget(window), m_w
         m_window->dismissCelebration();
     });
     m_ejectButton = eject;
-    auto* clean = new CelebrationButton(L10n::contentCleanCard(), QColor(255, 149, 0), m_card);
+    auto* clean = new CelebrationButton(QStringLiteral("⌫  ") + L10n::contentCleanCard(), kOrange, m_actions);
     clean->setObjectName(QStringLiteral("cleanCardButton"));
     connect(clean, &QPushButton::clicked, this, [this] {
         m_window->setLeftPanelMode(LeftPanelMode::cleanup);
         m_window->dismissCelebration();
     });
-    buttons->addWidget(open);
-    buttons->addWidget(eject);
-    buttons->addWidget(clean);
-    column->addLayout(buttons);
-    auto* gotIt = new QPushButton(L10n::contentGotIt(), m_card);
+    m_actionsColumn->addWidget(open);
+    m_actionsColumn->addWidget(eject);
+    m_actionsColumn->addWidget(clean);
+    auto* gotIt = new QPushButton(L10n::contentGotIt(), m_actions);
     gotIt->setObjectName(QStringLiteral("gotItButton"));
+    gotIt->setCursor(Qt::PointingHandCursor);
     gotIt->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 600; border: 1px solid rgba(128,128,128,30);"
-                                        " border-radius: 18px; padding: 10px; background: rgba(128,128,128,15); }"));
+                                        " border-radius: 18px; padding: 10px; background: rgba(128,128,128,15); }"
+                                        " QPushButton:hover { background: rgba(128,128,128,35); }"));
     connect(gotIt, &QPushButton::clicked, m_window, &ContentView::dismissCelebration);
     auto* gotRow = new QHBoxLayout;
-    gotRow->setContentsMargins(24, 2, 24, 0);
+    gotRow->setContentsMargins(4, 2, 4, 0);
     gotRow->addWidget(gotIt);
-    column->addLayout(gotRow);
-
-    auto* effect = new QGraphicsOpacityEffect(m_card);
-    effect->setOpacity(0);
-    m_card->setGraphicsEffect(effect);
-    buildAnimations();
+    m_actionsColumn->addSpacing(12);
+    m_actionsColumn->addLayout(gotRow);
+    return m_actions;
 }
 
 void CompletionOverlay::buildAnimations() {
-    // The card fades in, then the tick draws itself.
-    m_fadeIn = new QVariantAnimation(this);
-    m_fadeIn->setDuration(600);
-    m_fadeIn->setStartValue(0.0);
-    m_fadeIn->setEndValue(1.0);
-    m_fadeIn->setEasingCurve(QEasingCurve::OutBack);
-    connect(m_fadeIn, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOpacity(std::min(1.0, v.toDouble())); });
-    m_tick = new QVariantAnimation(this);
-    m_tick->setDuration(600);
-    m_tick->setStartValue(0.0);
-    m_tick->setEndValue(1.0);
-    m_tick->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_tick, &QVariantAnimation::valueChanged, m_mark, [this](const QVariant& v) { m_mark->setProgress(v.toDouble()); });
-    m_tickDelay = new QTimer(this);
-    m_tickDelay->setSingleShot(true);
-    m_tickDelay->setInterval(250);
-    connect(m_tickDelay, &QTimer::timeout, m_tick, [this] { m_tick->start(); });
-    m_fadeOut = new QVariantAnimation(this);
-    m_fadeOut->setDuration(200);
-    m_fadeOut->setEndValue(0.0);
-    m_fadeOut->setEasingCurve(QEasingCurve::InQuad);
-    connect(m_fadeOut, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setOpacity(v.toDouble()); });
-    connect(m_fadeOut, &QVariantAnimation::finished, this, [this] {
-        if (m_job) disconnect(m_job.get(), nullptr, this, nullptr);
-        m_job.reset();
+    m_showClock = new QVariantAnimation(this);
+    m_showClock->setStartValue(0.0);
+    const int settle = std::max(kContentStartMs + kContentMs,
+                                ViewAnimation::springSettleMs(kSpringResponse, kSpringDamping));
+    m_showClock->setEndValue(static_cast<double>(settle));
+    m_showClock->setDuration(settle);
+    connect(m_showClock, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyShowTime(v.toDouble()); });
+    connect(m_showClock, &QVariantAnimation::finished, this, [this] { applyShowTime(m_showClock->endValue().toDouble() + 1e6); });
+
+    m_hideClock = new QVariantAnimation(this);
+    m_hideClock->setStartValue(0.0);
+    m_hideClock->setEndValue(1.0);
+    m_hideClock->setDuration(kHideMs);
+    m_hideClock->setEasingCurve(QEasingCurve::InQuad);
+    connect(m_hideClock, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        const double t = v.toDouble();
+        applyPaintedState(m_hideFromOpacity * (1 - t), m_hideFromScale + (0.8 - m_hideFromScale) * t, m_contentOpacity);
+    });
+    connect(m_hideClock, &QVariantAnimation::finished, this, [this] {
+        for (const std::shared_ptr<CopyJob>& job : std::as_const(m_jobs))
+            if (job) disconnect(job.get(), nullptr, this, nullptr);
+        m_jobs.clear();
         m_volumeURL.reset();
         // Taken out first: the callback may show the card again.
-        std::function<void()> done = std::exchange(m_afterFadeOut, {});
+        std::function<void()> done = std::exchange(m_afterHide, {});
         if (done) done();
     });
 }
 
-void CompletionOverlay::setOpacity(double opacity) {
+void CompletionOverlay::applyShowTime(double ms) {
+    const double spring = ViewAnimation::springValue(ms / 1000.0, kSpringResponse, kSpringDamping);
+    m_mark->setProgress(easeOut(phase(ms, kTickStartMs, kTickMs)));
+    applyPaintedState(std::clamp(spring, 0.0, 1.0), 0.5 + 0.5 * spring, easeOut(phase(ms, kContentStartMs, kContentMs)));
+}
+
+void CompletionOverlay::applyPaintedState(double opacity, double scale, double content) {
     m_opacity = opacity;
-    static_cast<QGraphicsOpacityEffect*>(m_card->graphicsEffect())->setOpacity(opacity);
+    m_scale = scale;
+    m_contentOpacity = content;
+    // The content column fades in after the card; the card's own surface is
+    // painted by the overlay at the card's opacity.
+    m_cardEffect->setState(scale, opacity * content);
     update();
 }
 
-void CompletionOverlay::showFor(std::shared_ptr<CopyJob> job, const std::optional<QString>& volumeURL) {
+void CompletionOverlay::stopAnimations() {
+    m_showClock->stop();
+    m_afterHide = {};
+    m_hideClock->stop();
+}
+
+void CompletionOverlay::showFor(const QList<std::shared_ptr<CopyJob>>& jobs, const std::optional<QString>& volumeURL) {
     stopAnimations();
-    if (m_job) disconnect(m_job.get(), nullptr, this, nullptr);
-    m_job = std::move(job);
+    for (const std::shared_ptr<CopyJob>& job : std::as_const(m_jobs))
+        if (job) disconnect(job.get(), nullptr, this, nullptr);
+    m_jobs = jobs;
     m_volumeURL = volumeURL;
     m_closing = false;
-    if (m_job) connect(m_job.get(), &CopyJob::changed, this, &CompletionOverlay::refresh, Qt::UniqueConnection);
+    for (const std::shared_ptr<CopyJob>& job : std::as_const(m_jobs))
+        if (job) connect(job.get(), &CopyJob::changed, this, &CompletionOverlay::refresh, Qt::UniqueConnection);
     refresh();
-    setOpacity(0);
+    // Every showing starts again from half size, unseen, with the tick undrawn.
+    applyShowTime(0);
     m_mark->setProgress(0);
     show();
     raise();
-    m_fadeIn->start();
-    m_tickDelay->start();
-}
-
-void CompletionOverlay::stopAnimations() {
-    m_fadeIn->stop();
-    m_tickDelay->stop();
-    m_tick->stop();
-    m_afterFadeOut = {};
-    m_fadeOut->stop();
+    setFocus(Qt::OtherFocusReason);
+    m_showClock->start();
 }
 
 void CompletionOverlay::animateOut(std::function<void()> done) {
     // A second click while the card closes changes nothing more.
     if (m_closing) return;
     m_closing = true;
-    m_fadeIn->stop();
-    m_fadeOut->setStartValue(m_opacity);
-    m_afterFadeOut = std::move(done);
-    m_fadeOut->start();
+    m_showClock->stop();
+    m_hideFromOpacity = m_opacity;
+    m_hideFromScale = m_scale;
+    m_afterHide = std::move(done);
+    m_hideClock->start();
 }
 
 void CompletionOverlay::refresh() {
-    if (!m_job) return;
-    const CopyJob& job = *m_job;
-    const bool errors = job.checksumErrors() != 0;
+    if (m_jobs.isEmpty()) return;
+    const CompletionSummary summary = CompletionSummary::of(m_jobs);
+    const bool errors = summary.hasErrors();
     m_mark->setWarning(errors);
     m_title->setText(errors ? L10n::contentCopyWithErrors() : L10n::contentCopyCompleted());
-    m_subtitle->setText(errors ? L10n::contentVerificationFailed() : L10n::contentDataSafe());
+    m_subtitle->setText(summary.subtitle());
     m_ejectButton->setVisible(m_volumeURL.has_value());
 
-    while (QLayoutItem* item = m_stats->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const double elapsed = static_cast<double>(job.createdAt().msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0;
-    struct Row { QString glyph; QString color; QString label; QString value; QString name; };
-    QList<Row> rows = {
-        {QStringLiteral("▣"), QStringLiteral("#007aff"), L10n::contentSource(), job.sourceVolume().name, QStringLiteral("statSource")},
-        {QStringLiteral("▤"), QStringLiteral("#5856d6"), L10n::contentFileCount(),
-         L10n::contentNFiles(static_cast<int>(job.copiedFileCount()), static_cast<int>(job.totalFileCount())), QStringLiteral("statFiles")},
-        {QStringLiteral("⛁"), QStringLiteral("#af52de"), L10n::contentDataTotal(), ByteFormatter::format(job.copiedBytes()), QStringLiteral("statBytes")},
-        {QStringLiteral("◷"), QStringLiteral("#ff9500"), L10n::contentDuration(), CopyProgressFormat::formatDuration(elapsed), QStringLiteral("statDuration")},
-        {QStringLiteral("⚡"), QStringLiteral("#007aff"), L10n::contentAvgSpeed(), CopyProgressFormat::averageSpeed(job.copiedBytes(), elapsed), QStringLiteral("statSpeed")},
-        {QStringLiteral("✔"), errors ? QStringLiteral("#ff9500") : QStringLiteral("#34c759"), L10n::contentVerification2(),
-         errors ? L10n::contentPassFailed(static_cast<int>(job.validatedFileCount() - job.checksumErrors()), static_cast<int>(job.checksumErrors()))
-                : L10n::contentAllPassedCheck(),
-         QStringLiteral("statVerification")},
+    const double elapsed =
+        summary.startedAt.isValid() ? static_cast<double>(summary.startedAt.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0 : 0;
+    const QStringList values = {
+        summary.sourceText,
+        L10n::contentNFiles(static_cast<int>(summary.copiedFiles), static_cast<int>(summary.totalFiles)),
+        ByteFormatter::format(summary.copiedBytes),
+        CopyProgressFormat::formatDuration(elapsed),
+        CopyProgressFormat::averageSpeed(summary.copiedBytes, elapsed),
+        errors ? L10n::contentPassFailed(static_cast<int>(summary.passedFiles()), static_cast<int>(summary.checksumErrors))
+               : L10n::contentAllPassedCheck(),
+        summary.algorithm,
     };
-    const QString algorithm = job.checksumAlgorithmDisplay();
-    if (!algorithm.isEmpty())
-        rows.append({QStringLiteral("✦"), QStringLiteral("#007aff"), L10n::contentAlgorithm(), algorithm, QStringLiteral("statAlgorithm")});
-    for (const Row& r : rows) {
-        auto* row = new QWidget(m_card);
-        row->setObjectName(r.name);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(10);
-        auto* glyph = plainLabel(QStringLiteral("font-size: 14px; color: %1;").arg(r.color), row);
-        glyph->setText(r.glyph);
-        glyph->setFixedWidth(22);
-        auto* label = plainLabel(QStringLiteral("font-size: 12px; color: palette(mid);"), row);
-        label->setText(r.label);
-        label->setMinimumWidth(56);
-        auto* value = plainLabel(QStringLiteral("font-size: 13px; font-weight: 600;"), row);
-        value->setObjectName(QStringLiteral("statValue"));
-        value->setText(r.value);
-        h->addWidget(glyph);
-        h->addWidget(label);
-        h->addWidget(value, 1);
-        m_stats->addWidget(row);
-    }
-    m_card->adjustSize();
+    for (int i = 0; i < m_statValues.size() && i < values.size(); ++i) m_statValues[i]->setText(values[i]);
+    const QString verificationStyle = QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(errors ? kOrange : kGreen));
+    if (m_verificationGlyph->styleSheet() != verificationStyle) m_verificationGlyph->setStyleSheet(verificationStyle);
+    m_algorithmRow->setVisible(!summary.algorithm.isEmpty());
+    fitCard();
+}
+
+void CompletionOverlay::setCompact(bool compact) {
+    m_compact = compact;
+    m_scrollColumn->setContentsMargins(0, compact ? 12 : 24, 0, compact ? 4 : 0);
+    m_scrollColumn->setSpacing(compact ? 10 : 20);
+    m_mark->setFixedSize(compact ? QSize(60, 60) : QSize(90, 90));
+    m_statsColumn->setSpacing(compact ? 6 : 12);
+    m_actionsColumn->setSpacing(compact ? 6 : 8);
+    static_cast<QVBoxLayout*>(m_card->layout())->setSpacing(compact ? 10 : 20);
+    m_card->layout()->setContentsMargins(0, kStripHeight, 0, compact ? 14 : 20);
+}
+
+void CompletionOverlay::fitCard() {
+    const int available = std::max(160, height() - 2 * kWindowMargin);
+    auto contentHeight = [this] {
+        m_scrollColumn->activate();
+        return m_scrollColumn->hasHeightForWidth() ? m_scrollColumn->heightForWidth(kCardWidth)
+                                                   : m_scrollColumn->sizeHint().height();
+    };
+    auto chromeHeight = [this] {
+        const QMargins m = m_card->layout()->contentsMargins();
+        return m.top() + m.bottom() + m_card->layout()->spacing() + m_actions->sizeHint().height();
+    };
+    setCompact(false);
+    if (needsCompactLayout(chromeHeight() + contentHeight(), available)) setCompact(true);
+    const int chrome = chromeHeight();
+    const int content = contentHeight();
+    const int scrollHeight = std::max(80, std::min(content, available - chrome));
+    m_scroll->setFixedHeight(scrollHeight);
+    m_card->setFixedHeight(chrome + scrollHeight);
     m_card->move((width() - m_card->width()) / 2, std::max(0, (height() - m_card->height()) / 2));
+}
+
+QRect CompletionOverlay::cardGeometry() const { return m_card->geometry(); }
+
+void CompletionOverlay::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitCard();
 }
 
 void CompletionOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(102 * m_opacity)));
-    m_card->move((width() - m_card->width()) / 2, std::max(0, (height() - m_card->height()) / 2));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(102 * std::clamp(m_opacity, 0.0, 1.0))));
+    if (m_opacity <= 0) return;
+
+    // The card's surface, scaled about its centre like its content.
+    const QRectF card = m_card->geometry();
+    p.translate(card.center());
+    p.scale(m_scale, m_scale);
+    p.translate(-card.center());
+    p.setOpacity(std::clamp(m_opacity, 0.0, 1.0));
+    // A soft shadow 10 points below the card.
+    for (int i = 1; i <= 6; ++i) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(card.translated(0, 10).adjusted(-i * 2.5, -i * 2.5, i * 2.5, i * 2.5), 20 + i * 2.5, 20 + i * 2.5);
+        p.fillPath(shadow, QColor(0, 0, 0, 9));
+    }
+    QPainterPath surface;
+    surface.addRoundedRect(card, 20, 20);
+    p.fillPath(surface, palette().color(QPalette::Window));
+    p.setPen(QPen(QColor(128, 128, 128, 40), 1));
+    p.drawPath(surface);
+    // The strip runs straight across the rounded top corners.
+    QLinearGradient strip(card.topLeft(), card.topRight());
+    strip.setColorAt(0, kGreen);
+    strip.setColorAt(0.5, QColor(0, 199, 190));
+    strip.setColorAt(1, QColor(48, 176, 199));
+    QPainterPath stripPath;
+    stripPath.addRoundedRect(QRectF(card.left(), card.top(), card.width(), kStripHeight), 2, 2);
+    p.fillPath(stripPath, strip);
 }
 
 void CompletionOverlay::mousePressEvent(QMouseEvent* event) {
     // A click on the dimmed backdrop closes the card; clicks never reach the panes below.
     if (!m_card->geometry().contains(event->position().toPoint())) m_window->dismissCelebration();
     event->accept();
+}
+
+void CompletionOverlay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        m_window->dismissCelebration();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -124,7 +124,8 @@ void ContentView::handleBatchFinished() {
         m_completedJob = outcome.completedJob;
         m_completedVolumeURL = outcome.completedJob->sourceVolume().url;
         m_showCompletionAlert = true;
-        m_overlay->showFor(m_completedJob, m_completedVolumeURL);
+        // The card sums up every job of the batch, not only the first.
+        m_overlay->showFor(jobs, m_completedVolumeURL);
         layoutOverlays();
     }
     m_isCopying = false;

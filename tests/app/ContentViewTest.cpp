@@ -306,7 +306,7 @@ TEST_F(ContentViewTest, OverlayKeepsItsJobWhenANewBatchReplacesTheList) {
     overlay->refresh();
     QStringList values;
     for (QLabel* value : overlay->findChildren<QLabel*>(QStringLiteral("statValue"))) values.append(value->text());
-    EXPECT_TRUE(values.contains("A001"));
+    EXPECT_TRUE(values.contains("2 cards: A001, C003")) << values.join(" | ").toStdString();
     EXPECT_TRUE(values.contains("10/12 files"));
 
     view->dismissCelebration();

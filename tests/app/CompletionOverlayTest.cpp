@@ -1,0 +1,195 @@
+#include "app/CompletionOverlay.h"
+#include "app/ContentView.h"
+#include "l10n/L10n.h"
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using JobPtr = std::shared_ptr<CopyJob>;
+
+// An engine whose batch the test finishes with the figures it wants.
+class ScriptedEngine : public CopyEngineBridge {
+public:
+    QList<JobPtr> batchJobs() const override { return jobs; }
+    void startBatchCopy(const BatchCopyRequest& request) override {
+        jobs.clear();
+        for (const VolumeInfo& source : request.sources)
+            jobs.append(std::make_shared<CopyJob>(source, request.defaultDestination, request.cardNames.value(source.id),
+                                                  std::nullopt, std::nullopt));
+        emit jobsChanged();
+    }
+    void cancelCopy() override {}
+    void cancelAll() override {}
+    void loadReports() override {}
+
+    QList<JobPtr> jobs;
+};
+
+// Opens nothing: records the addresses the overlay asks the desktop to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+
+public:
+    QList<QUrl> opened;
+};
+
+VolumeInfo card(const QString& name) {
+    return VolumeInfo(QStringLiteral("/media/u/") + name, name, 1'000, 500, true, true, false, QStringLiteral("exfat"), std::nullopt);
+}
+
+class CompletionOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto engine = std::make_unique<ScriptedEngine>();
+        auto volumes = std::make_unique<FixedVolumeSource>();
+        fake = engine.get();
+        volumes->setVolumes({a, b});
+        view = std::make_unique<ContentView>(std::move(engine), std::move(volumes), nullptr);
+        view->resize(1200, 640);
+        view->show();
+        overlay = view->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+    }
+    void TearDown() override {
+        view.reset();
+        L10n::setCurrent(AppLanguage::system);
+    }
+
+    // Runs a two-card batch to its end; the second card found `errors`
+    // checksum errors among its 100 verified files.
+    void finishBatch(qint64 errors) {
+        view->setDestinationURL(dest.path());
+        view->setBatchSelectedVolumes({a.id, b.id});
+        fake->jobs.clear();
+        ASSERT_TRUE(view->startBatchCopy(dest.path()));
+        ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->isCopying(); }, 5000));
+        fake->jobs[0]->setTotalFileCount(50);
+        fake->jobs[0]->setCopiedFileCount(50);
+        fake->jobs[0]->setValidatedFileCount(50);
+        fake->jobs[1]->setTotalFileCount(100);
+        fake->jobs[1]->setCopiedFileCount(100);
+        fake->jobs[1]->setValidatedFileCount(100);
+        fake->jobs[1]->setChecksumErrors(errors);
+        for (const JobPtr& job : fake->jobs) job->setStatus(CopyJobStatus::completed);
+        emit fake->batchFinished();
+        ASSERT_TRUE(view->showCompletionAlert());
+        ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000));
+    }
+    QString statValue(const char* row) {
+        auto* widget = overlay->findChild<QWidget*>(QString::fromLatin1(row));
+        return widget ? widget->findChild<QLabel*>(QStringLiteral("statValue"))->text() : QString();
+    }
+    QPushButton* button(const char* name) { return overlay->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    bool dismissed() { return !view->showCompletionAlert() && !overlay->isVisible(); }
+
+    TempHome home;
+    QTemporaryDir dest;
+    VolumeInfo a = card("A001");
+    VolumeInfo b = card("B002");
+    ScriptedEngine* fake = nullptr;
+    std::unique_ptr<ContentView> view;
+    CompletionOverlay* overlay = nullptr;
+};
+
+// The card sums up the whole batch: a second card's checksum errors turn the
+// card to its warning form even though the first card was clean.
+TEST_F(CompletionOverlayTest, ABatchWhoseSecondCardHasErrorsShowsTheWarning) {
+    L10n::setCurrent(AppLanguage::english);
+    finishBatch(3);
+    auto* mark = overlay->findChild<CheckmarkShape*>(QStringLiteral("checkmark"));
+    EXPECT_TRUE(mark->isWarning());
+    EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationTitle"))->text(), "Copy Complete (needs check)");
+    EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text(),
+              "1 of 2 cards had files fail verification, re-copy recommended");
+    EXPECT_EQ(statValue("statVerification"), "Passed 147, Failed 3");
+    EXPECT_EQ(statValue("statFiles"), "150/150 files");
+    EXPECT_EQ(statValue("statSource"), "2 cards: A001, B002");
+
+    // The same batch without errors is the clean card.
+    view->dismissCelebration();
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    finishBatch(0);
+    EXPECT_FALSE(mark->isWarning());
+    EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationTitle"))->text(), "Copy Complete");
+    EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text(), "Data safely transferred");
+    EXPECT_EQ(statValue("statVerification"), "All Passed ✓");
+}
+
+TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
+    L10n::setCurrent(AppLanguage::english);
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+
+    // The backdrop is dimmed around the card.
+    finishBatch(0);
+    const QImage shot = overlay->grab().toImage();
+    const QColor corner = shot.pixelColor(4, 4);
+    EXPECT_LT(corner.lightness(), view->palette().color(QPalette::Window).lightness() - 20);
+
+    QTest::mouseClick(button("openDestinationButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0].toLocalFile(), dest.path());
+
+    finishBatch(0);
+    EXPECT_TRUE(button("ejectCardButton")->isVisible());  // the first card is known
+    QTest::mouseClick(button("ejectCardButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+
+    finishBatch(0);
+    QTest::mouseClick(button("cleanCardButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    EXPECT_EQ(view->leftPanelMode(), LeftPanelMode::cleanup);
+    view->setLeftPanelMode(LeftPanelMode::copy);
+
+    finishBatch(0);
+    QTest::mouseClick(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+
+    finishBatch(0);
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    EXPECT_EQ(view->completedJob(), nullptr);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// At the default window size every button of the card is on screen and
+// whole, in both languages, errors or not.
+TEST_F(CompletionOverlayTest, EveryButtonIsVisibleAtTheDefaultSizeInBothLanguages) {
+    for (AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        for (qint64 errors : {qint64(0), qint64(3)}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(language) << " errors " << errors);
+            L10n::setCurrent(language);
+            // Texts are read when a card is built: a fresh window per language.
+            SetUp();
+            finishBatch(errors);
+            const QRect inside = overlay->rect();
+            const QRect card = overlay->cardGeometry();
+            EXPECT_TRUE(inside.contains(card)) << card.height();
+            for (const char* name : {"openDestinationButton", "ejectCardButton", "cleanCardButton", "gotItButton"}) {
+                QPushButton* b = button(name);
+                ASSERT_NE(b, nullptr) << name;
+                EXPECT_TRUE(b->isVisible()) << name;
+                const QRect at(b->mapTo(overlay, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(card.contains(at)) << name;
+                EXPECT_GE(b->height(), b->sizeHint().height()) << name;
+            }
+            view.reset();
+        }
+    }
+}
+
+}  // namespace
+
+#include "CompletionOverlayTest.moc"

@@ -1,0 +1,176 @@
+// The window's shell at its default size of 1200 × 640: the completion card
+// of a clean one-card copy and of a two-card batch with checksum errors, the
+// bottom bar's live progress of one card and of a batch, the free-space check
+// under way, and the pre-copy confirmation.
+// Usage: ShellScreenshotDriver <en|zh> <output folder>
+// Writes completion-clean, completion-batch-errors, bottombar-single,
+// bottombar-batch, bottombar-checking and precopy-confirm, each -<en|zh>.png.
+#include "app/CompletionOverlay.h"
+#include "app/ContentView.h"
+#include "app/PreCopyConfirmView.h"
+#include "l10n/L10n.h"
+#include "model/CameraPosition.h"
+
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+using JobPtr = std::shared_ptr<CopyJob>;
+
+// An engine whose jobs the driver sets to the figures it wants to show.
+class PosedEngine : public CopyEngineBridge {
+public:
+    QList<JobPtr> batchJobs() const override { return jobs; }
+    void startBatchCopy(const BatchCopyRequest& request) override {
+        jobs.clear();
+        for (const VolumeInfo& source : request.sources)
+            jobs.append(std::make_shared<CopyJob>(source, request.defaultDestination, request.cardNames.value(source.id),
+                                                  std::nullopt, std::nullopt));
+        emit jobsChanged();
+    }
+    void cancelCopy() override {}
+    void cancelAll() override {}
+    void loadReports() override {}
+    void publish() { emit jobsChanged(); }
+    void finish() { emit batchFinished(); }
+
+    QList<JobPtr> jobs;
+};
+
+VolumeInfo card(const QString& name, qint64 size) {
+    return VolumeInfo(QStringLiteral("/media/u/") + name, name, size, size / 3, true, true, false, QStringLiteral("exfat"),
+                      std::nullopt);
+}
+
+void save(QWidget* widget, const QString& folder, const QString& name, const QString& language) {
+    QCoreApplication::processEvents();
+    widget->grab().save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name, language)));
+}
+
+void pose(const JobPtr& job, CopyJobStatus status, qint64 files, qint64 copied, qint64 bytes, qint64 copiedBytes, double speed) {
+    job->setTotalFileCount(files);
+    job->setCopiedFileCount(copied);
+    job->setTotalBytes(bytes);
+    job->setCopiedBytes(copiedBytes);
+    job->setSpeed(speed);
+    job->setStatus(status);
+}
+
+int fail(const char* message) {
+    std::fprintf(stderr, "ShellScreenshotDriver: %s\n", message);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: ShellScreenshotDriver <en|zh> <output folder>");
+    const QString language = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
+
+    TempHome home;
+    QApplication app(argc, argv);
+    L10n::setCurrent(language == QLatin1String("zh") ? AppLanguage::chinese : AppLanguage::english);
+    QTemporaryDir destinationRoot;
+    const QString destination = destinationRoot.filePath(QStringLiteral("Shoot_01"));
+    QDir().mkpath(destination);
+
+    auto engine = std::make_unique<PosedEngine>();
+    PosedEngine* posed = engine.get();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    VolumeInfo a = card(QStringLiteral("A001"), 128'000'000'000);
+    a.cameraPosition = CameraPosition::builtIn().value(0);
+    const VolumeInfo b = card(QStringLiteral("B002"), 64'000'000'000);
+    volumes->setVolumes({a, b});
+    ContentView view(std::move(engine), std::move(volumes), nullptr);
+    view.resize(1200, 640);
+    view.show();
+    view.setDestinationURL(destination);
+    view.setBatchCardNames({{a.id, QStringLiteral("A Cam")}});
+    // The cards are posed as large ones: their space is not checked here.
+    view.setCapacityProbe([](const QString&) -> std::optional<qint64> { return std::nullopt; });
+    auto* overlay = view.findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+
+    // One card copying.
+    view.setBatchSelectedVolumes({a.id});
+    view.startBatchCopy(destination);
+    if (!waitUntil([&] { return posed->jobs.size() == 1; }, 5000)) return fail("the batch did not start");
+    pose(posed->jobs[0], CopyJobStatus::copying, 3000, 1516, 61'700'000'000, 31'200'000'000, 412'000'000);
+    posed->publish();
+    waitUntil([&] { return false; }, 400);
+    save(&view, output, QStringLiteral("bottombar-single"), language);
+
+    // Done, clean: the completion card.
+    pose(posed->jobs[0], CopyJobStatus::completed, 3000, 3000, 61'700'000'000, 61'700'000'000, 0);
+    posed->jobs[0]->setValidatedFileCount(3000);
+    posed->finish();
+    waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000);
+    save(&view, output, QStringLiteral("completion-clean"), language);
+    view.dismissCelebration();
+    waitUntil([&] { return !overlay->isVisible(); }, 5000);
+
+    // Two cards: the batch panel, then the card of a batch whose second card
+    // had checksum errors.
+    view.setBatchSelectedVolumes({a.id, b.id});
+    posed->jobs.clear();
+    view.startBatchCopy(destination);
+    if (!waitUntil([&] { return posed->jobs.size() == 2; }, 5000)) return fail("the batch did not start");
+    pose(posed->jobs[0], CopyJobStatus::completed, 1200, 1200, 20'000'000'000, 20'000'000'000, 0);
+    pose(posed->jobs[1], CopyJobStatus::verifying, 800, 800, 30'000'000'000, 30'000'000'000, 380'000'000);
+    posed->publish();
+    waitUntil([&] { return false; }, 400);
+    save(&view, output, QStringLiteral("bottombar-batch"), language);
+    posed->jobs[0]->setValidatedFileCount(1200);
+    posed->jobs[1]->setValidatedFileCount(800);
+    posed->jobs[1]->setChecksumErrors(3);
+    posed->jobs[1]->setStatus(CopyJobStatus::completed);
+    posed->finish();
+    waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000);
+    save(&view, output, QStringLiteral("completion-batch-errors"), language);
+    view.dismissCelebration();
+    waitUntil([&] { return !overlay->isVisible(); }, 5000);
+
+    // The free-space check waiting on a destination that does not answer.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    view.setCapacityProbe([&](const QString&) -> std::optional<qint64> {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return release; });
+        return std::nullopt;
+    });
+    view.startBatchCopy(destination);
+    waitUntil([&] { return false; }, 300);
+    save(&view, output, QStringLiteral("bottombar-checking"), language);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    // The check answers and the batch starts; it is cancelled at once.
+    waitUntil([&] { return !view.isCheckingSpace() && view.isCopying() && posed->jobs.size() == 2; }, 5000);
+    for (const JobPtr& job : posed->jobs) job->setStatus(CopyJobStatus::cancelled);
+    posed->finish();
+    waitUntil([&] { return !view.isCopying(); }, 5000);
+
+    // The pre-copy confirmation.
+    view.requestStartCopy();
+    auto* sheet = view.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
+    if (!sheet) return fail("no confirmation sheet");
+    waitUntil([&] { return sheet->isVisible(); }, 2000);
+    waitUntil([&] { return false; }, 200);
+    save(sheet, output, QStringLiteral("precopy-confirm"), language);
+    return 0;
+}
