@@ -7,6 +7,9 @@
 
 #include <QSemaphore>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +195,57 @@ TEST_F(CleanupFlowTest, QuickCleanOfAVerifiedCardShowsNoWarning) {
     EXPECT_FALSE(flow.processingError().has_value());
     EXPECT_TRUE(flow.isVolumeVerified(volume));
     EXPECT_TRUE(flow.verificationStatus().allVerified);
+}
+
+// Each move eases over its own length: 0.2 s to leave for a scan and for the
+// back buttons, 0.25 s to move on, and none at all along the quick clean.
+TEST_F(CleanupFlowTest, EachStepChangeCarriesItsOwnAnimationLength) {
+    using namespace CleanupMotion;
+    struct Move {
+        const char* name;
+        std::function<void()> act;
+        CleanupStep step;
+        int ms;
+    };
+    auto untilNot = [&](CleanupStep step) {
+        return [&, step] { ASSERT_TRUE(waitUntil([&] { return flow.step() != step; }, 10000)); };
+    };
+    flow.toggleVolumeChecked(volume.id);
+    const std::vector<Move> moves = {
+        {"scan", [&] { ASSERT_TRUE(flow.startScan({volume})); }, CleanupStep::scanning, kShortStepMs},
+        {"scan found media", untilNot(CleanupStep::scanning), CleanupStep::selectFolders, kStepMs},
+        {"delete button", [&] { ASSERT_TRUE(flow.continueToConfirm()); }, CleanupStep::confirm, kStepMs},
+        {"confirm back", [&] { ASSERT_TRUE(flow.backToFolders()); }, CleanupStep::selectFolders, kShortStepMs},
+        {"re-select", [&] { ASSERT_TRUE(flow.reselectCards()); }, CleanupStep::selectCard, kShortStepMs},
+        {"quick clean", [&] { ASSERT_TRUE(flow.startQuickCleanup(volume)); }, CleanupStep::scanning, 0},
+        {"quick clean scanned", untilNot(CleanupStep::scanning), CleanupStep::confirm, 0},
+        {"final alert",
+         [&] {
+             flow.setRiskAcknowledged(true);
+             flow.setConfirmText(flow.confirmPhrase());
+             ASSERT_TRUE(flow.requestDelete());
+             ASSERT_TRUE(flow.confirmDeletion());
+         },
+         CleanupStep::deleting, kStepMs},
+        {"deletion returned", untilNot(CleanupStep::deleting), CleanupStep::done, kStepMs},
+        {"view result", [&] { ASSERT_TRUE(flow.viewResult()); }, CleanupStep::selectFolders, kStepMs},
+        {"re-select again", [&] { ASSERT_TRUE(flow.reselectCards()); }, CleanupStep::selectCard, kShortStepMs},
+        {"scan of a card no longer listed",
+         [&] {
+             flow.toggleVolumeChecked(volume.id);
+             ASSERT_TRUE(flow.startScan({}));
+         },
+         CleanupStep::scanning, kShortStepMs},
+        {"scan found nothing", untilNot(CleanupStep::scanning), CleanupStep::selectCard, kStepMs},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        move.act();
+        ASSERT_EQ(flow.step(), move.step);
+        EXPECT_EQ(flow.stepAnimationMs(), move.ms);
+    }
+    EXPECT_EQ(kShortStepMs, 200);
+    EXPECT_EQ(kStepMs, 250);
 }
 
 }  // namespace

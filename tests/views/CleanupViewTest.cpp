@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,79 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     click(find(QStringLiteral("gotItButton")));
     ASSERT_TRUE(waitStep(CleanupStep::selectCard));
     EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
+}
+
+// A step change shows the new page at once and fades the old one out over
+// it; a change in the middle of that fade ends on the last step, clickable
+// throughout, with no picture or effect left behind.
+TEST_F(CleanupViewTest, AStepChangeMidFadeEndsOnTheLastStep) {
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    scanFirstCard();
+    auto* steps = find<QStackedWidget>(QStringLiteral("cleanupSteps"));
+    // The picture of the step being left, while it is painted.
+    auto fadePicture = [&]() -> QWidget* {
+        for (QWidget* picture : view->findChildren<QWidget*>(QStringLiteral("outgoingStepPicture")))
+            if (picture->isVisible()) return picture;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !fadePicture(); }, 3000));
+
+    // Pressed and redrawn without a turn of the event loop, so no frame of
+    // the fade can have passed when it is looked at.
+    auto pressAndRedraw = [&](const QString& name) {
+        QWidget* button = find(name);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        view->refreshNow();
+    };
+    pressAndRedraw(QStringLiteral("folderDeleteButton"));
+    EXPECT_EQ(view->flow()->step(), CleanupStep::confirm);
+    QWidget* confirmPage = steps->currentWidget();
+    ASSERT_NE(fadePicture(), nullptr) << "the folder step fades out over the confirm step";
+    EXPECT_TRUE(fadePicture()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_NE(confirmPage->graphicsEffect(), nullptr);
+
+    // Back before the fade is over: the folder step is on at once and fades in.
+    pressAndRedraw(QStringLiteral("confirmBackButton"));
+    EXPECT_EQ(view->flow()->step(), CleanupStep::selectFolders);
+    ASSERT_NE(steps->currentWidget(), confirmPage);
+    EXPECT_EQ(confirmPage->graphicsEffect(), nullptr) << "the interrupted fade let go of its page";
+    EXPECT_NE(fadePicture(), nullptr);
+
+    ASSERT_TRUE(waitUntil([&] { return !fadePicture(); }, 3000));
+    EXPECT_EQ(steps->currentWidget()->graphicsEffect(), nullptr);
+    EXPECT_TRUE(find(QStringLiteral("folderDeleteButton"))->isVisible());
+    EXPECT_FALSE(confirmPage->isVisible());
+}
+
+// The trash list unfolds and folds over 0.2 s; closed in the middle of
+// unfolding it is hidden and keeps no height of its own.
+TEST_F(CleanupViewTest, TheTrashListFoldsWithoutKeepingAHalfwayHeight) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    writeFile(root + QStringLiteral("/.Trashes/501/old_take.MP4"), 4000);
+    open(1);
+    scanFirstCard();
+    auto* header = find(QStringLiteral("trashDisclosureHeader"));
+    auto* list = find(QStringLiteral("trashFileList"));
+    ASSERT_TRUE(header && header->isVisible());
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_LT(list->maximumHeight(), list->sizeHint().height()) << "it opens from no height";
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());  // closed while still unfolding
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(list->maximumHeight(), QWIDGETSIZE_MAX);
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* picture : view->findChildren<QWidget*>(QStringLiteral("foldingPicture")))
+            if (picture->isVisible()) return false;
+        return true;
+    }, 3000));
+
+    click(header);
+    ASSERT_TRUE(waitUntil([&] { return list->maximumHeight() == QWIDGETSIZE_MAX && list->minimumHeight() == 0; }, 3000));
+    settle();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(view->findChildren<QWidget*>(QStringLiteral("trashFileRow")).isEmpty());
 }
 
 TEST_F(CleanupViewTest, CancelDuringASlowDeletionWaitsForTheRunToEnd) {

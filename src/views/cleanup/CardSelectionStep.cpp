@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,14 +23,6 @@ using namespace CardPickerPalette;
 using namespace CleanupWidgets;
 
 namespace {
-
-QProgressBar* spinner(QWidget* parent) {
-    auto* busy = new QProgressBar(parent);
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setFixedSize(120, 6);
-    return busy;
-}
 
 QWidget* centredState(QWidget* parent, QVBoxLayout** content, int spacing) {
     auto* state = new QWidget(parent);
@@ -77,7 +68,7 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
 
     QVBoxLayout* waiting = nullptr;
     QWidget* waitingState = centredState(m_states, &waiting, 12);
-    waiting->addWidget(spinner(waitingState), 0, Qt::AlignCenter);
+    waiting->addWidget(busyIndicator(84, waitingState), 0, Qt::AlignCenter);
     m_waitingText = label(QString(), 13, QFont::Normal, secondary(), waitingState);
     waiting->addWidget(m_waitingText, 0, Qt::AlignCenter);
     waiting->addStretch(1);
@@ -263,7 +254,7 @@ ScanningStep::ScanningStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(14);
     setLayout(layout);
     layout->addStretch(1);
-    layout->addWidget(spinner(this), 0, Qt::AlignCenter);
+    layout->addWidget(busyIndicator(120, this), 0, Qt::AlignCenter);
     m_count = label(QString(), 13, QFont::Normal, secondary(), this);
     m_count->setObjectName(QStringLiteral("scanningCount"));
     m_detail = label(QString(), 11, QFont::Normal, secondary(), this);

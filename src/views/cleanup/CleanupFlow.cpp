@@ -61,8 +61,9 @@ bool CleanupFlow::engineBusy() const {
     return !m_service || m_service->isScanning() || m_service->isDeleting() || m_deletionRunning;
 }
 
-void CleanupFlow::setStep(CleanupStep step) {
+void CleanupFlow::setStep(CleanupStep step, int animationMs) {
     m_step = step;
+    m_stepAnimationMs = animationMs;
     emit changed();
 }
 
@@ -105,10 +106,10 @@ bool CleanupFlow::startScan(const QList<VolumeInfo>& selectedVolumes) {
     if (m_step != CleanupStep::selectCard || engineBusy()) return false;
     m_processingError.reset();
     m_scanKind = ScanKind::normal;
-    setStep(CleanupStep::scanning);
+    setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
     if (!m_service->scanVolumes(selectedVolumes)) {
         m_scanKind = ScanKind::none;
-        setStep(CleanupStep::selectCard);
+        setStep(CleanupStep::selectCard, 0);
         return false;
     }
     return true;
@@ -121,11 +122,11 @@ bool CleanupFlow::startQuickCleanup(const VolumeInfo& volume) {
     m_processingError.reset();
     m_scanKind = ScanKind::quick;
     m_quickVolume = volume;
-    setStep(CleanupStep::scanning);
+    setStep(CleanupStep::scanning, 0);
     if (!m_service->scanVolumes({volume})) {
         m_scanKind = ScanKind::none;
         m_selectedVolumeIDs.clear();
-        setStep(CleanupStep::selectCard);
+        setStep(CleanupStep::selectCard, 0);
         return false;
     }
     return true;
@@ -147,9 +148,10 @@ void CleanupFlow::onScanFinished() {
         return;
     }
     if (m_service->anyScanned()) {
-        setStep(CleanupStep::selectFolders);
+        setStep(CleanupStep::selectFolders, CleanupMotion::kStepMs);
     } else {
         m_step = CleanupStep::selectCard;
+        m_stepAnimationMs = CleanupMotion::kStepMs;
         m_processingError = L10n::cleanupNoMediaFound();
         emit changed();
     }
@@ -160,7 +162,7 @@ void CleanupFlow::finishQuickCleanup() {
     m_service->selectAll();
     if (!isVolumeVerified(m_quickVolume)) m_processingError = L10n::cleanupNoVerifyRecordError(m_quickVolume.name);
     clearGate();
-    setStep(CleanupStep::confirm);
+    setStep(CleanupStep::confirm, 0);
 }
 
 // MARK: - Folder step
@@ -168,7 +170,7 @@ void CleanupFlow::finishQuickCleanup() {
 bool CleanupFlow::continueToConfirm() {
     if (m_step != CleanupStep::selectFolders || !folderStepCanDelete()) return false;
     clearGate();
-    setStep(CleanupStep::confirm);
+    setStep(CleanupStep::confirm, CleanupMotion::kStepMs);
     return true;
 }
 
@@ -176,7 +178,7 @@ bool CleanupFlow::reselectCards() {
     if (m_step != CleanupStep::selectFolders || engineBusy()) return false;
     if (!m_service->reset()) return false;
     m_selectedVolumeIDs.clear();
-    setStep(CleanupStep::selectCard);
+    setStep(CleanupStep::selectCard, CleanupMotion::kShortStepMs);
     return true;
 }
 
@@ -202,7 +204,7 @@ void CleanupFlow::setConfirmText(const QString& text) {
 bool CleanupFlow::backToFolders() {
     if (m_step != CleanupStep::confirm) return false;
     m_showDeleteConfirmAlert = false;
-    setStep(CleanupStep::selectFolders);
+    setStep(CleanupStep::selectFolders, CleanupMotion::kShortStepMs);
     return true;
 }
 
@@ -230,11 +232,11 @@ bool CleanupFlow::confirmDeletion() {
     m_cancelRequested = false;
     m_lastRunCancelled = false;
     m_deletionRunning = true;
-    setStep(CleanupStep::deleting);
+    setStep(CleanupStep::deleting, CleanupMotion::kStepMs);
     // With nothing to delete the engine answers at once, before this returns.
     if (!m_service->startDeletion()) {
         m_deletionRunning = false;
-        setStep(CleanupStep::confirm);
+        setStep(CleanupStep::confirm, 0);
         return false;
     }
     return true;
@@ -258,14 +260,14 @@ void CleanupFlow::onDeletionFinished() {
     m_cancelRequested = false;
     const std::optional<QString>& message = m_service->errorMessage();
     if (message && !message->isEmpty()) m_processingError = *message;
-    setStep(CleanupStep::done);
+    setStep(CleanupStep::done, CleanupMotion::kStepMs);
 }
 
 // MARK: - Done step
 
 bool CleanupFlow::viewResult() {
     if (m_step != CleanupStep::done || engineBusy()) return false;
-    setStep(CleanupStep::selectFolders);
+    setStep(CleanupStep::selectFolders, CleanupMotion::kStepMs);
     return true;
 }
 
@@ -276,7 +278,7 @@ bool CleanupFlow::startOver() {
     clearGate();
     m_processingError.reset();
     m_lastRunCancelled = false;
-    setStep(CleanupStep::selectCard);
+    setStep(CleanupStep::selectCard, CleanupMotion::kStepMs);
     return true;
 }
 

@@ -18,6 +18,14 @@
 
 enum class CleanupStep { selectCard, scanning, selectFolders, confirm, deleting, done };
 
+// Lengths of the pane's ease-in-out changes, in ms. Step changes take 0.25 s;
+// leaving for a scan and the back buttons are a little quicker.
+namespace CleanupMotion {
+constexpr int kShortStepMs = 200;
+constexpr int kStepMs = 250;
+constexpr int kTrashListMs = 200;
+}  // namespace CleanupMotion
+
 // How a finished deletion ended, for the done step's headline.
 enum class CleanupOutcome { deleted, failed, cancelled };
 // Something removed wins; else an engine message or a run that was not
@@ -51,6 +59,10 @@ public:
     // Cancel was pressed and the engine has not returned yet.
     bool cancelRequested() const { return m_cancelRequested; }
     bool lastRunCancelled() const { return m_lastRunCancelled; }
+    // How long the picture takes to follow the last step change (ease-in-out),
+    // in ms; 0 for a change that is shown at once. The step itself is final
+    // the moment it changes.
+    int stepAnimationMs() const { return m_stepAnimationMs; }
 
     // ---- Derived ----
     QList<CardCleanupData> scannedCards() const;
@@ -106,7 +118,7 @@ signals:
 
 private:
     enum class ScanKind { none, normal, quick };
-    void setStep(CleanupStep step);
+    void setStep(CleanupStep step, int animationMs);
     void clearGate();
     void onScanFinished();
     void finishQuickCleanup();
@@ -127,6 +139,7 @@ private:
     QSet<QUuid> m_expandedTrashCardIDs;
     bool m_cancelRequested = false;
     bool m_lastRunCancelled = false;
+    int m_stepAnimationMs = 0;
     bool m_deletionRunning = false;
     ScanKind m_scanKind = ScanKind::none;
     VolumeInfo m_quickVolume;

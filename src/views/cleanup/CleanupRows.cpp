@@ -49,7 +49,7 @@ QWidget* fileList(CleanupFlow* flow, const CleanupFolderItem& folder, int lineIn
     holder->setLayout(layout);
     if (service->loadingFolderIDs().contains(folder.id)) {
         QHBoxLayout* line = row(6, lineInset, 6, 0, 6);
-        line->addWidget(label(QStringLiteral("⟳"), 10, QFont::Normal, secondary()));
+        line->addWidget(busyIndicator(60), 0, Qt::AlignVCenter);
         line->addWidget(label(L10n::cleanupLoadFileList(), 10, QFont::Normal, secondary()));
         line->addStretch(1);
         layout->addLayout(line);

@@ -15,7 +15,9 @@
 #include "views/cleanup/DoneStep.h"
 #include "views/cleanup/FolderSelectionStep.h"
 #include "views/cleanup/QuickCleanCard.h"
+#include "views/shared/ViewAnimation.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -60,6 +62,8 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
                                                          m_deletingStep, m_doneStep})
         m_steps->addWidget(page);
     layout->addWidget(m_steps, 1);
+    m_stepFade = new AnimatedValue(1, this);
+    connect(m_stepFade, &AnimatedValue::valueChanged, this, &CleanupView::paintStepFade);
 
     m_errorBanner = box(QStringLiteral("cleanupErrorBanner"), withAlpha(red(), 0.06), Qt::transparent, 6, this);
     QHBoxLayout* bannerRow = row(4, 8, 8, 8, 8);
@@ -101,6 +105,8 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
 }
 
 CleanupView::~CleanupView() {
+    // The fade reads members that are gone once the children are deleted.
+    m_stepFade->disconnect(this);
     if (m_alert) m_alert->disconnect(this);
 }
 
@@ -208,10 +214,66 @@ void CleanupView::refreshNow() {
     case CleanupStep::deleting: m_deletingStep->refresh(); page = m_deletingStep; break;
     case CleanupStep::done: m_doneStep->refresh(); page = m_doneStep; break;
     }
+    const bool stepChanged = m_shownStep != int(step);
     m_shownStep = int(step);
-    m_steps->setCurrentWidget(page);
+    showStep(page, stepChanged ? m_flow->stepAnimationMs() : 0);
     refreshErrorBanner();
     syncAlert();
+}
+
+void CleanupView::showStep(QWidget* page, int animationMs) {
+    QWidget* previous = m_steps->currentWidget();
+    if (page == previous) return;
+    // What is painted now, a fade under way included, is where the new one starts.
+    const bool animate = animationMs > 0 && previous && m_steps->isVisible();
+    const QPixmap before = animate ? m_steps->grab() : QPixmap();
+    m_stepFade->setImmediately(1);  // ends a fade under way
+    m_steps->setCurrentWidget(page);
+    if (before.isNull()) return;
+
+    m_stepFade->setImmediately(0);
+    // Only paint: clicks reach the new page from the first moment.
+    auto* picture = new QLabel(m_steps);
+    picture->setObjectName(QStringLiteral("outgoingStepPicture"));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setPixmap(before);
+    picture->setGeometry(m_steps->rect());
+    auto* outgoing = new QGraphicsOpacityEffect(picture);
+    outgoing->setOpacity(1);
+    picture->setGraphicsEffect(outgoing);
+    picture->show();
+    picture->raise();
+    auto* incoming = new QGraphicsOpacityEffect(page);
+    incoming->setOpacity(0);
+    page->setGraphicsEffect(incoming);
+    m_outgoingStep = picture;
+    m_incomingStep = page;
+    m_stepFade->easeTo(1, animationMs);
+}
+
+void CleanupView::paintStepFade() {
+    if (!m_stepFade->isRunning()) {
+        endStepFade();
+        return;
+    }
+    const double shown = m_stepFade->value();
+    if (m_outgoingStep)
+        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_outgoingStep->graphicsEffect()))
+            fade->setOpacity(1 - shown);
+    if (m_incomingStep)
+        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_incomingStep->graphicsEffect()))
+            fade->setOpacity(shown);
+}
+
+void CleanupView::endStepFade() {
+    if (m_outgoingStep) {
+        m_outgoingStep->hide();
+        m_outgoingStep->deleteLater();
+    }
+    // An effect costs a picture of the page per paint: drop it when done.
+    if (m_incomingStep) m_incomingStep->setGraphicsEffect(nullptr);
+    m_outgoingStep = nullptr;
+    m_incomingStep = nullptr;
 }
 
 void CleanupView::syncAlert() {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AnimatedValue;
 class CardMarkerCache;
 class CardSelectionStep;
 class CleanupFlow;
@@ -56,6 +57,9 @@ private:
     void refreshErrorBanner();
     void syncAlert();
     void readMarkersOfLocalCards();
+    void showStep(QWidget* page, int animationMs);
+    void paintStepFade();
+    void endStepFade();
 
     QPointer<VolumeScanner> m_scanner;
     QPointer<FileCopier> m_copier;
@@ -80,4 +84,9 @@ private:
     QFrame* m_errorBanner = nullptr;
     QLabel* m_errorText = nullptr;
     QPointer<QMessageBox> m_alert;
+    // A step change shows the new page at once and fades it in over a
+    // picture of the old one, which fades out: 0 old … 1 new.
+    AnimatedValue* m_stepFade = nullptr;
+    QPointer<QWidget> m_outgoingStep;
+    QPointer<QWidget> m_incomingStep;
 };

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPainter>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -152,6 +153,15 @@ void clear(QLayout* layout) {
         if (QLayout* nested = item->layout()) clear(nested);
         delete item;
     }
+}
+
+QWidget* busyIndicator(int width, QWidget* parent) {
+    auto* busy = new QProgressBar(parent);
+    busy->setObjectName(QStringLiteral("busyIndicator"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedSize(width, 6);
+    return busy;
 }
 
 QFrame* divider(QWidget* parent) {

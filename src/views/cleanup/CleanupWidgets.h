@@ -36,6 +36,9 @@ QVBoxLayout* column(int spacing, int left = 0, int top = 0, int right = 0, int b
 // Removes and deletes every item of `layout`, nested layouts and widgets included.
 void clear(QLayout* layout);
 QFrame* divider(QWidget* parent = nullptr);
+// An indeterminate progress indicator that keeps moving while it is shown;
+// `width` sets its size (the full one is 120).
+QWidget* busyIndicator(int width, QWidget* parent = nullptr);
 
 // A flat button whose whole rectangle takes the click; its parts are the
 // labels added to its layout.

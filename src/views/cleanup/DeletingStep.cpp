@@ -20,7 +20,7 @@ DeletingStep::DeletingStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     layout->addStretch(1);
     QHBoxLayout* title = row(5);
     title->addStretch(1);
-    title->addWidget(label(QStringLiteral("⟳"), 12, QFont::Normal, secondary()));
+    title->addWidget(busyIndicator(72, this), 0, Qt::AlignVCenter);
     m_title = label(QString(), 14, QFont::DemiBold, primary(), this);
     title->addWidget(m_title);
     title->addStretch(1);

@@ -3,10 +3,13 @@
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
+#include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/FoldAnimation.h"
 
 #include <QHBoxLayout>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using namespace CardPickerPalette;
@@ -34,7 +37,7 @@ TrashFilesDisclosure::TrashFilesDisclosure(CleanupService* service, QWidget* par
     header->addPart(m_title);
     header->addPart(new QWidget, 1);
     header->addPart(m_total);
-    connect(header, &QAbstractButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    connect(header, &QAbstractButton::clicked, this, [this] { setExpanded(!m_expanded, CleanupMotion::kTrashListMs); });
     m_header = header;
     layout->addWidget(header);
 
@@ -46,9 +49,22 @@ TrashFilesDisclosure::TrashFilesDisclosure(CleanupService* service, QWidget* par
     refresh();
 }
 
-void TrashFilesDisclosure::setExpanded(bool expanded) {
+void TrashFilesDisclosure::setExpanded(bool expanded, int animationMs) {
+    if (m_unfolding) {
+        // Stopped early it would keep the height it had reached.
+        m_unfolding->stop();
+        m_list->setMinimumHeight(0);
+        m_list->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    const bool animate = animationMs > 0 && expanded != m_expanded;
+    const QPixmap open = animate && !expanded ? FoldAnimation::pictureOf(m_list) : QPixmap();
     m_expanded = expanded;
     refresh();
+    if (!animate) return;
+    if (expanded && m_list->isVisible())
+        m_unfolding = FoldAnimation::unfold(m_list, animationMs);
+    else if (auto* column = qobject_cast<QBoxLayout*>(m_list->parentWidget()->layout()))
+        FoldAnimation::foldAway(column, column->indexOf(m_list), open, animationMs);
 }
 
 void TrashFilesDisclosure::refresh() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class CleanupService;
 class QAbstractButton;
 class QLabel;
+class QVariantAnimation;
 class QVBoxLayout;
 
 // The folder step's trash panel: one header line with the total trash size
@@ -16,7 +18,9 @@ public:
     explicit TrashFilesDisclosure(CleanupService* service, QWidget* parent = nullptr);
     void refresh();
     bool isExpanded() const { return m_expanded; }
-    void setExpanded(bool expanded);
+    // Opens or closes the list at once; with `animationMs` its height follows
+    // over that time.
+    void setExpanded(bool expanded, int animationMs = 0);
 
 private:
     CleanupService* m_service;
@@ -27,4 +31,5 @@ private:
     QLabel* m_total = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listLayout = nullptr;
+    QPointer<QVariantAnimation> m_unfolding;
 };
