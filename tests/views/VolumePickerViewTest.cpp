@@ -4,12 +4,14 @@
 #include "model/VolumeScanner.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/shared/ActionMenu.h"
+#include "views/shared/ViewAnimation.h"
 #include "views/volumepicker/BatchVolumeRow.h"
 #include "views/volumepicker/CapacityBar.h"
 #include "views/volumepicker/DeselectRow.h"
 #include "views/volumepicker/DestinationSection.h"
 #include "views/volumepicker/FolderPreview.h"
 #include "views/volumepicker/PresetTab.h"
+#include "views/volumepicker/SelectionMark.h"
 #include "views/volumepicker/SingleVolumeRow.h"
 #include "views/volumepicker/SourceSection.h"
 #include "views/volumepicker/VolumePicker.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -159,6 +162,77 @@ TEST_F(VolumePickerTest, ModeSwitchesDropChoicesButKeepPerCardDestinations) {
     QTest::mouseClick(button(QStringLiteral("batchModeButton")), Qt::LeftButton);
     EXPECT_TRUE(host.ticked.isEmpty());
     EXPECT_FALSE(row<BatchVolumeRow>(QStringLiteral("A001"))->isTicked());
+}
+
+// What a click changes is final at once; only the painted tint, mark and
+// mode highlight follow, and changes from elsewhere show at once.
+TEST_F(VolumePickerTest, ClicksFadeRowTintsAndHandOverTheModeHighlight) {
+    open();
+    const auto settled = [](AnimatedValue* value, double target) {
+        return waitUntil([&] { return !value->isRunning() && value->value() == target; });
+    };
+    const auto playing = [](AnimatedValue* value, double target) {
+        return value->isRunning() && value->target() == target && value->value() != target;
+    };
+    SingleVolumeRow* a = row<SingleVolumeRow>(QStringLiteral("A001"));
+    SingleVolumeRow* b = row<SingleVolumeRow>(QStringLiteral("B002"));
+    DeselectRow* none = picker->sourceSection()->deselectRow();
+    ASSERT_TRUE(settled(none->tint(), 1));
+
+    QTest::mouseClick(a, Qt::LeftButton);
+    EXPECT_TRUE(a->isChosen() && a->isTinted());
+    EXPECT_FALSE(none->showsNothingChosen());
+    EXPECT_TRUE(playing(a->tint(), 1));
+    EXPECT_TRUE(playing(a->findChild<SelectionMark*>()->fill(), 1));
+    EXPECT_TRUE(playing(none->tint(), 0));
+    EXPECT_FALSE(b->tint()->isRunning());
+    ASSERT_TRUE(settled(a->tint(), 1));
+
+    // The tint hands over from row to row, and back to the deselect row.
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(playing(b->tint(), 1));
+    EXPECT_TRUE(playing(a->tint(), 0));
+    EXPECT_TRUE(playing(a->findChild<SelectionMark*>()->fill(), 0));
+    ASSERT_TRUE(settled(b->tint(), 1));
+    QTest::mouseClick(none, Qt::LeftButton);
+    EXPECT_FALSE(host.selected.has_value());
+    EXPECT_TRUE(playing(none->tint(), 1));
+    EXPECT_TRUE(playing(b->tint(), 0));
+    ASSERT_TRUE(settled(b->tint(), 0));
+
+    // The host choosing on its own: no animation.
+    host.selected = listed(QStringLiteral("A001"));
+    picker->refresh();
+    EXPECT_FALSE(a->tint()->isRunning());
+    EXPECT_EQ(a->tint()->value(), 1.0);
+
+    // Batch: the highlight moves to "Batch" and the toolbar unfolds, though
+    // the mode and the toolbar's presence are final at once.
+    QTest::mouseClick(button(QStringLiteral("batchModeButton")), Qt::LeftButton);
+    EXPECT_TRUE(host.batch);
+    EXPECT_TRUE(button(QStringLiteral("batchModeButton"))->property("active").toBool());
+    EXPECT_TRUE(playing(picker->modeHighlight(), 1));
+    QWidget* toolbar = picker->sourceSection()->toolbar();
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_LT(toolbar->maximumHeight(), toolbar->sizeHint().height());
+    ASSERT_TRUE(waitUntil([&] { return toolbar->maximumHeight() == QWIDGETSIZE_MAX; }));
+    EXPECT_EQ(toolbar->height(), toolbar->sizeHint().height());
+    ASSERT_TRUE(settled(picker->modeHighlight(), 1));
+
+    // A tick plays; "Select All" does not animate.
+    BatchVolumeRow* batchA = row<BatchVolumeRow>(QStringLiteral("A001"));
+    BatchVolumeRow* batchB = row<BatchVolumeRow>(QStringLiteral("B002"));
+    QTest::mouseClick(batchA, Qt::LeftButton);
+    EXPECT_TRUE(batchA->isTicked());
+    EXPECT_TRUE(playing(batchA->tint(), 1));
+    EXPECT_TRUE(playing(batchA->findChild<SelectionMark*>()->fill(), 1));
+    QTest::mouseClick(button(QStringLiteral("selectAllVolumesButton")), Qt::LeftButton);
+    EXPECT_TRUE(batchB->isTicked());
+    EXPECT_FALSE(batchB->tint()->isRunning());
+    EXPECT_EQ(batchB->tint()->value(), 1.0);
+
+    QTest::mouseClick(button(QStringLiteral("singleModeButton")), Qt::LeftButton);
+    EXPECT_TRUE(playing(picker->modeHighlight(), 0));
 }
 
 TEST_F(VolumePickerTest, SelectAllTicksTheMemoryCardsAndBadgeAndSummaryAgree) {
@@ -390,6 +464,65 @@ TEST_F(VolumePickerTest, DeletingAPresetPrunesEveryDestinationAtItsFolder) {
     EXPECT_FALSE(host.destination.has_value());
     EXPECT_TRUE(button(QStringLiteral("selectDestinationButton"))->isVisible());
     ASSERT_TRUE(waitUntil([&] { return picker->destinationSection()->tabs().size() == 1; }));
+}
+
+TEST_F(VolumePickerTest, QuickTargetTabsHandOverTheirHighlightAndFadeInAndOut) {
+    ScriptedFolderChooser chooser;
+    const DestinationPreset shoot(QStringLiteral("Shoot"), QStringLiteral("/srv/Shoot"), {}, {}, true);
+    const DestinationPreset backup(QStringLiteral("Backup"), QStringLiteral("/srv/Backup"));
+    DestinationPreset::saveAll({shoot, backup});
+    open();
+    DestinationSection* section = picker->destinationSection();
+    const auto settled = [&] {
+        return waitUntil([&] {
+            for (PresetTab* tab : section->tabs())
+                if (tab->highlight()->isRunning() || tab->appearance()->isRunning()) return false;
+            return true;
+        });
+    };
+    ASSERT_EQ(section->tabs().size(), 2);
+    QTest::mouseClick(section->tabs().at(1), Qt::LeftButton);
+    EXPECT_TRUE(section->tabs().at(1)->isActive());
+    EXPECT_TRUE(section->tabs().at(1)->highlight()->isRunning());
+    EXPECT_EQ(section->tabs().at(1)->highlight()->target(), 1.0);
+    EXPECT_FALSE(section->tabs().at(0)->highlight()->isRunning());
+    EXPECT_EQ(section->tabs().at(0)->highlight()->value(), 0.0);
+    ASSERT_TRUE(settled());
+    QTest::mouseClick(section->tabs().at(0), Qt::LeftButton);
+    EXPECT_EQ(host.destination, shoot.path);
+    EXPECT_EQ(section->tabs().at(1)->highlight()->target(), 0.0);
+    EXPECT_GT(section->tabs().at(1)->highlight()->value(), 0.0);
+    EXPECT_TRUE(section->tabs().at(0)->highlight()->isRunning());
+    ASSERT_TRUE(settled());
+
+    // A deleted preset's tab leaves the list at once and fades where it stood.
+    ActionMenu menu;
+    section->tabs().at(1)->fillMenu(&menu);
+    actionNamed(&menu, QStringLiteral("deletePresetAction"))->trigger();
+    ASSERT_EQ(section->tabs().size(), 1);
+    EXPECT_EQ(DestinationPreset::loadAll(), (QList<DestinationPreset>{shoot}));
+    QPointer<PresetTab> leaving = picker->findChild<PresetTab*>(QStringLiteral("presetTabLeaving"));
+    ASSERT_FALSE(leaving.isNull());
+    EXPECT_EQ(leaving->preset().id, backup.id);
+    EXPECT_TRUE(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(leaving->appearance()->isRunning());
+    EXPECT_EQ(leaving->appearance()->target(), 0.0);
+    EXPECT_FALSE(section->tabs().at(0)->appearance()->isRunning());
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return leaving.isNull();
+    }));
+
+    // A folder chosen in the panel becomes a preset whose tab fades in.
+    QTest::mouseClick(button(QStringLiteral("changeDestinationButton")), Qt::LeftButton);
+    ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/New")));
+    ASSERT_TRUE(waitUntil([&] { return section->tabs().size() == 2; }));
+    PresetTab* added = section->tabs().at(1);
+    EXPECT_EQ(added->preset().path, QStringLiteral("/srv/New"));
+    EXPECT_TRUE(added->isActive());
+    EXPECT_TRUE(added->appearance()->isRunning());
+    EXPECT_EQ(added->appearance()->target(), 1.0);
+    EXPECT_FALSE(section->tabs().at(0)->appearance()->isRunning());
 }
 
 TEST_F(VolumePickerTest, RootChooserSetsTheDestinationAndRemembersTheFolderOnce) {

@@ -30,10 +30,7 @@ QColor mix(const QColor& from, const QColor& to, double t) {
 }  // namespace
 
 PresetChip::PresetChip(const DestinationPreset& preset, bool isActive, QWidget* parent)
-    : QAbstractButton(parent), m_preset(preset), m_active(isActive), m_highlight(new AnimatedValue(isActive ? 1 : 0, this)),
-      m_appearance(new AnimatedValue(1, this)) {
-    connect(m_highlight, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(m_appearance, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    : FadingButton(isActive, parent), m_preset(preset) {
     setObjectName(QStringLiteral("presetChip"));
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab, not taken by a click, so the focus ring marks keyboard use only.
@@ -67,34 +64,6 @@ void PresetChip::fillMenu(QMenu* menu) {
     connect(remove, &QAction::triggered, this, [this, preset] { emit deleteRequested(preset); });
 }
 
-void PresetChip::playActivation(bool wasActive) {
-    if (wasActive == m_active) return;
-    m_highlight->setImmediately(wasActive ? 1 : 0);
-    m_highlight->easeTo(m_active ? 1 : 0, kHighlightMs);
-}
-
-void PresetChip::playAppearance(int ms) {
-    m_appearance->setImmediately(0);
-    m_appearance->easeTo(1, ms);
-}
-
-void PresetChip::playDisappearance(int ms) {
-    setObjectName(QStringLiteral("presetChipLeaving"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    if (ms <= 0 || !isVisible()) {
-        hide();
-        deleteLater();
-        return;
-    }
-    raise();
-    connect(m_appearance, &AnimatedValue::valueChanged, this, [this] {
-        if (m_appearance->value() <= 0) deleteLater();
-    });
-    m_appearance->easeTo(0, ms);
-}
-
 QFont PresetChip::nameFont() const {
     QFont f = font();
     f.setPixelSize(11);
@@ -121,9 +90,9 @@ QSize PresetChip::sizeHint() const {
 void PresetChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(std::clamp(m_appearance->value(), 0.0, 1.0));
+    p.setOpacity(std::clamp(appearance()->value(), 0.0, 1.0));
     p.setPen(Qt::NoPen);
-    const double lit = m_highlight->value();
+    const double lit = highlight()->value();
     p.setBrush(mix(withAlpha(primary(), 0.06), blue(), lit));
     p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
     if (hasFocus()) {

@@ -73,11 +73,11 @@ BatchVolumeRow::BatchVolumeRow(const VolumeInfo& volume, QWidget* parent) : Volu
     setTicked(false, std::nullopt);
 }
 
-void BatchVolumeRow::setTicked(bool ticked, const std::optional<QString>& ownDestination) {
+void BatchVolumeRow::setTicked(bool ticked, const std::optional<QString>& ownDestination, int ms) {
     m_ticked = ticked;
-    m_mark->setState(SelectionMark::Look::checkbox, ticked, ticked ? blue() : withAlpha(primary(), 0.3));
+    m_mark->setState(SelectionMark::Look::checkbox, ticked, ticked ? blue() : withAlpha(primary(), 0.3), ms);
     VolumeBadges::restyle(m_name, Size::body, ticked ? QFont::DemiBold : QFont::Medium, primary());
-    setTinted(ticked);
+    setTinted(ticked, 0.07, ms);
     m_destination->setVisible(ticked);
     if (!ticked) return;
     const QColor color = ownDestination ? blue() : orange();

@@ -18,7 +18,9 @@ public:
     explicit BatchVolumeRow(const VolumeInfo& volume, QWidget* parent = nullptr);
 
     const VolumeInfo& volume() const { return m_volume; }
-    void setTicked(bool ticked, const std::optional<QString>& ownDestination);
+    // The tint and the tick follow over `ms`; the destination control comes
+    // and goes at once, as the state is final at once.
+    void setTicked(bool ticked, const std::optional<QString>& ownDestination, int ms = 0);
     bool isTicked() const { return m_ticked; }
     QToolButton* destinationButton() const { return m_destination; }
 

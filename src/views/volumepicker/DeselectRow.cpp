@@ -32,10 +32,10 @@ DeselectRow::DeselectRow(QWidget* parent) : VolumeListRow(parent) {
     setNothingChosen(true);
 }
 
-void DeselectRow::setNothingChosen(bool nothingChosen) {
+void DeselectRow::setNothingChosen(bool nothingChosen, int ms) {
     m_nothingChosen = nothingChosen;
-    m_mark->setState(SelectionMark::Look::radio, nothingChosen, withAlpha(primary(), 0.25));
+    m_mark->setState(SelectionMark::Look::radio, nothingChosen, withAlpha(primary(), 0.25), ms);
     VolumeBadges::restyle(m_text, Size::body, QFont::Normal, nothingChosen ? primary() : secondary());
     m_notSelected->setVisible(nothingChosen);
-    setTinted(nothingChosen, 0.06);
+    setTinted(nothingChosen, 0.06, ms);
 }

@@ -11,7 +11,8 @@ class DeselectRow : public VolumeListRow {
     Q_OBJECT
 public:
     explicit DeselectRow(QWidget* parent = nullptr);
-    void setNothingChosen(bool nothingChosen);
+    // The tint and the dot follow over `ms`; the state is final at once.
+    void setNothingChosen(bool nothingChosen, int ms = 0);
     bool showsNothingChosen() const { return m_nothingChosen; }
 
 private:

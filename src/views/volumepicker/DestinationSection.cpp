@@ -7,6 +7,7 @@
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/PresetManagerView.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/ViewAnimation.h"
 #include "views/volumepicker/PresetTab.h"
 #include "views/volumepicker/VolumeBadges.h"
 #include "views/volumepicker/VolumePicker.h"
@@ -161,7 +162,8 @@ QWidget* DestinationSection::buildAssignmentStatus() {
     m_clearAssignment->setCursor(Qt::PointingHandCursor);
     setCardFont(m_clearAssignment, Size::caption2);
     m_clearAssignment->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 1px 2px; }").arg(css(red())));
-    connect(m_clearAssignment, &QPushButton::clicked, m_picker, &VolumePicker::clearAssignment);
+    connect(m_clearAssignment, &QPushButton::clicked, m_picker,
+            [this] { m_picker->animated(ViewAnimation::kDefaultMs, [this] { m_picker->clearAssignment(); }); });
     counts->addWidget(m_clearAssignment);
     layout->addLayout(counts);
     auto* hint = new QHBoxLayout;
@@ -252,16 +254,40 @@ void DestinationSection::rebuildTabs() {
     // Typing in the folder-name field and the like leave the tabs alone.
     if (wanted == m_shownTabs && m_tabs.size() == wanted.size()) return;
     m_shownTabs = wanted;
+    // The destination picker's rule for its chips: after a click that played
+    // here, a tab that stays hands its highlight over, tabs of added presets
+    // fade in (not the first ones, which come with the area) and those of
+    // deleted presets fade out where they stood.
+    const int ms = isVisible() ? m_picker->animationMs() : 0;
+    const bool hadTabs = !m_tabs.isEmpty();
+    QHash<QUuid, bool> wasActive;
+    for (const PresetTab* tab : std::as_const(m_tabs)) wasActive.insert(tab->preset().id, tab->isActive());
+    QSet<QUuid> kept;
+    for (const auto& entry : std::as_const(wanted)) kept.insert(entry.first.id);
+    // A tab whose click is still being handled is deleted once that is done.
     for (PresetTab* tab : std::as_const(m_tabs)) {
+        if (ms > 0 && !kept.contains(tab->preset().id)) {
+            tab->playDisappearance(ms);
+            continue;
+        }
         tab->hide();
         tab->deleteLater();
     }
     m_tabs.clear();
     for (const auto& [preset, active] : wanted) {
         auto* tab = new PresetTab(preset, active, m_grid);
-        connect(tab, &PresetTab::clicked, m_picker, [this, p = preset] { m_picker->clickPresetTab(p); });
-        connect(tab, &PresetTab::deleteRequested, m_picker, &VolumePicker::deletePreset);
+        connect(tab, &PresetTab::clicked, m_picker, [this, p = preset] {
+            m_picker->animated(150, [this, p] { m_picker->clickPresetTab(p); });
+        });
+        connect(tab, &PresetTab::deleteRequested, m_picker, [this](const DestinationPreset& p) {
+            m_picker->animated(ViewAnimation::kDefaultMs, [this, p] { m_picker->deletePreset(p); });
+        });
         m_tabs.append(tab);
+        if (ms <= 0) continue;
+        if (wasActive.contains(preset.id))
+            tab->playActivation(wasActive.value(preset.id), ms);
+        else if (hadTabs)
+            tab->playAppearance(ms);
     }
     static_cast<TabGrid*>(m_grid)->setTabs(m_tabs);
 }

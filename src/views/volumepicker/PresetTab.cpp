@@ -5,9 +5,12 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/ActionMenu.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QContextMenuEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 using namespace CardPickerPalette;
 
@@ -17,7 +20,7 @@ constexpr int kVerticalPadding = 8;
 }  // namespace
 
 PresetTab::PresetTab(const DestinationPreset& preset, bool isActive, QWidget* parent)
-    : QAbstractButton(parent), m_preset(preset), m_active(isActive) {
+    : FadingButton(isActive, parent), m_preset(preset) {
     setObjectName(QStringLiteral("presetTab"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -56,16 +59,14 @@ void PresetTab::contextMenuEvent(QContextMenuEvent* event) {
 void PresetTab::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(std::clamp(appearance()->value(), 0.0, 1.0));
+    // Between the two looks the blue fill grows in as the outline fades.
+    const double lit = highlight()->value();
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_active) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(blue());
-    } else {
-        p.setPen(QPen(withAlpha(primary(), 0.12), 1));
-        p.setBrush(Qt::NoBrush);
-    }
+    p.setPen(lit < 1 ? QPen(withAlpha(primary(), 0.12 * (1 - lit)), 1) : QPen(Qt::NoPen));
+    p.setBrush(lit > 0 ? QBrush(withAlpha(blue(), lit)) : QBrush(Qt::NoBrush));
     p.drawRoundedRect(shape, 6, 6);
-    p.setPen(m_active ? QColor(Qt::white) : secondary());
+    p.setPen(blend(secondary(), QColor(Qt::white), lit));
     const QRect text = rect().adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
     // One line; a name too long for its column loses its end.
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(label(), Qt::ElideRight, text.width()));

@@ -2,20 +2,19 @@
 
 #include "model/DestinationPreset.h"
 
-#include <QAbstractButton>
+#include "views/shared/FadingButton.h"
 
 class QMenu;
 
 // One quick-target tab: a star (the default preset) or a folder symbol and
-// the preset's name; filled blue while active, outlined otherwise. Its
-// right-click menu deletes the preset.
-class PresetTab : public QAbstractButton {
+// the preset's name; filled blue while active, outlined otherwise, with the
+// fill following a change over time. Its right-click menu deletes the preset.
+class PresetTab : public FadingButton {
     Q_OBJECT
 public:
     PresetTab(const DestinationPreset& preset, bool isActive, QWidget* parent = nullptr);
 
     const DestinationPreset& preset() const { return m_preset; }
-    bool isActive() const { return m_active; }
     // The tab's menu items; tests trigger them directly.
     void fillMenu(QMenu* menu);
 
@@ -33,5 +32,4 @@ private:
     QString label() const;
 
     DestinationPreset m_preset;
-    bool m_active;
 };

@@ -1,20 +1,25 @@
 #include "views/volumepicker/SelectionMark.h"
 
 #include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-SelectionMark::SelectionMark(QWidget* parent) : QWidget(parent) {
+SelectionMark::SelectionMark(QWidget* parent) : QWidget(parent), m_fill(new AnimatedValue(0, this)) {
+    connect(m_fill, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setFixedSize(18, 18);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void SelectionMark::setState(Look look, bool on, const QColor& ring) {
+void SelectionMark::setState(Look look, bool on, const QColor& ring, int ms) {
     if (look == m_look && on == m_on && ring == m_ring) return;
+    // A new look starts from its own state rather than fading from the old one.
+    if (look != m_look) m_fill->setImmediately(on ? 1 : 0);
     m_look = look;
     m_on = on;
     m_ring = ring;
+    m_fill->easeTo(on ? 1 : 0, ms);
     update();
 }
 
@@ -27,14 +32,16 @@ void SelectionMark::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     if (m_look == Look::radio) {
         p.drawEllipse(inner);
-        if (!m_on) return;
+        if (m_fill->value() <= 0) return;
+        p.setOpacity(m_fill->value());
         p.setPen(Qt::NoPen);
         p.setBrush(CardPickerPalette::blue());
         p.drawEllipse(QRectF(4, 4, 10, 10));
         return;
     }
     p.drawRoundedRect(inner, 3, 3);
-    if (!m_on) return;
+    if (m_fill->value() <= 0) return;
+    p.setOpacity(m_fill->value());
     p.setPen(Qt::NoPen);
     p.setBrush(CardPickerPalette::blue());
     p.drawRoundedRect(QRectF(0, 0, 18, 18), 4, 4);

@@ -50,9 +50,9 @@ SingleVolumeRow::SingleVolumeRow(const VolumeInfo& volume, QWidget* parent) : Vo
     setChosen(false);
 }
 
-void SingleVolumeRow::setChosen(bool chosen) {
+void SingleVolumeRow::setChosen(bool chosen, int ms) {
     m_chosen = chosen;
-    m_mark->setState(SelectionMark::Look::radio, chosen, chosen ? blue() : withAlpha(primary(), 0.25));
+    m_mark->setState(SelectionMark::Look::radio, chosen, chosen ? blue() : withAlpha(primary(), 0.25), ms);
     VolumeBadges::restyle(m_name, Size::body, chosen ? QFont::DemiBold : QFont::Medium, primary());
-    setTinted(chosen);
+    setTinted(chosen, 0.07, ms);
 }

@@ -14,7 +14,8 @@ public:
     explicit SingleVolumeRow(const VolumeInfo& volume, QWidget* parent = nullptr);
 
     const VolumeInfo& volume() const { return m_volume; }
-    void setChosen(bool chosen);
+    // The tint and the dot follow over `ms`; the state is final at once.
+    void setChosen(bool chosen, int ms = 0);
     bool isChosen() const { return m_chosen; }
     CapacityBar* capacityBar() const { return m_bar; }
 

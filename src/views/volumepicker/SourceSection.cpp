@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
+#include "views/shared/FoldAnimation.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/volumepicker/BatchVolumeRow.h"
 #include "views/volumepicker/DeselectRow.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,7 +76,8 @@ SourceSection::SourceSection(VolumePicker* picker, QWidget* parent)
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
     m_deselect = new DeselectRow(m_listHost);
-    connect(m_deselect, &DeselectRow::clicked, m_picker, &VolumePicker::clearChoice);
+    connect(m_deselect, &DeselectRow::clicked, m_picker,
+            [this] { m_picker->animated(150, [this] { m_picker->clearChoice(); }); });
     m_listLayout->addWidget(m_deselect);
     m_legend = VolumeBadges::iconLegend(m_listHost);
     m_listLayout->addWidget(m_legend);
@@ -133,9 +136,14 @@ void SourceSection::refresh() {
     setTitle(batch ? L10n::volPickerSourceCardMultiple() : L10n::volPickerSourceCardSingle());
     const QList<VolumeInfo> volumes = m_picker->volumes();
     m_pages->setCurrentIndex(volumes.isEmpty() ? 0 : 1);
+    const int ms = isVisible() ? m_picker->animationMs() : 0;
+    // A switch to batch mode unfolds the toolbar above the list; it folds
+    // away at once, as the rows below change kind at once too.
+    const bool unfoldToolbar = batch && m_toolbar->isHidden() && ms > 0 && !m_toolbarUnfold;
     m_toolbar->setVisible(batch);
+    if (unfoldToolbar) m_toolbarUnfold = FoldAnimation::unfold(m_toolbar, ms);
     m_deselect->setVisible(!batch);
-    m_deselect->setNothingChosen(!m_picker->selectedVolume());
+    m_deselect->setNothingChosen(!m_picker->selectedVolume(), ms);
     // The badge counts what the summary counts: the ticked cards still listed.
     const int count = VolumePickerLogic::batchSummary(volumes, m_picker->batchSelectedVolumes()).count;
     m_count->setText(L10n::volPickerSelectedNCards(count));
@@ -163,10 +171,13 @@ void SourceSection::refreshRows() {
     const QSet<QUuid> ticked = m_picker->batchSelectedVolumes();
     const QHash<QUuid, QString> destinations = m_picker->batchCardDestinations();
     const std::optional<VolumeInfo> chosen = m_picker->selectedVolume();
+    // Rows already on screen play a click's change; new rows show their state.
+    const int ms = isVisible() ? m_picker->animationMs() : 0;
 
     QList<QUuid> order;
     for (const VolumeInfo& volume : volumes) {
         VolumeListRow* row = m_rows.value(volume.id);
+        const bool fresh = !row;
         const bool stale = row && !VolumeListRow::sameLook(batch ? static_cast<BatchVolumeRow*>(row)->volume()
                                                                  : static_cast<SingleVolumeRow*>(row)->volume(),
                                                            volume);
@@ -174,6 +185,7 @@ void SourceSection::refreshRows() {
             retire(row);
             row = nullptr;
         }
+        const int rowMs = fresh || stale ? 0 : ms;
         if (!row) {
             if (batch) {
                 auto* batchRow = new BatchVolumeRow(volume, m_listHost);
@@ -200,9 +212,9 @@ void SourceSection::refreshRows() {
             const auto own = destinations.constFind(volume.id);
             static_cast<BatchVolumeRow*>(row)->setTicked(
                 ticked.contains(volume.id),
-                own != destinations.cend() ? std::optional<QString>(*own) : std::nullopt);
+                own != destinations.cend() ? std::optional<QString>(*own) : std::nullopt, rowMs);
         } else {
-            static_cast<SingleVolumeRow*>(row)->setChosen(chosen && chosen->id == volume.id);
+            static_cast<SingleVolumeRow*>(row)->setChosen(chosen && chosen->id == volume.id, rowMs);
         }
         order.append(volume.id);
     }

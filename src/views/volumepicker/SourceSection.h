@@ -3,6 +3,7 @@
 #include "views/volumepicker/CardFrames.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QUuid>
 
 class DeselectRow;
@@ -10,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QVariantAnimation;
 class QVBoxLayout;
 class VolumeListRow;
 class VolumePicker;
@@ -58,4 +60,6 @@ private:
     QHash<QUuid, VolumeListRow*> m_rows;
     QList<QUuid> m_order;
     bool m_rowsAreBatch = false;
+    // The toolbar's running unfold; it owns and deletes itself.
+    QPointer<QVariantAnimation> m_toolbarUnfold;
 };

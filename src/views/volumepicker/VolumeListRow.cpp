@@ -1,6 +1,7 @@
 #include "views/volumepicker/VolumeListRow.h"
 
 #include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -8,7 +9,9 @@
 
 using namespace CardPickerPalette;
 
-VolumeListRow::VolumeListRow(QWidget* parent) : ClickableRow(parent) {
+VolumeListRow::VolumeListRow(QWidget* parent) : ClickableRow(parent), m_tint(new AnimatedValue(0, this)) {
+    connect(m_tint, &AnimatedValue::valueChanged, this,
+            [this] { setBackground(withAlpha(blue(), m_tintOpacity * m_tint->value()), 0); });
     content()->setContentsMargins(14, 10, 14, 10);
     content()->setSpacing(12);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -20,9 +23,10 @@ void VolumeListRow::setDividerBelow(bool shown) {
     update();
 }
 
-void VolumeListRow::setTinted(bool tinted, double opacity) {
+void VolumeListRow::setTinted(bool tinted, double opacity, int ms) {
     m_tinted = tinted;
-    setBackground(tinted ? withAlpha(blue(), opacity) : QColor(Qt::transparent), 0);
+    m_tintOpacity = opacity;
+    m_tint->easeTo(tinted ? 1 : 0, ms);
 }
 
 bool VolumeListRow::sameLook(const VolumeInfo& a, const VolumeInfo& b) {

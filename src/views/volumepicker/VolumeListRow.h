@@ -3,6 +3,7 @@
 #include "model/VolumeInfo.h"
 #include "views/shared/ClickableRow.h"
 
+class AnimatedValue;
 class QLabel;
 class QVBoxLayout;
 
@@ -16,9 +17,12 @@ public:
 
     void setDividerBelow(bool shown);
     bool hasDividerBelow() const { return m_divider; }
-    // Blue at `opacity` behind the row while `tinted`, clear otherwise.
-    void setTinted(bool tinted, double opacity = 0.07);
+    // Blue at `opacity` behind the row while `tinted`, clear otherwise. The
+    // state is final at once; the painted tint follows over `ms`.
+    void setTinted(bool tinted, double opacity = 0.07, int ms = 0);
     bool isTinted() const { return m_tinted; }
+    // The painted tint: 0 clear … 1 full.
+    AnimatedValue* tint() const { return m_tint; }
 
     // Whether two records of one volume look the same in a row.
     static bool sameLook(const VolumeInfo& a, const VolumeInfo& b);
@@ -40,4 +44,6 @@ protected:
 private:
     bool m_divider = false;
     bool m_tinted = false;
+    double m_tintOpacity = 0.07;
+    AnimatedValue* m_tint;
 };

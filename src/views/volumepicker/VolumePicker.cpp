@@ -126,6 +126,9 @@ QWidget* VolumePicker::buildTitleRow() {
                               .arg(css(withAlpha(primary(), 0.06)))
                               .arg(capsule / 2));
     layout->addWidget(toggle);
+    m_modeHighlight = new AnimatedValue(isBatchMode() ? 1 : 0, this);
+    connect(m_modeHighlight, &AnimatedValue::valueChanged, this, &VolumePicker::paintModeToggle);
+    paintModeToggle();
     return row;
 }
 
@@ -134,17 +137,23 @@ void VolumePicker::refreshTitle() {
     m_titleSymbol->setText(SymbolGlyphs::glyph(batch ? QStringLiteral("square.stack.3d.up.fill")
                                                      : QStringLiteral("arrow.triangle.swap")));
     m_title->setText(batch ? L10n::contentBatchMode() : L10n::contentSelectCopySource());
+    m_singleButton->setProperty("active", !batch);
+    m_batchButton->setProperty("active", batch);
+    // A mode click moves the highlight from one button to the other.
+    m_modeHighlight->easeTo(batch ? 1 : 0, isVisible() ? m_animationMs : 0);
+}
+
+void VolumePicker::paintModeToggle() {
+    const double toBatch = m_modeHighlight->value();
     const int radius = (m_singleButton->fontMetrics().height() + 12) / 2;
-    const auto look = [radius](QPushButton* button, bool active, const QColor& color) {
-        button->setProperty("active", active);
+    const auto look = [radius](QPushButton* button, double lit, const QColor& color) {
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
                                              " border-radius: %3px; padding: 6px 12px; }")
-                                  .arg(css(active ? QColor(Qt::white) : secondary()),
-                                       css(active ? color : QColor(Qt::transparent)))
+                                  .arg(css(blend(secondary(), QColor(Qt::white), lit)), css(withAlpha(color, lit)))
                                   .arg(radius));
     };
-    look(m_singleButton, !batch, blue());
-    look(m_batchButton, batch, orange());
+    look(m_singleButton, 1 - toBatch, blue());
+    look(m_batchButton, toBatch, orange());
 }
 
 // ---- The host's state ----
@@ -265,7 +274,8 @@ void VolumePicker::pickDestinationFolder() {
         const QString path = *folder;
         QTimer::singleShot(0, self, [self, path] {
             self->setDestinationURL(path);
-            self->autoAddPresetIfNew(path);
+            // A new preset's tab fades into the grid.
+            self->animated(ViewAnimation::kDefaultMs, [self, path] { self->autoAddPresetIfNew(path); });
         });
     });
 }
@@ -283,7 +293,7 @@ void VolumePicker::pickPerCardDestination(const QUuid& id) {
         const QString path = *folder;
         QTimer::singleShot(0, self, [self, id, path] {
             self->setCardDestination(id, path);
-            self->autoAddPresetIfNew(path);
+            self->animated(ViewAnimation::kDefaultMs, [self, path] { self->autoAddPresetIfNew(path); });
         });
     });
 }
@@ -487,9 +497,10 @@ void VolumePicker::showCard(QWidget* card, bool shown) {
 }
 
 void VolumePicker::animated(int ms, const std::function<void()>& change) {
+    const int outer = m_animationMs;
     m_animationMs = ms;
     change();
-    m_animationMs = 0;
+    m_animationMs = outer;
 }
 
 void VolumePicker::refresh() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class AnimatedValue;
 class DestinationActions;
 class DestinationPickerModel;
 class DestinationSection;
@@ -97,9 +98,14 @@ public:
     QDialog* customCameraPrompt() const { return m_customPrompt; }
     QDialog* presetManager() const { return m_presetSheet; }
 
-    // Runs a change the user's click made; a card it brings on screen slides
-    // in over `ms`. Changes from elsewhere show at once.
+    // Runs a change the user's click made; what it changes on screen follows
+    // over `ms` (a card it brings slides in, tints and highlights fade).
+    // Changes from elsewhere show at once.
     void animated(int ms, const std::function<void()>& change);
+    // How long the change being applied now plays; 0 outside `animated`.
+    int animationMs() const { return m_animationMs; }
+    // The mode toggle's painted highlight: 0 on "Single" … 1 on "Batch".
+    AnimatedValue* modeHighlight() const { return m_modeHighlight; }
 
 public slots:
     // Re-reads the scanner and the host's state and updates every part.
@@ -111,6 +117,7 @@ protected:
 private:
     QWidget* buildTitleRow();
     void refreshTitle();
+    void paintModeToggle();
     void writeSelection(const QSet<QUuid>& selection);
     void writeCardDestinations(const QHash<QUuid, QString>& destinations);
     void showCard(QWidget* card, bool shown);
@@ -130,6 +137,7 @@ private:
     QLabel* m_title = nullptr;
     QPushButton* m_singleButton = nullptr;
     QPushButton* m_batchButton = nullptr;
+    AnimatedValue* m_modeHighlight = nullptr;
     SourceSection* m_source = nullptr;
     BatchSelectionSummary* m_summary = nullptr;
     SelectedVolumeDetail* m_detail = nullptr;
