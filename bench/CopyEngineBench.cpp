@@ -1,18 +1,24 @@
 // Copy engine against `cp -a` + `sync` on one synthetic card.
 //
-//   CopyEngineBench [--scale F] [--dir PATH] [--mode none|quick|full] [--repeat N]
+//   CopyEngineBench [--scale F] [--small N] [--dir PATH] [--mode none|quick|full] [--repeat N] [--no-floors]
 //
 // The card: 24 × 48 MiB clips, 200 × 3 MiB raw photos, 200 × 300 KiB JPEGs and
-// 2,000 × 8 KiB sidecars (--scale shrinks the counts). The engine copies it
-// with verification none, quick and full (SHA-256+MD5); each run and the
-// reference end with the destination flushed to the disk. Prints the times
-// and each run's ratio to the reference.
+// 2,000 × 8 KiB sidecars (--scale shrinks the counts), or with --small N a
+// card of N files of 4 KiB (sidecars, thumbnails, proxies) in folders of
+// 1,000. The engine copies it with verification none, quick and full
+// (SHA-256+MD5); each run and the references end with the destination
+// flushed to the disk. Prints the times and each run's ratio to `cp -a` +
+// `sync`, beside two more references: the read-back floor (reading the whole
+// copy back from the disk, its cached pages dropped, as full verification
+// must) and `rsync -a` + `sync` + `hashdeep -c md5,sha256` of card and copy.
 
 #include "engine/FileCopier.h"
 #include "platform/SettingsStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,7 +29,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <atomic>
+#include <fcntl.h>
 #include <functional>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -60,10 +71,62 @@ qint64 makeCard(const QString& root, double scale) {
     return total;
 }
 
+qint64 makeSmallCard(const QString& root, int count) {
+    QRandomGenerator random(42);
+    constexpr qint64 kSize = 4096;
+    for (int i = 0; i < count; ++i) {
+        const QString folder = root + QStringLiteral("/PRIVATE/THMBNL%1").arg(i / 1000, 3, 10, QLatin1Char('0'));
+        if (i % 1000 == 0) QDir().mkpath(folder);
+        writeRandomFile(folder + QStringLiteral("/C%1T01.JPG").arg(i, 6, 10, QLatin1Char('0')), kSize, random);
+    }
+    return kSize * count;
+}
+
+// Every regular file below `root`.
+QStringList filesBelow(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    return files;
+}
+
+// Reads every file below `root` with its cached pages dropped first, on
+// `width` threads (the verification's default width): what full
+// verification cannot do faster than.
+double readBackFloor(const QString& root, int width) {
+    const QStringList files = filesBelow(root);
+    for (const QString& path : files) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    std::atomic<qsizetype> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < width; ++t)
+        threads.emplace_back([&] {
+            std::vector<char> buffer(8 << 20);
+            for (qsizetype i = next++; i < files.size(); i = next++) {
+                const int fd = ::open(QFile::encodeName(files[i]).constData(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0) continue;
+                while (::read(fd, buffer.data(), buffer.size()) > 0) {}
+                ::close(fd);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 double runProcess(const QString& program, const QStringList& arguments) {
     QElapsedTimer timer;
     timer.start();
-    if (QProcess::execute(program, arguments) != 0) qFatal("%s failed", qPrintable(program));
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        qFatal("%s failed", qPrintable(program));
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -95,7 +158,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption dirOption("dir", "working folder (on the disk to measure)", "PATH", QDir::tempPath());
     const QCommandLineOption modeOption("mode", "run only this verification: none, quick or full", "MODE");
     const QCommandLineOption repeatOption("repeat", "runs of each measurement; the best is printed", "N", "1");
-    parser.addOptions({scaleOption, dirOption, modeOption, repeatOption});
+    const QCommandLineOption smallOption("small", "a card of N files of 4 KiB instead", "N");
+    const QCommandLineOption floorsOption("no-floors", "skip the read-back floor and the rsync + hashdeep column");
+    parser.addOptions({scaleOption, dirOption, modeOption, repeatOption, smallOption, floorsOption});
     parser.process(app);
 
     QTemporaryDir work(parser.value(dirOption) + "/CopyEngineBench-XXXXXX");
@@ -107,9 +172,12 @@ int main(int argc, char** argv) {
 
     const QString card = work.filePath("card");
     std::printf("Building the card in %s ...\n", qPrintable(card));
-    const qint64 total = makeCard(card, parser.value(scaleOption).toDouble());
+    const int smallCount = parser.value(smallOption).toInt();
+    const qint64 total = parser.isSet(smallOption) ? makeSmallCard(card, smallCount)
+                                                   : makeCard(card, parser.value(scaleOption).toDouble());
+    const qsizetype fileCount = filesBelow(card).size();
     runProcess("/bin/sync", {});
-    std::printf("Card: %.2f GB\n", double(total) / 1e9);
+    std::printf("Card: %.2f GB in %lld files\n", double(total) / 1e9, static_cast<long long>(fileCount));
 
     auto fresh = [&](const QString& name) {
         const QString path = work.filePath(name);
@@ -134,7 +202,35 @@ int main(int argc, char** argv) {
         QDir(referenceDest).removeRecursively();
         return seconds;
     });
-    std::printf("%-28s %8.2f s\n", "cp -a + sync (reference)", reference);
+    std::printf("%-28s %8.2f s   %.1f µs per file\n", "cp -a + sync (reference)", reference,
+                reference * 1e6 / double(fileCount));
+
+    const bool floors = !parser.isSet(floorsOption);
+    const double floor = !floors ? 0 : best([&] {
+        const QString copy = fresh("ref");
+        runProcess("/bin/cp", {"-a", card, copy});
+        runProcess("/bin/sync", {});
+        const double seconds = readBackFloor(copy, 4);
+        QDir(copy).removeRecursively();
+        return seconds;
+    });
+    if (floors) std::printf("%-28s %8.2f s   %.2f× reference\n", "read-back floor", floor, floor / reference);
+
+    if (!floors) {
+    } else if (QFileInfo::exists("/usr/bin/rsync") && QFileInfo::exists("/usr/bin/hashdeep")) {
+        const double tools = best([&] {
+            const QString copy = fresh("ref");
+            const double seconds = runProcess("/usr/bin/rsync", {"-a", card + "/", copy + "/"}) +
+                                   runProcess("/bin/sync", {}) +
+                                   runProcess("/usr/bin/hashdeep", {"-c", "md5,sha256", "-r", card}) +
+                                   runProcess("/usr/bin/hashdeep", {"-c", "md5,sha256", "-r", copy});
+            QDir(copy).removeRecursively();
+            return seconds;
+        });
+        std::printf("%-28s %8.2f s   %.2f× reference\n", "rsync+sync+hashdeep ×2", tools, tools / reference);
+    } else {
+        std::printf("%-28s (rsync or hashdeep not installed)\n", "rsync+sync+hashdeep ×2");
+    }
 
     const struct { const char* key; const char* name; VerificationMode mode; } runs[] = {
         {"none", "engine, verification none", VerificationMode::none},
@@ -150,8 +246,8 @@ int main(int argc, char** argv) {
             QDir(destination).removeRecursively();
             return once;
         });
-        std::printf("%-28s %8.2f s   %.2f× reference   %.0f MB/s\n", run.name, seconds, seconds / reference,
-                    double(total) / 1e6 / seconds);
+        std::printf("%-28s %8.2f s   %.2f× reference   %.0f MB/s   %.1f µs per file\n", run.name, seconds,
+                    seconds / reference, double(total) / 1e6 / seconds, seconds * 1e6 / double(fileCount));
     }
     return 0;
 }

@@ -12,9 +12,29 @@
 #include <QDir>
 #include <QThread>
 
+#include <algorithm>
+#include <sys/resource.h>
+
 using FileCopierDetail::onMain;
 
+namespace {
+
+// Written small files wait for their flush with their descriptors open, a few
+// hundred per job and several jobs at once: more than the usual soft limit of
+// 1,024 descriptors allows. The hard limit is the system's to give.
+void raiseDescriptorLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, 16384);
+    if (limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = wanted;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace
+
 FileCopier::FileCopier(QObject* parent) : QObject(parent), m_throttle(EngineClock::system()) {
+    raiseDescriptorLimit();
     connect(&m_reportStore, &ReportStore::reportsChanged, this, &FileCopier::reportsChanged);
 }
 

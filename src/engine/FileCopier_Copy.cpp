@@ -71,6 +71,9 @@ private:
     FileCopierDetail::Ticker m_ticker;
 };
 
+// Files each worker of a copy wave takes before the wave ends.
+constexpr qsizetype kFilesPerWorkerAndWave = 16;
+
 QString partialCopyMessage(const QStringList& failed) {
     QString message = L10n::copierCopyFailedN(int(failed.size())) + QStringLiteral(": ") +
                       QStringList(failed.mid(0, 10)).join(QStringLiteral(", "));
@@ -93,14 +96,17 @@ Existing lookAt(const QString& path) {
             qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000};
 }
 
-// Puts written part files in place (flush, drop cached pages, rename) on
-// threads of its own while the copy goes on. Their writeback was started as
-// each was written, so the flushes of one batch mostly find their data on the
-// medium already and share journal commits and device flushes, where a
-// flush per file inside each wave would make every wave wait for its own.
+// Puts written part files in place on threads of their own while the copy
+// goes on: a batch of them is flushed to the medium with one flush of the file
+// system, then each is checked for its own write errors, its cached pages
+// dropped and renamed. Their writeback was started as each was written, so
+// the flush mostly finds their data on the medium already; one flush per
+// batch costs one journal commit and one device flush where a flush per file
+// costs one each, which is most of the time of a card of small files.
 class PlacementQueue {
 public:
-    using Place = std::function<EngineStatus(FileTransfer::WrittenPart&)>;
+    // Places one written part; `flushed`: its file system was flushed after it was written.
+    using Place = std::function<EngineStatus(FileTransfer::WrittenPart&, bool flushed)>;
     using Done = std::function<void(const EngineStatus&)>;
 
     explicit PlacementQueue(Place place) : m_place(std::move(place)), m_thread([this] { run(); }) {}
@@ -133,13 +139,16 @@ private:
         FileTransfer::WrittenPart written;
         Done done;
     };
-    static constexpr size_t kBatchFiles = 64;
+    static constexpr size_t kBatchFiles = 1024;
     static constexpr qint64 kBatchBytes = 256ll * 1024 * 1024;
-    // Each waiting file holds an open descriptor; with several jobs at once
-    // this stays far below the usual limit of 1,024 per process.
-    static constexpr size_t kMaxWaiting = 128;
+    // Each waiting file holds an open descriptor (its own write errors are
+    // read through it): one batch waits while the one before is placed. The
+    // engine raises the process's descriptor limit for several jobs at once.
+    static constexpr size_t kMaxWaiting = 2 * kBatchFiles;
     static constexpr int kPlacers = 4;
-    static constexpr std::chrono::milliseconds kLatency{25};
+    // A batch waits this long for more files before its flush (each flush of
+    // the file system costs a journal commit and a device flush).
+    static constexpr std::chrono::milliseconds kLatency{50};
 
     void run() {
         for (;;) {
@@ -156,12 +165,17 @@ private:
                 batch.swap(m_items);
                 m_bytes = 0;
             }
-            m_room.notify_all();
+            // One file-system flush for the batch (every part of it is open
+            // and written); a batch of one takes the file's own flush.
+            const bool flushed = batch.size() > 1 &&
+                                 !FileTransfer::flushFileSystemOf(batch.front().written.fd, batch.front().written.part);
             const int width = std::min<int>(kPlacers, int(batch.size()));
             m_pool.runWave(width, [&](int slice) {
                 for (size_t i = size_t(slice); i < batch.size(); i += size_t(width))
-                    batch[i].done(m_place(batch[i].written));
+                    batch[i].done(m_place(batch[i].written, flushed));
             });
+            // Room again only once the batch's descriptors are closed.
+            m_room.notify_all();
         }
     }
 
@@ -381,7 +395,9 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     };
     const FileTransfer::Environment placeEnvironment = transferEnvironment(call);
     PlacementQueue placements(
-        [&](FileTransfer::WrittenPart& written) { return FileTransfer::placeWrittenPart(written, placeEnvironment); });
+        [&](FileTransfer::WrittenPart& written, bool flushed) {
+            return FileTransfer::placeWrittenPart(written, placeEnvironment, flushed);
+        });
     call.placements = &placements;
 
     auto worker = [&](qsizetype index) {
@@ -404,12 +420,21 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         if (!handedOff) call.report(entry, error, unreported);
     };
 
+    // The files go out in waves of `parallelCopiers` workers, each of which
+    // takes the next file as soon as its last one is done: a wave ends only
+    // after a run of files, so a card of small files never waits at a
+    // barrier after every few of them. The width and the speed limit are read
+    // afresh for every wave.
     FileCopierDetail::WavePool pool;
     qsizetype next = 0;
     while (next < files.size() && !cancel) {
         m_throttle.setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
-        const qsizetype end = std::min<qsizetype>(next + parallelCopiers(), files.size());
-        pool.runWave(int(end - next), [&](int i) { worker(next + i); });
+        const int width = parallelCopiers();
+        const qsizetype end = std::min<qsizetype>(next + qsizetype(width) * kFilesPerWorkerAndWave, files.size());
+        std::atomic<qsizetype> taken{next};
+        pool.runWave(int(std::min<qsizetype>(width, end - next)), [&](int) {
+            for (qsizetype i = taken++; i < end && !cancel; i = taken++) worker(i);
+        });
         next = end;
         call.saveRecords(false);
     }

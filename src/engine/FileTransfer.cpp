@@ -145,8 +145,17 @@ EngineError shortSource(const QString& path, qint64 got, qint64 expected) {
 // Flushes a finished part file to the medium and drops its cached pages, so
 // that verification reads back what the medium holds and a crash after the
 // rename never finds the final name over data that was still in memory.
-EngineStatus flushPart(int fd, const QString& part, qint64 size, const Environment& env) {
-    const int result = env.syncFile ? env.syncFile(fd) : ::fdatasync(fd);
+EngineStatus flushPart(int fd, const QString& part, qint64 size, const Environment& env,
+                       bool fileSystemFlushed = false) {
+    // After a flush of the whole file system the data is on the medium; what
+    // is left is the file's own verdict: waiting for its writeback reports
+    // an error that hit this file (the error state of its pages, seen through
+    // this descriptor), without another journal commit.
+    const int result = env.syncFile       ? env.syncFile(fd)
+                       : fileSystemFlushed ? ::sync_file_range(fd, 0, 0,
+                                                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                                                   SYNC_FILE_RANGE_WAIT_AFTER)
+                                           : ::fdatasync(fd);
     if (result != 0) return EngineError::posix(errno ? errno : EIO, QStringLiteral("Cannot flush"), part);
     // Whether the file system honours the drop is a property of the
     // destination: looked at once per run, not for every file.
@@ -254,6 +263,8 @@ bool mayCopyInKernel(const struct stat& source, int out) {
     return ::fstatfs(out, &fs) == 0 && fs.f_type == EXT4_SUPER_MAGIC;  // ext2/3/4 never clone
 }
 
+constexpr qint64 kEarlyWritebackBytes = 1 << 20;
+
 // One attempt at writing a small file whole into its part file: the source's
 // bytes, its permission bits and times, writeback started. Leaves the part
 // file open in `out`, neither flushed nor renamed.
@@ -305,8 +316,11 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
     ::fchmod(out.get(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     ::futimens(out.get(), times);
-    // The medium starts receiving the bytes now; the flush later only waits.
-    ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // A file of some size heads for the medium now, so its flush later only
+    // waits. Small files are left to the flush of their batch, which writes
+    // them out together instead of one request (and one block allocation)
+    // each.
+    if (at >= kEarlyWritebackBytes) ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (sink) sink->complete = true;
     *written = at;
     return std::nullopt;
@@ -394,8 +408,13 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
     return last;
 }
 
-EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env) {
-    EngineStatus error = flushPart(written.fd, written.part, written.size, env);
+EngineStatus flushFileSystemOf(int fd, const QString& path) {
+    if (::syncfs(fd) != 0) return EngineError::posix(errno ? errno : EIO, QStringLiteral("Cannot flush"), path);
+    return std::nullopt;
+}
+
+EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed) {
+    EngineStatus error = flushPart(written.fd, written.part, written.size, env, fileSystemFlushed);
     ::close(written.fd);
     written.fd = -1;
     if (!error) error = renameIntoPlace(written.part, written.target);

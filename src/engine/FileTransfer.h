@@ -82,8 +82,17 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
 
 // The second half: flushes the part file to the medium, drops its cached
 // pages and renames it to its final name. On failure the part file is removed
-// and nothing carries the final name.
-EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env);
+// and nothing carries the final name. With `fileSystemFlushed` the caller has
+// already flushed the whole file system after the part was written
+// (flushFileSystemOf): the file's own flush then only waits for its writeback
+// and reports its errors, without a journal commit and a device flush of its
+// own.
+EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed = false);
+
+// One flush (syncfs) of the file system that holds the open file `fd`: every
+// part written before it reaches the medium in one journal commit and one
+// device flush, where a flush per file costs one each.
+EngineStatus flushFileSystemOf(int fd, const QString& path);
 
 // The manifest's partial-file record, as the large copy keeps it.
 struct PartialRecord {
