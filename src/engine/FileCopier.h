@@ -147,6 +147,7 @@ private:
     struct RunContext;
     struct CopyCall;
     class SourceDigests;
+    class EarlyReadBack;
 
     // Batch window and job threads (GUI thread).
     void setCurrentJob(const JobPtr& job);
@@ -192,8 +193,8 @@ private:
     EngineStatus copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
                                    bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests,
                                    std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
-                                   QStringList* placedAt);
-    EngineStatus copySingleFile(const FileEntry& entry, const QString& plannedTarget, CopyCall& call,
+                                   QStringList* placedAt, EarlyReadBack* readBack = nullptr);
+    EngineStatus copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget, CopyCall& call,
                                 const std::function<void(qint64)>& onBytes, bool* handedOff, QString* placedAt);
     // One target per file, in the order of `files`: no two files of a job
     // share one (a flat copy of equal names gives the later name a number).
@@ -224,7 +225,7 @@ private:
     void verifyFilesParallel(const QList<FileEntry>& files, const QStringList& targets, const QString& destinationRoot,
                              const JobPtr& job, FullVerifyAlgorithm algorithm, SourceDigests* digests,
                              QList<FileVerifyResult>* allResults, std::atomic<bool>* cacheHintChecked,
-                             const std::atomic<bool>& cancel);
+                             const std::atomic<bool>& cancel, const EarlyReadBack* readBack = nullptr);
 
     // Mends two cards of one batch that would share one card folder.
     void giveCardsDistinctFolders(QList<JobPtr>& jobs);

@@ -6,6 +6,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_Digests.h"
 #include "engine/FileCopier_p.h"
+#include "engine/FileCopier_ReadBack.h"
 #include "engine/FileTransfer.h"
 #include "l10n/L10n.h"
 #include "model/CopyManifestState.h"
@@ -310,6 +311,8 @@ struct FileCopier::CopyCall {
     QString destinationRoot;
     // Every target the plan gave this call's files: a free name never takes one.
     QSet<QString> plannedKeys;
+    // Full verification reads back each copy once it is flushed and in place.
+    EarlyReadBack* readBack = nullptr;
     // Small files, once written, go here to be flushed and renamed.
     PlacementQueue* placements = nullptr;
     // A file's outcome for the job (from a worker or a placing thread).
@@ -360,7 +363,8 @@ struct FileCopier::CopyCall {
 EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot,
                                            const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
                                            SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
-                                           const std::atomic<bool>& cancel, QStringList* placedAt) {
+                                           const std::atomic<bool>& cancel, QStringList* placedAt,
+                                           EarlyReadBack* readBack) {
     SpeedSampler sampler(job);
     std::mutex failedMutex;
     QStringList failedInCall;
@@ -370,6 +374,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     call.digests = digests;
     call.cacheHintChecked = cacheHintChecked;
     call.cancel = &cancel;
+    call.readBack = readBack;
     call.destinationRoot = destinationRoot;
     const QStringList planned = planTargets(files, destinationRoot, job, mixedMedia);
     for (const QString& target : planned) call.plannedKeys.insert(targetKey(target));
@@ -416,7 +421,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         };
         bool handedOff = false;
         const EngineStatus error =
-            copySingleFile(entry, planned[index], call, onBytes, &handedOff, &placed[size_t(index)]);
+            copySingleFile(index, entry, planned[index], call, onBytes, &handedOff, &placed[size_t(index)]);
         if (!handedOff) call.report(entry, error, unreported);
     };
 
@@ -453,7 +458,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     return EngineError{QStringLiteral("CopyPartial"), -2, partialCopyMessage(failedInCall)};
 }
 
-EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& plannedTarget, CopyCall& call,
+EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget,
+                                        CopyCall& call,
                                         const std::function<void(qint64)>& onBytes, bool* handedOff,
                                         QString* placedAt) {
     CopyManifestState* manifest = call.manifest;
@@ -549,11 +555,12 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& p
         // then no other copy may use its target.
         unlock.handedOn = true;
         *handedOff = true;
-        call.placements->add(std::move(written), [this, &call, entry, digest,
+        call.placements->add(std::move(written), [this, &call, index, entry, digest,
                                                   locked = unlock.target](const EngineStatus& error) {
             if (!error) {
                 if (digest) call.digests->set(entry.relativePath, *digest);
                 call.recordComplete(entry);
+                if (digest && call.readBack) call.readBack->add(index, locked);
             }
             unlockTarget(locked);
             call.report(entry, error, error ? 0 : entry.size);
@@ -561,7 +568,10 @@ EngineStatus FileCopier::copySingleFile(const FileEntry& entry, const QString& p
         return std::nullopt;
     }
     if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes)) return error;
-    if (digests && sink.complete) digests->set(entry.relativePath, hasher.finalize());
+    if (digests && sink.complete) {
+        digests->set(entry.relativePath, hasher.finalize());
+        if (call.readBack) call.readBack->add(index, target);
+    }
     call.recordComplete(entry);
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_p.h"
 #include "engine/FileCopier_Digests.h"
+#include "engine/FileCopier_ReadBack.h"
 #include "engine/FileTransfer.h"
 #include "engine/FolderPattern.h"
 #include "engine/NASConcurrencyGuard.h"
@@ -297,9 +298,15 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     std::atomic<bool> cacheHintChecked{false};
     const qsizetype failedBefore = onMain([&] { return job->failedFiles().size(); });
     QStringList placed;
-    if (EngineStatus error = copyFilesParallel(files, destinationRoot, job, mixed, manifest.get(),
-                                               full ? &digests : nullptr, &cacheHintChecked, cancel, &placed))
-        return errorPath(*error);
+    // Full verification starts reading back the copies already in place
+    // while later files are copied; the verification stage takes its results.
+    std::optional<EarlyReadBack> readBack;
+    if (full) readBack.emplace(files, digests, parallelVerifiers(), cancel);
+    const EngineStatus copyError =
+        copyFilesParallel(files, destinationRoot, job, mixed, manifest.get(), full ? &digests : nullptr,
+                          &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr);
+    if (readBack) readBack->stop();
+    if (copyError) return errorPath(*copyError);
     if (m_tuning.afterDestinationCopy) m_tuning.afterDestinationCopy();
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
 
@@ -326,7 +333,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             verifyFilesQuick(files, placed, job, cancel);
         else
             verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults,
-                                &cacheHintChecked, cancel);
+                                &cacheHintChecked, cancel, readBack ? &*readBack : nullptr);
         if (cancelled()) return cancelledAfter(mode, reportAlgorithm);
         if (full) {
             const auto [total, errors] = onMain([&] {

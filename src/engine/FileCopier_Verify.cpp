@@ -4,6 +4,7 @@
 
 #include "engine/FileCopier_Digests.h"
 #include "engine/FileCopier_p.h"
+#include "engine/FileCopier_ReadBack.h"
 #include "engine/FileTransfer.h"
 #include "engine/FolderPattern.h"
 #include "l10n/L10n.h"
@@ -42,18 +43,33 @@ FileVerifyResult errorResult(const QString& path) {
     return {path, error, error, error, error, false, false};
 }
 
-// Runs `check` over the files in batches of `width()`; a batch ends before the
-// next starts, and the cancel flag is looked at before each batch.
+// Files each checker of a batch takes before the batch ends.
+constexpr qsizetype kFilesPerCheckerAndBatch = 16;
+
+// Runs `check` over the files in batches of `width()` checkers, each of which
+// takes the next file as soon as its last one is checked: a batch ends after
+// a run of files, so a card of small files never waits at a barrier after
+// every few of them. The width is read before each batch; the cancel flag
+// before each file.
 void inBatches(qsizetype count, const std::function<int()>& width, const std::atomic<bool>& cancel,
                const std::function<void(qsizetype)>& check) {
     FileCopierDetail::WavePool pool;
     qsizetype next = 0;
     while (next < count) {
         if (cancel) return;
-        const qsizetype end = std::min<qsizetype>(next + width(), count);
-        pool.runWave(int(end - next), [&](int i) { check(next + i); });
+        const int checkers = width();
+        const qsizetype end = std::min<qsizetype>(next + qsizetype(checkers) * kFilesPerCheckerAndBatch, count);
+        std::atomic<qsizetype> taken{next};
+        pool.runWave(int(std::min<qsizetype>(checkers, end - next)), [&](int) {
+            for (qsizetype i = taken++; i < end && !cancel; i = taken++) check(i);
+        });
         next = end;
     }
+}
+
+FileVerifyResult hashedResult(const QString& relativePath, const DualHash& source, const DualHash& copy) {
+    return {relativePath, source.sha256, copy.sha256, source.md5, copy.md5, source.sha256 == copy.sha256,
+            source.md5 == copy.md5};
 }
 
 }  // namespace
@@ -89,7 +105,8 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringLi
 void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStringList& targets,
                                      const QString& destinationRoot, const JobPtr& job, FullVerifyAlgorithm algorithm,
                                      SourceDigests* digests, QList<FileVerifyResult>* allResults,
-                                     std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel) {
+                                     std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
+                                     const EarlyReadBack* readBack) {
     const auto started = std::chrono::steady_clock::now();
     QList<double> samples;
     qint64 lastCount = 0;
@@ -134,8 +151,11 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         const FileEntry& entry = files[i];
         const QString& target = targets[i];
         FileVerifyResult result;
-        const std::optional<qint64> size = regularFileSize(target);
-        if (!size) {
+        const std::optional<FileVerifyResult> early = readBack ? readBack->take(i, target) : std::nullopt;
+        const std::optional<qint64> size = early ? std::optional<qint64>(entry.size) : regularFileSize(target);
+        if (early) {
+            result = *early;
+        } else if (!size) {
             result = missingResult(entry.relativePath);
         } else if (*size != entry.size) {
             result = {entry.relativePath, kDash, L10n::copierSizeMismatchDetail(entry.size, *size), kDash,
@@ -161,12 +181,10 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             // card; a file this run did not read is hashed from the card now.
             std::optional<DualHash> source = digests ? digests->get(entry.relativePath) : std::nullopt;
             if (!source && copy) source = verifier.computeDualHash(entry.sourceURL);
-            if (!copy || !source) {
+            if (!copy || !source)
                 result = errorResult(entry.relativePath);
-            } else {
-                result = {entry.relativePath, source->sha256, copy->sha256, source->md5, copy->md5,
-                          source->sha256 == copy->sha256, source->md5 == copy->md5};
-            }
+            else
+                result = hashedResult(entry.relativePath, *source, *copy);
         }
         const bool failed = !result.passed(algorithm);
         {
@@ -188,4 +206,76 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
     });
     ticker.stop();
     onMain([&] { job->setVerifySpeed(0); });
+}
+
+FileCopier::EarlyReadBack::EarlyReadBack(const QList<FileEntry>& files, const SourceDigests& digests, int width,
+                                         const std::atomic<bool>& cancel)
+    : m_files(files), m_digests(digests), m_cancel(cancel), m_checked(size_t(files.size())) {
+    for (int i = 0; i < std::max(1, width); ++i) m_threads.emplace_back([this] { work(); });
+}
+
+FileCopier::EarlyReadBack::~EarlyReadBack() { stop(); }
+
+void FileCopier::EarlyReadBack::add(qsizetype index, const QString& target) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) return;
+        m_queue.emplace_back(index, target);
+    }
+    m_wake.notify_one();
+}
+
+void FileCopier::EarlyReadBack::stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+        if (thread.joinable()) thread.join();
+}
+
+std::optional<FileVerifyResult> FileCopier::EarlyReadBack::take(qsizetype index, const QString& target) const {
+    std::optional<Checked> checked;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        checked = m_checked[size_t(index)];
+    }
+    if (!checked || checked->target != target || identityOf(target) != checked->identity) return std::nullopt;
+    return checked->result;
+}
+
+std::optional<FileCopier::EarlyReadBack::Identity> FileCopier::EarlyReadBack::identityOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return Identity{info.st_dev, info.st_ino, qint64(info.st_size),
+                    qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                    qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
+}
+
+void FileCopier::EarlyReadBack::work() {
+    const ChecksumVerifier verifier = FolderPattern::makeVerifier();
+    for (;;) {
+        std::pair<qsizetype, QString> item;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping) return;
+            item = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        if (m_cancel) continue;
+        const FileEntry& entry = m_files[item.first];
+        // The copy was flushed and its cached pages dropped when it was put
+        // in place: what is read now comes from the medium.
+        const std::optional<Identity> before = identityOf(item.second);
+        const std::optional<DualHash> source = m_digests.get(entry.relativePath);
+        if (!before || before->size != entry.size || !source) continue;
+        const std::optional<DualHash> copy = verifier.computeDualHash(item.second);
+        // A copy that changed while it was read is left to the verification stage.
+        if (!copy || identityOf(item.second) != before) continue;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_checked[size_t(item.first)] = Checked{item.second, *before, hashedResult(entry.relativePath, *source, *copy)};
+    }
 }

@@ -101,6 +101,34 @@ TEST_F(FileCopierTest, ACopyCorruptedOnTheWayToTheDestinationFailsFullButNotQuic
     EXPECT_EQ(quick->checksumErrors(), 0);  // sizes agree: quick verification cannot see it
 }
 
+// Full verification starts reading copies back while later files are still
+// copied; a copy that changes after it was read (here: one byte flipped in
+// place, the size kept) is read again by the verification stage.
+TEST_F(FileCopierTest, ACopyChangedAfterItsEarlyReadBackIsReadAgain) {
+    SettingsStore::standard().setInt("copyParallelism", 1);
+    const QByteArray big = bytes(200 * 1024, 7);
+    for (int i = 0; i < 20; ++i) writeFile(card() + QString("/DCIM/F%1.MOV").arg(i, 2, 10, QChar('0')), bytes(3000, i));
+    writeFile(card() + "/DCIM/Z.MOV", big);
+    tuning.afterDestinationCopy = [&] {
+        for (const QString& name : {QString("F00.MOV"), QString("Z.MOV")}) {
+            QFile copy(dest() + "/A001/DCIM/" + name);
+            ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+            QByteArray data = copy.readAll();
+            data[7] = char(data[7] ^ 0x01);
+            copy.seek(0);
+            copy.write(data);
+        }
+    };
+    retune();
+    const auto job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed);
+    QStringList failed = job->failedFiles();
+    failed.sort();
+    EXPECT_EQ(failed, (QStringList{"DCIM/F00.MOV", "DCIM/Z.MOV"}));
+    EXPECT_EQ(job->checksumErrors(), 2);
+}
+
 TEST_F(FileCopierTest, FilesThisRunDidNotReadAreHashedFromTheCard) {
     const QByteArray data = bytes(120 * 1024, 5);
     writeFile(card() + "/KEEP.MOV", data);
