@@ -248,4 +248,28 @@ TEST_F(CleanupFlowTest, EachStepChangeCarriesItsOwnAnimationLength) {
     EXPECT_EQ(kStepMs, 250);
 }
 
+// Choosing cards eases the rows' fill: 0.1 s for one card, 0.15 s for all;
+// a choice that comes with a step change shows at once.
+TEST_F(CleanupFlowTest, CardChoicesCarryTheirAnimationLength) {
+    using namespace CleanupMotion;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int ms;
+    } choices[] = {
+        {"tick", [&] { flow.toggleVolumeChecked(volume.id); }, kVolumeTickMs},
+        {"deselect all", [&] { flow.deselectAllVolumes(); }, kVolumeAllMs},
+        {"row click", [&] { flow.clickVolumeRow(volume.id); }, kVolumeTickMs},
+        {"select all", [&] { flow.selectAllVolumes({volume}); }, kVolumeAllMs},
+        {"scan", [&] { ASSERT_TRUE(flow.startScan({volume})); }, 0},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        choice.act();
+        EXPECT_EQ(flow.selectionAnimationMs(), choice.ms);
+    }
+    EXPECT_EQ(kVolumeTickMs, 100);
+    EXPECT_EQ(kVolumeAllMs, 150);
+}
+
 }  // namespace

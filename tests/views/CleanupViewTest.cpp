@@ -2,6 +2,7 @@
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
+#include "views/cleanup/CardSelectionStep.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupView.h"
 
@@ -220,6 +221,41 @@ TEST_F(CleanupViewTest, AStepChangeMidFadeEndsOnTheLastStep) {
     EXPECT_EQ(steps->currentWidget()->graphicsEffect(), nullptr);
     EXPECT_TRUE(find(QStringLiteral("folderDeleteButton"))->isVisible());
     EXPECT_FALSE(confirmPage->isVisible());
+}
+
+// A chosen card's row fills in over a moment while the choice itself is
+// final at once; undone halfway, the fill goes back to none.
+TEST_F(CleanupViewTest, ARowsFillFollowsTheChoiceAndEndsOnTheLastOne) {
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    auto* step = view->findChild<CardSelectionStep*>();
+    ASSERT_NE(step, nullptr);
+    const QUuid id = view->localVolumes().first().id;
+    auto shown = [&](const QString& name) -> QWidget* {
+        for (QWidget* w : view->findChildren<QWidget*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    };
+    // Every redraw builds the rows anew and a new row shows at the next turn:
+    // press the one on screen, and redraw without a turn of the event loop.
+    auto press = [&](const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return shown(name); }, 2000));
+        QWidget* target = shown(name);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        view->refreshNow();
+    };
+    press(QStringLiteral("volumeCheckBox"));
+    EXPECT_TRUE(view->flow()->selectedVolumeIDs().contains(id));
+    EXPECT_LT(step->shownSelection(id), 1);
+    ASSERT_TRUE(waitUntil([&] { return step->shownSelection(id) == 1; }, 2000));
+
+    press(QStringLiteral("volumeCheckBox"));
+    EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
+    EXPECT_GT(step->shownSelection(id), 0);
+    press(QStringLiteral("volumeRowInfo"));  // chosen again, then away again
+    press(QStringLiteral("volumeRowInfo"));
+    EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return step->shownSelection(id) == 0; }, 2000));
 }
 
 // The trash list unfolds and folds over 0.2 s; closed in the middle of

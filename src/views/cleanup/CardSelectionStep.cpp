@@ -9,6 +9,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/ViewAnimation.h"
 #include "views/shared/VolumeIconView.h"
 
 #include <QAction>
@@ -137,7 +138,7 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
     auto* rowWidget = new QFrame;
     rowWidget->setObjectName(QStringLiteral("volumeRow"));
     rowWidget->setProperty("volumeId", volume.id.toString(QUuid::WithoutBraces));
-    setBoxColors(rowWidget, selected ? withAlpha(red(), 0.04) : QColor(Qt::transparent), Qt::transparent, 6);
+    m_rowOf.insert(volume.id, rowWidget);
     QHBoxLayout* line = row(0, 10, 9, 10, 9);
     rowWidget->setLayout(line);
 
@@ -205,6 +206,43 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
     return rowWidget;
 }
 
+double CardSelectionStep::shownSelection(const QUuid& volumeID) const {
+    const AnimatedValue* shown = m_shownSelection.value(volumeID);
+    return shown ? shown->value() : 0;
+}
+
+void CardSelectionStep::followSelection(const QList<VolumeInfo>& local) {
+    CleanupFlow* flow = m_pane->flow();
+    QSet<QUuid> listed;
+    for (const VolumeInfo& volume : local) {
+        listed.insert(volume.id);
+        const double target = flow->selectedVolumeIDs().contains(volume.id) ? 1 : 0;
+        AnimatedValue*& shown = m_shownSelection[volume.id];
+        if (!shown) {
+            shown = new AnimatedValue(target, this);
+            const QUuid id = volume.id;
+            connect(shown, &AnimatedValue::valueChanged, this, [this, id] { paintSelection(id); });
+        }
+        shown->easeTo(target, flow->selectionAnimationMs());
+        paintSelection(volume.id);
+    }
+    // Cards that left the list take their fill with them.
+    for (auto it = m_shownSelection.begin(); it != m_shownSelection.end();) {
+        if (listed.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = m_shownSelection.erase(it);
+    }
+}
+
+void CardSelectionStep::paintSelection(const QUuid& volumeID) {
+    QFrame* rowWidget = m_rowOf.value(volumeID);
+    if (!rowWidget) return;
+    setBoxColors(rowWidget, withAlpha(red(), 0.04 * shownSelection(volumeID)), Qt::transparent, 6);
+}
+
 void CardSelectionStep::refresh() {
     CleanupFlow* flow = m_pane->flow();
     const QList<VolumeInfo> all = m_pane->scanner() ? m_pane->scanner()->volumes() : QList<VolumeInfo>{};
@@ -232,6 +270,7 @@ void CardSelectionStep::refresh() {
 
     const int scrolled = m_scroll->verticalScrollBar()->value();
     clear(m_rows);
+    m_rowOf.clear();
     for (qsizetype i = 0; i < local.size(); ++i) {
         m_rows->addWidget(volumeRow(local[i], flow->selectedVolumeIDs().contains(local[i].id)));
         if (i + 1 < local.size()) {
@@ -241,6 +280,7 @@ void CardSelectionStep::refresh() {
         }
     }
     m_scroll->verticalScrollBar()->setValue(scrolled);
+    followSelection(local);
 
     const QSet<QUuid>& chosen = flow->selectedVolumeIDs();
     m_start->setVisible(!chosen.isEmpty());

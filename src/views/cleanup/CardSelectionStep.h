@@ -2,9 +2,14 @@
 
 #include "model/VolumeInfo.h"
 
+#include <QHash>
+#include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
+class AnimatedValue;
 class CleanupView;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -23,8 +28,14 @@ public:
     // The red one-line reminder: media only, folders kept, irreversible.
     static QWidget* warningBanner(QWidget* parent = nullptr);
 
+    // How far the card's row shows as chosen: 0 not … 1 chosen. The choice
+    // itself is final at once; the row's fill follows over a moment.
+    double shownSelection(const QUuid& volumeID) const;
+
 private:
     QWidget* volumeRow(const VolumeInfo& volume, bool selected);
+    void followSelection(const QList<VolumeInfo>& local);
+    void paintSelection(const QUuid& volumeID);
 
     CleanupView* m_pane;
     QWidget* m_banner = nullptr;
@@ -38,6 +49,9 @@ private:
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QPushButton* m_start = nullptr;
+    // Per listed card: the fill shown now, and its row in the current list.
+    QHash<QUuid, AnimatedValue*> m_shownSelection;
+    QHash<QUuid, QPointer<QFrame>> m_rowOf;
 };
 
 // The second step: a spinner and how many cards are being scanned.

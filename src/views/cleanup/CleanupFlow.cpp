@@ -64,6 +64,8 @@ bool CleanupFlow::engineBusy() const {
 void CleanupFlow::setStep(CleanupStep step, int animationMs) {
     m_step = step;
     m_stepAnimationMs = animationMs;
+    // A card choice made along with a step change shows at once.
+    m_selectionAnimationMs = 0;
     emit changed();
 }
 
@@ -77,6 +79,7 @@ void CleanupFlow::clearGate() {
 void CleanupFlow::toggleVolumeChecked(const QUuid& id) {
     if (m_step != CleanupStep::selectCard) return;
     if (!m_selectedVolumeIDs.remove(id)) m_selectedVolumeIDs.insert(id);
+    m_selectionAnimationMs = CleanupMotion::kVolumeTickMs;
     emit changed();
 }
 
@@ -86,6 +89,7 @@ void CleanupFlow::clickVolumeRow(const QUuid& id) {
         m_selectedVolumeIDs.clear();
     else
         m_selectedVolumeIDs = {id};
+    m_selectionAnimationMs = CleanupMotion::kVolumeTickMs;
     emit changed();
 }
 
@@ -93,12 +97,14 @@ void CleanupFlow::selectAllVolumes(const QList<VolumeInfo>& localVolumes) {
     if (m_step != CleanupStep::selectCard) return;
     m_selectedVolumeIDs.clear();
     for (const VolumeInfo& volume : localVolumes) m_selectedVolumeIDs.insert(volume.id);
+    m_selectionAnimationMs = CleanupMotion::kVolumeAllMs;
     emit changed();
 }
 
 void CleanupFlow::deselectAllVolumes() {
     if (m_step != CleanupStep::selectCard) return;
     m_selectedVolumeIDs.clear();
+    m_selectionAnimationMs = CleanupMotion::kVolumeAllMs;
     emit changed();
 }
 

@@ -24,6 +24,8 @@ namespace CleanupMotion {
 constexpr int kShortStepMs = 200;
 constexpr int kStepMs = 250;
 constexpr int kTrashListMs = 200;
+constexpr int kVolumeTickMs = 100;
+constexpr int kVolumeAllMs = 150;
 }  // namespace CleanupMotion
 
 // How a finished deletion ended, for the done step's headline.
@@ -63,6 +65,8 @@ public:
     // in ms; 0 for a change that is shown at once. The step itself is final
     // the moment it changes.
     int stepAnimationMs() const { return m_stepAnimationMs; }
+    // The same for the last change of the chosen cards in the card step.
+    int selectionAnimationMs() const { return m_selectionAnimationMs; }
 
     // ---- Derived ----
     QList<CardCleanupData> scannedCards() const;
@@ -140,6 +144,7 @@ private:
     bool m_cancelRequested = false;
     bool m_lastRunCancelled = false;
     int m_stepAnimationMs = 0;
+    int m_selectionAnimationMs = 0;
     bool m_deletionRunning = false;
     ScanKind m_scanKind = ScanKind::none;
     VolumeInfo m_quickVolume;
