@@ -129,4 +129,48 @@ TEST(BatchCopyFlow, ThreeBatchesInARowEachThroughTheCompletionCard) {
     L10n::setCurrent(AppLanguage::system);
 }
 
+// A card of 20,000 small files: the window keeps answering while the engine
+// ends thousands of files a second, so Cancel in the bottom bar reaches the
+// engine at once and the copy stops well before the card is done; the job
+// ends cancelled, never as a completed copy.
+TEST(BatchCopyFlow, CancelDuringATwentyThousandFileCopyTakesEffect) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir cards;
+    QTemporaryDir destination;
+    constexpr int kFiles = 20'000;
+    const QByteArray data(512, 'x');
+    for (int i = 0; i < kFiles; ++i) {
+        if (i % 1000 == 0) QDir().mkpath(cards.filePath(QStringLiteral("C001/DCIM/%1CANON").arg(100 + i / 1000)));
+        QFile file(cards.filePath(QStringLiteral("C001/DCIM/%1CANON/IMG_%2.JPG").arg(100 + i / 1000).arg(i, 5, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    const VolumeInfo c(cards.filePath("C001"), QStringLiteral("C001"), 10'000'000, 0, true, true, false, QStringLiteral("exfat"), std::nullopt);
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    volumes->setVolumes({c});
+    ContentView view(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+    view.resize(1200, 640);
+    view.show();
+    view.setDestinationURL(destination.path());
+    view.setBatchSelectedVolumes({c.id});
+    ASSERT_TRUE(view.startBatchCopy(destination.path()));
+
+    auto* cancel = view.findChild<QPushButton*>(QStringLiteral("cancelCopyButton"));
+    ASSERT_NE(cancel, nullptr);
+    // In the thick of it: the bar shows the job and a thousand files are in.
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<ContentView::JobPtr> jobs = view.batchJobs();
+        return cancel->isVisible() && !jobs.isEmpty() && jobs[0]->copiedFileCount() >= 1000;
+    }, 120000));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !view.isCopying(); }, 60000));
+    const ContentView::JobPtr job = view.batchJobs().value(0);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    EXPECT_LT(job->copiedFileCount(), kFiles);
+    EXPECT_FALSE(view.showCompletionAlert());
+    L10n::setCurrent(AppLanguage::system);
+}
+
 }  // namespace
