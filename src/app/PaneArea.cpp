@@ -14,6 +14,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/DestinationPickerView.h"
+#include "views/history/LogView.h"
 #include "views/settings/SettingsView.h"
 
 #include <QFrame>
@@ -199,7 +200,10 @@ QWidget* PaneArea::buildRight() {
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60); margin: 0 12px;"));
     column->addWidget(divider);
-    auto* history = placeholder(QStringLiteral("logView"), content);
+    // The history reads the window engine's report store; without an engine
+    // (window tests with a fake) it shows an empty history.
+    auto* copier = qobject_cast<FileCopier*>(m_window->engine()->engineObject());
+    auto* history = new LogView(copier ? &copier->reportStore() : nullptr, content);
     history->setMinimumHeight(120);
     column->addWidget(history);
     column->addStretch(1);

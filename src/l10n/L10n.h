@@ -376,6 +376,10 @@ public:
     static QString pdfPassedDetail(int passed, int verified);
     static QString pdfPassRate();
     static QString pdfManifestNote();
+    // The note naming the manifest files the copy left ("SHA256_MANIFEST.json, MD5_MANIFEST.json")
+    static QString pdfManifestNoteFiles(const QString& fileNames);
+    // The row of the card's own folder below the destination
+    static QString pdfCardFolder();
 
     // File list and failed files
     static QString pdfFileDetail();

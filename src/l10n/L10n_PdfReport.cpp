@@ -169,6 +169,17 @@ QString L10n::pdfManifestNote() {
                      QStringLiteral("Full manifest available in SHA256_MANIFEST.json and MD5_MANIFEST.json at destination"));
 }
 
+QString L10n::pdfManifestNoteFiles(const QString& fileNames) {
+    return filled(QStringLiteral("完整校验清单请参见目标目录下的 {1} 文件"),
+                  QStringLiteral("Full manifest available in {1} at destination"),
+                  {fileNames});
+}
+
+QString L10n::pdfCardFolder() {
+    return localized(QStringLiteral("卡文件夹"),
+                     QStringLiteral("Card Folder"));
+}
+
 QString L10n::pdfFileDetail() {
     return localized(QStringLiteral("文件明细"),
                      QStringLiteral("File Details"));

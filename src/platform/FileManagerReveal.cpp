@@ -41,6 +41,8 @@ QString parentFolder(const QString& path) {
 
 }  // namespace
 
+void openFile(const QString& file) { openFolder(file); }
+
 void openFolder(const QString& folder) {
     if (folder.isEmpty()) return;
     if (folderOpener())

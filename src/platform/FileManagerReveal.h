@@ -20,6 +20,9 @@ void showFolder(const QString& folder);
 
 // Opens `folder` through the desktop's default handler.
 void openFolder(const QString& folder);
+// Opens `file` in the desktop's default application for its type, through
+// the same opener as openFolder.
+void openFile(const QString& file);
 
 // Replaces how a folder is opened (tests); an empty function restores the
 // default, which starts `xdg-open` by absolute path.

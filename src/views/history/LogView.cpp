@@ -1,0 +1,350 @@
+#include "views/history/LogView.h"
+
+#include "engine/ReportStore.h"
+#include "l10n/L10n.h"
+#include "platform/BuildInfo.h"
+#include "platform/Console.h"
+#include "platform/FileManagerReveal.h"
+#include "views/history/HistoryStyle.h"
+#include "views/history/PDFReportGenerator.h"
+#include "views/history/ReportCardView.h"
+#include "views/history/ReportExport.h"
+#include "views/shared/ActionMenu.h"
+#include "views/shared/ClickableRow.h"
+#include "views/shared/FoldAnimation.h"
+#include "views/shared/SaveFileChooser.h"
+#include "views/shared/SymbolGlyphs.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace HistoryStyle;
+
+namespace {
+
+constexpr int kToggleMs = 150;
+
+// A filled dot in the group's colour.
+class GroupDot : public QWidget {
+public:
+    GroupDot(const QColor& color, QWidget* parent) : QWidget(parent), m_color(color) { setFixedSize(5, 5); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor m_color;
+};
+
+QColor groupColor(HistoryGroupType type) {
+    switch (type) {
+    case HistoryGroupType::today: return kBlue;
+    case HistoryGroupType::yesterday: return tinted(kBlue, 0.6);
+    case HistoryGroupType::day: return tinted(kPurple, 0.5);
+    case HistoryGroupType::week: return tinted(kOrange, 0.5);
+    case HistoryGroupType::month: return tinted(kGray, 0.4);
+    }
+    return kGray;
+}
+
+}  // namespace
+
+LogView::LogView(ReportStore* store, QWidget* parent)
+    : QWidget(parent), m_store(store), m_now([] { return QDateTime::currentDateTime(); }) {
+    setObjectName(QStringLiteral("logView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(0);
+    buildHeader(column);
+    buildSearchBar(column);
+
+    m_empty = new QWidget(this);
+    m_empty->setObjectName(QStringLiteral("historyEmptyPlaceholder"));
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->setContentsMargins(0, 30, 0, 30);
+    emptyColumn->setSpacing(8);
+    auto* tray = symbolLabel(QStringLiteral("tray"), 28, tinted(kSecondary, 0.4), m_empty);
+    tray->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(tray);
+    m_emptyText = plainLabel(QString(), 11, QFont::Normal, kSecondary, m_empty);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyText);
+    column->addWidget(m_empty);
+
+    m_list = new QWidget(this);
+    m_list->setObjectName(QStringLiteral("historyList"));
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(0, 0, 0, 8);
+    m_listLayout->setSpacing(0);
+    column->addWidget(m_list);
+
+    if (m_store) connect(m_store, &ReportStore::reportsChanged, this, &LogView::refresh);
+    refresh();
+}
+
+void LogView::buildHeader(QVBoxLayout* column) {
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->setContentsMargins(0, 0, 0, 6);
+    auto* icon = symbolLabel(QStringLiteral("clock.arrow.circlepath"), 15, kBlue, this);
+    header->addWidget(icon);
+    m_title = plainLabel(QString(), 15, QFont::Bold, palette().color(QPalette::WindowText), this);
+    m_title->setObjectName(QStringLiteral("historyTitle"));
+    header->addWidget(m_title);
+    header->addStretch(1);
+
+    m_menuButton = new QToolButton(this);
+    m_menuButton->setObjectName(QStringLiteral("historyMenuButton"));
+    m_menuButton->setText(glyph(QStringLiteral("ellipsis.circle")));
+    m_menuButton->setFixedSize(24, 24);
+    m_menuButton->setAutoRaise(true);
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    m_menuButton->setStyleSheet(QStringLiteral("QToolButton { border: none; font-size: 14px; color: gray; }"
+                                               " QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new ActionMenu(m_menuButton);
+    menu->setObjectName(QStringLiteral("historyMenu"));
+    m_exportAllAction = menu->addAction(QString());
+    m_exportAllAction->setObjectName(QStringLiteral("exportAllCsvAction"));
+    m_exportAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_exportAllAction->setShortcutContext(Qt::WindowShortcut);
+    // Added to the pane as well, so Ctrl+E works while the menu is closed.
+    addAction(m_exportAllAction);
+    connect(m_exportAllAction, &QAction::triggered, this, &LogView::exportAllReports);
+    menu->addSeparator();
+    m_clearAction = menu->addAction(QString());
+    m_clearAction->setObjectName(QStringLiteral("clearHistoryAction"));
+    ActionMenu::markDestructive(m_clearAction);
+    connect(m_clearAction, &QAction::triggered, this, &LogView::clearHistory);
+    m_menuButton->setMenu(menu);
+    header->addWidget(m_menuButton);
+    column->addLayout(header);
+}
+
+void LogView::buildSearchBar(QVBoxLayout* column) {
+    m_searchBar = new QFrame(this);
+    m_searchBar->setObjectName(QStringLiteral("historySearchBar"));
+    m_searchBar->setStyleSheet(QStringLiteral("#historySearchBar { background: rgba(128,128,128,10); border-radius: 5px; }"));
+    auto* row = new QHBoxLayout(m_searchBar);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(4);
+    row->addWidget(symbolLabel(QStringLiteral("magnifyingglass"), 10, kSecondary, m_searchBar));
+    m_searchField = new QLineEdit(m_searchBar);
+    m_searchField->setObjectName(QStringLiteral("historySearchField"));
+    m_searchField->setFrame(false);
+    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 11px; }"));
+    connect(m_searchField, &QLineEdit::textChanged, this, &LogView::setSearchText);
+    row->addWidget(m_searchField, 1);
+    m_searchClear = new QToolButton(m_searchBar);
+    m_searchClear->setObjectName(QStringLiteral("historySearchClear"));
+    m_searchClear->setText(glyph(QStringLiteral("xmark.circle.fill")));
+    m_searchClear->setAutoRaise(true);
+    m_searchClear->setStyleSheet(QStringLiteral("QToolButton { border: none; font-size: 10px; color: gray; }"));
+    connect(m_searchClear, &QToolButton::clicked, this, [this] { setSearchText(QString()); });
+    row->addWidget(m_searchClear);
+    auto* holder = new QVBoxLayout;
+    holder->setContentsMargins(0, 0, 0, 6);
+    holder->addWidget(m_searchBar);
+    column->addLayout(holder);
+}
+
+QList<CopyReport> LogView::reports() const { return m_store ? m_store->reports() : QList<CopyReport>(); }
+
+QDateTime LogView::now() const { return m_now(); }
+
+void LogView::setClock(std::function<QDateTime()> now) {
+    m_now = std::move(now);
+    refresh();
+}
+
+QList<HistoryGroup> LogView::buildGroups() const {
+    return HistoryGrouping::buildGroups(reports(), m_searchText, now().toLocalTime().date());
+}
+
+bool LogView::isGroupExpanded(const HistoryGroup& group) const {
+    return m_groupExpanded.value(group.id(), group.isExpanded);
+}
+
+void LogView::setSearchText(const QString& text) {
+    if (text == m_searchText) return;
+    m_searchText = text;
+    if (m_searchField->text() != text) m_searchField->setText(text);
+    refresh();
+}
+
+void LogView::toggleGroup(const QString& groupId) {
+    const bool open = !m_groupExpanded.value(groupId, false);
+    m_groupExpanded.insert(groupId, open);
+    if (open) m_unfoldId = groupId;
+    refresh();
+}
+
+void LogView::toggleReport(const QUuid& reportId) {
+    if (m_expandedReportIDs.remove(reportId)) {
+        refresh();
+        return;
+    }
+    m_expandedReportIDs.insert(reportId);
+    m_unfoldId = reportId.toString();
+    refresh();
+}
+
+void LogView::retranslate() {
+    m_title->setText(L10n::history());
+    m_menuButton->setToolTip(L10n::logExportMenuHelp().toHtmlEscaped());
+    m_exportAllAction->setText(L10n::logExportAllCSV().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_clearAction->setText(L10n::logClear().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_searchField->setPlaceholderText(L10n::logSearchPlaceholder());
+    m_emptyText->setText(L10n::logNoHistory());
+}
+
+void LogView::refresh() {
+    retranslate();
+    const bool any = !reports().isEmpty();
+    m_menuButton->setVisible(any);
+    m_exportAllAction->setEnabled(any);
+    m_searchBar->setVisible(any);
+    m_searchClear->setVisible(!m_searchText.isEmpty());
+    m_empty->setVisible(!any);
+    m_list->setVisible(any);
+
+    // The list is rebuilt whole: a history holds tens of reports, and only the
+    // cards of open groups are made.
+    while (QLayoutItem* item = m_listLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (any) {
+        for (const HistoryGroup& group : buildGroups()) m_listLayout->addWidget(groupSection(group, m_list));
+    }
+    m_unfoldId.clear();
+}
+
+QWidget* LogView::groupSection(const HistoryGroup& group, QWidget* parent) {
+    auto* section = new QWidget(parent);
+    section->setObjectName(QStringLiteral("historyGroup"));
+    section->setProperty("groupId", group.id());
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const bool expanded = isGroupExpanded(group);
+
+    auto* header = new ClickableRow(section);
+    header->setObjectName(QStringLiteral("historyGroupHeader"));
+    header->content()->setContentsMargins(6, 7, 6, 7);
+    header->content()->setSpacing(5);
+    auto* chevron = symbolLabel(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 9, kSecondary,
+                                header);
+    chevron->setObjectName(QStringLiteral("historyGroupChevron"));
+    chevron->setFixedWidth(10);
+    QFont bold = chevron->font();
+    bold.setBold(true);
+    chevron->setFont(bold);
+    header->addPart(chevron);
+    header->addPart(new GroupDot(groupColor(group.groupType), header));
+    auto* title = plainLabel(group.title(), 11, QFont::DemiBold, kSecondary, header);
+    title->setObjectName(QStringLiteral("historyGroupTitle"));
+    header->addPart(title);
+    auto* count = plainLabel(QStringLiteral("· ") + QString::number(group.count()), 10, QFont::Normal, kSecondary, header);
+    count->setObjectName(QStringLiteral("historyGroupCount"));
+    header->addPart(count);
+    header->content()->addStretch(1);
+    // Expansion follows the shown state, whichever flag decided it.
+    const QString id = group.id();
+    connect(header, &QAbstractButton::clicked, this, [this, id, expanded] {
+        m_groupExpanded.insert(id, !expanded);
+        if (!expanded) m_unfoldId = id;
+        refresh();
+    });
+    column->addWidget(header);
+
+    if (expanded) {
+        auto* cards = new QWidget(section);
+        cards->setObjectName(QStringLiteral("historyGroupCards"));
+        auto* cardColumn = new QVBoxLayout(cards);
+        cardColumn->setContentsMargins(14, 0, 0, 4);
+        cardColumn->setSpacing(3);
+        for (const CopyReport& report : group.reports) {
+            auto* card = new ReportCardView(report, m_expandedReportIDs.contains(report.id), cards);
+            const QUuid reportId = report.id;
+            connect(card, &ReportCardView::toggleRequested, this, [this, reportId] { toggleReport(reportId); });
+            connect(card, &ReportCardView::exportPdfRequested, this, [this, report] { exportSingleReportPDF(report); });
+            connect(card, &ReportCardView::exportCsvRequested, this, [this, report] { exportSingleReport(report); });
+            cardColumn->addWidget(card);
+            if (card->detail() && m_unfoldId == report.id.toString() && isVisible())
+                FoldAnimation::unfold(card->detail(), kToggleMs);
+        }
+        column->addWidget(cards);
+        if (m_unfoldId == id && isVisible()) FoldAnimation::unfold(cards, kToggleMs);
+    }
+    auto* divider = new QFrame(section);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,40); margin: 1px 0;"));
+    column->addWidget(divider);
+    return section;
+}
+
+void LogView::clearHistory() {
+    if (m_store) m_store->clearReports();
+    m_expandedReportIDs.clear();
+    m_groupExpanded.clear();
+    refresh();
+}
+
+void LogView::exportAllReports() {
+    if (reports().isEmpty()) return;
+    saveExport(ReportExport::allReportsCsv(reports()).toUtf8(), ReportExport::allReportsCsvName(now()), false);
+}
+
+void LogView::exportSingleReport(const CopyReport& report) {
+    saveExport(ReportExport::singleReportCsv(report).toUtf8(), ReportExport::singleReportCsvName(report, now()), false);
+}
+
+void LogView::exportSingleReportPDF(const CopyReport& report) {
+    const auto file = PDFReportGenerator::generate(ReportExport::deliveryReport(report, BuildInfo::version()));
+    if (!file) return;
+    QFile pdf(*file);
+    if (!pdf.open(QIODevice::ReadOnly)) {
+        Console::line(QStringLiteral("❌ [LogView] PDF export failed: ") + pdf.errorString());
+        return;
+    }
+    saveExport(pdf.readAll(), ReportExport::pdfName(report, now()), true);
+}
+
+void LogView::saveExport(const QByteArray& data, const QString& proposedName, bool pdf) {
+    SaveRequest request;
+    request.objectName = pdf ? QStringLiteral("pdfSavePanel") : QStringLiteral("csvSavePanel");
+    request.title = pdf ? L10n::logExportPDFTitle() : L10n::logExportCSVTitle();
+    request.message = pdf ? L10n::logExportPDFMessage() : L10n::logExportCSVMessage();
+    request.proposedName = proposedName;
+    request.nameFilter = pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)");
+    request.suffix = pdf ? QStringLiteral("pdf") : QStringLiteral("csv");
+    // The bytes are taken now: a report list that changes while the panel is
+    // open does not change what is written.
+    SaveFileChooser::shared().choose(window(), request, [data, pdf](const std::optional<QString>& path) {
+        if (!path) return;
+        const AtomicFile::Result written = ReportExport::writeExport(*path, data);
+        if (!written) {
+            Console::line((pdf ? QStringLiteral("❌ [LogView] PDF export failed: ")
+                               : QStringLiteral("❌ [LogView] CSV write failed: ")) +
+                          written.error);
+            return;
+        }
+        FileManagerReveal::openFile(*path);
+    });
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/CopyReport.h"
+#include "views/history/HistoryGrouping.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+class ReportStore;
+
+// The copy history in the window's right pane: every stored delivery report,
+// searchable and grouped by period into collapsible sections, each report a
+// card that expands to its figures and exports (CSV, PDF delivery report).
+// The header's menu exports all reports as one CSV file or clears them.
+class LogView : public QWidget {
+    Q_OBJECT
+public:
+    // `store` may be null (no engine): the history stays empty.
+    explicit LogView(ReportStore* store, QWidget* parent = nullptr);
+
+    const QString& searchText() const { return m_searchText; }
+    void setSearchText(const QString& text);
+    const QSet<QUuid>& expandedReportIDs() const { return m_expandedReportIDs; }
+    const QHash<QString, bool>& groupExpanded() const { return m_groupExpanded; }
+
+    // The groups as shown now.
+    QList<HistoryGroup> buildGroups() const;
+    // Whether the section of `group` is open.
+    bool isGroupExpanded(const HistoryGroup& group) const;
+    void toggleGroup(const QString& groupId);
+    void toggleReport(const QUuid& reportId);
+
+    // The exports: each proposes a name, asks for the place in a save panel
+    // and writes the file there whole (replacing an earlier one atomically).
+    void exportAllReports();
+    void exportSingleReport(const CopyReport& report);
+    void exportSingleReportPDF(const CopyReport& report);
+    // Deletes every stored report and forgets what was expanded.
+    void clearHistory();
+
+    // Tests fix "today" and the moment exports are stamped with.
+    void setClock(std::function<QDateTime()> now);
+
+    // Re-reads the store and language and rebuilds the list.
+    void refresh();
+
+private:
+    void buildHeader(QVBoxLayout* column);
+    void buildSearchBar(QVBoxLayout* column);
+    QWidget* groupSection(const HistoryGroup& group, QWidget* parent);
+    void saveExport(const QByteArray& data, const QString& proposedName, bool pdf);
+    QList<CopyReport> reports() const;
+    QDateTime now() const;
+    void retranslate();
+
+    QPointer<ReportStore> m_store;
+    QString m_searchText;
+    QSet<QUuid> m_expandedReportIDs;
+    QHash<QString, bool> m_groupExpanded;
+    std::function<QDateTime()> m_now;
+    // Set just before a rebuild so the opened block unfolds.
+    QString m_unfoldId;
+
+    QLabel* m_title = nullptr;
+    QToolButton* m_menuButton = nullptr;
+    QAction* m_exportAllAction = nullptr;
+    QAction* m_clearAction = nullptr;
+    QWidget* m_searchBar = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QToolButton* m_searchClear = nullptr;
+    QWidget* m_empty = nullptr;
+    QLabel* m_emptyText = nullptr;
+    QWidget* m_list = nullptr;
+    QVBoxLayout* m_listLayout = nullptr;
+};

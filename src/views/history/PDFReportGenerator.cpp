@@ -1,0 +1,433 @@
+#include "views/history/PDFReportGenerator.h"
+
+#include "l10n/L10n.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/ByteFormatter.h"
+#include "platform/Console.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+const QColor kTitleColor = QColor::fromRgbF(0.1f, 0.4f, 0.8f);
+const QColor kGreen = QColor::fromRgbF(0.2f, 0.7f, 0.3f);
+const QColor kGray = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+const QColor kDarkGray = QColor::fromRgbF(0.333f, 0.333f, 0.333f);
+const QColor kLightGray = QColor::fromRgbF(0.667f, 0.667f, 0.667f);
+const QColor kRed = QColor(255, 0, 0);
+const QColor kBlack = QColor(0, 0, 0);
+
+// The faces are named so the PDF embeds the same fonts on every machine;
+// Chinese falls back to Noto Sans CJK SC inside the same text run.
+QFont font(double size, QFont::Weight weight = QFont::Normal, bool monospaced = false) {
+    QFont f;
+    f.setFamilies(monospaced ? QStringList{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK SC")}
+                             : QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
+    f.setPointSizeF(size);
+    f.setWeight(weight);
+    return f;
+}
+
+bool english() { return L10n::lang() == AppLanguage::english; }
+
+int clampToInt(qint64 value) { return int(std::clamp<qint64>(value, INT_MIN, INT_MAX)); }
+
+QString bytes(qint64 count) { return ByteFormatter::format(count); }
+
+// A folder only this user can enter, so a file name inside it cannot be
+// planted or raced by anyone else.
+bool ensurePrivateFolder(const QString& folder) {
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
+}
+
+// QPdfWriter has no author and subject fields of its own: the document's XMP
+// metadata names title, author, subject and creator.
+QByteArray xmpMetadata(const PDFReportGenerator::DeliveryReport& report) {
+    auto esc = [](const QString& text) { return text.toHtmlEscaped(); };
+    const QString xmp =
+        QStringLiteral("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+                       "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                       "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                       " xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>"
+                       "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
+                       "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>"
+                       "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>"
+                       "<xmp:CreatorTool>%4</xmp:CreatorTool>"
+                       "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>")
+            .arg(esc(L10n::pdfTitle()), esc(L10n::pdfAuthor()), esc(L10n::pdfSubject(report.sourceName)),
+                 esc(L10n::pdfCreator(report.version)));
+    return xmp.toUtf8();
+}
+
+// The unified ideograph a radical stands for: its compatibility decomposition
+// where Unicode gives one, else the ideograph the CJK font draws with the very
+// same glyph; 0 when there is none.
+uint ideographOfRadical(uint radical) {
+    static std::mutex mutex;
+    static QHash<uint, uint> known;
+    const std::lock_guard lock(mutex);
+    if (const auto it = known.constFind(radical); it != known.cend()) return *it;
+    uint found = 0;
+    const QString decomposed = QChar(char16_t(radical)).decomposition();
+    if (decomposed.size() == 1 && decomposed.at(0).unicode() >= 0x4E00) {
+        found = decomposed.at(0).unicode();
+    } else {
+        QFont notoCjk;
+        notoCjk.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+        const QRawFont cjk = QRawFont::fromFont(notoCjk, QFontDatabase::SimplifiedChinese);
+        const QChar radicalChar{char16_t(radical)};
+        quint32 glyph = 0;
+        int count = 1;
+        if (cjk.isValid() && cjk.glyphIndexesForChars(&radicalChar, 1, &glyph, &count) && glyph != 0) {
+            for (char16_t c = 0x4E00; c <= 0x9FFF && !found; ++c) {
+                const QChar candidate(c);
+                quint32 other = 0;
+                int n = 1;
+                if (cjk.glyphIndexesForChars(&candidate, 1, &other, &n) && other == glyph) found = c;
+            }
+        }
+    }
+    known.insert(radical, found);
+    return found;
+}
+
+}  // namespace
+
+// The page being drawn: top-left origin, y downward, one unit one point.
+class PDFReportGenerator::Page {
+public:
+    explicit Page(QPdfWriter* writer) : m_writer(writer), m_painter(writer) {}
+    bool isActive() const { return m_painter.isActive(); }
+    void newPage() { m_writer->newPage(); }
+    void end() { m_painter.end(); }
+
+    // One upright line whose box has its top-left corner at (x, y).
+    QSizeF text(const QString& text, double x, double y, const QFont& f, const QColor& color = kBlack) {
+        const QString shown = PDFReportGenerator::printable(text);
+        m_painter.setFont(f);
+        m_painter.setPen(color);
+        const QFontMetricsF metrics(f, m_writer);
+        m_painter.drawText(QPointF(x, y + metrics.ascent()), shown);
+        return {metrics.horizontalAdvance(shown), metrics.height()};
+    }
+    double width(const QString& text, const QFont& f) const {
+        return QFontMetricsF(f, m_writer).horizontalAdvance(PDFReportGenerator::printable(text));
+    }
+    void line(double y, bool dashed = false) {
+        QPen pen(kLightGray, 0.5);
+        if (dashed) pen.setDashPattern({3 / 0.5, 3 / 0.5});  // the pattern counts in pen widths
+        m_painter.setPen(pen);
+        m_painter.drawLine(QPointF(kMargin, y), QPointF(kMargin + kContentWidth, y));
+    }
+    void infoRow(const QString& label, const QString& value, double y, const QColor& valueColor = kBlack) {
+        text(label, kMargin, y, font(10, QFont::Medium), kGray);
+        text(value, kMargin + 120, y, font(10), valueColor);
+    }
+
+private:
+    QPdfWriter* m_writer;
+    QPainter m_painter;
+};
+
+QByteArray PDFReportGenerator::mendTextMapping(const QByteArray& pdf) {
+    // The writer maps each glyph back to the lowest code point that shows it.
+    // The CJK font draws a Kangxi radical (U+2F00…) and its ideograph with one
+    // glyph, so 日 would be read back as ⽇ and a search for 日期 would fail. The
+    // radicals are turned into their ideographs inside the text mappings only;
+    // both are four hex digits, so no offset of the file moves.
+    QByteArray out = pdf;
+    const QByteArray begin("beginbfrange"), end("endbfrange");
+    qsizetype from = 0;
+    while ((from = out.indexOf(begin, from)) >= 0) {
+        const qsizetype stop = out.indexOf(end, from);
+        if (stop < 0) break;
+        for (qsizetype i = from; i + 6 <= stop; ++i) {
+            if (out.at(i) != '<' || out.at(i + 5) != '>') continue;
+            bool ok = false;
+            const uint code = out.mid(i + 1, 4).toUInt(&ok, 16);
+            if (!ok || code < 0x2E80 || code > 0x2FDF) continue;
+            const uint ideograph = ideographOfRadical(code);
+            if (ideograph == 0) continue;
+            out.replace(i + 1, 4, QByteArray::number(ideograph, 16).toUpper().rightJustified(4, '0'));
+        }
+        from = stop;
+    }
+    return out;
+}
+
+QString PDFReportGenerator::printable(const QString& text) {
+    static const QList<std::pair<QString, QString>> substitutes = {
+        {QStringLiteral("⚠️"), QStringLiteral("⚠")},  {QStringLiteral("✅"), QStringLiteral("✔")},
+        {QStringLiteral("❌"), QStringLiteral("✘")},   {QStringLiteral("📷"), QStringLiteral("◉")},
+        {QStringLiteral("🎬"), QStringLiteral("▶")},  {QStringLiteral("🎵"), QStringLiteral("♪")},
+        {QStringLiteral("📄"), QStringLiteral("▤")},
+    };
+    QString out = text;
+    for (const auto& [emoji, symbol] : substitutes) out.replace(emoji, symbol);
+    return out;
+}
+
+QString PDFReportGenerator::formatDuration(double seconds) {
+    // A negative, infinite or undefined duration (a clock set back) reads as 0.
+    qint64 t = 0;
+    if (std::isfinite(seconds) && seconds > 0 && seconds < 9.2e18) t = qint64(std::trunc(seconds));
+    const qint64 hours = t / 3600;
+    const qint64 minutes = (t % 3600) / 60;
+    const qint64 rest = t % 60;
+    if (hours > 0) return L10n::pdfDurationHM(clampToInt(hours), int(minutes), int(rest));
+    if (minutes > 0) return L10n::pdfDurationMS(int(minutes), int(rest));
+    return L10n::pdfDurationS(int(rest));
+}
+
+qint64 PDFReportGenerator::wholeBytesPerSecond(double speed) {
+    if (!std::isfinite(speed) || speed <= 0 || speed >= 9.2e18) return 0;
+    return qint64(std::trunc(speed));
+}
+
+QString PDFReportGenerator::dateFileName(const QDateTime& date) {
+    return date.toLocalTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}
+
+QString PDFReportGenerator::fileNameFor(const DeliveryReport& report) {
+    constexpr int kNameLimit = 255;  // bytes of one name on the file systems in use
+    QString name = report.sourceName;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QChar(0), QLatin1Char('_'));
+    const QString stamp = dateFileName(report.date);
+    QString fileName = L10n::pdfFileName(name, stamp);
+    // Cut whole characters (never half a surrogate pair) until the name fits.
+    while (fileName.toUtf8().size() > kNameLimit && !name.isEmpty()) {
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+        fileName = L10n::pdfFileName(name, stamp);
+    }
+    return fileName;
+}
+
+std::optional<QString> PDFReportGenerator::generate(const DeliveryReport& report) {
+    const QString base = AppPaths::privateTempDir();
+    if (base.isEmpty()) {
+        Console::line(QStringLiteral("❌ [PDFReportGenerator] Failed to create PDF context"));
+        return std::nullopt;
+    }
+    return generate(report, base + QStringLiteral("/VoviZudurOrodod_PDF"));
+}
+
+std::optional<QString> PDFReportGenerator::generate(const DeliveryReport& report, const QString& folder) {
+    const QString path = QDir(folder).filePath(fileNameFor(report));
+    const QByteArray document = ensurePrivateFolder(folder) ? render(report) : QByteArray();
+    if (document.isEmpty() || !AtomicFile::write(path, document, 0600, false)) {
+        Console::line(QStringLiteral("❌ [PDFReportGenerator] Failed to create PDF context"));
+        return std::nullopt;
+    }
+    Console::line(QStringLiteral("✅ [PDFReportGenerator] PDF ready: ") + path);
+    return path;
+}
+
+QByteArray PDFReportGenerator::render(const DeliveryReport& report) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(kPageWidth, kPageHeight), QPageSize::Point),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setTitle(L10n::pdfTitle());
+        writer.setCreator(L10n::pdfCreator(report.version));
+        writer.setDocumentXmpMetadata(xmpMetadata(report));
+        Page page(&writer);
+        if (!page.isActive()) return {};
+
+        double y = drawHeader(page, report);
+        y = drawSummary(page, y, report);
+        y = drawFileListHeader(page, y);
+        int rowsOnPage = 0;
+        for (const FileVerifyResult& result : report.fileResults) {
+            if (rowsOnPage >= kRowsPerPage || y > kRowBreakY) {
+                page.newPage();
+                y = kContinuationTop;
+                rowsOnPage = 0;
+            }
+            y = drawFileRow(page, result, y);
+            ++rowsOnPage;
+        }
+        if (report.fileCount > report.fileResults.size() && !report.fileResults.isEmpty()) {
+            // The stored report keeps a bounded list; the manifests list every file.
+            page.text(L10n::logAndMoreN(clampToInt(report.fileCount - report.fileResults.size())), kMargin, y,
+                      font(8), kGray);
+            y += 12;
+        }
+        if (!report.failedFiles.isEmpty()) {
+            if (y > kFailedBlockBreakY) {
+                page.newPage();
+                y = kContinuationTop;
+            }
+            drawFailedFiles(page, y + 20, report);
+        }
+        drawFooter(page, report);
+        page.end();
+    }
+    return mendTextMapping(buffer.data());
+}
+
+double PDFReportGenerator::drawHeader(Page& page, const DeliveryReport& report) {
+    const QSizeF title = page.text(L10n::pdfTitle(), kMargin, kMargin, font(28, QFont::Bold), kTitleColor);
+    double y = kMargin + title.height() + 8;
+    page.line(y);
+    y += 16;
+    const QString pattern = english() ? QStringLiteral("MMMM d, yyyy HH:mm:ss") : QStringLiteral("yyyy年MM月dd日 HH:mm:ss");
+    page.infoRow(L10n::pdfReportDate(), QLocale::system().toString(report.date.toLocalTime(), pattern), y);
+    y += 22;
+    page.infoRow(L10n::pdfSoftwareVersion(), QStringLiteral("v") + report.version, y);
+    return y + 22;
+}
+
+double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryReport& report) {
+    page.line(y + 4, true);
+    y += 18;
+    page.text(L10n::pdfCopyOverview(), kMargin, y, font(16, QFont::Bold));
+    y += 28;
+    auto row = [&](const QString& label, const QString& value, const QColor& color = kBlack) {
+        page.infoRow(label, value, y, color);
+        y += 22;
+    };
+    row(L10n::pdfStorageCard(), report.sourceName);
+    if (report.projectName && !report.projectName->isEmpty()) row(L10n::pdfProjectName(), *report.projectName);
+    if (report.cameraRemark && !report.cameraRemark->isEmpty()) row(L10n::pdfCameraRemark(), *report.cameraRemark);
+    row(L10n::pdfTargetPath(), report.destinationPath);
+    if (report.cardFolderName && !report.cardFolderName->isEmpty()) row(L10n::pdfCardFolder(), *report.cardFolderName);
+    row(L10n::pdfFileCount(), L10n::pdfNFiles(clampToInt(report.fileCount)));
+    row(L10n::pdfDataSize(), bytes(report.totalBytes));
+    row(L10n::pdfCopied(), bytes(report.copiedBytes));
+    row(L10n::pdfChecksumAlgorithm(), report.checksumAlgorithm);
+    if (report.checksumErrors == 0)
+        row(L10n::pdfChecksumResult(), L10n::pdfAllPassedWithCheck(), kGreen);
+    else
+        row(L10n::pdfChecksumResult(), L10n::pdfNErrors(clampToInt(report.checksumErrors)), kRed);
+    row(L10n::pdfDuration(), formatDuration(report.duration));
+    const qint64 speed = wholeBytesPerSecond(report.averageSpeedBytesPerSec);
+    if (speed > 0) row(L10n::pdfAverageSpeed(), bytes(speed) + QStringLiteral("/s"));
+
+    y = drawMediaBlock(page, y, report);
+    y = drawVerificationBlock(page, y, report);
+    y += 6;
+    const QString note = report.manifestFiles.isEmpty()
+                             ? L10n::pdfManifestNote()
+                             : L10n::pdfManifestNoteFiles(report.manifestFiles.join(QStringLiteral(", ")));
+    page.text(note, kMargin, y, font(8), kLightGray);
+    return y + 14;
+}
+
+double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryReport& report) {
+    if (report.imageCount + report.videoCount + report.audioCount + report.otherCount < 1) return y;
+    page.line(y + 4, true);
+    y += 18;
+    page.text(L10n::pdfMediaStats(), kMargin, y, font(13, QFont::Bold), kDarkGray);
+    y += 24;
+    auto row = [&](const QString& label, qint64 count, qint64 size) {
+        if (count <= 0) return;
+        page.infoRow(label, L10n::pdfMediaCountWithSize(clampToInt(count), bytes(size)), y);
+        y += 20;
+    };
+    row(L10n::pdfImageLabel(), report.imageCount, report.imageTotalSize);
+    row(L10n::pdfVideoLabel(), report.videoCount, report.videoTotalSize);
+    row(L10n::pdfAudioLabel(), report.audioCount, report.audioTotalSize);
+    if (report.otherCount > 0) {
+        page.infoRow(L10n::pdfOtherLabel(), L10n::pdfNFiles(clampToInt(report.otherCount)), y);
+        y += 20;
+    }
+    return y;
+}
+
+double PDFReportGenerator::drawVerificationBlock(Page& page, double y, const DeliveryReport& report) {
+    const qint64 n = report.fileResults.size();
+    if (n == 0) return y;
+    page.line(y + 4, true);
+    y += 18;
+    page.text(L10n::pdfVerificationDetail(), kMargin, y, font(13, QFont::Bold), kDarkGray);
+    y += 24;
+    auto passColor = [n](qint64 passed) { return passed == n ? kGreen : kRed; };
+    page.infoRow(QStringLiteral("SHA-256"), L10n::pdfPassedDetail(clampToInt(report.sha256PassedCount), clampToInt(n)), y,
+                 passColor(report.sha256PassedCount));
+    y += 20;
+    if (report.md5PassedCount > 0 || report.checksumAlgorithm.contains(QStringLiteral("MD5"))) {
+        page.infoRow(QStringLiteral("MD5"), L10n::pdfPassedDetail(clampToInt(report.md5PassedCount), clampToInt(n)), y,
+                     passColor(report.md5PassedCount));
+        y += 20;
+    }
+    const double rate = double(report.sha256PassedCount) / double(n) * 100.0;
+    page.infoRow(L10n::pdfPassRate(), QString::asprintf("%.1f%%", rate), y, rate < 100 ? kRed : kGreen);
+    return y + 20;
+}
+
+double PDFReportGenerator::drawFileListHeader(Page& page, double y) {
+    page.line(y + 6);
+    y += 20;
+    page.text(L10n::pdfFileDetail(), kMargin, y, font(16, QFont::Bold));
+    y += 26;
+    const QFont head = font(9, QFont::Medium);
+    page.text(L10n::pdfFilePath(), kMargin, y, head, kGray);
+    page.text(QStringLiteral("SHA-256"), kMargin + 0.46 * kContentWidth, y, head, kGray);
+    page.text(QStringLiteral("MD5"), kMargin + 0.66 * kContentWidth, y, head, kGray);
+    page.text(L10n::pdfStatus(), kMargin + 0.86 * kContentWidth, y, head, kGray);
+    page.line(y + 16, true);
+    return y + 24;
+}
+
+double PDFReportGenerator::drawFileRow(Page& page, const FileVerifyResult& result, double y) {
+    const QFont mono = font(8, QFont::Normal, true);
+    page.text(result.relativePath, kMargin, y, font(8), kDarkGray);
+    page.text(result.sourceSHA256.left(12), kMargin + 0.46 * kContentWidth, y, mono,
+              result.sha256Passed ? kDarkGray : kRed);
+    page.text(result.sourceMD5.left(8), kMargin + 0.66 * kContentWidth, y, mono, result.md5Passed ? kDarkGray : kRed);
+    const bool passed = result.sha256Passed && result.md5Passed;
+    page.text(passed ? QStringLiteral("✅") : QStringLiteral("❌"), kMargin + 0.86 * kContentWidth, y, font(8),
+              passed ? kGreen : kRed);
+    return y + 12;
+}
+
+double PDFReportGenerator::drawFailedFiles(Page& page, double y, const DeliveryReport& report) {
+    page.line(y);
+    y += 12;
+    page.text(L10n::pdfVerificationFailedFilesLabel(), kMargin, y, font(14, QFont::Bold), kRed);
+    y += 22;
+    // Every failed file is listed: the list goes on over as many pages as it needs.
+    for (const QString& name : report.failedFiles) {
+        if (y + kFailedRowStep > kRowBreakY) {
+            page.newPage();
+            y = kContinuationTop;
+        }
+        page.text(QStringLiteral("• ") + name, kMargin + 10, y, font(9), kRed);
+        y += kFailedRowStep;
+    }
+    return y;
+}
+
+void PDFReportGenerator::drawFooter(Page& page, const DeliveryReport& report) {
+    const QFont small = font(8);
+    const double y = kPageHeight - kMargin + 10;
+    const QString left = L10n::pdfFooterWithVersion(report.version);
+    page.text(left, (kPageWidth - page.width(left, small)) / 2, y, small, kLightGray);
+    const QString stamp =
+        L10n::pdfGeneratedTimeLabel(report.date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    page.text(stamp, kPageWidth - kMargin - page.width(stamp, small), y, small, kLightGray);
+}

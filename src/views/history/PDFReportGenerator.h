@@ -1,0 +1,105 @@
+#pragma once
+
+#include "model/FileVerifyResult.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QPainter;
+class QPdfWriter;
+
+// The A4 delivery report of one finished copy: title block, overview, media
+// and verification statistics, the file table, the failed files and a
+// footer. The text is real text in embedded fonts (DejaVu Sans, Noto Sans CJK
+// SC for Chinese), so a reader can search and copy it.
+//
+// Stateless; the history view fills a DeliveryReport from a stored report and
+// calls generate().
+class PDFReportGenerator {
+public:
+    PDFReportGenerator() = delete;
+
+    struct DeliveryReport {
+        QDateTime date;
+        QString sourceName;
+        QString destinationPath;
+        qint64 fileCount = 0;
+        qint64 totalBytes = 0;
+        qint64 copiedBytes = 0;
+        QString checksumAlgorithm;  // display text
+        qint64 checksumErrors = 0;
+        QStringList failedFiles;
+        QList<FileVerifyResult> fileResults;
+        double duration = 0;  // seconds
+        QString version;
+        std::optional<QString> projectName;
+        std::optional<QString> cameraRemark;
+        qint64 imageCount = 0;
+        qint64 videoCount = 0;
+        qint64 audioCount = 0;
+        qint64 otherCount = 0;
+        qint64 imageTotalSize = 0;
+        qint64 videoTotalSize = 0;
+        qint64 audioTotalSize = 0;
+        double averageSpeedBytesPerSec = 0;
+        qint64 sha256PassedCount = 0;
+        qint64 md5PassedCount = 0;
+        QString verificationMode;
+        // The card's own folder below the destination, when the report names one.
+        std::optional<QString> cardFolderName;
+        // The checksum manifests the copy left, as paths below the destination.
+        QStringList manifestFiles;
+    };
+
+    // Page geometry in points (the writer runs at 72 dpi: one unit, one point).
+    static constexpr double kPageWidth = 595.2;
+    static constexpr double kPageHeight = 841.8;
+    static constexpr double kMargin = 50;
+    static constexpr double kContentWidth = kPageWidth - 2 * kMargin;
+    static constexpr int kRowsPerPage = 35;
+    static constexpr double kRowBreakY = kPageHeight - 60;
+    static constexpr double kContinuationTop = 70;
+    static constexpr double kFailedBlockBreakY = kPageHeight - 120;
+    static constexpr double kFailedRowStep = 14;
+
+    // Writes the report into the private per-user folder for temporary files
+    // and returns the file's path; none when it could not be written.
+    static std::optional<QString> generate(const DeliveryReport& report);
+    // The same into `folder` (created 0700 when missing).
+    static std::optional<QString> generate(const DeliveryReport& report, const QString& folder);
+    // The PDF document itself.
+    static QByteArray render(const DeliveryReport& report);
+
+    // "1h1m1s", "1m0s", "59s"; a duration that is no finite number in range counts as 0.
+    static QString formatDuration(double seconds);
+    // "yyyyMMdd_HHmmss" in local time.
+    static QString dateFileName(const QDateTime& date);
+    // The file's name: slashes in the card name become "-", and the card name
+    // is cut so the whole name fits the file system's 255-byte limit.
+    static QString fileNameFor(const DeliveryReport& report);
+    // The speed as a whole number of bytes per second; 0 for anything that is
+    // not a finite number in range.
+    static qint64 wholeBytesPerSecond(double speed);
+    // Emoji of the texts that the embedded fonts have no glyph for, as the
+    // fonts' own symbols (✅ → ✔, ❌ → ✘, ⚠️ → ⚠ …).
+    static QString printable(const QString& text);
+    // The document with its text mappings naming ideographs, not the Kangxi
+    // radicals that share their glyphs, so Chinese text reads back as written.
+    static QByteArray mendTextMapping(const QByteArray& pdf);
+
+private:
+    class Page;
+    static double drawHeader(Page& page, const DeliveryReport& report);
+    static double drawSummary(Page& page, double y, const DeliveryReport& report);
+    static double drawMediaBlock(Page& page, double y, const DeliveryReport& report);
+    static double drawVerificationBlock(Page& page, double y, const DeliveryReport& report);
+    static double drawFileListHeader(Page& page, double y);
+    static double drawFileRow(Page& page, const FileVerifyResult& result, double y);
+    static double drawFailedFiles(Page& page, double y, const DeliveryReport& report);
+    static void drawFooter(Page& page, const DeliveryReport& report);
+};

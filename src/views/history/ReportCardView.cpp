@@ -1,0 +1,209 @@
+#include "views/history/ReportCardView.h"
+
+#include "app/ButtonStyles.h"
+#include "l10n/L10n.h"
+#include "model/VerificationMode.h"
+#include "views/history/HistoryStyle.h"
+#include "views/shared/ClickableRow.h"
+#include "views/shared/FittedLabel.h"
+#include "views/shared/SymbolGlyphs.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace HistoryStyle;
+
+bool ReportCardModel::isClean(const CopyReport& report) {
+    return report.status == CopyJobStatus::completed && report.checksumErrors == 0;
+}
+
+QList<FileVerifyResult> ReportCardModel::failingResults(const CopyReport& report) {
+    const auto algorithm = report.effectiveAlgorithm();
+    QList<FileVerifyResult> failing;
+    for (const FileVerifyResult& result : report.fileResults) {
+        if (!(algorithm ? result.passed(*algorithm) : result.passed())) failing.append(result);
+    }
+    return failing;
+}
+
+bool ReportCardModel::showsVerificationLine(const CopyReport& report) {
+    return report.effectiveAlgorithm().has_value() && report.verificationMode != QLatin1String("none");
+}
+
+int ReportCardModel::passPercent(const CopyReport& report) {
+    return int(std::trunc(report.verificationSuccessRate() * 100.0));
+}
+
+QString ReportCardModel::timeString(const QDateTime& time) {
+    return time.toLocalTime().toString(QStringLiteral("HH:mm"));
+}
+
+QString ReportCardModel::cardPath(const CopyReport& report) {
+    if (!report.cardFolderName || report.cardFolderName->isEmpty()) return report.destinationPath;
+    return QDir(report.destinationPath).filePath(*report.cardFolderName);
+}
+
+ReportCardView::ReportCardView(const CopyReport& report, bool expanded, QWidget* parent)
+    : QFrame(parent), m_report(report), m_expanded(expanded) {
+    setObjectName(QStringLiteral("reportCard"));
+    setProperty("reportId", report.id.toString(QUuid::WithoutBraces));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    if (m_expanded) {
+        m_detail = buildDetail();
+        column->addWidget(m_detail);
+    }
+}
+
+void ReportCardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tinted(palette().color(QPalette::WindowText), 0.015));
+    painter.drawRoundedRect(QRectF(rect()), 4, 4);
+}
+
+ClickableRow* ReportCardView::buildHeader() {
+    auto* header = new ClickableRow(this);
+    header->setObjectName(QStringLiteral("reportCardHeader"));
+    header->content()->setContentsMargins(8, 6, 8, 6);
+    header->content()->setSpacing(6);
+    header->setBackground(m_expanded ? tinted(kBlue, 0.05) : QColor(Qt::transparent), 4);
+    const bool clean = ReportCardModel::isClean(m_report);
+    auto* verdict = symbolLabel(clean ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
+                                11, clean ? kGreen : kRed, header);
+    verdict->setObjectName(QStringLiteral("reportVerdict"));
+    verdict->setProperty("clean", clean);
+    header->addPart(verdict);
+    auto* name = oneLine(m_report.sourceName, 12, QFont::Medium, palette().color(QPalette::WindowText), header);
+    name->setObjectName(QStringLiteral("reportSourceName"));
+    header->addPart(name, 1);
+    header->content()->addSpacing(4);
+    auto* time = plainLabel(ReportCardModel::timeString(m_report.createdAt), 10, QFont::Normal, kSecondary, header);
+    time->setObjectName(QStringLiteral("reportTime"));
+    time->setFont(monospaced(10));
+    header->addPart(time);
+    header->setToolTip(m_report.sourceName.toHtmlEscaped());
+    connect(header, &QAbstractButton::clicked, this, &ReportCardView::toggleRequested);
+    return header;
+}
+
+QWidget* ReportCardView::buildDetail() {
+    auto* detail = new QWidget(this);
+    detail->setObjectName(QStringLiteral("reportDetail"));
+    auto* column = new QVBoxLayout(detail);
+    column->setContentsMargins(10, 0, 10, 6);
+    column->setSpacing(3);
+    auto* divider = new QFrame(detail);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+    column->addWidget(divider);
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->setSpacing(4);
+    pathRow->addWidget(symbolLabel(QStringLiteral("folder"), 8, kSecondary, detail));
+    const QString path = ReportCardModel::cardPath(m_report);
+    auto* pathLabel = oneLine(path, 10, QFont::Normal, kSecondary, detail);
+    pathLabel->setObjectName(QStringLiteral("reportPath"));
+    pathLabel->setToolTip(path.toHtmlEscaped());
+    pathRow->addWidget(pathLabel, 1);
+    column->addLayout(pathRow);
+
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(8);
+    figures->addWidget(statPill(QStringLiteral("doc"),
+                                L10n::logFilesStat(int(m_report.copiedFiles), int(m_report.totalFiles)), detail));
+    figures->addWidget(statPill(QStringLiteral("internaldrive"), m_report.formattedTotalBytes(), detail));
+    figures->addWidget(statPill(QStringLiteral("stopwatch"), m_report.formattedDuration(), detail));
+    figures->addStretch(1);
+    column->addLayout(figures);
+
+    if (ReportCardModel::showsVerificationLine(m_report)) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        auto* algorithm = plainLabel(glyph(QStringLiteral("checkmark.shield")) + QLatin1Char(' ') +
+                                         displayName(*m_report.effectiveAlgorithm()),
+                                     10, QFont::Normal, kBlue, detail);
+        line->addWidget(algorithm);
+        const int percent = ReportCardModel::passPercent(m_report);
+        auto* rate = plainLabel(L10n::logPassPercent(percent), 10, QFont::Normal,
+                                m_report.verificationSuccessRate() >= 1.0 ? kGreen : kOrange, detail);
+        rate->setObjectName(QStringLiteral("reportPassPercent"));
+        line->addWidget(rate);
+        auto* speed = plainLabel(QStringLiteral("· ") + m_report.averageSpeed(), 10, QFont::Normal, kSecondary, detail);
+        speed->setObjectName(QStringLiteral("reportSpeed"));
+        line->addWidget(speed);
+        line->addStretch(1);
+        column->addLayout(line);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 2, 0, 0);
+    buttons->addStretch(1);
+    auto* pdf = exportButton(QStringLiteral("pdfExportButton"), QStringLiteral("doc.richtext"), L10n::logDeliveryReport(),
+                             L10n::logExportDeliveryPDF(), kRed, detail);
+    connect(pdf, &QPushButton::clicked, this, &ReportCardView::exportPdfRequested);
+    auto* csv = exportButton(QStringLiteral("csvExportButton"), QStringLiteral("tablecells"), L10n::logExportCSV(),
+                             L10n::logExportSingleCSV(), kBlue, detail);
+    connect(csv, &QPushButton::clicked, this, &ReportCardView::exportCsvRequested);
+    buttons->addWidget(pdf);
+    buttons->addWidget(csv);
+    column->addLayout(buttons);
+
+    const QList<FileVerifyResult> failing = ReportCardModel::failingResults(m_report);
+    if (m_report.filesVerificationFailed() > 0 && !failing.isEmpty()) {
+        auto* heading = plainLabel(L10n::logVerifyFailedCount(int(failing.size())), 9, QFont::DemiBold, kRed, detail);
+        heading->setObjectName(QStringLiteral("reportFailedHeading"));
+        heading->setContentsMargins(0, 2, 0, 0);
+        column->addWidget(heading);
+        for (qsizetype i = 0; i < std::min<qsizetype>(3, failing.size()); ++i) {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(3);
+            row->addWidget(symbolLabel(QStringLiteral("xmark.circle.fill"), 7, kRed, detail));
+            auto* file = oneLine(failing.at(i).relativePath, 9, QFont::Normal, kRed, detail);
+            file->setObjectName(QStringLiteral("reportFailedFile"));
+            row->addWidget(file, 1);
+            column->addLayout(row);
+        }
+        if (failing.size() > 3) {
+            auto* more = plainLabel(L10n::logAndMoreN(int(failing.size() - 3)), 8, QFont::Normal, kSecondary, detail);
+            more->setObjectName(QStringLiteral("reportFailedMore"));
+            column->addWidget(more);
+        }
+    }
+    return detail;
+}
+
+QWidget* ReportCardView::statPill(const QString& icon, const QString& text, QWidget* parent) {
+    auto* pill = new QWidget(parent);
+    pill->setObjectName(QStringLiteral("reportStatPill"));
+    auto* row = new QHBoxLayout(pill);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    row->addWidget(symbolLabel(icon, 8, kSecondary, pill));
+    auto* label = plainLabel(text, 10, QFont::Normal, kSecondary, pill);
+    label->setObjectName(QStringLiteral("reportStatText"));
+    row->addWidget(label);
+    return pill;
+}
+
+QPushButton* ReportCardView::exportButton(const QString& objectName, const QString& icon, const QString& text,
+                                          const QString& help, const QColor& color, QWidget* parent) {
+    auto* button = new QPushButton(glyph(icon) + QLatin1Char(' ') + text, parent);
+    button->setObjectName(objectName);
+    button->setToolTip(help.toHtmlEscaped());
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
+                                         " padding: 2px 6px; font-size: 9px; font-weight: 500; }")
+                              .arg(color.name(), cssColor(tinted(color, 0.06))));
+    return button;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/CopyReport.h"
+
+#include <QFrame>
+#include <QStringList>
+
+#include <functional>
+
+class ClickableRow;
+class QLabel;
+class QPushButton;
+
+// What one report card shows, worked out without widgets.
+struct ReportCardModel {
+    // Completed with no checksum error.
+    static bool isClean(const CopyReport& report);
+    // The results that fail by the report's algorithm (both digests without one).
+    static QList<FileVerifyResult> failingResults(const CopyReport& report);
+    // The verification line shows: an algorithm is known and the mode is not "none".
+    static bool showsVerificationLine(const CopyReport& report);
+    // Whole percent, cut toward zero.
+    static int passPercent(const CopyReport& report);
+    // "HH:mm" in local time.
+    static QString timeString(const QDateTime& time);
+    // Where the card's files went: the card's own folder when the report names one.
+    static QString cardPath(const CopyReport& report);
+};
+
+// One stored report in the history: a clickable header line (verdict, card
+// name, time) and, while expanded, the destination, figures, verification
+// summary, the PDF and CSV export buttons and the first failing files.
+class ReportCardView : public QFrame {
+    Q_OBJECT
+public:
+    ReportCardView(const CopyReport& report, bool expanded, QWidget* parent = nullptr);
+
+    const CopyReport& report() const { return m_report; }
+    bool isExpanded() const { return m_expanded; }
+    QWidget* detail() const { return m_detail; }
+
+signals:
+    void toggleRequested();
+    void exportPdfRequested();
+    void exportCsvRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ClickableRow* buildHeader();
+    QWidget* buildDetail();
+    QWidget* statPill(const QString& icon, const QString& text, QWidget* parent);
+    QPushButton* exportButton(const QString& objectName, const QString& icon, const QString& text,
+                              const QString& help, const QColor& color, QWidget* parent);
+
+    CopyReport m_report;
+    bool m_expanded;
+    QWidget* m_detail = nullptr;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/CopyReport.h"
+#include "platform/AtomicFile.h"
+#include "views/history/PDFReportGenerator.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// What the history's exports write and propose: file names, the CSV texts,
+// the delivery-report record of one stored report, and the write that
+// replaces an earlier file only once the new one is whole.
+namespace ReportExport {
+
+// "yyyyMMdd-HHmm" in local time.
+QString dateStamp(const QDateTime& now);
+// The card name for a file name: every "/" becomes "-".
+QString safeName(const QString& sourceName);
+
+QString allReportsCsvName(const QDateTime& now);
+QString singleReportCsvName(const CopyReport& report, const QDateTime& now);
+QString pdfName(const CopyReport& report, const QDateTime& now);
+
+// Byte order mark, header, then one row per report newest first; no final line end.
+QString allReportsCsv(const QList<CopyReport>& reports);
+QString singleReportCsv(const CopyReport& report);
+
+// The algorithm's name, else the name of the verification level.
+QString algorithmLabel(const CopyReport& report);
+
+// The delivery-report record of a stored report.
+PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, const QString& version);
+
+// Writes `data` to the chosen `path` through a temporary file in the same
+// folder and a rename: an existing file is replaced whole or not at all.
+AtomicFile::Result writeExport(const QString& path, const QByteArray& data);
+
+}  // namespace ReportExport

@@ -1,0 +1,266 @@
+#include "views/history/LogView.h"
+
+#include "HistoryFixture.h"
+#include "PdfTools.h"
+#include "engine/ReportStore.h"
+#include "l10n/L10n.h"
+#include "platform/FileManagerReveal.h"
+#include "support/EventLoop.h"
+#include "support/ScriptedSaveFileChooser.h"
+#include "views/history/ReportCardView.h"
+#include "views/shared/ClickableRow.h"
+#include "views/shared/FittedLabel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace HistoryFixture;
+
+// A history over a real reports folder: the reports are stored as files and
+// read back by the store, as at window start.
+class LogViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        L10n::setCurrent(AppLanguage::english);
+        FileManagerReveal::setFolderOpenerForTesting([this](const QString& path) { opened << path; });
+    }
+    void TearDown() override {
+        FileManagerReveal::setFolderOpenerForTesting({});
+        L10n::setCurrent(AppLanguage::system);
+    }
+    void store(const QList<CopyReport>& reports) {
+        for (const CopyReport& r : reports) ASSERT_FALSE(r.writeToFolder(reportsDir.path()).isEmpty());
+        reportStore = std::make_unique<ReportStore>(reportsDir.path());
+        reportStore->loadReports();
+        view = std::make_unique<LogView>(reportStore.get());
+        view->setClock([] { return at(2026, 3, 18, 15); });
+        view->resize(320, 700);
+        view->show();
+    }
+    // New sections show on the next turn of the event loop.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    QList<QWidget*> groups() const {
+        settle();
+        QList<QWidget*> out;
+        for (QWidget* w : view->findChildren<QWidget*>("historyGroup"))
+            if (w->isVisibleTo(view.get())) out << w;
+        return out;
+    }
+    QWidget* group(const QString& id) const {
+        for (QWidget* w : groups())
+            if (w->property("groupId").toString() == id) return w;
+        return nullptr;
+    }
+    void clickGroup(const QString& id) {
+        QWidget* g = group(id);
+        ASSERT_NE(g, nullptr) << id.toStdString();
+        QTest::mouseClick(g->findChild<ClickableRow*>("historyGroupHeader"), Qt::LeftButton);
+    }
+    ReportCardView* card(const QString& name) const {
+        settle();
+        for (ReportCardView* c : view->findChildren<ReportCardView*>("reportCard"))
+            if (c->isVisibleTo(view.get()) && c->report().sourceName == name) return c;
+        return nullptr;
+    }
+    void openCard(const QString& name) {
+        ReportCardView* c = card(name);
+        ASSERT_NE(c, nullptr) << name.toStdString();
+        ClickableRow* header = c->findChild<ClickableRow*>("reportCardHeader");
+        // A group that just opened unfolds over 0.15 s.
+        ASSERT_TRUE(waitUntil([&] { return header->height() >= header->sizeHint().height(); }));
+        QTest::mouseClick(header, Qt::LeftButton);
+    }
+    // Clicks a button of a card once its detail has unfolded.
+    void clickButton(const QString& cardName, const char* button) {
+        ReportCardView* c = card(cardName);
+        ASSERT_NE(c, nullptr);
+        auto* b = c->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        ASSERT_TRUE(waitUntil([&] { return b->height() > 0 && c->detail()->height() >= c->detail()->sizeHint().height(); }));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir reportsDir;
+    QTemporaryDir exportDir;
+    std::unique_ptr<ReportStore> reportStore;
+    std::unique_ptr<LogView> view;
+    ScriptedSaveFileChooser chooser;
+    QStringList opened;
+};
+
+TEST_F(LogViewTest, EmptyHistoryShowsOnlyTitleAndPlaceholder) {
+    store({});
+    EXPECT_TRUE(view->findChild<QWidget*>("historyEmptyPlaceholder")->isVisible());
+    EXPECT_FALSE(view->findChild<QWidget*>("historySearchBar")->isVisible());
+    EXPECT_FALSE(view->findChild<QToolButton*>("historyMenuButton")->isVisible());
+    EXPECT_EQ(view->findChild<QLabel*>("historyTitle")->text(), L10n::history());
+}
+
+TEST_F(LogViewTest, GroupsStartCollapsedAndCardsExpandOneByOne) {
+    store({report("A001", at(2026, 3, 18, 9, 5)), report("B002", at(2026, 3, 18, 21, 5)), report("C003", at(2026, 3, 17))});
+    ASSERT_EQ(groups().size(), 2);
+    QWidget* today = group("today");
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->findChild<QLabel*>("historyGroupTitle")->text(), "Today");
+    EXPECT_EQ(today->findChild<QLabel*>("historyGroupCount")->text(), QString::fromUtf8("· 2"));
+    EXPECT_EQ(today->findChild<QLabel*>("historyGroupChevron")->property("symbol"), "chevron.right");
+    EXPECT_EQ(card("A001"), nullptr);
+
+    clickGroup("today");
+    EXPECT_EQ(group("today")->findChild<QLabel*>("historyGroupChevron")->property("symbol"), "chevron.down");
+    ASSERT_NE(card("B002"), nullptr);
+    EXPECT_EQ(card("B002")->findChild<QLabel*>("reportTime")->text(), "21:05");
+    EXPECT_EQ(card("A001")->findChild<QLabel*>("reportVerdict")->property("clean"), true);
+
+    openCard("A001");
+    ASSERT_TRUE(card("A001")->isExpanded());
+    EXPECT_FALSE(card("B002")->isExpanded());
+    EXPECT_NE(card("A001")->findChild<QPushButton*>("pdfExportButton"), nullptr);
+    EXPECT_EQ(card("A001")->findChild<QLabel*>("reportPassPercent")->text(), "100% passed");
+    openCard("A001");
+    EXPECT_FALSE(card("A001")->isExpanded());
+
+    // Searching keeps the open group open; clearing the search shows all again.
+    view->findChild<QLineEdit*>("historySearchField")->setText("b00");
+    EXPECT_EQ(groups().size(), 1);
+    EXPECT_TRUE(view->findChild<QToolButton*>("historySearchClear")->isVisible());
+    EXPECT_NE(card("B002"), nullptr);
+    QTest::mouseClick(view->findChild<QToolButton*>("historySearchClear"), Qt::LeftButton);
+    EXPECT_TRUE(view->searchText().isEmpty());
+    EXPECT_EQ(groups().size(), 2);
+    view->setSearchText("no such card");
+    EXPECT_TRUE(groups().isEmpty());
+    EXPECT_FALSE(view->findChild<QWidget*>("historyEmptyPlaceholder")->isVisible());
+}
+
+// Mend: a report whose card got a folder of its own shows that folder.
+TEST_F(LogViewTest, CardShowsFiguresFailuresAndTheCardsOwnFolder) {
+    CopyReport r = report("NO NAME", at(2026, 3, 18, 10), 6);
+    r.cardFolderName = "NO NAME-2";
+    r.checksumErrors = 5;
+    for (int i = 0; i < 5; ++i) r.fileResults[i].sha256Passed = false;
+    store({r});
+    clickGroup("today");
+    openCard("NO NAME");
+    ReportCardView* c = card("NO NAME");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->findChild<FittedLabel*>("reportPath")->text(), "/srv/footage/Shoot_01/NO NAME-2");
+    EXPECT_EQ(c->findChild<QLabel*>("reportVerdict")->property("clean"), false);
+    EXPECT_EQ(c->findChild<QLabel*>("reportPassPercent")->text(), "16% passed");
+    EXPECT_EQ(c->findChild<QLabel*>("reportFailedHeading")->text(), "Verification failed (5):");
+    EXPECT_EQ(c->findChildren<FittedLabel*>("reportFailedFile").size(), 3);
+    EXPECT_EQ(c->findChild<QLabel*>("reportFailedMore")->text(), QString::fromUtf8("…2 more"));
+}
+
+TEST_F(LogViewTest, ExportsCsvAndPdfThroughTheSavePanel) {
+    CopyReport r = report("A/001", at(2026, 3, 18, 10), 4);
+    r.failedFiles = {"CLIP/BROKEN.MXF"};
+    r.checksumErrors = 1;
+    store({r, report("B002", at(2026, 3, 18, 11))});
+    clickGroup("today");
+    openCard("A/001");
+
+    clickButton("A/001", "csvExportButton");
+    ASSERT_EQ(chooser.openCount(), 1);
+    EXPECT_EQ(chooser.requests[0].proposedName, "VoviReport_A-001_20260318-1500.csv");
+    EXPECT_EQ(chooser.requests[0].title, L10n::logExportCSVTitle());
+    const QString csv = exportDir.filePath("one.csv");
+    ASSERT_TRUE(chooser.answer(csv));
+    EXPECT_EQ(read(csv), (QChar(0xFEFF) + CopyReport::csvHeader() + '\n' + r.toCSVRow()).toUtf8());
+    EXPECT_EQ(opened, QStringList{csv});
+
+    clickButton("A/001", "pdfExportButton");
+    ASSERT_EQ(chooser.openCount(), 1);
+    EXPECT_EQ(chooser.requests[1].proposedName, "Vovi_Delivery_Report_A-001_20260318-1500.pdf");
+    const QString pdf = exportDir.filePath("report.pdf");
+    {
+        QFile earlier(pdf);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier file");
+    }
+    ASSERT_TRUE(chooser.answer(pdf));
+    EXPECT_TRUE(read(pdf).startsWith("%PDF-"));
+    if (PdfTools::available()) {
+        const QString text = PdfTools::text(pdf);
+        EXPECT_TRUE(text.contains("A/001"));
+        EXPECT_TRUE(text.contains("CLIP/BROKEN.MXF"));
+        EXPECT_TRUE(text.contains("DCIM/100MSDCF/C0004.MP4"));
+    }
+
+    // Export all from the header menu (also Ctrl+E); a cancelled panel writes nothing.
+    QAction* all = view->findChild<QAction*>("exportAllCsvAction");
+    ASSERT_NE(all, nullptr);
+    all->trigger();
+    EXPECT_EQ(chooser.requests[2].proposedName, "VoviCopyReports_20260318-1500.csv");
+    ASSERT_TRUE(chooser.cancel());
+    all->trigger();
+    const QString allCsv = exportDir.filePath("all.csv");
+    ASSERT_TRUE(chooser.answer(allCsv));
+    EXPECT_EQ(QString::fromUtf8(read(allCsv)).split('\n').size(), 3);
+    EXPECT_EQ(QDir(exportDir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(LogViewTest, ClearDeletesStoredReportsAndForgetsExpansion) {
+    store({report("A001", at(2026, 3, 18, 9)), report("B002", at(2026, 3, 10))});
+    clickGroup("today");
+    openCard("A001");
+    view->setSearchText("a");
+    view->findChild<QAction*>("clearHistoryAction")->trigger();
+    EXPECT_TRUE(reportStore->reports().isEmpty());
+    EXPECT_TRUE(QDir(reportsDir.path()).entryList({"*.json"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(view->expandedReportIDs().isEmpty());
+    EXPECT_TRUE(view->groupExpanded().isEmpty());
+    EXPECT_EQ(view->searchText(), "a");
+    EXPECT_TRUE(view->findChild<QWidget*>("historyEmptyPlaceholder")->isVisible());
+    EXPECT_FALSE(view->findChild<QToolButton*>("historyMenuButton")->isVisible());
+
+    // A new start reads nothing back.
+    ReportStore again(reportsDir.path());
+    again.loadReports();
+    EXPECT_TRUE(again.reports().isEmpty());
+}
+
+TEST(ReportCardModelTest, VerdictAndFailuresFollowTheAlgorithm) {
+    CopyReport r = report("A", at(2026, 3, 18), 3);
+    EXPECT_TRUE(ReportCardModel::isClean(r));
+    r.status = CopyJobStatus::cancelled;
+    EXPECT_FALSE(ReportCardModel::isClean(r));
+    r.status = CopyJobStatus::completed;
+    r.checksumErrors = 2;
+    EXPECT_FALSE(ReportCardModel::isClean(r));
+
+    r.fileResults[0].sha256Passed = false;  // MD5 matched
+    r.checksumAlgorithm = "MD5";
+    EXPECT_TRUE(ReportCardModel::failingResults(r).isEmpty());
+    r.checksumAlgorithm.reset();
+    EXPECT_EQ(ReportCardModel::failingResults(r).size(), 1);
+    EXPECT_EQ(ReportCardModel::passPercent(r), 66);
+    EXPECT_FALSE(ReportCardModel::showsVerificationLine(r));
+    r.checksumAlgorithm = "SHA-256";
+    r.verificationMode = "none";
+    EXPECT_FALSE(ReportCardModel::showsVerificationLine(r));
+    r.verificationMode = "quick";
+    EXPECT_TRUE(ReportCardModel::showsVerificationLine(r));
+}
+
+}  // namespace

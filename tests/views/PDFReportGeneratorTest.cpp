@@ -1,0 +1,221 @@
+#include "views/history/PDFReportGenerator.h"
+
+#include "HistoryFixture.h"
+#include "PdfTools.h"
+#include "l10n/L10n.h"
+#include "platform/AppPaths.h"
+#include "platform/ByteFormatter.h"
+#include "views/history/ReportExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Generator = PDFReportGenerator;
+using HistoryFixture::result;
+
+class PDFReportGeneratorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        L10n::setCurrent(AppLanguage::english);
+        if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    }
+    void TearDown() override { L10n::setCurrent(AppLanguage::system); }
+
+    static Generator::DeliveryReport delivery(int files, int failed = 0) {
+        Generator::DeliveryReport r;
+        r.date = QDateTime(QDate(2026, 3, 5), QTime(14, 3, 9));
+        r.sourceName = QStringLiteral("A001");
+        r.destinationPath = QStringLiteral("/srv/footage/Shoot_01");
+        r.fileCount = files;
+        r.totalBytes = r.copiedBytes = qint64(files) * 1'000'000;
+        r.checksumAlgorithm = L10n::bothVerify();
+        r.checksumErrors = failed;
+        r.duration = 3661;
+        r.version = QStringLiteral("1.4.0");
+        for (int i = 1; i <= files; ++i) r.fileResults.append(result(QStringLiteral("CLIP/C%1.MP4").arg(i, 4, 10, QLatin1Char('0'))));
+        for (int i = 1; i <= failed; ++i) r.failedFiles.append(QStringLiteral("CLIP/BROKEN_%1.MXF").arg(i, 3, 10, QLatin1Char('0')));
+        r.videoCount = files;
+        r.sha256PassedCount = r.md5PassedCount = files;
+        r.averageSpeedBytesPerSec = 12'345'678.9;
+        return r;
+    }
+    QString write(const Generator::DeliveryReport& r) {
+        const auto path = Generator::generate(r, dir.filePath(QStringLiteral("pdf")));
+        EXPECT_TRUE(path.has_value());
+        return path.value_or(QString());
+    }
+    static int rowsOn(const QString& pdf, int page) {
+        return int(PdfTools::text(pdf, page).count(QRegularExpression(QStringLiteral("C\\d{4}\\.MP4"))));
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(PDFReportGeneratorTest, OneFileReportHoldsEveryBlockOnOnePage) {
+    Generator::DeliveryReport r = delivery(1);
+    r.projectName = QStringLiteral("");  // present but empty: no row
+    r.cardFolderName = QStringLiteral("A001-2");
+    r.manifestFiles = {QStringLiteral("A001-2/SHA256_MANIFEST.json"), QStringLiteral("A001-2/MD5_MANIFEST.json")};
+    const QString pdf = write(r);
+    EXPECT_EQ(PdfTools::pageCount(pdf), 1);
+    const QString text = PdfTools::text(pdf);
+    for (const QString& expected :
+         {L10n::pdfTitle(), L10n::pdfStorageCard(), QStringLiteral("/srv/footage/Shoot_01"), L10n::pdfCardFolder(),
+          QStringLiteral("A001-2"), QStringLiteral("1h1m1s"), ByteFormatter::format(12345678) + QStringLiteral("/s"), QStringLiteral("All Passed"),
+          QStringLiteral("1/1 passed"), QStringLiteral("100.0%"), QStringLiteral("A001-2/SHA256_MANIFEST.json, A001-2/MD5_MANIFEST.json"),
+          QStringLiteral("CLIP/C0001.MP4"), QStringLiteral("a3f1c2d4e5b6"), QStringLiteral("0cc175b9"),
+          QStringLiteral("Generated at: 2026-03-05 14:03"), QStringLiteral("v1.4.0")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(text.contains(L10n::pdfProjectName()));
+    // The file name carries the card and the stamp.
+    EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("Vovi_Delivery_Report_A001_20260305_140309.pdf"));
+}
+
+TEST_F(PDFReportGeneratorTest, ManyFilesRunOverPagesWithAtMost35RowsEach) {
+    const QString pdf = write(delivery(120));
+    const int pages = PdfTools::pageCount(pdf);
+    ASSERT_GE(pages, 4);
+    int total = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const int rows = rowsOn(pdf, page);
+        EXPECT_LE(rows, 35) << "page " << page;
+        if (page > 1 && page < pages) {
+            EXPECT_EQ(rows, 35) << "page " << page;
+        }
+        total += rows;
+        const QString text = PdfTools::text(pdf, page);
+        // Header and summary on page 1 only, the footer on the last page only.
+        EXPECT_EQ(text.contains(L10n::pdfReportDate()), page == 1) << "page " << page;
+        EXPECT_EQ(text.contains(QStringLiteral("Generated at:")), page == pages) << "page " << page;
+    }
+    EXPECT_EQ(total, 120);
+}
+
+// Mend: the failed-files list goes on over new pages, so every failure of the
+// report is in the document (the list used to run off the page's edge).
+TEST_F(PDFReportGeneratorTest, EveryFailedFileIsListedAcrossPages) {
+    Generator::DeliveryReport r = delivery(30, 60);
+    const QString pdf = write(r);
+    const int pages = PdfTools::pageCount(pdf);
+    EXPECT_GE(pages, 2);
+    const QString text = PdfTools::text(pdf);
+    for (const QString& name : r.failedFiles) EXPECT_TRUE(text.contains(name)) << name.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("60 errors")));
+    // The last failed name stands on the last page, above its footer.
+    EXPECT_TRUE(PdfTools::text(pdf, pages).contains(r.failedFiles.last()));
+}
+
+// Mend: durations and speeds that are no finite number in range draw as 0.
+TEST_F(PDFReportGeneratorTest, NonFiniteDurationAndSpeedDrawAsZero) {
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1e300}) {
+        Generator::DeliveryReport r = delivery(2);
+        r.duration = bad;
+        r.averageSpeedBytesPerSec = bad;
+        const QString text = PdfTools::text(write(r));
+        EXPECT_TRUE(text.contains(L10n::pdfDuration())) << bad;
+        EXPECT_FALSE(text.contains(L10n::pdfAverageSpeed())) << bad;
+        EXPECT_EQ(Generator::formatDuration(bad), QStringLiteral("0s"));
+        EXPECT_EQ(Generator::wholeBytesPerSecond(bad), 0);
+    }
+}
+
+TEST_F(PDFReportGeneratorTest, ChineseTitleIsExtractableText) {
+    L10n::setCurrent(AppLanguage::chinese);
+    Generator::DeliveryReport r = delivery(3, 1);
+    r.sourceName = QStringLiteral("婚礼_A机");
+    const QString pdf = write(r);
+    const QString text = PdfTools::text(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("交付报告")));
+    EXPECT_TRUE(text.contains(QStringLiteral("婚礼_A机")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2026年03月05日 14:03:09"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1时1分1秒")));
+    // Characters whose glyph the font shares with a Kangxi radical read back
+    // as the ideograph, so a search for them finds them.
+    for (const QString& word : {L10n::pdfReportDate(), L10n::pdfTargetPath(), L10n::pdfFileCount(), L10n::pdfCopied()})
+        EXPECT_TRUE(text.contains(word)) << word.toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(QStringLiteral("Vovi交付报告_婚礼_A机_")));
+}
+
+TEST_F(PDFReportGeneratorTest, VerificationRowsFollowCountsAndAlgorithm) {
+    Generator::DeliveryReport r = delivery(10);
+    r.sha256PassedCount = 9;
+    r.md5PassedCount = 0;
+    r.checksumAlgorithm = L10n::sha256Verify();
+    QString text = PdfTools::text(write(r));
+    EXPECT_TRUE(text.contains(QStringLiteral("90.0%")));
+    EXPECT_FALSE(text.contains(QStringLiteral("0/10 passed")));  // no MD5 row
+    r.checksumAlgorithm = L10n::md5Verify();
+    text = PdfTools::text(write(r));
+    EXPECT_TRUE(text.contains(QStringLiteral("0/10 passed")));
+
+    // No results: no verification block, the table head with no row.
+    Generator::DeliveryReport empty = delivery(0);
+    empty.videoCount = 0;
+    empty.otherCount = 5;
+    text = PdfTools::text(write(empty));
+    EXPECT_FALSE(text.contains(L10n::pdfVerificationDetail()));
+    EXPECT_TRUE(text.contains(L10n::pdfFileDetail()));
+    EXPECT_TRUE(text.contains(L10n::pdfOtherLabel().mid(3)));
+}
+
+TEST(PDFReportGeneratorNames, DurationsAndFileNames) {
+    L10n::setCurrent(AppLanguage::english);
+    const struct { double seconds; const char* text; } durations[] = {
+        {0, "0s"}, {59.9, "59s"}, {60, "1m0s"}, {3661, "1h1m1s"}, {7200, "2h0m0s"}, {-5, "0s"}};
+    for (const auto& d : durations) EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), QString(d.text)) << d.seconds;
+
+    PDFReportGenerator::DeliveryReport r;
+    r.date = QDateTime(QDate(2026, 3, 5), QTime(14, 3, 9));
+    r.sourceName = QStringLiteral("A/B");
+    EXPECT_EQ(PDFReportGenerator::fileNameFor(r), QStringLiteral("Vovi_Delivery_Report_A-B_20260305_140309.pdf"));
+    // Mend: a card name too long for one file name is cut, whole characters only.
+    for (const QString& longName : {QString(400, QLatin1Char('x')), QString(200, QChar(0x5A5A)),
+                                    QString::fromUcs4(U"\U0001F3A5").repeated(100)}) {
+        r.sourceName = longName;
+        const QString name = PDFReportGenerator::fileNameFor(r);
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_TRUE(name.endsWith(QStringLiteral("_20260305_140309.pdf")));
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);  // no broken surrogate
+    }
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// Mend: the PDF is written in the private per-user folder, never under a
+// fixed name in a shared /tmp, and never through a planted link.
+TEST(PDFReportGeneratorFolder, WritesIntoThePrivateFolderOnly) {
+    const QString base = AppPaths::privateTempDir();
+    ASSERT_FALSE(base.isEmpty());
+    PDFReportGenerator::DeliveryReport r;
+    r.date = QDateTime::currentDateTime();
+    r.sourceName = QStringLiteral("CARD");
+    const auto path = PDFReportGenerator::generate(r);
+    ASSERT_TRUE(path.has_value());
+    const QString folder = QFileInfo(*path).absolutePath();
+    EXPECT_EQ(folder, base + QStringLiteral("/VoviZudurOrodod_PDF"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    QFile written(*path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5).startsWith("%PDF-"));
+
+    // A link planted where the folder should be is refused.
+    QTemporaryDir elsewhere;
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    EXPECT_FALSE(PDFReportGenerator::generate(r).has_value());
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    QFile::remove(folder);
+}
+
+}  // namespace
