@@ -1,7 +1,7 @@
 #include "app/HeaderBar.h"
 
 #include "app/ContentView.h"
-#include "app/SheetPlaceholders.h"
+#include "app/InfoSheets.h"
 #include "platform/SettingsStore.h"
 #include "views/settings/ShortcutPickerView.h"
 #include "app/UpdateService.h"
@@ -96,11 +96,11 @@ void HeaderBar::retranslate() {
         [this] { openShortcutPicker(); });
     m_menu->addSeparator();
     add(QStringLiteral("aboutAction"), L10n::contentAboutApp(),
-        [this] { SheetPlaceholders::open(m_window, SheetPlaceholders::Sheet::about); });
+        [this] { InfoSheets::open(m_window, InfoSheets::Sheet::about); });
     add(QStringLiteral("helpAction"), L10n::contentHelp(),
-        [this] { SheetPlaceholders::open(m_window, SheetPlaceholders::Sheet::help); });
+        [this] { InfoSheets::open(m_window, InfoSheets::Sheet::help); });
     add(QStringLiteral("feedbackAction"), L10n::feedbackTitle(),
-        [this] { SheetPlaceholders::open(m_window, SheetPlaceholders::Sheet::feedback); });
+        [this] { InfoSheets::open(m_window, InfoSheets::Sheet::feedback); });
     m_menu->addSeparator();
     add(QStringLiteral("visitWebsiteAction"), L10n::contentVisitWebsite(), &HeaderBar::openProductPage);
     add(QStringLiteral("contactDeveloperAction"), L10n::contentContactDev(), [this] {

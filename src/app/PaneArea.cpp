@@ -2,7 +2,7 @@
 
 #include "app/ButtonStyles.h"
 #include "app/ContentView.h"
-#include "app/SheetPlaceholders.h"
+#include "app/InfoSheets.h"
 #include "app/SplitClamps.h"
 #include "app/SplitPanelsView.h"
 #include "engine/FileCopier.h"
@@ -178,7 +178,7 @@ QWidget* PaneArea::buildSettings(QWidget* parent) {
     bindings.backupURL = [w] { return w->backupURL(); };
     bindings.setBackupURL = [w](const std::optional<QString>& url) { w->setBackupURL(url); };
     bindings.revealBackupPicker = [w] { w->revealBackupFolderPicker(); };
-    bindings.openFeedback = [w] { SheetPlaceholders::open(w, SheetPlaceholders::Sheet::feedback); };
+    bindings.openFeedback = [w] { InfoSheets::open(w, InfoSheets::Sheet::feedback); };
     m_settings = new SettingsView(std::move(bindings), SettingsStore::standard(), parent);
     return m_settings;
 }

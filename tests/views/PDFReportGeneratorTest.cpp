@@ -77,6 +77,8 @@ TEST_F(PDFReportGeneratorTest, OneFileReportHoldsEveryBlockOnOnePage) {
           QStringLiteral("Generated at: 2026-03-05 14:03"), QStringLiteral("v1.4.0")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
     EXPECT_FALSE(text.contains(L10n::pdfProjectName()));
+    // Mend: a media type without a known size shows its count alone.
+    EXPECT_FALSE(text.contains(ByteFormatter::format(0)));
     // The file name carries the card and the stamp.
     EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("Vovi_Delivery_Report_A001_20260305_140309.pdf"));
 }

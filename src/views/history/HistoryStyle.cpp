@@ -36,6 +36,8 @@ QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight, con
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    // Inside a clickable row a label would take the button's text role.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -59,6 +61,28 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("doc.richtext"), QStringLiteral("▤")},
         {QStringLiteral("tablecells"), QStringLiteral("▦")},
         {QStringLiteral("chevron.left"), QStringLiteral("‹")},
+        // Text forms: the heavy check and cross would be drawn by the colour
+        // emoji font, which ignores the verdict's green and red.
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("✓")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("✗")},
+        {QStringLiteral("rectangle.split.3x1"), QStringLiteral("◫")},
+        {QStringLiteral("doc.on.doc"), QStringLiteral("❐")},
+        {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("⟳")},
+        {QStringLiteral("sparkles"), QStringLiteral("✦")},
+        {QStringLiteral("cpu"), QStringLiteral("▣")},
+        {QStringLiteral("lock.shield"), QStringLiteral("◈")},
+        {QStringLiteral("macwindow.on.rectangle"), QStringLiteral("❐")},
+        {QStringLiteral("eye.trianglebadge.exclamationmark"), QStringLiteral("⚠")},
+        {QStringLiteral("questionmark.folder"), QStringLiteral("?")},
+        {QStringLiteral("trash.slash"), QStringLiteral("✕")},
+        {QStringLiteral("wifi.slash"), QStringLiteral("≈")},
+        {QStringLiteral("tray.full"), QStringLiteral("▤")},
+        {QStringLiteral("person.2.slash"), QStringLiteral("⚇")},
+        {QStringLiteral("bolt.slash"), QStringLiteral("ϟ")},
+        {QStringLiteral("paperplane.fill"), QStringLiteral("➤")},
+        {QStringLiteral("tray.and.arrow.down"), QStringLiteral("⤓")},
+        {QStringLiteral("lightbulb.fill"), QStringLiteral("☀")},
+        {QStringLiteral("ellipsis.bubble.fill"), QStringLiteral("…")},
     };
     const auto it = own.constFind(symbolName);
     return it != own.cend() ? *it : SymbolGlyphs::glyph(symbolName);

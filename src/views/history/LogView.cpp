@@ -90,6 +90,8 @@ LogView::LogView(ReportStore* store, QWidget* parent)
     m_listLayout->setContentsMargins(0, 0, 0, 8);
     m_listLayout->setSpacing(0);
     column->addWidget(m_list);
+    // Room left over goes below the list, never into the bars above it.
+    column->addStretch(1);
 
     if (m_store) connect(m_store, &ReportStore::reportsChanged, this, &LogView::refresh);
     refresh();
@@ -136,6 +138,7 @@ void LogView::buildHeader(QVBoxLayout* column) {
 void LogView::buildSearchBar(QVBoxLayout* column) {
     m_searchBar = new QFrame(this);
     m_searchBar->setObjectName(QStringLiteral("historySearchBar"));
+    m_searchBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_searchBar->setStyleSheet(QStringLiteral("#historySearchBar { background: rgba(128,128,128,10); border-radius: 5px; }"));
     auto* row = new QHBoxLayout(m_searchBar);
     row->setContentsMargins(8, 4, 8, 4);

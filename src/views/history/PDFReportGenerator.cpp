@@ -345,7 +345,12 @@ double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryRe
     y += 24;
     auto row = [&](const QString& label, qint64 count, qint64 size) {
         if (count <= 0) return;
-        page.infoRow(label, L10n::pdfMediaCountWithSize(clampToInt(count), bytes(size)), y);
+        // A stored report knows no sizes per media type: an unknown size is
+        // left out rather than shown as "Zero KB" beside gigabytes of footage.
+        page.infoRow(label,
+                     size > 0 ? L10n::pdfMediaCountWithSize(clampToInt(count), bytes(size))
+                              : L10n::pdfNFiles(clampToInt(count)),
+                     y);
         y += 20;
     };
     row(L10n::pdfImageLabel(), report.imageCount, report.imageTotalSize);

@@ -1,0 +1,69 @@
+#include "views/info/FeedbackForm.h"
+
+#include "l10n/L10n.h"
+#include "platform/TextUtil.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QSysInfo>
+
+namespace FeedbackForm {
+
+bool canSubmit(const QString& title, const QString& description) {
+    return !TextUtil::trimSpacesAndTabs(title).isEmpty() && !TextUtil::trimSpacesAndTabs(description).isEmpty();
+}
+
+QString placeholder(FeedbackType type) {
+    switch (type) {
+    case FeedbackType::bug: return L10n::feedbackBugPlaceholder();
+    case FeedbackType::feature: return L10n::feedbackFeaturePlaceholder();
+    case FeedbackType::suggestion: return L10n::feedbackSuggestionPlaceholder();
+    case FeedbackType::other: return L10n::feedbackOtherPlaceholder();
+    }
+    return {};
+}
+
+QString systemInfoBlock(const QString& appVersion, const QString& systemVersion, const QDateTime& now) {
+    return QStringLiteral("\n\n--- ") + L10n::info() + QStringLiteral(" ---\n") + L10n::feedbackSystemInfoPreview() +
+           QStringLiteral(": ") + L10n::appName() + QStringLiteral(" v") + appVersion + QLatin1Char('\n') +
+           L10n::feedbackSystemVersion() + QStringLiteral(": ") + systemVersion + QLatin1Char('\n') +
+           L10n::feedbackTime() + QStringLiteral(": ") + now.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+}
+
+QStringList systemInfoPreview(const QString& appVersion, const QString& systemVersion, const QDateTime& now) {
+    const QLocale locale = QLocale::system();
+    return {
+        L10n::feedbackSystemInfoPreview() + QStringLiteral(": ") + L10n::appName() + QStringLiteral(" v") + appVersion,
+        L10n::feedbackSystemVersion() + QStringLiteral(": ") + systemVersion,
+        L10n::feedbackTime() + QStringLiteral(": ") + locale.toString(now.date(), QLocale::ShortFormat) +
+            QLatin1Char(' ') + locale.toString(now.time(), QStringLiteral("HH:mm:ss")),
+    };
+}
+
+FeedbackEntry makeEntry(FeedbackType type, const QString& title, const QString& description,
+                        const QString& contact, bool includeSystemInfo, const QString& appVersion,
+                        const QString& systemVersion, const QDateTime& now) {
+    FeedbackEntry entry;
+    entry.type = toRawValue(type);
+    entry.title = TextUtil::trimSpacesAndTabs(title);
+    entry.description = description + (includeSystemInfo ? systemInfoBlock(appVersion, systemVersion, now) : QString());
+    entry.contactEmail = TextUtil::trimSpacesAndTabs(contact);
+    entry.appVersion = appVersion;
+    entry.macOSVersion = systemVersion;
+    entry.createdAt = now;
+    return entry;
+}
+
+QByteArray exportDocument(const QList<FeedbackEntry>& entries) {
+    QJsonArray array;
+    for (const FeedbackEntry& entry : entries) array.append(entry.toJsonObject());
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QString systemVersion() {
+    return QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelType() + QLatin1Char(' ') +
+           QSysInfo::kernelVersion() + QLatin1Char(')');
+}
+
+}  // namespace FeedbackForm
