@@ -287,6 +287,45 @@ TEST_F(CleanupViewTest, TheTrashListFoldsWithoutKeepingAHalfwayHeight) {
     EXPECT_FALSE(view->findChildren<QWidget*>(QStringLiteral("trashFileRow")).isEmpty());
 }
 
+// In the confirm step a card's trash list unfolds from no height when
+// opened and, when closed, a picture of it folds away and is gone.
+TEST_F(CleanupViewTest, TheConfirmTrashListUnfoldsAndFoldsAway) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    writeFile(root + QStringLiteral("/.Trashes/501/old_take.MP4"), 4000);
+    open(1);
+    scanFirstCard();
+    click(find(QStringLiteral("folderDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    auto shown = [&](const QString& name) -> QWidget* {
+        for (QWidget* w : view->findChildren<QWidget*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    };
+    // The summary is built anew at each redraw: press the header on screen
+    // and redraw without a turn of the event loop.
+    auto pressHeader = [&] {
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("cardTrashHeader")); }, 2000));
+        QWidget* header = shown(QStringLiteral("cardTrashHeader"));
+        QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+        view->refreshNow();
+    };
+    pressHeader();
+    QList<QWidget*> lists = view->findChildren<QWidget*>(QStringLiteral("confirmTrashFiles"));
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_LT(lists.first()->maximumHeight(), lists.first()->sizeHint().height()) << "it opens from no height";
+    // A later redraw may build the list again: look at the one on screen.
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* list = shown(QStringLiteral("confirmTrashFiles"));
+        return list && list->maximumHeight() == QWIDGETSIZE_MAX && shown(QStringLiteral("confirmTrashFileRow"));
+    }, 3000));
+
+    pressHeader();
+    EXPECT_FALSE(view->flow()->expandedTrashCardIDs().contains(view->service()->cardDataList().first().id));
+    EXPECT_FALSE(view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty()) << "the list folds away";
+    ASSERT_TRUE(waitUntil([&] { return view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty(); }, 3000));
+    EXPECT_EQ(shown(QStringLiteral("confirmTrashFileRow")), nullptr);
+}
+
 TEST_F(CleanupViewTest, CancelDuringASlowDeletionWaitsForTheRunToEnd) {
     photos = 20;
     mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));

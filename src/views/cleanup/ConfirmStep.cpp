@@ -11,10 +11,12 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/FoldAnimation.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -219,22 +221,42 @@ QWidget* ConfirmStep::trashBox(const CardCleanupData& card) {
     QLabel* detail = label(CleanupTexts::trashDetail(card), 10, QFont::Normal, red());
     detail->setObjectName(QStringLiteral("cardTrashDetail"));
     header->addPart(detail);
-    const QUuid cardID = card.id;
-    connect(header, &QAbstractButton::clicked, this, [this, cardID] { m_pane->flow()->toggleTrashExpanded(cardID); });
     layout->addWidget(header);
-    if (!open) return trash;
-    for (const CleanupTrashFileItem& file : card.trashFiles) {
-        auto* fileRow = new ClickableRow(trash);
-        fileRow->setObjectName(QStringLiteral("confirmTrashFileRow"));
-        fileRow->content()->setSpacing(5);
-        fileRow->content()->setContentsMargins(14, 0, 0, 0);
-        fileRow->addPart(symbol(QStringLiteral("doc.fill"), 8, withAlpha(red(), 0.6)));
-        fileRow->addPart(elidedLabel(file.name, 10, QFont::Normal, blue()), 1);
-        fileRow->addPart(label(file.formattedSize(), 9, QFont::Normal, secondary()));
-        fileRow->addPart(symbol(QStringLiteral("folder"), 8, withAlpha(blue(), 0.5)));
-        const CleanupTrashFileItem item = file;
-        connect(fileRow, &QAbstractButton::clicked, fileRow, [item] { item.revealInFinder(); });
-        layout->addWidget(fileRow);
+    QWidget* files = nullptr;
+    if (open) {
+        files = new QWidget(trash);
+        files->setObjectName(QStringLiteral("confirmTrashFiles"));
+        QVBoxLayout* fileColumn = column(3);
+        files->setLayout(fileColumn);
+        for (const CleanupTrashFileItem& file : card.trashFiles) {
+            auto* fileRow = new ClickableRow(files);
+            fileRow->setObjectName(QStringLiteral("confirmTrashFileRow"));
+            fileRow->content()->setSpacing(5);
+            fileRow->content()->setContentsMargins(14, 0, 0, 0);
+            fileRow->addPart(symbol(QStringLiteral("doc.fill"), 8, withAlpha(red(), 0.6)));
+            fileRow->addPart(elidedLabel(file.name, 10, QFont::Normal, blue()), 1);
+            fileRow->addPart(label(file.formattedSize(), 9, QFont::Normal, secondary()));
+            fileRow->addPart(symbol(QStringLiteral("folder"), 8, withAlpha(blue(), 0.5)));
+            const CleanupTrashFileItem item = file;
+            connect(fileRow, &QAbstractButton::clicked, fileRow, [item] { item.revealInFinder(); });
+            fileColumn->addWidget(fileRow);
+        }
+        layout->addWidget(files);
+    }
+    const QUuid cardID = card.id;
+    const QPointer<QWidget> shownFiles = files;
+    connect(header, &QAbstractButton::clicked, this, [this, cardID, shownFiles] {
+        m_trashToggled = cardID;
+        m_closingTrash = FoldAnimation::pictureOf(shownFiles);
+        m_pane->flow()->toggleTrashExpanded(cardID);
+    });
+    if (cardID == m_trashToggled) {
+        if (files)
+            FoldAnimation::unfold(files, CleanupMotion::kTrashListMs);
+        else
+            FoldAnimation::foldAway(layout, layout->count(), m_closingTrash, CleanupMotion::kTrashListMs);
+        m_trashToggled = QUuid();
+        m_closingTrash = QPixmap();
     }
     return trash;
 }

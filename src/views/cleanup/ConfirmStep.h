@@ -2,6 +2,8 @@
 
 #include "engine/CleanupRecords.h"
 
+#include <QPixmap>
+#include <QUuid>
 #include <QWidget>
 
 class CleanupView;
@@ -47,4 +49,8 @@ private:
     QLabel* m_hint = nullptr;
     QPushButton* m_back = nullptr;
     CleanupWrapButton* m_delete = nullptr;
+    // The card whose trash list the user just opened or closed: the next
+    // build unfolds the list, or folds away the picture of it taken at the click.
+    QUuid m_trashToggled;
+    QPixmap m_closingTrash;
 };
