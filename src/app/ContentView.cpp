@@ -20,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 #include "views/shared/FolderChooser.h"
+#include "views/shared/ViewAnimation.h"
 #include "views/shared/WheelGuard.h"
 
 #include <QHideEvent>
@@ -82,6 +83,10 @@ void ContentView::build() {
     m_overlay->hide();
 }
 
+namespace {
+constexpr int kToastMotionMs = 250;
+}  // namespace
+
 // ---- State ----
 
 void ContentView::noteJobsChanged() {
@@ -140,13 +145,14 @@ void ContentView::showToast(const QString& text) {
     m_toast->setText(text);
     m_toast->adjustSize();
     layoutOverlays();
-    m_toast->show();
+    // The toast slides in and fades, and leaves the same way.
+    SlideFade::show(m_toast, kToastMotionMs);
     m_toast->raise();
     const int serial = ++m_toastSerial;
     QTimer::singleShot(1500, this, [this, serial] {
         if (serial != m_toastSerial) return;
         m_toastMessage.reset();
-        m_toast->hide();
+        SlideFade::hide(m_toast, kToastMotionMs);
     });
 }
 

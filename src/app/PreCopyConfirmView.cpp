@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+
+#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/VolumeIconView.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -22,9 +25,40 @@ QLabel* plain(const QString& text, const QString& style, QWidget* parent) {
     return l;
 }
 
-QLabel* sectionLabel(const QString& title, QWidget* parent) {
-    return plain(title, QStringLiteral("font-size: 11px; font-weight: 600; color: palette(mid);"), parent);
+QLabel* sectionLabel(const QString& title, QWidget* parent, const QString& glyph = QString()) {
+    return plain(glyph.isEmpty() ? title : glyph + QStringLiteral("  ") + title,
+                 QStringLiteral("font-size: 11px; font-weight: 600; color: palette(mid);"), parent);
 }
+
+// The full destination path on at most two lines: the first line as long as
+// it fits, the rest cut with an ellipsis at the end of the second.
+class TwoLinePathLabel : public QLabel {
+public:
+    TwoLinePathLabel(const QString& path, QWidget* parent) : QLabel(parent), m_path(path) {
+        setTextFormat(Qt::PlainText);
+        setToolTip(path.toHtmlEscaped());
+        setMinimumWidth(40);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setText(path);
+    }
+    const QString& path() const { return m_path; }
+    static QString twoLines(const QString& path, const QFontMetrics& metrics, int width) {
+        if (width <= 0 || metrics.horizontalAdvance(path) <= width) return path;
+        qsizetype split = 1;
+        while (split < path.size() && metrics.horizontalAdvance(path.left(split + 1)) <= width) ++split;
+        return path.left(split) + QLatin1Char('\n') + metrics.elidedText(path.mid(split), Qt::ElideRight, width);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const QString shown = twoLines(m_path, fontMetrics(), contentsRect().width());
+        if (shown != text()) setText(shown);
+    }
+
+private:
+    QString m_path;
+};
 
 QFrame* box(const QString& tint, QWidget* parent) {
     auto* frame = new QFrame(parent);
@@ -122,15 +156,16 @@ QWidget* PreCopyConfirmView::buildBody() {
     // Cards.
     auto* cards = new QVBoxLayout;
     cards->setSpacing(8);
-    cards->addWidget(sectionLabel(L10n::contentSourceCard(), body));
+    cards->addWidget(sectionLabel(L10n::contentSourceCard(), body, QStringLiteral("⛁")));
     for (const VolumeInfo& volume : m_content.selectedVolumes) {
         auto* row = box(QStringLiteral("rgba(128,128,128,8)"), body);
         row->setProperty("cardRow", true);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(10, 10, 10, 10);
         h->setSpacing(10);
-        h->addWidget(plain(volume.iconKind() == VolumeIconKind::memoryCard ? QStringLiteral("▣") : QStringLiteral("⛁"),
-                           QStringLiteral("font-size: 22px;"), row));
+        auto* icon = new VolumeIconView(volume.iconKind(), 36, row);
+        icon->setObjectName(QStringLiteral("cardIcon"));
+        h->addWidget(icon, 0, Qt::AlignVCenter);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(2);
         auto* first = new QHBoxLayout;
@@ -139,10 +174,14 @@ QWidget* PreCopyConfirmView::buildBody() {
         name->setObjectName(QStringLiteral("cardName"));
         first->addWidget(name);
         if (volume.cameraPosition) {
+            // The tag wears the camera's own colour.
+            const QColor color = CardPickerPalette::named(volume.cameraPosition->paletteColorName().value_or(QString()));
             auto* tag = plain(volume.cameraPosition->name,
-                              QStringLiteral("font-size: 10px; font-weight: 600; color: #007aff; background: rgba(0,122,255,30);"
-                                             " border-radius: 7px; padding: 1px 5px;"),
+                              QStringLiteral("font-size: 10px; font-weight: 600; color: %1; background: %2;"
+                                             " border-radius: 7px; padding: 1px 5px;")
+                                  .arg(CardPickerPalette::css(color), CardPickerPalette::css(CardPickerPalette::withAlpha(color, 0.12))),
                               row);
+            tag->setObjectName(QStringLiteral("cameraTag"));
             tag->setWordWrap(false);
             first->addWidget(tag);
         }
@@ -164,20 +203,21 @@ QWidget* PreCopyConfirmView::buildBody() {
     column->addLayout(cards);
 
     // Destination.
-    column->addWidget(sectionLabel(L10n::contentDestinationTarget(), body));
+    column->addWidget(sectionLabel(L10n::contentDestinationTarget(), body, QStringLiteral("▤")));
     auto* dest = box(QStringLiteral("rgba(0,122,255,10)"), body);
     auto* destColumn = new QVBoxLayout(dest);
     destColumn->setContentsMargins(10, 10, 10, 10);
     destColumn->setSpacing(2);
     destColumn->addWidget(plain(QStringLiteral("▤ ") + WindowLogic::lastPathComponent(m_content.destinationURL),
                                 QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
-    auto* fullPath = plain(m_content.destinationURL, QStringLiteral("font-size: 10px; color: palette(mid);"), dest);
+    auto* fullPath = new TwoLinePathLabel(m_content.destinationURL, dest);
+    fullPath->setStyleSheet(QStringLiteral("font-size: 10px; color: palette(mid);"));
     fullPath->setObjectName(QStringLiteral("destinationPath"));
     destColumn->addWidget(fullPath);
     column->addWidget(dest);
 
     // Folder naming.
-    column->addWidget(sectionLabel(L10n::contentFolderNaming(), body));
+    column->addWidget(sectionLabel(L10n::contentFolderNaming(), body, QStringLiteral("✎")));
     auto* naming = box(QStringLiteral("rgba(128,128,128,8)"), body);
     auto* namingColumn = new QVBoxLayout(naming);
     namingColumn->setContentsMargins(10, 10, 10, 10);
@@ -196,16 +236,30 @@ QWidget* PreCopyConfirmView::buildBody() {
     column->addWidget(naming);
 
     // Verification.
-    column->addWidget(sectionLabel(L10n::verification(), body));
+    column->addWidget(sectionLabel(L10n::verification(), body, QStringLiteral("✔")));
     const char* tint = m_content.verificationMode == VerificationMode::full    ? "rgba(52,199,89,13)"
                        : m_content.verificationMode == VerificationMode::quick ? "rgba(0,122,255,13)"
                                                                                 : "rgba(142,142,147,13)";
     auto* verification = box(QLatin1String(tint), body);
-    auto* verificationColumn = new QVBoxLayout(verification);
-    verificationColumn->setContentsMargins(10, 10, 10, 10);
+    auto* verificationRow = new QHBoxLayout(verification);
+    verificationRow->setContentsMargins(10, 10, 10, 10);
+    verificationRow->setSpacing(8);
+    // The mode's shield, in the mode's colour: green full, blue quick, grey none.
+    const QColor modeColor = m_content.verificationMode == VerificationMode::full    ? QColor(52, 199, 89)
+                             : m_content.verificationMode == VerificationMode::quick ? QColor(0, 122, 255)
+                                                                                     : QColor(142, 142, 147);
+    const QString modeGlyph = m_content.verificationMode == VerificationMode::full    ? QStringLiteral("✔")
+                              : m_content.verificationMode == VerificationMode::quick ? QStringLiteral("⚡")
+                                                                                      : QStringLiteral("⊘");
+    auto* modeIcon = plain(modeGlyph, QStringLiteral("font-size: 18px; color: %1;").arg(modeColor.name()), verification);
+    modeIcon->setObjectName(QStringLiteral("verificationIcon"));
+    modeIcon->setWordWrap(false);
+    verificationRow->addWidget(modeIcon, 0, Qt::AlignTop);
+    auto* verificationColumn = new QVBoxLayout;
     verificationColumn->setSpacing(2);
     verificationColumn->addWidget(plain(displayName(m_content.verificationMode), QStringLiteral("font-size: 13px; font-weight: 500;"), verification));
     verificationColumn->addWidget(plain(description(m_content.verificationMode), QStringLiteral("font-size: 11px; color: palette(mid);"), verification));
+    verificationRow->addLayout(verificationColumn, 1);
     column->addWidget(verification);
     if (m_content.backupURL) {
         auto* backup = plain(QStringLiteral("⟳ ") + L10n::contentOneMainMultiBackup(WindowLogic::lastPathComponent(*m_content.backupURL)),
@@ -217,7 +271,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     }
 
     // Copy strategy.
-    column->addWidget(sectionLabel(L10n::contentCopyStrategy(), body));
+    column->addWidget(sectionLabel(L10n::contentCopyStrategy(), body, QStringLiteral("⚙")));
     auto* strategy = box(QStringLiteral("rgba(128,128,128,8)"), body);
     auto* strategyColumn = new QVBoxLayout(strategy);
     strategyColumn->setContentsMargins(10, 10, 10, 10);

@@ -3,6 +3,7 @@
 #include "app/ContentView.h"
 #include "app/UpdateService.h"
 #include "l10n/L10n.h"
+#include "views/shared/ViewAnimation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,8 +51,13 @@ UpdateBanner::UpdateBanner(ContentView* window) : QWidget(window), m_window(wind
 void UpdateBanner::refresh() {
     UpdateService* service = m_window->updateService();
     const bool show = service && service->updateAvailable();
-    setVisible(show);
-    if (!show) return;
+    if (!show) {
+        // "Ignore This Version" fades the banner out where it stood.
+        if (isVisible()) SlideFade::hide(this, ViewAnimation::kDefaultMs);
+        else setVisible(false);
+        return;
+    }
+    setVisible(true);
     m_headline->setText(L10n::contentNewVersion());
     // Long or odd server texts stay one plain line.
     m_version->setText(QStringLiteral("v") + service->latestVersion().left(40).simplified());

@@ -1,0 +1,226 @@
+#include "app/ContentView.h"
+#include "app/PreCopyConfirmView.h"
+#include "app/UpdateService.h"
+#include "l10n/L10n.h"
+#include "model/CameraPosition.h"
+#include "platform/BuildInfo.h"
+#include "platform/SettingsStore.h"
+#include "support/EventLoop.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempHome.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using JobPtr = std::shared_ptr<CopyJob>;
+
+class CountingEngine : public CopyEngineBridge {
+public:
+    QList<JobPtr> batchJobs() const override { return jobs; }
+    void startBatchCopy(const BatchCopyRequest& request) override {
+        jobs.clear();
+        for (const VolumeInfo& source : request.sources)
+            jobs.append(std::make_shared<CopyJob>(source, request.defaultDestination, source.name, std::nullopt, std::nullopt));
+        emit jobsChanged();
+    }
+    void cancelCopy() override { ++cancelCopyCalls; }
+    void cancelAll() override {}
+    void loadReports() override {}
+    void publish() { emit jobsChanged(); }
+
+    QList<JobPtr> jobs;
+    int cancelCopyCalls = 0;
+};
+
+VolumeInfo card(const QString& name) {
+    return VolumeInfo(QStringLiteral("/media/u/") + name, name, 1'000, 500, true, true, false, QStringLiteral("exfat"), std::nullopt);
+}
+
+QStringList labelTexts(QWidget* root) {
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>()) texts.append(label->text());
+    return texts;
+}
+
+class ShellPartsTest : public ::testing::Test {
+protected:
+    void SetUp() override { L10n::setCurrent(AppLanguage::english); }
+    void TearDown() override { L10n::setCurrent(AppLanguage::system); }
+    TempHome home;
+};
+
+// The sheet's rows for a two-card batch with a remark, a backup and the
+// media-only filter; Ctrl+Return confirms, Return alone does not.
+TEST_F(ShellPartsTest, PreCopySheetShowsTheBatchAndConfirmsOnlyWithCtrlReturn) {
+    PreCopyConfirmView::Content content;
+    VolumeInfo a = card("A001");
+    a.cameraPosition = CameraPosition::builtIn().value(0);
+    content.selectedVolumes = {a, card("B002")};
+    content.destinationURL = QStringLiteral("/mnt/raid/") + QString(400, QLatin1Char('x')) + QStringLiteral("/Shoot_01");
+    content.verificationMode = VerificationMode::full;
+    content.mediaOnlyCopy = true;
+    content.backupURL = QStringLiteral("/mnt/backup/Shoot");
+    content.folderTemplateKey = QStringLiteral("flat");
+    content.cardNames = {{a.id, QStringLiteral("  Bcam  ")}};
+    int confirmed = 0;
+    int cancelled = 0;
+    PreCopyConfirmView sheet(content, [&] { ++confirmed; }, [&] { ++cancelled; });
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+
+    const QStringList texts = labelTexts(&sheet);
+    EXPECT_TRUE(texts.contains("Remark: Bcam"));
+    EXPECT_TRUE(texts.contains(L10n::contentMediaOnlyModeActive()));
+    EXPECT_TRUE(texts.contains(L10n::contentPreviewJPGSkipDesc()));
+    EXPECT_TRUE(texts.contains(L10n::contentMultiCardParallel()));
+    EXPECT_TRUE(texts.contains(L10n::contentCopyMediaOnlyDesc()));
+    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("backupLine"))->text(), "⟳ " + L10n::contentOneMainMultiBackup("Shoot"));
+    EXPECT_EQ(sheet.findChildren<QWidget*>(QStringLiteral("cardIcon")).size(), 2);
+    EXPECT_NE(sheet.findChild<QLabel*>(QStringLiteral("cameraTag")), nullptr);
+    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("verificationIcon"))->text(), "✔");
+    // The long destination takes at most two lines and ends in an ellipsis.
+    const QString path = sheet.findChild<QLabel*>(QStringLiteral("destinationPath"))->text();
+    EXPECT_LE(path.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(path.endsWith(QStringLiteral("…")));
+    EXPECT_EQ(sheet.findChild<QPushButton*>(QStringLiteral("confirmStartButton"))->text().contains("2"), true);
+
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_EQ(cancelled, 0);
+    QTest::keyClick(&sheet, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return confirmed == 1; }, 2000));
+    EXPECT_EQ(cancelled, 0);
+}
+
+// The single-card panel: the stage badge's text, the speed and time-left
+// badges only while they mean something, and Cancel calling the engine.
+TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
+    auto engine = std::make_unique<CountingEngine>();
+    CountingEngine* fake = engine.get();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    const VolumeInfo a = card("A001");
+    volumes->setVolumes({a});
+    QTemporaryDir dest;
+    ContentView view(std::move(engine), std::move(volumes), nullptr);
+    view.setCapacityProbe([](const QString&) -> std::optional<qint64> { return std::nullopt; });
+    view.resize(1200, 640);
+    view.show();
+    view.setDestinationURL(dest.path());
+    view.setBatchSelectedVolumes({a.id});
+    ASSERT_TRUE(view.startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 1; }, 5000));
+    const JobPtr job = fake->jobs[0];
+    auto* panel = view.findChild<QWidget*>(QStringLiteral("singleCopyingView"));
+    auto* stage = view.findChild<QLabel*>(QStringLiteral("stageBadge"));
+    auto* speed = view.findChild<QLabel*>(QStringLiteral("speedBadge"));
+    auto* eta = view.findChild<QLabel*>(QStringLiteral("etaBadge"));
+    auto* percent = view.findChild<QLabel*>(QStringLiteral("singlePercent"));
+
+    job->setTotalBytes(1'000'000);
+    job->setCopiedBytes(250'000);
+    job->setTotalFileCount(3000);
+    job->setCopiedFileCount(1516);
+    job->setSpeed(0);
+    job->setStatus(CopyJobStatus::copying);
+    fake->publish();
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 2000));
+    EXPECT_EQ(stage->text(), "Copying");
+    EXPECT_FALSE(speed->isVisible());
+    EXPECT_FALSE(eta->isVisible());
+    // Room for the longest value: the percentage is never cut.
+    EXPECT_GE(percent->width(), percent->fontMetrics().horizontalAdvance("100%"));
+    auto* files = view.findChild<QLabel*>(QStringLiteral("fileCounts"));
+    EXPECT_EQ(files->text(), "1516/3000 files");
+    EXPECT_GE(files->width(), files->fontMetrics().horizontalAdvance("3000/3000 files"));
+
+    job->setSpeed(50'000);
+    job->setStatus(CopyJobStatus::verifying);
+    fake->publish();
+    ASSERT_TRUE(waitUntil([&] { return stage->text() == "Verifying"; }, 2000));
+    EXPECT_TRUE(speed->isVisible());
+    EXPECT_TRUE(eta->isVisible());
+    EXPECT_EQ(eta->text(), "◷ 15s");
+    job->setCopiedBytes(1'000'000);
+    fake->publish();
+    ASSERT_TRUE(waitUntil([&] { return !eta->isVisible(); }, 2000));
+    EXPECT_TRUE(speed->isVisible());
+
+    auto* cancel = view.findChild<QPushButton*>(QStringLiteral("cancelCopyButton"));
+    ASSERT_TRUE(cancel->isVisible());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(fake->cancelCopyCalls, 1);
+}
+
+TEST_F(ShellPartsTest, HeaderCopiesTheContactAddressAndListsItsMenu) {
+    ContentView view(std::make_unique<CountingEngine>(), std::make_unique<FixedVolumeSource>(), nullptr);
+    view.resize(1200, 640);
+    view.show();
+    auto* menu = view.findChild<QMenu*>(QStringLiteral("moreMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) names.append(action->objectName());
+    EXPECT_EQ(names, (QStringList{"customShortcutAction", "aboutAction", "helpAction", "feedbackAction",
+                                  "visitWebsiteAction", "contactDeveloperAction"}));
+    QGuiApplication::clipboard()->clear();
+    menu->findChild<QAction*>(QStringLiteral("contactDeveloperAction"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), BuildInfo::contactEmail());
+    auto* toast = view.findChild<QLabel*>(QStringLiteral("toast"));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(toast->text(), L10n::contentEmailCopied());
+    EXPECT_EQ(view.toastMessage(), L10n::contentEmailCopied());
+    // It leaves by itself.
+    EXPECT_TRUE(waitUntil([&] { return !toast->isVisible() && !view.toastMessage(); }, 5000));
+}
+
+// A newer version shows the banner; Ignore hides it for that version, also
+// in the next window.
+TEST_F(ShellPartsTest, UpdateBannerShowsForANewerVersionAndIgnoreHidesIt) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.setReply({200, R"({"version":"9.0"})", "application/json", false});
+    SettingsStore store(home.path() + QStringLiteral("/update.json"));
+    auto makeService = [&] {
+        UpdateService::Config config;
+        config.serviceBaseUrl = server.baseUrl();
+        config.currentVersion = QStringLiteral("1.0");
+        config.store = &store;
+        config.openUrl = [](const QUrl&) { return true; };
+        return std::make_unique<UpdateService>(config);
+    };
+    auto service = makeService();
+    QSignalSpy finished(service.get(), &UpdateService::checkFinished);
+    ContentView view(std::make_unique<CountingEngine>(), std::make_unique<FixedVolumeSource>(), service.get());
+    view.resize(1200, 640);
+    view.show();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(5000));
+    auto* banner = view.findChild<QWidget*>(QStringLiteral("updateBanner"));
+    ASSERT_TRUE(waitUntil([&] { return banner->isVisible(); }, 2000));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("updateVersion"))->text(), "v9.0");
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("ignoreVersionButton")), Qt::LeftButton);
+    EXPECT_FALSE(banner->isVisible());
+
+    store.remove(UpdateService::kLastCheckKey);
+    auto again = makeService();
+    QSignalSpy finishedAgain(again.get(), &UpdateService::checkFinished);
+    ContentView next(std::make_unique<CountingEngine>(), std::make_unique<FixedVolumeSource>(), again.get());
+    next.show();
+    ASSERT_TRUE(finishedAgain.count() > 0 || finishedAgain.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(next.findChild<QWidget*>(QStringLiteral("updateBanner"))->isVisible());
+}
+
+}  // namespace
