@@ -326,6 +326,42 @@ TEST_F(CleanupViewTest, TheConfirmTrashListUnfoldsAndFoldsAway) {
     EXPECT_EQ(shown(QStringLiteral("confirmTrashFileRow")), nullptr);
 }
 
+// A folder's file list is rebuilt when its files arrive: it still unfolds
+// from no height to its full one, and a picture of it folds away on closing,
+// a rebuild in the middle included.
+TEST_F(CleanupViewTest, AFolderListUnfoldsOnceItsFilesArriveAndFoldsAway) {
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    scanFirstCard();
+    const QString id = folderId(QStringLiteral("DCIM/100MSDCF"));
+    auto shownList = [&]() -> QWidget* {
+        for (QWidget* list : view->findChildren<QWidget*>(QStringLiteral("folderFileList")))
+            if (list->isVisible() && list->findChild<QWidget*>(QStringLiteral("fileRow"))) return list;
+        return nullptr;
+    };
+    QWidget* chevron = tagged(QStringLiteral("folderChevron"), id);
+    ASSERT_NE(chevron, nullptr);
+    QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return shownList(); }, 5000));
+    QWidget* list = shownList();
+    EXPECT_LT(list->maximumHeight(), list->sizeHint().height()) << "the files unfold from no height";
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* shown = shownList();
+        return shown && shown->maximumHeight() == QWIDGETSIZE_MAX && shown->minimumHeight() == 0 &&
+               shown->height() >= shown->sizeHint().height();
+    }, 3000)) << "and end at their full height";
+
+    chevron = tagged(QStringLiteral("folderChevron"), id);
+    QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    EXPECT_FALSE(view->flow()->expandedFolderIDs().contains(QUuid::fromString(id)));
+    view->refreshNow();
+    EXPECT_EQ(shownList(), nullptr);
+    EXPECT_FALSE(view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty()) << "the list folds away";
+    view->refreshNow();  // rebuilt while folding
+    ASSERT_TRUE(waitUntil([&] { return view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty(); }, 3000));
+    EXPECT_EQ(shownList(), nullptr);
+}
+
 TEST_F(CleanupViewTest, CancelDuringASlowDeletionWaitsForTheRunToEnd) {
     photos = 20;
     mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));

@@ -7,7 +7,9 @@
 #include "views/cleanup/CleanupGates.h"
 
 #include <QList>
+#include <QHash>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 enum class CleanupStep { selectCard, scanning, selectFolders, confirm, deleting, done };
 
@@ -24,9 +27,21 @@ namespace CleanupMotion {
 constexpr int kShortStepMs = 200;
 constexpr int kStepMs = 250;
 constexpr int kTrashListMs = 200;
+constexpr int kFolderListMs = 150;
 constexpr int kVolumeTickMs = 100;
 constexpr int kVolumeAllMs = 150;
 }  // namespace CleanupMotion
+
+// What the folder rows, built anew at every change, keep between builds so
+// that an open or closed file list is shown unfolding or folding away once.
+// Keyed by (card id, folder id).
+struct CleanupFolderFolds {
+    using Key = std::pair<QUuid, QUuid>;
+    // Lists the user opened whose files have not been shown yet.
+    QSet<Key> toUnfold;
+    // Pictures of lists the user just closed, taken at the click.
+    QHash<Key, QPixmap> toFoldAway;
+};
 
 // How a finished deletion ended, for the done step's headline.
 enum class CleanupOutcome { deleted, failed, cancelled };
@@ -116,6 +131,8 @@ public:
     // ---- Open lists ----
     void toggleFolderExpanded(const CleanupFolderItem& folder);
     void toggleTrashExpanded(const QUuid& cardID);
+    // Only for the picture; the open lists are final without it.
+    CleanupFolderFolds& folderFolds() { return m_folderFolds; }
 
 signals:
     void changed();
@@ -141,6 +158,7 @@ private:
     std::optional<QString> m_processingError;
     QSet<QUuid> m_expandedFolderIDs;
     QSet<QUuid> m_expandedTrashCardIDs;
+    CleanupFolderFolds m_folderFolds;
     bool m_cancelRequested = false;
     bool m_lastRunCancelled = false;
     int m_stepAnimationMs = 0;

@@ -5,6 +5,7 @@
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/FoldAnimation.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -33,18 +34,51 @@ QToolButton* chevron(CleanupFlow* flow, const CleanupFolderItem& folder, int wid
     button->setFixedWidth(width);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; font-size: 11px; font-weight: bold; }")
                               .arg(css(secondary())));
-    QPointer<CleanupFlow> guard(flow);
-    const CleanupFolderItem item = folder;
-    QObject::connect(button, &QToolButton::clicked, button, [guard, item] {
-        if (guard) guard->toggleFolderExpanded(item);
-    });
     return button;
+}
+
+// The chevron opens or closes the list of `folder` (`list` while open) at
+// once; the next builds unfold the list once its files show, or fold away the
+// picture of it taken at the click.
+void wireFold(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder, QToolButton* button,
+              QWidget* list) {
+    QPointer<CleanupFlow> guard(flow);
+    const QPointer<QWidget> shownList = list;
+    const CleanupFolderItem item = folder;
+    QObject::connect(button, &QToolButton::clicked, button, [guard, cardID, item, shownList] {
+        if (!guard) return;
+        CleanupFolderFolds& folds = guard->folderFolds();
+        const CleanupFolderFolds::Key key{cardID, item.id};
+        folds.toFoldAway.remove(key);
+        folds.toUnfold.remove(key);
+        if (guard->expandedFolderIDs().contains(item.id))
+            folds.toFoldAway.insert(key, FoldAnimation::pictureOf(shownList));
+        else
+            folds.toUnfold.insert(key);
+        guard->toggleFolderExpanded(item);
+    });
+}
+
+// Starts the picture the user's last click on this row asked for, if any.
+void showFold(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder, QVBoxLayout* outer,
+              QWidget* list) {
+    CleanupFolderFolds& folds = flow->folderFolds();
+    const CleanupFolderFolds::Key key{cardID, folder.id};
+    if (!list) {
+        const QPixmap closing = folds.toFoldAway.take(key);
+        FoldAnimation::foldAway(outer, outer->count(), closing, CleanupMotion::kFolderListMs);
+        return;
+    }
+    // The loading line is replaced a moment later: unfold the list itself.
+    if (flow->service()->loadingFolderIDs().contains(folder.id)) return;
+    if (folds.toUnfold.remove(key)) FoldAnimation::unfold(list, CleanupMotion::kFolderListMs);
 }
 
 // Loading line, empty-list line or the files, under an open folder.
 QWidget* fileList(CleanupFlow* flow, const CleanupFolderItem& folder, int lineInset, int listInset) {
     CleanupService* service = flow->service();
     auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("folderFileList"));
     QVBoxLayout* layout = column(1);
     holder->setLayout(layout);
     if (service->loadingFolderIDs().contains(folder.id)) {
@@ -89,7 +123,8 @@ QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderIt
                          Qt::transparent, 5);
     QHBoxLayout* line = row(7, 8, 6, 8, 6);
     header->setLayout(line);
-    line->addWidget(chevron(flow, folder, 14));
+    QToolButton* opener = chevron(flow, folder, 14);
+    line->addWidget(opener);
 
     auto* tick = new CleanupTickBox(blue(), 0.2);
     tick->setObjectName(QStringLiteral("folderTick"));
@@ -122,7 +157,10 @@ QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderIt
     line->addLayout(figures);
     outer->addWidget(header);
 
-    if (flow->expandedFolderIDs().contains(folder.id)) outer->addWidget(fileList(flow, folder, 44, 16));
+    QWidget* list = flow->expandedFolderIDs().contains(folder.id) ? fileList(flow, folder, 44, 16) : nullptr;
+    if (list) outer->addWidget(list);
+    wireFold(flow, cardID, folder, opener, list);
+    showFold(flow, cardID, folder, outer, list);
     return rowWidget;
 }
 
@@ -181,7 +219,7 @@ QWidget* fileRow(const CleanupListFileItem& file) {
     return rowButton;
 }
 
-QWidget* confirmFolderRow(CleanupFlow* flow, const CleanupFolderItem& folder) {
+QWidget* confirmFolderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder) {
     auto* rowWidget = new QWidget;
     rowWidget->setObjectName(QStringLiteral("confirmFolderRow"));
     tagItem(rowWidget, folder.id);
@@ -190,7 +228,8 @@ QWidget* confirmFolderRow(CleanupFlow* flow, const CleanupFolderItem& folder) {
     QFrame* header = box(QStringLiteral("confirmRowHeader"), withAlpha(primary(), 0.025), Qt::transparent, 4);
     QHBoxLayout* line = row(5, 8, 4, 8, 4);
     header->setLayout(line);
-    line->addWidget(chevron(flow, folder, 12));
+    QToolButton* opener = chevron(flow, folder, 12);
+    line->addWidget(opener);
 
     auto* name = new ClickableRow;
     name->setObjectName(QStringLiteral("confirmFolderName"));
@@ -205,7 +244,10 @@ QWidget* confirmFolderRow(CleanupFlow* flow, const CleanupFolderItem& folder) {
     QObject::connect(name, &QAbstractButton::clicked, name, [item] { item.revealInFinder(); });
     line->addWidget(name, 1);
     outer->addWidget(header);
-    if (flow->expandedFolderIDs().contains(folder.id)) outer->addWidget(fileList(flow, folder, 28, 8));
+    QWidget* list = flow->expandedFolderIDs().contains(folder.id) ? fileList(flow, folder, 28, 8) : nullptr;
+    if (list) outer->addWidget(list);
+    wireFold(flow, cardID, folder, opener, list);
+    showFold(flow, cardID, folder, outer, list);
     return rowWidget;
 }
 

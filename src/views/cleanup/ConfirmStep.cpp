@@ -288,7 +288,7 @@ QWidget* ConfirmStep::cardBlock(const CardCleanupData& card) {
                                                    .arg(css(withAlpha(badgeColor, 0.1))));
     header->addWidget(badge);
     layout->addLayout(header);
-    for (const CleanupFolderItem& folder : folders) layout->addWidget(CleanupRows::confirmFolderRow(m_pane->flow(), folder));
+    for (const CleanupFolderItem& folder : folders) layout->addWidget(CleanupRows::confirmFolderRow(m_pane->flow(), card.id, folder));
     for (const EmptyFolderItem& empty : empties) {
         QFrame* emptyRow = box(QStringLiteral("confirmEmptyRow"), withAlpha(orange(), 0.04), Qt::transparent, 4);
         QHBoxLayout* line = row(5, 8, 4, 8, 4);
