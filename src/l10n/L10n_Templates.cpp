@@ -390,8 +390,8 @@ QString L10n::templateManagerDateFormatChinese() {
 }
 
 QString L10n::templateManagerIconLabel() {
-    return localized(QStringLiteral("图标 (SF Symbol)"),
-                     QStringLiteral("Icon (SF Symbol)"));
+    return localized(QStringLiteral("图标 (符号名)"),
+                     QStringLiteral("Icon (symbol name)"));
 }
 
 QString L10n::templateManagerIconPlaceholder() {
