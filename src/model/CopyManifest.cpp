@@ -1,5 +1,7 @@
 #include "model/CopyManifest.h"
 
+#include <algorithm>
+
 #include "model/JsonRead.h"
 #include "platform/JsonDates.h"
 
@@ -7,13 +9,19 @@
 #include <QJsonObject>
 
 QByteArray CopyManifest::encode() const {
+    // A JSON object keeps its keys sorted: inserted in the hash's order, every
+    // key would shift the ones after it, and a record of 100,000 files would
+    // take minutes to write. Inserted in sorted order, each key is appended.
+    QStringList paths = completedFiles.keys();
+    std::sort(paths.begin(), paths.end());
     QJsonObject completed;
-    for (auto it = completedFiles.cbegin(); it != completedFiles.cend(); ++it) {
-        completed.insert(it.key(), QJsonObject{
-                                       {QStringLiteral("size"), it.value().size},
-                                       {QStringLiteral("sourceModificationDate"),
-                                        JsonDates::toJson(it.value().sourceModificationDate)},
-                                   });
+    for (const QString& path : std::as_const(paths)) {
+        const CompletedFileRecord& record = *completedFiles.constFind(path);
+        completed.insert(path, QJsonObject{
+                                   {QStringLiteral("size"), record.size},
+                                   {QStringLiteral("sourceModificationDate"),
+                                    JsonDates::toJson(record.sourceModificationDate)},
+                               });
     }
     QJsonObject object{
         {QStringLiteral("jobId"), JsonRead::uuidText(jobId)},
