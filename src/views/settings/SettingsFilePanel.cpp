@@ -1,8 +1,10 @@
 #include "views/settings/SettingsFilePanel.h"
 
+#include "views/shared/PathPanel.h"
+
 #include <QFileDialog>
 
-#include <memory>
+#include <utility>
 
 namespace {
 
@@ -10,24 +12,12 @@ SettingsFilePanel* g_override = nullptr;
 
 void openPanel(QFileDialog* dialog, const SettingsFileRequest& request, SettingsFilePanel::Completion done) {
     dialog->setObjectName(request.objectName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     // As the folder panels do: the title says what the panel asks for, the
     // confirming button what it does.
     dialog->setWindowTitle(request.message);
     dialog->setLabelText(QFileDialog::Accept, request.title);
     dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
-    // finished() comes once for every way the panel closes.
-    auto completion = std::make_shared<SettingsFilePanel::Completion>(std::move(done));
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, completion](int result) {
-        if (!*completion) return;
-        const SettingsFilePanel::Completion call = std::exchange(*completion, nullptr);
-        const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty() && !files.first().isEmpty())
-            call(files.first());
-        else
-            call(std::nullopt);
-    });
-    dialog->open();
+    openPathPanel(dialog, std::move(done));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "views/shared/FolderChooser.h"
 
+#include "views/shared/PathPanel.h"
+
 #include <QFileDialog>
 
-#include <memory>
+#include <utility>
 
 namespace {
 
@@ -20,23 +22,10 @@ void FolderChooser::setShared(FolderChooser* chooser) { g_override = chooser; }
 void DialogFolderChooser::choose(QWidget* parent, const FolderRequest& request, Completion done) {
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName(request.objectName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     dialog->setLabelText(QFileDialog::Accept, request.prompt);
     dialog->setWindowTitle(request.message);
     if (request.startFolder) dialog->setDirectory(*request.startFolder);
-    // finished() comes once for every way the panel closes; the folder is
-    // taken only from an accepted panel that names one.
-    auto completion = std::make_shared<Completion>(std::move(done));
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, completion](int result) {
-        if (!*completion) return;
-        const Completion call = std::exchange(*completion, nullptr);
-        const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty() && !files.first().isEmpty())
-            call(files.first());
-        else
-            call(std::nullopt);
-    });
-    dialog->open();
+    openPathPanel(dialog, std::move(done));
 }

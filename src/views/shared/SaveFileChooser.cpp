@@ -1,10 +1,12 @@
 #include "views/shared/SaveFileChooser.h"
 
+#include "views/shared/PathPanel.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 
-#include <memory>
+#include <utility>
 
 namespace {
 
@@ -22,7 +24,6 @@ void SaveFileChooser::setShared(SaveFileChooser* chooser) { g_override = chooser
 void DialogSaveFileChooser::choose(QWidget* parent, const SaveRequest& request, Completion done) {
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName(request.objectName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setWindowTitle(request.title);
@@ -32,15 +33,5 @@ void DialogSaveFileChooser::choose(QWidget* parent, const SaveRequest& request, 
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     dialog->setDirectory(documents.isEmpty() ? QDir::homePath() : documents);
     dialog->selectFile(request.proposedName);
-    auto completion = std::make_shared<Completion>(std::move(done));
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, completion](int result) {
-        if (!*completion) return;
-        const Completion call = std::exchange(*completion, nullptr);
-        const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty() && !files.first().isEmpty())
-            call(files.first());
-        else
-            call(std::nullopt);
-    });
-    dialog->open();
+    openPathPanel(dialog, std::move(done));
 }
