@@ -352,12 +352,19 @@ struct FileCopier::CopyCall {
     void saveRecords(bool now) {
         if (!manifest || unsavedRecords == 0) return;
         const auto time = std::chrono::steady_clock::now();
-        if (!now && time - lastSave < kRecordSaveInterval) return;
+        if (!now && time - lastSave < saveInterval) return;
         unsavedRecords = 0;
-        lastSave = time;
         manifest->saveToDisk();
+        lastSave = std::chrono::steady_clock::now();
+        // The whole record is written each time, and the workers wait for it
+        // between waves: on a card of 100,000 files one save takes about half
+        // a second. Spacing the saves by ten times their own length keeps them
+        // to a tenth of the copy, where a fixed second would let them take
+        // over as the record grows.
+        saveInterval = std::max<std::chrono::steady_clock::duration>(kRecordSaveInterval, (lastSave - time) * 10);
     }
     static constexpr std::chrono::milliseconds kRecordSaveInterval{1000};
+    std::chrono::steady_clock::duration saveInterval = kRecordSaveInterval;
 };
 
 EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot,
