@@ -26,6 +26,11 @@ QString gvfsSmbFolder(const QString& path) {
 
 namespace NetworkMonitor {
 
+std::optional<QString> smbServerOf(const QString& path) {
+    if (!isSMBMount(path)) return std::nullopt;
+    return resolveSMBServerIP(path);
+}
+
 bool isSMBMount(const QString& path) {
     if (path.isEmpty()) return false;
     struct statfs st {};

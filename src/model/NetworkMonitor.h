@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Whether a path lies on an SMB share, and which server the share came from.
 // No state; safe from any thread.
 namespace NetworkMonitor {
@@ -12,6 +14,12 @@ namespace NetworkMonitor {
 // kernel's magic number, or a GVfs "smb-share:" folder). A path that cannot
 // be reached gives false.
 bool isSMBMount(const QString& path);
+
+// The server of the SMB share holding `path` (empty for a folder inside a
+// share rather than at its mount point); none when `path` is not on a share.
+// Reads the file system, which can hang on a dropped share: call it off the
+// GUI thread.
+std::optional<QString> smbServerOf(const QString& path);
 
 // The server part of the SMB mount at exactly `mountPath` (a trailing "/" is
 // ignored), as the mount table names it: "//nas/Media" gives "nas". Empty

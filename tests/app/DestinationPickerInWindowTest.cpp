@@ -99,7 +99,7 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     ASSERT_TRUE(chooser.answer(destination.path()));
     ASSERT_TRUE(waitUntil([&] { return window.destinationURL() == destination.path(); }));
     auto* presets = pane->findChild<CompactPresetsSection*>(QStringLiteral("compactPresetsSection"));
-    ASSERT_EQ(presets->chips().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return presets->chips().size() == 1; }));
     EXPECT_TRUE(presets->chips()[0]->isActive());
 
     // A template with project, date and camera levels, and the project name.

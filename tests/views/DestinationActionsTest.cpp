@@ -9,9 +9,17 @@
 #include "support/TempHome.h"
 
 #include <QFileDialog>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -20,8 +28,9 @@ protected:
     void SetUp() override { L10n::setCurrent(AppLanguage::english); }
     void TearDown() override { L10n::setCurrent(AppLanguage::system); }
 
-    // Lets the completions queued by the panels run.
-    static void settle() { waitUntil([] { return false; }, 30); }
+    // Lets the completions queued by the panels run, and the share probes
+    // they start on workers answer.
+    static void settle() { waitUntil([] { return false; }, 100); }
 
     TempHome home;
     FakePickerWindow window;
@@ -43,7 +52,7 @@ TEST_F(DestinationActionsTest, RootChooserOpensWhereItShouldAndItsAnswerLandsAft
     EXPECT_FALSE(window.destination.has_value());
     settle();
     EXPECT_EQ(window.destination, QStringLiteral("/srv/Shoot"));
-    ASSERT_EQ(model.presets().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 1; }));
     EXPECT_EQ(model.presets()[0].name, "Shoot");
     EXPECT_TRUE(model.presets()[0].isDefault);
     EXPECT_EQ(DestinationPreset::loadAll(), model.presets());
@@ -58,7 +67,7 @@ TEST_F(DestinationActionsTest, RootChooserOpensWhereItShouldAndItsAnswerLandsAft
     actions.pickDestinationFolder();
     chooser.answer(QStringLiteral("/srv/shoot"));
     settle();
-    ASSERT_EQ(model.presets().size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 2; }));
     EXPECT_FALSE(model.presets()[1].isDefault);
     EXPECT_EQ(window.destination, QStringLiteral("/srv/shoot"));
 }
@@ -70,8 +79,7 @@ TEST_F(DestinationActionsTest, AFolderOnAFileManagerShareIsSavedWithItsShareName
     ASSERT_TRUE(QDir().mkpath(share));
     actions.pickDestinationFolder();
     chooser.answer(share);
-    settle();
-    ASSERT_EQ(model.presets().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 1; }));
     EXPECT_EQ(model.presets()[0].serverHost, QStringLiteral("smb-share:server=nas,share=media"));
     EXPECT_EQ(model.presets()[0].serverIP, QStringLiteral("nas"));
     EXPECT_EQ(model.presets()[0].name, QStringLiteral("smb-share:server=nas,share=Media"));
@@ -139,8 +147,7 @@ TEST_F(DestinationActionsTest, ModifyPathMovesThePresetAndWhatPointedAtItUnlessI
     EXPECT_EQ(chooser.requests[0].prompt, "Select New Path");
     EXPECT_EQ(chooser.requests[0].message, L10n::volPickerSelectNewPathMsg(QStringLiteral("My Raid")));
     chooser.answer(home.path());
-    settle();
-    ASSERT_EQ(model.presets().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 1 && model.presets()[0].path == home.path(); }));
     const DestinationPreset moved = model.presets()[0];
     EXPECT_EQ(moved.id, raid.id);
     EXPECT_EQ(moved.path, home.path());
@@ -162,6 +169,71 @@ TEST_F(DestinationActionsTest, ModifyPathMovesThePresetAndWhatPointedAtItUnlessI
     settle();
     EXPECT_TRUE(model.presets().isEmpty());
     EXPECT_EQ(window.destination, home.path());
+}
+
+TEST_F(DestinationActionsTest, AHungShareProbeLeavesTheWindowResponsiveAndALateAnswerForAReplacedPathIsDropped) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> hung{0};
+        std::atomic<bool> onGuiThread{false};
+        std::atomic<bool> returned{false};
+        void release() {
+            std::lock_guard lock(mutex);
+            open = true;
+            opened.notify_all();
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    const QString dead = QStringLiteral("/mnt/dead-share");
+    QThread* const gui = QThread::currentThread();
+    actions.setSmbProbe([gate, dead, gui](const QString& path) -> std::optional<QString> {
+        if (QThread::currentThread() == gui) gate->onGuiThread = true;
+        if (path != dead) return std::nullopt;
+        ++gate->hung;
+        // Bounded, so that a probe run on the GUI thread fails the test
+        // rather than hanging it.
+        std::unique_lock lock(gate->mutex);
+        gate->opened.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; });
+        gate->returned = true;
+        return QStringLiteral("nas");
+    });
+    const DestinationPreset raid(QStringLiteral("Raid"), QStringLiteral("/srv/raid"), QString(), QString(), true);
+    model.setPresets({raid});
+    window.destination = raid.path;
+
+    // Moved to a folder on a share that hangs: the window keeps running and
+    // nothing changes yet.
+    actions.changePresetPath(raid);
+    ASSERT_TRUE(chooser.answer(dead));
+    ASSERT_TRUE(waitUntil([&] { return gate->hung == 1; }, 5000));
+    bool timerRan = false;
+    QTimer::singleShot(10, &host, [&] { timerRan = true; });
+    ASSERT_TRUE(waitUntil([&] { return timerRan; }, 2000));
+    EXPECT_FALSE(gate->onGuiThread);
+    EXPECT_EQ(model.presets().at(0).path, raid.path);
+    EXPECT_EQ(window.destination, raid.path);
+
+    // The user gives it a local folder instead, and a new folder becomes a
+    // preset, while the share still hangs.
+    actions.changePresetPath(raid);
+    ASSERT_TRUE(chooser.answer(home.path()));
+    ASSERT_TRUE(waitUntil([&] { return model.presets().at(0).path == home.path(); }, 5000));
+    EXPECT_EQ(window.destination, home.path());
+    actions.autoAddPresetIfNew(QStringLiteral("/srv/local"));
+    ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 2; }, 5000));
+    EXPECT_EQ(model.presets().at(1).path, QStringLiteral("/srv/local"));
+
+    // The hung answer, when it finally comes, is for a path nobody asks for.
+    gate->release();
+    ASSERT_TRUE(waitUntil([&] { return gate->returned.load(); }, 5000));
+    settle();
+    EXPECT_FALSE(gate->onGuiThread);
+    EXPECT_EQ(model.presets().at(0).path, home.path());
+    EXPECT_TRUE(model.presets().at(0).serverIP.isEmpty());
+    EXPECT_EQ(window.destination, home.path());
+    EXPECT_EQ(DestinationPreset::loadAll(), model.presets());
 }
 
 TEST_F(DestinationActionsTest, TheRealPanelAsksForOneFolderWithoutBlocking) {

@@ -390,8 +390,8 @@ TEST_F(DestinationPickerLogicTest, NewFolderBecomesAPresetOnceAndTheFirstIsTheDe
     // The shared entry point saves the whole list, and only when it grew.
     QTemporaryDir folder;
     QList<DestinationPreset> live;
-    EXPECT_TRUE(autoAddPresetIfNew(live, folder.path()));
-    EXPECT_FALSE(autoAddPresetIfNew(live, folder.path()));
+    EXPECT_TRUE(autoAddPresetIfNew(live, folder.path(), std::nullopt));
+    EXPECT_FALSE(autoAddPresetIfNew(live, folder.path(), std::nullopt));
     EXPECT_EQ(live.size(), 1);
     EXPECT_EQ(DestinationPreset::loadAll(), live);
 }

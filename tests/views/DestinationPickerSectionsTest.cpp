@@ -105,8 +105,8 @@ TEST_F(DestinationPickerSectionsTest, ClickingTheRootCardChoosesAFolderThatBecom
     chooser.answer(home.path());
     ASSERT_TRUE(waitUntil([&] { return root->isChosen(); }));
     EXPECT_EQ(window.destination, home.path());
+    ASSERT_TRUE(waitUntil([&] { return chips().size() == 1; }));
     EXPECT_FALSE(child<QWidget>("compactPresetsSection")->isHidden());
-    ASSERT_EQ(chips().size(), 1);
     EXPECT_TRUE(chips()[0]->isActive());
     EXPECT_TRUE(chips()[0]->preset().isDefault);
 }

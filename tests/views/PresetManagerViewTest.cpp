@@ -40,10 +40,11 @@ protected:
         sheet->show();
     }
     // Answers the oldest open panel; the sheet applies it on a later turn of
-    // the event loop.
+    // the event loop, a moved path once a worker has read whether it is on a
+    // share.
     void answer(const QString& folder) {
         ASSERT_TRUE(chooser.answer(folder));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        waitUntil([] { return false; }, 100);
     }
     PresetCard* card(const DestinationPreset& p) const { return sheet->cardFor(p.id); }
     void trigger(const DestinationPreset& p, const char* entry, bool contextMenu = false) {
@@ -294,6 +295,7 @@ TEST_F(PresetManagerViewTest, ModifyPathMovesThePresetAndTheDestinationThatPoint
     EXPECT_EQ(chooser.requests.at(0).startFolder, a.path);
     EXPECT_EQ(chooser.requests.at(0).objectName, QStringLiteral("presetModifyPathDialog"));
     answer(moved);
+    ASSERT_TRUE(waitUntil([&] { return stored().at(0).path == moved; }));
 
     const DestinationPreset now = stored().at(0);
     EXPECT_EQ(now.id, a.id);
@@ -306,7 +308,7 @@ TEST_F(PresetManagerViewTest, ModifyPathMovesThePresetAndTheDestinationThatPoint
     // Moving a preset that is not the destination leaves the destination.
     trigger(b, "presetModifyPath");
     answer(moved + QStringLiteral("/B"));
-    EXPECT_EQ(stored().at(1).path, moved + QStringLiteral("/B"));
+    EXPECT_TRUE(waitUntil([&] { return stored().at(1).path == moved + QStringLiteral("/B"); }));
     EXPECT_EQ(window.destination, moved);
 
     // Deleted while its panel was open: the answer changes nothing.

@@ -359,7 +359,7 @@ TEST_F(VolumePickerTest, PerCardDestinationFromTheMenuAndTheFolderPanelAddsOnePr
     ASSERT_TRUE(chooser.answer(folder));
     ASSERT_TRUE(waitUntil([&] { return host.cardDestinations.value(a) == folder; }));
     EXPECT_FALSE(host.destination.has_value());
-    ASSERT_EQ(DestinationPreset::loadAll().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return DestinationPreset::loadAll().size() == 1; }));
     EXPECT_TRUE(DestinationPreset::loadAll().first().isDefault);
     EXPECT_EQ(picker->presets().size(), 1);
     EXPECT_EQ(row<BatchVolumeRow>(QStringLiteral("A001"))->destinationButton()->property("assigned"), true);
@@ -533,7 +533,7 @@ TEST_F(VolumePickerTest, RootChooserSetsTheDestinationAndRemembersTheFolderOnce)
     EXPECT_EQ(chooser.requests[0].prompt, QStringLiteral("Select Destination Folder"));
     ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/Shoot")));
     ASSERT_TRUE(waitUntil([&] { return host.destination == QStringLiteral("/srv/Shoot"); }));
-    EXPECT_EQ(picker->presets().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return picker->presets().size() == 1; }));
     QTest::mouseClick(button(QStringLiteral("changeDestinationButton")), Qt::LeftButton);
     ASSERT_EQ(chooser.requests.size(), 2);
     EXPECT_EQ(chooser.requests[1].startFolder, QStringLiteral("/srv/Shoot"));

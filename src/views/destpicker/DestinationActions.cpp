@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/NetworkMonitor.h"
+#include "platform/OffThread.h"
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/shared/FolderChooser.h"
@@ -11,19 +12,10 @@
 
 namespace Logic = DestinationPickerLogic;
 
-namespace {
-
-// The server of an SMB share mounted exactly at `path` (empty for a folder
-// inside a share); none when the folder is not on a share at all.
-std::optional<QString> smbServerOf(const QString& path) {
-    if (!NetworkMonitor::isSMBMount(path)) return std::nullopt;
-    return NetworkMonitor::resolveSMBServerIP(path);
-}
-
-}  // namespace
-
 DestinationActions::DestinationActions(DestinationPickerModel* model, QWidget* dialogParent)
-    : QObject(model), m_model(model), m_dialogParent(dialogParent) {}
+    : QObject(model), m_model(model), m_dialogParent(dialogParent), m_smbProbe(&NetworkMonitor::smbServerOf) {}
+
+void DestinationActions::setSmbProbe(SmbProbe probe) { m_smbProbe = std::move(probe); }
 
 std::optional<QString> DestinationActions::desktopFolder() {
     const QStringList desktops = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
@@ -49,9 +41,22 @@ void DestinationActions::pickDestinationFolder() {
     });
 }
 
-void DestinationActions::autoAddPresetIfNew(const QString& folderPath) {
-    QList<DestinationPreset> presets = m_model->presets();
-    if (Logic::autoAddPresetIfNew(presets, folderPath)) m_model->setPresets(presets);
+void DestinationActions::autoAddPresetIfNew(const QString& folderPath, const Apply& applyWith) {
+    if (!Logic::presetForNewFolder(m_model->presets(), folderPath, std::nullopt)) return;
+    // Whether the folder is on a share is read on a worker: the call can hang
+    // on a share that has dropped. A preset added for the folder meanwhile
+    // makes the answer moot.
+    const SmbProbe probe = m_smbProbe;
+    OffThread::run<std::optional<QString>>(
+        [probe, folderPath] { return probe(folderPath); }, this,
+        [this, folderPath, applyWith](const std::optional<QString>& server) {
+            const auto add = [this, folderPath, server] {
+                QList<DestinationPreset> presets = m_model->presets();
+                if (Logic::autoAddPresetIfNew(presets, folderPath, server)) m_model->setPresets(presets);
+            };
+            if (applyWith) applyWith(add);
+            else add();
+        });
 }
 
 void DestinationActions::clickPreset(const DestinationPreset& preset) {
@@ -86,17 +91,31 @@ void DestinationActions::changePresetPath(const DestinationPreset& preset) {
     FolderChooser::shared().choose(m_dialogParent, request, [self, preset](const std::optional<QString>& folder) {
         if (!self || !folder) return;
         const QString path = *folder;
-        QTimer::singleShot(0, self, [self, preset, path] { self->applyMovedPreset(preset, path); });
+        QTimer::singleShot(0, self, [self, preset, path] { self->moveOnceProbed(preset, path); });
     });
 }
 
-void DestinationActions::applyMovedPreset(const DestinationPreset& preset, const QString& newPath) {
+void DestinationActions::moveOnceProbed(const DestinationPreset& preset, const QString& newPath) {
+    // The share's server is read on a worker; when the preset has been given
+    // another path since, this answer is for a folder nobody asks for.
+    const int serial = ++m_moveSerials[preset.id];
+    const SmbProbe probe = m_smbProbe;
+    OffThread::run<std::optional<QString>>(
+        [probe, newPath] { return probe(newPath); }, this,
+        [this, preset, newPath, serial](const std::optional<QString>& server) {
+            if (m_moveSerials.value(preset.id) != serial) return;
+            applyMovedPreset(preset, newPath, server);
+        });
+}
+
+void DestinationActions::applyMovedPreset(const DestinationPreset& preset, const QString& newPath,
+                                          const std::optional<QString>& smbServer) {
     QList<DestinationPreset> presets = m_model->presets();
     const std::optional<QString> destination = m_model->destinationURL();
     const QHash<QUuid, QString> cardDestinations = m_model->batchCardDestinations();
     Logic::DestinationChoice choice{destination, cardDestinations};
     // Looked up again by id: a preset deleted meanwhile changes nothing.
-    if (!Logic::movePreset(presets, preset.id, preset.path, newPath, smbServerOf(newPath), choice)) return;
+    if (!Logic::movePreset(presets, preset.id, preset.path, newPath, smbServer, choice)) return;
     DestinationPreset::saveAll(presets);
     m_model->setPresets(presets);
     if (choice.destinationURL != destination) m_model->setDestinationURL(choice.destinationURL);

@@ -2,8 +2,13 @@
 
 #include "model/DestinationPreset.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
 
 class DestinationPickerModel;
 class QWidget;
@@ -22,8 +27,11 @@ public:
     // the Desktop folder; the chosen folder becomes the destination and, when
     // no preset has its path yet, a new preset.
     void pickDestinationFolder();
-    // Saves `folderPath` as a new preset unless one already has that path.
-    void autoAddPresetIfNew(const QString& folderPath);
+    // Saves `folderPath` as a new preset unless one already has that path,
+    // once the share probe has answered for it. `applyWith`, when given, runs
+    // the addition (e.g. inside an animation).
+    using Apply = std::function<void(const std::function<void()>&)>;
+    void autoAddPresetIfNew(const QString& folderPath, const Apply& applyWith = {});
 
     // A quick-target chip was clicked: its folder becomes the destination
     // and, with two or more cards selected, every selected card's too.
@@ -37,9 +45,21 @@ public:
     // Where the root chooser opens when no destination is set.
     static std::optional<QString> desktopFolder();
 
+    // What tells whether a folder is on an SMB share and its server
+    // (`NetworkMonitor::smbServerOf` unless replaced). It runs on a worker
+    // thread; a new preset or a moved preset's path is applied once it
+    // answers.
+    using SmbProbe = std::function<std::optional<QString>(const QString&)>;
+    void setSmbProbe(SmbProbe probe);
+
 private:
-    void applyMovedPreset(const DestinationPreset& preset, const QString& newPath);
+    void moveOnceProbed(const DestinationPreset& preset, const QString& newPath);
+    void applyMovedPreset(const DestinationPreset& preset, const QString& newPath,
+                          const std::optional<QString>& smbServer);
 
     DestinationPickerModel* m_model;
     QPointer<QWidget> m_dialogParent;
+    SmbProbe m_smbProbe;
+    // Per preset, the latest move asked for: an earlier answer is dropped.
+    QHash<QUuid, int> m_moveSerials;
 };

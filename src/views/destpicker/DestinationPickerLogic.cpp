@@ -5,7 +5,6 @@
 #include "l10n/L10n.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
-#include "model/NetworkMonitor.h"
 #include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
@@ -203,12 +202,9 @@ std::optional<DestinationPreset> presetForNewFolder(const QList<DestinationPrese
     return DestinationPreset(name, folderPath, QString(), QString(), presets.isEmpty());
 }
 
-bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folderPath) {
-    for (const DestinationPreset& preset : presets)
-        if (preset.path == folderPath) return false;
-    std::optional<QString> server;
-    if (NetworkMonitor::isSMBMount(folderPath)) server = NetworkMonitor::resolveSMBServerIP(folderPath);
-    const std::optional<DestinationPreset> preset = presetForNewFolder(presets, folderPath, server);
+bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folderPath,
+                        const std::optional<QString>& smbServer) {
+    const std::optional<DestinationPreset> preset = presetForNewFolder(presets, folderPath, smbServer);
     if (!preset) return false;
     presets.append(*preset);
     DestinationPreset::saveAll(presets);

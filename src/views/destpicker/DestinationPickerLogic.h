@@ -124,10 +124,10 @@ void applyOnAppearCleanup(SettingsStore& store);
 std::optional<DestinationPreset> presetForNewFolder(const QList<DestinationPreset>& presets,
                                                     const QString& folderPath,
                                                     const std::optional<QString>& smbServer);
-// Adds the folder to `presets` and saves the whole list when it is new; the
-// share's server comes from the mount table, never from a command. True when
-// a preset was added.
-bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folderPath);
+// Adds the folder to `presets` and saves the whole list when it is new;
+// `smbServer` as for `presetForNewFolder`. True when a preset was added.
+bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folderPath,
+                        const std::optional<QString>& smbServer);
 
 // What the chips act on besides the preset list: the default destination
 // and the per-card destinations, both owned by the main window.

@@ -1,6 +1,7 @@
 #include "views/destpicker/PresetManagerModel.h"
 
 #include "model/NetworkMonitor.h"
+#include "platform/OffThread.h"
 #include "platform/TextUtil.h"
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/DestinationPickerModel.h"
@@ -78,8 +79,18 @@ void PresetManagerModel::commitRename(const DestinationPreset& preset) {
 }
 
 void PresetManagerModel::applyNewPath(const DestinationPreset& preset, const QString& newPath) {
-    std::optional<QString> server;
-    if (NetworkMonitor::isSMBMount(newPath)) server = NetworkMonitor::resolveSMBServerIP(newPath);
+    // The share's server is read on a worker (the call can hang on a share
+    // that has dropped); an answer for a path since replaced is dropped.
+    const int serial = ++m_moveSerials[preset.id];
+    OffThread::run<std::optional<QString>>(
+        [newPath] { return NetworkMonitor::smbServerOf(newPath); }, this,
+        [this, preset, newPath, serial](const std::optional<QString>& server) {
+            if (m_moveSerials.value(preset.id) == serial) movePreset(preset, newPath, server);
+        });
+}
+
+void PresetManagerModel::movePreset(const DestinationPreset& preset, const QString& newPath,
+                                    const std::optional<QString>& server) {
     QList<DestinationPreset> list = presets();
     // The sheet carries the default destination along; the per-card
     // destinations are the chip's business.

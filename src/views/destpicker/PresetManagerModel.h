@@ -3,6 +3,7 @@
 #include "model/DestinationPreset.h"
 #include "platform/VolumeLayerOptions.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -42,7 +43,9 @@ public:
     // there; ends the edit in every case.
     void commitRename(const DestinationPreset& preset);
     // The folder panel of Modify Path answered with `newPath` for the preset
-    // as it was when the entry was chosen.
+    // as it was when the entry was chosen. Applied once a worker has read
+    // whether the folder is on a share; a later Modify Path of the same
+    // preset drops this one.
     void applyNewPath(const DestinationPreset& preset, const QString& newPath);
     void setDefault(const DestinationPreset& preset);
     void deletePreset(const DestinationPreset& preset);
@@ -65,10 +68,13 @@ signals:
 private:
     DestinationPreset* find(QList<DestinationPreset>& list, const QUuid& id) const;
     void store(const QList<DestinationPreset>& list);
+    void movePreset(const DestinationPreset& preset, const QString& newPath, const std::optional<QString>& server);
 
     DestinationPickerModel* m_picker;
     std::optional<QUuid> m_selectedPresetID;
     std::optional<QUuid> m_editingPresetID;
     QString m_editingName;
     VolumeLayerOptions m_volumeOptions;
+    // Per preset, the latest Modify Path asked for: an earlier answer is dropped.
+    QHash<QUuid, int> m_moveSerials;
 };

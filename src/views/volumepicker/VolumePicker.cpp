@@ -274,8 +274,7 @@ void VolumePicker::pickDestinationFolder() {
         const QString path = *folder;
         QTimer::singleShot(0, self, [self, path] {
             self->setDestinationURL(path);
-            // A new preset's tab fades into the grid.
-            self->animated(ViewAnimation::kDefaultMs, [self, path] { self->autoAddPresetIfNew(path); });
+            self->autoAddPresetIfNew(path);
         });
     });
 }
@@ -293,12 +292,19 @@ void VolumePicker::pickPerCardDestination(const QUuid& id) {
         const QString path = *folder;
         QTimer::singleShot(0, self, [self, id, path] {
             self->setCardDestination(id, path);
-            self->animated(ViewAnimation::kDefaultMs, [self, path] { self->autoAddPresetIfNew(path); });
+            self->autoAddPresetIfNew(path);
         });
     });
 }
 
-void VolumePicker::autoAddPresetIfNew(const QString& folder) { m_presetActions->autoAddPresetIfNew(folder); }
+void VolumePicker::autoAddPresetIfNew(const QString& folder) {
+    // A new preset's tab fades into the grid when it is added.
+    QPointer<VolumePicker> self(this);
+    m_presetActions->autoAddPresetIfNew(folder, [self](const std::function<void()>& add) {
+        if (self) self->animated(ViewAnimation::kDefaultMs, add);
+        else add();
+    });
+}
 
 void VolumePicker::clickPresetTab(const DestinationPreset& preset) {
     const Logic::TabClickResult before{destinationURL(), batchCardDestinations()};
