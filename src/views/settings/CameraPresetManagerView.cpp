@@ -4,6 +4,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/settings/EditPresetView.h"
+#include "views/settings/SheetRowList.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QFrame>
@@ -17,17 +18,9 @@
 
 using namespace CardPickerPalette;
 using CardPickerBlocks::label;
+using SheetRowList::divider;
 
 namespace {
-
-QFrame* divider(QWidget* parent, int indent = 0) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; margin-left: %2px;")
-                            .arg(css(withAlpha(primary(), 0.1)))
-                            .arg(indent));
-    return line;
-}
 
 // A preset whose colour names no swatch draws in the secondary colour.
 QColor presetColor(const CameraPosition& preset) {
@@ -80,17 +73,7 @@ CameraPresetManagerView::CameraPresetManagerView(QWidget* parent) : QDialog(pare
     column->addWidget(desc);
     column->addWidget(divider(this));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("cameraPresetList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list = new QWidget(scroll);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(0);
-    m_listLayout->addStretch(1);
-    scroll->setWidget(m_list);
+    QScrollArea* scroll = SheetRowList::create(this, QStringLiteral("cameraPresetList"), &m_list, &m_listLayout);
     column->addWidget(scroll, 1);
     column->addWidget(divider(this));
 
@@ -131,16 +114,7 @@ void CameraPresetManagerView::showEvent(QShowEvent* event) {
 }
 
 void CameraPresetManagerView::reload() {
-    while (m_listLayout->count() > 1) {
-        QLayoutItem* item = m_listLayout->takeAt(0);
-        if (QWidget* w = item->widget()) {
-            // A row's own button may be what led here.
-            w->setObjectName(QString());
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    SheetRowList::clearRows(m_listLayout);
     m_allPresets = CameraPosition::presets();
     int at = 0;
     for (int i = 0; i < m_allPresets.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/shared/ClickableRow.h"
+#include "views/settings/SheetRowList.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QHBoxLayout>
@@ -18,17 +19,9 @@
 
 using namespace CardPickerPalette;
 using CardPickerBlocks::label;
+using SheetRowList::divider;
 
 namespace {
-
-QFrame* divider(QWidget* parent, int indent = 0) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; margin-left: %2px;")
-                            .arg(css(withAlpha(primary(), 0.1)))
-                            .arg(indent));
-    return line;
-}
 
 QLabel* badge(QWidget* parent, const QString& text, const QColor& color) {
     auto* l = new QLabel(text, parent);
@@ -118,17 +111,7 @@ TemplateManagerView::TemplateManagerView(KeyBinding folderStructureKey, QWidget*
     column->addWidget(m_rescueNote);
     column->addWidget(divider(this));
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("templateList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list = new QWidget(scroll);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(0);
-    m_listLayout->addStretch(1);
-    scroll->setWidget(m_list);
+    QScrollArea* scroll = SheetRowList::create(this, QStringLiteral("templateList"), &m_list, &m_listLayout);
     column->addWidget(scroll, 1);
     column->addWidget(divider(this));
 
@@ -177,17 +160,7 @@ ClickableRow* TemplateManagerView::row(const QString& key) const {
 
 void TemplateManagerView::refreshTemplates() {
     m_rows.clear();
-    // Rows and their dividers go; the closing stretch stays. Not deleted at
-    // once: a click on a row may be what led here.
-    while (m_listLayout->count() > 1) {
-        QLayoutItem* item = m_listLayout->takeAt(0);
-        if (QWidget* widget = item->widget()) {
-            widget->setObjectName(QString());
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    SheetRowList::clearRows(m_listLayout);
     m_templates = FolderStructureTemplate::allPresets();
     int at = 0;
     for (const FolderStructureTemplate& t : std::as_const(m_templates)) {

@@ -1,0 +1,48 @@
+#include "views/settings/SheetRowList.h"
+
+#include "views/cardpicker/CardPickerPalette.h"
+
+#include <QFrame>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace SheetRowList {
+
+QFrame* divider(QWidget* parent, int indent) {
+    using namespace CardPickerPalette;
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; margin-left: %2px;")
+                            .arg(css(withAlpha(primary(), 0.1)))
+                            .arg(indent));
+    return line;
+}
+
+QScrollArea* create(QWidget* parent, const QString& objectName, QWidget** list, QVBoxLayout** layout) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    *list = new QWidget(scroll);
+    *layout = new QVBoxLayout(*list);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*layout)->setSpacing(0);
+    (*layout)->addStretch(1);
+    scroll->setWidget(*list);
+    return scroll;
+}
+
+void clearRows(QVBoxLayout* layout) {
+    while (layout->count() > 1) {
+        QLayoutItem* item = layout->takeAt(0);
+        if (QWidget* widget = item->widget()) {
+            widget->setObjectName(QString());
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+}  // namespace SheetRowList
