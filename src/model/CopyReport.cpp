@@ -41,7 +41,30 @@ std::optional<qint64> toInt64(double value) {
     return qint64(truncated);
 }
 
+// The later, optional keys: a value of another type counts as absent rather
+// than making an otherwise sound report unreadable.
+void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
+    const QJsonValue message = object.value(QLatin1String("errorMessage"));
+    if (message.isString()) report->errorMessage = message.toString();
+    const auto readCount = [&](const char* key, std::optional<qint64>* out) {
+        qint64 value = 0;
+        if (JsonRead::int64(object, key, &value) && value >= 0) *out = value;
+    };
+    readCount("copiedBytes", &report->copiedBytes);
+    readCount("alreadyPresentByRecord", &report->alreadyPresentByRecord);
+    readCount("alreadyPresentByContent", &report->alreadyPresentByContent);
+    readCount("writtenBesideFiles", &report->writtenBesideFiles);
+}
+
 }  // namespace
+
+VerificationMode CopyReport::effectiveVerificationMode() const {
+    return verificationModeFromRawValue(verificationMode).value_or(VerificationMode::none);
+}
+
+CopyVerdict CopyReport::verdict() const {
+    return copyVerdictOf(status, effectiveVerificationMode(), checksumErrors, failedFiles.size());
+}
 
 std::optional<FullVerifyAlgorithm> CopyReport::effectiveAlgorithm() const {
     return checksumAlgorithm ? fullVerifyAlgorithmFromRawValue(*checksumAlgorithm) : std::nullopt;
@@ -121,6 +144,14 @@ QJsonObject CopyReport::toJson() const {
     if (cardFolderName) object.insert(QStringLiteral("cardFolderName"), *cardFolderName);
     if (!checksumManifests.isEmpty())
         object.insert(QStringLiteral("checksumManifests"), QJsonArray::fromStringList(checksumManifests));
+    if (errorMessage) object.insert(QStringLiteral("errorMessage"), *errorMessage);
+    const auto insertCount = [&](const char* key, const std::optional<qint64>& count) {
+        if (count) object.insert(QLatin1String(key), *count);
+    };
+    insertCount("copiedBytes", copiedBytes);
+    insertCount("alreadyPresentByRecord", alreadyPresentByRecord);
+    insertCount("alreadyPresentByContent", alreadyPresentByContent);
+    insertCount("writtenBesideFiles", writtenBesideFiles);
     return object;
 }
 
@@ -175,6 +206,7 @@ std::optional<CopyReport> CopyReport::fromJson(const QJsonValue& value) {
     if (folder.isString()) report.cardFolderName = folder.toString();
     for (const QJsonValue& manifest : object.value(QLatin1String("checksumManifests")).toArray())
         if (manifest.isString()) report.checksumManifests << manifest.toString();
+    readOptionalAdditions(object, &report);
     return report;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CopyJobStatus.h"
+#include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
 #include "model/VerificationMode.h"
 
@@ -42,6 +43,29 @@ struct CopyReport {
     // `destinationPath` ("NO NAME/SHA256_MANIFEST.json"); stored under
     // "checksumManifests" only when there are any.
     QStringList checksumManifests;
+
+    // What the job really did, beside the planned totals above. Each is
+    // stored only when present; a report written before they existed reads
+    // them as none and is shown as it always was.
+    // The engine's message of a failed job.
+    std::optional<QString> errorMessage;
+    // Bytes this job wrote (files already at the destination not included).
+    std::optional<qint64> copiedBytes;
+    // Files already at their target and proven to be this card's: listed by
+    // the card's own resume record, or read back and found equal.
+    std::optional<qint64> alreadyPresentByRecord;
+    std::optional<qint64> alreadyPresentByContent;
+    // Card files written beside a different file of the same name.
+    std::optional<qint64> writtenBesideFiles;
+
+    // The verdict this report may claim (see CopyVerdict): an unknown
+    // verification mode counts as none.
+    CopyVerdict verdict() const;
+    VerificationMode effectiveVerificationMode() const;
+    // Digests were compared only under full verification; pass counts of
+    // any other copy mean nothing.
+    bool digestsCompared() const { return effectiveVerificationMode() == VerificationMode::full; }
+    qint64 alreadyPresentFiles() const { return alreadyPresentByRecord.value_or(0) + alreadyPresentByContent.value_or(0); }
 
     // The algorithm named by `checksumAlgorithm` (exact raw value), else none.
     std::optional<FullVerifyAlgorithm> effectiveAlgorithm() const;

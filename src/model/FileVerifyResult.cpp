@@ -1,5 +1,8 @@
 #include "model/FileVerifyResult.h"
 
+#include "model/JsonRead.h"
+#include "platform/JsonDates.h"
+
 bool FileVerifyResult::passed(FullVerifyAlgorithm algorithm) const {
     switch (algorithm) {
     case FullVerifyAlgorithm::md5: return md5Passed;
@@ -10,7 +13,7 @@ bool FileVerifyResult::passed(FullVerifyAlgorithm algorithm) const {
 }
 
 QJsonObject FileVerifyResult::toJson() const {
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("relativePath"), relativePath},
         {QStringLiteral("sourceSHA256"), sourceSHA256},
         {QStringLiteral("targetSHA256"), targetSHA256},
@@ -19,6 +22,9 @@ QJsonObject FileVerifyResult::toJson() const {
         {QStringLiteral("sha256Passed"), sha256Passed},
         {QStringLiteral("md5Passed"), md5Passed},
     };
+    if (sourceSize) object.insert(QStringLiteral("sourceSize"), *sourceSize);
+    if (sourceModifiedAt) object.insert(QStringLiteral("sourceModifiedAt"), JsonDates::toJson(*sourceModifiedAt));
+    return object;
 }
 
 std::optional<FileVerifyResult> FileVerifyResult::fromJson(const QJsonValue& value) {
@@ -42,5 +48,9 @@ std::optional<FileVerifyResult> FileVerifyResult::fromJson(const QJsonValue& val
         !text("targetMD5", &result.targetMD5) || !flag("sha256Passed", &result.sha256Passed) ||
         !flag("md5Passed", &result.md5Passed))
         return std::nullopt;
+    qint64 size = 0;
+    if (JsonRead::int64(object, "sourceSize", &size) && size >= 0) result.sourceSize = size;
+    QDateTime modified;
+    if (JsonRead::date(object, "sourceModifiedAt", &modified)) result.sourceModifiedAt = modified;
     return result;
 }

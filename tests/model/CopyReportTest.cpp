@@ -212,3 +212,89 @@ TEST(CopyReport, ReportsOfTheSameInstantNeverOverwriteEachOther) {
     EXPECT_EQ(half.storedFileName(), QStringLiteral("1768473000.5.json"));
     EXPECT_TRUE(first.writeToFolder(folder.filePath("missing")).isEmpty());
 }
+
+TEST(CopyReport, WhatTheJobDidIsStoredOnlyWhenKnownAndOlderReportsStillRead) {
+    const CopyReport older = sample();
+    for (const char* key : {"errorMessage", "copiedBytes", "alreadyPresentByRecord", "alreadyPresentByContent",
+                            "writtenBesideFiles"})
+        EXPECT_FALSE(older.toJson().contains(QLatin1String(key))) << key;
+
+    CopyReport report = sample();
+    report.status = CopyJobStatus::failed;
+    report.errorMessage = QStringLiteral("The card could not be read whole");
+    report.copiedBytes = 1'000;
+    report.alreadyPresentByRecord = 4;
+    report.alreadyPresentByContent = 2;
+    report.writtenBesideFiles = 1;
+    report.fileResults.first().sourceSize = 4096;
+    report.fileResults.first().sourceModifiedAt = kCreated.addSecs(-60);
+    const std::optional<CopyReport> back = CopyReport::decode(report.encode());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, report);
+    EXPECT_EQ(back->alreadyPresentFiles(), 6);
+
+    // Values of another type, or negative counts, read as absent.
+    QJsonObject odd = report.toJson();
+    odd.insert("errorMessage", 3);
+    odd.insert("copiedBytes", -5);
+    odd.insert("writtenBesideFiles", "many");
+    QJsonArray results = odd.value("fileResults").toArray();
+    QJsonObject first = results.first().toObject();
+    first.insert("sourceSize", "big");
+    first.insert("sourceModifiedAt", "yesterday");
+    results.replace(0, first);
+    odd.insert("fileResults", results);
+    const std::optional<CopyReport> lenient = CopyReport::fromJson(odd);
+    ASSERT_TRUE(lenient);
+    EXPECT_EQ(lenient->errorMessage, std::nullopt);
+    EXPECT_EQ(lenient->copiedBytes, std::nullopt);
+    EXPECT_EQ(lenient->writtenBesideFiles, std::nullopt);
+    EXPECT_EQ(lenient->alreadyPresentByRecord, 4);
+    EXPECT_EQ(lenient->fileResults.first().sourceSize, std::nullopt);
+    EXPECT_EQ(lenient->fileResults.first().sourceModifiedAt, std::nullopt);
+}
+
+TEST(CopyReport, TheVerdictIsNoStrongerThanWhatTheJobProved) {
+    struct Case {
+        CopyJobStatus status;
+        const char* mode;
+        qint64 checksumErrors;
+        QStringList failed;
+        CopyVerdict expected;
+    };
+    const Case cases[] = {
+        {CopyJobStatus::completed, "full", 0, {}, CopyVerdict::verified},
+        {CopyJobStatus::completed, "quick", 0, {}, CopyVerdict::sizesChecked},
+        {CopyJobStatus::completed, "none", 0, {}, CopyVerdict::notVerified},
+        {CopyJobStatus::completed, "bogus", 0, {}, CopyVerdict::notVerified},
+        {CopyJobStatus::completed, "full", 2, {}, CopyVerdict::checksumErrors},
+        {CopyJobStatus::completed, "full", 0, {"A.MOV"}, CopyVerdict::checksumErrors},
+        {CopyJobStatus::failed, "full", 0, {}, CopyVerdict::failed},
+        {CopyJobStatus::cancelled, "full", 0, {}, CopyVerdict::cancelled},
+        {CopyJobStatus::copying, "full", 0, {}, CopyVerdict::unfinished},
+    };
+    for (const Case& c : cases) {
+        CopyReport report = sample();
+        report.status = c.status;
+        report.verificationMode = QString::fromLatin1(c.mode);
+        report.checksumErrors = c.checksumErrors;
+        report.failedFiles = c.failed;
+        EXPECT_EQ(report.verdict(), c.expected) << toRawValue(c.status).toStdString() << " " << c.mode;
+        EXPECT_EQ(isAllPassed(report.verdict()), c.expected == CopyVerdict::verified);
+    }
+    EXPECT_TRUE(sample().digestsCompared());
+    CopyReport quick = sample();
+    quick.verificationMode = "quick";
+    EXPECT_FALSE(quick.digestsCompared());
+}
+
+TEST(CopyReport, ABatchClaimsTheWeakestVerdictOfItsCards) {
+    EXPECT_EQ(weakestVerdict({CopyVerdict::verified, CopyVerdict::verified}), CopyVerdict::verified);
+    EXPECT_EQ(weakestVerdict({CopyVerdict::verified, CopyVerdict::sizesChecked}), CopyVerdict::sizesChecked);
+    EXPECT_EQ(weakestVerdict({CopyVerdict::notVerified, CopyVerdict::sizesChecked}), CopyVerdict::notVerified);
+    EXPECT_EQ(weakestVerdict({CopyVerdict::verified, CopyVerdict::checksumErrors, CopyVerdict::notVerified}),
+              CopyVerdict::checksumErrors);
+    EXPECT_EQ(weakestVerdict({CopyVerdict::cancelled, CopyVerdict::verified}), CopyVerdict::cancelled);
+    EXPECT_EQ(weakestVerdict({CopyVerdict::failed, CopyVerdict::checksumErrors}), CopyVerdict::failed);
+    EXPECT_EQ(weakestVerdict({}), CopyVerdict::unfinished);
+}

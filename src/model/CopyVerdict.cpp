@@ -1,0 +1,43 @@
+#include "model/CopyVerdict.h"
+
+#include <algorithm>
+
+namespace {
+
+// Higher is weaker: a batch says what its weakest card earned.
+int weakness(CopyVerdict verdict) {
+    switch (verdict) {
+    case CopyVerdict::verified: return 0;
+    case CopyVerdict::sizesChecked: return 1;
+    case CopyVerdict::notVerified: return 2;
+    case CopyVerdict::checksumErrors: return 3;
+    case CopyVerdict::unfinished: return 4;
+    case CopyVerdict::failed: return 5;
+    case CopyVerdict::cancelled: return 6;
+    }
+    return 6;
+}
+
+}  // namespace
+
+CopyVerdict copyVerdictOf(CopyJobStatus status, VerificationMode mode, qint64 checksumErrors, qint64 failedFiles) {
+    switch (status) {
+    case CopyJobStatus::failed: return CopyVerdict::failed;
+    case CopyJobStatus::cancelled: return CopyVerdict::cancelled;
+    case CopyJobStatus::completed: break;
+    default: return CopyVerdict::unfinished;
+    }
+    if (checksumErrors > 0 || failedFiles > 0) return CopyVerdict::checksumErrors;
+    switch (mode) {
+    case VerificationMode::full: return CopyVerdict::verified;
+    case VerificationMode::quick: return CopyVerdict::sizesChecked;
+    case VerificationMode::none: return CopyVerdict::notVerified;
+    }
+    return CopyVerdict::notVerified;
+}
+
+CopyVerdict weakestVerdict(const QList<CopyVerdict>& verdicts) {
+    if (verdicts.isEmpty()) return CopyVerdict::unfinished;
+    return *std::max_element(verdicts.cbegin(), verdicts.cend(),
+                             [](CopyVerdict a, CopyVerdict b) { return weakness(a) < weakness(b); });
+}
