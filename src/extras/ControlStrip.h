@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QToolBar>
@@ -32,7 +33,9 @@ private:
 // customisation screen would show for it.
 struct ControlStripItem {
     QString identifier;
-    QWidget* view = nullptr;  // owned by the strip once placed
+    // Owned by the strip once placed; cleared should anything else delete it,
+    // so a refresh never reaches a freed view.
+    QPointer<QWidget> view;
     QString customizationLabel;
 };
 

@@ -65,7 +65,11 @@ void TouchBarProvider::setTouchBar(ControlStrip* bar) {
 
 std::unique_ptr<ControlStrip> TouchBarProvider::makeTouchBar() {
     auto bar = std::make_unique<ControlStrip>();
-    bar->setDelegate([this](const QString& id) { return makeItem(id); });
+    // A host may keep the strip (in its window) longer than the provider
+    // lives: a strip asked for items after that gets none.
+    bar->setDelegate([provider = QPointer<TouchBarProvider>(this)](const QString& id) {
+        return provider ? provider->makeItem(id) : nullptr;
+    });
     bar->setCustomizationIdentifier(QLatin1String(kCustomizationIdentifier));
     bar->setDefaultItemIdentifiers({identifier(ItemID::status), identifier(ItemID::progress),
                                     identifier(ItemID::copyStart), identifier(ItemID::copyCancel),

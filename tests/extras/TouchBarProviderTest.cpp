@@ -1,6 +1,7 @@
 #include "extras/TouchBarProvider.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
 
@@ -119,6 +120,30 @@ TEST(ControlStripItems, ButtonsCallTheHostAndNothingWithoutACallback) {
         QTest::mouseClick(buttonOf(provider.touchBar(), item), Qt::LeftButton);
     EXPECT_EQ(calls, (QStringList{"copy", "cancel", "clean"}));
     EXPECT_EQ(provider.copyStatus, QStringLiteral("Ready"));
+}
+
+TEST(ControlStripItems, AStripThatOutlivesItsProviderStaysSafe) {
+    QMainWindow window;
+    auto provider = std::make_unique<TouchBarProvider>();
+    QPointer<ControlStrip> taken = provider->touchBar();
+    window.addToolBar(taken);  // the window now owns the strip
+    std::unique_ptr<ControlStrip> spare = provider->makeTouchBar();
+    taken->populate();
+    QPointer<StripButton> copy = buttonOf(taken, ItemID::copyStart);
+    ASSERT_TRUE(copy);
+    bool called = false;
+    provider->onCopyStart = [&] { called = true; };
+
+    provider.reset();
+    ASSERT_TRUE(taken);  // the window's strip was not the provider's to delete
+    window.show();
+    QTest::mouseClick(copy, Qt::LeftButton);  // reaches no freed provider
+    EXPECT_FALSE(called);
+    // Asked for items after the provider is gone, both strips get none.
+    spare->populate();
+    EXPECT_EQ(spare->itemForIdentifier(id(ItemID::status)), nullptr);
+    delete buttonOf(taken, ItemID::status);  // a view deleted from outside is let go
+    EXPECT_EQ(taken->itemForIdentifier(id(ItemID::status))->view, nullptr);
 }
 
 }  // namespace
