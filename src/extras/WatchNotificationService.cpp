@@ -15,15 +15,29 @@ struct HapticInfo {
     const char* raw;
     const char* category;
     Level level;
+    // A notification server shows a notice without a title as a blank box
+    // (or not at all), so each moment names itself in the current language.
+    QString (*title)();
+    QString (*body)();
 };
 
 constexpr HapticInfo kHaptics[] = {
-    {HapticType::success, "success", "HAPTIC_SUCCESS", Level::active},
-    {HapticType::failure, "failure", "HAPTIC_FAILURE", Level::critical},
-    {HapticType::start, "start", "HAPTIC_START", Level::passive},
-    {HapticType::progress, "progress", "HAPTIC_PROGRESS", Level::passive},
-    {HapticType::warning, "warning", "HAPTIC_WARNING", Level::timeSensitive},
+    {HapticType::success, "success", "HAPTIC_SUCCESS", Level::active, &L10n::watchMomentSuccessTitle,
+     &L10n::watchMomentSuccessBody},
+    {HapticType::failure, "failure", "HAPTIC_FAILURE", Level::critical, &L10n::watchMomentFailureTitle,
+     &L10n::watchMomentFailureBody},
+    {HapticType::start, "start", "HAPTIC_START", Level::passive, &L10n::watchMomentStartTitle,
+     &L10n::watchMomentStartBody},
+    {HapticType::progress, "progress", "HAPTIC_PROGRESS", Level::passive, &L10n::watchMomentProgressTitle,
+     &L10n::watchMomentProgressBody},
+    {HapticType::warning, "warning", "HAPTIC_WARNING", Level::timeSensitive, &L10n::watchMomentWarningTitle,
+     &L10n::watchMomentWarningBody},
 };
+
+// No notice stays on screen for good: the copy's outcome stays in the
+// history, and a notice nobody was there to dismiss must not pile up.
+constexpr int kCopyNoticeLifetimeMs = 10000;
+constexpr int kMomentNoticeLifetimeMs = 5000;
 
 const HapticInfo& info(HapticType type) {
     for (const HapticInfo& entry : kHaptics)
@@ -73,8 +87,10 @@ uchar WatchNotificationService::urgency(InterruptionLevel level) {
     switch (level) {
     case Level::passive: return 0;
     case Level::active:
-    case Level::timeSensitive: return 1;
-    case Level::critical: return 2;
+    case Level::timeSensitive:
+    // Servers keep a notice of critical urgency until it is dismissed and
+    // ignore its expiry; the level still travels in our own hint.
+    case Level::critical: return 1;
     }
     return 1;
 }
@@ -122,6 +138,7 @@ DesktopNotifier::Notification WatchNotificationService::buildCopyCompletion(cons
     if (!success) notice.soundName = QStringLiteral("dialog-error");
     notice.category = success ? QStringLiteral("COPY_COMPLETE") : QStringLiteral("COPY_FAILED");
     setLevel(notice, success ? Level::active : Level::critical);
+    notice.expireTimeoutMs = kCopyNoticeLifetimeMs;
     notice.extraHints.insert(hint("identifier"), notice.identifier);
     notice.extraHints.insert(hint("sourceName"), sourceName);
     notice.extraHints.insert(hint("fileCount"), QVariant::fromValue<qlonglong>(fileCount));
@@ -134,9 +151,12 @@ DesktopNotifier::Notification WatchNotificationService::buildCopyCompletion(cons
 DesktopNotifier::Notification WatchNotificationService::buildHaptic(HapticType type, const QDateTime& now) {
     DesktopNotifier::Notification notice;
     notice.identifier = kHapticPrefix + timeIdentifier(now);
+    notice.title = info(type).title();
+    notice.body = info(type).body();
     notice.playSound = false;
     notice.category = categoryIdentifier(type);
     setLevel(notice, interruptionLevel(type));
+    notice.expireTimeoutMs = kMomentNoticeLifetimeMs;
     notice.extraHints.insert(hint("identifier"), notice.identifier);
     notice.extraHints.insert(hint("type"), QStringLiteral("haptic"));
     notice.extraHints.insert(hint("hapticType"), rawValue(type));

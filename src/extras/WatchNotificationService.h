@@ -9,9 +9,10 @@
 
 class SettingsStore;
 
-// Notices at the end of a copy, and silent notices that only carry the kind
-// of a moment (success, failure, start, progress, warning) for a device that
-// mirrors the desktop's notifications. Both go through the desktop's
+// Notices at the end of a copy, and silent notices that name the kind of a
+// moment (success, failure, start, progress, warning) for a device that
+// mirrors the desktop's notifications. Every notice has a title and a body
+// and leaves the screen by itself. Both go through the desktop's
 // notification service; one setting ("watchNotificationsEnabled") turns both
 // on or off. Nothing here plays a pattern itself.
 class WatchNotificationService : public QObject {
@@ -27,7 +28,8 @@ public:
     static QString categoryIdentifier(HapticType type);
     static InterruptionLevel interruptionLevel(HapticType type);
     static QString interruptionLevelName(InterruptionLevel level);
-    // The freedesktop urgency that stands for a level: low, normal or critical.
+    // The freedesktop urgency that stands for a level: low or normal (never
+    // critical, which would keep the notice on screen until dismissed).
     static uchar urgency(InterruptionLevel level);
 
     WatchNotificationService(SettingsStore& settings, DesktopNotifier& notifier, QObject* parent = nullptr);

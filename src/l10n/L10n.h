@@ -274,6 +274,18 @@ public:
     static QString watchCopyCompleteBody(const QString& name, int count, const QString& size);
     static QString watchCopyFailedBody(const QString& name);
 
+    // Silent notices that mark one moment of a copy
+    static QString watchMomentSuccessTitle();
+    static QString watchMomentSuccessBody();
+    static QString watchMomentFailureTitle();
+    static QString watchMomentFailureBody();
+    static QString watchMomentStartTitle();
+    static QString watchMomentStartBody();
+    static QString watchMomentProgressTitle();
+    static QString watchMomentProgressBody();
+    static QString watchMomentWarningTitle();
+    static QString watchMomentWarningBody();
+
     // Speed history and copy progress
     static QString speedRealtime();
     static QString speedPeak();

@@ -60,6 +60,56 @@ QString L10n::watchCopyFailedBody(const QString& name) {
                   {name});
 }
 
+QString L10n::watchMomentSuccessTitle() {
+    return localized(QStringLiteral("✅ 拷贝成功"),
+                     QStringLiteral("✅ Copy Succeeded"));
+}
+
+QString L10n::watchMomentSuccessBody() {
+    return localized(QStringLiteral("拷贝任务已成功完成"),
+                     QStringLiteral("The copy task finished successfully"));
+}
+
+QString L10n::watchMomentFailureTitle() {
+    return localized(QStringLiteral("❌ 拷贝出错"),
+                     QStringLiteral("❌ Copy Error"));
+}
+
+QString L10n::watchMomentFailureBody() {
+    return localized(QStringLiteral("拷贝任务出现错误"),
+                     QStringLiteral("The copy task ran into an error"));
+}
+
+QString L10n::watchMomentStartTitle() {
+    return localized(QStringLiteral("▶️ 拷贝开始"),
+                     QStringLiteral("▶️ Copy Started"));
+}
+
+QString L10n::watchMomentStartBody() {
+    return localized(QStringLiteral("拷贝任务已开始"),
+                     QStringLiteral("A copy task has started"));
+}
+
+QString L10n::watchMomentProgressTitle() {
+    return localized(QStringLiteral("⏳ 正在拷贝"),
+                     QStringLiteral("⏳ Copying"));
+}
+
+QString L10n::watchMomentProgressBody() {
+    return localized(QStringLiteral("拷贝任务正在进行"),
+                     QStringLiteral("The copy task is under way"));
+}
+
+QString L10n::watchMomentWarningTitle() {
+    return localized(QStringLiteral("⚠️ 请注意"),
+                     QStringLiteral("⚠️ Attention"));
+}
+
+QString L10n::watchMomentWarningBody() {
+    return localized(QStringLiteral("拷贝任务需要您注意"),
+                     QStringLiteral("The copy task needs your attention"));
+}
+
 QString L10n::speedRealtime() {
     return localized(QStringLiteral("实时速度"),
                      QStringLiteral("Realtime Speed"));

@@ -117,7 +117,7 @@ void DesktopNotifier::sendNotify(const Notification& notification, bool bodyMark
     QDBusMessage call = makeCall(QStringLiteral("Notify"));
     call.setArguments({QStringLiteral("Redoroz"), uint(0), QString(), notification.title,
                        bodyMarkup ? escapeMarkup(notification.body) : notification.body, QStringList(), hints,
-                       int(-1)});
+                       notification.expireTimeoutMs});
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, identifier = notification.identifier] {
         watcher->deleteLater();

@@ -28,6 +28,8 @@ public:
         uchar urgency = 1;
         QString soundName{};       // a sound-theme name to play instead of the server's default
         QVariantMap extraHints{};  // further hints ("x-redoroz-…"), sent as they are
+        // How long the notice stays on screen: -1 leaves it to the server.
+        int expireTimeoutMs = -1;
     };
 
     static constexpr const char* kService = "org.freedesktop.Notifications";

@@ -25,6 +25,7 @@ public:
         QString summary;
         QString body;
         QVariantMap hints;
+        int expireTimeout;
     };
     QList<Call> calls;
     QStringList capabilities{QStringLiteral("body"), QStringLiteral("body-markup")};
@@ -32,8 +33,8 @@ public:
 public slots:
     QStringList GetCapabilities() { return capabilities; }
     uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
-                const QVariantMap& hints, int) {
-        calls.append({summary, body, hints});
+                const QVariantMap& hints, int expireTimeout) {
+        calls.append({summary, body, hints, expireTimeout});
         return uint(calls.size());
     }
 };
@@ -116,12 +117,16 @@ TEST_F(WatchNotices, CopyNoticesCarryTextSoundKindAndFigures) {
     EXPECT_EQ(done.hints.value(hint("type")).toString(), QStringLiteral("copy_complete"));
     EXPECT_TRUE(done.hints.value(hint("identifier")).toString().startsWith(QStringLiteral("watch-copy-")));
     EXPECT_EQ(done.hints.value(hint("interruption-level")).toString(), QStringLiteral("active"));
+    EXPECT_EQ(done.expireTimeout, 10000);
 
     const auto& failed = m_server.calls[1];
     EXPECT_EQ(failed.summary, QStringLiteral("❌ Copy Failed"));
     EXPECT_EQ(failed.body, QStringLiteral("B002: Error during copy"));
     EXPECT_EQ(failed.hints.value(QStringLiteral("category")).toString(), QStringLiteral("COPY_FAILED"));
-    EXPECT_EQ(failed.hints.value(QStringLiteral("urgency")).toInt(), 2);
+    // Critical in our own hint, but not of critical urgency: that would stay on screen until dismissed.
+    EXPECT_EQ(failed.hints.value(hint("interruption-level")).toString(), QStringLiteral("critical"));
+    EXPECT_EQ(failed.hints.value(QStringLiteral("urgency")).toInt(), 1);
+    EXPECT_EQ(failed.expireTimeout, 10000);
     EXPECT_EQ(failed.hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("dialog-error"));
     EXPECT_EQ(failed.hints.value(hint("fileCount")).toLongLong(), 12);
     EXPECT_FALSE(failed.hints.value(hint("success")).toBool());
@@ -137,20 +142,36 @@ TEST_F(WatchNotices, SilentNoticesNameTheirKindAndTheSwitchStopsBoth) {
         const char* category;
         int urgency;
         const char* level;
+        const char* title;
+        const char* body;
+        const char* titleZh;
+        const char* bodyZh;
     } kinds[] = {
-        {HapticType::success, "success", "HAPTIC_SUCCESS", 1, "active"},
-        {HapticType::failure, "failure", "HAPTIC_FAILURE", 2, "critical"},
-        {HapticType::start, "start", "HAPTIC_START", 0, "passive"},
-        {HapticType::progress, "progress", "HAPTIC_PROGRESS", 0, "passive"},
-        {HapticType::warning, "warning", "HAPTIC_WARNING", 1, "time-sensitive"},
+        {HapticType::success, "success", "HAPTIC_SUCCESS", 1, "active", "✅ Copy Succeeded",
+         "The copy task finished successfully", "✅ 拷贝成功", "拷贝任务已成功完成"},
+        {HapticType::failure, "failure", "HAPTIC_FAILURE", 1, "critical", "❌ Copy Error",
+         "The copy task ran into an error", "❌ 拷贝出错", "拷贝任务出现错误"},
+        {HapticType::start, "start", "HAPTIC_START", 0, "passive", "▶️ Copy Started", "A copy task has started",
+         "▶️ 拷贝开始", "拷贝任务已开始"},
+        {HapticType::progress, "progress", "HAPTIC_PROGRESS", 0, "passive", "⏳ Copying", "The copy task is under way",
+         "⏳ 正在拷贝", "拷贝任务正在进行"},
+        {HapticType::warning, "warning", "HAPTIC_WARNING", 1, "time-sensitive", "⚠️ Attention",
+         "The copy task needs your attention", "⚠️ 请注意", "拷贝任务需要您注意"},
     };
+    const int count = int(std::size(kinds));
     for (const auto& k : kinds) service.sendHapticOnly(k.type);
-    ASSERT_TRUE(waitUntil([&] { return m_server.calls.size() == int(std::size(kinds)); }));
-    for (int i = 0; i < int(std::size(kinds)); ++i) {
+    L10n::setCurrent(AppLanguage::chinese);
+    for (const auto& k : kinds) service.sendHapticOnly(k.type);
+    L10n::setCurrent(AppLanguage::english);
+    ASSERT_TRUE(waitUntil([&] { return m_server.calls.size() == 2 * count; }));
+    for (int i = 0; i < count; ++i) {
         const auto& call = m_server.calls[i];
         SCOPED_TRACE(kinds[i].raw);
-        EXPECT_TRUE(call.summary.isEmpty());
-        EXPECT_TRUE(call.body.isEmpty());
+        EXPECT_EQ(call.summary, QString::fromUtf8(kinds[i].title));
+        EXPECT_EQ(call.body, QString::fromUtf8(kinds[i].body));
+        EXPECT_EQ(m_server.calls[count + i].summary, QString::fromUtf8(kinds[i].titleZh));
+        EXPECT_EQ(m_server.calls[count + i].body, QString::fromUtf8(kinds[i].bodyZh));
+        EXPECT_EQ(call.expireTimeout, 5000);
         EXPECT_TRUE(call.hints.value(QStringLiteral("suppress-sound")).toBool());
         EXPECT_EQ(call.hints.value(QStringLiteral("category")).toString(), QLatin1String(kinds[i].category));
         EXPECT_EQ(call.hints.value(QStringLiteral("urgency")).toInt(), kinds[i].urgency);
@@ -168,7 +189,7 @@ TEST_F(WatchNotices, SilentNoticesNameTheirKindAndTheSwitchStopsBoth) {
     service.sendHapticOnly(HapticType::success);
     service.sendCopyCompletion(QStringLiteral("C003"), 1, 1, true);
     waitUntil([] { return false; }, 300);
-    EXPECT_EQ(m_server.calls.size(), int(std::size(kinds)));
+    EXPECT_EQ(m_server.calls.size(), 2 * count);
     EXPECT_FALSE(WatchNotificationService(m_store, *m_notifier).isEnabled());
 }
 
