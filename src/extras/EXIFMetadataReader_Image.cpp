@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string>
 
 // libexiv2 0.27 hands out std::auto_ptr, which C++20 marks deprecated.
 #pragma GCC diagnostic push
@@ -16,16 +18,68 @@
 
 namespace {
 
-constexpr int kMaxRawTagLength = 512;  // maker notes can be kilobytes of binary
+// Maker notes can be kilobytes of binary and a crafted tag megabytes of
+// text: every text taken from a file is cut to this many bytes before it
+// is converted, and a record keeps at most so many raw tags.
+constexpr std::size_t kMaxTextBytes = 512;
+constexpr int kMaxRawTags = 1000;
+
+// The XMP toolkit keeps one namespace registry for the process; it is safe
+// for several threads only with a lock handed to it when it starts.
+std::mutex xmpRegistryLock;
+
+void lockXmpRegistry(void*, bool lock) {
+    if (lock)
+        xmpRegistryLock.lock();
+    else
+        xmpRegistryLock.unlock();
+}
 
 void initialiseLibrary() {
     static std::once_flag once;
+    // Starting the toolkit is not itself thread-safe: once, under call_once's lock.
     std::call_once(once, [] {
         // The library prints warnings about odd files on stderr; they are not ours to show.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        // Makes the XMP parser safe to use from several threads.
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(&lockXmpRegistry, nullptr);
     });
+}
+
+// The first kMaxTextBytes bytes of `bytes` as text, cut at a character
+// boundary, with "…" when something was left off.
+QString boundedText(const char* bytes, std::size_t size) {
+    if (size <= kMaxTextBytes) return QString::fromUtf8(bytes, qsizetype(size));
+    std::size_t cut = kMaxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+    return QString::fromUtf8(bytes, qsizetype(cut)) + QStringLiteral("…");
+}
+
+QString boundedText(const std::string& bytes) { return boundedText(bytes.data(), bytes.size()); }
+
+// A tag's value as text, rendered only as far as the limit reaches: a text
+// is cut as it is stored, a list (bytes, numbers, XMP items) is rendered
+// item by item until the text is long enough.
+QString rawValueText(const Exiv2::Value& value) {
+    if (const auto* comment = dynamic_cast<const Exiv2::CommentValue*>(&value)) {
+        // Eight bytes of character-set code come before the comment itself.
+        const std::string& stored = comment->value_;
+        return stored.size() <= 8 ? QString() : boundedText(stored.data() + 8, stored.size() - 8);
+    }
+    if (const auto* ascii = dynamic_cast<const Exiv2::AsciiValue*>(&value)) {
+        // An ASCII field ends at its first NUL byte.
+        const std::string& stored = ascii->value_;
+        return boundedText(stored.data(), std::min(stored.size(), stored.find('\0')));
+    }
+    if (const auto* text = dynamic_cast<const Exiv2::StringValueBase*>(&value)) return boundedText(text->value_);
+    if (const auto* text = dynamic_cast<const Exiv2::XmpTextValue*>(&value)) return boundedText(text->value_);
+    std::string rendered;
+    for (long i = 0; i < value.count() && rendered.size() <= kMaxTextBytes; ++i) {
+        if (i > 0) rendered += ' ';
+        std::string item = value.toString(i);
+        if (item.size() > kMaxTextBytes + 1) item.resize(kMaxTextBytes + 1);
+        rendered += item;
+    }
+    return boundedText(rendered);
 }
 
 const Exiv2::Exifdatum* find(const Exiv2::ExifData& exif, const char* key) {
@@ -52,7 +106,7 @@ bool isNumberType(Exiv2::TypeId type) {
 std::optional<QString> text(const Exiv2::ExifData& exif, const char* key) {
     const Exiv2::Exifdatum* datum = find(exif, key);
     if (!datum || !isTextType(datum->typeId())) return std::nullopt;
-    QString value = QString::fromUtf8(datum->toString());
+    QString value = rawValueText(datum->value());
     // ASCII fields end in NUL bytes and padding blanks on many cameras.
     while (value.endsWith(QChar(0)) || value.endsWith(QLatin1Char(' '))) value.chop(1);
     return value;
@@ -165,15 +219,13 @@ void readPixelFormat(const QString& path, MediaMetadata& record) {
     }
 }
 
-QString clipped(const std::string& value) {
-    QString text = QString::fromUtf8(value);
-    if (text.size() > kMaxRawTagLength) text = text.left(kMaxRawTagLength) + QStringLiteral("…");
-    return text;
-}
-
 template <typename Data>
 void addRawTags(const Data& data, QMap<QString, QString>& tags) {
-    for (const auto& datum : data) tags.insert(QString::fromStdString(datum.key()), clipped(datum.toString()));
+    for (const auto& datum : data) {
+        if (tags.size() >= kMaxRawTags) return;
+        if (datum.count() == 0) continue;
+        tags.insert(boundedText(datum.key()), rawValueText(datum.value()));
+    }
 }
 
 }  // namespace

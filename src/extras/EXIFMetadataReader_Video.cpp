@@ -1,12 +1,14 @@
 // Movie metadata through libavformat. Only the container is read: the demuxer
 // is limited to local files and to the movie formats we list, so a file
-// dressed up as a playlist cannot make it open other files or addresses.
+// dressed up as a playlist cannot make it open other files or addresses; the
+// probe reads a bounded amount and decodes nothing.
 #include "extras/EXIFMetadataReader.h"
 #include "extras/EXIFMetadataReader_p.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -20,6 +22,25 @@ namespace {
 
 // Demuxers that read camera movies; none of them follows references to other files.
 constexpr const char* kFormatWhitelist = "mov,mp4,m4a,3gp,3g2,mj2,avi,matroska,webm,mxf,mxf_d10,mxf_opatom";
+
+// What one movie may cost to look at, whatever its header claims.
+constexpr const char* kProbeOptions[][2] = {
+    {"protocol_whitelist", "file"},
+    {"format_whitelist", kFormatWhitelist},
+    // A QuickTime data reference may name another file; it is never opened.
+    {"enable_drefs", "0"},
+    {"use_absolute_path", "0"},
+    {"probesize", "1048576"},
+    {"formatprobesize", "1048576"},
+    {"analyzeduration", "1000000"},  // microseconds of the clip read to fill a gap in its header
+    {"max_probe_packets", "64"},
+    {"max_streams", "32"},
+    // The header's facts are all the record needs: no decoder is ever opened.
+    {"codec_whitelist", "none-wanted"},
+};
+
+// Container tags are outside text: at most this many bytes of one becomes a field.
+constexpr int kMaxTagBytes = 512;
 
 void initialiseLibrary() {
     static std::once_flag once;
@@ -37,8 +58,13 @@ struct InputFile {
 
 std::optional<QString> tag(const AVDictionary* metadata, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        if (const AVDictionaryEntry* entry = av_dict_get(metadata, key, nullptr, 0))
-            return QString::fromUtf8(entry->value);
+        if (const AVDictionaryEntry* entry = av_dict_get(metadata, key, nullptr, 0)) {
+            const QByteArrayView value(entry->value, qsizetype(qstrnlen(entry->value, kMaxTagBytes + 1)));
+            if (value.size() <= kMaxTagBytes) return QString::fromUtf8(value);
+            qsizetype cut = kMaxTagBytes;
+            while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+            return QString::fromUtf8(value.first(cut)) + QStringLiteral("…");
+        }
     }
     return std::nullopt;
 }
@@ -81,6 +107,15 @@ const AVStream* firstStream(const AVFormatContext* context, AVMediaType type) {
     return nullptr;
 }
 
+// Whether the first video stream's header lacks a frame rate or a size.
+bool headerLeavesVideoOpen(const AVFormatContext* context) {
+    const AVStream* video = firstStream(context, AVMEDIA_TYPE_VIDEO);
+    if (!video) return false;
+    const bool hasRate = (video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0) ||
+                         (video->r_frame_rate.num > 0 && video->r_frame_rate.den > 0);
+    return !hasRate || video->codecpar->width <= 0 || video->codecpar->height <= 0;
+}
+
 void readVideoStream(const AVStream* stream, MediaMetadata& record) {
     AVRational rate = stream->avg_frame_rate;
     if (rate.num <= 0 || rate.den <= 0) rate = stream->r_frame_rate;
@@ -90,6 +125,20 @@ void readVideoStream(const AVStream* stream, MediaMetadata& record) {
         record.imageHeight = stream->codecpar->height;
     }
     record.videoCodec = EXIFMetadataReader::fourCCToString(mediaSubtype(stream->codecpar));
+}
+
+// The container's own length, else that of its longest stream as the header
+// gives it (the probe that would have summed it up may not have run).
+double lengthInSeconds(const AVFormatContext* context) {
+    if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
+        return double(context->duration) / AV_TIME_BASE;
+    double longest = 0;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+            longest = std::max(longest, double(stream->duration) * av_q2d(stream->time_base));
+    }
+    return longest;
 }
 
 void readContainerTags(const AVFormatContext* context, MediaMetadata& record) {
@@ -113,8 +162,7 @@ MediaMetadata EXIFMetadataReader::readVideoMetadata(const QString& path) {
     input.context = avformat_alloc_context();
     if (!input.context) return record;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
+    for (const auto& [name, value] : kProbeOptions) av_dict_set(&options, name, value, 0);
     const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(path);
     const int opened = avformat_open_input(&input.context, url.constData(), nullptr, &options);
     av_dict_free(&options);
@@ -122,14 +170,15 @@ MediaMetadata EXIFMetadataReader::readVideoMetadata(const QString& path) {
         input.context = nullptr;  // freed by the failed open
         return record;
     }
-    // Fills in what the header leaves open (frame rates of some containers);
-    // a failure here still leaves the header's facts to read.
-    avformat_find_stream_info(input.context, nullptr);
-
-    if (input.context->duration != AV_NOPTS_VALUE) {
-        const double seconds = double(input.context->duration) / AV_TIME_BASE;
-        if (std::isfinite(seconds) && seconds > 0) record.duration = seconds;
+    if (headerLeavesVideoOpen(input.context)) {
+        // Reads a bounded stretch of packets (no decoder opens) to find the
+        // frame rate or size the header left out; a failure here still
+        // leaves the header's facts to read.
+        avformat_find_stream_info(input.context, nullptr);
     }
+
+    const double seconds = lengthInSeconds(input.context);
+    if (std::isfinite(seconds) && seconds > 0) record.duration = seconds;
     if (const AVStream* video = firstStream(input.context, AVMEDIA_TYPE_VIDEO)) readVideoStream(video, record);
     if (const AVStream* audio = firstStream(input.context, AVMEDIA_TYPE_AUDIO))
         record.audioCodec = fourCCToString(mediaSubtype(audio->codecpar));

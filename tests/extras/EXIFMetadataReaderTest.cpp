@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <sys/stat.h>
 
 namespace {
@@ -196,6 +200,111 @@ TEST_F(MetadataFiles, AFolderScanReadsVisiblePhotosAndMoviesOnly) {
     EXPECT_EQ(summary.videoCount, 1);
     EXPECT_EQ(summary.cameras, QStringList{QStringLiteral("Canon Canon EOS R5")});
     EXPECT_TRUE(summary.hasGPS);
+}
+
+// Files made to hurt a reader: each gives no record or a record that holds
+// nothing from anywhere but itself, within the text limits.
+TEST_F(MetadataFiles, HostileFilesGiveNoRecordOrASafeOne) {
+    // What a reader that followed a reference would find: a movie of its own.
+    MediaFixtures::Clip other;
+    other.tags = {{QStringLiteral("make"), QStringLiteral("Leaked")}};
+    const QString leak = path(QStringLiteral("elsewhere/leak.mov"));
+    QDir().mkpath(QFileInfo(leak).path());
+    ASSERT_TRUE(MediaFixtures::writeMovie(leak, other));
+    QFile leakFile(leak);
+    ASSERT_TRUE(leakFile.open(QIODevice::ReadOnly));
+    const QByteArray movieBytes = leakFile.readAll();
+
+    const auto writeBytes = [&](const QString& name, const QByteArray& data) {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return path(name);
+    };
+    QByteArray noise(64 * 1024, '\0');
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QByteArray target = QFile::encodeName(leak);
+    const QByteArray playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nfile:" + target +
+                                "\n#EXTINF:1,\n/etc/passwd\n#EXT-X-ENDLIST\n";
+    const QByteArray concat = "ffconcat version 1.0\nfile '" + target + "'\nfile '/etc/passwd'\n";
+    const QByteArray sdp = "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\n"
+                           "m=video 5004 RTP/AVP 96\na=rtpmap:96 H264/90000\n";
+    MediaFixtures::Clip hugeTag;
+    hugeTag.tags = {{QStringLiteral("make"), QString(60000, QLatin1Char('M'))},
+                    {QStringLiteral("model"), QString(300, QChar(0x00E9))}};
+    ASSERT_TRUE(MediaFixtures::writeMovie(path(QStringLiteral("huge.mov")), hugeTag));
+
+    const QString movies[] = {
+        writeBytes(QStringLiteral("playlist.mp4"), playlist),
+        writeBytes(QStringLiteral("list.m3u8.mov"), playlist),
+        writeBytes(QStringLiteral("concat.mov"), concat),
+        writeBytes(QStringLiteral("stream.mkv"), sdp),
+        writeBytes(QStringLiteral("noise.mxf"), noise),
+        writeBytes(QStringLiteral("cut.mov"), movieBytes.left(movieBytes.size() / 2)),
+        writeBytes(QStringLiteral("header-only.mp4"), movieBytes.left(64)),
+        path(QStringLiteral("huge.mov")),
+    };
+    for (const QString& movie : movies) {
+        SCOPED_TRACE(movie.toStdString());
+        const MediaMetadata record = EXIFMetadataReader::readVideoMetadata(movie);
+        EXPECT_EQ(record.fileName, QFileInfo(movie).fileName());
+        EXPECT_EQ(record.mediaType, MediaType::video);
+        EXPECT_NE(record.cameraMake, QStringLiteral("Leaked"));
+        if (!movie.endsWith(QLatin1String("huge.mov")) && !movie.endsWith(QLatin1String("cut.mov"))) {
+            EXPECT_FALSE(record.duration || record.videoCodec || record.cameraMake || record.imageWidth);
+        }
+        for (const auto& text : {record.cameraMake, record.cameraModel})
+            EXPECT_LE(text.value_or(QString()).size(), 513);
+    }
+    const MediaMetadata huge = EXIFMetadataReader::readVideoMetadata(path(QStringLiteral("huge.mov")));
+    EXPECT_EQ(huge.cameraMake, QString(512, QLatin1Char('M')) + QStringLiteral("…"));
+    // Cut at a character, never inside one: 256 two-byte letters.
+    EXPECT_EQ(huge.cameraModel, QString(256, QChar(0x00E9)) + QStringLiteral("…"));
+    EXPECT_EQ(huge.videoCodec, QStringLiteral("jpeg"));
+
+    // A photo whose tags fill its whole metadata block.
+    const QString bigPhoto = path(QStringLiteral("big-tags.jpg"));
+    ASSERT_TRUE(MediaFixtures::writeJpeg(
+        bigPhoto, QSize(16, 16),
+        {{QStringLiteral("Exif.Image.Make"), QString(30000, QLatin1Char('C'))},
+         {QStringLiteral("Exif.Image.ImageDescription"), QString(20000, QLatin1Char('d'))},
+         {QStringLiteral("Exif.Photo.UserComment"), QStringLiteral("charset=Ascii ") + QString(8000, QLatin1Char('u'))}}));
+    const auto photo = EXIFMetadataReader::readImageMetadata(bigPhoto);
+    ASSERT_TRUE(photo.has_value());
+    EXPECT_EQ(photo->cameraMake, QString(512, QLatin1Char('C')) + QStringLiteral("…"));
+    EXPECT_EQ(photo->allRawTags.value(QStringLiteral("Exif.Photo.UserComment")),
+              QString(512, QLatin1Char('u')) + QStringLiteral("…"));
+    for (auto it = photo->allRawTags.cbegin(); it != photo->allRawTags.cend(); ++it)
+        EXPECT_LE(it.value().size(), 513) << it.key().toStdString();
+
+    // The same hostile bytes dressed as photos give no record.
+    for (const QString& name : {QStringLiteral("playlist.jpg"), QStringLiteral("noise.dng")}) {
+        const QString photoPath = writeBytes(name, name.startsWith(QLatin1String("noise")) ? noise : playlist);
+        EXPECT_FALSE(EXIFMetadataReader::readImageMetadata(photoPath).has_value()) << name.toStdString();
+    }
+}
+
+TEST_F(MetadataFiles, PhotosWithXmpReadAtOnceFromSeveralThreads) {
+    MediaFixtures::ExifValues values = kCanonExif;
+    values.insert(QStringLiteral("Xmp.dc.title"), QStringLiteral("Harbour at dawn"));
+    values.insert(QStringLiteral("Xmp.xmp.Rating"), QStringLiteral("4"));
+    const QString photo = path(QStringLiteral("IMG_0100.JPG"));
+    ASSERT_TRUE(MediaFixtures::writeJpeg(photo, QSize(40, 30), values));
+    const auto expected = EXIFMetadataReader::readImageMetadata(photo);
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_TRUE(expected->allRawTags.contains(QStringLiteral("Xmp.xmp.Rating")));
+
+    std::atomic<int> differing{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 6; ++t)
+        readers.emplace_back([&] {
+            for (int i = 0; i < 10; ++i) {
+                if (EXIFMetadataReader::readImageMetadata(photo) != expected) ++differing;
+            }
+        });
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(MetadataRules, ShutterTextsFourCharacterCodesAndTables) {

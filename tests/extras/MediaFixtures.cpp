@@ -63,8 +63,12 @@ bool writeJpeg(const QString& path, const QSize& size, const ExifValues& exif) {
     try {
         Exiv2::Image::AutoPtr file = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false);
         file->readMetadata();
-        Exiv2::ExifData& data = file->exifData();
-        for (auto it = exif.cbegin(); it != exif.cend(); ++it) data[it.key().toStdString()] = it.value().toStdString();
+        for (auto it = exif.cbegin(); it != exif.cend(); ++it) {
+            if (it.key().startsWith(QLatin1String("Xmp.")))
+                file->xmpData()[it.key().toStdString()] = it.value().toStdString();
+            else
+                file->exifData()[it.key().toStdString()] = it.value().toStdString();
+        }
         file->writeMetadata();
     } catch (...) {
         return false;

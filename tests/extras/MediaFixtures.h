@@ -9,8 +9,8 @@
 // libavformat with motion-JPEG frames, a PCM track and container tags.
 namespace MediaFixtures {
 
-// Exif keys as libexiv2 names them ("Exif.Image.Make") and their values in
-// libexiv2's text form ("Canon", "28/10", "100 200").
+// Exif and XMP keys as libexiv2 names them ("Exif.Image.Make", "Xmp.dc.title")
+// and their values in libexiv2's text form ("Canon", "28/10", "100 200").
 using ExifValues = QMap<QString, QString>;
 
 bool writeJpeg(const QString& path, const QSize& size, const ExifValues& exif);
