@@ -9,26 +9,48 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // A host for the copy progress view, as a window would be: it copies a
 // temporary card with a real FileCopier and embeds a view for the job the
 // engine makes, with cancel wired to the engine. Each write to the
 // destination waits `writeDelay`, so the copy lasts long enough for the
-// engine to measure speeds.
+// engine to measure speeds. A test that needs a moment to have happened
+// before the copy moves on holds the writes until it has (holdWritesAfter).
 class CopyProgressHost {
+    // First, so it outlives the engine whose workers pass through it.
+    struct WriteGate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool holding = false;
+        int freeWrites = 0;
+        void pass() {
+            std::unique_lock lock(mutex);
+            if (!holding) return;
+            if (freeWrites > 0) {
+                --freeWrites;
+                return;
+            }
+            opened.wait_for(lock, std::chrono::minutes(1), [this] { return !holding; });
+        }
+    };
+
+    WriteGate m_gate;
+
 public:
     explicit CopyProgressHost(std::chrono::milliseconds writeDelay = std::chrono::milliseconds(0)) {
         QDir().mkpath(card());
         QDir().mkpath(destination());
         FileCopier::Tuning tuning;
         tuning.isNetworkVolume = [](const QString&) { return false; };
-        if (writeDelay.count() > 0)
-            tuning.writeFault = [writeDelay](const QString&, qint64, char*, qint64) {
-                std::this_thread::sleep_for(writeDelay);
-            };
+        tuning.writeFault = [this, writeDelay](const QString&, qint64, char*, qint64) {
+            if (writeDelay.count() > 0) std::this_thread::sleep_for(writeDelay);
+            m_gate.pass();
+        };
         copier.setTuning(tuning);
         QObject::connect(&copier, &FileCopier::currentJobChanged, &copier, [this] {
             const FileCopier::JobPtr job = copier.currentJob();
@@ -65,6 +87,22 @@ public:
         const VolumeInfo volume(card(), QStringLiteral("A001"), 0, 0, true, true, false, std::nullopt, std::nullopt);
         copier.startCopy(volume, destination(), mode, std::nullopt, std::nullopt, std::nullopt, false, false, false,
                          std::nullopt);
+    }
+
+    // Lets `writes` writes through, then holds every later one (on the
+    // engine's workers) until releaseWrites(). A gate nobody opens opens by
+    // itself after a minute, so a broken test fails instead of hanging.
+    void holdWritesAfter(int writes) {
+        std::lock_guard lock(m_gate.mutex);
+        m_gate.freeWrites = writes;
+        m_gate.holding = true;
+    }
+    void releaseWrites() {
+        {
+            std::lock_guard lock(m_gate.mutex);
+            m_gate.holding = false;
+        }
+        m_gate.opened.notify_all();
     }
 
     FileCopier copier;

@@ -21,15 +21,21 @@ class CopyProgressHarnessTest : public ProgressTest {};
 
 TEST_F(CopyProgressHarnessTest, FollowsARealCopyThroughCopyingVerifyingAndCompleted) {
     SettingsStore::standard().setInt("copyParallelism", 2);
-    // 16 writes of 60 ms on two workers: the copy outlasts several of the
-    // engine's 250 ms speed measurements.
-    CopyProgressHost host(std::chrono::milliseconds(60));
+    CopyProgressHost host;
     host.fillCard(16, 96 * 1024);
+    // However busy the machine, the copy cannot end before the view has
+    // taken a measured speed: after the first few writes the rest wait until
+    // the view's recorder holds a copy sample.
+    host.holdWritesAfter(4);
 
     QList<Snapshot> snapshots;
     QString highestCopyPercent = "0%";
     host.onView = [&](CopyProgressView& view) {
         CopyJob* job = view.job().get();
+        const SpeedHistoryRecorder& recorder = view.speedRecorder();
+        QObject::connect(&recorder, &SpeedHistoryRecorder::samplesChanged, &view, [&recorder, &host] {
+            if (!recorder.samples().isEmpty()) host.releaseWrites();
+        });
         // Connected after the view: the view has taken note of each change
         // when these run, so what they see is what the window would draw.
         QObject::connect(job, &CopyJob::statusChanged, &view, [&view, &snapshots](CopyJobStatus status) {
@@ -78,7 +84,7 @@ TEST_F(CopyProgressHarnessTest, FollowsARealCopyThroughCopyingVerifyingAndComple
     EXPECT_EQ(host.view->findChild<QLabel*>("statsFilesValue")->text(), "16 / 16");
     EXPECT_EQ(host.view->findChild<QLabel*>("statsErrorsValue")->text(), "0");
 
-    // The copy lasted long enough for measured speeds: one session was saved from them.
+    // The copy went on only once a speed was measured: one session was saved from it.
     EXPECT_FALSE(host.view->speedRecorder().samples().isEmpty());
     ASSERT_EQ(host.view->speedRecorder().baselineRecords().size(), 1);
     const SpeedSessionRecord session = host.view->speedRecorder().baselineRecords().first();
@@ -91,14 +97,18 @@ TEST_F(CopyProgressHarnessTest, FollowsARealCopyThroughCopyingVerifyingAndComple
 
 TEST_F(CopyProgressHarnessTest, CancelButtonStopsTheRealCopy) {
     SettingsStore::standard().setInt("copyParallelism", 1);
-    CopyProgressHost host(std::chrono::milliseconds(40));
+    CopyProgressHost host;
     host.fillCard(40, 32 * 1024);
+    // The copy is still under way when the button is pressed, however fast
+    // the machine: its writes wait until then.
+    host.holdWritesAfter(2);
     host.start();
     ASSERT_TRUE(waitUntil([&] { return host.view && host.view->job()->status() == CopyJobStatus::copying; }, 20000));
     host.view->refreshNow();
     auto* cancel = host.view->findChild<QWidget*>("cancelButton");
     ASSERT_FALSE(cancel->isHidden());
     QTest::mouseClick(cancel, Qt::LeftButton);
+    host.releaseWrites();
     ASSERT_TRUE(waitUntil([&] { return host.finished; }, 20000));
     EXPECT_EQ(host.view->job()->status(), CopyJobStatus::cancelled);
     host.view->refreshNow();
