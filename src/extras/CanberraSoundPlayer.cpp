@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-#include <sys/stat.h>
-
 namespace {
 
 // One play id for the custom file, so a second completion cuts off the first.
@@ -45,20 +43,6 @@ void CanberraSoundPlayer::playThemeSound(const QString& name, double volume) {
     ca_context_play(c, kThemePlayId, CA_PROP_EVENT_ID, name.toUtf8().constData(), CA_PROP_CANBERRA_VOLUME,
                     decibels.toUtf8().constData(), CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", nullptr);
 }
-
-bool CanberraSoundPlayer::hasPlayableHeader(const QString& path) {
-    struct stat facts {};
-    const QByteArray native = QFile::encodeName(path);
-    if (::stat(native.constData(), &facts) != 0 || !S_ISREG(facts.st_mode)) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(12);
-    const bool wave = head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
-    const bool ogg = head.startsWith("OggS");
-    return wave || ogg;
-}
-
-bool CanberraSoundPlayer::canPlayFile(const QString& path) { return hasPlayableHeader(path); }
 
 void CanberraSoundPlayer::playFile(const QString& path, double volume) {
     const QString decibels = decibelText(volume);

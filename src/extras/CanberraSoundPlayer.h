@@ -7,8 +7,8 @@
 struct ca_context;
 
 // Sounds through libcanberra, which plays the freedesktop sound theme and
-// WAV or Ogg Vorbis files through PulseAudio, PipeWire or ALSA. The context
-// is opened on first use, so a process that never plays never connects.
+// WAV files through PulseAudio, PipeWire or ALSA. The context is opened on
+// first use, so a process that never plays never connects.
 class CanberraSoundPlayer : public SoundPlayer {
 public:
     CanberraSoundPlayer() = default;
@@ -17,11 +17,8 @@ public:
     CanberraSoundPlayer& operator=(const CanberraSoundPlayer&) = delete;
 
     void playThemeSound(const QString& name, double volume) override;
-    bool canPlayFile(const QString& path) override;
     void playFile(const QString& path, double volume) override;
 
-    // The file kinds libcanberra decodes, told by their first bytes.
-    static bool hasPlayableHeader(const QString& path);
     // Linear volume as the decibel text libcanberra takes; nothing for silence.
     static QString decibelText(double volume);
 

@@ -1,12 +1,25 @@
 #include "extras/CompletionSoundManager.h"
 
 #include "extras/CanberraSoundPlayer.h"
+#include "extras/SoundFileDecoder.h"
 #include "l10n/L10n.h"
+#include "platform/AppPaths.h"
+#include "platform/Console.h"
+#include "platform/MainThread.h"
 #include "platform/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QUrl>
+
+#include <cerrno>
+#include <thread>
+
+#include <signal.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -15,7 +28,25 @@ const QString kStartSound = QStringLiteral("Pop");
 // The desktop's bell, as the system beep is on other desktops.
 const QString kErrorBeep = QStringLiteral("bell");
 
+// Decoded sounds are named "completion-sound-<process>-<random>.wav", so each
+// process knows its own and can clear those of processes that have ended.
+const QString kPreparedPrefix = QStringLiteral("completion-sound-");
+
+void removeSoundsOfEndedProcesses(const QString& folder) {
+    const QStringList names = QDir(folder).entryList({kPreparedPrefix + QStringLiteral("*.wav")}, QDir::Files);
+    for (const QString& name : names) {
+        bool ok = false;
+        const qint64 pid = name.mid(kPreparedPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) QFile::remove(folder + QLatin1Char('/') + name);
+    }
+}
+
 }  // namespace
+
+struct CompletionSoundManager::Preparation {
+    QString wavPath;  // empty when the file does not play
+    QString problem;
+};
 
 const QList<CompletionSoundManager::BuiltInSound>& CompletionSoundManager::builtInSounds() {
     // Each sound is played by the freedesktop theme sound closest to it.
@@ -68,7 +99,7 @@ CompletionSoundManager::CompletionSoundManager(SettingsStore& settings, std::uni
     setCustomSoundPath(path ? localFilePath(*path) : std::nullopt);
 }
 
-CompletionSoundManager::~CompletionSoundManager() = default;
+CompletionSoundManager::~CompletionSoundManager() { dropPreparedSound(); }
 
 CompletionSoundManager& CompletionSoundManager::shared() {
     static CompletionSoundManager* instance =
@@ -105,16 +136,79 @@ void CompletionSoundManager::setCustomSoundPath(const std::optional<QString>& pa
 }
 
 void CompletionSoundManager::preloadCustomSound() {
-    m_customPlayerReady = m_customSoundPath && m_player && m_player->canPlayFile(*m_customSoundPath);
+    dropPreparedSound();
+    m_customSoundProblem.clear();
+    const quint64 generation = ++m_preparationGeneration;
+    m_preparing = m_customSoundPath.has_value();
+    if (!m_customSoundPath) return;
+    // Opening the file may wait on a slow disk or a dropped share, and
+    // decoding takes a moment: both happen on a thread of their own. A sound
+    // finished after this manager is gone is removed again.
+    QPointer<CompletionSoundManager> guard(this);
+    std::thread([source = *m_customSoundPath, guard, generation] {
+        Preparation preparation = prepare(source);
+        MainThread::post([guard, generation, preparation] {
+            if (guard)
+                guard->takePreparation(generation, preparation);
+            else if (!preparation.wavPath.isEmpty())
+                QFile::remove(preparation.wavPath);
+        });
+    }).detach();
+}
+
+CompletionSoundManager::Preparation CompletionSoundManager::prepare(const QString& source) {
+    Preparation preparation;
+    const QString folder = AppPaths::privateTempDir();
+    if (folder.isEmpty()) {
+        preparation.problem = QStringLiteral("no private temporary folder");
+        return preparation;
+    }
+    removeSoundsOfEndedProcesses(folder);
+    const QString target = QStringLiteral("%1/%2%3-%4.wav")
+                               .arg(folder, kPreparedPrefix)
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    const SoundFileDecoder::Outcome outcome = SoundFileDecoder::decodeToWave(source, target);
+    if (outcome.decoded)
+        preparation.wavPath = target;
+    else
+        preparation.problem = outcome.problem;
+    return preparation;
+}
+
+void CompletionSoundManager::takePreparation(quint64 generation, const Preparation& preparation) {
+    if (generation != m_preparationGeneration) {
+        // An earlier file's sound, finished after another was chosen.
+        if (!preparation.wavPath.isEmpty()) QFile::remove(preparation.wavPath);
+        return;
+    }
+    m_preparing = false;
+    if (!preparation.wavPath.isEmpty()) {
+        m_preparedSound = preparation.wavPath;
+        emit customSoundReady();
+        emit changed();
+        return;
+    }
+    const QString name = QFileInfo(m_customSoundPath.value_or(QString())).fileName();
+    Console::line(QStringLiteral("🔈 [Sound] Custom sound not playable (") + preparation.problem + QStringLiteral(")"));
+    m_customSoundProblem = L10n::soundFileUnplayable(name);
+    emit customSoundUnplayable(m_customSoundProblem);
+    emit changed();
+}
+
+void CompletionSoundManager::dropPreparedSound() {
+    if (!m_preparedSound.isEmpty()) QFile::remove(m_preparedSound);
+    m_preparedSound.clear();
 }
 
 void CompletionSoundManager::playCompletion() {
     if (!m_player) return;
-    if (m_useCustomSound && m_customPlayerReady) {
-        m_player->playFile(*m_customSoundPath, double(m_soundVolume));
+    if (m_useCustomSound && hasCustomPlayer()) {
+        m_player->playFile(m_preparedSound, double(m_soundVolume));
         return;
     }
-    // A missing or unplayable custom file falls back to the built-in sound.
+    // A custom file still being prepared, missing or unplayable falls back
+    // to the built-in sound.
     m_player->playThemeSound(themeNameFor(kSystemSound), double(m_soundVolume));
 }
 
@@ -144,8 +238,9 @@ QFileDialog* CompletionSoundManager::pickCustomSound(QWidget* parent) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    // The kinds the desktop's sound service plays.
-    dialog->setNameFilters({L10n::soundPickerFilter() + QStringLiteral(" (*.wav *.oga *.ogg)")});
+    // The kinds the decoder reads (see SoundFileDecoder).
+    dialog->setNameFilters({L10n::soundPickerFilter() +
+                            QStringLiteral(" (*.mp3 *.wav *.aif *.aiff *.aifc *.m4a *.aac *.ogg *.oga)")});
     // Local files only: the desktop's own chooser could hand back addresses
     // of other machines.
     dialog->setSupportedSchemes({QStringLiteral("file")});

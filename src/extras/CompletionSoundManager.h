@@ -16,7 +16,10 @@ class SoundPlayer;
 // The short sounds of a copy: the completion sound (the built-in "Glass" or
 // a file the user chose), a softer start sound and an error beep. The
 // choices live in the settings store and are written on every assignment.
-// Built-in sounds come from the freedesktop sound theme.
+// Built-in sounds come from the freedesktop sound theme. A chosen file (MP3,
+// WAV, AIFF, M4A, AAC or Ogg) is checked and decoded to a WAV in the private
+// temporary folder on a worker, never on the GUI thread; until that is done,
+// and when it fails, the completion sound is the built-in one.
 class CompletionSoundManager : public QObject {
     Q_OBJECT
 public:
@@ -47,8 +50,12 @@ public:
     std::optional<QString> customSoundPath() const { return m_customSoundPath; }
     float soundVolume() const { return m_soundVolume; }
     bool useCustomSound() const { return m_useCustomSound; }
-    // Whether the custom file was found playable when it was last prepared.
-    bool hasCustomPlayer() const { return m_customPlayerReady; }
+    // Whether the custom file was decoded and is ready to play.
+    bool hasCustomPlayer() const { return !m_preparedSound.isEmpty(); }
+    // Whether the custom file is being checked and decoded now.
+    bool isPreparingCustomSound() const { return m_preparing; }
+    // Why the custom file does not play (to show the user), or nothing.
+    QString customSoundProblem() const { return m_customSoundProblem; }
 
     void setEnabled(bool enabled);
     void setSoundVolume(float volume);
@@ -75,9 +82,18 @@ public:
 
 signals:
     void changed();
+    // The custom file's preparation ended: it plays from now on.
+    void customSoundReady();
+    // It cannot be played; `message` says so, and the built-in sound stands in.
+    void customSoundUnplayable(const QString& message);
 
 private:
+    struct Preparation;
+    // Decodes `source` into a new WAV in the private temporary folder; runs on a worker.
+    static Preparation prepare(const QString& source);
     void preloadCustomSound();
+    void takePreparation(quint64 generation, const Preparation& preparation);
+    void dropPreparedSound();
     void playCompletion();
 
     SettingsStore& m_settings;
@@ -86,6 +102,12 @@ private:
     std::optional<QString> m_customSoundPath;
     float m_soundVolume = kDefaultVolume;
     bool m_useCustomSound = false;
-    bool m_customPlayerReady = false;
+    // The decoded WAV of the custom file, in the private temporary folder.
+    QString m_preparedSound;
+    bool m_preparing = false;
+    // Each new custom file starts a new preparation; a late answer for an
+    // earlier file is dropped.
+    quint64 m_preparationGeneration = 0;
+    QString m_customSoundProblem;
     QPointer<QFileDialog> m_dialog;
 };

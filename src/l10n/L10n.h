@@ -267,6 +267,7 @@ public:
     // Completion-sound chooser
     static QString soundPickerTitle();
     static QString soundPickerFilter();
+    static QString soundFileUnplayable(const QString& fileName);
 
     // Copy-completion notices
     static QString watchCopyComplete();

@@ -38,6 +38,12 @@ QString L10n::soundPickerFilter() {
                      QStringLiteral("Audio files"));
 }
 
+QString L10n::soundFileUnplayable(const QString& fileName) {
+    return filled(QStringLiteral("无法播放“{1}”，将改用内置提示音"),
+                  QStringLiteral("“{1}” cannot be played; the built-in sound plays instead"),
+                  {fileName});
+}
+
 QString L10n::watchCopyComplete() {
     return localized(QStringLiteral("✅ 拷贝完成"),
                      QStringLiteral("✅ Copy Complete"));
