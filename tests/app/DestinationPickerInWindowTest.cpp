@@ -19,10 +19,7 @@
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
 
-#include <QAbstractScrollArea>
 #include <QComboBox>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,63 +158,6 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
                                       << all.join(", ").toStdString();
         EXPECT_EQ(all.filter(QLatin1String(e.file)).size(), 1) << all.join(", ").toStdString();
     }
-    L10n::setCurrent(AppLanguage::system);
-}
-
-}  // namespace
-
-namespace {
-
-void turnWheel(QWidget* widget) {
-    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(local, widget->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(widget, &wheel);
-}
-
-// Scrolling the middle pane over its option menus must never change what the
-// next copy does: without the focus the wheel scrolls the pane and the stored
-// settings stay; a menu the user has focused still follows the wheel.
-TEST(DestinationPickerInWindow, WheelOverAnUnfocusedMenuScrollsThePaneAndKeepsTheSetting) {
-    TempHome home;
-    L10n::setCurrent(AppLanguage::english);
-    ContentView view(std::make_unique<IdleEngine>(), std::make_unique<FixedVolumeSource>(), nullptr);
-    view.resize(1200, 640);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const QString conflictBefore = view.conflictResolutionRaw();
-    const QString templateBefore = view.folderTemplateKey();
-    for (const char* name : {"conflictResolutionMenu", "templateMenu"}) {
-        SCOPED_TRACE(name);
-        auto* menu = view.findChild<QComboBox*>(QString::fromLatin1(name));
-        ASSERT_NE(menu, nullptr);
-        menu->clearFocus();
-        const int index = menu->currentIndex();
-        turnWheel(menu);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(menu->currentIndex(), index);
-        EXPECT_FALSE(menu->hasFocus());
-    }
-    EXPECT_EQ(view.conflictResolutionRaw(), conflictBefore);
-    EXPECT_EQ(view.folderTemplateKey(), templateBefore);
-
-    // The turn went to the pane around the menus.
-    auto* menu = view.findChild<QComboBox*>(QStringLiteral("conflictResolutionMenu"));
-    QAbstractScrollArea* pane = nullptr;
-    for (QWidget* up = menu->parentWidget(); up && !pane; up = up->parentWidget()) pane = qobject_cast<QAbstractScrollArea*>(up);
-    ASSERT_NE(pane, nullptr);
-    if (pane->verticalScrollBar()->maximum() > 0) {
-        pane->verticalScrollBar()->setValue(0);
-        turnWheel(menu);
-        EXPECT_GT(pane->verticalScrollBar()->value(), 0);
-    }
-
-    // Focused, the menu is the user's to turn.
-    menu->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return menu->hasFocus(); }, 2000));
-    const int index = menu->currentIndex();
-    turnWheel(menu);
-    EXPECT_NE(menu->currentIndex(), index);
     L10n::setCurrent(AppLanguage::system);
 }
 

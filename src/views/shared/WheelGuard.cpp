@@ -13,6 +13,8 @@ void WheelGuard::install() {
     if (guard || !qApp) return;
     guard = new WheelGuard(qApp);
     qApp->installEventFilter(guard);
+    // Widgets polished before the filter existed never send it their Polish.
+    for (QWidget* widget : QApplication::allWidgets()) refuseWheelFocus(widget);
 }
 
 bool WheelGuard::guards(const QWidget* widget) {
@@ -23,13 +25,31 @@ bool WheelGuard::guards(const QWidget* widget) {
            qobject_cast<const QAbstractSlider*>(widget);
 }
 
+void WheelGuard::refuseWheelFocus(QWidget* widget) {
+    if (!guards(widget)) return;
+    // Qt::WheelFocus is Qt::StrongFocus plus the wheel bit: drop that bit only,
+    // so a control that takes no focus at all stays that way.
+    const int policy = widget->focusPolicy();
+    const int withoutWheel = policy & ~(Qt::WheelFocus & ~Qt::StrongFocus);
+    if (withoutWheel != policy) widget->setFocusPolicy(Qt::FocusPolicy(withoutWheel));
+}
+
 bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Polish) {
+        refuseWheelFocus(widget);
+        return false;
+    }
+    if (event->type() != QEvent::Wheel) return false;
     // The wheel lands on the control or on a part of it (a spin box's line edit).
     QWidget* control = widget;
     while (control && !guards(control) && !control->isWindow()) control = control->parentWidget();
     if (!guards(control) || control->hasFocus()) return false;
+    return passToPane(control, event);
+}
+
+bool WheelGuard::passToPane(QWidget* control, QEvent* event) {
     // Hand the turn to the nearest pane that scrolls; without one it is dropped.
     for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(up);
