@@ -22,6 +22,10 @@
 namespace {
 
 using Generator = PDFReportGenerator;
+
+std::string box(const QRectF& r) {
+    return QStringLiteral("(%1, %2)–(%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()).toStdString();
+}
 using HistoryFixture::result;
 
 class PDFReportGeneratorTest : public ::testing::Test {
@@ -168,6 +172,89 @@ TEST_F(PDFReportGeneratorTest, VerificationRowsFollowCountsAndAlgorithm) {
     EXPECT_FALSE(text.contains(L10n::pdfVerificationDetail()));
     EXPECT_TRUE(text.contains(L10n::pdfFileDetail()));
     EXPECT_TRUE(text.contains(L10n::pdfOtherLabel().mid(3)));
+}
+
+// What fits the page: in both languages, a report of every block with long
+// values (card, project, destination, file paths, failed names, manifests)
+// over several pages keeps every word inside the side margins, below the top
+// margin and on the page (the footer sits in the bottom margin), and no two
+// words on a page overlap. The English title alone is wider than the line at
+// its full size; so is the footer's credit beside its time stamp.
+TEST_F(PDFReportGeneratorTest, EveryWordStaysInsideTheMarginsAndClearOfEveryOther) {
+    for (AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        SCOPED_TRACE(toRawValue(language).toStdString());
+        L10n::setCurrent(language);
+        Generator::DeliveryReport r = delivery(50, 4);
+        r.sourceName = QStringLiteral("A001_WEDDING_CEREMONY_MAIN_CAMERA_%1").arg(QString(40, QLatin1Char('X')));
+        r.projectName = QStringLiteral("婚礼 Wedding of Lin & Zhou, Hangzhou, spring session, second day, evening");
+        r.cameraRemark = QStringLiteral("A cam remark");
+        r.destinationPath = QStringLiteral("/media/editor/RAID_ARCHIVE_01/Projects/2026/Client_Wedding_LinZhou/"
+                                           "Day2/Evening/Footage/A_Camera/Card_01_with_a_very_long_folder_name");
+        r.cardFolderName = QStringLiteral("A001_WEDDING_CEREMONY_MAIN_CAMERA");
+        r.manifestFiles = {r.cardFolderName.value() + QStringLiteral("/SHA256_MANIFEST.json"),
+                           r.cardFolderName.value() + QStringLiteral("/MD5_MANIFEST.json")};
+        r.imageCount = 3;
+        r.otherCount = 2;
+        r.fileResults[3].relativePath =
+            QStringLiteral("PRIVATE/M4ROOT/CLIP/SUBFOLDER_WITH_A_LONG_NAME/ANOTHER_LEVEL/C0004_with_a_long_clip_name.MP4");
+        r.failedFiles[1] = QStringLiteral("PRIVATE/M4ROOT/CLIP/SUBFOLDER_WITH_A_LONG_NAME/ANOTHER_LEVEL/DEEPER/"
+                                          "C0099_with_a_name_far_longer_than_one_line_of_the_page_can_hold.MXF");
+        r.version = QStringLiteral("1.4.0 (build 20260305.1)");
+        const QString pdf = write(r);
+        const PdfTools::Layout layout = PdfTools::layout(pdf);
+        ASSERT_GE(layout.pages.size(), 2);
+        ASSERT_FALSE(layout.words.isEmpty());
+
+        constexpr double kTolerance = 0.5;
+        const double left = Generator::kMargin - kTolerance;
+        const double right = Generator::kPageWidth - Generator::kMargin + kTolerance;
+        for (const PdfTools::Word& word : layout.words) {
+            const QSizeF page = layout.pages.at(word.page - 1);
+            const std::string where = word.text.toStdString() + " on page " + std::to_string(word.page);
+            EXPECT_GE(word.box.left(), left) << where;
+            EXPECT_LE(word.box.right(), right) << where;
+            EXPECT_GE(word.box.top(), Generator::kMargin - 2 * kTolerance - 8) << where;
+            EXPECT_LE(word.box.bottom(), page.height() - 10) << where;
+        }
+        for (qsizetype i = 0; i < layout.words.size(); ++i) {
+            for (qsizetype j = i + 1; j < layout.words.size(); ++j) {
+                const PdfTools::Word& a = layout.words.at(i);
+                const PdfTools::Word& b = layout.words.at(j);
+                if (a.page != b.page) continue;
+                const QRectF both = a.box.intersected(b.box);
+                EXPECT_FALSE(both.width() > kTolerance && both.height() > kTolerance)
+                    << a.text.toStdString() << " and " << b.text.toStdString() << " overlap on page " << a.page << ": "
+                    << box(a.box) << " and " << box(b.box);
+            }
+        }
+        // Nothing was lost to the fitting: the title, the whole destination
+        // and the long failed name read back (wrapped lines joined).
+        const QString text = PdfTools::text(pdf).simplified().remove(QLatin1Char(' '));
+        for (const QString& whole : {L10n::pdfTitle(), r.destinationPath, r.failedFiles[1], r.sourceName})
+            EXPECT_TRUE(text.contains(QString(whole).remove(QLatin1Char(' ')))) << whole.toStdString();
+    }
+}
+
+TEST(PDFReportGeneratorLayout, FooterPartsNeverMeet) {
+    using G = PDFReportGenerator;
+    const struct {
+        double credit, stamp;
+    } cases[] = {{100, 100}, {300, 140}, {360, 140}, {480, 200}};
+    for (const auto& c : cases) {
+        const G::FooterLayout at = G::footerLayout(c.credit, c.stamp);
+        SCOPED_TRACE(std::to_string(c.credit) + " beside " + std::to_string(c.stamp));
+        EXPECT_DOUBLE_EQ(at.stampX + c.stamp, G::kPageWidth - G::kMargin);  // at the right margin
+        EXPECT_GE(at.creditX, G::kMargin);
+        const bool sameLine = at.creditY == at.stampY;
+        if (sameLine) {
+            EXPECT_LT(at.creditX + c.credit, at.stampX);
+        }
+        // Centred whenever that leaves the two apart.
+        if ((G::kPageWidth + c.credit) / 2 + 12 <= at.stampX) {
+            EXPECT_DOUBLE_EQ(at.creditX, (G::kPageWidth - c.credit) / 2);
+        }
+    }
+    EXPECT_GT(G::footerLayout(480, 200).stampY, G::footerLayout(480, 200).creditY);
 }
 
 TEST(PDFReportGeneratorNames, DurationsAndFileNames) {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QFileInfo>
+#include <QList>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QString>
+#include <QTextDocumentFragment>
 
 // poppler-utils, run by absolute path: the text and page count of a PDF as a
 // reader sees them.
@@ -33,6 +37,38 @@ inline int pageCount(const QString& pdf) {
     const QString info = run(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
     const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// One word as pdftotext -bbox places it: its page (1-based), its box in
+// points from the page's top-left corner, and its text.
+struct Word {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+struct Layout {
+    QList<QSizeF> pages;  // each page's size in points
+    QList<Word> words;
+};
+
+inline Layout layout(const QString& pdf) {
+    const QString html = run(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    Layout out;
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">(.*?)</word>)re"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            out.pages << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
+        out.words << Word{int(out.pages.size()), QRectF(topLeft, bottomRight),
+                          QTextDocumentFragment::fromHtml(m.captured(7)).toPlainText()};
+    }
+    return out;
 }
 
 }  // namespace PdfTools

@@ -114,6 +114,8 @@ uint ideographOfRadical(uint radical) {
 }  // namespace
 
 // The page being drawn: top-left origin, y downward, one unit one point.
+// Nothing drawn through it crosses the right margin: a text too long for its
+// room is wrapped, shrunk or cut in the middle, as the caller asks.
 class PDFReportGenerator::Page {
 public:
     explicit Page(QPdfWriter* writer) : m_writer(writer), m_painter(writer) {}
@@ -121,17 +123,69 @@ public:
     void newPage() { m_writer->newPage(); }
     void end() { m_painter.end(); }
 
-    // One upright line whose box has its top-left corner at (x, y).
-    QSizeF text(const QString& text, double x, double y, const QFont& f, const QColor& color = kBlack) {
-        const QString shown = PDFReportGenerator::printable(text);
+    // One upright line whose box has its top-left corner at (x, y), cut in the
+    // middle to `room` (by default up to the right margin).
+    QSizeF text(const QString& text, double x, double y, const QFont& f, const QColor& color = kBlack,
+                double room = -1) {
+        const QFontMetricsF metrics(f, m_writer);
+        if (room < 0) room = roomFrom(x);
+        QString shown = PDFReportGenerator::printable(text);
+        if (metrics.horizontalAdvance(shown) > room) shown = metrics.elidedText(shown, Qt::ElideMiddle, room);
         m_painter.setFont(f);
         m_painter.setPen(color);
-        const QFontMetricsF metrics(f, m_writer);
         m_painter.drawText(QPointF(x, y + metrics.ascent()), shown);
         return {metrics.horizontalAdvance(shown), metrics.height()};
     }
+    // One line in `f` or, when it is too wide for the room up to the right
+    // margin, in the largest smaller size that fits (down to `smallest`).
+    QSizeF shrunkText(const QString& text, double x, double y, QFont f, const QColor& color, double smallest) {
+        f.setPointSizeF(fittedPointSize(text, f, roomFrom(x), smallest));
+        return this->text(text, x, y, f, color);
+    }
+    // The text over as many lines as it needs within the room up to the right
+    // margin; returns how far below y the last line starts. Lines stand one
+    // and a half sizes apart: the Chinese face is taller than the Latin one.
+    double wrappedText(const QString& text, double x, double y, const QFont& f, const QColor& color) {
+        const double step = 1.5 * f.pointSizeF();
+        const QStringList lines = wrap(text, f, roomFrom(x));
+        for (int i = 0; i < lines.size(); ++i) this->text(lines.at(i), x, y + i * step, f, color);
+        return (lines.size() - 1) * step;
+    }
     double width(const QString& text, const QFont& f) const {
         return QFontMetricsF(f, m_writer).horizontalAdvance(PDFReportGenerator::printable(text));
+    }
+    // The point size at which `text` fits `room`: the font's own when it does,
+    // else the largest smaller one, never below `smallest`.
+    double fittedPointSize(const QString& text, QFont f, double room, double smallest) const {
+        double size = f.pointSizeF();
+        while (size > smallest && width(text, f) > room) {
+            size = std::max(smallest, size - 0.5);
+            f.setPointSizeF(size);
+        }
+        return size;
+    }
+    // Lines no wider than `room`, broken after a blank, slash, underscore or
+    // hyphen where one falls in the second half of a line, else anywhere.
+    QStringList wrap(const QString& text, const QFont& f, double room) const {
+        const QFontMetricsF metrics(f, m_writer);
+        QStringList lines;
+        QString rest = PDFReportGenerator::printable(text);
+        while (rest.size() > 1 && metrics.horizontalAdvance(rest) > room) {
+            qsizetype fit = 1;
+            while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= room) ++fit;
+            qsizetype cut = fit;
+            for (qsizetype i = fit; i > fit / 2; --i) {
+                if (QStringView(u" /_-").contains(rest.at(i - 1))) {
+                    cut = i;
+                    break;
+                }
+            }
+            if (cut > 1 && rest.at(cut - 1).isHighSurrogate()) --cut;  // never half a character
+            lines << rest.left(cut).trimmed();
+            rest = rest.mid(cut).trimmed();
+        }
+        lines << rest;
+        return lines;
     }
     void line(double y, bool dashed = false) {
         QPen pen(kLightGray, 0.5);
@@ -139,12 +193,20 @@ public:
         m_painter.setPen(pen);
         m_painter.drawLine(QPointF(kMargin, y), QPointF(kMargin + kContentWidth, y));
     }
-    void infoRow(const QString& label, const QString& value, double y, const QColor& valueColor = kBlack) {
-        text(label, kMargin, y, font(10, QFont::Medium), kGray);
-        text(value, kMargin + 120, y, font(10), valueColor);
+    // A label and its value; the label shrinks to its column, the value wraps
+    // within the rest of the line. Returns the height the value took beyond
+    // its first line, for the caller to add to its step.
+    double infoRow(const QString& label, const QString& value, double y, const QColor& valueColor = kBlack) {
+        constexpr double kLabelRoom = kValueColumn - 6;
+        const QFont labelFont = font(10, QFont::Medium);
+        text(label, kMargin, y, font(fittedPointSize(label, labelFont, kLabelRoom, 7), QFont::Medium), kGray, kLabelRoom);
+        return wrappedText(value, kMargin + kValueColumn, y, font(10), valueColor);
     }
 
 private:
+    static constexpr double kValueColumn = 120;
+    static double roomFrom(double x) { return std::max(1.0, kMargin + kContentWidth - x); }
+
     QPdfWriter* m_writer;
     QPainter m_painter;
 };
@@ -272,6 +334,10 @@ QByteArray PDFReportGenerator::render(const DeliveryReport& report) {
         }
         if (report.fileCount > report.fileResults.size() && !report.fileResults.isEmpty()) {
             // The stored report keeps a bounded list; the manifests list every file.
+            if (y > kRowBreakY) {
+                page.newPage();
+                y = kContinuationTop;
+            }
             page.text(L10n::logAndMoreN(clampToInt(report.fileCount - report.fileResults.size())), kMargin, y,
                       font(8), kGray);
             y += 12;
@@ -290,7 +356,8 @@ QByteArray PDFReportGenerator::render(const DeliveryReport& report) {
 }
 
 double PDFReportGenerator::drawHeader(Page& page, const DeliveryReport& report) {
-    const QSizeF title = page.text(L10n::pdfTitle(), kMargin, kMargin, font(28, QFont::Bold), kTitleColor);
+    // A title longer than the line (the English one is) is set smaller.
+    const QSizeF title = page.shrunkText(L10n::pdfTitle(), kMargin, kMargin, font(28, QFont::Bold), kTitleColor, 16);
     double y = kMargin + title.height() + 8;
     page.line(y);
     y += 16;
@@ -307,8 +374,7 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     page.text(L10n::pdfCopyOverview(), kMargin, y, font(16, QFont::Bold));
     y += 28;
     auto row = [&](const QString& label, const QString& value, const QColor& color = kBlack) {
-        page.infoRow(label, value, y, color);
-        y += 22;
+        y += 22 + page.infoRow(label, value, y, color);
     };
     row(L10n::pdfStorageCard(), report.sourceName);
     if (report.projectName && !report.projectName->isEmpty()) row(L10n::pdfProjectName(), *report.projectName);
@@ -333,7 +399,7 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     const QString note = report.manifestFiles.isEmpty()
                              ? L10n::pdfManifestNote()
                              : L10n::pdfManifestNoteFiles(report.manifestFiles.join(QStringLiteral(", ")));
-    page.text(note, kMargin, y, font(8), kLightGray);
+    y += page.wrappedText(note, kMargin, y, font(8), kLightGray);
     return y + 14;
 }
 
@@ -347,11 +413,10 @@ double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryRe
         if (count <= 0) return;
         // A stored report knows no sizes per media type: an unknown size is
         // left out rather than shown as "Zero KB" beside gigabytes of footage.
-        page.infoRow(label,
-                     size > 0 ? L10n::pdfMediaCountWithSize(clampToInt(count), bytes(size))
-                              : L10n::pdfNFiles(clampToInt(count)),
-                     y);
-        y += 20;
+        y += 20 + page.infoRow(label,
+                               size > 0 ? L10n::pdfMediaCountWithSize(clampToInt(count), bytes(size))
+                                        : L10n::pdfNFiles(clampToInt(count)),
+                               y);
     };
     row(L10n::pdfImageLabel(), report.imageCount, report.imageTotalSize);
     row(L10n::pdfVideoLabel(), report.videoCount, report.videoTotalSize);
@@ -390,9 +455,9 @@ double PDFReportGenerator::drawFileListHeader(Page& page, double y) {
     page.text(L10n::pdfFileDetail(), kMargin, y, font(16, QFont::Bold));
     y += 26;
     const QFont head = font(9, QFont::Medium);
-    page.text(L10n::pdfFilePath(), kMargin, y, head, kGray);
-    page.text(QStringLiteral("SHA-256"), kMargin + 0.46 * kContentWidth, y, head, kGray);
-    page.text(QStringLiteral("MD5"), kMargin + 0.66 * kContentWidth, y, head, kGray);
+    page.text(L10n::pdfFilePath(), kMargin, y, head, kGray, columnRoom(0));
+    page.text(QStringLiteral("SHA-256"), kMargin + 0.46 * kContentWidth, y, head, kGray, columnRoom(1));
+    page.text(QStringLiteral("MD5"), kMargin + 0.66 * kContentWidth, y, head, kGray, columnRoom(2));
     page.text(L10n::pdfStatus(), kMargin + 0.86 * kContentWidth, y, head, kGray);
     page.line(y + 16, true);
     return y + 24;
@@ -400,10 +465,13 @@ double PDFReportGenerator::drawFileListHeader(Page& page, double y) {
 
 double PDFReportGenerator::drawFileRow(Page& page, const FileVerifyResult& result, double y) {
     const QFont mono = font(8, QFont::Normal, true);
-    page.text(result.relativePath, kMargin, y, font(8), kDarkGray);
+    // A path longer than its column is cut in the middle, keeping the card's
+    // top folder and the file's name; the manifests list it whole.
+    page.text(result.relativePath, kMargin, y, font(8), kDarkGray, columnRoom(0));
     page.text(result.sourceSHA256.left(12), kMargin + 0.46 * kContentWidth, y, mono,
-              result.sha256Passed ? kDarkGray : kRed);
-    page.text(result.sourceMD5.left(8), kMargin + 0.66 * kContentWidth, y, mono, result.md5Passed ? kDarkGray : kRed);
+              result.sha256Passed ? kDarkGray : kRed, columnRoom(1));
+    page.text(result.sourceMD5.left(8), kMargin + 0.66 * kContentWidth, y, mono, result.md5Passed ? kDarkGray : kRed,
+              columnRoom(2));
     const bool passed = result.sha256Passed && result.md5Passed;
     page.text(passed ? QStringLiteral("✅") : QStringLiteral("❌"), kMargin + 0.86 * kContentWidth, y, font(8),
               passed ? kGreen : kRed);
@@ -415,24 +483,55 @@ double PDFReportGenerator::drawFailedFiles(Page& page, double y, const DeliveryR
     y += 12;
     page.text(L10n::pdfVerificationFailedFilesLabel(), kMargin, y, font(14, QFont::Bold), kRed);
     y += 22;
-    // Every failed file is listed: the list goes on over as many pages as it needs.
+    // Every failed file is listed, each name whole: a long one wraps under
+    // itself, and the list goes on over as many pages as it needs.
+    const QFont f = font(9);
+    const QString bullet = QStringLiteral("• ");
+    const double nameX = kMargin + 10 + page.width(bullet, f);
     for (const QString& name : report.failedFiles) {
-        if (y + kFailedRowStep > kRowBreakY) {
-            page.newPage();
-            y = kContinuationTop;
+        const QStringList lines = page.wrap(name, f, kMargin + kContentWidth - nameX);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (y + kFailedRowStep > kRowBreakY) {
+                page.newPage();
+                y = kContinuationTop;
+            }
+            if (i == 0) page.text(bullet, kMargin + 10, y, f, kRed);
+            page.text(lines.at(i), nameX, y, f, kRed);
+            y += kFailedRowStep;
         }
-        page.text(QStringLiteral("• ") + name, kMargin + 10, y, font(9), kRed);
-        y += kFailedRowStep;
     }
     return y;
 }
 
 void PDFReportGenerator::drawFooter(Page& page, const DeliveryReport& report) {
     const QFont small = font(8);
-    const double y = kPageHeight - kMargin + 10;
-    const QString left = L10n::pdfFooterWithVersion(report.version);
-    page.text(left, (kPageWidth - page.width(left, small)) / 2, y, small, kLightGray);
+    const QString credit = L10n::pdfFooterWithVersion(report.version);
     const QString stamp =
         L10n::pdfGeneratedTimeLabel(report.date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    page.text(stamp, kPageWidth - kMargin - page.width(stamp, small), y, small, kLightGray);
+    const FooterLayout at = footerLayout(page.width(credit, small), page.width(stamp, small));
+    page.text(credit, at.creditX, at.creditY, small, kLightGray);
+    page.text(stamp, at.stampX, at.stampY, small, kLightGray);
+}
+
+double PDFReportGenerator::columnRoom(int column) {
+    // The file table's columns start at these shares of the content width;
+    // each cell keeps a small gap before the next column.
+    static constexpr double kStarts[] = {0, 0.46, 0.66, 0.86, 1};
+    constexpr double kGap = 6;
+    return (kStarts[column + 1] - kStarts[column]) * kContentWidth - kGap;
+}
+
+PDFReportGenerator::FooterLayout PDFReportGenerator::footerLayout(double creditWidth, double stampWidth) {
+    // The credit stands centred and the stamp at the right margin while they
+    // keep a gap; else the credit moves to the left margin, and when even
+    // then they would meet, the stamp takes the line below.
+    constexpr double kGap = 12;
+    constexpr double kLineStep = 11;
+    FooterLayout at;
+    at.creditY = at.stampY = kFooterY;
+    at.stampX = kPageWidth - kMargin - stampWidth;
+    at.creditX = (kPageWidth - creditWidth) / 2;
+    if (at.creditX + creditWidth + kGap > at.stampX) at.creditX = kMargin;
+    if (at.creditX + creditWidth + kGap > at.stampX) at.stampY = kFooterY + kLineStep;
+    return at;
 }

@@ -66,6 +66,21 @@ public:
     static constexpr double kContinuationTop = 70;
     static constexpr double kFailedBlockBreakY = kPageHeight - 120;
     static constexpr double kFailedRowStep = 14;
+    static constexpr double kFooterY = kPageHeight - kMargin + 10;
+
+    // Where the footer's two texts start, in points.
+    struct FooterLayout {
+        double creditX = 0;
+        double creditY = 0;
+        double stampX = 0;
+        double stampY = 0;
+    };
+    // The footer's credit (centred when it can be) and its time stamp (at the
+    // right margin), never overlapping however wide either is.
+    static FooterLayout footerLayout(double creditWidth, double stampWidth);
+    // The width a cell of the file table's column (0 path, 1 SHA-256, 2 MD5,
+    // 3 status) may take.
+    static double columnRoom(int column);
 
     // Writes the report into the private per-user folder for temporary files
     // and returns the file's path; none when it could not be written.
