@@ -3,6 +3,7 @@
 #include "app/CommandBus.h"
 #include "app/ContentView.h"
 #include "app/HeaderBar.h"
+#include "app/QtTranslations.h"
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
 #include "platform/BuildInfo.h"
@@ -26,25 +27,7 @@ ImageVoviCopierApp::ImageVoviCopierApp(ContentView* content, QWidget* parent)
     setMinimumSize(920, 580);
     resize(1200, 640);
 
-    // The key names belong to the labels only: no shortcut is attached, so
-    // the destination picker's own start shortcut stays the one that acts.
-    QMenu* copy = menuBar()->addMenu(QStringLiteral("Copy"));
-    copy->setObjectName(QStringLiteral("copyMenu"));
-    auto addPost = [copy](const QString& objectName, const QString& label, const QString& notification) {
-        QAction* action = copy->addAction(label);
-        action->setObjectName(objectName);
-        QObject::connect(action, &QAction::triggered, action, [notification] { CommandBus::instance().post(notification); });
-    };
-    addPost(QStringLiteral("startCopyAction"), QStringLiteral("Start Copy Ctrl+K"), AppNotification::startCopy);
-    addPost(QStringLiteral("batchCopyAction"), QStringLiteral("Batch Copy Ctrl+B"), AppNotification::startBatchCopy);
-    copy->addSeparator();
-    addPost(QStringLiteral("cancelCopyAction"), QStringLiteral("Cancel Copy Ctrl+."), AppNotification::cancelCopy);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("helpMenu"));
-    QAction* helpAction = help->addAction(QStringLiteral("Vovi Redoroz Help"));
-    helpAction->setObjectName(QStringLiteral("productPageAction"));
-    connect(helpAction, &QAction::triggered, this, &HeaderBar::openProductPage);
+    buildMenus();
 
     connect(m_content, &ContentView::stateChanged, this, [this] {
         if (m_closeWhenIdle && !m_content->isCopying()) {
@@ -54,7 +37,58 @@ ImageVoviCopierApp::ImageVoviCopierApp(ContentView* content, QWidget* parent)
     });
 }
 
-void ImageVoviCopierApp::retranslate() { setWindowTitle(L10n::contentAppTitle()); }
+void ImageVoviCopierApp::buildMenus() {
+    // The keys are the items' own shortcuts, shown by the menu beside the
+    // label; each does what its item does.
+    m_copyMenu = menuBar()->addMenu(QString());
+    m_copyMenu->setObjectName(QStringLiteral("copyMenu"));
+    auto addPost = [this](const QString& objectName, const QKeySequence& keys, const QString& notification) {
+        QAction* action = m_copyMenu->addAction(QString());
+        action->setObjectName(objectName);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, action, [notification] { CommandBus::instance().post(notification); });
+        return action;
+    };
+    m_startAction = addPost(QStringLiteral("startCopyAction"), QKeySequence(Qt::CTRL | Qt::Key_K), AppNotification::startCopy);
+    m_batchAction =
+        addPost(QStringLiteral("batchCopyAction"), QKeySequence(Qt::CTRL | Qt::Key_B), AppNotification::startBatchCopy);
+    m_copyMenu->addSeparator();
+    m_cancelAction =
+        addPost(QStringLiteral("cancelCopyAction"), QKeySequence(Qt::CTRL | Qt::Key_Period), AppNotification::cancelCopy);
+    m_copyMenu->addSeparator();
+    // Quitting closes the window, which asks first while a copy runs.
+    m_quitAction = m_copyMenu->addAction(QString());
+    m_quitAction->setObjectName(QStringLiteral("quitAction"));
+    // The desktop's own quit keys, and Ctrl+Q always: a desktop whose theme
+    // names none would otherwise leave Quit without a key.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q))) quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quitAction->setShortcuts(quitKeys);
+    m_quitAction->setMenuRole(QAction::QuitRole);
+    connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+
+    m_helpMenu = menuBar()->addMenu(QString());
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_productPageAction = m_helpMenu->addAction(QString());
+    m_productPageAction->setObjectName(QStringLiteral("productPageAction"));
+    connect(m_productPageAction, &QAction::triggered, this, &HeaderBar::openProductPage);
+    retranslateMenus();
+}
+
+void ImageVoviCopierApp::retranslateMenus() {
+    m_copyMenu->setTitle(L10n::menuCopy());
+    m_startAction->setText(L10n::copyStart());
+    m_batchAction->setText(L10n::batchCopy());
+    m_cancelAction->setText(L10n::menuCancelCopy());
+    m_quitAction->setText(L10n::menuQuit());
+    m_helpMenu->setTitle(L10n::contentHelp());
+    m_productPageAction->setText(L10n::menuProductHelp());
+}
+
+void ImageVoviCopierApp::retranslate() {
+    setWindowTitle(L10n::contentAppTitle());
+    retranslateMenus();
+}
 
 void ImageVoviCopierApp::closeEvent(QCloseEvent* event) {
     // A running copy is never killed silently with the window.
@@ -113,6 +147,7 @@ int runApplication(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme(BuildInfo::desktopEntryName()));
     // Every view and the engine then see one default per setting.
     EngineSettings::registerDefaults(SettingsStore::standard());
+    QtTranslations::apply();
     AppDelegate delegate;
     ImageVoviCopierApp window;
     window.show();

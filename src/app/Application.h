@@ -3,13 +3,16 @@
 #include <QMainWindow>
 
 class ContentView;
+class QAction;
+class QMenu;
 
 // Starts the application: builds the window and runs the event loop.
 int runApplication(int argc, char** argv);
 
 // The application's only window: the main view, the "Copy" menu (its items
-// post the application notifications; the key names are part of the labels
-// only) and Help. Closing it while a copy runs asks first.
+// post the application notifications from their own shortcuts too, and Quit
+// closes the window) and Help. Closing or quitting while a copy runs asks
+// first.
 class ImageVoviCopierApp : public QMainWindow {
     Q_OBJECT
 public:
@@ -21,8 +24,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildMenus();
+    void retranslateMenus();
     void askToCancelRunningCopy();
     ContentView* m_content;
+    QMenu* m_copyMenu = nullptr;
+    QAction* m_startAction = nullptr;
+    QAction* m_batchAction = nullptr;
+    QAction* m_cancelAction = nullptr;
+    QAction* m_quitAction = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QAction* m_productPageAction = nullptr;
     bool m_closeWhenIdle = false;
 };
 

@@ -1,11 +1,22 @@
 #include "l10n/L10n.h"
 
+#include "platform/ByteFormatter.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 
 namespace {
 
 const QString kAppLanguageKey = QStringLiteral("appLanguage");
+
+ByteFormatter::Words byteWords() { return {L10n::bytesZero(), L10n::bytesOneSuffix(), L10n::bytesManySuffix()}; }
+
+// Byte counts are formatted a layer below the tables and take their words
+// from here. Every program that shows a text links this file, so each one
+// formats its byte counts in the language of its texts.
+[[maybe_unused]] const bool kByteWordsInstalled = [] {
+    ByteFormatter::setWordsSource(&byteWords);
+    return true;
+}();
 
 }  // namespace
 

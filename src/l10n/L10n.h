@@ -47,6 +47,16 @@ public:
     static QString batchCopy();
     static QString batchCompleted();
 
+    // Byte counts: the words around the number (the units KB, MB … stay as
+    // they are), and the kinds of volume (L10n_Common.cpp)
+    static QString bytesZero();
+    static QString bytesOneSuffix();
+    static QString bytesManySuffix();
+    static QString volumeKindMemoryCard();
+    static QString volumeKindNetworkDrive();
+    static QString volumeKindInternalDrive();
+    static QString volumeKindExternalDrive();
+
     // Verification settings
     static QString verification();
     static QString quickVerify();
@@ -346,6 +356,12 @@ public:
     static QString contentCheckingSpace();
     static QString contentBatchCardsSummary(int count, const QString& names);
     static QString contentBatchNeedsCheck(int failedCards, int count);
+    // The menu bar beyond the shared words: the "Copy" menu, its cancel and
+    // quit items, and the product page under "Help" (L10n_Shell.cpp)
+    static QString menuCopy();
+    static QString menuCancelCopy();
+    static QString menuQuit();
+    static QString menuProductHelp();
 
     // ===== PDF delivery report (L10n_PdfReport.cpp) =====
     // Document properties

@@ -229,7 +229,7 @@ QString L10n::aboutVersion100() {
 }
 
 QString L10n::aboutMadeWithLove() {
-    return localized(QStringLiteral("Made with ❤️  in China"),
+    return localized(QStringLiteral("在中国用 ❤️  打造"),
                      QStringLiteral("Made with ❤️  in China"));
 }
 
@@ -239,6 +239,6 @@ QString L10n::aboutTechValue5() {
 }
 
 QString L10n::aboutCopyright() {
-    // One line for both languages.
-    return QStringLiteral("© 2026 Vovi. All rights reserved.");
+    return localized(QStringLiteral("© 2026 Vovi。保留所有权利。"),
+                     QStringLiteral("© 2026 Vovi. All rights reserved."));
 }

@@ -135,3 +135,38 @@ QString L10n::bothVerifyDesc() {
     return localized(QStringLiteral("双重校验 — SHA-256 + MD5 同时计算，业界最高标准"),
                      QStringLiteral("Dual verify — SHA-256 + MD5 simultaneously, industry highest standard"));
 }
+
+QString L10n::bytesZero() {
+    return localized(QStringLiteral("零 KB"),
+                     QStringLiteral("Zero KB"));
+}
+
+QString L10n::bytesOneSuffix() {
+    return localized(QStringLiteral(" 字节"),
+                     QStringLiteral(" byte"));
+}
+
+QString L10n::bytesManySuffix() {
+    return localized(QStringLiteral(" 字节"),
+                     QStringLiteral(" bytes"));
+}
+
+QString L10n::volumeKindMemoryCard() {
+    return localized(QStringLiteral("存储卡"),
+                     QStringLiteral("Memory Card"));
+}
+
+QString L10n::volumeKindNetworkDrive() {
+    return localized(QStringLiteral("网络驱动器"),
+                     QStringLiteral("Network Drive"));
+}
+
+QString L10n::volumeKindInternalDrive() {
+    return localized(QStringLiteral("内置磁盘"),
+                     QStringLiteral("Internal Drive"));
+}
+
+QString L10n::volumeKindExternalDrive() {
+    return localized(QStringLiteral("外置磁盘"),
+                     QStringLiteral("External Drive"));
+}

@@ -33,3 +33,23 @@ QString L10n::contentBatchNeedsCheck(int failedCards, int count) {
                   QStringLiteral("{1} of {2} cards had files fail verification, re-copy recommended"),
                   {QString::number(failedCards), QString::number(count)});
 }
+
+QString L10n::menuCopy() {
+    return localized(QStringLiteral("拷贝"),
+                     QStringLiteral("Copy"));
+}
+
+QString L10n::menuCancelCopy() {
+    return localized(QStringLiteral("取消拷贝"),
+                     QStringLiteral("Cancel Copy"));
+}
+
+QString L10n::menuQuit() {
+    return localized(QStringLiteral("退出"),
+                     QStringLiteral("Quit"));
+}
+
+QString L10n::menuProductHelp() {
+    return localized(QStringLiteral("Vovi Redoroz 帮助"),
+                     QStringLiteral("Vovi Redoroz Help"));
+}

@@ -1,5 +1,7 @@
 #include "model/VolumeIconKind.h"
 
+#include "l10n/L10n.h"
+
 namespace VolumeIconKinds {
 
 QString symbolName(VolumeIconKind kind) {
@@ -24,10 +26,10 @@ QString bgColorName(VolumeIconKind kind) {
 
 QString label(VolumeIconKind kind) {
     switch (kind) {
-    case VolumeIconKind::memoryCard: return QStringLiteral("Memory Card");
-    case VolumeIconKind::networkDrive: return QStringLiteral("Network Drive");
-    case VolumeIconKind::internalDrive: return QStringLiteral("Internal Drive");
-    case VolumeIconKind::externalDrive: return QStringLiteral("External Drive");
+    case VolumeIconKind::memoryCard: return L10n::volumeKindMemoryCard();
+    case VolumeIconKind::networkDrive: return L10n::volumeKindNetworkDrive();
+    case VolumeIconKind::internalDrive: return L10n::volumeKindInternalDrive();
+    case VolumeIconKind::externalDrive: return L10n::volumeKindExternalDrive();
     }
     return {};
 }

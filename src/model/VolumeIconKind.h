@@ -13,7 +13,7 @@ QString symbolName(VolumeIconKind kind);
 // Name of the background colour: "red", "blue", "secondaryLabel" (follows the
 // light or dark appearance) or "orange". Views turn it into a colour.
 QString bgColorName(VolumeIconKind kind);
-// English in every language.
+// In the interface language ("Memory Card", "存储卡" …).
 QString label(VolumeIconKind kind);
 // Names of the images shipped with the application, in lookup order.
 QStringList imageNames(VolumeIconKind kind);

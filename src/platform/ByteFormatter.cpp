@@ -3,11 +3,21 @@
 #include <QLocale>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace ByteFormatter {
 namespace {
+
+// Constant-initialised, so a source installed while other files' statics are
+// being set up is never overwritten afterwards.
+constinit std::atomic<WordsSource> g_wordsSource{nullptr};
+
+Words words() {
+    if (const WordsSource source = g_wordsSource.load(std::memory_order_acquire)) return source();
+    return {QStringLiteral("Zero KB"), QStringLiteral(" byte"), QStringLiteral(" bytes")};
+}
 
 // Fraction digits grow with the unit, as a file manager shows them: whole KB,
 // one decimal for MB, two for GB and above. Trailing zeros are dropped.
@@ -22,14 +32,16 @@ QString number(double value, int decimals) {
 
 }  // namespace
 
+void setWordsSource(WordsSource source) { g_wordsSource.store(source, std::memory_order_release); }
+
 QString format(qint64 bytes) {
-    if (bytes == 0) return QStringLiteral("Zero KB");
+    if (bytes == 0) return words().zero;
     const bool negative = bytes < 0;
     const double magnitude = std::fabs(double(bytes));
     const QString sign = negative ? QStringLiteral("-") : QString();
     if (magnitude < 1000.0) {
-        return sign + QString::number(qint64(magnitude)) +
-               (magnitude == 1.0 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+        const Words w = words();
+        return sign + QString::number(qint64(magnitude)) + (magnitude == 1.0 ? w.oneByteSuffix : w.bytesSuffix);
     }
     static const std::array<const char*, 6> units{"KB", "MB", "GB", "TB", "PB", "EB"};
     static const std::array<int, 6> decimals{0, 1, 2, 2, 2, 2};

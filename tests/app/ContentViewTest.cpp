@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -441,22 +442,95 @@ TEST(WindowLogic, BatchTotalsAndHints) {
     L10n::setCurrent(AppLanguage::system);
 }
 
-TEST(MainWindow, CopyMenuPostsWithoutKeyEquivalents) {
+// The Copy menu's keys are the items' own shortcuts, shown by the menu and
+// not pasted into the labels, and each item posts its notification.
+TEST(MainWindow, CopyMenuItemsCarryTheirKeysAndPost) {
     TempHome home;
+    L10n::setCurrent(AppLanguage::english);
     auto* content = new ContentView(std::make_unique<FakeEngine>(), std::make_unique<FixedVolumeSource>(), nullptr);
     ImageVoviCopierApp window(content);
     EXPECT_EQ(window.size(), QSize(1200, 640));
-    QStringList posted;
-    auto connection = QObject::connect(&CommandBus::instance(), &CommandBus::posted, [&](const QString& n) { posted.append(n); });
-    for (const char* name : {"startCopyAction", "batchCopyAction", "cancelCopyAction"}) {
-        auto* action = window.findChild<QAction*>(QLatin1String(name));
+    const struct {
+        const char* name;
+        const char* text;
+        QKeySequence keys;
+        QString notification;
+    } items[] = {
+        {"startCopyAction", "Start Copy", QKeySequence(Qt::CTRL | Qt::Key_K), AppNotification::startCopy},
+        {"batchCopyAction", "Batch Copy", QKeySequence(Qt::CTRL | Qt::Key_B), AppNotification::startBatchCopy},
+        {"cancelCopyAction", "Cancel Copy", QKeySequence(Qt::CTRL | Qt::Key_Period), AppNotification::cancelCopy},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.name);
+        auto* action = window.findChild<QAction*>(QLatin1String(item.name));
         ASSERT_NE(action, nullptr);
-        EXPECT_TRUE(action->shortcut().isEmpty());
+        EXPECT_EQ(action->text(), QLatin1String(item.text));
+        EXPECT_EQ(action->shortcut(), item.keys);
+        QStringList posted;
+        auto connection =
+            QObject::connect(&CommandBus::instance(), &CommandBus::posted, [&](const QString& n) { posted.append(n); });
         action->trigger();
+        QObject::disconnect(connection);
+        EXPECT_EQ(posted, QStringList{item.notification});
     }
-    QObject::disconnect(connection);
-    EXPECT_EQ(posted, (QStringList{AppNotification::startCopy, AppNotification::startBatchCopy, AppNotification::cancelCopy}));
-    EXPECT_EQ(window.findChild<QAction*>("startCopyAction")->text(), "Start Copy Ctrl+K");
+    auto* quit = window.findChild<QAction*>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->text(), "Quit");
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("copyMenu"))->title(), "Copy");
+    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("helpMenu"))->title(), "Help");
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// Typed, not chosen from the menu: Ctrl+K and Ctrl+B open the pre-copy
+// confirmation only when a copy could start, Ctrl+. cancels, and Ctrl+Q
+// closes an idle window.
+TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
+    TempHome home;
+    QTemporaryDir dest;
+    L10n::setCurrent(AppLanguage::english);
+    auto engine = std::make_unique<FakeEngine>();
+    FakeEngine* fake = engine.get();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    const VolumeInfo a = card("A001", 1'000);
+    volumes->setVolumes({a});
+    auto* content = new ContentView(std::move(engine), std::move(volumes), nullptr);
+    ImageVoviCopierApp window(content);
+    window.show();
+    auto activate = [&] {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    };
+    ASSERT_TRUE(activate());
+    auto sheet = [&] { return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); };
+
+    for (Qt::Key key : {Qt::Key_K, Qt::Key_B}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        content->setBatchSelectedVolumes({});
+        content->setDestinationURL(dest.path());
+        QTest::keyClick(&window, key, Qt::ControlModifier);
+        EXPECT_EQ(sheet(), nullptr);  // no card selected
+        content->setBatchSelectedVolumes({a.id});
+        content->setDestinationURL({});
+        QTest::keyClick(&window, key, Qt::ControlModifier);
+        EXPECT_EQ(sheet(), nullptr);  // no destination
+        content->setDestinationURL(dest.path());
+        QTest::keyClick(&window, key, Qt::ControlModifier);
+        ASSERT_NE(sheet(), nullptr);
+        EXPECT_TRUE(content->showPreCopyConfirm());
+        QTest::mouseClick(sheet()->findChild<QPushButton*>(QStringLiteral("confirmCancelButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }, 5000));
+        ASSERT_TRUE(activate());
+    }
+    EXPECT_TRUE(fake->requests.isEmpty());  // the keys only open the confirmation
+
+    QTest::keyClick(&window, Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_EQ(fake->cancelAllCalls, 1);
+
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 5000));
+    L10n::setCurrent(AppLanguage::system);
 }
 
 // The application's window over a fake engine, with one card's copy running.
@@ -509,6 +583,22 @@ TEST_F(CopyingWindowTest, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopp
     EXPECT_TRUE(window.isVisible());
     fake->finish({CopyJobStatus::cancelled});
     EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 2000));
+}
+
+// Ctrl+Q during a copy asks, exactly as closing the window does.
+TEST_F(CopyingWindowTest, QuitKeyAsksWhileACopyRuns) {
+    ImageVoviCopierApp& window = *this->window;
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto alert = [&] { return window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }, 5000));
+    EXPECT_TRUE(window.isVisible());
+    QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("keepCopyingButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 5000));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(fake->cancelAllCalls, 0);
+    EXPECT_TRUE(content->isCopying());
 }
 
 TEST_F(CopyingWindowTest, ClosingWhenTheCopyEndedWhileAskingClosesAtOnce) {

@@ -1,5 +1,7 @@
 #include "L10nFixture.h"
+#include "model/VolumeIconKind.h"
 #include "platform/BuildInfo.h"
+#include "platform/ByteFormatter.h"
 
 namespace {
 
@@ -155,6 +157,34 @@ TEST_F(ComposedTexts, MakerAddressesComeFromTheBuildSetting) {
     EXPECT_TRUE(chinese([] { return L10n::pdfFooterWithVersion(u8("1.5.0")); })
                     .endsWith(u8("由 ZavuRovuzod v1.5.0 自动生成 | ") + BuildInfo::serviceBaseUrl()));
     EXPECT_TRUE(chinese([] { return L10n::feedbackEndpointPlaceholder(); }).endsWith(u8("/api/feedback（留空则保存本地）")));
+}
+
+}  // namespace
+
+namespace {
+
+using LocalizedFormats = L10nTest;
+
+// Byte counts and volume kinds are shown in the window's language: the words
+// around the number change, the units and the figures do not.
+TEST_F(LocalizedFormats, ByteCountsAndVolumeKindsFollowTheLanguage) {
+    const struct {
+        qint64 bytes;
+        const char* en;
+        const char* zh;
+    } counts[] = {
+        {0, "Zero KB", "零 KB"},     {1, "1 byte", "1 字节"},         {92, "92 bytes", "92 字节"},
+        {-92, "-92 bytes", "-92 字节"}, {1'500'000, "1.5 MB", "1.5 MB"}, {2'460'000'000, "2.46 GB", "2.46 GB"},
+    };
+    for (const auto& c : counts) {
+        EXPECT_EQ(english([&] { return ByteFormatter::format(c.bytes); }), u8(c.en)) << c.bytes;
+        EXPECT_EQ(chinese([&] { return ByteFormatter::format(c.bytes); }), u8(c.zh)) << c.bytes;
+    }
+    EXPECT_EQ(chinese([] { return ByteFormatter::formatSpeed(0.5); }), u8("零 KB/s"));
+    EXPECT_EQ(english([] { return VolumeIconKinds::label(VolumeIconKind::externalDrive); }), u8("External Drive"));
+    EXPECT_EQ(chinese([] { return VolumeIconKinds::label(VolumeIconKind::externalDrive); }), u8("外置磁盘"));
+    for (VolumeIconKind kind : {VolumeIconKind::memoryCard, VolumeIconKind::networkDrive, VolumeIconKind::internalDrive})
+        EXPECT_NE(english([&] { return VolumeIconKinds::label(kind); }), chinese([&] { return VolumeIconKinds::label(kind); }));
 }
 
 }  // namespace

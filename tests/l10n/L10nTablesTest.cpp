@@ -145,7 +145,8 @@ TEST_F(TextTables, EveryGroupAnswersInBothLanguages) {
         {"aboutTechLabel1", L10n::aboutTechLabel1, false},
         {"aboutTechValue4", L10n::aboutTechValue4, false},
         {"aboutVersion140", L10n::aboutVersion140, false},
-        {"aboutMadeWithLove", L10n::aboutMadeWithLove, true},
+        {"aboutMadeWithLove", L10n::aboutMadeWithLove, false},
+        {"aboutCopyright", L10n::aboutCopyright, false},
     };
     for (const auto& s : samples) {
         const QString en = english(s.text);
@@ -176,7 +177,7 @@ TEST_F(TextTables, BlanksEscapesAndSymbolsSurviveAsWritten) {
         {L10n::conflictAlwaysOverwrite, "Always overwrite", "始终覆盖目标文件"},
         {L10n::conflictAlwaysOverwriteShort, "Always overwrite", "始终覆盖"},
         {L10n::templateManagerDateFormatChinese, "YYYY年MM月DD日", "YYYY年MM月DD日"},
-        {L10n::aboutMadeWithLove, "Made with \u2764\uFE0F  in China", "Made with \u2764\uFE0F  in China"},
+        {L10n::aboutMadeWithLove, "Made with \u2764\uFE0F  in China", "在中国用 \u2764\uFE0F  打造"},
         {L10n::settingsNotificationTestBody, "Notification permission granted ✅", "通知权限已启用 ✅"},
         {L10n::copierMediaFolderImage, "Images", "图片"},
         {L10n::copierMediaFolderVideo, "Videos", "视频"},
@@ -197,8 +198,6 @@ TEST_F(TextTables, BlanksEscapesAndSymbolsSurviveAsWritten) {
     EXPECT_EQ(english([] { return L10n::cleanupMissingCardsWarning(u8("A, B")); }).left(3), u8("\n\n⚠"));
     EXPECT_EQ(chinese(L10n::cleanupShowInFinder), chinese(L10n::cleanupLocateInFinder));
     EXPECT_NE(english(L10n::cleanupShowInFinder), english(L10n::cleanupLocateInFinder));
-    EXPECT_EQ(english(L10n::aboutCopyright), chinese(L10n::aboutCopyright));
-    EXPECT_FALSE(english(L10n::aboutCopyright).isEmpty());
 }
 
 // Texts that named a facility of another desktop now name the Linux one.
