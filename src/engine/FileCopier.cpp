@@ -154,6 +154,7 @@ bool FileCopier::runSingleJob(const JobPtr& job, VerificationMode mode, std::fun
 
 void FileCopier::startJobThread(const JobPtr& job, VerificationMode mode, std::function<void()> done) {
     ++m_runningJobs;
+    job->setVerificationMode(mode);
     CopyJob* key = job.get();
     // Made here, on the GUI thread, before the job thread exists: a cancel
     // that comes after this line is seen by the job, and a later job's start

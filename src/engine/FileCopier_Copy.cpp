@@ -400,6 +400,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
             });
             return;
         }
+        // A file cut short by the cancel did not fail: the job ends cancelled.
+        if (error->isCancellation() && cancel) return;
         Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + error->description);
         std::lock_guard<std::mutex> lock(failedMutex);
         failedInCall << entry.relativePath;

@@ -136,6 +136,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         });
     };
     auto cancelled = [&] { return cancel.load(); };
+    // Every report names the verification asked for, whatever ending the job
+    // reached: its verdict then says how far that got (failed, cancelled …).
+    const FullVerifyAlgorithm algorithm = FolderPattern::currentFullVerifyAlgorithm();
+    const std::optional<FullVerifyAlgorithm> reportAlgorithm =
+        mode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(algorithm) : std::nullopt;
+    ReportExtras extras;
+    auto report = [&] { saveReport(job, mode, reportAlgorithm, extras); };
 
     appendLog(QStringLiteral("🚀 Copy start: ") + name + QStringLiteral(" → ") + destinationRoot);
 
@@ -145,7 +152,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         const QString message = L10n::copierDestNotWritable(destinationRoot);
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(message);
-        saveReport(job, VerificationMode::none, std::nullopt);
+        report();
         return;
     }
     Console::line(QStringLiteral("✅ [Copy] Destination writable"));
@@ -153,7 +160,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         const QString message = L10n::copierBackupNotWritable();
         Console::line(QStringLiteral("❌ [Copy] ") + message + QStringLiteral(": ") + *backupRoot);
         fail(message);
-        saveReport(job, VerificationMode::none, std::nullopt);
+        report();
         return;
     }
 
@@ -178,14 +185,16 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             const QString text = error.description;
             Console::line(QStringLiteral("❌ [Copy] Error: ") + text);
             fail(text);
-            saveReport(job, VerificationMode::none, std::nullopt);
+            report();
             appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + text);
         } else {
-            // Cancelled while a stage failed: the job ends cancelled, never
-            // stuck in the stage it was in.
+            // Cancelled while a stage failed (a file cut short by the cancel):
+            // the job ends cancelled, never stuck in the stage it was in, and
+            // its report keeps what was copied before.
             update([](CopyJob& j) {
                 if (j.status() != CopyJobStatus::cancelled) j.setStatus(CopyJobStatus::cancelled);
             });
+            report();
             appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
         }
         leaveRoot();
@@ -214,7 +223,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
 
     auto cancelledBeforeCopy = [&] {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
-        saveReport(job, VerificationMode::none, std::nullopt);
+        report();
         appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
     };
     if (cancelled()) return cancelledBeforeCopy();
@@ -232,7 +241,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (!checkDestinationSpace(job, totalBytes)) {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::failed); });
         Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
-        saveReport(job, VerificationMode::none, std::nullopt);
+        report();
         return leaveRoot();
     }
     if (backupRoot) {
@@ -240,7 +249,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         if (m_tuning.isNetworkVolume) figures.isLocal = !m_tuning.isNetworkVolume(*backupRoot);
         if (!DestinationChecks::checkSpace(*backupRoot, totalBytes, figures, &FileCopier::appendLog)) {
             fail(L10n::copierBackupDiskFull());
-            saveReport(job, VerificationMode::none, std::nullopt);
+            report();
             return leaveRoot();
         }
     }
@@ -254,7 +263,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             fail(text);
             Console::line(QStringLiteral("❌ [Copy] NAS concurrency lock conflict: ") + text);
             appendLog(QStringLiteral("❌ NAS lock conflict: ") + text);
-            saveReport(job, VerificationMode::none, std::nullopt);
+            report();
             lock.reset();
             return leaveRoot();
         }
@@ -310,18 +319,14 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (m_tuning.afterDestinationCopy) m_tuning.afterDestinationCopy();
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
 
-    ReportExtras extras;
-    auto cancelledAfter = [&](VerificationMode reportMode, std::optional<FullVerifyAlgorithm> algorithm) {
+    auto cancelledAfter = [&] {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
-        saveReport(job, reportMode, algorithm, extras);
+        report();
+        appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
         releaseLock();
         leaveRoot();
     };
-    if (cancelled()) return cancelledAfter(VerificationMode::none, std::nullopt);
-
-    const FullVerifyAlgorithm algorithm = FolderPattern::currentFullVerifyAlgorithm();
-    const std::optional<FullVerifyAlgorithm> reportAlgorithm =
-        full ? std::optional<FullVerifyAlgorithm>(algorithm) : std::nullopt;
+    if (cancelled()) return cancelledAfter();
 
     if (mode != VerificationMode::none) {
         update([](CopyJob& j) {
@@ -334,7 +339,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         else
             verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults,
                                 &cacheHintChecked, cancel, readBack ? &*readBack : nullptr);
-        if (cancelled()) return cancelledAfter(mode, reportAlgorithm);
+        if (cancelled()) return cancelledAfter();
         if (full) {
             const auto [total, errors] = onMain([&] {
                 return std::pair<qint64, qint64>(job->totalFileCount(), job->checksumErrors());
@@ -368,7 +373,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             j.setCopiedFileCount(copiedFiles);
             j.setCopiedBytes(copiedBytes);
         });
-        if (cancelled()) return cancelledAfter(mode, reportAlgorithm);
+        if (cancelled()) return cancelledAfter();
     }
 
     // Every scanned file is accounted for.
@@ -381,7 +386,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
                                 QStringLiteral(", missing %1").arg(total - processed);
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(message);
-        saveReport(job, mode, reportAlgorithm, extras);
+        report();
         appendLog(QStringLiteral("❌ ") + message);
         releaseLock();
         return leaveRoot();
@@ -396,7 +401,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         const QString message = L10n::copierSourceUnreadable(int(unreadable.size()), folders);
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(message);
-        saveReport(job, mode, reportAlgorithm, extras);
+        report();
         appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + message);
         releaseLock();
         return leaveRoot();
@@ -413,7 +418,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // Completed.
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::completed); });
     manifest->removeFromDisk();
-    saveReport(job, mode, reportAlgorithm, extras);
+    report();
     sendCompletionNotification(job, mode != VerificationMode::none);
     const auto [doneCopied, doneTotal, doneErrors] = onMain([&] {
         return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());

@@ -72,6 +72,14 @@ FileVerifyResult hashedResult(const QString& relativePath, const DualHash& sourc
             source.md5 == copy.md5};
 }
 
+// The card file as it was when copied, so a later look at the card can tell
+// whether a file there is the one this result vouches for.
+FileVerifyResult& describingCardFile(FileVerifyResult& result, const FileEntry& entry) {
+    result.sourceSize = entry.size;
+    if (entry.modificationDate) result.sourceModifiedAt = entry.modificationDate->toUTC();
+    return result;
+}
+
 }  // namespace
 
 void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringList& targets, const JobPtr& job,
@@ -87,6 +95,7 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringLi
             const bool same = S_ISREG(info.st_mode) && qint64(info.st_size) == entry.size;
             result = {entry.relativePath, kDash, kDash, kDash, kDash, same, same};
         }
+        describingCardFile(result, entry);
         const bool failed = !result.sha256Passed || !result.md5Passed;
         // Queued without waiting; the hop at the end runs after every result.
         MainThread::post([job, entry, result, failed] {
@@ -186,6 +195,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             else
                 result = hashedResult(entry.relativePath, *source, *copy);
         }
+        describingCardFile(result, entry);
         const bool failed = !result.passed(algorithm);
         {
             std::lock_guard<std::mutex> lock(resultsMutex);

@@ -70,6 +70,12 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.fileResults = job.fileResults();
     report.verificationMode = toRawValue(mode);
     if (algorithm) report.checksumAlgorithm = toRawValue(*algorithm);
+    // What the job really did, stored for every ending.
+    if (!job.errorMessage().isEmpty()) report.errorMessage = job.errorMessage();
+    report.copiedBytes = job.copiedBytes();
+    report.alreadyPresentByRecord = job.alreadyPresentByRecord();
+    report.alreadyPresentByContent = job.alreadyPresentByContent();
+    report.writtenBesideFiles = job.writtenBesideCount();
     return report;
 }
 

@@ -112,6 +112,10 @@ REDOROZ_JOB_SETTER(setValidatedFileCount, m_validatedFileCount, qint64)
 REDOROZ_JOB_SETTER(setFileResults, m_fileResults, const QList<FileVerifyResult>&)
 REDOROZ_JOB_SETTER(setCurrentSourceHash, m_currentSourceHash, const QString&)
 REDOROZ_JOB_SETTER(setCurrentTargetHash, m_currentTargetHash, const QString&)
+REDOROZ_JOB_SETTER(setVerificationMode, m_verificationMode, VerificationMode)
+REDOROZ_JOB_SETTER(setAlreadyPresentByRecord, m_alreadyPresentByRecord, qint64)
+REDOROZ_JOB_SETTER(setAlreadyPresentByContent, m_alreadyPresentByContent, qint64)
+REDOROZ_JOB_SETTER(setWrittenBesideCount, m_writtenBesideCount, qint64)
 
 #undef REDOROZ_JOB_SETTER
 

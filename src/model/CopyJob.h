@@ -3,6 +3,7 @@
 #include "model/ConflictResolution.h"
 #include "model/CopyJobStatus.h"
 #include "model/FileVerifyResult.h"
+#include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
 
 #include <QDateTime>
@@ -73,6 +74,17 @@ public:
     const QList<FileVerifyResult>& fileResults() const { return m_fileResults; }
     const QString& currentSourceHash() const { return m_currentSourceHash; }
     const QString& currentTargetHash() const { return m_currentTargetHash; }
+    // The verification the job was asked for (set when it starts; "none"
+    // before), whether or not the job got as far as verifying.
+    VerificationMode verificationMode() const { return m_verificationMode; }
+    // Files found already at their target and proven to be this card's: by
+    // the card's own resume record, or read back and found equal. They count
+    // in copiedFileCount but add nothing to copiedBytes.
+    qint64 alreadyPresentByRecord() const { return m_alreadyPresentByRecord; }
+    qint64 alreadyPresentByContent() const { return m_alreadyPresentByContent; }
+    // Card files written under a free name beside a different file that held
+    // their name (counted in copiedFileCount as well).
+    qint64 writtenBesideCount() const { return m_writtenBesideCount; }
 
     void setStatus(CopyJobStatus value);
     void setTotalFileCount(qint64 value);
@@ -91,6 +103,10 @@ public:
     void appendFileResult(const FileVerifyResult& value);
     void setCurrentSourceHash(const QString& value);
     void setCurrentTargetHash(const QString& value);
+    void setVerificationMode(VerificationMode value);
+    void setAlreadyPresentByRecord(qint64 value);
+    void setAlreadyPresentByContent(qint64 value);
+    void setWrittenBesideCount(qint64 value);
 
     // Shares of work done; 0 while the totals are 0, never clamped.
     double copyProgress() const;
@@ -141,4 +157,8 @@ private:
     QList<FileVerifyResult> m_fileResults;
     QString m_currentSourceHash;
     QString m_currentTargetHash;
+    VerificationMode m_verificationMode = VerificationMode::none;
+    qint64 m_alreadyPresentByRecord = 0;
+    qint64 m_alreadyPresentByContent = 0;
+    qint64 m_writtenBesideCount = 0;
 };

@@ -34,6 +34,13 @@ protected:
         return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
     }
 
+    // A row's digests and verdict, without the card file it describes.
+    static FileVerifyResult digestsOf(FileVerifyResult result) {
+        result.sourceSize.reset();
+        result.sourceModifiedAt.reset();
+        return result;
+    }
+
     static const FileVerifyResult* resultFor(const QList<FileVerifyResult>& results, const QString& path) {
         for (const FileVerifyResult& result : results)
             if (result.relativePath == path) return &result;
@@ -117,7 +124,9 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
     EXPECT_TRUE(marker().isEmpty());
     ASSERT_EQ(copier->reports().size(), 1);
     EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
-    EXPECT_EQ(copier->reports().first().verificationMode, "none");
+    // The level asked for; the failed status says it was not reached.
+    EXPECT_EQ(copier->reports().first().verificationMode, "quick");
+    EXPECT_EQ(copier->reports().first().errorMessage, std::optional<QString>(job->errorMessage()));
 }
 
 // Another card with the same folder and file names left a part file at the
@@ -240,7 +249,8 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
         EXPECT_EQ(job->totalBytes(), 200'000);
         EXPECT_EQ(job->copiedFileCount(), 0);
         EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
-        EXPECT_EQ(copier->reports().first().verificationMode, "none");
+        EXPECT_EQ(copier->reports().first().verificationMode, "full");
+        EXPECT_EQ(copier->reports().first().errorMessage, std::optional<QString>(c.message));
         // Nothing was written to either root: no card folder, no resume record.
         for (const QString& root : {c.destination, c.backup.value_or(c.destination)}) {
             EXPECT_FALSE(QFileInfo::exists(root + "/A001")) << root.toStdString();
@@ -328,10 +338,12 @@ TEST_F(FileCopierPipelineTest, CopiesMissingOrShortAtVerificationAreFailedRows) 
         EXPECT_EQ(failed, (QStringList{"GONE.MOV", "SHORT.MOV"}));
         const FileVerifyResult* gone = resultFor(job->fileResults(), "GONE.MOV");
         ASSERT_TRUE(gone);
-        EXPECT_EQ(*gone, (FileVerifyResult{"GONE.MOV", dash, "File Missing", dash, "File Missing", false, false}));
+        EXPECT_EQ(digestsOf(*gone),
+                  (FileVerifyResult{"GONE.MOV", dash, "File Missing", dash, "File Missing", false, false}));
+        EXPECT_EQ(gone->sourceSize, std::optional<qint64>(3000));
         const FileVerifyResult* shortCopy = resultFor(job->fileResults(), "SHORT.MOV");
         ASSERT_TRUE(shortCopy);
-        EXPECT_EQ(*shortCopy, c.shortRow);
+        EXPECT_EQ(digestsOf(*shortCopy), c.shortRow);
         const FileVerifyResult* fine = resultFor(job->fileResults(), "FINE.MOV");
         ASSERT_TRUE(fine);
         EXPECT_TRUE(fine->sha256Passed && fine->md5Passed);

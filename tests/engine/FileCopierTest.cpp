@@ -170,7 +170,8 @@ TEST_F(FileCopierTest, EndingsBeforeTheCopy) {
     EXPECT_TRUE(QDir(card()).entryList(QDir::Hidden | QDir::Files).contains("A.MOV"));
     ASSERT_EQ(copier->reports().size(), 1);
     EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
-    EXPECT_EQ(copier->reports().first().verificationMode, "none");
+    EXPECT_EQ(copier->reports().first().verificationMode, "full");
+    EXPECT_EQ(copier->reports().first().errorMessage, std::optional<QString>(job->errorMessage()));
 
     QDir().mkpath(dest());
     job = copy(VerificationMode::full, "A001", dir.filePath("no/backup"));
@@ -238,7 +239,11 @@ TEST_F(FileCopierTest, CancelWhileAStageFailsEndsCancelled) {
     const auto job = copy(VerificationMode::full);
     EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
     EXPECT_EQ(clock.sleeps().size(), 1);  // the back-off woke at the cancel
-    EXPECT_TRUE(copier->reports().isEmpty());
+    // The file cut short by the cancel did not fail; the job's report says cancelled.
+    EXPECT_TRUE(job->failedFiles().isEmpty());
+    ASSERT_EQ(copier->reports().size(), 1);
+    EXPECT_EQ(copier->reports().first().status, CopyJobStatus::cancelled);
+    EXPECT_EQ(copier->reports().first().verificationMode, "full");
 }
 
 // A file at the target is taken for the card's own copy only when its size
