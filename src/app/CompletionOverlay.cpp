@@ -317,7 +317,12 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     auto* clean = new CelebrationButton(QStringLiteral("⌫  ") + L10n::contentCleanCard(), kOrange, m_actions);
     clean->setObjectName(QStringLiteral("cleanCardButton"));
     connect(clean, &QPushButton::clicked, this, [this] {
-        m_window->setLeftPanelMode(LeftPanelMode::cleanup);
+        // This card, scanned afresh: whatever the cleanup pane showed before
+        // belongs to another moment, perhaps another card.
+        if (m_volumeURL)
+            m_window->cleanCard(*m_volumeURL);
+        else
+            m_window->setLeftPanelMode(LeftPanelMode::cleanup);
         m_window->dismissCelebration();
     });
     m_actionsColumn->addWidget(open);

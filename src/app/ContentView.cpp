@@ -19,6 +19,7 @@
 #include "platform/Console.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
+#include "views/cleanup/CleanupView.h"
 #include "views/shared/FolderChooser.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/WheelGuard.h"
@@ -128,6 +129,11 @@ void ContentView::setLeftPanelMode(LeftPanelMode mode) {
     // Cleaning cards and copying them do not mix: choosing cleanup drops the selection.
     if (mode == LeftPanelMode::cleanup) m_batchSelectedVolumes.clear();
     emit stateChanged();
+}
+
+void ContentView::cleanCard(const QString& volumeURL) {
+    setLeftPanelMode(LeftPanelMode::cleanup);
+    if (CleanupView* cleanup = m_panes->cleanupView()) cleanup->cleanCard(volumeURL);
 }
 
 void ContentView::setPanelWidths(double left, double right) {

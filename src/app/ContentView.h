@@ -67,6 +67,9 @@ public:
     void setBatchCardNames(const QHash<QUuid, QString>& names);
     LeftPanelMode leftPanelMode() const { return m_leftPanelMode; }
     void setLeftPanelMode(LeftPanelMode mode);
+    // "Clean Card" of the completion card: the cleanup pane on that card
+    // alone, scanned afresh, never on an earlier scan.
+    void cleanCard(const QString& volumeURL);
     double leftPanelWidth() const { return m_leftPanelWidth; }
     double rightPanelWidth() const { return m_rightPanelWidth; }
     void setPanelWidths(double left, double right);

@@ -104,6 +104,8 @@ QWidget* PaneArea::buildLeft() {
     return left;
 }
 
+CleanupView* PaneArea::cleanupView() const { return qobject_cast<CleanupView*>(m_cleanup); }
+
 QWidget* PaneArea::buildCleanup() {
     auto* scanner = qobject_cast<VolumeScanner*>(m_window->volumeSource()->scannerObject());
     if (!scanner) return placeholder(QStringLiteral("cleanupView"), m_leftStack);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class CleanupView;
 class ContentView;
 class QLabel;
 class QPushButton;
@@ -19,6 +20,8 @@ public:
     explicit PaneArea(ContentView* window);
     void refresh();
     SplitPanelsView* splitView() const { return m_split; }
+    // The cleanup pane; null while it stands as a placeholder.
+    CleanupView* cleanupView() const;
 
 private:
     QWidget* buildLeft();

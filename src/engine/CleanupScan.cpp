@@ -147,7 +147,7 @@ struct Walker {
                 group = groups.insert(key, MediaGroup{components, {}, {}});
             }
             group->entries.append(RawFileEntry{dirPath, ext, size, baseName(name)});
-            group->files.append(ScannedFile{entry.name, size});
+            group->files.append(ScannedFile{entry.name, size, entry.infoKnown ? modifiedMsOf(entry.info) : 0});
         }
         lastVisible = visible;
         return true;
@@ -164,6 +164,10 @@ struct Walker {
 };
 
 }  // namespace
+
+qint64 modifiedMsOf(const struct stat& info) {
+    return qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+}
 
 QString lowerExtension(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
@@ -252,7 +256,7 @@ std::optional<FolderListing> listFolderMedia(int rootFd, const QList<QByteArray>
     for (const CleanupFs::DirEntry& entry : *entries) {
         if (entry.isHidden() || !entry.isRegularFile()) continue;
         if (!isMediaExtension(lowerExtension(QFile::decodeName(entry.name)))) continue;
-        listing.files.append(ScannedFile{entry.name, qint64(entry.info.st_size)});
+        listing.files.append(ScannedFile{entry.name, qint64(entry.info.st_size), modifiedMsOf(entry.info)});
         listing.totalSize += entry.info.st_size;
     }
     return listing;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The card walk of the cleanup: which folders directly hold media files (with
@@ -45,11 +46,17 @@ struct RawFileEntry {
     QString baseName;
 };
 
+// The modification time of a file's status in whole milliseconds.
+qint64 modifiedMsOf(const struct stat& info);
+
 // A media file as the scan saw it: the exact name bytes, so that the deletion
 // later takes this very file and nothing that only decodes to the same text.
 struct ScannedFile {
     QByteArray name;
     qint64 size = 0;
+    // Milliseconds since the epoch, cut the way the copy engine cuts the
+    // card's times, so a file can be matched with the copy that covered it.
+    qint64 modifiedMs = 0;
 
     bool operator==(const ScannedFile&) const = default;
 };

@@ -252,6 +252,11 @@ void CleanupService::finishScan() {
     emit scanFinished();
 }
 
+const CleanupService::CardSource* CleanupService::cardSource(const QUuid& cardID) const {
+    const auto found = m_sources.constFind(cardID);
+    return found == m_sources.cend() ? nullptr : &*found;
+}
+
 // MARK: - Selection
 
 CardCleanupData* CleanupService::findCard(const QUuid& cardID) {

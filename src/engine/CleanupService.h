@@ -130,6 +130,10 @@ public:
         QHash<QUuid, QList<QByteArray>> emptyFolders;
     };
 
+    // What the last scan kept of a card (its folders' exact files, with the
+    // size and time each had); null for a card not scanned to the end.
+    const CardSource* cardSource(const QUuid& cardID) const;
+
 signals:
     // Any published value changed.
     void changed();

@@ -292,8 +292,9 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             if (::fstatat(folderFd.get(), entry.file.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
                 error = errno;
             } else if (!S_ISREG(info.st_mode) || info.st_dev != devices.at(cardIndex) ||
-                       qint64(info.st_size) != entry.file.size) {
-                // Not the file the user saw any more: it stays.
+                       qint64(info.st_size) != entry.file.size ||
+                       CleanupScan::modifiedMsOf(info) != entry.file.modifiedMs) {
+                // Not the file the user saw (and whose copy was checked) any more: it stays.
                 failure = QStringLiteral("changed since the scan");
             } else if (::unlinkat(folderFd.get(), entry.file.name.constData(), 0) != 0) {
                 error = errno;

@@ -504,6 +504,19 @@ public:
     static QString cleanupMissingVerification();
     static QString cleanupMissingVerificationDesc();
     static QString cleanupMissingVerificationAdvice();
+    // The copy proved file by file: quick copies, records without each file's size and time, files not in the copy
+    static QString cleanupNotProvenTitle();
+    static QString cleanupSizesOnlyDesc();
+    static QString cleanupOldRecordDesc();
+    static QString cleanupFilesNotInCopyDesc(int count);
+    static QString cleanupNotProvenAdvice();
+    static QString cleanupSizesOnlyBadge();
+    static QString cleanupNotProvenBadge();
+    static QString cleanupSizesOnlyWarning();
+    static QString cleanupQuickCopyError(const QString& name);
+    static QString cleanupOldRecordError(const QString& name);
+    static QString cleanupFilesNotInCopyError(const QString& name, int count);
+    static QString cleanupUnprovenCardsWarning(const QString& names);
     static QString cleanupNonStandardPathWarning();
     static QString cleanupNonStandardPathDesc();
     static QString cleanupConfirmNonStandard();

@@ -362,6 +362,75 @@ QString L10n::cleanupMissingVerificationAdvice() {
                      QStringLiteral("Strongly advised: go back to Copy mode, complete copy + verify first. Otherwise data will be permanently lost without backup."));
 }
 
+// A copy proves a card file only when it compared that very file's content:
+// these say what falls short of that.
+QString L10n::cleanupNotProvenTitle() {
+    return localized(QStringLiteral("未逐个文件核实"),
+                     QStringLiteral("Not proven file by file"));
+}
+
+QString L10n::cleanupSizesOnlyDesc() {
+    return localized(QStringLiteral("以下存储卡以快速校验拷贝：只核对了文件大小，没有读回比对内容："),
+                     QStringLiteral("These cards were copied with quick verification: only file sizes were checked, no content was read back:"));
+}
+
+QString L10n::cleanupOldRecordDesc() {
+    return localized(QStringLiteral("以下存储卡的拷贝记录来自旧版本，没有记下每个文件的大小和时间，卡上的文件无法逐个对上："),
+                     QStringLiteral("The copy records of these cards come from an earlier version and do not list each file's size and time, so no file on the card can be matched with them:"));
+}
+
+QString L10n::cleanupFilesNotInCopyDesc(int count) {
+    return filled(QStringLiteral("卡上有 {1} 个文件不在已校验的拷贝中（可能是拷贝之后新拍的）："),
+                  count == 1 ? QStringLiteral("1 file on the card is not in its verified copy (added after the copy?):")
+                             : QStringLiteral("{1} files on the card are not in its verified copy (added after the copy?):"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupNotProvenAdvice() {
+    return localized(QStringLiteral("一键清理不会勾选含有这些文件的文件夹。删除前请先以完整校验重新拷贝。"),
+                     QStringLiteral("Quick clean leaves the folders holding them unticked. Copy again with full verification before deleting them."));
+}
+
+QString L10n::cleanupSizesOnlyBadge() {
+    return localized(QStringLiteral("仅核对大小"),
+                     QStringLiteral("Sizes only"));
+}
+
+QString L10n::cleanupNotProvenBadge() {
+    return localized(QStringLiteral("未逐个核实"),
+                     QStringLiteral("Not all proven"));
+}
+
+QString L10n::cleanupSizesOnlyWarning() {
+    return localized(QStringLiteral("此卡以快速校验拷贝，只核对了文件大小。建议先以完整校验拷贝后再清理。"),
+                     QStringLiteral("This card was copied with quick verification: only file sizes were checked. Suggest a fully verified copy first."));
+}
+
+QString L10n::cleanupQuickCopyError(const QString& name) {
+    return filled(QStringLiteral("⚠️ 「{1}」以快速校验拷贝，只核对了文件大小。它的文件夹没有被勾选。"),
+                  QStringLiteral("⚠️ \"{1}\" was copied with quick verification: only file sizes were checked. Its folders were left unticked."),
+                  {name});
+}
+
+QString L10n::cleanupOldRecordError(const QString& name) {
+    return filled(QStringLiteral("⚠️ 「{1}」的拷贝记录没有记下每个文件的大小和时间，无法逐个核实。它的文件夹没有被勾选。"),
+                  QStringLiteral("⚠️ The copy record of \"{1}\" does not list each file's size and time, so its files cannot be matched. Its folders were left unticked."),
+                  {name});
+}
+
+QString L10n::cleanupFilesNotInCopyError(const QString& name, int count) {
+    return filled(QStringLiteral("⚠️ 「{1}」上有 {2} 个文件不在已校验的拷贝中。含有它们的文件夹没有被勾选。"),
+                  count == 1 ? QStringLiteral("⚠️ 1 file on \"{1}\" is not in its verified copy. The folder holding it was left unticked.")
+                             : QStringLiteral("⚠️ {2} files on \"{1}\" are not in its verified copy. The folders holding them were left unticked."),
+                  {name, QString::number(count)});
+}
+
+QString L10n::cleanupUnprovenCardsWarning(const QString& names) {
+    return filled(QStringLiteral("\n\n⚠️ 以下存储卡未逐个文件核实：{1}"),
+                  QStringLiteral("\n\n⚠️ Cards not proven file by file: {1}"),
+                  {names});
+}
+
 QString L10n::cleanupNonStandardPathWarning() {
     return localized(QStringLiteral("非标准媒体路径警告"),
                      QStringLiteral("Non-Standard Path Warning"));

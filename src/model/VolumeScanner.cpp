@@ -284,6 +284,12 @@ void VolumeScanner::cancelMediaScan(const VolumeInfo& volume) {
     }
 }
 
+void VolumeScanner::refreshVolume(const VolumeInfo& volume) {
+    cancelMediaScan(volume);
+    startMediaScan(volume);
+    scanVolumes();
+}
+
 void VolumeScanner::startMediaScan(const VolumeInfo& volume) {
     if (m_scanningMedia.contains(volume.id)) return;
     m_scanningMedia.insert(volume.id);

@@ -63,6 +63,9 @@ public:
     void startMediaScan(const VolumeInfo& volume);
     void cancelMediaScan(const VolumeInfo& volume);
     bool isScanningMedia(const VolumeInfo& volume) const;
+    // Reads the volume's usage and media figures again, for files deleted or
+    // added since they were read; the old figures show until the new arrive.
+    void refreshVolume(const VolumeInfo& volume);
 
     // The watcher behind the mount notices (tests drive it with poll()).
     MountWatcher& mountWatcher() { return m_watcher; }

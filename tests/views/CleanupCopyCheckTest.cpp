@@ -1,4 +1,8 @@
 #include "engine/CardMarker.h"
+#include "engine/CleanupService.h"
+#include "l10n/L10n.h"
+#include "views/cleanup/CardMarkerCache.h"
+#include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupGates.h"
 
 #include "engine/EngineTestSupport.h"
@@ -31,6 +35,69 @@ TEST_F(CleanupCopyCheck, OnlyTheCardAVerifiedCopyMarkedCountsAsVerified) {
     ASSERT_EQ(plain->status(), CopyJobStatus::completed);
     EXPECT_FALSE(CleanupGates::isCardVerified(QStringLiteral("B001"), CardMarker::readFromCard(card(QStringLiteral("other"))),
                                               copier->reports()));
+}
+
+// The cleanup pane's flow over the real cleanup engine, judging cards by the
+// reports of the real copy engine.
+class CleanupAfterCopy : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        L10n::setCurrent(AppLanguage::english);
+        writeFile(card() + QStringLiteral("/DCIM/100MSDCF/DSC00001.JPG"), bytes(3000, 1));
+        writeFile(card() + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG"), bytes(3000, 2));
+        writeFile(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"), bytes(9000, 3));
+    }
+    void TearDown() override {
+        waitUntil([&] { return !service.isDeleting() && !service.isScanning(); }, 10000);
+        EngineFixture::TearDown();
+    }
+
+    // From wherever the flow stands back to the card step, then the quick clean.
+    void quickClean() {
+        if (flow.step() == CleanupStep::confirm) flow.backToFolders();
+        if (flow.step() == CleanupStep::selectFolders) flow.reselectCards();
+        if (flow.step() == CleanupStep::done) flow.startOver();
+        ASSERT_EQ(flow.step(), CleanupStep::selectCard);
+        ASSERT_TRUE(flow.startQuickCleanup(volume(QStringLiteral("A001"), card())));
+        ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::confirm; }));
+    }
+    int selectedIn(const QString& relativePath) const {
+        for (const CleanupFolderItem& folder : service.selectedFolders())
+            if (folder.relativePath == relativePath) return folder.fileCount;
+        return 0;
+    }
+
+    CleanupService service;
+    CardMarkerCache markers;
+    CleanupFlow flow{&service, &markers, [this] { return copier->reports(); }};
+};
+
+// Only a content-verified copy proves files; the others say what they lack
+// and leave everything unticked.
+TEST_F(CleanupAfterCopy, AQuickOrUnverifiedCopyTicksNothingAndSaysWhy) {
+    const struct {
+        VerificationMode mode;
+        QString message;
+        QStringList CleanupGates::VerificationStatus::*list;
+    } cases[] = {
+        {VerificationMode::none, L10n::cleanupNoVerifyRecordError(QStringLiteral("A001")),
+         &CleanupGates::VerificationStatus::unmatchedCards},
+        {VerificationMode::quick, L10n::cleanupQuickCopyError(QStringLiteral("A001")),
+         &CleanupGates::VerificationStatus::sizesOnlyCards},
+    };
+    for (const auto& c : cases) {
+        const FileCopier::JobPtr job = copy(c.mode);
+        ASSERT_TRUE(job);
+        ASSERT_EQ(job->status(), CopyJobStatus::completed);
+        quickClean();
+        EXPECT_EQ(flow.processingError(), c.message);
+        const CleanupGates::VerificationStatus status = flow.verificationStatus();
+        EXPECT_FALSE(status.allVerified);
+        EXPECT_EQ(status.*(c.list), QStringList{QStringLiteral("A001")});
+        EXPECT_EQ(service.selectedFileCount(), 0);
+        EXPECT_FALSE(flow.isVolumeVerified(volume(QStringLiteral("A001"), card())));
+    }
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ TEST_F(CleanupFlowTest, CancelStaysInTheDeletingStepUntilTheRunHasReturned) {
     // Nothing may reset, rescan or start again while the engine still deletes.
     EXPECT_FALSE(flow.startOver());
     EXPECT_FALSE(flow.viewResult());
+    EXPECT_FALSE(flow.cleanCard(volume));
     EXPECT_FALSE(flow.startScan({volume}));
     EXPECT_FALSE(flow.confirmDeletion());
     EXPECT_TRUE(service.isDeleting());
@@ -172,7 +173,8 @@ TEST_F(CleanupFlowTest, ScanOfNothingReturnsWithAMessageAndQuickCleanSkipsTheFol
     ASSERT_TRUE(flow.startQuickCleanup(volume));
     ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::confirm; }));
     EXPECT_EQ(flow.processingError(), L10n::cleanupNoVerifyRecordError(QStringLiteral("A001")));
-    EXPECT_EQ(service.selectedFileCount(), 30);
+    // Nothing proven copied is ticked; an empty folder holds nothing to lose.
+    EXPECT_EQ(service.selectedFileCount(), 0);
     EXPECT_EQ(service.selectedEmptyCount(), 1);
     EXPECT_FALSE(flow.deleteGateOpen());
 }
@@ -184,6 +186,14 @@ TEST_F(CleanupFlowTest, QuickCleanOfAVerifiedCardShowsNoWarning) {
     report.status = CopyJobStatus::completed;
     report.verificationMode = QStringLiteral("full");
     report.completedAt = QDateTime::currentDateTimeUtc();
+    // The copy passed every file as it now stands on the card.
+    for (const QFileInfo& file : QDir(card.root() + QStringLiteral("/DCIM/100MSDCF")).entryInfoList(QDir::Files)) {
+        FileVerifyResult result(QStringLiteral("DCIM/100MSDCF/") + file.fileName(), QStringLiteral("s"),
+                                QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("m"), true, true);
+        result.sourceSize = file.size();
+        result.sourceModifiedAt = file.lastModified().toUTC();
+        report.fileResults << result;
+    }
     reports = {report};
     QFile marker(card.root() + QLatin1Char('/') + CardMarker::fileName());
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
@@ -195,6 +205,7 @@ TEST_F(CleanupFlowTest, QuickCleanOfAVerifiedCardShowsNoWarning) {
     EXPECT_FALSE(flow.processingError().has_value());
     EXPECT_TRUE(flow.isVolumeVerified(volume));
     EXPECT_TRUE(flow.verificationStatus().allVerified);
+    EXPECT_EQ(service.selectedFileCount(), 30);
 }
 
 // Each move eases over its own length: 0.2 s to leave for a scan and for the
@@ -228,7 +239,8 @@ TEST_F(CleanupFlowTest, EachStepChangeCarriesItsOwnAnimationLength) {
          },
          CleanupStep::deleting, kStepMs},
         {"deletion returned", untilNot(CleanupStep::deleting), CleanupStep::done, kStepMs},
-        {"view result", [&] { ASSERT_TRUE(flow.viewResult()); }, CleanupStep::selectFolders, kStepMs},
+        {"view result", [&] { ASSERT_TRUE(flow.viewResult()); }, CleanupStep::scanning, kShortStepMs},
+        {"result scanned afresh", untilNot(CleanupStep::scanning), CleanupStep::selectFolders, kStepMs},
         {"re-select again", [&] { ASSERT_TRUE(flow.reselectCards()); }, CleanupStep::selectCard, kShortStepMs},
         {"scan of a card no longer listed",
          [&] {

@@ -146,8 +146,11 @@ TEST(CleanupVerification, NeedsAVerifiedReportAndTheMarkerOfThatCopyOnTheCard) {
     EXPECT_FALSE(isCardVerified(QStringLiteral("A"), CardMarker::parse(warned.marker), {warned.report}));
     const CopyOf unverified = copyOf(QStringLiteral("A"), QStringLiteral("none"));
     EXPECT_FALSE(isCardVerified(QStringLiteral("A"), CardMarker::parse(unverified.marker), {unverified.report}));
+    // A quick copy compared sizes only: it earns a warning, never "verified".
     const CopyOf quick = copyOf(QStringLiteral("A"), QStringLiteral("quick"));
-    EXPECT_TRUE(isCardVerified(QStringLiteral("A"), CardMarker::parse(quick.marker), {quick.report}));
+    EXPECT_FALSE(isCardVerified(QStringLiteral("A"), CardMarker::parse(quick.marker), {quick.report}));
+    EXPECT_EQ(CardCopyProofs::levelOf(QStringLiteral("A"), CardMarker::parse(quick.marker), {quick.report}),
+              CopyProofLevel::sizesChecked);
     CopyOf failed = copyOf(QStringLiteral("A"));
     failed.report.status = CopyJobStatus::failed;
     EXPECT_FALSE(isCardVerified(QStringLiteral("A"), CardMarker::parse(failed.marker), {failed.report}));
@@ -157,21 +160,107 @@ TEST(CleanupVerification, NeedsAVerifiedReportAndTheMarkerOfThatCopyOnTheCard) {
     EXPECT_FALSE(isCardVerified(QStringLiteral("a"), CardMarker::parse(quick.marker), {quick.report}));  // case counts
 }
 
-TEST(CleanupVerification, StatusNamesEveryUnverifiedCardInOrder) {
-    const CopyOf copy = copyOf(QStringLiteral("NO NAME"));
+TEST(CleanupVerification, StatusSortsEveryCardThatIsNotSafeByWhatItLacks) {
     const CardCleanupData copied = scannedCard(QStringLiteral("NO NAME"), QStringLiteral("/media/u/NO NAME"));
     const CardCleanupData twin = scannedCard(QStringLiteral("NO NAME"), QStringLiteral("/media/u/NO NAME1"));
-    const CardCleanupData other = scannedCard(QStringLiteral("B001"), QStringLiteral("/media/u/B001"));
-    auto markerOf = [&](const QString& root) -> std::optional<CardMarker> {
-        if (root == copied.volume.url) return CardMarker::parse(copy.marker);
-        return std::nullopt;
+    const CardCleanupData quick = scannedCard(QStringLiteral("Q001"), QStringLiteral("/media/u/Q001"));
+    const CardCleanupData old = scannedCard(QStringLiteral("O001"), QStringLiteral("/media/u/O001"));
+    const CardCleanupData reused = scannedCard(QStringLiteral("R001"), QStringLiteral("/media/u/R001"));
+    const auto proofOf = [&](const CardCleanupData& card) {
+        CardCopyProof proof;
+        if (card.volume.url == copied.volume.url) proof.level = CopyProofLevel::contentVerified;
+        if (card.volume.url == quick.volume.url) proof.level = CopyProofLevel::sizesChecked;
+        if (card.volume.url == old.volume.url) {
+            proof.level = CopyProofLevel::contentVerified;
+            proof.recordListsFiles = false;
+        }
+        if (card.volume.url == reused.volume.url) {
+            proof.level = CopyProofLevel::contentVerified;
+            proof.unprovenFiles = {QStringLiteral("DCIM/100MSDCF/DSC09999.JPG")};
+        }
+        return proof;
     };
-    const VerificationStatus status = copyVerificationStatus({copied, twin, other}, {copy.report}, markerOf);
+    const VerificationStatus status = copyVerificationStatus({copied, twin, quick, old, reused}, proofOf);
     EXPECT_FALSE(status.allVerified);
-    EXPECT_EQ(status.unmatchedCards, (QStringList{QStringLiteral("NO NAME"), QStringLiteral("B001")}));
-    const VerificationStatus none = copyVerificationStatus({}, {}, markerOf);
+    EXPECT_EQ(status.unmatchedCards, QStringList{QStringLiteral("NO NAME")});
+    EXPECT_EQ(status.sizesOnlyCards, QStringList{QStringLiteral("Q001")});
+    EXPECT_EQ(status.oldRecordCards, QStringList{QStringLiteral("O001")});
+    EXPECT_EQ(status.partlyCoveredCards, QStringList{QStringLiteral("R001")});
+    EXPECT_EQ(status.unprovenFiles, QStringList{QStringLiteral("DCIM/100MSDCF/DSC09999.JPG")});
+    EXPECT_TRUE(copyVerificationStatus({copied}, proofOf).allVerified);
+    const VerificationStatus none = copyVerificationStatus({}, proofOf);
     EXPECT_TRUE(none.allVerified);
     EXPECT_TRUE(none.unmatchedCards.isEmpty());
+}
+
+// A card file counts only when the verified copy passed that very file: same
+// path, same size, same time to the millisecond.
+TEST(CleanupVerification, EachFileMustBeTheOneTheVerifiedCopyPassed) {
+    const QDateTime shot(QDate(2026, 3, 1), QTime(9, 30, 0, 120), Qt::UTC);
+    CopyOf copy = copyOf(QStringLiteral("A001"));
+    const auto result = [&](const QString& path, qint64 size, bool passed = true) {
+        FileVerifyResult r(path, QStringLiteral("s"), QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("m"), passed,
+                           passed);
+        r.sourceSize = size;
+        r.sourceModifiedAt = shot;
+        return r;
+    };
+    copy.report.fileResults = {result(QStringLiteral("DCIM/100MSDCF/A.JPG"), 100),
+                               result(QStringLiteral("DCIM/100MSDCF/B.JPG"), 100),
+                               result(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001.MP4"), 900, false)};
+    const std::optional<CardMarker> marker = CardMarker::parse(copy.marker);
+    const qint64 ms = shot.toMSecsSinceEpoch();
+    const struct {
+        const char* what;
+        QByteArray name;
+        qint64 size;
+        qint64 modifiedMs;
+        bool proven;
+    } cases[] = {
+        {"the copied file", "A.JPG", 100, ms, true},
+        {"another size", "A.JPG", 101, ms, false},
+        {"rewritten a moment later", "A.JPG", 100, ms + 1, false},
+        {"added after the copy", "DSC09999.JPG", 100, ms, false},
+    };
+    for (const auto& c : cases) {
+        const CardCopyProofs::ScannedMediaFolder folder{QUuid::createUuid(), QStringLiteral("DCIM/100MSDCF"),
+                                                        {{"B.JPG", 100, ms}, {c.name, c.size, c.modifiedMs}}};
+        const CardCopyProof proof = CardCopyProofs::prove(QStringLiteral("A001"), {folder}, marker, {copy.report});
+        EXPECT_EQ(proof.level, CopyProofLevel::contentVerified) << c.what;
+        EXPECT_EQ(proof.provenFolders.contains(folder.id), c.proven) << c.what;
+        EXPECT_EQ(proof.safeToClean(), c.proven) << c.what;
+        EXPECT_EQ(proof.unprovenFiles, c.proven ? QStringList{} : QStringList{"DCIM/100MSDCF/" + QString::fromLatin1(c.name)})
+            << c.what;
+    }
+
+    // A file whose verification failed is not proven, nor its folder.
+    const CardCopyProofs::ScannedMediaFolder clips{QUuid::createUuid(), QStringLiteral("PRIVATE/M4ROOT/CLIP"),
+                                                   {{"C0001.MP4", 900, ms}}};
+    EXPECT_TRUE(CardCopyProofs::prove(QStringLiteral("A001"), {clips}, marker, {copy.report}).provenFolders.isEmpty());
+
+    // The same files under a quick copy, or without the card's marker, prove nothing.
+    const CardCopyProofs::ScannedMediaFolder photos{QUuid::createUuid(), QStringLiteral("DCIM/100MSDCF"),
+                                                    {{"A.JPG", 100, ms}}};
+    CopyOf quick = copy;
+    quick.report.verificationMode = QStringLiteral("quick");
+    const CardCopyProof sizesOnly = CardCopyProofs::prove(QStringLiteral("A001"), {photos}, marker, {quick.report});
+    EXPECT_EQ(sizesOnly.level, CopyProofLevel::sizesChecked);
+    EXPECT_TRUE(sizesOnly.provenFolders.isEmpty());
+    EXPECT_FALSE(sizesOnly.safeToClean());
+    EXPECT_TRUE(CardCopyProofs::prove(QStringLiteral("A001"), {photos}, std::nullopt, {copy.report}).provenFolders.isEmpty());
+
+    // A report written before results kept the card file's size and time
+    // cannot prove any file: it says so instead of calling the card safe.
+    CopyOf older = copy;
+    for (FileVerifyResult& r : older.report.fileResults) {
+        r.sourceSize.reset();
+        r.sourceModifiedAt.reset();
+    }
+    const CardCopyProof unmatched = CardCopyProofs::prove(QStringLiteral("A001"), {photos}, marker, {older.report});
+    EXPECT_EQ(unmatched.level, CopyProofLevel::contentVerified);
+    EXPECT_FALSE(unmatched.recordListsFiles);
+    EXPECT_TRUE(unmatched.provenFolders.isEmpty());
+    EXPECT_FALSE(unmatched.safeToClean());
 }
 
 TEST(CleanupVerification, MarkerIsReadFromTheCardButNeverThroughALink) {

@@ -32,11 +32,51 @@ TEST_F(CleanupTextsTest, LabelsAndSummaryNameWhatGoes) {
     EXPECT_EQ(CleanupTexts::confirmDeleteLabel(service), QStringLiteral("Permanently Delete 2 files"));
     EXPECT_EQ(CleanupTexts::alertMessage(service, {}),
               QStringLiteral("About to permanently delete 2 files (2 KB).\n\nThis is irreversible."));
-    CleanupGates::VerificationStatus missing{false, {QStringLiteral("A001"), QStringLiteral("A001")}};
+    CleanupGates::VerificationStatus missing;
+    missing.allVerified = false;
+    missing.unmatchedCards = {QStringLiteral("A001"), QStringLiteral("A001")};
     EXPECT_TRUE(CleanupTexts::alertMessage(service, missing)
                     .endsWith(QStringLiteral("\n\n⚠️ Cards missing verified copy records: A001, A001")));
+    // Cards with a copy that does not prove every file are named apart.
+    CleanupGates::VerificationStatus unproven;
+    unproven.allVerified = false;
+    unproven.sizesOnlyCards = {QStringLiteral("Q001")};
+    unproven.partlyCoveredCards = {QStringLiteral("R001")};
+    EXPECT_TRUE(CleanupTexts::alertMessage(service, unproven)
+                    .endsWith(QStringLiteral("\n\n⚠️ Cards not proven file by file: Q001, R001")));
     L10n::setCurrent(AppLanguage::chinese);
     EXPECT_TRUE(CleanupTexts::alertMessage(service, missing).endsWith(QStringLiteral("A001、A001")));
+}
+
+// The quick clean's banner says what the card's copy lacks, and nothing for
+// a card whose every file was proven.
+TEST(CleanupTexts, QuickCleanWarningSaysWhatTheCopyLacks) {
+    L10n::setCurrent(AppLanguage::english);
+    const auto proof = [](CopyProofLevel level, bool listsFiles, QStringList unproven) {
+        CardCopyProof p;
+        p.level = level;
+        p.recordListsFiles = listsFiles;
+        p.unprovenFiles = std::move(unproven);
+        return p;
+    };
+    const QString card = QStringLiteral("A001");
+    const QStringList one{QStringLiteral("CLIP/C0002.MP4")};
+    const struct {
+        CardCopyProof proof;
+        std::optional<QString> warning;
+    } cases[] = {
+        {proof(CopyProofLevel::contentVerified, true, {}), std::nullopt},
+        {proof(CopyProofLevel::contentVerified, true, one), L10n::cleanupFilesNotInCopyError(card, 1)},
+        {proof(CopyProofLevel::contentVerified, false, one), L10n::cleanupOldRecordError(card)},
+        {proof(CopyProofLevel::sizesChecked, true, one), L10n::cleanupQuickCopyError(card)},
+        {proof(CopyProofLevel::none, true, one), L10n::cleanupNoVerifyRecordError(card)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CleanupTexts::quickCleanWarning(card, c.proof), c.warning);
+    EXPECT_EQ(L10n::cleanupFilesNotInCopyError(card, 2),
+              QStringLiteral("⚠️ 2 files on \"A001\" are not in its verified copy. The folders holding them were left unticked."));
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(CleanupTexts::quickCleanWarning(card, proof(CopyProofLevel::sizesChecked, true, one)),
+              QStringLiteral("⚠️ 「A001」以快速校验拷贝，只核对了文件大小。它的文件夹没有被勾选。"));
 }
 
 TEST(CleanupTexts, UnreadableTrashIsNamedWithAnUnknownSize) {

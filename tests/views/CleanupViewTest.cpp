@@ -1,3 +1,4 @@
+#include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
@@ -56,11 +57,11 @@ protected:
         return root;
     }
 
-    void open(int cards) {
+    void open(int cards, FileCopier* copier = nullptr) {
         fx.writeTable();
         scanner = std::make_unique<VolumeScanner>(fx.options());
         ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == cards && !scanner->isScanning(); }));
-        view = std::make_unique<CleanupView>(scanner.get(), nullptr);
+        view = std::make_unique<CleanupView>(scanner.get(), copier);
         view->resize(380, 720);
         view->show();
         settle();
@@ -85,6 +86,12 @@ protected:
     }
     int photosLeft(const QString& root) const {
         return int(QDir(root + QStringLiteral("/DCIM/100MSDCF")).entryList(QDir::Files).size());
+    }
+
+    bool shown(const QString& name) const {
+        for (QWidget* w : view->findChildren<QWidget*>(name))
+            if (w->isVisible()) return true;
+        return false;
     }
 
     // Card step → scan → folder step.
@@ -421,6 +428,69 @@ TEST_F(CleanupViewTest, CardNamesReachTheAlertAsPlainText) {
     EXPECT_EQ(informative->textFormat(), Qt::PlainText);
     click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
     EXPECT_EQ(view->service()->deletedCount(), 0);
+}
+
+TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    MountFixture fx;
+    for (const auto& [name, disk, device] : {std::tuple{"C003", "sdb", "8:17"}, std::tuple{"D004", "sdc", "8:33"}}) {
+        fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-%1/block/%2").arg(QString::fromLatin1(device).right(1),
+                                                                                  QString::fromLatin1(disk)),
+                             QString::fromLatin1(disk) + '1', QString::fromLatin1(device), true);
+        const QString root = fx.makeMountPoint(QString::fromLatin1(name));
+        writeFile(root + QStringLiteral("/DCIM/100MSDCF/DSC00001.JPG"));
+        fx.addMount(root, QStringLiteral("exfat"), QStringLiteral("/dev/") + QString::fromLatin1(disk) + '1',
+                    QString::fromLatin1(device));
+    }
+    fx.writeTable();
+    auto volumes = std::make_unique<FixtureScannerSource>(fx.options());
+    VolumeScanner* scanner = volumes->scanner();
+    ContentView window(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
+    window.resize(1200, 640);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 2 && !scanner->isScanning(); }));
+    auto volumeNamed = [&](const QString& name) {
+        for (const VolumeInfo& volume : scanner->volumes())
+            if (volume.name == name) return volume;
+        return VolumeInfo();
+    };
+    auto* pane = window.findChild<CleanupView*>(QStringLiteral("cleanupView"));
+    ASSERT_NE(pane, nullptr);
+
+    // Earlier, D004 (never copied) was scanned in the cleanup pane, all ticked.
+    window.setLeftPanelMode(LeftPanelMode::cleanup);
+    pane->flow()->toggleVolumeChecked(volumeNamed(QStringLiteral("D004")).id);
+    ASSERT_TRUE(pane->flow()->startScan(pane->selectedVolumes()));
+    ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }));
+    EXPECT_EQ(pane->service()->selectedFileCount(), 1);
+    window.setLeftPanelMode(LeftPanelMode::copy);
+
+    // C003's copy ends; its completion card's "Clean Card".
+    const VolumeInfo c003 = volumeNamed(QStringLiteral("C003"));
+    auto job = std::make_shared<CopyJob>(c003, home.path(), QStringLiteral("C003"), std::nullopt, std::nullopt);
+    auto* overlay = window.findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    overlay->showFor({job}, c003.url);
+    auto* clean = overlay->findChild<QPushButton*>(QStringLiteral("cleanCardButton"));
+    ASSERT_NE(clean, nullptr);
+    clean->click();
+    EXPECT_EQ(window.leftPanelMode(), LeftPanelMode::cleanup);
+    ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::confirm; }));
+
+    // Only C003, scanned now; no copy of it proves anything, so nothing is ticked.
+    ASSERT_EQ(pane->service()->cardDataList().size(), 1);
+    EXPECT_EQ(pane->service()->cardDataList().first().volume.url, c003.url);
+    EXPECT_EQ(pane->flow()->selectedVolumeIDs(), QSet<QUuid>{c003.id});
+    EXPECT_EQ(pane->service()->selectedFileCount(), 0);
+    const auto unverified = [&] {
+        QStringList names;
+        for (QLabel* name : pane->findChildren<QLabel*>(QStringLiteral("unverifiedCardName")))
+            if (name->isVisible()) names << name->toolTip();
+        return names;
+    };
+    EXPECT_TRUE(waitUntil([&] { return unverified() == QStringList{QStringLiteral("C003")}; }, 5000)) << unverified().join(',').toStdString();
+    EXPECT_EQ(pane->flow()->processingError(), L10n::cleanupNoVerifyRecordError(QStringLiteral("C003")));
 }
 
 TEST(CleanupViewInWindow, ThePaneReplacesItsPlaceholderAndKeepsItsStateAcrossModes) {

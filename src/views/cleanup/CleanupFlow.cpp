@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cleanup/CardMarkerCache.h"
+#include "views/cleanup/CleanupTexts.h"
 
 CleanupOutcome chooseCleanupOutcome(int deletedFiles, int deletedEmptyDirs, int deletedTrash, bool hasError,
                                     bool runWasCancelled) {
@@ -14,6 +15,10 @@ CleanupFlow::CleanupFlow(CleanupService* service, CardMarkerCache* markers, Repo
     : QObject(parent), m_service(service), m_markers(markers), m_reports(std::move(reports)) {
     connect(service, &CleanupService::scanFinished, this, &CleanupFlow::onScanFinished);
     connect(service, &CleanupService::deletionFinished, this, &CleanupFlow::onDeletionFinished);
+    // A card's proof rests on its scanned files, its marker and the reports.
+    connect(service, &CleanupService::scanFinished, this, &CleanupFlow::forgetProofs);
+    connect(service, &CleanupService::deletionFinished, this, &CleanupFlow::forgetProofs);
+    if (markers) connect(markers, &CardMarkerCache::changed, this, &CleanupFlow::forgetProofs);
 }
 
 // MARK: - Derived
@@ -38,18 +43,36 @@ bool CleanupFlow::folderStepCanDelete() const {
 }
 
 CleanupGates::VerificationStatus CleanupFlow::verificationStatus() const {
-    const CardMarkerCache* markers = m_markers;
-    return CleanupGates::copyVerificationStatus(scannedCards(), reports(), [markers](const QString& root) {
-        return markers ? markers->marker(root) : std::nullopt;
-    });
+    return CleanupGates::copyVerificationStatus(scannedCards(),
+                                                [this](const CardCleanupData& card) { return cardProof(card); });
+}
+
+CopyProofLevel CleanupFlow::volumeProofLevel(const VolumeInfo& volume) const {
+    const std::optional<CardMarker> marker = m_markers ? m_markers->marker(volume.url) : std::nullopt;
+    return CardCopyProofs::levelOf(volume.name, marker, reports());
 }
 
 bool CleanupFlow::isVolumeVerified(const VolumeInfo& volume) const {
-    const std::optional<CardMarker> marker = m_markers ? m_markers->marker(volume.url) : std::nullopt;
-    return CleanupGates::isCardVerified(volume.name, marker, reports());
+    return volumeProofLevel(volume) == CopyProofLevel::contentVerified;
 }
 
-bool CleanupFlow::isCardVerified(const CardCleanupData& card) const { return isVolumeVerified(card.volume); }
+CardCopyProof CleanupFlow::cardProof(const CardCleanupData& card) const {
+    const auto cached = m_proofs.constFind(card.id);
+    if (cached != m_proofs.cend()) return *cached;
+    QList<CardCopyProofs::ScannedMediaFolder> folders;
+    const CleanupService::CardSource* source = m_service ? m_service->cardSource(card.id) : nullptr;
+    for (const CleanupFolderItem& folder : card.folders) {
+        CardCopyProofs::ScannedMediaFolder scanned{folder.id, folder.relativePath, {}};
+        if (source) scanned.files = source->folders.value(folder.id).files;
+        folders << scanned;
+    }
+    const std::optional<CardMarker> marker = m_markers ? m_markers->marker(card.volume.url) : std::nullopt;
+    return *m_proofs.insert(card.id, CardCopyProofs::prove(card.volume.name, folders, marker, reports()));
+}
+
+void CleanupFlow::reportsChanged() { forgetProofs(); }
+
+void CleanupFlow::forgetProofs() { m_proofs.clear(); }
 
 CleanupOutcome CleanupFlow::outcome() const {
     if (!m_service) return CleanupOutcome::failed;
@@ -138,7 +161,37 @@ bool CleanupFlow::startQuickCleanup(const VolumeInfo& volume) {
     return true;
 }
 
+bool CleanupFlow::cleanCard(const std::optional<VolumeInfo>& volume) {
+    if (!m_service || m_service->isDeleting() || m_deletionRunning) return false;
+    if (m_service->isScanning()) {
+        // The scan's cards are not the ones asked for: stop it and start over
+        // once it has returned.
+        m_pendingCleanCard = volume;
+        m_service->cancel();
+        return true;
+    }
+    startOverOn(volume);
+    return true;
+}
+
+void CleanupFlow::startOverOn(const std::optional<VolumeInfo>& volume) {
+    if (!m_service->reset()) return;
+    m_scanKind = ScanKind::none;
+    m_selectedVolumeIDs.clear();
+    m_showDeleteConfirmAlert = false;
+    clearGate();
+    m_processingError.reset();
+    m_lastRunCancelled = false;
+    setStep(CleanupStep::selectCard, 0);
+    if (volume) startQuickCleanup(*volume);
+}
+
 void CleanupFlow::onScanFinished() {
+    if (m_pendingCleanCard) {
+        const std::optional<VolumeInfo> volume = *std::exchange(m_pendingCleanCard, std::nullopt);
+        startOverOn(volume);
+        return;
+    }
     const ScanKind kind = std::exchange(m_scanKind, ScanKind::none);
     if (m_step != CleanupStep::scanning || kind == ScanKind::none) return;
     if (kind == ScanKind::quick) {
@@ -164,9 +217,21 @@ void CleanupFlow::onScanFinished() {
 }
 
 void CleanupFlow::finishQuickCleanup() {
-    if (m_step != CleanupStep::scanning) return;
+    // A later scan (a "Clean Card" that replaced this one) finishes on its own.
+    if (m_step != CleanupStep::scanning || m_service->isScanning()) return;
     m_service->selectAll();
-    if (!isVolumeVerified(m_quickVolume)) m_processingError = L10n::cleanupNoVerifyRecordError(m_quickVolume.name);
+    // Only folders whose every file the card's own verified copy covered stay
+    // ticked: files added after the copy, or a copy that never read its
+    // content back, are for the user to choose, never for one click.
+    std::optional<QString> warning;
+    for (const CardCleanupData& card : scannedCards()) {
+        const CardCopyProof proof = cardProof(card);
+        for (const CleanupFolderItem& folder : card.folders)
+            m_service->setFolderSelected(card.id, folder.id, proof.provenFolders.contains(folder.id));
+        if (!warning) warning = CleanupTexts::quickCleanWarning(card.volume.name, proof);
+    }
+    if (!warning && !isVolumeVerified(m_quickVolume)) warning = L10n::cleanupNoVerifyRecordError(m_quickVolume.name);
+    m_processingError = warning;
     clearGate();
     setStep(CleanupStep::confirm, 0);
 }
@@ -273,7 +338,15 @@ void CleanupFlow::onDeletionFinished() {
 
 bool CleanupFlow::viewResult() {
     if (m_step != CleanupStep::done || engineBusy()) return false;
-    setStep(CleanupStep::selectFolders, CleanupMotion::kStepMs);
+    QList<VolumeInfo> volumes;
+    for (const CardCleanupData& card : scannedCards()) volumes << card.volume;
+    m_scanKind = ScanKind::normal;
+    setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
+    if (!m_service->scanVolumes(volumes)) {
+        m_scanKind = ScanKind::none;
+        setStep(CleanupStep::done, 0);
+        return false;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/CleanupService.h"
 #include "model/CopyReport.h"
 #include "model/VolumeInfo.h"
+#include "views/cleanup/CardCopyProof.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupGates.h"
 
@@ -89,8 +90,15 @@ public:
     bool deleteGateOpen() const;
     bool folderStepCanDelete() const;
     CleanupGates::VerificationStatus verificationStatus() const;
+    // What the copy the volume's marker points to proved, before any scan.
+    CopyProofLevel volumeProofLevel(const VolumeInfo& volume) const;
     bool isVolumeVerified(const VolumeInfo& volume) const;
-    bool isCardVerified(const CardCleanupData& card) const;
+    // A scanned card's copy checked file by file; kept until the next scan,
+    // deletion, marker change or change of the copy history.
+    CardCopyProof cardProof(const CardCleanupData& card) const;
+    bool isCardVerified(const CardCleanupData& card) const { return cardProof(card).safeToClean(); }
+    // The copy history changed: proofs are worked out again.
+    void reportsChanged();
     QList<CopyReport> reports() const { return m_reports ? m_reports() : QList<CopyReport>{}; }
     bool hasError() const { return m_processingError && !m_processingError->isEmpty(); }
     CleanupOutcome outcome() const;
@@ -105,6 +113,12 @@ public:
     // The quick clean of the one mounted card: scans it, ticks everything and
     // goes straight to the confirm step. Only while nothing is chosen.
     bool startQuickCleanup(const VolumeInfo& volume);
+
+    // "Clean Card" of a finished copy: whatever the pane showed, it starts
+    // over on that card alone, scans it afresh and goes on as the quick clean
+    // does. With no volume (the card is gone) it only starts over. Refused
+    // while a deletion runs; a scan under way is stopped and replaced.
+    bool cleanCard(const std::optional<VolumeInfo>& volume);
 
     // ---- Folder step ----
     bool continueToConfirm();
@@ -125,6 +139,8 @@ public:
     bool cancelDeletion();
 
     // ---- Done step ----
+    // Back to the folder step over a fresh scan of the same cards, so the
+    // result shows what is really left on them.
     bool viewResult();
     bool startOver();
 
@@ -143,8 +159,10 @@ private:
     void clearGate();
     void onScanFinished();
     void finishQuickCleanup();
+    void startOverOn(const std::optional<VolumeInfo>& volume);
     void onDeletionFinished();
     bool engineBusy() const;
+    void forgetProofs();
 
     QPointer<CleanupService> m_service;
     QPointer<CardMarkerCache> m_markers;
@@ -166,4 +184,7 @@ private:
     bool m_deletionRunning = false;
     ScanKind m_scanKind = ScanKind::none;
     VolumeInfo m_quickVolume;
+    mutable QHash<QUuid, CardCopyProof> m_proofs;  // by card id
+    // A "Clean Card" that waits for the scan it stopped to return.
+    std::optional<std::optional<VolumeInfo>> m_pendingCleanCard;
 };

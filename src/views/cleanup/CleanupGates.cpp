@@ -102,27 +102,33 @@ QList<CleanupFolderItem> nonWhitelistFolders(const QList<CleanupFolderItem>& sel
     return outside;
 }
 
-bool isVerifiedReportFor(const CopyReport& report, const QString& cardName) {
-    return report.sourceName == cardName && report.status == CopyJobStatus::completed && report.checksumErrors == 0 &&
-           report.verificationMode != QLatin1String("none");
-}
-
 bool isCardVerified(const QString& cardName, const std::optional<CardMarker>& marker,
                     const QList<CopyReport>& reports) {
-    if (!marker || !marker->passed()) return false;
-    return std::any_of(reports.begin(), reports.end(), [&](const CopyReport& report) {
-        return isVerifiedReportFor(report, cardName) && marker->belongsTo(report);
-    });
+    return CardCopyProofs::levelOf(cardName, marker, reports) == CopyProofLevel::contentVerified;
 }
 
-VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedCards, const QList<CopyReport>& reports,
-                                          const std::function<std::optional<CardMarker>(const QString& root)>& markerOf) {
+VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedCards,
+                                          const std::function<CardCopyProof(const CardCleanupData&)>& proofOf) {
     VerificationStatus status;
     for (const CardCleanupData& card : scannedCards) {
-        if (!isCardVerified(card.volume.name, markerOf(card.volume.url), reports))
-            status.unmatchedCards << card.volume.name;
+        const CardCopyProof proof = proofOf(card);
+        if (proof.safeToClean()) continue;
+        const QString& name = card.volume.name;
+        switch (proof.level) {
+        case CopyProofLevel::none: status.unmatchedCards << name; break;
+        case CopyProofLevel::sizesChecked: status.sizesOnlyCards << name; break;
+        case CopyProofLevel::contentVerified:
+            if (!proof.recordListsFiles) {
+                status.oldRecordCards << name;
+            } else {
+                status.partlyCoveredCards << name;
+                status.unprovenFiles += proof.unprovenFiles;
+            }
+            break;
+        }
     }
-    status.allVerified = status.unmatchedCards.isEmpty();
+    status.allVerified = status.unmatchedCards.isEmpty() && status.sizesOnlyCards.isEmpty() &&
+                         status.oldRecordCards.isEmpty() && status.partlyCoveredCards.isEmpty();
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/CardMarker.h"
 #include "engine/CleanupRecords.h"
 #include "model/CopyReport.h"
+#include "views/cleanup/CardCopyProof.h"
 
 #include <QList>
 #include <QString>
@@ -44,20 +45,23 @@ QList<CleanupFolderItem> nonWhitelistFolders(const QList<CleanupFolderItem>& sel
 
 // ---- Verified copy ----
 
-// A completed report with no checksum error and a verification other than none.
-bool isVerifiedReportFor(const CopyReport& report, const QString& cardName);
-// A card is verified only when such a report names it AND the card still holds
-// the marker that same copy wrote, with a passed verdict. A label alone
-// proves nothing: cameras give many cards the same one.
+// A card counts as verified only for a clean content-verified copy whose
+// marker the card still holds (see CardCopyProof). A label alone proves
+// nothing: cameras give many cards the same one.
 bool isCardVerified(const QString& cardName, const std::optional<CardMarker>& marker,
                     const QList<CopyReport>& reports);
 
+// What the confirm step and the final alert say about the scanned cards'
+// copies. Names are listed once per card, in card order.
 struct VerificationStatus {
-    bool allVerified = true;
-    QStringList unmatchedCards;  // one entry per unverified card, in card order
+    bool allVerified = true;      // every card safe to clean, file by file
+    QStringList unmatchedCards;   // no verified copy of the card holds its marker
+    QStringList sizesOnlyCards;   // copied with quick verification: sizes only
+    QStringList oldRecordCards;   // verified, but the record does not list each file's size and time
+    QStringList partlyCoveredCards;  // verified, but files on the card are not in that copy
+    QStringList unprovenFiles;       // those files, card-relative, card by card
 };
-// `markerOf` gives the marker read from a card's root (none when absent or not yet read).
-VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedCards, const QList<CopyReport>& reports,
-                                          const std::function<std::optional<CardMarker>(const QString& root)>& markerOf);
+VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedCards,
+                                          const std::function<CardCopyProof(const CardCleanupData&)>& proofOf);
 
 }  // namespace CleanupGates

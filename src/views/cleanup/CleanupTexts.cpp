@@ -35,8 +35,21 @@ QString alertMessage(const CleanupService& service, const CleanupGates::Verifica
                                                 service.selectedEmptyCount(), service.totalTrashCount(),
                                                 service.totalTrashFormattedSize(),
                                                 unreadableTrashCards(service.cardDataList()));
-    if (!status.allVerified) message += L10n::cleanupMissingCardsWarning(joinCardNames(status.unmatchedCards));
+    if (!status.unmatchedCards.isEmpty()) message += L10n::cleanupMissingCardsWarning(joinCardNames(status.unmatchedCards));
+    const QStringList unproven = status.sizesOnlyCards + status.oldRecordCards + status.partlyCoveredCards;
+    if (!unproven.isEmpty()) message += L10n::cleanupUnprovenCardsWarning(joinCardNames(unproven));
     return message;
+}
+
+std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopyProof& proof) {
+    if (proof.safeToClean()) return std::nullopt;
+    switch (proof.level) {
+    case CopyProofLevel::none: return L10n::cleanupNoVerifyRecordError(cardName);
+    case CopyProofLevel::sizesChecked: return L10n::cleanupQuickCopyError(cardName);
+    case CopyProofLevel::contentVerified: break;
+    }
+    if (!proof.recordListsFiles) return L10n::cleanupOldRecordError(cardName);
+    return L10n::cleanupFilesNotInCopyError(cardName, int(proof.unprovenFiles.size()));
 }
 
 QString scanStartTitle(int chosenCount, const QString& firstChosenName) {

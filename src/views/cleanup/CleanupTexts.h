@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <optional>
+
 // The counts, labels and summaries the cleanup pane shows, worked out from
 // the engine's published state without any widget.
 namespace CleanupTexts {
@@ -24,6 +26,9 @@ QString folderStepDeleteLabel(const CleanupService& service);
 QString confirmDeleteLabel(const CleanupService& service);
 // The final alert's message: what goes, then the cards without a verified copy.
 QString alertMessage(const CleanupService& service, const CleanupGates::VerificationStatus& status);
+// The error banner after a quick clean of a card that is not safe to clean
+// file by file; none when it is.
+std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopyProof& proof);
 // Card names joined the way the language lists them.
 QString joinCardNames(const QStringList& names);
 

@@ -90,10 +90,16 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
     if (copier) {
         // A new report usually comes with a new marker on its card.
         connect(copier, &FileCopier::reportsChanged, this, [this] {
+            m_flow->reportsChanged();
             readMarkersOfLocalCards();
             scheduleRefresh();
         });
     }
+    // What a deletion freed shows in the cards' usage and media counts at once.
+    connect(m_service, &CleanupService::deletionFinished, this, [this] {
+        if (!m_scanner) return;
+        for (const CardCleanupData& card : m_flow->scannedCards()) m_scanner->refreshVolume(card.volume);
+    });
     // A scan's cards get their markers read as soon as it ends.
     connect(m_service, &CleanupService::scanFinished, this, [this] {
         QStringList roots;
@@ -123,6 +129,13 @@ QList<VolumeInfo> CleanupView::selectedVolumes() const {
     for (const VolumeInfo& volume : localVolumes())
         if (m_flow->selectedVolumeIDs().contains(volume.id)) chosen << volume;
     return chosen;
+}
+
+void CleanupView::cleanCard(const QString& volumeURL) {
+    std::optional<VolumeInfo> volume;
+    for (const VolumeInfo& local : localVolumes())
+        if (local.url == volumeURL) volume = local;
+    m_flow->cleanCard(volume);
 }
 
 void CleanupView::readMarkersOfLocalCards() {

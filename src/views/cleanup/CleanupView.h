@@ -45,6 +45,10 @@ public:
     // The chosen cards among them, in the scanner's order.
     QList<VolumeInfo> selectedVolumes() const;
 
+    // "Clean Card" of a finished copy: the pane starts over on the card
+    // mounted at `volumeURL`, freshly scanned (see CleanupFlow::cleanCard).
+    void cleanCard(const QString& volumeURL);
+
     // The final alert while it is open (tests drive it), else null.
     QMessageBox* finalAlert() const { return m_alert; }
     // Redraws now instead of at the next turn of the event loop.

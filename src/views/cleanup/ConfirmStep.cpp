@@ -25,6 +25,21 @@
 using namespace CardPickerPalette;
 using namespace CleanupWidgets;
 
+namespace {
+
+// What a card block's badge says of the card's copy.
+QString copyBadgeText(const CardCopyProof& proof) {
+    if (proof.safeToClean()) return L10n::cleanupVerified();
+    switch (proof.level) {
+    case CopyProofLevel::none: return L10n::cleanupNoRecord();
+    case CopyProofLevel::sizesChecked: return L10n::cleanupSizesOnlyBadge();
+    case CopyProofLevel::contentVerified: break;
+    }
+    return L10n::cleanupNotProvenBadge();
+}
+
+}  // namespace
+
 ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(0);
     setLayout(layout);
@@ -125,6 +140,7 @@ QWidget* ConfirmStep::verificationBanner() {
         layout->addWidget(detail);
         return banner;
     }
+    if (status.unmatchedCards.isEmpty()) return nullptr;
     QFrame* banner = box(QStringLiteral("copyMissingBanner"), withAlpha(red(), 0.08), withAlpha(red(), 0.2), 7);
     QVBoxLayout* layout = column(6, 10, 10, 10, 10);
     banner->setLayout(layout);
@@ -147,6 +163,54 @@ QWidget* ConfirmStep::verificationBanner() {
         list->addLayout(line);
     }
     QLabel* advice = label(L10n::cleanupMissingVerificationAdvice(), 11, QFont::Medium, orange());
+    advice->setWordWrap(true);
+    advice->setContentsMargins(0, 4, 0, 0);
+    list->addWidget(advice);
+    layout->addLayout(list);
+    return banner;
+}
+
+// Cards that have a copy, but one that does not prove every file on them:
+// a quick copy, a record without each file's size and time, or files added
+// to the card after its verified copy (named, so the user sees what they are).
+QWidget* ConfirmStep::unprovenBanner() {
+    const CleanupGates::VerificationStatus status = m_pane->flow()->verificationStatus();
+    if (status.sizesOnlyCards.isEmpty() && status.oldRecordCards.isEmpty() && status.partlyCoveredCards.isEmpty())
+        return nullptr;
+    QFrame* banner = box(QStringLiteral("copyUnprovenBanner"), withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 7);
+    QVBoxLayout* layout = column(6, 10, 10, 10, 10);
+    banner->setLayout(layout);
+    QHBoxLayout* top = row(6);
+    top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, orange()));
+    QLabel* title = label(L10n::cleanupNotProvenTitle(), 13, QFont::Bold, orange());
+    title->setWordWrap(true);
+    top->addWidget(title, 1);
+    layout->addLayout(top);
+    QVBoxLayout* list = column(3);
+    const auto addSection = [&](const QString& description, const QStringList& entries, const QString& icon,
+                                const QString& objectName) {
+        if (entries.isEmpty()) return;
+        QLabel* text = label(description, 11, QFont::Normal, secondary());
+        text->setWordWrap(true);
+        list->addWidget(text);
+        for (qsizetype i = 0; i < entries.size() && i < 8; ++i) {
+            QHBoxLayout* line = row(4);
+            line->addWidget(symbol(icon, 9, orange()));
+            QLabel* entry = elidedLabel(entries[i], 11, QFont::DemiBold, orange());
+            entry->setObjectName(objectName);
+            line->addWidget(entry, 1);
+            list->addLayout(line);
+        }
+        if (entries.size() > 8)
+            list->addWidget(label(L10n::cleanupAndMoreN(int(entries.size() - 8)), 10, QFont::Normal, secondary()));
+    };
+    addSection(L10n::cleanupSizesOnlyDesc(), status.sizesOnlyCards, QStringLiteral("questionmark.diamond.fill"),
+               QStringLiteral("sizesOnlyCardName"));
+    addSection(L10n::cleanupOldRecordDesc(), status.oldRecordCards, QStringLiteral("questionmark.diamond.fill"),
+               QStringLiteral("oldRecordCardName"));
+    addSection(L10n::cleanupFilesNotInCopyDesc(int(status.unprovenFiles.size())), status.unprovenFiles,
+               QStringLiteral("doc"), QStringLiteral("unprovenFilePath"));
+    QLabel* advice = label(L10n::cleanupNotProvenAdvice(), 11, QFont::Medium, orange());
     advice->setWordWrap(true);
     advice->setContentsMargins(0, 4, 0, 0);
     list->addWidget(advice);
@@ -278,10 +342,11 @@ QWidget* ConfirmStep::cardBlock(const CardCleanupData& card) {
     QHBoxLayout* header = row(4, 2, 0, 0, 0);
     header->addWidget(symbol(QStringLiteral("memorychip"), 9, secondary()));
     header->addWidget(elidedLabel(card.volume.name, 10, QFont::DemiBold, secondary()), 1);
-    const bool verified = m_pane->flow()->isCardVerified(card);
+    const CardCopyProof proof = m_pane->flow()->cardProof(card);
+    const bool verified = proof.safeToClean();
     const QColor badgeColor = verified ? green() : orange();
     QLabel* badge = label(glyph(verified ? QStringLiteral("checkmark.shield.fill") : QStringLiteral("exclamationmark.triangle.fill")) +
-                              QLatin1Char(' ') + (verified ? L10n::cleanupVerified() : L10n::cleanupNoRecord()),
+                              QLatin1Char(' ') + copyBadgeText(proof),
                           9, QFont::DemiBold, badgeColor);
     badge->setObjectName(QStringLiteral("cardCopyBadge"));
     badge->setStyleSheet(badge->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 5px; }")
@@ -310,7 +375,8 @@ void ConfirmStep::refresh() {
     header->addWidget(label(L10n::cleanupConfirmDelete(), 14, QFont::Bold, red()));
     header->addStretch(1);
     m_content->addLayout(header);
-    m_content->addWidget(verificationBanner());
+    if (QWidget* verification = verificationBanner()) m_content->addWidget(verification);
+    if (QWidget* unproven = unprovenBanner()) m_content->addWidget(unproven);
     if (QWidget* whitelist = whitelistBanner()) m_content->addWidget(whitelist);
     m_content->addWidget(summaryBox());
     for (const CardCleanupData& card : m_pane->flow()->scannedCards())

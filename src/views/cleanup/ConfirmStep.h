@@ -30,7 +30,10 @@ public:
     void refresh();
 
 private:
+    // The green banner when every card is safe to clean, the red one naming
+    // cards without a verified copy, else none.
     QWidget* verificationBanner();
+    QWidget* unprovenBanner();
     QWidget* whitelistBanner();
     QWidget* summaryBox();
     QWidget* cardBlock(const CardCleanupData& card);

@@ -64,7 +64,10 @@ QuickCleanCard::QuickCleanCard(CleanupView* pane) : QFrame(pane), m_pane(pane) {
 
 void QuickCleanCard::refresh(const VolumeInfo& volume) {
     m_volume = volume;
-    const bool verified = m_pane->flow()->isVolumeVerified(volume);
+    // Before its scan only the copy record can be judged; the files are
+    // matched with it once the card is scanned (the confirm step says so).
+    const CopyProofLevel level = m_pane->flow()->volumeProofLevel(volume);
+    const bool verified = level == CopyProofLevel::contentVerified;
     m_title->setText(L10n::cleanupQuickClean());
     m_badge->setText(glyph(QStringLiteral("checkmark.shield.fill")) + QLatin1Char(' ') + L10n::cleanupVerified());
     m_badge->setVisible(verified);
@@ -92,5 +95,6 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
                                            " padding: 8px 14px; font-size: 12px; font-weight: 500; }")
                                 .arg(css(verified ? red() : orange())));
     m_warning->setVisible(!verified);
-    m_warningText->setText(L10n::cleanupNoVerifyRecordWarning());
+    m_warningText->setText(level == CopyProofLevel::sizesChecked ? L10n::cleanupSizesOnlyWarning()
+                                                                 : L10n::cleanupNoVerifyRecordWarning());
 }

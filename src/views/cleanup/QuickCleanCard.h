@@ -10,9 +10,9 @@ class QLabel;
 class QPushButton;
 
 // Offered while exactly one local card is mounted: its name and media counts,
-// whether a verified copy of it exists, and one button that scans it, ticks
-// everything and goes straight to the confirm step (which still asks for
-// both gates and the final alert).
+// whether a content-verified copy of it exists, and one button that scans it,
+// ticks the folders that copy covered file by file and goes straight to the
+// confirm step (which still asks for both gates and the final alert).
 class QuickCleanCard : public QFrame {
     Q_OBJECT
 public:

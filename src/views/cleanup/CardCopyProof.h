@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/CardMarker.h"
+#include "engine/CleanupScan.h"
+#include "model/CopyReport.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// What the copy history proves about one scanned card, file by file. A card
+// is safe to clean only when its marker points to a clean content-verified
+// copy and every media file now on it is one that copy covered: the same
+// card-relative path, the same size and the same modification time, with a
+// passed result. A card used again after its copy holds files no copy saw;
+// they must never be called safe.
+enum class CopyProofLevel {
+    none,             // no completed, verified copy of this card holds its marker
+    sizesChecked,     // the copy was verified quickly: sizes only, content never read back
+    contentVerified,  // a clean full verification, and the marker vouches for it
+};
+
+struct CardCopyProof {
+    CopyProofLevel level = CopyProofLevel::none;
+    // False when the content-verified copy's record predates each file's size
+    // and time (reports of earlier versions): no file can be matched with it.
+    bool recordListsFiles = true;
+    // The media folders every file of which the verified copy covered.
+    QSet<QUuid> provenFolders;
+    // Card-relative paths of the media files it did not cover, folder by folder.
+    QStringList unprovenFiles;
+
+    bool safeToClean() const {
+        return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();
+    }
+};
+
+namespace CardCopyProofs {
+
+// One media folder of a card as the scan listed it.
+struct ScannedMediaFolder {
+    QUuid id;
+    QString relativePath;  // below the card root, "/"-joined
+    QList<CleanupScan::ScannedFile> files;
+};
+
+// The level the card's own copy earned: among the reports naming the card,
+// those whose copy left the marker it holds. A label alone proves nothing.
+CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>& marker,
+                       const QList<CopyReport>& reports);
+
+// The card's files matched one by one with the content-verified copy that
+// left its marker. Times must be equal to the millisecond: the copy and this
+// scan read the same card's clock through the same call, and the only
+// allowance the copy engine makes (two seconds) is for a destination's
+// coarser clock, which plays no part here. A looser test could only let a
+// file rewritten since the copy pass for the one that was copied.
+CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
+                    const std::optional<CardMarker>& marker, const QList<CopyReport>& reports);
+
+}  // namespace CardCopyProofs
