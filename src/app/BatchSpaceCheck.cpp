@@ -24,6 +24,13 @@ Result check(qint64 need, std::optional<qint64> destinationAvailable, std::optio
     return {Verdict::ok, need, 0};
 }
 
+std::optional<Result> decide(qint64 need, const Answers& answers) {
+    if (answers.destination && fallsShort(need, *answers.destination))
+        return Result{Verdict::destinationShort, need, **answers.destination};
+    if (!answers.destination || (answers.hasBackup && !answers.backup)) return std::nullopt;
+    return check(need, *answers.destination, answers.hasBackup ? *answers.backup : std::nullopt);
+}
+
 std::optional<qint64> availableCapacity(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     QStorageInfo info(path);

@@ -28,6 +28,23 @@ qint64 need(const QList<qint64>& cardSizes);
 // `backupAvailable` is only looked at when the destination passed.
 Result check(qint64 need, std::optional<qint64> destinationAvailable, std::optional<qint64> backupAvailable);
 
+// What a check under way has heard so far: each folder's answer once it came
+// (the inner optional is the capacity, none when it could not be read).
+struct Answers {
+    bool hasBackup = false;
+    std::optional<std::optional<qint64>> destination;
+    std::optional<std::optional<qint64>> backup;
+};
+
+// The verdict once the answers settle it: the destination fell short (the
+// backup is not waited for), or every folder asked has answered. None while
+// an answer that could change it is still out.
+std::optional<Result> decide(qint64 need, const Answers& answers);
+
+// How long a check waits for a folder's answer before it gives up and lets
+// the user choose (a share that dropped may never answer).
+inline constexpr int kDefaultTimeLimitMs = 10'000;
+
 // The bytes available to this user on the file system holding `path`;
 // std::nullopt when it cannot be read.
 std::optional<qint64> availableCapacity(const QString& path);

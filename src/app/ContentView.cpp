@@ -21,6 +21,7 @@
 #include "platform/TextUtil.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/shared/FolderChooser.h"
+#include "views/shared/OutcomeNotice.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/WheelGuard.h"
 
@@ -31,6 +32,8 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 ContentView::ContentView(QWidget* parent)
     : ContentView(WindowServices::makeEngine(), WindowServices::makeVolumeSource(), &UpdateService::shared(), parent) {}
@@ -54,6 +57,8 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
     connect(m_volumes.get(), &VolumeSource::volumesChanged, this, &ContentView::stateChanged);
     connect(&CommandBus::instance(), &CommandBus::posted, this, &ContentView::handleNotification);
     connect(&SettingsStore::standard(), &SettingsStore::changed, this, &ContentView::stateChanged);
+    // What a pane or sheet says about an outcome the user caused shows as the toast.
+    connect(&OutcomeNotice::instance(), &OutcomeNotice::said, this, &ContentView::showToast);
 }
 
 ContentView::~ContentView() = default;
@@ -86,6 +91,7 @@ void ContentView::build() {
 
 namespace {
 constexpr int kToastMotionMs = 250;
+constexpr int kToastMarginPx = 40;
 }  // namespace
 
 // ---- State ----
@@ -100,11 +106,13 @@ void ContentView::flushJobsProgress() {
 }
 
 void ContentView::setDestinationURL(const std::optional<QString>& url) {
+    if (url != m_destinationURL) abandonSpaceCheck("the destination changed");
     m_destinationURL = url;
     emit stateChanged();
 }
 
 void ContentView::setBatchSelectedVolumes(const QSet<QUuid>& ids) {
+    if (ids != m_batchSelectedVolumes) abandonSpaceCheck("the cards changed");
     m_batchSelectedVolumes = ids;
     emit stateChanged();
 }
@@ -127,7 +135,10 @@ void ContentView::setBatchCardNames(const QHash<QUuid, QString>& names) {
 void ContentView::setLeftPanelMode(LeftPanelMode mode) {
     m_leftPanelMode = mode;
     // Cleaning cards and copying them do not mix: choosing cleanup drops the selection.
-    if (mode == LeftPanelMode::cleanup) m_batchSelectedVolumes.clear();
+    if (mode == LeftPanelMode::cleanup && !m_batchSelectedVolumes.isEmpty()) {
+        abandonSpaceCheck("the cards changed");
+        m_batchSelectedVolumes.clear();
+    }
     emit stateChanged();
 }
 
@@ -142,20 +153,31 @@ void ContentView::setPanelWidths(double left, double right) {
 }
 
 void ContentView::setBackupURL(const std::optional<QString>& url) {
+    if (url != m_backupURL) abandonSpaceCheck("the backup destination changed");
     m_backupURL = url;
     emit stateChanged();
 }
 
 void ContentView::showToast(const QString& text) {
     m_toastMessage = text;
+    m_toast->ensurePolished();
     m_toast->setText(text);
     m_toast->adjustSize();
+    // A long text (a path) is shortened in its middle to fit the window; the
+    // whole of it is in the tooltip.
+    const int room = std::max(120, width() - kToastMarginPx);
+    if (m_toast->width() > room) {
+        const int padding = m_toast->width() - m_toast->fontMetrics().horizontalAdvance(text);
+        m_toast->setText(m_toast->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(40, room - padding)));
+        m_toast->adjustSize();
+    }
+    m_toast->setToolTip(text.toHtmlEscaped());
     layoutOverlays();
     // The toast slides in and fades, and leaves the same way.
     SlideFade::show(m_toast, kToastMotionMs);
     m_toast->raise();
     const int serial = ++m_toastSerial;
-    QTimer::singleShot(1500, this, [this, serial] {
+    QTimer::singleShot(WindowLogic::toastDurationMs(text), this, [this, serial] {
         if (serial != m_toastSerial) return;
         m_toastMessage.reset();
         SlideFade::hide(m_toast, kToastMotionMs);
@@ -261,14 +283,14 @@ void ContentView::handleNotification(const QString& name) {
         return;
     }
     if (name == AppNotification::startCopy || name == AppNotification::startBatchCopy) {
-        if (!WindowLogic::canStartCopy(m_isCopying || m_checkingSpace, selectedCount(), m_destinationURL.has_value())) return;
+        if (!WindowLogic::canStartCopy(m_isCopying || isCheckingSpace(), selectedCount(), m_destinationURL.has_value())) return;
         openPreCopyConfirm();
     }
 }
 
 void ContentView::requestStartCopy() {
     // The start button and its shortcut obey the same rule as the menu.
-    if (!WindowLogic::canStartCopy(m_isCopying || m_checkingSpace, selectedCount(), m_destinationURL.has_value())) return;
+    if (!WindowLogic::canStartCopy(m_isCopying || isCheckingSpace(), selectedCount(), m_destinationURL.has_value())) return;
     openPreCopyConfirm();
 }
 

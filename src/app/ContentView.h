@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BatchSpaceCheck.h"
 #include "app/CopyEngineBridge.h"
 #include "app/PreCopyConfirmView.h"
 #include "app/VolumeSource.h"
@@ -52,11 +53,17 @@ public:
     void setDestinationURL(const std::optional<QString>& url);
     bool isCopying() const { return m_isCopying; }
     // The free-space check of a confirmed batch is under way on a worker.
-    bool isCheckingSpace() const { return m_checkingSpace; }
+    bool isCheckingSpace() const { return m_spaceCheck.has_value(); }
     // Tests stand in for the file-system call that reads a folder's free
     // capacity (it can hang on a dropped share); it runs off the GUI thread.
     using CapacityProbe = std::function<std::optional<qint64>(const QString& path)>;
     void setCapacityProbe(CapacityProbe probe) { m_capacityProbe = std::move(probe); }
+    // How long the check waits for a folder before it gives up and asks the
+    // user (tests shorten it).
+    void setSpaceCheckTimeLimit(int ms) { m_spaceCheckTimeLimitMs = ms; }
+    // Asked when a folder did not answer in time: choose another folder or
+    // start anyway; null when not shown.
+    QMessageBox* spaceCheckTimeoutAlert() const { return m_spaceTimeoutAlert; }
     const QSet<QUuid>& batchSelectedVolumes() const { return m_batchSelectedVolumes; }
     void setBatchSelectedVolumes(const QSet<QUuid>& ids);
     const QHash<QUuid, QString>& batchCardDestinations() const { return m_batchCardDestinations; }
@@ -117,8 +124,10 @@ public:
     void requestStartCopy();
     // Checks space on a worker, then starts the batch; false when nothing was
     // begun (a copy or a check already runs). A folder that lacks room stops
-    // it with the alert; an answer that comes after the user changed the
-    // destination, the backup or the cards is dropped.
+    // it with the alert. A change of the destination, the backup or the cards
+    // ends a check under way (its answer is dropped), so a new start can
+    // follow at once; a folder that does not answer in time ends it too, and
+    // the user chooses another folder or starts anyway.
     bool startBatchCopy(const QString& defaultDest);
     void revealBackupFolderPicker();
     void dismissCelebration();
@@ -150,13 +159,23 @@ private:
     void confirmPreCopy();
     void setCopyErrorMessage(const std::optional<QString>& message);
     void handleBatchFinished();
-    struct SpaceAnswer {
-        std::optional<qint64> destination;
-        std::optional<qint64> backup;
+    // The free-space check of one confirmed batch, while it waits on its workers.
+    struct SpaceCheck {
+        int serial = 0;
+        QList<VolumeInfo> sources;
+        QString defaultDest;
+        std::optional<QString> chosenDestination;
+        std::optional<QString> backup;
+        BatchSpaceCheck::Answers answers;
     };
-    void continueAfterSpaceCheck(int serial, const QList<VolumeInfo>& sources, const QString& defaultDest,
-                                 const std::optional<QString>& chosenDestination, const std::optional<QString>& backup,
-                                 const SpaceAnswer& answer);
+    enum class SpaceFolder { destination, backup };
+    void askCapacity(int serial, SpaceFolder folder, const QString& path);
+    void noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available);
+    void spaceCheckTimedOut(int serial);
+    void abandonSpaceCheck(const char* why);
+    bool stillAsksFor(const SpaceCheck& check) const;
+    void showSpaceTimeoutAlert(const SpaceCheck& check);
+    void revealDestinationFolderPicker();
     void launchBatch(const QList<VolumeInfo>& sources, const QString& defaultDest);
     void layoutOverlays();
     void noteJobsChanged();
@@ -168,8 +187,9 @@ private:
 
     std::optional<QString> m_destinationURL;
     bool m_isCopying = false;
-    bool m_checkingSpace = false;
+    std::optional<SpaceCheck> m_spaceCheck;
     int m_spaceCheckSerial = 0;
+    int m_spaceCheckTimeLimitMs = BatchSpaceCheck::kDefaultTimeLimitMs;
     CapacityProbe m_capacityProbe;
     QSet<QUuid> m_batchSelectedVolumes;
     QHash<QUuid, QString> m_batchCardDestinations;
@@ -197,6 +217,7 @@ private:
     CompletionOverlay* m_overlay = nullptr;
     QPointer<PreCopyConfirmView> m_confirm;
     QPointer<QMessageBox> m_errorAlert;
+    QPointer<QMessageBox> m_spaceTimeoutAlert;
     int m_toastSerial = 0;
     QTimer* m_progressFrame = nullptr;
 };

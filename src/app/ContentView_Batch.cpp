@@ -8,74 +8,170 @@
 #include "platform/Console.h"
 #include "platform/OffThread.h"
 #include "platform/TextUtil.h"
+#include "views/shared/FolderChooser.h"
 
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 bool ContentView::startBatchCopy(const QString& defaultDest) {
     // One batch at a time, whichever way the start was asked for.
-    if (m_isCopying || m_checkingSpace) return false;
+    if (m_isCopying || isCheckingSpace()) return false;
+    if (m_spaceTimeoutAlert) m_spaceTimeoutAlert->close();
 
     const QList<VolumeInfo> sources = selectedSources();
     Console::line(QStringLiteral("🟠 [UI] startBatchCopy triggered: %1 cards → %2").arg(sources.size()).arg(defaultDest));
 
     // Reading a folder's free space can hang on a share that has dropped:
-    // it runs on a worker while the window shows that it is checking.
-    m_checkingSpace = true;
-    const int serial = ++m_spaceCheckSerial;
-    const std::optional<QString> backup = m_backupURL;
-    const std::optional<QString> chosenDestination = m_destinationURL;
-    CapacityProbe probe = m_capacityProbe ? m_capacityProbe : CapacityProbe(&BatchSpaceCheck::availableCapacity);
+    // each folder is asked on a worker of its own while the window shows
+    // that it is checking, and the wait ends after a time limit.
+    SpaceCheck check;
+    check.serial = ++m_spaceCheckSerial;
+    check.sources = sources;
+    check.defaultDest = defaultDest;
+    check.chosenDestination = m_destinationURL;
+    check.backup = m_backupURL;
+    check.answers.hasBackup = m_backupURL.has_value();
+    m_spaceCheck = check;
+    const int serial = check.serial;
+    QTimer::singleShot(m_spaceCheckTimeLimitMs, this, [this, serial] { spaceCheckTimedOut(serial); });
     emit stateChanged();
-    OffThread::run<SpaceAnswer>(
-        [probe, defaultDest, backup] {
-            SpaceAnswer answer;
-            answer.destination = probe(defaultDest);
-            if (backup) answer.backup = probe(*backup);
-            return answer;
-        },
-        this,
-        [this, serial, sources, defaultDest, chosenDestination, backup](const SpaceAnswer& answer) {
-            continueAfterSpaceCheck(serial, sources, defaultDest, chosenDestination, backup, answer);
-        });
+    askCapacity(serial, SpaceFolder::destination, defaultDest);
+    if (check.backup) askCapacity(serial, SpaceFolder::backup, *check.backup);
     return true;
 }
 
-void ContentView::continueAfterSpaceCheck(int serial, const QList<VolumeInfo>& sources, const QString& defaultDest,
-                                          const std::optional<QString>& chosenDestination,
-                                          const std::optional<QString>& backup, const SpaceAnswer& answer) {
-    if (serial != m_spaceCheckSerial || !m_checkingSpace) return;
-    m_checkingSpace = false;
-    QList<QUuid> checkedIds;
-    for (const VolumeInfo& source : sources) checkedIds.append(source.id);
-    QList<QUuid> currentIds;
-    for (const VolumeInfo& source : selectedSources()) currentIds.append(source.id);
-    if (m_destinationURL != chosenDestination || m_backupURL != backup || checkedIds != currentIds) {
-        // The user moved on while the check waited: it answers for a batch
-        // nobody asks for any more.
+void ContentView::askCapacity(int serial, SpaceFolder folder, const QString& path) {
+    const CapacityProbe probe = m_capacityProbe ? m_capacityProbe : CapacityProbe(&BatchSpaceCheck::availableCapacity);
+    OffThread::run<std::optional<qint64>>([probe, path] { return probe(path); }, this,
+                                          [this, serial, folder](std::optional<qint64> available) {
+                                              noteSpaceAnswer(serial, folder, available);
+                                          });
+}
+
+void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available) {
+    // An answer for a check that ended (the user moved on, or it timed out) is dropped.
+    if (!m_spaceCheck || m_spaceCheck->serial != serial) return;
+    if (folder == SpaceFolder::destination)
+        m_spaceCheck->answers.destination = available;
+    else
+        m_spaceCheck->answers.backup = available;
+
+    QList<qint64> sizes;
+    for (const VolumeInfo& source : m_spaceCheck->sources) sizes.append(source.totalSize);
+    const std::optional<BatchSpaceCheck::Result> space =
+        BatchSpaceCheck::decide(BatchSpaceCheck::need(sizes), m_spaceCheck->answers);
+    if (!space) return;
+    const SpaceCheck check = *m_spaceCheck;
+    m_spaceCheck.reset();
+    if (!stillAsksFor(check)) {
+        // A card went away while the check waited: the answer is for a
+        // batch nobody asks for any more.
         Console::line(QStringLiteral("🟠 [UI] Space check answer dropped: the destination or the cards changed"));
         emit stateChanged();
         return;
     }
-    QList<qint64> sizes;
-    for (const VolumeInfo& source : sources) sizes.append(source.totalSize);
-    const qint64 need = BatchSpaceCheck::need(sizes);
-    const BatchSpaceCheck::Result space = BatchSpaceCheck::check(need, answer.destination, answer.backup);
-    if (space.verdict == BatchSpaceCheck::Verdict::destinationShort) {
-        setCopyErrorMessage(L10n::contentDestSpaceInsufficientDetail(ByteFormatter::format(space.need),
-                                                                    ByteFormatter::format(space.available)));
+    if (space->verdict == BatchSpaceCheck::Verdict::destinationShort) {
+        setCopyErrorMessage(L10n::contentDestSpaceInsufficientDetail(ByteFormatter::format(space->need),
+                                                                    ByteFormatter::format(space->available)));
         emit stateChanged();
         return;
     }
-    if (space.verdict == BatchSpaceCheck::Verdict::backupShort) {
-        setCopyErrorMessage(L10n::contentBackupSpaceInsufficientDetail(ByteFormatter::format(space.need),
-                                                                      ByteFormatter::format(space.available)));
+    if (space->verdict == BatchSpaceCheck::Verdict::backupShort) {
+        setCopyErrorMessage(L10n::contentBackupSpaceInsufficientDetail(ByteFormatter::format(space->need),
+                                                                      ByteFormatter::format(space->available)));
         emit stateChanged();
         return;
     }
-    launchBatch(sources, defaultDest);
+    launchBatch(check.sources, check.defaultDest);
+}
+
+bool ContentView::stillAsksFor(const SpaceCheck& check) const {
+    QList<QUuid> checkedIds;
+    for (const VolumeInfo& source : check.sources) checkedIds.append(source.id);
+    QList<QUuid> currentIds;
+    for (const VolumeInfo& source : selectedSources()) currentIds.append(source.id);
+    return m_destinationURL == check.chosenDestination && m_backupURL == check.backup && checkedIds == currentIds;
+}
+
+void ContentView::abandonSpaceCheck(const char* why) {
+    if (!m_spaceCheck) return;
+    // The answer, whenever it comes, is for a batch nobody asks for any
+    // more; a new start need not wait for it.
+    m_spaceCheck.reset();
+    Console::line(QStringLiteral("🟠 [UI] Space check abandoned: ") + QLatin1String(why));
+    emit stateChanged();
+}
+
+void ContentView::spaceCheckTimedOut(int serial) {
+    if (!m_spaceCheck || m_spaceCheck->serial != serial) return;
+    const SpaceCheck check = *m_spaceCheck;
+    m_spaceCheck.reset();
+    Console::line(QStringLiteral("🟠 [UI] Space check gave no answer within %1 ms").arg(m_spaceCheckTimeLimitMs));
+    emit stateChanged();
+    showSpaceTimeoutAlert(check);
+}
+
+void ContentView::showSpaceTimeoutAlert(const SpaceCheck& check) {
+    const bool destinationSilent = !check.answers.destination;
+    const bool backupSilent = check.answers.hasBackup && !check.answers.backup;
+    const int seconds = std::max(1, (m_spaceCheckTimeLimitMs + 999) / 1000);
+    if (m_spaceTimeoutAlert) m_spaceTimeoutAlert->close();
+    auto* alert = new QMessageBox(QMessageBox::Warning, L10n::contentSpaceCheckTimedOutTitle(),
+                                  L10n::contentSpaceCheckTimedOut(destinationSilent, backupSilent, seconds),
+                                  QMessageBox::NoButton, this);
+    alert->setObjectName(QStringLiteral("spaceCheckTimeoutAlert"));
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(L10n::contentStartAnywayWarning());
+    QPushButton* choose = alert->addButton(destinationSilent ? L10n::contentChooseAnotherDestination()
+                                                             : L10n::contentChooseAnotherBackup(),
+                                           QMessageBox::ActionRole);
+    choose->setObjectName(QStringLiteral("chooseAnotherFolderButton"));
+    QPushButton* start = alert->addButton(L10n::contentStartAnyway(), QMessageBox::DestructiveRole);
+    start->setObjectName(QStringLiteral("startAnywayButton"));
+    QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelStartButton"));
+    alert->setDefaultButton(choose);
+    alert->setEscapeButton(cancel);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    m_spaceTimeoutAlert = alert;
+    connect(choose, &QPushButton::clicked, this, [this, destinationSilent] {
+        if (destinationSilent)
+            revealDestinationFolderPicker();
+        else
+            revealBackupFolderPicker();
+    });
+    connect(start, &QPushButton::clicked, this, [this, check] {
+        // Only the batch the user was warned about, and only when nothing
+        // else started meanwhile.
+        if (m_isCopying || isCheckingSpace() || !stillAsksFor(check)) return;
+        Console::line(QStringLiteral("🟠 [UI] Batch started without a space check: the user chose to start anyway"));
+        launchBatch(check.sources, check.defaultDest);
+    });
+    alert->open();
+}
+
+void ContentView::revealDestinationFolderPicker() {
+    FolderRequest request;
+    request.objectName = QStringLiteral("destinationFolderDialog");
+    request.prompt = L10n::destPickerSelectRootFolder();
+    request.message = L10n::volPickerSelectCopyDestDir();
+    // Never the folder that did not answer: listing it would hang the panel.
+    request.startFolder = QDir::homePath();
+    QPointer<ContentView> self(this);
+    FolderChooser::shared().choose(this, request, [self](const std::optional<QString>& folder) {
+        if (!self || !folder || folder->isEmpty()) return;
+        const QString path = *folder;
+        QTimer::singleShot(0, self, [self, path] { self->setDestinationURL(path); });
+    });
 }
 
 void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& defaultDest) {
+
     m_isCopying = true;
     m_copyErrorMessage.reset();
     const ConflictResolution conflict =

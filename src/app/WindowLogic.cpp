@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace WindowLogic {
 
 bool canStartCopy(bool isCopying, int selectedCount, bool hasDestination) {
@@ -166,5 +168,7 @@ QString lastPathComponent(const QString& path) {
     while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
     return QFileInfo(p).fileName();
 }
+
+int toastDurationMs(const QString& text) { return std::clamp(int(text.size()) * 60, 1500, 6000); }
 
 }  // namespace WindowLogic

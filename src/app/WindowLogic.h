@@ -66,4 +66,8 @@ std::optional<QString> prefixSuffixLine(const QString& prefix, const QString& su
 // The last path component of a folder ("/" stays "/").
 QString lastPathComponent(const QString& path);
 
+// How long the toast stays: 1.5 s for a short text, longer for a longer one
+// (a path, a reason) so it can be read, at most 6 s.
+int toastDurationMs(const QString& text);
+
 }  // namespace WindowLogic

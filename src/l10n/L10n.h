@@ -363,6 +363,32 @@ public:
     static QString menuQuit();
     static QString menuProductHelp();
 
+    // ===== Outcomes the window says: space check time-out, exports, eject, import (L10n_Outcomes.cpp) =====
+    // The free-space check that got no answer in time, and the user's choices
+    static QString contentSpaceCheckTimedOutTitle();
+    static QString contentSpaceCheckTimedOut(bool destinationSilent, bool backupSilent, int seconds);
+    static QString contentStartAnywayWarning();
+    static QString contentChooseAnotherDestination();
+    static QString contentChooseAnotherBackup();
+    static QString contentStartAnyway();
+    // Exports: where the file went, or why it did not
+    static QString outcomeSavedTo(const QString& path);
+    static QString outcomeExportFailed(const QString& reason);
+    // A feedback post that failed: the entry waits in the local queue
+    static QString outcomeFeedbackKept(const QString& reason);
+    // Eject from the completion card: the cards ejected and each card that refused
+    static QString outcomeEjected(const QStringList& names);
+    static QString outcomeEjectRefused(const QString& name, const QString& reason);
+    static QString outcomeEjectBusy();
+    static QString outcomeEjectRefusedBySystem();
+    // A settings import: what it took from the file, or why the file was refused
+    static QString outcomeImported(int written, int adjusted, int skipped);
+    static QString outcomeImportRefused(const QString& reason);
+    static QString settingsFileNotRegular();
+    static QString settingsFileTooLarge();
+    static QString settingsFileNotSettings();
+    static QString settingsFileHoldsNoSettings();
+
     // ===== PDF delivery report (L10n_PdfReport.cpp) =====
     // Document properties
     static QString pdfTitle();

@@ -10,6 +10,7 @@
 #include "support/EventLoop.h"
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
+#include "views/shared/OutcomeNotice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -232,57 +233,181 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     EXPECT_TRUE(view->copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
 }
 
-// A destination on a share that has dropped: reading its free space blocks
-// until the test lets it go. The window keeps turning its event loop, says
-// that it is checking, refuses a second start, and drops the answer when the
-// user has chosen another destination meanwhile.
-TEST_F(ContentViewTest, AHungDestinationLeavesTheWindowResponsiveWhileTheSpaceCheckWaits) {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-        std::atomic<int> calls{0};
-        void release() {
-            std::lock_guard lock(mutex);
-            open = true;
-            opened.notify_all();
-        }
-    };
-    auto gate = std::make_shared<Gate>();
-    view->setCapacityProbe([gate](const QString&) -> std::optional<qint64> {
-        ++gate->calls;
-        std::unique_lock lock(gate->mutex);
-        gate->opened.wait(lock, [&] { return gate->open; });
-        return qint64(1) << 50;
-    });
+// Folders on a share that has dropped: reading their free space blocks until
+// released (a check that never answers); any other folder answers at once.
+struct HungFolders {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    QStringList hung;
+    std::atomic<int> waiting{0};
+    void release() {
+        std::lock_guard lock(mutex);
+        open = true;
+        opened.notify_all();
+    }
+    static ContentView::CapacityProbe probe(const std::shared_ptr<HungFolders>& folders) {
+        return [folders](const QString& path) -> std::optional<qint64> {
+            if (folders->hung.contains(path)) {
+                ++folders->waiting;
+                std::unique_lock lock(folders->mutex);
+                folders->opened.wait(lock, [&] { return folders->open; });
+            }
+            return qint64(1) << 50;
+        };
+    }
+};
+
+// Lets every blocked probe go when the test ends, however it ends.
+struct ReleaseAtEnd {
+    std::vector<std::shared_ptr<HungFolders>> folders;
+    ~ReleaseAtEnd() {
+        for (const auto& f : folders) f->release();
+    }
+    std::shared_ptr<HungFolders> make(const QStringList& hung) {
+        auto f = std::make_shared<HungFolders>();
+        f->hung = hung;
+        folders.push_back(f);
+        return f;
+    }
+};
+
+// The window keeps turning its event loop while a check waits, says that it
+// is checking and refuses a second start; choosing another destination ends
+// the waiting check at once, so the start for the new one need not wait.
+TEST_F(ContentViewTest, AChangeOfDestinationEndsAWaitingSpaceCheckSoANewStartRunsAtOnce) {
+    ReleaseAtEnd guard;
+    auto folders = guard.make({dest.path()});
+    view->setCapacityProbe(HungFolders::probe(folders));
     view->show();
     readyToStart();
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return gate->calls == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return folders->waiting == 1; }, 5000));
     // The GUI thread still runs timers and paints while the call hangs.
     bool timerRan = false;
     QTimer::singleShot(10, view.get(), [&] { timerRan = true; });
     ASSERT_TRUE(waitUntil([&] { return timerRan; }, 2000));
+    auto* hint = view->findChild<QLabel*>(QStringLiteral("missingRequirementHint"));
     EXPECT_TRUE(view->isCheckingSpace());
     EXPECT_FALSE(view->isCopying());
-    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("missingRequirementHint"))->text(), "Checking destination space…");
+    EXPECT_EQ(hint->text(), "Checking destination space…");
     EXPECT_FALSE(view->startBatchCopy(dest.path()));
     view->requestStartCopy();
     EXPECT_EQ(confirmSheet(), nullptr);
 
-    // The user picks another destination; the late answer starts nothing.
+    // The user picks another destination: the check for the silent one ends.
     QTemporaryDir other;
     view->setDestinationURL(other.path());
-    gate->release();
-    ASSERT_TRUE(waitUntil([&] { return !view->isCheckingSpace(); }, 5000));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(fake->requests.isEmpty());
-    EXPECT_FALSE(view->isCopying());
-
-    // Asked again for the new destination, the answer starts the batch there.
+    EXPECT_FALSE(view->isCheckingSpace());
+    EXPECT_FALSE(hint->isVisibleTo(view.get()) && hint->text() == "Checking destination space…");
     ASSERT_TRUE(view->startBatchCopy(other.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 5000));
     EXPECT_EQ(fake->requests[0].defaultDestination, other.path());
+
+    // The first folder's late answer starts nothing more.
+    folders->release();
+    fake->finish({CopyJobStatus::cancelled, CopyJobStatus::cancelled});
+    QTest::qWait(50);
+    EXPECT_EQ(fake->requests.size(), 1);
+
+    // A change of the cards or of the backup ends a waiting check as well.
+    view->setCapacityProbe(HungFolders::probe(guard.make({other.path()})));
+    ASSERT_FALSE(view->isCopying());
+    ASSERT_TRUE(view->startBatchCopy(other.path()));
+    view->setBatchSelectedVolumes({a.id});
+    EXPECT_FALSE(view->isCheckingSpace());
+    ASSERT_TRUE(view->startBatchCopy(other.path()));
+    view->setBackupURL(dest.path());
+    EXPECT_FALSE(view->isCheckingSpace());
+    EXPECT_EQ(fake->requests.size(), 1);
+}
+
+// A check that never answers ends after its time limit and says so; the user
+// then chooses another folder or starts anyway after the warning. The folder
+// that did not answer is the one named and offered for replacement.
+TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheUserChoose) {
+    ScriptedFolderChooser chooser;
+    QTemporaryDir backup;
+    ReleaseAtEnd guard;
+    auto folders = guard.make({});
+    view->setCapacityProbe(HungFolders::probe(folders));
+    view->setSpaceCheckTimeLimit(300);
+    view->show();
+    const auto timedOut = [&] {
+        return waitUntil([&] { return view->spaceCheckTimeoutAlert() && view->spaceCheckTimeoutAlert()->isVisible(); },
+                         10000);
+    };
+    const auto button = [&](const char* name) {
+        return view->spaceCheckTimeoutAlert()->findChild<QPushButton*>(QLatin1String(name));
+    };
+
+    // The destination answers, the backup never does: start anyway.
+    folders->hung = {backup.path()};
+    readyToStart();
+    view->setBackupURL(backup.path());
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(timedOut());
+    EXPECT_FALSE(view->isCheckingSpace());
+    QMessageBox* alert = view->spaceCheckTimeoutAlert();
+    EXPECT_EQ(alert->windowTitle(), "Free Space Unknown");
+    EXPECT_EQ(alert->text(), "The backup destination did not report its free space within 1 second. It may be a "
+                             "network share that stopped answering.");
+    EXPECT_TRUE(alert->informativeText().startsWith("Starting anyway copies without knowing whether the footage fits"));
+    EXPECT_EQ(button("chooseAnotherFolderButton")->text(), "Choose Another Backup Destination…");
+    EXPECT_EQ(button("startAnywayButton")->text(), "Start Anyway");
+    EXPECT_TRUE(fake->requests.isEmpty());
+    button("startAnywayButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 5000));
+    EXPECT_EQ(fake->requests[0].defaultDestination, dest.path());
+    EXPECT_EQ(fake->requests[0].backupURL, backup.path());
+    fake->finish({CopyJobStatus::cancelled, CopyJobStatus::cancelled});
+    ASSERT_FALSE(view->isCopying());
+
+    // In Chinese, the destination never answers: choose another one, whose
+    // panel does not open on the silent folder; then the start goes there.
+    L10n::setCurrent(AppLanguage::chinese);
+    view->setBackupURL(std::nullopt);
+    folders->hung = {dest.path()};
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(timedOut());
+    alert = view->spaceCheckTimeoutAlert();
+    EXPECT_EQ(alert->windowTitle(), "无法确认可用空间");
+    EXPECT_EQ(alert->text(), "目标文件夹没有在 1 秒内报告可用空间，可能是已断开的网络共享。");
+    EXPECT_EQ(button("startAnywayButton")->text(), "仍然开始");
+    button("chooseAnotherFolderButton")->click();
+    ASSERT_EQ(chooser.openCount(), 1);
+    EXPECT_NE(chooser.requests.last().startFolder, dest.path());
+    QTemporaryDir other;
+    ASSERT_TRUE(chooser.answer(other.path()));
+    ASSERT_TRUE(waitUntil([&] { return view->destinationURL() == other.path(); }, 5000));
+    ASSERT_TRUE(view->startBatchCopy(other.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 5000));
+    EXPECT_EQ(fake->requests[1].defaultDestination, other.path());
+}
+
+// What a pane says about an outcome shows as the window's toast; a long text
+// (a path) is shortened in its middle to fit the window, whole in the tooltip,
+// and stays long enough to be read.
+TEST_F(ContentViewTest, AnOutcomeAPaneSaysShowsAsTheToastFittedToTheWindow) {
+    view->show();
+    auto* toast = view->findChild<QLabel*>(QStringLiteral("toast"));
+    const QString path = "Saved to /home/user/" + QString("Projects/Shoot_2026/").repeated(12) + "VoviReport_A001.csv";
+    OutcomeNotice::say(path);
+    EXPECT_EQ(view->toastMessage(), path);
+    ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }, 2000));
+    EXPECT_LE(toast->width(), view->width());
+    EXPECT_TRUE(toast->text().startsWith("Saved to /home/user/"));
+    EXPECT_TRUE(toast->text().endsWith("VoviReport_A001.csv"));
+    EXPECT_TRUE(toast->text().contains(QChar(0x2026)));
+    EXPECT_EQ(toast->toolTip(), path);
+    ASSERT_TRUE(waitUntil([&] { return !view->toastMessage().has_value(); }, 15000));
+    // A short text stays 1.5 s, a long one long enough to be read.
+    EXPECT_EQ(WindowLogic::toastDurationMs("Ejected A001"), 1500);
+    EXPECT_EQ(WindowLogic::toastDurationMs(QString(60, 'x')), 3600);
+    EXPECT_EQ(WindowLogic::toastDurationMs(path), 6000);
+
+    OutcomeNotice::say("Ejected A001");
+    EXPECT_EQ(toast->text(), "Ejected A001");
 }
 
 TEST_F(ContentViewTest, OverlayKeepsItsJobWhenANewBatchReplacesTheList) {
