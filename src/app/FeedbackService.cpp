@@ -75,11 +75,14 @@ void FeedbackService::submit(const FeedbackEntry& entry, std::function<void(bool
     m_isSubmitting = true;
     m_lastError.reset();
     m_lastSuccessMessage.reset();
+    m_lastFailureReason.reset();
+    m_lastEntryQueued = false;
     emit changed();
 
     const QString endpoint = TextUtil::trimSpacesAndTabs(endpointURL());
     if (endpoint.isEmpty()) {
         if (savePending(entry)) {
+            m_lastEntryQueued = true;
             m_lastSuccessMessage = L10n::feedbackSavedLocal();
             finish(true, done);
         } else {
@@ -96,7 +99,9 @@ void FeedbackService::submit(const FeedbackEntry& entry, std::function<void(bool
             return;
         }
         // The report is kept; the message says "saved locally" only when it was.
+        m_lastFailureReason = error->errorDescription();
         if (savePending(entry)) {
+            m_lastEntryQueued = true;
             m_lastError = L10n::feedbackNetworkFailed() + error->errorDescription();
         } else {
             m_lastError = L10n::feedbackSaveLocalFailed() + QStringLiteral(" (") + error->errorDescription() +

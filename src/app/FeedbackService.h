@@ -36,6 +36,10 @@ public:
     bool isSubmitting() const { return m_isSubmitting; }
     std::optional<QString> lastError() const { return m_lastError; }
     std::optional<QString> lastSuccessMessage() const { return m_lastSuccessMessage; }
+    // Why the last post failed (the error's own words), when it did.
+    std::optional<QString> lastFailureReason() const { return m_lastFailureReason; }
+    // Whether the last submission's entry waits in the local queue.
+    bool lastEntryQueued() const { return m_lastEntryQueued; }
 
     // Sends or queues `entry`; `done` (and submitFinished) get true when it was
     // sent, or queued because no endpoint is configured.
@@ -65,4 +69,6 @@ private:
     bool m_isSubmitting = false;
     std::optional<QString> m_lastError;
     std::optional<QString> m_lastSuccessMessage;
+    std::optional<QString> m_lastFailureReason;
+    bool m_lastEntryQueued = false;
 };

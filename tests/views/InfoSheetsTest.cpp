@@ -9,6 +9,7 @@
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScriptedSaveFileChooser.h"
+#include "views/shared/OutcomeNotice.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -171,7 +172,11 @@ TEST_F(FeedbackViewTest, FailedPostKeepsTheTextQueuesTheEntryAndExportsTheQueue)
     ASSERT_EQ(chooser.openCount(), 1);
     EXPECT_EQ(chooser.requests[0].proposedName, "VoviFeedback_export.json");
     QTemporaryDir out;
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     ASSERT_TRUE(chooser.answer(out.filePath("export.json")));
+    // Written on a worker; the window says where it went.
+    ASSERT_TRUE(said.wait(10000));
+    EXPECT_EQ(said.first().first().toString(), "Saved to " + out.filePath("export.json"));
     QFile file(out.filePath("export.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).array();
@@ -211,6 +216,7 @@ TEST_F(FeedbackViewTest, ClosingWhileSubmittingStillQueuesTheEntry) {
     fill("T", "D");
     setEndpoint(server.baseUrl() + "/api/copier/feedback");
     QPointer<FeedbackService> service = view->service();
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     QTest::mouseClick(submit(), Qt::LeftButton);
     ASSERT_TRUE(service->isSubmitting());
     const QString queue = service->pendingDirectory();
@@ -218,6 +224,9 @@ TEST_F(FeedbackViewTest, ClosingWhileSubmittingStillQueuesTheEntry) {
     ASSERT_TRUE(waitUntil([&] { return service.isNull(); }, 10000));
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(QDir(queue).entryList({"*.json"}, QDir::Files).size(), 1);
+    // The sheet is gone; the window still says the entry was kept for later.
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.first().first().toString(), "Feedback not sent (Server error (503)); kept on this computer to send later");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "support/ScriptedSaveFileChooser.h"
 #include "views/history/ReportCardView.h"
 #include "views/shared/ClickableRow.h"
+#include "views/history/ReportExport.h"
 #include "views/shared/FittedLabel.h"
+#include "views/shared/OutcomeNotice.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -185,7 +191,11 @@ TEST_F(LogViewTest, ExportsCsvAndPdfThroughTheSavePanel) {
     EXPECT_EQ(chooser.requests[0].proposedName, "VoviReport_A-001_20260318-1500.csv");
     EXPECT_EQ(chooser.requests[0].title, L10n::logExportCSVTitle());
     const QString csv = exportDir.filePath("one.csv");
+    QSignalSpy finished(view.get(), &LogView::exportFinished);
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     ASSERT_TRUE(chooser.answer(csv));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(said.takeFirst().first().toString(), "Saved to " + csv);
     EXPECT_EQ(read(csv), (QChar(0xFEFF) + CopyReport::csvHeader() + '\n' + r.toCSVRow()).toUtf8());
     EXPECT_EQ(opened, QStringList{csv});
 
@@ -199,6 +209,7 @@ TEST_F(LogViewTest, ExportsCsvAndPdfThroughTheSavePanel) {
         earlier.write("an earlier file");
     }
     ASSERT_TRUE(chooser.answer(pdf));
+    ASSERT_TRUE(finished.wait(10000));
     EXPECT_TRUE(read(pdf).startsWith("%PDF-"));
     if (PdfTools::available()) {
         const QString text = PdfTools::text(pdf);
@@ -216,8 +227,81 @@ TEST_F(LogViewTest, ExportsCsvAndPdfThroughTheSavePanel) {
     all->trigger();
     const QString allCsv = exportDir.filePath("all.csv");
     ASSERT_TRUE(chooser.answer(allCsv));
+    ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(QString::fromUtf8(read(allCsv)).split('\n').size(), 3);
     EXPECT_EQ(QDir(exportDir.path()).entryList(QDir::Files).size(), 3);
+}
+
+// A write that hangs (a share that stalled) holds only the export's own
+// thread: the history keeps answering, and the outcome is said when the write
+// ends. A document drawn off the GUI thread carries its text in either
+// language, so the fonts work there.
+TEST_F(LogViewTest, AnExportWhoseWriteBlocksLeavesTheHistoryAnswering) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> writes{0};
+        void release() {
+            std::lock_guard lock(mutex);
+            open = true;
+            opened.notify_all();
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    struct ReleaseAtEnd {
+        std::shared_ptr<Gate> gate;
+        ~ReleaseAtEnd() { gate->release(); }
+    } releaseAtEnd{gate};
+    store({report("A001", at(2026, 3, 18, 10), 3), report("B002", at(2026, 3, 17, 11))});
+    view->setExportWriter([gate](const QString& path, const QByteArray& bytes) {
+        ++gate->writes;
+        std::unique_lock lock(gate->mutex);
+        gate->opened.wait(lock, [&] { return gate->open; });
+        return ReportExport::writeExport(path, bytes);
+    });
+    QSignalSpy finished(view.get(), &LogView::exportFinished);
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
+
+    L10n::setCurrent(AppLanguage::chinese);
+    clickGroup("today");
+    openCard("A001");
+    clickButton("A001", "pdfExportButton");
+    const QString pdf = exportDir.filePath("report.pdf");
+    ASSERT_TRUE(chooser.answer(pdf));
+    ASSERT_TRUE(waitUntil([&] { return gate->writes == 1; }, 20000));
+    // Meanwhile the history answers: a search narrows it, a group opens.
+    view->setSearchText("B00");
+    EXPECT_EQ(groups().size(), 1);
+    view->setSearchText(QString());
+    clickGroup("yesterday");
+    EXPECT_NE(card("B002"), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_TRUE(said.isEmpty());
+
+    gate->release();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(finished.first().at(1).toBool());
+    EXPECT_EQ(said.first().first().toString(), "已保存到 " + pdf);
+    EXPECT_EQ(opened, QStringList{pdf});
+    if (PdfTools::available()) {
+        const QString text = PdfTools::text(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("交付报告"))) << text.left(300).toStdString();
+        EXPECT_TRUE(text.contains("A001"));
+    }
+
+    // A write that fails says why, and opens nothing.
+    L10n::setCurrent(AppLanguage::english);
+    view->setExportWriter([](const QString&, const QByteArray&) { return AtomicFile::Result{false, "No space left on device"}; });
+    finished.clear();
+    said.clear();
+    view->exportAllReports();
+    ASSERT_TRUE(chooser.answer(exportDir.filePath("all.csv")));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(finished.first().at(1).toBool());
+    EXPECT_EQ(said.first().first().toString(), "Export failed: No space left on device");
+    EXPECT_EQ(opened, QStringList{pdf});
 }
 
 TEST_F(LogViewTest, ClearDeletesStoredReportsAndForgetsExpansion) {

@@ -12,6 +12,7 @@
 #include "views/shared/ActionMenu.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FoldAnimation.h"
+#include "views/shared/OutcomeNotice.h"
 #include "views/shared/SaveFileChooser.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -310,26 +312,27 @@ void LogView::clearHistory() {
 }
 
 void LogView::exportAllReports() {
-    if (reports().isEmpty()) return;
-    saveExport(ReportExport::allReportsCsv(reports()).toUtf8(), ReportExport::allReportsCsvName(now()), false);
+    // The list as it is at the press; the text is built on the worker.
+    const QList<CopyReport> list = reports();
+    if (list.isEmpty()) return;
+    saveExport([list] { return ReportExport::allReportsCsv(list).toUtf8(); }, ReportExport::allReportsCsvName(now()),
+               false);
 }
 
 void LogView::exportSingleReport(const CopyReport& report) {
-    saveExport(ReportExport::singleReportCsv(report).toUtf8(), ReportExport::singleReportCsvName(report, now()), false);
+    saveExport([report] { return ReportExport::singleReportCsv(report).toUtf8(); },
+               ReportExport::singleReportCsvName(report, now()), false);
 }
 
 void LogView::exportSingleReportPDF(const CopyReport& report) {
-    const auto file = PDFReportGenerator::generate(ReportExport::deliveryReport(report, BuildInfo::version()));
-    if (!file) return;
-    QFile pdf(*file);
-    if (!pdf.open(QIODevice::ReadOnly)) {
-        Console::line(QStringLiteral("❌ [LogView] PDF export failed: ") + pdf.errorString());
-        return;
-    }
-    saveExport(pdf.readAll(), ReportExport::pdfName(report, now()), true);
+    // Drawn on the worker once the place is chosen: a report of many
+    // thousand files takes a good part of a second to draw.
+    const QString version = BuildInfo::version();
+    saveExport([report, version] { return PDFReportGenerator::render(ReportExport::deliveryReport(report, version)); },
+               ReportExport::pdfName(report, now()), true);
 }
 
-void LogView::saveExport(const QByteArray& data, const QString& proposedName, bool pdf) {
+void LogView::saveExport(std::function<QByteArray()> render, const QString& proposedName, bool pdf) {
     SaveRequest request;
     request.objectName = pdf ? QStringLiteral("pdfSavePanel") : QStringLiteral("csvSavePanel");
     request.title = pdf ? L10n::logExportPDFTitle() : L10n::logExportCSVTitle();
@@ -337,17 +340,22 @@ void LogView::saveExport(const QByteArray& data, const QString& proposedName, bo
     request.proposedName = proposedName;
     request.nameFilter = pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)");
     request.suffix = pdf ? QStringLiteral("pdf") : QStringLiteral("csv");
-    // The bytes are taken now: a report list that changes while the panel is
-    // open does not change what is written.
-    SaveFileChooser::shared().choose(window(), request, [data, pdf](const std::optional<QString>& path) {
-        if (!path) return;
-        const AtomicFile::Result written = ReportExport::writeExport(*path, data);
-        if (!written) {
-            Console::line((pdf ? QStringLiteral("❌ [LogView] PDF export failed: ")
-                               : QStringLiteral("❌ [LogView] CSV write failed: ")) +
-                          written.error);
-            return;
-        }
-        FileManagerReveal::openFile(*path);
+    QPointer<LogView> self(this);
+    SaveFileChooser::shared().choose(window(), request, [self, render, pdf](const std::optional<QString>& path) {
+        if (!self || !path) return;
+        const BackgroundExport::Writer writer =
+            self->m_writer ? self->m_writer : BackgroundExport::Writer(&ReportExport::writeExport);
+        BackgroundExport::run(self, *path, render, writer, [self, pdf](const BackgroundExport::Outcome& outcome) {
+            if (!outcome.ok) {
+                Console::line((pdf ? QStringLiteral("❌ [LogView] PDF export failed: ")
+                                   : QStringLiteral("❌ [LogView] CSV write failed: ")) +
+                              outcome.error);
+                OutcomeNotice::say(L10n::outcomeExportFailed(outcome.error));
+            } else {
+                OutcomeNotice::say(L10n::outcomeSavedTo(outcome.path));
+                FileManagerReveal::openFile(outcome.path);
+            }
+            emit self->exportFinished(outcome.path, outcome.ok);
+        });
     });
 }

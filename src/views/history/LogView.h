@@ -2,6 +2,7 @@
 
 #include "model/CopyReport.h"
 #include "views/history/HistoryGrouping.h"
+#include "views/shared/BackgroundExport.h"
 
 #include <QHash>
 #include <QPointer>
@@ -40,11 +41,15 @@ public:
     void toggleGroup(const QString& groupId);
     void toggleReport(const QUuid& reportId);
 
-    // The exports: each proposes a name, asks for the place in a save panel
-    // and writes the file there whole (replacing an earlier one atomically).
+    // The exports: each proposes a name, asks for the place in a save panel,
+    // then draws the document and writes it there whole (replacing an earlier
+    // one atomically) on a worker, so a stalled share never holds the window.
+    // The window then says where the file went, or why it did not.
     void exportAllReports();
     void exportSingleReport(const CopyReport& report);
     void exportSingleReportPDF(const CopyReport& report);
+    // Tests stand in for the write at the chosen path.
+    void setExportWriter(BackgroundExport::Writer writer) { m_writer = std::move(writer); }
     // Deletes every stored report and forgets what was expanded.
     void clearHistory();
 
@@ -54,11 +59,15 @@ public:
     // Re-reads the store and language and rebuilds the list.
     void refresh();
 
+signals:
+    // An export ended: the file is at `path` (`ok`) or was not written.
+    void exportFinished(const QString& path, bool ok);
+
 private:
     void buildHeader(QVBoxLayout* column);
     void buildSearchBar(QVBoxLayout* column);
     QWidget* groupSection(const HistoryGroup& group, QWidget* parent);
-    void saveExport(const QByteArray& data, const QString& proposedName, bool pdf);
+    void saveExport(std::function<QByteArray()> render, const QString& proposedName, bool pdf);
     QList<CopyReport> reports() const;
     QDateTime now() const;
     void retranslate();
@@ -68,6 +77,7 @@ private:
     QSet<QUuid> m_expandedReportIDs;
     QHash<QString, bool> m_groupExpanded;
     std::function<QDateTime()> m_now;
+    BackgroundExport::Writer m_writer;
     // Set just before a rebuild so the opened block unfolds.
     QString m_unfoldId;
 

@@ -1,5 +1,6 @@
 #include "views/info/FeedbackForm.h"
 
+#include "app/FeedbackService.h"
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
 
@@ -64,6 +65,12 @@ QByteArray exportDocument(const QList<FeedbackEntry>& entries) {
 QString systemVersion() {
     return QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelType() + QLatin1Char(' ') +
            QSysInfo::kernelVersion() + QLatin1Char(')');
+}
+
+QString outcomeText(const FeedbackService& service, bool ok) {
+    if (ok) return service.lastSuccessMessage().value_or(L10n::feedbackSubmitted());
+    if (service.lastEntryQueued()) return L10n::outcomeFeedbackKept(service.lastFailureReason().value_or(QString()));
+    return service.lastError().value_or(L10n::feedbackSaveLocalFailed());
 }
 
 }  // namespace FeedbackForm

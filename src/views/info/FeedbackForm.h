@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class FeedbackService;
+
 // The logic of the feedback form, without widgets.
 namespace FeedbackForm {
 
@@ -27,6 +29,10 @@ FeedbackEntry makeEntry(FeedbackType type, const QString& title, const QString& 
 
 // The queued entries as one compact JSON array, in the given order.
 QByteArray exportDocument(const QList<FeedbackEntry>& entries);
+
+// What the window says when a submission ended: sent, kept for later (with
+// the reason the post failed), or lost to a queue that could not be written.
+QString outcomeText(const FeedbackService& service, bool ok);
 
 // The operating system as people name it, with its kernel.
 QString systemVersion();

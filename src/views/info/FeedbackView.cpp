@@ -8,6 +8,8 @@
 #include "views/history/HistoryStyle.h"
 #include "views/info/FeedbackForm.h"
 #include "views/info/InfoSheetParts.h"
+#include "views/shared/BackgroundExport.h"
+#include "views/shared/OutcomeNotice.h"
 #include "views/shared/SaveFileChooser.h"
 
 #include <QApplication>
@@ -236,7 +238,10 @@ void FeedbackView::submitFeedback() {
                                                         m_contact->text(), m_includeSystemInfo->isChecked(),
                                                         m_appVersion, m_systemVersion, QDateTime::currentDateTime());
     QPointer<FeedbackView> self(this);
-    m_service->submit(entry, [self](bool ok) {
+    QPointer<FeedbackService> service(m_service);
+    m_service->submit(entry, [self, service](bool ok) {
+        // Said in the window as well: the sheet may be closed by now.
+        if (service) OutcomeNotice::say(FeedbackForm::outcomeText(*service, ok));
         if (!self || !ok) return;
         self->m_title->clear();
         self->m_description->clear();
@@ -246,18 +251,30 @@ void FeedbackView::submitFeedback() {
 
 void FeedbackView::exportPending() {
     if (!m_service) return;
-    const QByteArray document = FeedbackForm::exportDocument(m_service->loadPendingEntries());
+    // The queue as it is at the press; the file is built and written on a
+    // worker once the place is chosen.
+    const QList<FeedbackEntry> entries = m_service->loadPendingEntries();
     SaveRequest request;
     request.objectName = QStringLiteral("feedbackExportPanel");
     request.title = L10n::feedbackUnsent();
     request.proposedName = QStringLiteral("VoviFeedback_export.json");
     request.nameFilter = QStringLiteral("JSON (*.json)");
     request.suffix = QStringLiteral("json");
-    // The export writes a copy; the queue keeps every entry.
-    SaveFileChooser::shared().choose(this, request, [document](const std::optional<QString>& path) {
+    // The export writes a copy; the queue keeps every entry. The outcome is
+    // said in the window, which outlives this sheet.
+    SaveFileChooser::shared().choose(this, request, [entries](const std::optional<QString>& path) {
         if (!path) return;
-        if (const AtomicFile::Result written = AtomicFile::write(*path, document, 0600); !written)
-            Console::line(QStringLiteral("❌ [Feedback] Export failed: ") + written.error);
+        BackgroundExport::run(
+            &OutcomeNotice::instance(), *path, [entries] { return FeedbackForm::exportDocument(entries); },
+            [](const QString& file, const QByteArray& bytes) { return AtomicFile::write(file, bytes, 0600); },
+            [](const BackgroundExport::Outcome& outcome) {
+                if (!outcome.ok) {
+                    Console::line(QStringLiteral("❌ [Feedback] Export failed: ") + outcome.error);
+                    OutcomeNotice::say(L10n::outcomeExportFailed(outcome.error));
+                    return;
+                }
+                OutcomeNotice::say(L10n::outcomeSavedTo(outcome.path));
+            });
     });
 }
 
