@@ -5,7 +5,6 @@
 #include "app/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
-#include "platform/VolumeEjector.h"
 #include "views/shared/ViewAnimation.h"
 
 #include <QDesktopServices>
@@ -16,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
@@ -309,8 +309,12 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     auto* eject = new CelebrationButton(QStringLiteral("⏏  ") + L10n::contentEjectCard(), QColor(0, 122, 255), m_actions);
     eject->setObjectName(QStringLiteral("ejectCardButton"));
     connect(eject, &QPushButton::clicked, this, [this] {
-        // A refused eject is not reported; the overlay closes either way.
-        if (m_volumeURL) VolumeEjector::shared().eject(*m_volumeURL);
+        // Every card of the batch goes, not only the first; the overlay
+        // closes at once and the window says the results when all are in.
+        QPointer<ContentView> window(m_window);
+        BatchEject::run(BatchEject::cardsOf(m_jobs, m_volumeURL), m_ejector, [window](const QString& text) {
+            if (window) window->showToast(text);
+        });
         m_window->dismissCelebration();
     });
     m_ejectButton = eject;

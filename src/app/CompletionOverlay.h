@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BatchEject.h"
 #include "app/CompletionSummary.h"
 #include "model/CopyJob.h"
 
@@ -38,8 +39,8 @@ private:
 };
 
 // The card laid over the window when every job of a batch completed: the
-// batch's figures and actions to open the destination, eject the card, clean
-// it, or close. It springs in from half size; its content fades in after it.
+// batch's figures and actions to open the destination, eject the batch's
+// cards, clean them, or close. It springs in from half size; its content fades in after it.
 class CompletionOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +52,8 @@ public:
     void animateOut(std::function<void()> done);
     std::shared_ptr<CopyJob> job() const { return m_jobs.isEmpty() ? nullptr : m_jobs.first(); }
     void refresh();
+    // Tests stand in for the system's unmount and eject.
+    void setEjector(BatchEject::Ejector ejector) { m_ejector = std::move(ejector); }
 
     // Opacity of the card and the dimming, 0 to 1 (tests wait on it).
     double cardOpacity() const { return m_opacity; }
@@ -84,6 +87,7 @@ private:
     ContentView* m_window;
     QList<std::shared_ptr<CopyJob>> m_jobs;
     std::optional<QString> m_volumeURL;
+    BatchEject::Ejector m_ejector = BatchEject::systemEjector();
     double m_opacity = 0;
     double m_scale = 0.5;
     double m_contentOpacity = 0;

@@ -144,6 +144,7 @@ TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
 
     finishBatch(0);
     EXPECT_TRUE(button("ejectCardButton")->isVisible());  // the first card is known
+    overlay->setEjector([](const QString&, std::function<void(const EjectResult&)> done) { done({true, false, {}}); });
     QTest::mouseClick(button("ejectCardButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
 
@@ -162,6 +163,55 @@ TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
     ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
     EXPECT_EQ(view->completedJob(), nullptr);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// Eject on the card of a two-card batch ejects both cards, each on its own;
+// once both have answered the window says which went and names the one that
+// refused, with its reason, in either language.
+TEST_F(CompletionOverlayTest, EjectEjectsEveryCardOfTheBatchAndSaysEachResult) {
+    struct Call {
+        QString mountPoint;
+        std::function<void(const EjectResult&)> done;
+    };
+    QList<Call> calls;
+    const auto answer = [&](const QString& mountPoint, const EjectResult& result) {
+        for (const Call& call : std::as_const(calls))
+            if (call.mountPoint == mountPoint) call.done(result);
+    };
+    const auto toast = [&] { return view->findChild<QLabel*>(QStringLiteral("toast")); };
+    for (AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        L10n::setCurrent(language);
+        calls.clear();
+        finishBatch(0);
+        overlay->setEjector([&](const QString& mountPoint, std::function<void(const EjectResult&)> done) {
+            calls.append({mountPoint, std::move(done)});
+        });
+        QTest::mouseClick(button("ejectCardButton"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+        ASSERT_EQ(calls.size(), 2);
+        EXPECT_EQ(calls[0].mountPoint, a.url);
+        EXPECT_EQ(calls[1].mountPoint, b.url);
+
+        // The second card answers first and refuses; nothing is said until both answered.
+        answer(b.url, {false, true, QStringLiteral("target is busy")});
+        EXPECT_FALSE(view->toastMessage().has_value());
+        answer(a.url, {true, false, {}});
+        ASSERT_TRUE(view->toastMessage().has_value());
+        const QString said = *view->toastMessage();
+        if (language == AppLanguage::english)
+            EXPECT_EQ(said, "Ejected A001 · B002 could not be ejected: it is still in use");
+        else
+            EXPECT_EQ(said, "已推出 A001 · 无法推出 B002：仍在使用中");
+        EXPECT_TRUE(toast()->isVisibleTo(view.get()));
+        ASSERT_TRUE(waitUntil([&] { return !view->toastMessage().has_value(); }, 10000));
+    }
+
+    // Both go: one sentence names both; a refusal without a reason says the system refused.
+    L10n::setCurrent(AppLanguage::english);
+    const QList<std::pair<BatchEject::Card, EjectResult>> both = {{{"A001", a.url}, {true, false, {}}},
+                                                                  {{"B002", b.url}, {true, false, {}}}};
+    EXPECT_EQ(BatchEject::outcomeText(both), "Ejected A001, B002");
+    EXPECT_EQ(BatchEject::outcomeText({{{"A001", a.url}, {false, false, {}}}}), "A001 could not be ejected: the system refused");
 }
 
 // At the default window size every button of the card is on screen and
