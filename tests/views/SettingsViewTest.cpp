@@ -9,6 +9,7 @@
 #include "views/settings/SettingsFilePanel.h"
 #include "views/settings/SettingsTransfer.h"
 #include "views/settings/SettingsValues.h"
+#include "views/shared/OutcomeNotice.h"
 
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
@@ -369,7 +370,9 @@ TEST_F(SettingsViewTest, TheSchemeMenuFollowsAnImport) {
     EXPECT_EQ(schemeLabel(*view), "Full Verify (MD5)");
 }
 
-TEST_F(SettingsViewTest, ImportAppliesOnlyValuesOfTheRightKindAndStoresThemAsTheyStand) {
+// Values of the wrong kind are passed over; numbers land where their picker
+// can show them, and one no picker could mean is passed over too.
+TEST_F(SettingsViewTest, ImportAppliesOnlyValuesOfTheRightKindWithNumbersInTheirPickersRange) {
     auto view = makeView();
     const QString path = writeFile("mixed.json", R"({
         "copyParallelism": "8",
@@ -386,24 +389,28 @@ TEST_F(SettingsViewTest, ImportAppliesOnlyValuesOfTheRightKindAndStoresThemAsThe
         "autoEjectAfterCopy": 0,
         "somethingElse": 5
     })");
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     EXPECT_EQ(importFile(*view, path),
-              (QStringList{Keys::verificationMode, Keys::autoEjectAfterCopy, Keys::batchConcurrency, Keys::todayOnly,
-                           Keys::keepParentDir, Keys::ioThrottleMB}));
-    EXPECT_EQ(written(),
-              (QStringList{Keys::autoEjectAfterCopy, Keys::batchConcurrency, Keys::ioThrottleMB, Keys::keepParentDir,
-                           Keys::todayOnly, Keys::verificationMode}));
+              (QStringList{Keys::verificationMode, Keys::autoEjectAfterCopy, Keys::todayOnly, Keys::keepParentDir,
+                           Keys::ioThrottleMB}));
+    EXPECT_EQ(written(), (QStringList{Keys::autoEjectAfterCopy, Keys::ioThrottleMB, Keys::keepParentDir, Keys::todayOnly,
+                                      Keys::verificationMode}));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.first().first().toString(),
+              "Settings imported: 5 values, 1 brought into the allowed range; 7 not used (invalid)");
     EXPECT_EQ(store().stringValue(Keys::verificationMode), "paranoid");
-    EXPECT_EQ(store().intValue(Keys::batchConcurrency), -1);
-    EXPECT_EQ(store().intValue(Keys::ioThrottleMB), std::numeric_limits<qint64>::max());
+    EXPECT_FALSE(store().contains(Keys::batchConcurrency));
+    EXPECT_EQ(store().intValue(Keys::ioThrottleMB), 1024);
     EXPECT_TRUE(store().boolValue(Keys::todayOnly));
     EXPECT_FALSE(store().boolValue(Keys::autoEjectAfterCopy, true));
-
-    // Stored as imported; every reader bounds them where it uses them.
-    EXPECT_EQ(EngineSettings::batchConcurrency(store()), 1);
-    EXPECT_GT(EngineSettings::ioThrottleBytesPerSecond(store()), 0);
     EXPECT_EQ(schemeLabel(*view), "Dual (SHA-256 + MD5)");  // an unknown mode counts as full
     EXPECT_EQ(child<QSlider>(*view, "ioThrottleSlider")->value(), 16);
-    EXPECT_EQ(child<QLabel>(*view, "ioThrottleValue")->text(), "9223372036854775807 MB/s");
+    EXPECT_EQ(child<QLabel>(*view, "ioThrottleValue")->text(), "1024 MB/s");
+
+    // -999 parallel copies is no choice the picker has: the setting stays.
+    store().setInt(Keys::copyParallelism, 2);
+    EXPECT_TRUE(importFile(*view, writeFile("neg.json", R"({"copyParallelism": -999})")).isEmpty());
+    EXPECT_EQ(store().intValue(Keys::copyParallelism), 2);
 
     // Whole numbers beyond 64 bits and fractions are passed over.
     store().remove(Keys::ioThrottleMB);
@@ -431,10 +438,18 @@ TEST_F(SettingsViewTest, HostileImportFilesChangeNothingAndNeverHoldTheWindow) {
         home.filePath(QStringLiteral("missing.json")),
         home.path(),
     };
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     for (const QString& path : cases) {
+        said.clear();
         EXPECT_TRUE(importFile(*view, path).isEmpty()) << path.toStdString();
         EXPECT_TRUE(written().isEmpty()) << path.toStdString();
+        // The window says that the file was refused, and why.
+        ASSERT_EQ(said.size(), 1) << path.toStdString();
+        EXPECT_TRUE(said.first().first().toString().startsWith("Settings not imported: ")) << path.toStdString();
     }
+    said.clear();
+    importFile(*view, fifo);
+    EXPECT_EQ(said.first().first().toString(), "Settings not imported: not a regular file");
     QString why;
     EXPECT_FALSE(SettingsTransfer::read(fifo, &why));
     EXPECT_EQ(why, "not a regular file");

@@ -1,5 +1,6 @@
 #include "views/settings/SettingsTransfer.h"
 
+#include "l10n/L10n.h"
 #include "platform/AtomicFile.h"
 #include "platform/SettingsStore.h"
 #include "views/settings/SettingsValues.h"
@@ -65,11 +66,11 @@ std::optional<QByteArray> read(const QString& path, QString* error) {
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail(QStringLiteral("not a regular file"));
+        return fail(L10n::settingsFileNotRegular());
     }
     if (info.st_size > kMaxImportBytes) {
         ::close(fd);
-        return fail(QStringLiteral("larger than a settings file can be"));
+        return fail(L10n::settingsFileTooLarge());
     }
     // Read at most one byte past the limit, in case the file grew meanwhile.
     QByteArray bytes;
@@ -86,7 +87,7 @@ std::optional<QByteArray> read(const QString& path, QString* error) {
         bytes.append(buffer, n);
     }
     ::close(fd);
-    if (bytes.size() > kMaxImportBytes) return fail(QStringLiteral("larger than a settings file can be"));
+    if (bytes.size() > kMaxImportBytes) return fail(L10n::settingsFileTooLarge());
     return bytes;
 }
 
@@ -116,37 +117,56 @@ std::optional<bool> flag(const QJsonValue& value) {
 
 }  // namespace
 
-QStringList apply(const QByteArray& bytes, SettingsStore& store) {
+Applied apply(const QByteArray& bytes, SettingsStore& store) {
+    Applied applied;
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) return {};
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) return applied;
+    applied.isSettingsFile = true;
     const QJsonObject object = document.object();
-    QStringList written;
     for (const SettingsValues::Setting& setting : SettingsValues::all()) {
         const auto it = object.constFind(setting.key);
         if (it == object.constEnd()) continue;
         const QJsonValue value = *it;
         switch (setting.kind) {
         case Kind::text:
-            if (!value.isString()) continue;
+            if (!value.isString()) {
+                applied.skipped << setting.key;
+                continue;
+            }
             store.setString(setting.key, value.toString());
             break;
         case Kind::integer: {
             const std::optional<qint64> number = wholeNumber(value);
-            if (!number) continue;
-            store.setInt(setting.key, *number);
+            const std::optional<qint64> allowed =
+                number ? SettingsValues::allowedInteger(setting.key, *number) : std::nullopt;
+            if (!allowed) {
+                applied.skipped << setting.key;
+                continue;
+            }
+            if (*allowed != *number) applied.adjusted << setting.key;
+            store.setInt(setting.key, *allowed);
             break;
         }
         case Kind::boolean: {
             const std::optional<bool> on = flag(value);
-            if (!on) continue;
+            if (!on) {
+                applied.skipped << setting.key;
+                continue;
+            }
             store.setBool(setting.key, *on);
             break;
         }
         }
-        written << setting.key;
+        applied.written << setting.key;
     }
-    return written;
+    return applied;
+}
+
+QString outcomeText(const Applied& applied) {
+    if (!applied.isSettingsFile) return L10n::outcomeImportRefused(L10n::settingsFileNotSettings());
+    if (applied.written.isEmpty()) return L10n::outcomeImportRefused(L10n::settingsFileHoldsNoSettings());
+    return L10n::outcomeImported(int(applied.written.size()), int(applied.adjusted.size()), int(applied.skipped.size()));
 }
 
 }  // namespace SettingsTransfer

@@ -34,14 +34,31 @@ QString write(const QString& path, const QByteArray& bytes);
 
 // Reads a chosen file only when it is a regular file of at most
 // kMaxImportBytes: a FIFO, a device or a huge file is refused without
-// waiting on it. The reason goes to `error`.
+// waiting on it. The reason, in the user's language, goes to `error`.
 std::optional<QByteArray> read(const QString& path, QString* error = nullptr);
+
+// What an import did with a file.
+struct Applied {
+    // The file is a JSON object; anything else writes nothing.
+    bool isSettingsFile = false;
+    // The keys written, in the pane's order.
+    QStringList written;
+    // Of those, the numbers brought into the range their picker offers.
+    QStringList adjusted;
+    // Keys present whose value was of the wrong kind or meant nothing (a
+    // width below 1): left as they were.
+    QStringList skipped;
+};
 
 // Stores every one of the twelve keys present with a value of its kind
 // (texts as JSON strings, integers as whole numbers that fit 64 bits or
-// true/false, switches as true/false or 0/1), as it stands; other members
-// and values are passed over. Returns the keys written, in the pane's
-// order; bytes that are not a JSON object write nothing.
-QStringList apply(const QByteArray& bytes, SettingsStore& store);
+// true/false, switches as true/false or 0/1); each integer as its picker
+// would allow it (SettingsValues::allowedInteger). Other members are
+// passed over.
+Applied apply(const QByteArray& bytes, SettingsStore& store);
+
+// What the window says after an import: the file refused and why, or what
+// was taken from it.
+QString outcomeText(const Applied& applied);
 
 }  // namespace SettingsTransfer

@@ -74,6 +74,24 @@ const QList<int>& parallelismChoices() {
     return choices;
 }
 
+std::optional<qint64> allowedInteger(const QString& key, qint64 value) {
+    if (key == K::copyParallelism || key == K::verifyParallelism || key == K::batchConcurrency) {
+        if (value < 1) return std::nullopt;
+        qint64 allowed = parallelismChoices().first();
+        for (int choice : parallelismChoices())
+            if (choice <= value) allowed = choice;
+        return allowed;
+    }
+    if (key == K::ioThrottleMB) {
+        if (value < 0) return std::nullopt;
+        if (value == 0) return 0;
+        const qint64 clamped = std::min<qint64>(value, kThrottleMaximum);
+        const qint64 step = (clamped + kThrottleStep / 2) / kThrottleStep;
+        return std::max<qint64>(step, 1) * kThrottleStep;
+    }
+    return std::nullopt;
+}
+
 int throttleSliderStop(qint64 storedMB) {
     const qint64 clamped = std::clamp<qint64>(storedMB, 0, kThrottleMaximum);
     return int(clamped / kThrottleStep);

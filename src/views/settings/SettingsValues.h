@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class SettingsStore;
 
 // The twelve settings the pane shows, exports and imports, each with the one
@@ -33,6 +35,13 @@ bool shownBool(const SettingsStore& store, const QString& key);
 
 // The four widths the parallelism pickers offer.
 const QList<int>& parallelismChoices();
+
+// An integer setting from outside (a settings file) as its picker would
+// allow it: a width of 1 or more becomes the largest offered width not above
+// it (so 3 is 2 and 1000 is 8), a throttle of 0 or more the nearest slider
+// step (a limit of 1 to 32 MB/s stays a limit: 64). None for a value no
+// picker could mean (a width below 1, a negative throttle) or an unknown key.
+std::optional<qint64> allowedInteger(const QString& key, qint64 value);
 
 // The throttle slider: 0 to 1024 MB/s in steps of 64.
 inline constexpr int kThrottleMaximum = 1024;

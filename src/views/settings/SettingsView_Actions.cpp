@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "views/settings/SettingsFilePanel.h"
 #include "views/settings/SettingsTransfer.h"
+#include "views/shared/OutcomeNotice.h"
 
 #include <QDateTime>
 #include <QFutureWatcher>
@@ -39,6 +40,7 @@ void SettingsView::writeExport(const QString& path, const QByteArray& bytes) {
         watcher->deleteLater();
         const QString error = watcher->result();
         if (!error.isEmpty()) Console::line(QStringLiteral("⚠️ [Settings] Export failed: ") + path + QStringLiteral(": ") + error);
+        OutcomeNotice::say(error.isEmpty() ? L10n::outcomeSavedTo(path) : L10n::outcomeExportFailed(error));
         emit exportFinished(error.isEmpty());
     });
     watcher->setFuture(QtConcurrent::run([path, bytes] { return SettingsTransfer::write(path, bytes); }));
@@ -66,11 +68,14 @@ void SettingsView::applyImport(const QString& path) {
         const Read read = watcher->result();
         if (!read.bytes) {
             Console::line(QStringLiteral("⚠️ [Settings] Import refused: ") + path + QStringLiteral(": ") + read.error);
+            OutcomeNotice::say(L10n::outcomeImportRefused(read.error));
             emit importFinished({});
             return;
         }
         // Written on the GUI thread, where the pane and the window listen.
-        emit importFinished(SettingsTransfer::apply(*read.bytes, m_store));
+        const SettingsTransfer::Applied applied = SettingsTransfer::apply(*read.bytes, m_store);
+        OutcomeNotice::say(SettingsTransfer::outcomeText(applied));
+        emit importFinished(applied.written);
     });
     watcher->setFuture(QtConcurrent::run([path] {
         Read read;
