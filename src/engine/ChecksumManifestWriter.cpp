@@ -78,18 +78,6 @@ QByteArray encode(const Input& input, FullVerifyAlgorithm algorithm, const QDate
     return (QStringLiteral("{\n") + members.join(QStringLiteral(",\n")) + QStringLiteral("\n}")).toUtf8();
 }
 
-int write(const QString& destinationRoot, const Input& input, FullVerifyAlgorithm algorithm,
-          const QDateTime& generatedAt) {
-    // One document for every file, so the two files of "SHA-256+MD5" are
-    // identical to the byte.
-    const QByteArray document = encode(input, algorithm, generatedAt);
-    const QString folder = destinationRoot.endsWith(QLatin1Char('/')) ? destinationRoot : destinationRoot + QLatin1Char('/');
-    int written = 0;
-    for (const QString& name : fileNames(algorithm))
-        if (AtomicFile::write(folder + name, document)) ++written;
-    return written;
-}
-
 QStringList fileNames(FullVerifyAlgorithm algorithm, int n) {
     QStringList names = fileNames(algorithm);
     if (n > 0)
@@ -104,6 +92,8 @@ QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlg
         struct stat info {};
         return ::lstat(QFile::encodeName(prefix + name).constData(), &info) == 0;
     };
+    // One document for every file, so the two files of "SHA-256+MD5" are
+    // identical to the byte.
     const QByteArray document = encode(input, algorithm, generatedAt);
     for (int n = 0; n < 1000; ++n) {
         const QStringList names = fileNames(algorithm, n);

@@ -31,13 +31,6 @@ QStringList fileNames(FullVerifyAlgorithm algorithm);
 // " : " between key and value, "/" written as "\/".
 QByteArray encode(const Input& input, FullVerifyAlgorithm algorithm, const QDateTime& generatedAt);
 
-// Writes the algorithm's files directly in `destinationRoot`, replacing older
-// ones. Each file is written through a temporary file and a rename, never
-// through a link. Failures are dropped (the copy itself is not affected);
-// returns how many files were written.
-int write(const QString& destinationRoot, const Input& input, FullVerifyAlgorithm algorithm,
-          const QDateTime& generatedAt = QDateTime::currentDateTimeUtc());
-
 // The algorithm's file names with the number `n` (" 1", " 2" … before
 // ".json"; none for 0).
 QStringList fileNames(FullVerifyAlgorithm algorithm, int n);

@@ -28,7 +28,8 @@ TEST(ChecksumManifestWriter, ListsEveryVerifiedFileBeyondTheDisplayLimit) {
         input.results << result(QStringLiteral("DCIM/100MEDIA/C%1.MP4").arg(i, 4, 10, QLatin1Char('0')), i != 2999, true);
     const QDateTime when(QDate(2026, 3, 1), QTime(8, 5, 9), Qt::UTC);
 
-    EXPECT_EQ(ChecksumManifestWriter::write(dir.path(), input, FullVerifyAlgorithm::both, when), 2);
+    EXPECT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), input, FullVerifyAlgorithm::both, when),
+              (QStringList{"SHA256_MANIFEST.json", "MD5_MANIFEST.json"}));
     const QByteArray sha = readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST.json")));
     EXPECT_EQ(sha, readBytes(dir.filePath(QStringLiteral("MD5_MANIFEST.json"))));
 
@@ -69,7 +70,7 @@ TEST(ChecksumManifestWriter, AlgorithmChoosesFileNamesAndVerdicts) {
     for (const auto& c : cases) {
         QTemporaryDir dir;
         const ChecksumManifestWriter::Input input{QStringLiteral("卡 \"B\""), 1, 0, {result("a/b", false, true)}};
-        ChecksumManifestWriter::write(dir.path(), input, c.algorithm);
+        ChecksumManifestWriter::writeBeside(dir.path(), input, c.algorithm);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.files);
         const QJsonObject doc =
             QJsonDocument::fromJson(readBytes(dir.filePath(c.files.first()))).object();
@@ -84,7 +85,8 @@ TEST(ChecksumManifestWriter, AlgorithmChoosesFileNamesAndVerdicts) {
 TEST(ChecksumManifestWriter, EmptyResultsAndUnwritableDestination) {
     QTemporaryDir dir;
     const ChecksumManifestWriter::Input empty{QStringLiteral("A"), 0, 0, {}};
-    ASSERT_EQ(ChecksumManifestWriter::write(dir.path(), empty, FullVerifyAlgorithm::sha256), 1);
+    ASSERT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), empty, FullVerifyAlgorithm::sha256),
+              QStringList{"SHA256_MANIFEST.json"});
     const QJsonObject doc =
         QJsonDocument::fromJson(readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST.json")))).object();
     EXPECT_TRUE(doc.value("files").toArray().isEmpty());
@@ -94,7 +96,30 @@ TEST(ChecksumManifestWriter, EmptyResultsAndUnwritableDestination) {
     QFile blocker(dir.filePath(QStringLiteral("gone")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_EQ(ChecksumManifestWriter::write(dir.filePath(QStringLiteral("gone")), empty, FullVerifyAlgorithm::both), 0);
+    EXPECT_TRUE(
+        ChecksumManifestWriter::writeBeside(dir.filePath(QStringLiteral("gone")), empty, FullVerifyAlgorithm::both).isEmpty());
+}
+
+// A manifest already in the folder (an earlier card of the same label, an
+// earlier run) is never replaced: the new pair takes the lowest free number,
+// and a name taken by anything at all, even a dangling link, counts as taken.
+TEST(ChecksumManifestWriter, WritesBesideEarlierManifestsUnderTheLowestFreeNumber) {
+    QTemporaryDir dir;
+    const ChecksumManifestWriter::Input first{QStringLiteral("A"), 0, 0, {}};
+    const ChecksumManifestWriter::Input second{QStringLiteral("B"), 0, 0, {}};
+    ASSERT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), first, FullVerifyAlgorithm::both).size(), 2);
+    const QByteArray earlier = readBytes(dir.filePath(QStringLiteral("MD5_MANIFEST.json")));
+    // Only one of the pair's names taken at number 1 still moves the pair on.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("MD5_MANIFEST 1.json"))));
+    EXPECT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), second, FullVerifyAlgorithm::both),
+              (QStringList{"SHA256_MANIFEST 2.json", "MD5_MANIFEST 2.json"}));
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("MD5_MANIFEST.json"))), earlier);
+    EXPECT_EQ(QJsonDocument::fromJson(readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST 2.json"))))
+                  .object()
+                  .value("source")
+                  .toString(),
+              QStringLiteral("B"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("SHA256_MANIFEST 1.json"))));
 }
 
 }  // namespace
