@@ -24,7 +24,7 @@ ImageVoviCopierApp::ImageVoviCopierApp(ContentView* content, QWidget* parent)
     setObjectName(QStringLiteral("mainWindow"));
     setCentralWidget(m_content);
     setWindowTitle(L10n::contentAppTitle());
-    setMinimumSize(920, 580);
+    // The minimum follows the content (ContentView::minimumSizeHint).
     resize(1200, 640);
 
     buildMenus();

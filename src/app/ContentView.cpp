@@ -42,7 +42,6 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
                          UpdateService* updateService, QWidget* parent)
     : QWidget(parent), m_engine(std::move(engine)), m_volumes(std::move(volumes)), m_updateService(updateService) {
     setObjectName(QStringLiteral("contentView"));
-    setMinimumSize(920, 580);
     WheelGuard::install();
     build();
     // A card of many small files ends thousands of files a second; redrawing
@@ -62,6 +61,12 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
 }
 
 ContentView::~ContentView() = default;
+
+QSize ContentView::minimumSizeHint() const {
+    // Never below 920 × 580; larger where the panes need more in this
+    // desktop's fonts and language, so a pane is never cut.
+    return QWidget::minimumSizeHint().expandedTo(kMinimumSize);
+}
 
 void ContentView::build() {
     auto* column = new QVBoxLayout(this);

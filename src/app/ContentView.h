@@ -136,6 +136,10 @@ public:
     PreCopyConfirmView* preCopyConfirmView() const { return m_confirm; }
     QMessageBox* errorAlert() const { return m_errorAlert; }
 
+    // The smallest window there is; the panes may ask for more.
+    static constexpr QSize kMinimumSize{920, 580};
+    QSize minimumSizeHint() const override;
+
     // How often, at most, the window re-reads the running jobs.
     static constexpr int kProgressFrameMs = 66;
 

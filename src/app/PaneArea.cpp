@@ -3,7 +3,6 @@
 #include "app/ButtonStyles.h"
 #include "app/ContentView.h"
 #include "app/InfoSheets.h"
-#include "app/SplitClamps.h"
 #include "app/SplitPanelsView.h"
 #include "engine/FileCopier.h"
 #include "l10n/L10n.h"
@@ -16,6 +15,8 @@
 #include "views/destpicker/DestinationPickerView.h"
 #include "views/history/LogView.h"
 #include "views/settings/SettingsView.h"
+#include "views/shared/VerticalScrollArea.h"
+#include "views/shared/CurrentPageStack.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,8 +53,8 @@ QWidget* PaneArea::placeholder(const QString& objectName, QWidget* parent) {
 QWidget* PaneArea::buildLeft() {
     auto* left = new QWidget;
     left->setObjectName(QStringLiteral("leftPanel"));
-    // The dividers' limits decide the widths, not the panes' content.
-    left->setMinimumWidth(SplitClamps::kLeftMinimum);
+    // No explicit minimum: the column is never narrower than its panes need
+    // in the fonts of this desktop, and the dividers' limits apply on top.
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -95,7 +96,7 @@ QWidget* PaneArea::buildLeft() {
     column->addLayout(switchRow);
 
     // Both panes stay alive, so each keeps its own state across switches.
-    m_leftStack = new QStackedWidget(left);
+    m_leftStack = new CurrentPageStack(left);
     m_cardPicker = buildCardPicker();
     m_cleanup = buildCleanup();
     m_leftStack->addWidget(m_cardPicker);
@@ -145,7 +146,6 @@ QWidget* PaneArea::buildCardPicker() {
 QWidget* PaneArea::buildMiddle() {
     auto* middle = new QWidget;
     middle->setObjectName(QStringLiteral("middlePanel"));
-    middle->setMinimumWidth(100);
     auto* column = new QVBoxLayout(middle);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(buildDestinationPicker(middle), 1);
@@ -186,10 +186,8 @@ QWidget* PaneArea::buildSettings(QWidget* parent) {
 }
 
 QWidget* PaneArea::buildRight() {
-    auto* scroll = new QScrollArea;
+    auto* scroll = new VerticalScrollArea;
     scroll->setObjectName(QStringLiteral("rightPanel"));
-    scroll->setMinimumWidth(SplitClamps::kRightInset);
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);

@@ -458,10 +458,13 @@ TEST_F(ContentViewTest, DividersStartAtTheKeptWidthsAndStayWithinLimits) {
     auto* split = view->findChild<SplitPanelsView*>(QStringLiteral("splitPanels"));
     ASSERT_NE(split, nullptr);
     ASSERT_TRUE(waitUntil([&] { return split->didSetInitialPositions(); }, 2000));
-    EXPECT_EQ(split->sizes().at(0), 300);
-    EXPECT_EQ(split->sizes().at(2), 260);
+    // The kept widths, unless a column's content needs more in this desktop's fonts.
+    const int leftNeeds = std::max(200, split->widget(0)->minimumSizeHint().width());
+    const int rightNeeds = split->widget(2)->minimumSizeHint().width();
+    EXPECT_EQ(split->sizes().at(0), std::max(300, leftNeeds));
+    EXPECT_EQ(split->sizes().at(2), std::max(260, rightNeeds));
     split->dragDivider(0, 5);
-    EXPECT_EQ(split->sizes().at(0), 200);
+    EXPECT_EQ(split->sizes().at(0), leftNeeds);
     split->dragDivider(0, 5000);
     EXPECT_EQ(split->sizes().at(0), std::min(500, int(0.45 * split->width())));
     ASSERT_TRUE(waitUntil([&] { return view->leftPanelWidth() == split->sizes().at(0); }, 2000));

@@ -9,6 +9,7 @@
 #include "support/FakePickerWindow.h"
 #include "support/TempHome.h"
 #include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,7 +50,11 @@ protected:
     }
     QWidget* button() const { return bar->findChild<QWidget*>(QStringLiteral("copyStartButton")); }
     QWidget* placeholder() const { return bar->findChild<QWidget*>(QStringLiteral("copyPlaceholder")); }
-    QString text(const char* name) const { return bar->findChild<QLabel*>(QLatin1String(name))->text(); }
+    QString text(const char* name) const {
+        auto* label = bar->findChild<QLabel*>(QLatin1String(name));
+        if (auto* elided = qobject_cast<ElidedLabel*>(label)) return elided->fullText();
+        return label->text();
+    }
     void pressStartKeys(Qt::KeyboardModifiers modifiers = Qt::ControlModifier, Qt::Key key = Qt::Key_C) {
         QTest::keyClick(&host, key, modifiers);
     }

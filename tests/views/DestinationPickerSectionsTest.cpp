@@ -14,6 +14,7 @@
 #include "support/FakePickerWindow.h"
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -254,7 +255,7 @@ TEST_F(DestinationPickerSectionsTest, ManageLinkAsksForThePresetManager) {
 // ---- Project name and card remark ----
 
 TEST_F(DestinationPickerSectionsTest, ProjectMarkerFollowsTheNamingRule) {
-    auto* marker = child<QLabel>("projectNameMarker");
+    auto* marker = child<ElidedLabel>("projectNameMarker");
     const struct {
         const char* rule;
         bool required;
@@ -262,7 +263,7 @@ TEST_F(DestinationPickerSectionsTest, ProjectMarkerFollowsTheNamingRule) {
                  {"projectDate", true}, {"monthDay", true},    {"CardName", false},     {"nonsense", false}};
     for (const auto& c : cases) {
         view.model()->setNamingRuleRaw(QString::fromLatin1(c.rule));
-        EXPECT_EQ(marker->text(), c.required ? L10n::destPickerRequired() : L10n::destPickerOptionalCardName()) << c.rule;
+        EXPECT_EQ(marker->fullText(), c.required ? L10n::destPickerRequired() : L10n::destPickerOptionalCardName()) << c.rule;
     }
 }
 

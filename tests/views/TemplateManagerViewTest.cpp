@@ -5,6 +5,7 @@
 
 #include "views/shared/ClickableRow.h"
 #include "DestPreviewFixture.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -97,7 +98,7 @@ TEST_F(TemplateManagerViewTest, ThePanesManageButtonOpensTheSheetBoundToTheStore
     QTest::mouseClick(sheet->rows().at(at - listed.cbegin()), Qt::LeftButton);
     EXPECT_EQ(store().stringValue(u8("folderStructureTemplate")), u8("camera-date"));
     // The pane redraws from the store: the preview now names the template.
-    EXPECT_TRUE(pane.findChild<UnifiedOutputPreview*>()->summaryTag()->text().endsWith(at->name));
+    EXPECT_TRUE(pane.findChild<UnifiedOutputPreview*>()->summaryTag()->fullText().endsWith(at->name));
 }
 
 }  // namespace

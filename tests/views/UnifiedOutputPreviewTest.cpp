@@ -7,6 +7,7 @@
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FittedLabel.h"
 #include "DestPreviewFixture.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,7 +54,7 @@ TEST_F(UnifiedOutputPreviewTest, SingleCardTreeShowsExactlyTheRowsOfTheCopy) {
     EXPECT_EQ(preview.singleTree()->shownRows(), expectedSingleRows());
     EXPECT_EQ(preview.singleTree()->shownRows().at(2).label, u8("P_Shoot"));
     EXPECT_FALSE(preview.prefixTag()->isHidden());
-    EXPECT_EQ(preview.prefixTag()->text(), u8("Prefix: P"));
+    EXPECT_EQ(preview.prefixTag()->fullText(), u8("Prefix: P"));
     EXPECT_TRUE(preview.suffixTag()->isHidden());
     EXPECT_TRUE(preview.flatWarning()->isHidden());
 

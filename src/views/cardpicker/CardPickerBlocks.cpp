@@ -2,6 +2,7 @@
 
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -10,13 +11,23 @@ using namespace CardPickerPalette;
 
 namespace CardPickerBlocks {
 
-QLabel* label(QWidget* parent, int pixelSize, QFont::Weight weight, const QColor& color, const QString& name) {
-    auto* l = new QLabel(parent);
+namespace {
+template <typename Label>
+Label* styled(Label* l, int pixelSize, QFont::Weight weight, const QColor& color, const QString& name) {
     l->setTextFormat(Qt::PlainText);
     if (!name.isEmpty()) l->setObjectName(name);
     setCardFont(l, pixelSize, weight);
     l->setStyleSheet(QStringLiteral("color: %1;").arg(css(color)));
     return l;
+}
+}  // namespace
+
+QLabel* label(QWidget* parent, int pixelSize, QFont::Weight weight, const QColor& color, const QString& name) {
+    return styled(new QLabel(parent), pixelSize, weight, color, name);
+}
+
+ElidedLabel* elidedLabel(QWidget* parent, int pixelSize, QFont::Weight weight, const QColor& color, const QString& name) {
+    return styled(new ElidedLabel(parent), pixelSize, weight, color, name);
 }
 
 void paintTintedBlock(QWidget* widget, const QColor& tint, double fill, double stroke, double radius) {

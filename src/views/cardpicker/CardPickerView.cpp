@@ -20,6 +20,8 @@
 #include "views/shared/QuickAddCameraDialog.h"
 #include "views/shared/FolderChooser.h"
 #include "views/settings/CameraPresetManagerView.h"
+#include "views/shared/VerticalScrollArea.h"
+#include "views/shared/CurrentPageStack.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +66,7 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     root->setSpacing(0);
 
     // Card section: the empty state or the toolbar over the list.
-    m_cardSection = new QStackedWidget(this);
+    m_cardSection = new CurrentPageStack(this);
     m_cardSection->setObjectName(QStringLiteral("cardSection"));
     root->addWidget(m_cardSection, 1);
 
@@ -103,7 +105,7 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     buildToolbar(listPage, listLayout);
-    auto* list = new QScrollArea(listPage);
+    auto* list = new VerticalScrollArea(listPage);
     list->setObjectName(QStringLiteral("cardList"));
     list->setWidgetResizable(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -131,7 +133,7 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     summaryBox->setContentsMargins(0, 6, 0, 0);
     summaryBox->addWidget(m_summary);
     block->addLayout(summaryBox);
-    auto* details = new QScrollArea(m_selectionBlock);
+    auto* details = new VerticalScrollArea(m_selectionBlock);
     details->setObjectName(QStringLiteral("cardDetails"));
     details->setWidgetResizable(true);
     details->setFrameShape(QFrame::NoFrame);

@@ -11,6 +11,9 @@
 #include "views/shared/ClickableRow.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/VolumeIconView.h"
+#include "views/shared/VerticalScrollArea.h"
+#include "views/shared/CurrentPageStack.h"
+#include "views/shared/FlowLayout.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -41,19 +44,25 @@ QWidget* CardSelectionStep::warningBanner(QWidget* parent) {
     QFrame* banner = box(QStringLiteral("mediaOnlyBanner"), withAlpha(red(), 0.06), withAlpha(red(), 0.15), 7, parent);
     QHBoxLayout* line = row(0, 10, 7, 10, 7);
     banner->setLayout(line);
-    line->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 11, red()));
+    line->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 11, red()), 0, Qt::AlignTop);
     line->addSpacing(6);
-    auto dot = [] {
-        QLabel* d = label(QStringLiteral("•"), 9, QFont::Normal, withAlpha(red(), 0.25));
-        d->setContentsMargins(6, 0, 6, 0);
-        return d;
-    };
-    line->addWidget(label(L10n::cleanupOnlyMediaFiles(), 11, QFont::DemiBold, red()));
-    line->addWidget(dot());
-    line->addWidget(label(L10n::cleanupNoFolderDelete(), 11, QFont::DemiBold, red()));
-    line->addWidget(dot());
-    line->addWidget(label(L10n::cleanupIrreversible(), 11, QFont::DemiBold, red()));
-    line->addStretch(1);
+    // The three facts stay whole; in a narrow column they continue on the next line.
+    auto* facts = new QWidget(banner);
+    auto* flow = new FlowLayout(facts, 0, 2);
+    const QStringList texts = {L10n::cleanupOnlyMediaFiles(), L10n::cleanupNoFolderDelete(), L10n::cleanupIrreversible()};
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        auto* fact = new QWidget(facts);
+        QHBoxLayout* factRow = row(0);
+        fact->setLayout(factRow);
+        factRow->addWidget(label(texts[i], 11, QFont::DemiBold, red(), fact));
+        if (i + 1 < texts.size()) {
+            QLabel* dot = label(QStringLiteral("•"), 9, QFont::Normal, withAlpha(red(), 0.25), fact);
+            dot->setContentsMargins(6, 0, 6, 0);
+            factRow->addWidget(dot);
+        }
+        flow->addWidget(fact);
+    }
+    line->addWidget(facts, 1);
     return banner;
 }
 
@@ -64,7 +73,7 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
     layout->addWidget(m_banner);
     layout->addSpacing(10);
 
-    m_states = new QStackedWidget(this);
+    m_states = new CurrentPageStack(this);
     layout->addWidget(m_states, 1);
 
     QVBoxLayout* waiting = nullptr;
@@ -113,7 +122,7 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
     header->addWidget(m_hiddenNote);
     list->addLayout(header);
 
-    m_scroll = new QScrollArea(listState);
+    m_scroll = new VerticalScrollArea(listState);
     m_scroll->setObjectName(QStringLiteral("cardList"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -180,7 +189,8 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
         first->addWidget(tag);
     }
     textColumn->addLayout(first);
-    QHBoxLayout* second = row(6);
+    // Size, use and kind side by side; the kind moves under them in a narrow column.
+    auto* second = new FlowLayout(nullptr, 6, 2);
     second->addWidget(label(volume.formattedTotalSize(), 12, QFont::Normal, secondary()));
     const double used = volume.usedFraction();
     if (used > 0)
@@ -190,7 +200,6 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
     type->setStyleSheet(type->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 4px; }")
                                                  .arg(css(withAlpha(primary(), 0.04))));
     second->addWidget(type);
-    second->addStretch(1);
     textColumn->addLayout(second);
     info->addPart(texts, 1);
     connect(info, &QAbstractButton::clicked, this, [this, id] { m_pane->flow()->clickVolumeRow(id); });

@@ -92,7 +92,11 @@ QWidget* cardFolderSection(CleanupFlow* flow, const CardCleanupData& card) {
                           QFont::Bold, secondary()));
     header->addPart(new VolumeIconView(card.volume.iconKind(), 24));
     header->addPart(nameBlock(card), 1);
-    header->addPart(countText(card));
+    // The counts stand above the selection badge, so the header fits a narrow column.
+    auto* figures = new QWidget;
+    QVBoxLayout* figureColumn = column(2);
+    figures->setLayout(figureColumn);
+    figureColumn->addWidget(countText(card), 0, Qt::AlignRight);
     const int selectedFiles = fileCount(card.folders, true);
     if (selectedFiles > 0) {
         QLabel* badge = label(L10n::cleanupSelected() + QLatin1Char(' ') + QString::number(selectedFiles), 10,
@@ -100,8 +104,9 @@ QWidget* cardFolderSection(CleanupFlow* flow, const CardCleanupData& card) {
         badge->setObjectName(QStringLiteral("cardSelectedBadge"));
         badge->setStyleSheet(badge->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 4px; }")
                                                        .arg(css(withAlpha(red(), 0.08))));
-        header->addPart(badge);
+        figureColumn->addWidget(badge, 0, Qt::AlignRight);
     }
+    header->addPart(figures);
     QPointer<CleanupFlow> guard(flow);
     const QUuid cardID = card.id;
     QObject::connect(header, &QAbstractButton::clicked, header, [guard, cardID] {

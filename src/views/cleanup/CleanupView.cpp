@@ -16,6 +16,8 @@
 #include "views/cleanup/FolderSelectionStep.h"
 #include "views/cleanup/QuickCleanCard.h"
 #include "views/shared/ViewAnimation.h"
+#include "views/shared/CurrentPageStack.h"
+#include "views/shared/FlowLayout.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -50,7 +52,7 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
     layout->addWidget(line);
     layout->addSpacing(10);
 
-    m_steps = new QStackedWidget(this);
+    m_steps = new CurrentPageStack(this);
     m_steps->setObjectName(QStringLiteral("cleanupSteps"));
     m_cardStep = new CardSelectionStep(this);
     m_scanningStep = new ScanningStep(this);
@@ -145,14 +147,25 @@ void CleanupView::readMarkersOfLocalCards() {
 }
 
 void CleanupView::buildHeader() {
-    QHBoxLayout* header = row(6, 0, 0, 0, 10);
-    header->addWidget(symbol(QStringLiteral("trash.square"), 15, red()));
-    QLabel* title = label(L10n::cleanupTitle2(), 15, QFont::Bold, primary(), this);
+    // The title and, in the folder step, the selection buttons share one line
+    // while there is room; in a narrow column the buttons take a line of their own.
+    auto* header = new QWidget(this);
+    auto* flow = new FlowLayout(header, 6, 4);
+    flow->setContentsMargins(0, 0, 0, 10);
+    auto* titleGroup = new QWidget(header);
+    QHBoxLayout* titleRow = row(6);
+    titleGroup->setLayout(titleRow);
+    titleRow->addWidget(symbol(QStringLiteral("trash.square"), 15, red()));
+    QLabel* title = label(L10n::cleanupTitle2(), 15, QFont::Bold, primary(), titleGroup);
     title->setObjectName(QStringLiteral("cleanupTitle"));
-    header->addWidget(title);
-    header->addStretch(1);
+    titleRow->addWidget(title);
+    flow->addWidget(titleGroup);
+
+    m_headerActions = new QWidget(header);
+    QHBoxLayout* actions = row(4);
+    m_headerActions->setLayout(actions);
     auto headerButton = [this](const QString& name) {
-        auto* button = new QPushButton(this);
+        auto* button = new QPushButton(m_headerActions);
         button->setObjectName(name);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -164,15 +177,16 @@ void CleanupView::buildHeader() {
     m_deselectAll = headerButton(QStringLiteral("headerDeselectAllButton"));
     connect(m_selectAll, &QPushButton::clicked, this, [this] { m_service->selectAll(); });
     connect(m_deselectAll, &QPushButton::clicked, this, [this] { m_service->deselectAll(); });
-    m_countBadge = label(QString(), 10, QFont::Bold, red(), this);
+    m_countBadge = label(QString(), 10, QFont::Bold, red(), m_headerActions);
     m_countBadge->setObjectName(QStringLiteral("headerSelectedBadge"));
     m_countBadge->setStyleSheet(m_countBadge->styleSheet() +
                                 QStringLiteral(" QLabel { background: %1; border-radius: 8px; padding: 2px 6px; }")
                                     .arg(css(withAlpha(red(), 0.08))));
-    header->addWidget(m_selectAll);
-    header->addWidget(m_deselectAll);
-    header->addWidget(m_countBadge);
-    static_cast<QVBoxLayout*>(layout())->addLayout(header);
+    actions->addWidget(m_selectAll);
+    actions->addWidget(m_deselectAll);
+    actions->addWidget(m_countBadge);
+    flow->addWidget(m_headerActions);
+    static_cast<QVBoxLayout*>(layout())->addWidget(header);
 }
 
 void CleanupView::scheduleRefresh() {
@@ -187,8 +201,7 @@ void CleanupView::refreshHeader() {
     const bool folders = m_flow->step() == CleanupStep::selectFolders;
     m_selectAll->setText(L10n::cleanupSelectAll());
     m_deselectAll->setText(L10n::cleanupDeselectAll());
-    m_selectAll->setVisible(folders);
-    m_deselectAll->setVisible(folders);
+    m_headerActions->setVisible(folders);
     const int selectedFiles = m_service->selectedFileCount();
     m_countBadge->setText(L10n::cleanupSelected() + QLatin1Char(' ') + QString::number(selectedFiles));
     m_countBadge->setVisible(folders && selectedFiles > 0);

@@ -73,6 +73,7 @@ private:
     bool m_refreshPending = false;
     int m_shownStep = -1;
 
+    QWidget* m_headerActions = nullptr;
     QPushButton* m_selectAll = nullptr;
     QPushButton* m_deselectAll = nullptr;
     QLabel* m_countBadge = nullptr;

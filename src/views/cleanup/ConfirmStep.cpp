@@ -12,6 +12,7 @@
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FoldAnimation.h"
+#include "views/shared/VerticalScrollArea.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(0);
     setLayout(layout);
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("confirmSummary"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -10,6 +10,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/VolumeIconView.h"
+#include "views/shared/VerticalScrollArea.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -22,7 +23,7 @@ using namespace CleanupWidgets;
 DoneStep::DoneStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(0);
     setLayout(layout);
-    m_scroll = new QScrollArea(this);
+    m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("doneScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

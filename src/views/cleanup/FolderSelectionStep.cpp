@@ -11,6 +11,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/cleanup/TrashFilesDisclosure.h"
+#include "views/shared/VerticalScrollArea.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -64,7 +65,7 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     denied->addWidget(m_deniedButton);
     layout->addWidget(m_deniedBanner);
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("folderLists"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -6,6 +6,7 @@
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
+#include "views/shared/FlowLayout.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -38,11 +39,8 @@ QuickCleanCard::QuickCleanCard(CleanupView* pane) : QFrame(pane), m_pane(pane) {
     m_name = elidedLabel(QString(), 14, QFont::DemiBold, primary(), this);
     texts->addWidget(m_name);
     m_countsRow = new QWidget(this);
-    // The counts give way before the button does: the pane keeps its width.
-    m_countsRow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_countsRow->setMinimumHeight(m_countsRow->fontMetrics().height());
-    m_counts = row(8);
-    m_countsRow->setLayout(m_counts);
+    // The counts stay whole: beside a narrow button they continue on the next line.
+    m_counts = new FlowLayout(m_countsRow, 8, 2);
     texts->addWidget(m_countsRow);
     volumeRow->addLayout(texts, 1);
     m_button = new QPushButton(this);
@@ -86,7 +84,6 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
             m_counts->addWidget(label(glyph(QStringLiteral("video")) + QLatin1Char(' ') + L10n::cleanupNVideos(media->videoCount),
                                       10, QFont::Normal, secondary()));
         m_counts->addWidget(label(media->formattedTotalSize(), 10, QFont::Normal, secondary()));
-        m_counts->addStretch(1);
     }
 
     m_button->setText(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + L10n::cleanupOneClickClean());

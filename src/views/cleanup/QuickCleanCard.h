@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class CleanupView;
+class FlowLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -25,7 +26,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_badge = nullptr;
     QLabel* m_name = nullptr;
-    QHBoxLayout* m_counts = nullptr;
+    FlowLayout* m_counts = nullptr;
     QWidget* m_countsRow = nullptr;
     QPushButton* m_button = nullptr;
     QFrame* m_warning = nullptr;

@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
+#include "views/shared/ElidedLabel.h"
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/destpicker/FolderStructureSection.h"
 #include "views/destpicker/MediaSplitToggle.h"
@@ -36,9 +37,9 @@ AdvancedOptionsSection::AdvancedOptionsSection(DestinationPickerModel* model, QW
     auto* title = label(m_header, 12, QFont::DemiBold, primary());
     title->setText(L10n::destPickerAdvancedOptions());
     m_header->addPart(title);
-    auto* summary = label(m_header, 10, QFont::Normal, secondary(), QStringLiteral("advancedOptionsSummary"));
-    summary->setText(L10n::destPickerAdvancedOptionsDesc());
-    summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* summary = CardPickerBlocks::elidedLabel(m_header, 10, QFont::Normal, secondary(),
+                                                  QStringLiteral("advancedOptionsSummary"));
+    summary->setFullText(L10n::destPickerAdvancedOptionsDesc());
     m_header->addPart(summary, 1);
     m_header->setAccessibleName(L10n::destPickerAdvancedOptions());
     column->addWidget(m_header);

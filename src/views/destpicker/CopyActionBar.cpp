@@ -5,6 +5,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -112,18 +113,18 @@ CopyPlaceholder::CopyPlaceholder(QWidget* parent) : QFrame(parent) {
     auto* title = label(this, 14, QFont::Medium, dim, QStringLiteral("copyPlaceholderTitle"));
     // Whatever the number of cards: the batch title belongs to a copy that can start.
     title->setText(L10n::copyStart());
-    m_hint = label(this, 11, QFont::Normal, secondary(), QStringLiteral("copyPlaceholderHint"));
+    // A narrow pane cuts the hint with "…" (whole text in its tooltip).
+    m_hint = CardPickerBlocks::elidedLabel(this, 11, QFont::Normal, secondary(), QStringLiteral("copyPlaceholderHint"));
     m_badge = badge(this, QFont::Medium, withAlpha(secondary(), 0.4), withAlpha(primary(), 0.06),
                     QStringLiteral("copyPlaceholderBadge"));
     row->addWidget(play);
     row->addWidget(title);
-    row->addWidget(m_hint);
-    row->addStretch(1);
+    row->addWidget(m_hint, 1);
     row->addWidget(m_badge);
 }
 
 void CopyPlaceholder::setContent(const QString& hint, const QString& shortcutLabel) {
-    m_hint->setText(hint);
+    m_hint->setFullText(hint);
     m_badge->setText(shortcutLabel);
     m_badge->setVisible(!shortcutLabel.isEmpty());
 }

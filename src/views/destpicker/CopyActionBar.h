@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class DestinationPickerModel;
+class ElidedLabel;
 class QLabel;
 class QShortcut;
 class QStackedWidget;
@@ -43,7 +44,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* m_hint = nullptr;
+    ElidedLabel* m_hint = nullptr;
     QLabel* m_badge = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "views/destpicker/RootDirectorySection.h"
 #include "views/destpicker/UnifiedOutputPreview.h"
 #include "views/settings/TemplateManagerView.h"
+#include "views/shared/VerticalScrollArea.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,18 +30,13 @@ DestinationPickerView::DestinationPickerView(DestinationPickerBindings bindings,
       m_model(new DestinationPickerModel(std::move(bindings), store, this)),
       m_actions(new DestinationActions(m_model, this)) {
     setObjectName(QStringLiteral("destinationPickerView"));
-    // The window sizes the pane; its content never asks for more width.
-    setMinimumWidth(1);
-
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("destPickerScroll"));
-    m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_column = new QWidget(m_scroll);
     m_column->setObjectName(QStringLiteral("destPickerColumn"));
     auto* column = new QVBoxLayout(m_column);

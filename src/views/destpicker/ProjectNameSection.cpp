@@ -6,6 +6,7 @@
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,8 @@ ProjectNameSection::ProjectNameSection(DestinationPickerModel* model, QWidget* p
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("projectNameTitle"));
     setCardFont(m_title, 12, QFont::DemiBold);
-    m_marker = new QLabel(this);
+    // A narrow pane cuts the marker with "…" rather than growing.
+    m_marker = new ElidedLabel(this);
     m_marker->setObjectName(QStringLiteral("projectNameMarker"));
     titleRow->addWidget(icon);
     titleRow->addWidget(m_title);
@@ -61,12 +63,12 @@ void ProjectNameSection::refresh() {
     m_title->setText(L10n::destPickerProjectFolderName());
     m_field->setPlaceholderText(L10n::destPickerProjectNamePlaceholder());
     if (requiresCustomName(m_model->namingRule())) {
-        m_marker->setText(L10n::destPickerRequired());
+        m_marker->setFullText(L10n::destPickerRequired());
         setCardFont(m_marker, 10, QFont::Medium);
         m_marker->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 1px 4px; }")
                                     .arg(css(red()), css(withAlpha(red(), 0.08))));
     } else {
-        m_marker->setText(L10n::destPickerOptionalCardName());
+        m_marker->setFullText(L10n::destPickerOptionalCardName());
         setCardFont(m_marker, 10);
         m_marker->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(secondary())));
     }

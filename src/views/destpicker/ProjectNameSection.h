@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class DestinationPickerModel;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 
@@ -18,13 +19,13 @@ public:
     explicit ProjectNameSection(DestinationPickerModel* model, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return m_field; }
-    QLabel* marker() const { return m_marker; }
+    ElidedLabel* marker() const { return m_marker; }
 
 private:
     void refresh();
 
     DestinationPickerModel* m_model;
     QLabel* m_title;
-    QLabel* m_marker;
+    ElidedLabel* m_marker;
     QLineEdit* m_field;
 };

@@ -10,6 +10,7 @@
 #include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/TreeRowView.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -28,8 +29,8 @@ namespace {
 QColor purple() { return named(QStringLiteral("purple")); }
 QColor yellow() { return named(QStringLiteral("yellow")); }
 
-QLabel* tag(QWidget* parent, const QString& name, const QColor& text, const QColor& fill, int hPad) {
-    auto* l = new QLabel(parent);
+ElidedLabel* tag(QWidget* parent, const QString& name, const QColor& text, const QColor& fill, int hPad) {
+    auto* l = new ElidedLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
@@ -114,8 +115,7 @@ QWidget* UnifiedOutputPreview::buildHeader() {
     m_prefixTag = tag(header, QStringLiteral("outputPreviewPrefixTag"), purple(), withAlpha(purple(), 0.08), 5);
     m_suffixTag = tag(header, QStringLiteral("outputPreviewSuffixTag"), purple(), withAlpha(purple(), 0.08), 5);
     m_summary = tag(header, QStringLiteral("outputPreviewSummary"), secondary(), withAlpha(primary(), 0.04), 6);
-    // A narrow pane cuts the tags rather than growing wider than the window.
-    for (QLabel* l : {title, m_prefixTag, m_suffixTag, m_summary}) l->setMinimumWidth(16);
+    // The title stays whole; a narrow pane cuts the tags with "…" instead.
     row->addWidget(m_prefixTag);
     row->addWidget(m_suffixTag);
     row->addWidget(m_summary);
@@ -150,10 +150,10 @@ void UnifiedOutputPreview::rebuild() {
     const Logic::PickerSettings settings = m_model->settings();
     const Logic::PreviewHeader header = Logic::previewHeader(settings);
     m_prefixTag->setVisible(header.prefixTag.has_value());
-    m_prefixTag->setText(header.prefixTag.value_or(QString()));
+    m_prefixTag->setFullText(header.prefixTag.value_or(QString()));
     m_suffixTag->setVisible(header.suffixTag.has_value());
-    m_suffixTag->setText(header.suffixTag.value_or(QString()));
-    m_summary->setText(header.summary);
+    m_suffixTag->setFullText(header.suffixTag.value_or(QString()));
+    m_summary->setFullText(header.summary);
     m_warning->setVisible(header.showFlatWarning);
 
     // The date is read at each rebuild, so date folders show today.

@@ -7,6 +7,7 @@
 class BatchAccordionPreview;
 class CardTreeContent;
 class DestinationPickerModel;
+class ElidedLabel;
 class QLabel;
 class QVBoxLayout;
 
@@ -25,9 +26,9 @@ public:
     CardTreeContent* singleTree() const { return m_singleTree; }
     // The batch list; null while the single-card tree is shown.
     BatchAccordionPreview* batchPreview() const { return m_batch; }
-    QLabel* prefixTag() const { return m_prefixTag; }
-    QLabel* suffixTag() const { return m_suffixTag; }
-    QLabel* summaryTag() const { return m_summary; }
+    ElidedLabel* prefixTag() const { return m_prefixTag; }
+    ElidedLabel* suffixTag() const { return m_suffixTag; }
+    ElidedLabel* summaryTag() const { return m_summary; }
     QWidget* flatWarning() const { return m_warning; }
 
     void rebuild();
@@ -45,9 +46,9 @@ private:
 
     DestinationPickerModel* m_model;
     QVBoxLayout* m_column = nullptr;
-    QLabel* m_prefixTag = nullptr;
-    QLabel* m_suffixTag = nullptr;
-    QLabel* m_summary = nullptr;
+    ElidedLabel* m_prefixTag = nullptr;
+    ElidedLabel* m_suffixTag = nullptr;
+    ElidedLabel* m_summary = nullptr;
     QWidget* m_warning = nullptr;
     QWidget* m_body = nullptr;
     CardTreeContent* m_singleTree = nullptr;

@@ -6,6 +6,7 @@
 #include "views/history/HistoryStyle.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FittedLabel.h"
+#include "views/shared/FlowLayout.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QDir>
@@ -118,18 +119,16 @@ QWidget* ReportCardView::buildDetail() {
     pathRow->addWidget(pathLabel, 1);
     column->addLayout(pathRow);
 
-    auto* figures = new QHBoxLayout;
-    figures->setSpacing(8);
+    // Short facts side by side that move onto a second line in a narrow column.
+    auto* figures = new FlowLayout(nullptr, 8, 2);
     figures->addWidget(statPill(QStringLiteral("doc"),
                                 L10n::logFilesStat(int(m_report.copiedFiles), int(m_report.totalFiles)), detail));
     figures->addWidget(statPill(QStringLiteral("internaldrive"), m_report.formattedTotalBytes(), detail));
     figures->addWidget(statPill(QStringLiteral("stopwatch"), m_report.formattedDuration(), detail));
-    figures->addStretch(1);
     column->addLayout(figures);
 
     if (ReportCardModel::showsVerificationLine(m_report)) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(8);
+        auto* line = new FlowLayout(nullptr, 8, 2);
         auto* algorithm = plainLabel(glyph(QStringLiteral("checkmark.shield")) + QLatin1Char(' ') +
                                          displayName(*m_report.effectiveAlgorithm()),
                                      10, QFont::Normal, kBlue, detail);
@@ -142,7 +141,6 @@ QWidget* ReportCardView::buildDetail() {
         auto* speed = plainLabel(QStringLiteral("· ") + m_report.averageSpeed(), 10, QFont::Normal, kSecondary, detail);
         speed->setObjectName(QStringLiteral("reportSpeed"));
         line->addWidget(speed);
-        line->addStretch(1);
         column->addLayout(line);
     }
 

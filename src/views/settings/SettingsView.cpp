@@ -8,6 +8,7 @@
 #include "views/cardpicker/CardPickerPalette.h"
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/SettingsValues.h"
+#include "views/shared/ElidedLabel.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QCheckBox>
@@ -223,11 +224,10 @@ QWidget* SettingsView::buildMoreSettings() {
     header->setSpacing(6);
     header->addWidget(symbol(m_moreHeader, QStringLiteral("ellipsis.circle"), 12, named(QStringLiteral("purple"))));
     header->addWidget(text(m_moreHeader, L10n::settingsMoreSettings(), 12, QFont::DemiBold, primary()));
-    QLabel* desc = text(m_moreHeader, L10n::settingsMoreSettingsDesc(), 10, QFont::Normal, secondary(),
-                        QStringLiteral("moreSettingsDesc"));
-    // One line, cut rather than wrapped, however narrow the pane.
-    desc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    desc->setMinimumWidth(0);
+    // One line, cut with "…" (whole text in the tooltip), however narrow the pane.
+    ElidedLabel* desc = CardPickerBlocks::elidedLabel(m_moreHeader, 10, QFont::Normal, secondary(),
+                                                      QStringLiteral("moreSettingsDesc"));
+    desc->setFullText(L10n::settingsMoreSettingsDesc());
     header->addWidget(desc, 1);
     m_moreChevron = symbol(m_moreHeader, QStringLiteral("chevron.down"), 10, secondary(), QStringLiteral("moreSettingsChevron"));
     header->addWidget(m_moreChevron);

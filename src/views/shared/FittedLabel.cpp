@@ -12,6 +12,7 @@ void FittedLabel::setText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
     setAccessibleName(text);
+    updateCutToolTip();
     updateGeometry();
     update();
 }
@@ -23,6 +24,7 @@ void FittedLabel::setColor(const QColor& color) {
 
 void FittedLabel::setMinimumScale(double scale) {
     m_minimumScale = std::clamp(scale, 0.1, 1.0);
+    updateCutToolTip();
     update();
 }
 
@@ -46,8 +48,7 @@ double FittedLabel::fitScale(int naturalWidth, int availableWidth, double minimu
     return std::max(minimumScale, static_cast<double>(availableWidth) / naturalWidth);
 }
 
-void FittedLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+QFont FittedLabel::fittedFont() const {
     QFont f = font();
     const double scale = fitScale(QFontMetrics(f).horizontalAdvance(m_text), width(), m_minimumScale);
     if (scale < 1.0) {
@@ -56,6 +57,26 @@ void FittedLabel::paintEvent(QPaintEvent*) {
         else
             f.setPointSizeF(f.pointSizeF() * scale);
     }
+    return f;
+}
+
+void FittedLabel::updateCutToolTip() {
+    const bool cut = width() > 0 && QFontMetrics(fittedFont()).horizontalAdvance(m_text) > width();
+    const QString wanted = cut ? m_text.toHtmlEscaped() : QString();
+    // A tooltip the owner set stays; only the one this label gave itself follows the text.
+    if (toolTip() != m_cutToolTip || wanted == m_cutToolTip) return;
+    m_cutToolTip = wanted;
+    setToolTip(wanted);
+}
+
+void FittedLabel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateCutToolTip();
+}
+
+void FittedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFont f = fittedFont();
     painter.setFont(f);
     painter.setPen(m_color);
     const QString shown = QFontMetrics(f).elidedText(m_text, m_elideMode, width());

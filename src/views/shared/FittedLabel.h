@@ -5,7 +5,8 @@
 
 // One line of plain text that fits its width: it first shrinks its font,
 // down to `minimumScale` of the size it was given, and only then cuts the
-// text with an ellipsis at the chosen end.
+// text with an ellipsis at the chosen end. While it is cut, the whole text is
+// its tooltip (unless its owner set a tooltip of its own).
 class FittedLabel : public QWidget {
     Q_OBJECT
 public:
@@ -26,9 +27,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QFont fittedFont() const;
+    void updateCutToolTip();
+
     QString m_text;
+    QString m_cutToolTip;
     QColor m_color;
     double m_minimumScale = 1.0;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;

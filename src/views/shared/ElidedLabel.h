@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line label that asks for the width of its whole text but accepts
+// less: it then cuts the text with "…" and keeps the whole text in its
+// tooltip (the label keeps its tooltip to itself). A long summary, hint or tag never widens the column it stands in.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr, Qt::TextElideMode mode = Qt::ElideRight);
+
+    // The whole text (QLabel::text() is what is shown).
+    void setFullText(const QString& text);
+    const QString& fullText() const { return m_full; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void elide();
+
+    Qt::TextElideMode m_mode;
+    QString m_full;
+};

@@ -1,0 +1,318 @@
+#pragma once
+
+#include "app/Application.h"
+#include "app/ContentView.h"
+#include "app/FileCopierBridge.h"
+#include "engine/EngineSettings.h"
+#include "l10n/L10n.h"
+#include "model/CameraPosition.h"
+#include "model/CopyReport.h"
+#include "model/DestinationPreset.h"
+#include "platform/AppPaths.h"
+#include "platform/SettingsStore.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupView.h"
+#include "views/history/LogView.h"
+
+#include "support/EventLoop.h"
+#include "support/MountFixture.h"
+#include "support/TempHome.h"
+#include "support/WindowFakes.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// The application's real window, as src/main.cpp builds it, over two fake
+// camera cards and a stored copy history, with the steps that put each pane
+// and each cleanup step on screen in turn. The layout test and the window
+// screenshots walk the same scenes.
+class WindowScenes {
+public:
+    struct Scene {
+        QString name;
+        // Puts the scene on screen; false (with `why`) when it could not.
+        std::function<bool(QString& why)> show;
+    };
+
+    // The text language must be chosen before the window is built.
+    explicit WindowScenes(AppLanguage language) {
+        L10n::setCurrent(language);
+        EngineSettings::registerDefaults(SettingsStore::standard());
+        writeHistory();
+        mountCards();
+        QDir().mkpath(destination());
+        // Saved as a quick target, so the destination picker shows its chip row.
+        DestinationPreset::saveAll({DestinationPreset(QStringLiteral("Wedding_2026"), destination(), {}, {}, true)});
+
+        auto volumes = std::make_unique<FixtureScannerSource>(m_mounts.options());
+        m_scanner = volumes->scanner();
+        m_content = new ContentView(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+        m_window = std::make_unique<ImageVoviCopierApp>(m_content);
+        m_window->retranslate();
+    }
+
+    ImageVoviCopierApp& window() { return *m_window; }
+    ContentView& content() { return *m_content; }
+    VolumeScanner& scanner() { return *m_scanner; }
+
+    // Shows the window at `size` and waits for the first card.
+    bool open(const QSize& size) {
+        m_window->resize(size);
+        m_window->show();
+        return waitUntil([this] { return m_scanner->volumes().size() == 1 && !m_scanner->isScanning(); }, 20000);
+    }
+
+    // Resizes the window (never below its minimum) and lets layouts and
+    // animations come to rest.
+    void resize(const QSize& size) {
+        m_window->resize(size.expandedTo(m_window->minimumSize()));
+        settle();
+    }
+
+    void settle() {
+        waitUntil(
+            [this] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                for (const QAbstractAnimation* a : m_window->findChildren<QAbstractAnimation*>())
+                    if (a->state() == QAbstractAnimation::Running) return false;
+                return true;
+            },
+            10000);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    }
+
+    // Every scene, in the order they must be shown (the cleanup steps follow
+    // one another; the second card is mounted half-way).
+    QList<Scene> scenes() {
+        return {
+            {QStringLiteral("copy mode, one card, settings and an opened history entry"),
+             [this](QString& why) { return showCopyMode(why); }},
+            {QStringLiteral("copy mode, the opened history entry scrolled into view"),
+             [this](QString& why) { return scrollToHistoryEntry(why); }},
+            {QStringLiteral("cleanup: quick clean of the only card"), [this](QString& why) { return showQuickClean(why); }},
+            {QStringLiteral("copy mode, two cards in the batch"), [this](QString& why) { return showBatch(why); }},
+            {QStringLiteral("cleanup: card step"), [this](QString& why) { return showCleanupCards(why); }},
+            {QStringLiteral("cleanup: folder step"), [this](QString& why) { return showCleanupFolders(why); }},
+            {QStringLiteral("cleanup: confirm step"), [this](QString& why) { return showCleanupConfirm(why); }},
+            {QStringLiteral("cleanup: done step"), [this](QString& why) { return showCleanupDone(why); }},
+        };
+    }
+
+    CleanupView* cleanupView() const { return m_window->findChild<CleanupView*>(); }
+
+private:
+    static void writeFile(const QString& path, qint64 size) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(static_cast<int>(size), 'x'));
+    }
+
+    static void fillCard(const QString& root, const QString& prefix, int clips, int stills) {
+        for (int i = 1; i <= clips; ++i)
+            writeFile(QStringLiteral("%1/PRIVATE/M4ROOT/CLIP/%2%3.MP4").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')),
+                      40960);
+        for (int i = 1; i <= stills; ++i)
+            writeFile(QStringLiteral("%1/DCIM/100MSDCF/%2%3.JPG").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')), 20480);
+        QDir().mkpath(root + QStringLiteral("/DCIM/101MSDCF"));
+        writeFile(root + QStringLiteral("/Exports/still_01.JPG"), 30000);
+        writeFile(root + QStringLiteral("/.Trashes/501/old_take.MP4"), 120000);
+    }
+
+    static CopyReport report(const QString& card, const QDateTime& created, int clips, int failed, double seconds) {
+        CopyReport r;
+        r.jobId = QUuid::createUuid();
+        r.sourceName = card;
+        r.destinationPath = QStringLiteral("/srv/footage/Wedding_2026");
+        r.cardFolderName = card;
+        r.createdAt = created;
+        r.completedAt = created.addMSecs(qint64(seconds * 1000));
+        r.totalFiles = clips + 4;
+        r.copiedFiles = r.totalFiles - failed;
+        r.totalBytes = qint64(clips) * 1'800'000'000 + 4 * 12'000'000;
+        r.status = CopyJobStatus::completed;
+        r.verificationMode = QStringLiteral("full");
+        r.checksumAlgorithm = QStringLiteral("SHA-256+MD5");
+        r.checksumErrors = failed;
+        for (int i = 1; i <= clips; ++i) {
+            FileVerifyResult f;
+            f.relativePath = QStringLiteral("PRIVATE/M4ROOT/CLIP/C%1.MP4").arg(i, 4, 10, QLatin1Char('0'));
+            f.sourceSHA256 = f.targetSHA256 = QStringLiteral("a3f1c2d4e5b60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90");
+            f.sourceMD5 = f.targetMD5 = QStringLiteral("0cc175b9c0f1b6a831c399e269772661");
+            f.sha256Passed = f.md5Passed = i > failed;
+            r.fileResults << f;
+        }
+        for (int i = 1; i <= failed; ++i) r.failedFiles << QStringLiteral("PRIVATE/M4ROOT/CLIP/C%1.MP4").arg(i, 4, 10, QLatin1Char('0'));
+        r.checksumManifests = {card + QStringLiteral("/SHA256_MANIFEST.json"), card + QStringLiteral("/MD5_MANIFEST.json")};
+        return r;
+    }
+
+    void writeHistory() {
+        const QDateTime today(QDate::currentDate(), QTime(9, 40));
+        m_reports = {
+            report(QStringLiteral("A001"), today, 24, 0, 1260),
+            report(QStringLiteral("B002_CAM"), today.addSecs(-3600), 18, 5, 980),
+            report(QStringLiteral("DRONE_01"), today.addDays(-1), 9, 0, 420),
+            report(QStringLiteral("SOUND_R1"), today.addDays(-12), 6, 0, 90),
+            report(QStringLiteral("B000_CAM"), today.addMonths(-2), 12, 0, 600),
+        };
+        const QString folder = AppPaths::reportsDir();
+        QDir().mkpath(folder);
+        for (const CopyReport& r : m_reports) r.writeToFolder(folder);
+    }
+
+    void mountCards() {
+        m_mounts.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"),
+                                   QStringLiteral("8:17"), true);
+        m_mounts.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-2/block/sdc"), QStringLiteral("sdc1"),
+                                   QStringLiteral("8:33"), true);
+        m_cardA = m_mounts.makeMountPoint(QStringLiteral("A001"));
+        m_cardB = m_mounts.makeMountPoint(QStringLiteral("B002"));
+        fillCard(m_cardA, QStringLiteral("C"), 6, 12);
+        fillCard(m_cardB, QStringLiteral("D"), 3, 2);
+        m_mounts.addMount(m_cardA, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+        m_mounts.writeTable();
+    }
+
+    QString destination() const { return m_destinationRoot.filePath(QStringLiteral("Wedding_2026")); }
+
+    bool mountSecondCard(QString& why) {
+        if (m_scanner->volumes().size() == 2) return true;
+        m_mounts.addMount(m_cardB, QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
+        m_mounts.writeTable();
+        m_scanner->scanVolumes();
+        if (waitUntil([this] { return m_scanner->volumes().size() == 2 && !m_scanner->isScanning(); }, 20000)) return true;
+        why = QStringLiteral("the second card did not appear");
+        return false;
+    }
+
+    bool selectAllCards(QString& why) {
+        QSet<QUuid> ids;
+        for (const VolumeInfo& v : m_scanner->volumes()) ids.insert(v.id);
+        m_content->setLeftPanelMode(LeftPanelMode::copy);
+        m_content->setBatchSelectedVolumes(ids);
+        m_content->setDestinationURL(destination());
+        m_content->setBatchCardNames({{m_scanner->volumes().first().id, QStringLiteral("Crew A")}});
+        if (!waitUntil([this] { return m_scanner->scanningMediaVolumes().isEmpty() &&
+                                       m_scanner->mediaInfoMap().size() == m_scanner->volumes().size(); },
+                       20000)) {
+            why = QStringLiteral("the media statistics did not arrive");
+            return false;
+        }
+        return true;
+    }
+
+    bool showCopyMode(QString& why) {
+        const QList<CameraPosition> cameras = CameraPosition::builtIn();
+        if (!cameras.isEmpty()) m_scanner->setCameraPosition(m_scanner->volumes().first(), cameras.first());
+        if (!selectAllCards(why)) return false;
+        auto* more = m_window->findChild<QPushButton*>(QStringLiteral("moreSettingsHeader"));
+        auto* history = m_window->findChild<LogView*>();
+        if (!more || !history) {
+            why = QStringLiteral("no settings or history pane");
+            return false;
+        }
+        more->click();
+        if (!waitUntil([this] { return !m_content->engine()->engineObject() || historyLoaded(); }, 20000)) {
+            why = QStringLiteral("the stored reports did not load");
+            return false;
+        }
+        history->toggleGroup(QStringLiteral("today"));
+        history->toggleReport(m_reports.at(1).id);
+        return true;
+    }
+
+    bool scrollToHistoryEntry(QString& why) {
+        auto* column = m_window->findChild<QScrollArea*>(QStringLiteral("rightPanel"));
+        auto* history = m_window->findChild<LogView*>();
+        if (!column || !history) {
+            why = QStringLiteral("no right column");
+            return false;
+        }
+        settle();
+        column->ensureWidgetVisible(history, 0, 0);
+        return true;
+    }
+
+    bool historyLoaded() const {
+        auto* history = m_window->findChild<LogView*>();
+        return history && history->findChildren<QWidget*>().size() > 10;
+    }
+
+    bool showQuickClean(QString& why) {
+        m_content->setLeftPanelMode(LeftPanelMode::cleanup);
+        if (!waitUntil([this] { return m_scanner->mediaInfo(m_scanner->volumes().first()).has_value(); }, 20000)) {
+            why = QStringLiteral("the card's media statistics did not arrive");
+            return false;
+        }
+        return true;
+    }
+
+    bool showBatch(QString& why) { return mountSecondCard(why) && selectAllCards(why); }
+
+    bool showCleanupCards(QString& why) {
+        m_content->setLeftPanelMode(LeftPanelMode::cleanup);
+        CleanupView* view = cleanupView();
+        if (!view) {
+            why = QStringLiteral("no cleanup pane");
+            return false;
+        }
+        view->flow()->toggleVolumeChecked(m_scanner->volumes().first().id);
+        return true;
+    }
+
+    bool showCleanupFolders(QString& why) {
+        CleanupFlow* flow = cleanupView()->flow();
+        flow->selectAllVolumes(cleanupView()->localVolumes());
+        if (!flow->startScan(cleanupView()->selectedVolumes())) {
+            why = QStringLiteral("the cleanup scan did not start");
+            return false;
+        }
+        if (waitUntil([flow] { return flow->step() == CleanupStep::selectFolders; }, 20000)) return true;
+        why = QStringLiteral("the cleanup scan did not end");
+        return false;
+    }
+
+    bool showCleanupConfirm(QString&) {
+        CleanupFlow* flow = cleanupView()->flow();
+        flow->continueToConfirm();
+        settle();
+        flow->setRiskAcknowledged(true);
+        flow->setConfirmText(flow->confirmPhrase());
+        return true;
+    }
+
+    bool showCleanupDone(QString& why) {
+        CleanupFlow* flow = cleanupView()->flow();
+        flow->requestDelete();
+        if (QMessageBox* alert = cleanupView()->finalAlert()) alert->hide();
+        if (!flow->confirmDeletion()) {
+            why = QStringLiteral("the deletion did not start");
+            return false;
+        }
+        if (waitUntil([flow] { return flow->step() == CleanupStep::done; }, 20000)) return true;
+        why = QStringLiteral("the deletion did not end");
+        return false;
+    }
+
+    TempHome m_home;
+    MountFixture m_mounts;
+    QTemporaryDir m_destinationRoot;
+    QString m_cardA;
+    QString m_cardB;
+    QList<CopyReport> m_reports;
+    VolumeScanner* m_scanner = nullptr;
+    ContentView* m_content = nullptr;
+    std::unique_ptr<ImageVoviCopierApp> m_window;
+};
