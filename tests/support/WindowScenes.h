@@ -78,19 +78,24 @@ public:
         settle();
     }
 
+    // Waits until no animation runs and the geometry of every widget has
+    // stayed the same over a few turns of the event loop: a pane whose
+    // content grew asks its column, the column the window, one posted
+    // layout request at a time.
     void settle() {
+        QByteArray last;
+        int stableTurns = 0;
         waitUntil(
-            [this] {
+            [&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 for (const QAbstractAnimation* a : m_window->findChildren<QAbstractAnimation*>())
-                    if (a->state() == QAbstractAnimation::Running) return false;
-                return true;
+                    if (a->state() == QAbstractAnimation::Running) return (stableTurns = 0), false;
+                const QByteArray now = geometries();
+                stableTurns = now == last ? stableTurns + 1 : 0;
+                last = now;
+                return stableTurns >= 3;
             },
-            10000);
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        }
+            15000);
     }
 
     // Every scene, in the order they must be shown (the cleanup steps follow
@@ -113,6 +118,17 @@ public:
     CleanupView* cleanupView() const { return m_window->findChild<CleanupView*>(); }
 
 private:
+    QByteArray geometries() const {
+        QByteArray all;
+        for (const QWidget* w : m_window->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const QRect r = w->geometry();
+            all += QByteArray::number(r.x()) + ',' + QByteArray::number(r.y()) + ',' + QByteArray::number(r.width()) + ',' +
+                   QByteArray::number(r.height()) + ';';
+        }
+        return all;
+    }
+
     static void writeFile(const QString& path, qint64 size) {
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
