@@ -10,6 +10,7 @@
 #include "platform/Console.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/SettingsStore.h"
+#include "views/destpicker/DestinationPickerLogic.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +46,7 @@ void ImageVoviCopierApp::buildMenus() {
     auto addPost = [this](const QString& objectName, const QKeySequence& keys, const QString& notification) {
         QAction* action = m_copyMenu->addAction(QString());
         action->setObjectName(objectName);
-        action->setShortcut(keys);
+        m_menuKeys.append({action, {keys}});
         connect(action, &QAction::triggered, action, [notification] { CommandBus::instance().post(notification); });
         return action;
     };
@@ -63,7 +64,7 @@ void ImageVoviCopierApp::buildMenus() {
     // names none would otherwise leave Quit without a key.
     QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
     if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q))) quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_quitAction->setShortcuts(quitKeys);
+    m_menuKeys.append({m_quitAction, quitKeys});
     m_quitAction->setMenuRole(QAction::QuitRole);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
 
@@ -73,6 +74,25 @@ void ImageVoviCopierApp::buildMenus() {
     m_productPageAction->setObjectName(QStringLiteral("productPageAction"));
     connect(m_productPageAction, &QAction::triggered, this, &HeaderBar::openProductPage);
     retranslateMenus();
+
+    applyMenuKeys();
+    connect(&SettingsStore::standard(), &SettingsStore::changed, this, [this](const QString& key) {
+        if (key == DestinationPickerLogic::Keys::copyShortcutKey ||
+            key == DestinationPickerLogic::Keys::copyShortcutModifiers)
+            applyMenuKeys();
+    });
+}
+
+void ImageVoviCopierApp::applyMenuKeys() {
+    // The destination pane's start keys are the user's own choice. A menu key
+    // equal to them steps aside: Qt lets neither of two shortcuts on one key act.
+    const QKeySequence start =
+        DestinationPickerLogic::copyShortcutKeys(m_content->copyShortcutKey(), m_content->copyShortcutModifiersRaw());
+    for (const auto& [action, keys] : m_menuKeys) {
+        QList<QKeySequence> free = keys;
+        free.removeAll(start);
+        if (action->shortcuts() != free) action->setShortcuts(free);
+    }
 }
 
 void ImageVoviCopierApp::retranslateMenus() {

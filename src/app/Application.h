@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+
+#include <utility>
 
 class ContentView;
 class QAction;
@@ -26,6 +30,7 @@ protected:
 private:
     void buildMenus();
     void retranslateMenus();
+    void applyMenuKeys();
     void askToCancelRunningCopy();
     ContentView* m_content;
     QMenu* m_copyMenu = nullptr;
@@ -35,6 +40,8 @@ private:
     QAction* m_quitAction = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_productPageAction = nullptr;
+    // Each menu item with a key and the keys it would take.
+    QList<std::pair<QAction*, QList<QKeySequence>>> m_menuKeys;
     bool m_closeWhenIdle = false;
 };
 

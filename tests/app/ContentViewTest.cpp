@@ -661,6 +661,38 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
     L10n::setCurrent(AppLanguage::system);
 }
 
+// A start shortcut chosen on a menu key: the menu item lets go of that key,
+// so the key still opens the confirmation (two shortcuts on one key would
+// leave both silent), and takes it back once the start keys move on.
+TEST(MainWindow, AMenuKeyChosenAsTheStartShortcutStillActs) {
+    TempHome home;
+    QTemporaryDir dest;
+    L10n::setCurrent(AppLanguage::english);
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    const VolumeInfo a = card("A001", 1'000);
+    volumes->setVolumes({a});
+    auto* content = new ContentView(std::make_unique<FakeEngine>(), std::move(volumes), nullptr);
+    ImageVoviCopierApp window(content);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* start = window.findChild<QAction*>(QStringLiteral("startCopyAction"));
+    ASSERT_NE(start, nullptr);
+
+    SettingsStore::standard().setString(QStringLiteral("copyShortcutKey"), QStringLiteral("k"));
+    SettingsStore::standard().setInt(QStringLiteral("copyShortcutModifiers"), 16);
+    EXPECT_TRUE(start->shortcuts().isEmpty());
+    content->setBatchSelectedVolumes({a.id});
+    content->setDestinationURL(dest.path());
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return content->showPreCopyConfirm(); }, 5000));
+
+    SettingsStore::standard().setString(QStringLiteral("copyShortcutKey"), QStringLiteral("c"));
+    EXPECT_EQ(start->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    L10n::setCurrent(AppLanguage::system);
+}
+
 // The application's window over a fake engine, with one card's copy running.
 class CopyingWindowTest : public ::testing::Test {
 protected:

@@ -36,12 +36,6 @@ QLabel* badge(QWidget* parent, QFont::Weight weight, const QColor& text, const Q
     return l;
 }
 
-QKeySequence startKeys(const Logic::PickerSettings& s) {
-    const QChar key = Logic::copyShortcutChar(s.copyShortcutKey).toUpper();
-    return QKeySequence(QKeyCombination(Logic::copyShortcutModifiers(s.copyShortcutModifiersRaw),
-                                        static_cast<Qt::Key>(key.unicode())));
-}
-
 }  // namespace
 
 // ---- Start button ----
@@ -179,7 +173,7 @@ void CopyActionBar::redraw() {
         m_stack->setCurrentWidget(m_placeholder);
     }
     m_stack->setFixedHeight(m_stack->currentWidget()->sizeHint().height());
-    const QKeySequence keys = startKeys(s);
+    const QKeySequence keys = Logic::copyShortcutKeys(s.copyShortcutKey, s.copyShortcutModifiersRaw);
     if (m_shortcut->key() != keys) m_shortcut->setKey(keys);
     // The keys start a copy only while the start button is there.
     m_shortcut->setEnabled(ready);

@@ -168,6 +168,11 @@ QChar copyShortcutChar(const QString& copyShortcutKey) {
     return copyShortcutKey.isEmpty() ? QLatin1Char('c') : copyShortcutKey.front();
 }
 
+QKeySequence copyShortcutKeys(const QString& copyShortcutKey, int modifiersRaw) {
+    const QChar key = copyShortcutChar(copyShortcutKey).toUpper();
+    return QKeySequence(QKeyCombination(copyShortcutModifiers(modifiersRaw), static_cast<Qt::Key>(key.unicode())));
+}
+
 std::optional<int> migratedShortcutModifiers(int modifiersRaw) {
     switch (modifiersRaw) {
     case 1: return 16;

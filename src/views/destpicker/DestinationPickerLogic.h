@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QtCore/qnamespace.h>
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -107,6 +108,9 @@ QString copyShortcutDisplay(const QString& copyShortcutKey, int modifiersRaw);
 // The key the shortcut listens to: the first character of the stored key,
 // "c" when it is empty.
 QChar copyShortcutChar(const QString& copyShortcutKey);
+// The keys the start shortcut listens to: the stored modifiers with the
+// key's character in capitals.
+QKeySequence copyShortcutKeys(const QString& copyShortcutKey, int modifiersRaw);
 // Old stored modifier values (1, 3, 5) and what they become (16, 18, 24);
 // none for any other value.
 std::optional<int> migratedShortcutModifiers(int modifiersRaw);
