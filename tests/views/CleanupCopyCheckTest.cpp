@@ -73,6 +73,59 @@ protected:
     CleanupFlow flow{&service, &markers, [this] { return copier->reports(); }};
 };
 
+TEST_F(CleanupAfterCopy, AReusedCardIsSafeOnlyForTheFilesItsVerifiedCopyCovered) {
+    const FileCopier::JobPtr job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->status(), CopyJobStatus::completed);
+
+    quickClean();
+    EXPECT_FALSE(flow.processingError().has_value());
+    EXPECT_TRUE(flow.verificationStatus().allVerified);
+    EXPECT_EQ(service.selectedFileCount(), 3);
+
+    // The card goes back into the camera without formatting: a new clip in
+    // the copied clip folder, a new photo folder, and a photo rewritten.
+    writeFile(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0002.MP4"), bytes(9000, 4));
+    writeFile(card() + QStringLiteral("/DCIM/101MSDCF/DSC00003.JPG"), bytes(3000, 5));
+    quickClean();
+    const CleanupGates::VerificationStatus status = flow.verificationStatus();
+    EXPECT_FALSE(status.allVerified);
+    EXPECT_EQ(status.partlyCoveredCards, QStringList{QStringLiteral("A001")});
+    EXPECT_EQ(QSet<QString>(status.unprovenFiles.begin(), status.unprovenFiles.end()),
+              (QSet<QString>{QStringLiteral("PRIVATE/M4ROOT/CLIP/C0002.MP4"), QStringLiteral("DCIM/101MSDCF/DSC00003.JPG")}));
+    EXPECT_EQ(flow.processingError(), L10n::cleanupFilesNotInCopyError(QStringLiteral("A001"), 2));
+    // Only the folder whose every file was copied and verified stays ticked.
+    EXPECT_EQ(selectedIn(QStringLiteral("DCIM/100MSDCF")), 2);
+    EXPECT_EQ(selectedIn(QStringLiteral("PRIVATE/M4ROOT/CLIP")), 0);
+    EXPECT_EQ(selectedIn(QStringLiteral("DCIM/101MSDCF")), 0);
+    EXPECT_EQ(service.selectedFileCount(), 2);
+
+    // What the quick clean ticked is all the deletion takes, and the result
+    // is what a fresh scan finds on the card.
+    flow.setRiskAcknowledged(true);
+    flow.setConfirmText(flow.confirmPhrase());
+    ASSERT_TRUE(flow.requestDelete());
+    ASSERT_TRUE(flow.confirmDeletion());
+    ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }));
+    EXPECT_EQ(service.deletedCount(), 2);
+    EXPECT_FALSE(QFile::exists(card() + QStringLiteral("/DCIM/100MSDCF/DSC00001.JPG")));
+    EXPECT_TRUE(QFile::exists(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4")));
+    EXPECT_TRUE(QFile::exists(card() + QStringLiteral("/DCIM/101MSDCF/DSC00003.JPG")));
+    ASSERT_TRUE(flow.viewResult());
+    ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::selectFolders; }));
+    QStringList left;
+    for (const CleanupFolderItem& folder : service.allFolders())
+        left << folder.relativePath + QLatin1Char(':') + QString::number(folder.fileCount);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("DCIM/101MSDCF:1"), QStringLiteral("PRIVATE/M4ROOT/CLIP:2")}));
+
+    // A copied clip rewritten in place with the same size is not the copied one.
+    setModified(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    quickClean();
+    EXPECT_TRUE(flow.verificationStatus().unprovenFiles.contains(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001.MP4")));
+    EXPECT_EQ(service.selectedFileCount(), 0);
+}
+
 // Only a content-verified copy proves files; the others say what they lack
 // and leave everything unticked.
 TEST_F(CleanupAfterCopy, AQuickOrUnverifiedCopyTicksNothingAndSaysWhy) {

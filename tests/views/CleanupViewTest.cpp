@@ -1,5 +1,6 @@
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
+#include "engine/FileCopier.h"
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
@@ -88,6 +89,17 @@ protected:
         return int(QDir(root + QStringLiteral("/DCIM/100MSDCF")).entryList(QDir::Files).size());
     }
 
+    // Copies the card at `root` through the real copy engine, to its end.
+    static void copyCard(FileCopier* copier, const QString& root, const QString& dest, VerificationMode mode) {
+        bool copied = false;
+        const auto connection = QObject::connect(copier, &FileCopier::copyFinished, copier, [&](FileCopier::JobPtr job) {
+            copied = job->status() == CopyJobStatus::completed;
+        });
+        copier->startCopy(VolumeInfo(root, QStringLiteral("A001"), 0, 0, true, true, false, std::nullopt, std::nullopt),
+                          dest, mode, std::nullopt, std::nullopt, std::nullopt, false, false, false, std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return copied; }, 20000));
+        QObject::disconnect(connection);
+    }
     bool shown(const QString& name) const {
         for (QWidget* w : view->findChildren<QWidget*>(name))
             if (w->isVisible()) return true;
@@ -428,6 +440,91 @@ TEST_F(CleanupViewTest, CardNamesReachTheAlertAsPlainText) {
     EXPECT_EQ(informative->textFormat(), Qt::PlainText);
     click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
     EXPECT_EQ(view->service()->deletedCount(), 0);
+}
+
+// A card copied with full verification, then used again without formatting:
+// the quick clean ticks only what the copy proved, names the new clip, and
+// after the deletion the card's media figures are read afresh.
+TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesThemUnticked) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir dest;
+    FileCopier copier;
+    copyCard(&copier, root, dest.path(), VerificationMode::full);
+    open(1, &copier);
+    const VolumeInfo volume = scanner->volumes().first();
+
+    click(find(QStringLiteral("oneClickCleanButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    settle();
+    // Rows added to a shown pane appear at the next turn of the event loop.
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyVerifiedBanner")); }, 5000));
+    EXPECT_FALSE(shown(QStringLiteral("cleanupErrorBanner")));
+    EXPECT_EQ(view->service()->selectedFileCount(), photos + 2);
+
+    writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0003.MP4"));
+    ASSERT_TRUE(view->flow()->backToFolders());
+    ASSERT_TRUE(view->flow()->reselectCards());
+    settle();
+    click(find(QStringLiteral("oneClickCleanButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    settle();
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyUnprovenBanner")); }, 5000));
+    EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
+    QStringList named;
+    for (QLabel* path : view->findChildren<QLabel*>(QStringLiteral("unprovenFilePath")))
+        if (path->isVisible()) named << path->toolTip();
+    EXPECT_EQ(named, QStringList{QStringLiteral("PRIVATE/M4ROOT/CLIP/C0003.MP4")});
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text(),
+              L10n::cleanupFilesNotInCopyError(QStringLiteral("A001"), 1));
+    QStringList badges;
+    for (QLabel* badge : view->findChildren<QLabel*>(QStringLiteral("cardCopyBadge")))
+        if (badge->isVisible()) badges << badge->text();
+    ASSERT_EQ(badges.size(), 1);
+    EXPECT_TRUE(badges.first().endsWith(L10n::cleanupNotProvenBadge()));
+    EXPECT_EQ(view->service()->selectedFileCount(), photos);
+
+    // Delete what was ticked: the photos go, every clip stays, and the
+    // card's media figures follow without waiting for a restart.
+    const int before = scanner->completedScanCount();
+    openGate();
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->informativeText().contains(L10n::cleanupUnprovenCardsWarning(QStringLiteral("A001")).trimmed()));
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    EXPECT_EQ(photosLeft(root), 0);
+    EXPECT_EQ(QDir(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP")).entryList(QDir::Files).size(), 3);
+    EXPECT_TRUE(waitUntil([&] {
+        const std::optional<VolumeMediaInfo> media = scanner->mediaInfo(volume);
+        return media && media->imageCount == 0 && media->videoCount == 3 && scanner->completedScanCount() > before;
+    }));
+}
+
+// A card copied with quick verification: the quick clean card warns before
+// the click, and after it nothing is ticked and the banner says why.
+TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir dest;
+    FileCopier copier;
+    copyCard(&copier, root, dest.path(), VerificationMode::quick);
+    open(1, &copier);
+    ASSERT_TRUE(waitUntil([&] { return find<QLabel>(QStringLiteral("quickCleanVerifiedBadge"))->isHidden() &&
+                                       shown(QStringLiteral("quickCleanWarning")); }, 5000));
+    bool warned = false;
+    for (QLabel* text : find(QStringLiteral("quickCleanWarning"))->findChildren<QLabel*>())
+        warned = warned || text->text() == L10n::cleanupSizesOnlyWarning();
+    EXPECT_TRUE(warned);
+
+    click(find(QStringLiteral("oneClickCleanButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyUnprovenBanner")); }, 5000));
+    EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
+    QStringList named;
+    for (QLabel* name : view->findChildren<QLabel*>(QStringLiteral("sizesOnlyCardName")))
+        if (name->isVisible()) named << name->toolTip();
+    EXPECT_EQ(named, QStringList{QStringLiteral("A001")});
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text(), L10n::cleanupQuickCopyError(QStringLiteral("A001")));
+    EXPECT_EQ(view->service()->selectedFileCount(), 0);
 }
 
 TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
