@@ -18,6 +18,20 @@ QDateTime CardMarker::copiedAt() const {
     return when;
 }
 
+std::optional<VerificationMode> CardMarker::level() const {
+    const auto it = fields.constFind(QStringLiteral("level"));
+    if (it != fields.cend()) return verificationModeFromRawValue(*it);
+    if (verdict().startsWith(QLatin1String("NOT VERIFIED"))) return VerificationMode::none;
+    return std::nullopt;
+}
+
+bool CardMarker::passed() const {
+    if (verdict() != QLatin1String("PASS")) return false;
+    const auto stated = fields.constFind(QStringLiteral("level"));
+    // A level this reader does not know vouches for nothing.
+    return stated == fields.cend() || level() == VerificationMode::full;
+}
+
 bool CardMarker::belongsTo(const CopyReport& report) const {
     if (card() != report.sourceName) return false;
     const QString markerDestination = QDir::cleanPath(destination());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/VerificationMode.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -23,9 +25,20 @@ struct CardMarker {
     QString verdict() const { return fields.value(QStringLiteral("verified")); }
     // UTC; invalid when the line is missing or unreadable.
     QDateTime copiedAt() const;
-    // Only the plain "PASS" verdict: a warning, an unverified copy or any
-    // verdict this reader does not know counts as not passed.
-    bool passed() const { return verdict() == QLatin1String("PASS"); }
+    // The verification the marker vouches for: its "level" line ("full",
+    // "quick" or "none"). Markers written before that line say nothing of it:
+    // none when their verdict says "NOT VERIFIED", else unknown (nullopt),
+    // since a quick copy wrote the same plain "PASS" as a full one then.
+    std::optional<VerificationMode> level() const;
+    // Only the plain "PASS" verdict, which a quick copy no longer writes
+    // ("PASS (sizes only)"): a warning, an unverified or quick copy or any
+    // verdict this reader does not know counts as not passed. An older marker
+    // without a level line passes on its verdict alone, as it always did.
+    bool passed() const;
+    // Passed, and by its own word content-verified: a full verification
+    // compared every copy by digest. Older markers never are: whoever needs
+    // more asks the copy's report.
+    bool contentVerified() const { return passed() && level() == VerificationMode::full; }
 
     // True when this marker was written by the copy `report` records: same
     // card name, a destination at or below the report's, the same card folder

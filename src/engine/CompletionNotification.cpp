@@ -16,28 +16,30 @@ int asTextCount(qint64 count) { return int(std::clamp<qint64>(count, 0, std::num
 }  // namespace
 
 DesktopNotifier::Notification build(const QUuid& jobId, const QString& sourceName, qint64 copiedFileCount,
-                                    qint64 checksumErrors, bool playSound, bool verified) {
+                                    qint64 checksumErrors, bool playSound, VerificationMode level) {
     const bool hasErrors = checksumErrors != 0;
     DesktopNotifier::Notification notice;
     notice.identifier = jobId.toString(QUuid::WithoutBraces).toUpper();
     notice.title = L10n::copierCopyCompleteTitle(hasErrors);
     if (hasErrors)
         notice.body = L10n::copierCopyCompleteErrorBody(sourceName, asTextCount(checksumErrors));
-    else if (verified)
+    else if (level == VerificationMode::full)
         notice.body = L10n::copierCopyCompleteBody(sourceName, asTextCount(copiedFileCount));
+    else if (level == VerificationMode::quick)
+        notice.body = L10n::copierCopyCompleteSizesCheckedBody(sourceName, asTextCount(copiedFileCount));
     else
         notice.body = L10n::copierCopyCompleteNotVerifiedBody(sourceName, asTextCount(copiedFileCount));
     notice.playSound = playSound;
     return notice;
 }
 
-void send(const CopyJob& job, DesktopNotifier& notifier, const SettingsStore& settings, bool verified) {
+void send(const CopyJob& job, DesktopNotifier& notifier, const SettingsStore& settings, VerificationMode level) {
     notifier.post(build(job.id(), job.sourceVolume().name, job.copiedFileCount(), job.checksumErrors(),
-                        EngineSettings::completionSound(settings), verified));
+                        EngineSettings::completionSound(settings), level));
 }
 
-void send(const CopyJob& job, bool verified) {
-    send(job, DesktopNotifier::shared(), SettingsStore::standard(), verified);
+void send(const CopyJob& job, VerificationMode level) {
+    send(job, DesktopNotifier::shared(), SettingsStore::standard(), level);
 }
 
 }  // namespace CompletionNotification

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/VerificationMode.h"
 #include "platform/DesktopNotifier.h"
 
 #include <QUuid>
@@ -12,16 +13,19 @@ class SettingsStore;
 namespace CompletionNotification {
 
 // The notice for the given counters, texts in the language in force now.
-// `verified`: whether quick or full verification ran; a copy that was not
-// verified says so instead of claiming that every file passed.
+// `level`: the verification that ran. Only a full one lets every file have
+// "passed verification"; a quick one says it checked sizes only, and a copy
+// that was not verified says so.
 DesktopNotifier::Notification build(const QUuid& jobId, const QString& sourceName, qint64 copiedFileCount,
-                                    qint64 checksumErrors, bool playSound, bool verified = true);
+                                    qint64 checksumErrors, bool playSound,
+                                    VerificationMode level = VerificationMode::full);
 
 // Reads the job's counters (call on the GUI thread, where they are written)
 // and "completionSound", then posts without waiting for the notification
 // service. Never fails: an absent service drops the notice.
-void send(const CopyJob& job, DesktopNotifier& notifier, const SettingsStore& settings, bool verified = true);
+void send(const CopyJob& job, DesktopNotifier& notifier, const SettingsStore& settings,
+          VerificationMode level = VerificationMode::full);
 // The same with the application's notifier and settings.
-void send(const CopyJob& job, bool verified = true);
+void send(const CopyJob& job, VerificationMode level = VerificationMode::full);
 
 }  // namespace CompletionNotification

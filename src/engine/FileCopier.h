@@ -5,6 +5,7 @@
 #include "engine/FileEntry.h"
 #include "engine/FileTransfer.h"
 #include "engine/IoThrottle.h"
+#include "engine/MediaTypeFolder.h"
 #include "engine/ReportStore.h"
 #include "engine/SourceScan.h"
 #include "model/ConflictResolution.h"
@@ -72,6 +73,9 @@ public:
         // Tests only: runs on the job thread when the copy to the destination
         // root has returned, before anything looks at its outcome.
         std::function<void()> afterDestinationCopy;
+        // Tests only: a file at a target is about to be read back to prove it
+        // is the card file's copy (runs on a copy worker).
+        std::function<void(const QString& copy)> beforeContentProof;
         // What unmounts and ejects a card after a completed job (the setting
         // "autoEjectAfterCopy"); nullptr: VolumeEjector::shared().
         VolumeEjector* ejector = nullptr;
@@ -178,7 +182,7 @@ private:
     };
     void saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
                     const ReportExtras& extras = {});
-    void sendCompletionNotification(const JobPtr& job, bool verified);
+    void sendCompletionNotification(const JobPtr& job, VerificationMode level);
     // Where the job puts the card's files: the destination root plus the
     // card's own folder (the root itself with "keep parent folder").
     QString cardFolder(const JobPtr& job, const QString& destinationRoot) const;
@@ -194,29 +198,39 @@ private:
                                    bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests,
                                    std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
                                    QStringList* placedAt, EarlyReadBack* readBack = nullptr);
+    // How a file of the card came to stand at the destination.
+    enum class Placement { written, writtenBeside, keptByRecord, keptByContent };
     EngineStatus copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget, CopyCall& call,
-                                const std::function<void(qint64)>& onBytes, bool* handedOff, QString* placedAt);
+                                const std::function<void(qint64)>& onBytes, bool* handedOff, QString* placedAt,
+                                Placement* how);
     // One target per file, in the order of `files`: no two files of a job
     // share one (a flat copy of equal names gives the later name a number).
     QStringList planTargets(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
                             bool mixedMedia) const;
     // A free name beside `target` (" 1", " 2" … before the extension) that is
     // neither on disk nor planned nor being written, claimed for the caller;
-    // or a name whose file is already proven to be `entry`'s copy
-    // (`*alreadyThere`). Empty when all 999 are taken.
-    QString claimFreeName(const QString& target, const QSet<QString>& plannedKeys, const FileEntry& entry,
-                          bool* alreadyThere);
+    // or a name whose file is proven by its content to be `entry`'s copy
+    // (`*alreadyThere`). Empty when all 999 are taken or the card file could
+    // not be read (`*error`).
+    QString claimFreeName(const QString& target, const FileEntry& entry, CopyCall& call, bool* alreadyThere,
+                          EngineStatus* error);
+    // Whether the file at `copy` holds the card file's very bytes (read back
+    // from both); under full verification the card's digests are kept from
+    // that read. `*error`: the card file could not be read, or a cancel.
+    bool provenByContent(const FileEntry& entry, const QString& copy, CopyCall& call, EngineStatus* error);
     EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
                                FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk);
     FileTransfer::Environment transferEnvironment(CopyCall& call);
     // Once per run, when the destination keeps dropped pages cached.
     static void logCacheHintIgnored(const QString& destinationRoot);
+    // `mediaFolders`: names the photo and video folders of one copy (see MediaTypeFolder).
     QString targetFolder(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
-                         bool mixedMedia) const;
+                         bool mixedMedia, MediaTypeFolder::Chooser& mediaFolders) const;
     QString targetPath(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
-                       bool mixedMedia) const;
+                       bool mixedMedia, MediaTypeFolder::Chooser& mediaFolders) const;
     QString templateSubPath(const FileEntry& entry, const JobPtr& job) const;
-    static QString applyMediaTypeFolder(const FileEntry& entry, const QString& folder, bool mixed);
+    static QString applyMediaTypeFolder(const FileEntry& entry, const QString& folder, bool mixed,
+                                        MediaTypeFolder::Chooser& mediaFolders);
 
     // Verification (job thread and its workers).
     // Both check the copies where the copy put them (`targets`, in file order).

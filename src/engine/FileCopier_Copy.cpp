@@ -193,27 +193,26 @@ private:
 
 }  // namespace
 
-QString FileCopier::applyMediaTypeFolder(const FileEntry& entry, const QString& folder, bool mixed) {
+QString FileCopier::applyMediaTypeFolder(const FileEntry& entry, const QString& folder, bool mixed,
+                                        MediaTypeFolder::Chooser& mediaFolders) {
     if (!mixed) return folder;
-    switch (MediaCategory::category(entry.extension())) {
-    case MediaCategory::image: return folder + QLatin1Char('/') + PathSafety::safeSegment(L10n::copierMediaFolderImage());
-    case MediaCategory::video: return folder + QLatin1Char('/') + PathSafety::safeSegment(L10n::copierMediaFolderVideo());
-    default: return folder;
-    }
+    const MediaCategory::Kind kind = MediaCategory::category(entry.extension());
+    if (kind != MediaCategory::image && kind != MediaCategory::video) return folder;
+    return folder + QLatin1Char('/') + mediaFolders.nameIn(folder, kind);
 }
 
 QString FileCopier::targetFolder(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
-                                 bool mixed) const {
+                                 bool mixed, MediaTypeFolder::Chooser& mediaFolders) const {
     QString base = QDir::cleanPath(destinationRoot);
     if (!job->keepParentDir()) base += QLatin1Char('/') + PathSafety::safeSegment(job->effectiveFolderName());
     const QString sub = PathSafety::safeRelativePath(templateSubPath(entry, job));
     if (!sub.isEmpty()) base += QLatin1Char('/') + sub;
-    return applyMediaTypeFolder(entry, base, mixed);
+    return applyMediaTypeFolder(entry, base, mixed, mediaFolders);
 }
 
 QString FileCopier::targetPath(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
-                               bool mixed) const {
-    const QString folder = targetFolder(entry, destinationRoot, job, mixed);
+                               bool mixed, MediaTypeFolder::Chooser& mediaFolders) const {
+    const QString folder = targetFolder(entry, destinationRoot, job, mixed, mediaFolders);
     return folder + QLatin1Char('/') +
            (job->flatHierarchy() ? PathSafety::safeSegment(entry.fileName()) : entry.relativePath);
 }
@@ -238,9 +237,12 @@ QString targetKey(const QString& path) { return path.toCaseFolded(); }
 // The copy carries the card's time, so its own copy always lies within it.
 constexpr qint64 kTimeToleranceMs = 2000;
 
-// Whether the file standing at a target is this card file's copy: the same
-// size and the same modification time. Anything else is somebody's footage.
-bool isCopyOf(const Existing& existing, const FileEntry& entry) {
+// Whether the file standing at a target may be this card file's copy: the
+// same size and the same modification time. That alone proves nothing (two
+// cameras with reset clocks write clips of one name, size and time): only the
+// card's own resume record or its content, read back, can tell. Anything that
+// fails even this is somebody's footage.
+bool looksLikeCopyOf(const Existing& existing, const FileEntry& entry) {
     if (!existing.regular || existing.size != entry.size || !existing.modifiedMs || !entry.modificationDate)
         return false;
     return std::llabs(*existing.modifiedMs - entry.modificationDate->toMSecsSinceEpoch()) < kTimeToleranceMs;
@@ -252,7 +254,8 @@ QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString
                                     bool mixedMedia) const {
     QStringList targets;
     targets.reserve(files.size());
-    for (const FileEntry& entry : files) targets << targetPath(entry, destinationRoot, job, mixedMedia);
+    MediaTypeFolder::Chooser mediaFolders;
+    for (const FileEntry& entry : files) targets << targetPath(entry, destinationRoot, job, mixedMedia, mediaFolders);
     // In the order of the card's paths, so a later run of the same card
     // plans the same names whatever order its folder listing comes in.
     QList<qsizetype> order(files.size());
@@ -285,23 +288,6 @@ QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString
     return targets;
 }
 
-QString FileCopier::claimFreeName(const QString& target, const QSet<QString>& plannedKeys, const FileEntry& entry,
-                                  bool* alreadyThere) {
-    *alreadyThere = false;
-    std::lock_guard<std::mutex> lock(m_targetMutex);
-    for (int n = 1; n <= 999; ++n) {
-        const QString candidate = numberedName(target, n);
-        if (m_busyTargets.contains(candidate) || plannedKeys.contains(targetKey(candidate))) continue;
-        const Existing existing = lookAt(candidate);
-        if (existing.exists && !isCopyOf(existing, entry)) continue;
-        // An earlier run of this card may have put the file here already.
-        *alreadyThere = existing.exists;
-        m_busyTargets.insert(candidate);
-        return candidate;
-    }
-    return {};
-}
-
 // What one call of the copy driver shares between its workers.
 struct FileCopier::CopyCall {
     CopyManifestState* manifest = nullptr;
@@ -316,7 +302,12 @@ struct FileCopier::CopyCall {
     // Small files, once written, go here to be flushed and renamed.
     PlacementQueue* placements = nullptr;
     // A file's outcome for the job (from a worker or a placing thread).
-    std::function<void(const FileEntry& entry, const EngineStatus& error, qint64 bytes)> report;
+    std::function<void(const FileEntry& entry, const EngineStatus& error, qint64 bytes, Placement how)> report;
+    // The folder the resume record lies in: a copy placed beside another
+    // file is recorded by its path from here.
+    QString recordFolder;
+    // Tests only: a copy is about to be read back to prove it is the card file's.
+    std::function<void(const QString& copy)> beforeContentProof;
 
     // Folders made (or found) by this call: each is created once, not once per file.
     std::mutex folderMutex;
@@ -340,12 +331,14 @@ struct FileCopier::CopyCall {
         folders.insert(folder);
         return std::nullopt;
     }
-    void recordComplete(const FileEntry& entry) {
+    // `beside`: the copy stands at `placed` instead of its planned target.
+    void recordComplete(const FileEntry& entry, bool beside = false, const QString& placed = {}) {
         if (!manifest) return;
         // Kept in UTC: the record is encoded at every save, and a local-time
         // date would consult the time zone database each time.
         const QDateTime date = entry.modificationDate ? entry.modificationDate->toUTC() : QDateTime::currentDateTimeUtc();
-        manifest->noteFileComplete(entry.relativePath, entry.size, date);
+        const QString placedAs = beside ? QDir(recordFolder).relativeFilePath(placed) : QString();
+        manifest->noteFileComplete(entry.relativePath, entry.size, date, placedAs);
         ++unsavedRecords;
     }
     // Writes the records out once a second's worth has gathered, or at once when `now`.
@@ -366,6 +359,48 @@ struct FileCopier::CopyCall {
     static constexpr std::chrono::milliseconds kRecordSaveInterval{1000};
     std::chrono::steady_clock::duration saveInterval = kRecordSaveInterval;
 };
+
+bool FileCopier::provenByContent(const FileEntry& entry, const QString& copy, CopyCall& call, EngineStatus* error) {
+    if (call.beforeContentProof) call.beforeContentProof(copy);
+    DualHasher hasher;
+    FileTransfer::SourceSink sink{[&] { hasher = DualHasher(); },
+                                  [&](const char* data, qint64 length) { hasher.update(QByteArrayView(data, length)); }};
+    bool same = false;
+    *error = FileTransfer::compareWithSource(entry.sourceURL, copy, entry.size, transferEnvironment(call),
+                                             call.digests ? &sink : nullptr, &same);
+    if (*error || !same) return false;
+    // Full verification takes the card's digests from this very read.
+    if (call.digests && sink.complete) call.digests->set(entry.relativePath, hasher.finalize());
+    return true;
+}
+
+QString FileCopier::claimFreeName(const QString& target, const FileEntry& entry, CopyCall& call, bool* alreadyThere,
+                                  EngineStatus* error) {
+    *alreadyThere = false;
+    for (int n = 1; n <= 999; ++n) {
+        const QString candidate = numberedName(target, n);
+        {
+            std::lock_guard<std::mutex> lock(m_targetMutex);
+            if (m_busyTargets.contains(candidate) || call.plannedKeys.contains(targetKey(candidate))) continue;
+            const Existing existing = lookAt(candidate);
+            if (!existing.exists) {
+                m_busyTargets.insert(candidate);
+                return candidate;
+            }
+            if (!looksLikeCopyOf(existing, entry)) continue;
+        }
+        // An earlier run of this card may have put the file here already;
+        // only its bytes can tell.
+        lockTarget(candidate);
+        if (provenByContent(entry, candidate, call, error)) {
+            *alreadyThere = true;
+            return candidate;
+        }
+        unlockTarget(candidate);
+        if (*error) return {};
+    }
+    return {};
+}
 
 EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot,
                                            const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
@@ -391,11 +426,21 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     // Every change of the job is queued to the GUI thread without waiting for
     // it: the changes of one thread keep their order there, and the driver's
     // last hop below runs after all of them.
-    call.report = [&, job](const FileEntry& entry, const EngineStatus& error, qint64 bytes) {
+    call.recordFolder = cardFolder(job, destinationRoot);
+    call.beforeContentProof = m_tuning.beforeContentProof;
+    call.report = [&, job](const FileEntry& entry, const EngineStatus& error, qint64 bytes, Placement how) {
         if (!error) {
-            MainThread::post([job, bytes, path = entry.relativePath] {
+            MainThread::post([job, bytes, how, path = entry.relativePath] {
                 if (bytes > 0) job->setCopiedBytes(job->copiedBytes() + bytes);
                 job->setCopiedFileCount(job->copiedFileCount() + 1);
+                switch (how) {
+                case Placement::written: break;
+                case Placement::writtenBeside: job->setWrittenBesideCount(job->writtenBesideCount() + 1); break;
+                case Placement::keptByRecord: job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() + 1); break;
+                case Placement::keptByContent:
+                    job->setAlreadyPresentByContent(job->alreadyPresentByContent() + 1);
+                    break;
+                }
                 job->setCurrentFileName(path);
             });
             return;
@@ -429,9 +474,10 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
             }
         };
         bool handedOff = false;
+        Placement how = Placement::written;
         const EngineStatus error =
-            copySingleFile(index, entry, planned[index], call, onBytes, &handedOff, &placed[size_t(index)]);
-        if (!handedOff) call.report(entry, error, unreported);
+            copySingleFile(index, entry, planned[index], call, onBytes, &handedOff, &placed[size_t(index)], &how);
+        if (!handedOff) call.report(entry, error, unreported, how);
     };
 
     // The files go out in waves of `parallelCopiers` workers, each of which
@@ -470,7 +516,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
 EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget,
                                         CopyCall& call,
                                         const std::function<void(qint64)>& onBytes, bool* handedOff,
-                                        QString* placedAt) {
+                                        QString* placedAt, Placement* how) {
     CopyManifestState* manifest = call.manifest;
     SourceDigests* digests = call.digests;
     QString target = plannedTarget;
@@ -491,34 +537,61 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         }
     } unlock{this, target};
 
-    auto keep = [&](bool record) -> EngineStatus {
+    *how = Placement::written;
+    auto keep = [&](Placement kept, bool record) -> EngineStatus {
         *placedAt = target;
-        if (record) call.recordComplete(entry);
+        *how = kept;
+        if (record) call.recordComplete(entry, target != plannedTarget, target);
         return std::nullopt;
     };
     if (digests) digests->remove(entry.relativePath);
 
-    const Existing existing = lookAt(target);
-    const bool proven = isCopyOf(existing, entry);
-    // Recorded as complete by an earlier run and still in place: skip. The
-    // record alone proves nothing about the file standing there now (another
-    // card of the same label may have put it there): its size and time must
-    // be this file's too.
-    if (manifest && proven && manifest->isFileComplete(entry.relativePath, entry.size, entry.modificationDate))
-        return keep(false);
+    // Listed by this card's own resume record and still in place where the
+    // record says: skip, unread. (The record says where its copy went; the
+    // file at the planned target may be another card's of the same name.)
+    Existing existing = lookAt(target);
+    const bool looksLike = looksLikeCopyOf(existing, entry);
+    if (manifest) {
+        if (const std::optional<QString> recorded =
+                manifest->completedPlacement(entry.relativePath, entry.size, entry.modificationDate)) {
+            if (recorded->isEmpty()) {
+                if (looksLike) return keep(Placement::keptByRecord, false);
+            } else if (PathSafety::isSafeRelativePath(*recorded)) {
+                const QString besidePath = QDir::cleanPath(call.recordFolder + QLatin1Char('/') + *recorded);
+                if (PathSafety::isUnderRoot(call.recordFolder, besidePath) && besidePath != target) {
+                    lockTarget(besidePath);
+                    if (looksLikeCopyOf(lookAt(besidePath), entry)) {
+                        unlockTarget(target);
+                        target = besidePath;
+                        unlock.target = besidePath;
+                        return keep(Placement::keptByRecord, false);
+                    }
+                    unlockTarget(besidePath);
+                }
+            }
+        }
+    }
 
     const ConflictResolution policy =
         conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
             .value_or(ConflictResolution::skip);
     bool replacing = false;
     if (existing.exists) {
+        // The file standing there is this card's copy only when its bytes
+        // are the card file's. Not asked under "always overwrite", which
+        // writes the card's file over whatever is there.
+        if (looksLike && policy != ConflictResolution::alwaysOverwrite) {
+            EngineStatus error;
+            if (provenByContent(entry, target, call, &error)) return keep(Placement::keptByContent, true);
+            if (error) return error;
+        }
         switch (policy) {
         case ConflictResolution::skip:
         case ConflictResolution::rename: break;
         case ConflictResolution::overwriteIfNewer: {
             const qint64 earliest = std::numeric_limits<qint64>::min();
             const qint64 sourceDate = entry.modificationDate ? entry.modificationDate->toMSecsSinceEpoch() : earliest;
-            replacing = !proven && sourceDate > existing.modifiedMs.value_or(earliest);
+            replacing = sourceDate > existing.modifiedMs.value_or(earliest);
             break;
         }
         case ConflictResolution::alwaysOverwrite:
@@ -527,12 +600,13 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             break;
         }
         if (!replacing) {
-            if (proven) return keep(true);
             // Somebody's file (an earlier card of the same label, a clip of
             // the same name): it stays as it is, and the card's file goes
             // beside it under the next free name.
             bool alreadyThere = false;
-            const QString free = claimFreeName(target, call.plannedKeys, entry, &alreadyThere);
+            EngineStatus proofError;
+            const QString free = claimFreeName(target, entry, call, &alreadyThere, &proofError);
+            if (proofError) return proofError;
             if (free.isEmpty())
                 return EngineError::posix(EEXIST, QStringLiteral("No free name beside"), target);
             const QString line = target + QStringLiteral(" already holds another file; ") + entry.relativePath +
@@ -544,10 +618,12 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             unlockTarget(target);
             target = free;
             unlock.target = free;
-            if (alreadyThere) return keep(true);
+            if (alreadyThere) return keep(Placement::keptByContent, true);
+            *how = Placement::writtenBeside;
         }
     }
     *placedAt = target;
+    const bool beside = target != plannedTarget;
 
     DualHasher hasher;
     FileTransfer::SourceSink sink{[&] { hasher = DualHasher(); },
@@ -564,15 +640,15 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         // then no other copy may use its target.
         unlock.handedOn = true;
         *handedOff = true;
-        call.placements->add(std::move(written), [this, &call, index, entry, digest,
+        call.placements->add(std::move(written), [this, &call, index, entry, digest, beside, placement = *how,
                                                   locked = unlock.target](const EngineStatus& error) {
             if (!error) {
                 if (digest) call.digests->set(entry.relativePath, *digest);
-                call.recordComplete(entry);
+                call.recordComplete(entry, beside, locked);
                 if (digest && call.readBack) call.readBack->add(index, locked);
             }
             unlockTarget(locked);
-            call.report(entry, error, error ? 0 : entry.size);
+            call.report(entry, error, error ? 0 : entry.size, placement);
         });
         return std::nullopt;
     }
@@ -581,7 +657,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         digests->set(entry.relativePath, hasher.finalize());
         if (call.readBack) call.readBack->add(index, target);
     }
-    call.recordComplete(entry);
+    call.recordComplete(entry, beside, target);
     return std::nullopt;
 }
 

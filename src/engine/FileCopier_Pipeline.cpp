@@ -2,6 +2,7 @@
 
 #include "engine/FileCopier.h"
 
+#include "engine/CardIdentity.h"
 #include "engine/ChecksumManifestWriter.h"
 #include "engine/DestinationChecks.h"
 #include "engine/EngineSettings.h"
@@ -34,7 +35,6 @@ using FileCopierDetail::onMain;
 
 namespace {
 
-const QString kManifestName = QStringLiteral(".Vovi_copy_manifest.json");
 const QString kMarkerName = QStringLiteral(".Vovi_COPIED_OK");
 
 // Removes the part file named by an abandoned manifest: only a regular file,
@@ -52,11 +52,14 @@ void removeAbandonedPart(const QString& root, const QString& relativePath) {
     if (::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(native.constData());
 }
 
-// PASS only where a verification ran and found nothing; a copy that was not
-// verified says so, whatever its count of errors (none were looked for).
+// A plain PASS only where every copy's content was compared by digest and
+// found whole: cleanup may take it for that. A quick copy's pass says that it
+// checked sizes only; a copy that was not verified says so, whatever its
+// count of errors (none were looked for).
 QString markerVerdict(VerificationMode mode, qint64 errors) {
     if (mode == VerificationMode::none) return QStringLiteral("NOT VERIFIED (copied only)");
-    return errors == 0 ? QStringLiteral("PASS") : QStringLiteral("WARN (%1 errors)").arg(errors);
+    if (errors != 0) return QStringLiteral("WARN (%1 errors)").arg(errors);
+    return mode == VerificationMode::full ? QStringLiteral("PASS") : QStringLiteral("PASS (sizes only)");
 }
 
 // The manifest's entries name each copy from the manifest's own folder, so
@@ -113,6 +116,7 @@ void FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode) {
                          QStringLiteral("files: %1/%2").arg(copied).arg(total) + QLatin1Char('\n') +
                          QStringLiteral("destination: ") + job->destinationURL() + QLatin1Char('\n') +
                          QStringLiteral("verified: ") + markerVerdict(mode, errors) + QLatin1Char('\n') +
+                         QStringLiteral("level: ") + toRawValue(mode) + QLatin1Char('\n') +
                          QStringLiteral("folder: ") + cardFolder(job, job->destinationURL());
     const AtomicFile::Result written = AtomicFile::write(path, text.toUtf8(), 0644, true);
     if (written)
@@ -271,25 +275,37 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             Console::line(QStringLiteral("⚠️ [Copy] NAS lock acquire error: ") + result.localizedDescription());
     }
 
+    // Resume record: one per card, in the card's own folder, so no card of a
+    // batch finds another's record and discards it. (Records of earlier
+    // versions lay in the destination root, one for every card there; they
+    // cannot tell same-label cards apart and are left alone: the files they
+    // list are proven by their content instead.)
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::copying); });
-    if (!QDir().mkpath(destinationRoot))
-        return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), destinationRoot));
-
-    // Resume manifest.
-    const QString manifestURL = QDir(destinationRoot).filePath(kManifestName);
+    const QString recordFolder = cardFolder(job, destinationRoot);
+    if (!QDir().mkpath(recordFolder))
+        return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder));
+    const QString identity = CardIdentity::of(sourceRoot, files);
+    const QString manifestURL =
+        QDir(recordFolder).filePath(CardIdentity::recordName(job->keepParentDir(), name, sourceRoot));
     std::shared_ptr<CopyManifestState> manifest = CopyManifestState::load(manifestURL);
     auto freshManifest = [&] {
-        return std::make_shared<CopyManifestState>(job->id(), name, destinationRoot, files.size(), totalBytes,
-                                                   manifestURL);
+        return std::make_shared<CopyManifestState>(job->id(), name, recordFolder, files.size(), totalBytes,
+                                                   manifestURL, identity);
     };
+    const bool ownRecord = manifest &&
+                           manifest->sourceName().normalized(QString::NormalizationForm_C) ==
+                               name.normalized(QString::NormalizationForm_C) &&
+                           manifest->cardIdentity() == identity;
     if (!manifest) {
         manifest = freshManifest();
-    } else if (manifest->sourceName().normalized(QString::NormalizationForm_C) !=
-               name.normalized(QString::NormalizationForm_C)) {
+    } else if (!ownRecord) {
+        // Another card's (a card of the same label copied into this folder
+        // before) or this card's with its files changed since: it proves
+        // nothing about this card's files.
         Console::line(QStringLiteral("📋 [Copy] Found old manifest (source volume mismatch: ") + manifest->sourceName() +
                       QStringLiteral("), restarting"));
         manifest->removeFromDisk();
-        if (const auto partial = manifest->getPartialInfo()) removeAbandonedPart(destinationRoot, partial->first);
+        if (const auto partial = manifest->getPartialInfo()) removeAbandonedPart(recordFolder, partial->first);
         manifest = freshManifest();
     } else {
         Console::line(QStringLiteral("📋 [Copy] Found resume manifest (completed %1/%2), resuming...")
@@ -358,10 +374,14 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
 
     // Backup copy; the job's counts keep describing the destination copy.
     if (backupRoot) {
-        const auto [copiedFiles, copiedBytes] = onMain([&] {
+        struct Counts {
+            qint64 files = 0, bytes = 0, byRecord = 0, byContent = 0, beside = 0;
+        };
+        const Counts noted = onMain([&] {
             job->setStatus(CopyJobStatus::syncingBackup);
             job->setCurrentFileName(L10n::copierSyncingBackup());
-            return std::pair<qint64, qint64>(job->copiedFileCount(), job->copiedBytes());
+            return Counts{job->copiedFileCount(), job->copiedBytes(), job->alreadyPresentByRecord(),
+                          job->alreadyPresentByContent(), job->writtenBesideCount()};
         });
         if (!QDir().mkpath(*backupRoot))
             return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot));
@@ -370,8 +390,11 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
                 copyFilesParallel(files, *backupRoot, job, mixed, nullptr, nullptr, &backupHintChecked, cancel, nullptr))
             return errorPath(*error);
         update([&](CopyJob& j) {
-            j.setCopiedFileCount(copiedFiles);
-            j.setCopiedBytes(copiedBytes);
+            j.setCopiedFileCount(noted.files);
+            j.setCopiedBytes(noted.bytes);
+            j.setAlreadyPresentByRecord(noted.byRecord);
+            j.setAlreadyPresentByContent(noted.byContent);
+            j.setWrittenBesideCount(noted.beside);
         });
         if (cancelled()) return cancelledAfter();
     }
@@ -419,7 +442,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::completed); });
     manifest->removeFromDisk();
     report();
-    sendCompletionNotification(job, mode != VerificationMode::none);
+    sendCompletionNotification(job, mode);
     const auto [doneCopied, doneTotal, doneErrors] = onMain([&] {
         return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());
     });

@@ -28,8 +28,8 @@ QString FileCopier::cardFolder(const JobPtr& job, const QString& destinationRoot
     return job->keepParentDir() ? root : root + QLatin1Char('/') + cardFolderName(job);
 }
 
-void FileCopier::sendCompletionNotification(const JobPtr& job, bool verified) {
-    onMain([&] { CompletionNotification::send(*job, verified); });
+void FileCopier::sendCompletionNotification(const JobPtr& job, VerificationMode level) {
+    onMain([&] { CompletionNotification::send(*job, level); });
 }
 
 // A card that cannot be ejected stays mounted; the job stays completed.

@@ -644,4 +644,43 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     return last;
 }
 
+EngineStatus compareWithSource(const QString& source, const QString& copy, qint64 size, const Environment& env,
+                               SourceSink* sink, bool* same) {
+    *same = false;
+    if (sink) {
+        sink->complete = false;
+        if (sink->reset) sink->reset();
+    }
+    Fd in;
+    struct stat sourceInfo {};
+    if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
+    Fd other(::open(native(copy).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat copyInfo {};
+    if (!other.valid() || ::fstat(other.get(), &copyInfo) != 0 || !S_ISREG(copyInfo.st_mode) ||
+        copyInfo.st_size != size)
+        return std::nullopt;
+    // What the destination medium holds, not what the cache remembers of it.
+    ::posix_fadvise(other.get(), 0, 0, POSIX_FADV_DONTNEED);
+    ::posix_fadvise(other.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    constexpr qint64 kBlock = 4 * 1024 * 1024;
+    char* const buffer = threadBuffer(2 * kBlock);
+    char* const fromSource = buffer;
+    char* const fromCopy = buffer + kBlock;
+    for (qint64 at = 0; at < size;) {
+        if (env.cancel && env.cancel->load()) return EngineError::cancelled();
+        const qint64 want = std::min(kBlock, size - at);
+        const ssize_t n = preadFull(in.get(), fromSource, want, at);
+        if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+        if (n < want) return shortSource(source, at + n, size);
+        if (preadFull(other.get(), fromCopy, want, at) != want) return std::nullopt;
+        if (std::memcmp(fromSource, fromCopy, size_t(want)) != 0) return std::nullopt;
+        if (sink) sink->feed(fromSource, want);
+        at += want;
+    }
+    ::posix_fadvise(other.get(), 0, 0, POSIX_FADV_DONTNEED);
+    *same = true;
+    if (sink) sink->complete = true;
+    return std::nullopt;
+}
+
 }  // namespace FileTransfer

@@ -133,6 +133,15 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
 EngineStatus readWholeFile(const QString& path, const std::function<void(const char*, qint64)>& feed,
                            bool dropCache = false, qint64 limit = -1);
 
+// Whether the file at `copy` holds the very bytes of `source` (both `size`
+// long): read through from both, the copy from its medium (its cached pages
+// dropped first), stopping at the first difference. `*same` is false when the
+// bytes differ or the copy cannot be read; only a source that cannot be read
+// (or ends early) or a cancel is an error. The source bytes go to `sink` as
+// they are read; it is complete only when they are the same.
+EngineStatus compareWithSource(const QString& source, const QString& copy, qint64 size, const Environment& env,
+                               SourceSink* sink, bool* same);
+
 // Drops the cached pages of a file so the next read comes from the medium.
 // Returns false when pages stay resident afterwards (the file system ignores
 // the hint, as tmpfs does).

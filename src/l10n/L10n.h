@@ -252,6 +252,10 @@ public:
     static QString copierSyncingBackup();
     static QString copierMediaFolderImage();
     static QString copierMediaFolderVideo();
+    // Both languages' names of each media folder, Chinese first: a card
+    // folder that holds one keeps it whatever the language now.
+    static QStringList copierMediaFolderImageNames();
+    static QStringList copierMediaFolderVideoNames();
     static QString copierFileMissing();
     static QString copierSizeMismatch();
     static QString copierSizeMismatchDetail(qint64 src, qint64 dst);
@@ -262,6 +266,8 @@ public:
     static QString copierCopyCompleteBody(const QString& name, int count);
     static QString copierCopyCompleteErrorBody(const QString& name, int errors);
     static QString copierCopyCompleteNotVerifiedBody(const QString& name, int count);
+    // A quick copy's notice: sizes were compared, not content.
+    static QString copierCopyCompleteSizesCheckedBody(const QString& name, int count);
     static QString copierSourceUnreadable(int count, const QString& folders);
     static QString copierAppLaunchLog();
     static QString copierMixedMediaDetected();

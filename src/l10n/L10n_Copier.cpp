@@ -28,13 +28,21 @@ QString L10n::copierSyncingBackup() {
 }
 
 QString L10n::copierMediaFolderImage() {
-    return localized(QStringLiteral("图片"),
-                     QStringLiteral("Images"));
+    const QStringList names = copierMediaFolderImageNames();
+    return localized(names[0], names[1]);
 }
 
 QString L10n::copierMediaFolderVideo() {
-    return localized(QStringLiteral("视频"),
-                     QStringLiteral("Videos"));
+    const QStringList names = copierMediaFolderVideoNames();
+    return localized(names[0], names[1]);
+}
+
+QStringList L10n::copierMediaFolderImageNames() {
+    return {QStringLiteral("图片"), QStringLiteral("Images")};
+}
+
+QStringList L10n::copierMediaFolderVideoNames() {
+    return {QStringLiteral("视频"), QStringLiteral("Videos")};
 }
 
 QString L10n::copierFileMissing() {
@@ -94,6 +102,12 @@ QString L10n::copierCopyCompleteErrorBody(const QString& name, int errors) {
 QString L10n::copierCopyCompleteNotVerifiedBody(const QString& name, int count) {
     return filled(QStringLiteral("{1}: {2} 个文件已拷贝，未校验"),
                   QStringLiteral("{1}: {2} files copied, not verified"),
+                  {name, QString::number(count)});
+}
+
+QString L10n::copierCopyCompleteSizesCheckedBody(const QString& name, int count) {
+    return filled(QStringLiteral("{1}: {2} 个文件已拷贝，仅核对了大小"),
+                  QStringLiteral("{1}: {2} files copied, sizes checked only"),
                   {name, QString::number(count)});
 }
 

@@ -17,11 +17,12 @@ QByteArray CopyManifest::encode() const {
     QJsonObject completed;
     for (const QString& path : std::as_const(paths)) {
         const CompletedFileRecord& record = *completedFiles.constFind(path);
-        completed.insert(path, QJsonObject{
-                                   {QStringLiteral("size"), record.size},
-                                   {QStringLiteral("sourceModificationDate"),
-                                    JsonDates::toJson(record.sourceModificationDate)},
-                               });
+        QJsonObject entry{
+            {QStringLiteral("size"), record.size},
+            {QStringLiteral("sourceModificationDate"), JsonDates::toJson(record.sourceModificationDate)},
+        };
+        if (!record.placedAs.isEmpty()) entry.insert(QStringLiteral("placedAs"), record.placedAs);
+        completed.insert(path, entry);
     }
     QJsonObject object{
         {QStringLiteral("jobId"), JsonRead::uuidText(jobId)},
@@ -35,6 +36,7 @@ QByteArray CopyManifest::encode() const {
         {QStringLiteral("updatedAt"), JsonDates::toJson(updatedAt)},
     };
     if (partialFile) object.insert(QStringLiteral("partialFile"), *partialFile);
+    if (!cardIdentity.isEmpty()) object.insert(QStringLiteral("cardIdentity"), cardIdentity);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -65,8 +67,14 @@ std::optional<CopyManifest> CopyManifest::decode(const QByteArray& json) {
         if (!JsonRead::int64(entry, "size", &record.size) ||
             !JsonRead::date(entry, "sourceModificationDate", &record.sourceModificationDate))
             return std::nullopt;
+        // Optional (records before it put every copy at its planned target).
+        const QJsonValue placedAs = entry.value(QLatin1String("placedAs"));
+        if (placedAs.isString()) record.placedAs = placedAs.toString();
         manifest.completedFiles.insert(it.key(), record);
     }
+
+    const QJsonValue identity = object.value(QLatin1String("cardIdentity"));
+    if (identity.isString()) manifest.cardIdentity = identity.toString();
 
     const QJsonValue partial = object.value(QLatin1String("partialFile"));
     if (partial.isString())

@@ -12,9 +12,14 @@
 struct CompletedFileRecord {
     qint64 size = 0;
     QDateTime sourceModificationDate;
+    // Where the copy stands, relative to the record's folder, when that is not
+    // the file's planned target (it was written beside a different file that
+    // held its name); empty for a copy at its planned target.
+    QString placedAs;
 
     bool operator==(const CompletedFileRecord& other) const {
-        return size == other.size && sourceModificationDate == other.sourceModificationDate;
+        return size == other.size && sourceModificationDate == other.sourceModificationDate &&
+               placedAs == other.placedAs;
     }
 };
 
@@ -35,6 +40,9 @@ struct CopyManifest {
     qint64 partialBytes = 0;
     QDateTime createdAt;
     QDateTime updatedAt;
+    // Which card wrote the record (see CardIdentity); empty in records that
+    // predate it, which no card takes for its own.
+    QString cardIdentity;
 
     bool isComplete() const { return completedFiles.size() >= totalFiles; }
 

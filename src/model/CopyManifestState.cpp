@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 CopyManifestState::CopyManifestState(const QUuid& jobId, const QString& sourceName, const QString& destinationPath,
-                                     qint64 totalFiles, qint64 totalBytes, const QString& url)
-    : m_jobId(jobId), m_sourceName(sourceName), m_totalFiles(totalFiles), m_url(url) {
+                                     qint64 totalFiles, qint64 totalBytes, const QString& url,
+                                     const QString& cardIdentity)
+    : m_jobId(jobId), m_sourceName(sourceName), m_cardIdentity(cardIdentity), m_totalFiles(totalFiles), m_url(url) {
     m_manifest.jobId = jobId;
+    m_manifest.cardIdentity = cardIdentity;
     m_manifest.sourceName = sourceName;
     m_manifest.destinationPath = destinationPath;
     m_manifest.totalFiles = totalFiles;
@@ -29,6 +31,7 @@ CopyManifestState::CopyManifestState(const QUuid& jobId, const QString& sourceNa
 CopyManifestState::CopyManifestState(RestoreTag, CopyManifest manifest, QString url)
     : m_jobId(manifest.jobId),
       m_sourceName(manifest.sourceName),
+      m_cardIdentity(manifest.cardIdentity),
       m_totalFiles(manifest.totalFiles),
       m_url(std::move(url)),
       m_manifest(std::move(manifest)) {
@@ -89,14 +92,21 @@ int CopyManifestState::completedCount() const {
 
 bool CopyManifestState::isFileComplete(const QString& relativePath, qint64 size,
                                        const std::optional<QDateTime>& sourceModificationDate) const {
+    return completedPlacement(relativePath, size, sourceModificationDate).has_value();
+}
+
+std::optional<QString> CopyManifestState::completedPlacement(
+    const QString& relativePath, qint64 size, const std::optional<QDateTime>& sourceModificationDate) const {
     QMutexLocker locker(&m_lock);
     const auto it = m_manifest.completedFiles.constFind(relativePath);
-    if (it == m_manifest.completedFiles.cend() || it->size != size) return false;
-    if (!sourceModificationDate) return true;
-    const double difference =
-        double(sourceModificationDate->toMSecsSinceEpoch() - it->sourceModificationDate.toMSecsSinceEpoch()) /
-        1000.0;
-    return std::abs(difference) < 1.0;
+    if (it == m_manifest.completedFiles.cend() || it->size != size) return std::nullopt;
+    if (sourceModificationDate) {
+        const double difference =
+            double(sourceModificationDate->toMSecsSinceEpoch() - it->sourceModificationDate.toMSecsSinceEpoch()) /
+            1000.0;
+        if (std::abs(difference) >= 1.0) return std::nullopt;
+    }
+    return it->placedAs;
 }
 
 void CopyManifestState::markFileComplete(const QString& relativePath, qint64 size,
@@ -104,7 +114,7 @@ void CopyManifestState::markFileComplete(const QString& relativePath, qint64 siz
     quint64 revision = 0;
     {
         QMutexLocker locker(&m_lock);
-        m_manifest.completedFiles.insert(relativePath, CompletedFileRecord{size, sourceModificationDate});
+        m_manifest.completedFiles.insert(relativePath, CompletedFileRecord{size, sourceModificationDate, {}});
         m_manifest.updatedAt = QDateTime::currentDateTimeUtc();
         revision = ++m_revision;
     }
@@ -112,9 +122,9 @@ void CopyManifestState::markFileComplete(const QString& relativePath, qint64 siz
 }
 
 void CopyManifestState::noteFileComplete(const QString& relativePath, qint64 size,
-                                         const QDateTime& sourceModificationDate) {
+                                         const QDateTime& sourceModificationDate, const QString& placedAs) {
     QMutexLocker locker(&m_lock);
-    m_manifest.completedFiles.insert(relativePath, CompletedFileRecord{size, sourceModificationDate});
+    m_manifest.completedFiles.insert(relativePath, CompletedFileRecord{size, sourceModificationDate, placedAs});
     m_manifest.updatedAt = QDateTime::currentDateTimeUtc();
     ++m_revision;
 }

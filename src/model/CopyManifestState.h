@@ -28,7 +28,7 @@ public:
     // A fresh manifest, written to `url` at once; usable in memory even when
     // that write fails.
     CopyManifestState(const QUuid& jobId, const QString& sourceName, const QString& destinationPath,
-                      qint64 totalFiles, qint64 totalBytes, const QString& url);
+                      qint64 totalFiles, qint64 totalBytes, const QString& url, const QString& cardIdentity = {});
     CopyManifestState(RestoreTag, CopyManifest manifest, QString url);
 
     CopyManifestState(const CopyManifestState&) = delete;
@@ -40,6 +40,7 @@ public:
 
     // Fixed fields: read without the lock.
     QString sourceName() const { return m_sourceName; }
+    QString cardIdentity() const { return m_cardIdentity; }
     QUuid jobId() const { return m_jobId; }
     qint64 totalFiles() const { return m_totalFiles; }
     QString manifestURL() const { return m_url; }
@@ -47,11 +48,18 @@ public:
     int completedCount() const;
     bool isFileComplete(const QString& relativePath, qint64 size,
                         const std::optional<QDateTime>& sourceModificationDate) const;
+    // Where a file recorded as complete (isFileComplete) stands: empty for its
+    // planned target, else its CompletedFileRecord::placedAs. None when the
+    // record does not list it as complete.
+    std::optional<QString> completedPlacement(const QString& relativePath, qint64 size,
+                                              const std::optional<QDateTime>& sourceModificationDate) const;
     void markFileComplete(const QString& relativePath, qint64 size,
                           const QDateTime& sourceModificationDate = QDateTime::currentDateTimeUtc());
     // Records the file in memory only; the next saveToDisk (or any other
     // write) carries it to the file. For callers that save in batches.
-    void noteFileComplete(const QString& relativePath, qint64 size, const QDateTime& sourceModificationDate);
+    // `placedAs`: see CompletedFileRecord.
+    void noteFileComplete(const QString& relativePath, qint64 size, const QDateTime& sourceModificationDate,
+                          const QString& placedAs = {});
     std::optional<std::pair<QString, qint64>> getPartialInfo() const;
     void setPartialFile(const QString& relativePath, qint64 bytes);
     void clearPartialFile();
@@ -66,6 +74,7 @@ private:
 
     const QUuid m_jobId;
     const QString m_sourceName;
+    const QString m_cardIdentity;
     const qint64 m_totalFiles;
     const QString m_url;
 

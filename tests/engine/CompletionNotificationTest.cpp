@@ -39,15 +39,20 @@ TEST_F(CompletionNotificationTest, TitleAndBodyFollowTheErrorCount) {
         EXPECT_EQ(notice.identifier, id.toString(QUuid::WithoutBraces).toUpper());
         EXPECT_EQ(notice.identifier.size(), 36);
     }
-    // Without verification nothing "passed verification".
-    const auto unverified = CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false, false);
+    // Only a full verification lets every file have "passed verification".
+    const auto unverified =
+        CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false, VerificationMode::none);
     EXPECT_EQ(unverified.title, QStringLiteral("✅ Copy Complete"));
     EXPECT_EQ(unverified.body, QStringLiteral("A001: 5 files copied, not verified"));
+    EXPECT_EQ(CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false, VerificationMode::quick).body,
+              QStringLiteral("A001: 5 files copied, sizes checked only"));
     L10n::setCurrent(AppLanguage::chinese);
     EXPECT_EQ(CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false).body,
               QStringLiteral("A001: 5 个文件全部通过校验"));
-    EXPECT_EQ(CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false, false).body,
+    EXPECT_EQ(CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false, VerificationMode::none).body,
               QStringLiteral("A001: 5 个文件已拷贝，未校验"));
+    EXPECT_EQ(CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false, VerificationMode::quick).body,
+              QStringLiteral("A001: 5 个文件已拷贝，仅核对了大小"));
 }
 
 TEST_F(CompletionNotificationTest, SendReadsTheJobAndNeverFailsWithoutAService) {

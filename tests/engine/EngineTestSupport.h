@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CardIdentity.h"
 #include "engine/FileCopier.h"
 #include "FakeEngineClock.h"
 #include "support/EventLoop.h"
@@ -65,6 +66,11 @@ protected:
     }
     static QString sha256(const QByteArray& data) {
         return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    }
+
+    // The identity a copy of the card at `root` gives its resume record.
+    static QString cardIdentityOf(const QString& root) {
+        return CardIdentity::of(root, SourceScan::scan(root, false, false, nullptr, QDate::currentDate()).files);
     }
 
     VolumeInfo volume(const QString& name, const QString& path) const {

@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 
+#include "engine/CardMarker.h"
 #include "engine/EngineLog.h"
 #include "model/CopyManifest.h"
 #include "l10n/L10n.h"
@@ -74,9 +75,9 @@ TEST_F(FileCopierPipelineTest, ABackupCopyLandsWholeBesideTheVerifiedDestination
     }
     // Resume record and checksum manifests belong to the destination only.
     EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/SHA256_MANIFEST.json"));
-    for (const char* name : {".Vovi_copy_manifest.json", "A001/SHA256_MANIFEST.json", "A001/MD5_MANIFEST.json"})
+    for (const char* name : {"A001/.Vovi_copy_manifest.json", "A001/SHA256_MANIFEST.json", "A001/MD5_MANIFEST.json"})
         EXPECT_FALSE(QFileInfo::exists(backup + "/" + name)) << name;
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
 
     ASSERT_EQ(copier->reports().size(), 1);
     const CopyReport& report = copier->reports().first();
@@ -91,9 +92,10 @@ TEST_F(FileCopierPipelineTest, ABackupCopyLandsWholeBesideTheVerifiedDestination
         EXPECT_EQ(result.sourceSHA256, sha256(files.value(result.relativePath)));
     }
     const QStringList lines = QString::fromUtf8(marker()).split('\n');
-    ASSERT_EQ(lines.size(), 6);
+    ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines[2], "files: 3/3");
     EXPECT_EQ(lines[4], "verified: PASS");
+    EXPECT_EQ(lines[5], "level: full");
 }
 
 TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsTheDestinationCopy) {
@@ -120,7 +122,7 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
     EXPECT_EQ(readFile(backup + "/A001/A.MOV"), bytes(3000, 23));
     EXPECT_FALSE(QFileInfo::exists(backup + "/A001/B.MOV.Dazovoda"));
     // The next run resumes from the destination's record; the card is not marked.
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
     EXPECT_TRUE(marker().isEmpty());
     ASSERT_EQ(copier->reports().size(), 1);
     EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
@@ -206,7 +208,7 @@ TEST_F(FileCopierPipelineTest, ACancelDuringVerificationEndsCancelledWithoutChec
     EXPECT_EQ(job->copiedFileCount(), 4);
     EXPECT_FALSE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
     EXPECT_FALSE(QFileInfo::exists(dest() + "/MD5_MANIFEST.json"));
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
     EXPECT_TRUE(marker().isEmpty());
     ASSERT_EQ(copier->reports().size(), 1);
     const CopyReport& report = copier->reports().first();
@@ -254,7 +256,7 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
         // Nothing was written to either root: no card folder, no resume record.
         for (const QString& root : {c.destination, c.backup.value_or(c.destination)}) {
             EXPECT_FALSE(QFileInfo::exists(root + "/A001")) << root.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(root + "/.Vovi_copy_manifest.json")) << root.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(root + "/A001/.Vovi_copy_manifest.json")) << root.toStdString();
         }
     }
 }
@@ -300,7 +302,7 @@ TEST_F(FileCopierPipelineTest, ACancelIsNotLostWhenAnotherJobStarts) {
     EXPECT_EQ(job->validatedFileCount(), 0);  // no verification of a cancelled copy
     // Nothing claims the card was copied; the next run resumes.
     EXPECT_TRUE(marker().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
 }
 
 TEST_F(FileCopierPipelineTest, CopiesMissingOrShortAtVerificationAreFailedRows) {
@@ -370,9 +372,10 @@ TEST_F(FileCopierPipelineTest, FullVerificationKeepsTwoThousandRowsWhileManifest
         writeFile(card() + "/" + relativePath, bytes(16, i));
         writeFile(dest() + "/A001/" + relativePath, bytes(16, i));
         record.completedFiles.insert(relativePath,
-                                     {16, QFileInfo(card() + "/" + relativePath).lastModified().toUTC()});
+                                     {16, QFileInfo(card() + "/" + relativePath).lastModified().toUTC(), {}});
     }
-    writeFile(dest() + "/.Vovi_copy_manifest.json", record.encode());
+    record.cardIdentity = cardIdentityOf(card());
+    writeFile(dest() + "/A001/.Vovi_copy_manifest.json", record.encode());
     // The copies of the last five files of the scan go bad after the scan: in
     // scan order they are verified after the 2,000 kept rows are full.
     QStringList corrupted;
@@ -461,22 +464,31 @@ TEST_F(FileCopierPipelineTest, ACardThatCannotBeReadWholeNeverCompletes) {
     }
 }
 
-// The marker and the notice say what was done: PASS only after a
-// verification that passed.
+// The marker and the notice say what was done: a plain PASS only after a
+// full verification that passed, and the level it vouches for.
 TEST_F(FileCopierPipelineTest, ACopyWithoutVerificationIsNeverCalledVerified) {
     writeFile(card() + "/A.MOV", bytes(3000, 53));
     const struct {
         VerificationMode mode;
         const char* verdict;
-    } cases[] = {{VerificationMode::none, "verified: NOT VERIFIED (copied only)"},
-                 {VerificationMode::quick, "verified: PASS"},
-                 {VerificationMode::full, "verified: PASS"}};
+        const char* level;
+        bool contentVerified;
+    } cases[] = {{VerificationMode::none, "verified: NOT VERIFIED (copied only)", "level: none", false},
+                 {VerificationMode::quick, "verified: PASS (sizes only)", "level: quick", false},
+                 {VerificationMode::full, "verified: PASS", "level: full", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.verdict);
         const auto job = copy(c.mode);
         ASSERT_TRUE(job);
         EXPECT_EQ(job->status(), CopyJobStatus::completed);
-        EXPECT_EQ(QString::fromUtf8(marker()).split('\n').value(4), c.verdict);
+        const QStringList lines = QString::fromUtf8(marker()).split('\n');
+        EXPECT_EQ(lines.value(4), c.verdict);
+        EXPECT_EQ(lines.value(5), c.level);
+        const std::optional<CardMarker> read = CardMarker::readFromCard(card());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->level(), c.mode);
+        EXPECT_EQ(read->passed(), c.contentVerified);
+        EXPECT_EQ(read->contentVerified(), c.contentVerified);
     }
 }
 

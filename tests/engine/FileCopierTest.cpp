@@ -36,7 +36,7 @@ TEST_F(FileCopierTest, CompletedFullVerificationCopiesEverythingAndLeavesMarkerA
     EXPECT_EQ(readFile(dest() + "/A001/Videos/DCIM/100/C0001.MP4"), clip);
     EXPECT_EQ(readFile(dest() + "/A001/Images/DCIM/100/IMG_1.JPG"), photo);
     EXPECT_EQ(readFile(dest() + "/A001/README"), QByteArray("readme"));
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
     // The checksum manifests lie in the card's own folder, and every path in
     // them leads from there to the copy it describes.
     EXPECT_FALSE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
@@ -56,13 +56,14 @@ TEST_F(FileCopierTest, CompletedFullVerificationCopiesEverythingAndLeavesMarkerA
         EXPECT_EQ(result.sourceSHA256, sha256(readFile(card() + "/" + result.relativePath)));
     }
     const QStringList marker = QString::fromUtf8(readFile(card() + "/.Vovi_COPIED_OK")).split('\n');
-    ASSERT_EQ(marker.size(), 6);
+    ASSERT_EQ(marker.size(), 7);
     EXPECT_EQ(marker[0], "card: A001");
     EXPECT_TRUE(marker[1].startsWith("copied_at: ") && marker[1].endsWith("Z"));
     EXPECT_EQ(marker[2], "files: 3/3");
     EXPECT_EQ(marker[3], "destination: " + dest());
     EXPECT_EQ(marker[4], "verified: PASS");
-    EXPECT_EQ(marker[5], "folder: " + dest() + "/A001");
+    EXPECT_EQ(marker[5], "level: full");
+    EXPECT_EQ(marker[6], "folder: " + dest() + "/A001");
     ASSERT_EQ(copier->reports().size(), 1);
     const CopyReport& report = copier->reports().first();
     EXPECT_EQ(report.status, CopyJobStatus::completed);
@@ -129,23 +130,33 @@ TEST_F(FileCopierTest, ACopyChangedAfterItsEarlyReadBackIsReadAgain) {
     EXPECT_EQ(job->checksumErrors(), 2);
 }
 
+// The card's digests come from the card: from the bytes the copy (or the
+// read-back that proved a file already there) read off it, else read now.
 TEST_F(FileCopierTest, FilesThisRunDidNotReadAreHashedFromTheCard) {
     const QByteArray data = bytes(120 * 1024, 5);
     writeFile(card() + "/KEEP.MOV", data);
     writeFile(card() + "/PART.MOV", data);
-    // Already at the destination: kept by the conflict policy (same size).
+    writeFile(card() + "/SAME.MOV", data);
+    // Already at the destination with the card file's size and time but other
+    // bytes: somebody else's, so the card's file goes beside it.
     QByteArray stale = data;
     stale[10] = char(stale[10] ^ 0x55);
     writeFile(dest() + "/A001/KEEP.MOV", stale);
+    // Already there and the card's very bytes: kept, proven by reading it back.
+    writeFile(dest() + "/A001/SAME.MOV", data);
     // A part file whose prefix does not match the card is not continued: the
     // copy starts again and comes out whole.
     writeFile(dest() + "/A001/PART.MOV.Dazovoda", stale.left(50 * 1024));
     const auto job = copy(VerificationMode::full);
     ASSERT_TRUE(job);
     EXPECT_EQ(job->status(), CopyJobStatus::completed);
-    EXPECT_EQ(job->checksumErrors(), 1);
-    EXPECT_EQ(job->failedFiles(), QStringList{"KEEP.MOV"});
+    EXPECT_EQ(job->checksumErrors(), 0);
+    EXPECT_EQ(job->writtenBesideCount(), 1);
+    EXPECT_EQ(job->alreadyPresentByContent(), 1);
+    EXPECT_EQ(readFile(dest() + "/A001/KEEP.MOV"), stale);
+    EXPECT_EQ(readFile(dest() + "/A001/KEEP 1.MOV"), data);
     EXPECT_EQ(readFile(dest() + "/A001/PART.MOV"), data);
+    ASSERT_EQ(job->fileResults().size(), 3);
     for (const FileVerifyResult& result : job->fileResults()) EXPECT_EQ(result.sourceSHA256, sha256(data));
 }
 
@@ -227,7 +238,7 @@ TEST_F(FileCopierTest, AnUnreadableSourceFileFailsTheJobAndKeepsTheOthers) {
     EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/bad.MOV"));
     EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/bad.MOV.Dazovoda"));
     // The resume record stays for the next run.
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
     EXPECT_EQ(clock.sleeps(), (QList<qint64>{1000, 2000}));
 }
 
@@ -247,8 +258,9 @@ TEST_F(FileCopierTest, CancelWhileAStageFailsEndsCancelled) {
 }
 
 // A file at the target is taken for the card's own copy only when its size
-// and time are the card file's; anything else stays untouched and the card's
-// file goes beside it, except under the two overwrite policies.
+// and time are the card file's and its bytes, read back, are too; anything
+// else stays untouched and the card's file goes beside it, except under the
+// two overwrite policies.
 TEST_F(FileCopierTest, ConflictPolicies) {
     const QDateTime older(QDate(2026, 1, 1), QTime(12, 0));
     const QDateTime newer(QDate(2026, 1, 2), QTime(12, 0));
@@ -257,32 +269,36 @@ TEST_F(FileCopierTest, ConflictPolicies) {
         const char* policy;
         qint64 existingSize;
         QDateTime existingDate;
-        bool replaced;  // else the old file stays at the target
-        bool beside;    // the card's file was written as "clip 1.mov"
+        bool sameBytes;  // a same-size file holds the card's bytes
+        bool replaced;   // else the old file stays at the target
+        bool beside;     // the card's file was written as "clip 1.mov"
     } cases[] = {
-        {"skip", 4, older, false, true},   // another size
-        {"skip", 3, older, false, true},   // same size, another time: somebody else's file
-        {"skip", 3, newer, false, false},  // same size and time: the card's own copy
-        {"overwriteIfNewer", 4, older, true, false},
-        {"overwriteIfNewer", 4, later, false, true},
-        {"overwriteIfNewer", 3, newer, false, false},
-        {"alwaysOverwrite", 3, older, true, false},
-        {"alwaysOverwrite", 3, newer, true, false},
-        {"rename", 4, older, false, true},
-        {"rename", 3, older, false, true},
-        {"rename", 3, newer, false, false},
-        {"bogus", 3, older, false, true},  // an unknown value is skip
-        {"bogus", 3, newer, false, false},
+        {"skip", 4, older, false, false, true},   // another size
+        {"skip", 3, older, true, false, true},    // same size, another time: somebody else's file
+        {"skip", 3, newer, true, false, false},   // same size, time and bytes: the card's own copy
+        {"skip", 3, newer, false, false, true},   // same size and time, other bytes: somebody else's
+        {"overwriteIfNewer", 4, older, false, true, false},
+        {"overwriteIfNewer", 4, later, false, false, true},
+        {"overwriteIfNewer", 3, newer, true, false, false},
+        {"overwriteIfNewer", 3, newer, false, false, true},
+        {"alwaysOverwrite", 3, older, true, true, false},
+        {"alwaysOverwrite", 3, newer, true, true, false},
+        {"rename", 4, older, false, false, true},
+        {"rename", 3, older, true, false, true},
+        {"rename", 3, newer, true, false, false},
+        {"rename", 3, newer, false, false, true},
+        {"bogus", 3, older, true, false, true},  // an unknown value is skip
+        {"bogus", 3, newer, true, false, false},
+        {"bogus", 3, newer, false, false, true},
     };
     writeFile(card() + "/clip.mov", "new");
     const struct timespec times[2] = {{newer.toSecsSinceEpoch(), 0}, {newer.toSecsSinceEpoch(), 0}};
     ::utimensat(AT_FDCWD, QFile::encodeName(card() + "/clip.mov").constData(), times, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.policy) + " " + std::to_string(c.existingSize) + " " +
-                     c.existingDate.toString(Qt::ISODate).toStdString());
+                     c.existingDate.toString(Qt::ISODate).toStdString() + (c.sameBytes ? " same" : " other"));
         QDir(dest()).removeRecursively();
-        // Same-size cases stand in the card's own bytes: only the time tells.
-        const QByteArray old = c.existingSize == 3 ? QByteArray("new") : QByteArray("OLD!");
+        const QByteArray old = c.existingSize == 4 ? QByteArray("OLD!") : c.sameBytes ? QByteArray("new") : "NEW";
         writeFile(dest() + "/A001/clip.mov", old);
         const struct timespec oldTimes[2] = {{c.existingDate.toSecsSinceEpoch(), 0},
                                              {c.existingDate.toSecsSinceEpoch(), 0}};
@@ -305,6 +321,8 @@ TEST_F(FileCopierTest, ConflictPolicies) {
             EXPECT_EQ(atTarget.lastModified(), c.existingDate);
         }
         EXPECT_EQ(QFileInfo::exists(dest() + "/A001/clip 1.mov"), c.beside);
+        EXPECT_EQ(job->writtenBesideCount(), c.beside ? 1 : 0);
+        EXPECT_EQ(job->alreadyPresentByContent(), !c.replaced && !c.beside ? 1 : 0);
         if (c.beside) {
             EXPECT_EQ(readFile(dest() + "/A001/clip 1.mov"), QByteArray("new"));
             EXPECT_TRUE(console.contains("already holds another file; clip.mov is copied beside it as clip 1.mov"))
@@ -338,8 +356,8 @@ TEST_F(FileCopierTest, AlwaysOverwriteKeepsAFileTheResumeRecordListsAsComplete) 
     writeFile(dest() + "/A001/DONE.MOV", data);
     const QDateTime cardDate = QFileInfo(card() + "/DONE.MOV").lastModified().toUTC();
     {
-        CopyManifestState record(QUuid::createUuid(), "A001", dest(), 2, data.size() + 4,
-                                 dest() + "/.Vovi_copy_manifest.json");
+        CopyManifestState record(QUuid::createUuid(), "A001", dest() + "/A001", 2, data.size() + 4,
+                                 dest() + "/A001/.Vovi_copy_manifest.json", cardIdentityOf(card()));
         record.markFileComplete("DONE.MOV", data.size(), cardDate);
     }
     struct stat before {};
@@ -366,7 +384,8 @@ TEST_F(FileCopierTest, CardsOfOneBatchSharingAFolderNameGetDistinctFolders) {
     EXPECT_EQ(readFile(dest() + "/NO NAME/DCIM/A.JPG"), QByteArray("first card"));
     EXPECT_EQ(readFile(dest() + "/NO NAME (2)/DCIM/A.JPG"), QByteArray("second card"));
     EXPECT_EQ(jobs[1]->effectiveFolderName(), "NO NAME (2)");
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/NO NAME/.Vovi_copy_manifest.json"));
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/NO NAME (2)/.Vovi_copy_manifest.json"));
 
     // Each card's report names the folder its files really went to, in the
     // list and in the stored file.
@@ -426,17 +445,17 @@ TEST_F(FileCopierTest, TheCopySpeedLimitPacesTheWrites) {
 TEST_F(FileCopierTest, AResumeManifestFromElsewhereNeverRemovesFilesOutsideTheRoot) {
     writeFile(card() + "/A.MOV", "a");
     writeFile(dir.filePath("x.Dazovoda"), "precious");
-    writeFile(dest() + "/.Vovi_copy_manifest.json", QJsonDocument(QJsonObject{
+    writeFile(dest() + "/A001/.Vovi_copy_manifest.json", QJsonDocument(QJsonObject{
         {"jobId", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}, {"sourceName", "OTHER"}, {"destinationPath", dest()},
-        {"totalFiles", 1}, {"totalBytes", 1}, {"completedFiles", QJsonObject{}}, {"partialFile", "../x"},
+        {"totalFiles", 1}, {"totalBytes", 1}, {"completedFiles", QJsonObject{}}, {"partialFile", "../../x"},
         {"partialBytes", 1}, {"createdAt", 1.0}, {"updatedAt", 1.0}}).toJson());
-    ASSERT_TRUE(CopyManifestState::load(dest() + "/.Vovi_copy_manifest.json"));
+    ASSERT_TRUE(CopyManifestState::load(dest() + "/A001/.Vovi_copy_manifest.json"));
     auto job = copy(VerificationMode::quick);
     EXPECT_EQ(job->status(), CopyJobStatus::completed);
     EXPECT_EQ(readFile(dir.filePath("x.Dazovoda")), QByteArray("precious"));
 
     // A manifest that is not JSON is passed over like a missing one.
-    writeFile(dest() + "/.Vovi_copy_manifest.json", "{not json");
+    writeFile(dest() + "/A001/.Vovi_copy_manifest.json", "{not json");
     job = copy(VerificationMode::quick);
     EXPECT_EQ(job->status(), CopyJobStatus::completed);
     EXPECT_EQ(job->checksumErrors(), 0);

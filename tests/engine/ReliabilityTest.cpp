@@ -73,7 +73,7 @@ TEST_F(ReliabilityTest, AKilledLargeCopyResumesFromItsPartFileAndNeverShowsAPart
     const qint64 kept = sizeOf(target + ".Dazovoda");
     EXPECT_GE(kept, 1'500'000);
     EXPECT_LT(kept, big.size());
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
 
     auto second = startDriver(common);
     const QString output = finish(*second);
@@ -84,7 +84,7 @@ TEST_F(ReliabilityTest, AKilledLargeCopyResumesFromItsPartFileAndNeverShowsAPart
     EXPECT_EQ(readFile(target), big);
     EXPECT_EQ(readFile(dest() + "/A001/CLIPS/SMALL.MOV"), small);
     EXPECT_FALSE(QFileInfo::exists(target + ".Dazovoda"));
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_copy_manifest.json"));
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
 }
 
 TEST_F(ReliabilityTest, ASecondProcessFindsTheNetworkDestinationLockedAndLeavesTheLockAlone) {

@@ -252,7 +252,7 @@ TEST_F(DestinationPickerLogicTest, HeaderTagsAndSummary) {
 TEST_F(DestinationPickerLogicTest, FlatTreeHasCardFolderAsLastChildAndMediaBelowIt) {
     const QList<TreeRow> rows = cardTreeRows({u8("A001"), std::nullopt}, destinationText(std::nullopt),
                                              settingsWith("flat", "P", "S"), QString(), kNow);
-    EXPECT_EQ(labels(rows), (QStringList{u8("/No destination selected"), u8("A001"), u8("Photos"), u8("Videos")}));
+    EXPECT_EQ(labels(rows), (QStringList{u8("/No destination selected"), u8("A001"), u8("Images"), u8("Videos")}));
     EXPECT_EQ(levels(rows), (QList<int>{0, 1, 2, 2}));
     EXPECT_TRUE(rows.at(1).isLast);
     EXPECT_EQ(rows.at(1).hint, u8("← ") + label(NamingRule::cardName));

@@ -2,6 +2,7 @@
 
 #include "engine/EngineSettings.h"
 #include "engine/FolderPattern.h"
+#include "engine/MediaTypeFolder.h"
 #include "l10n/L10n.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
@@ -334,9 +335,12 @@ QList<TreeRow> cardTreeRows(const PreviewCard& card, const QString& destPath, co
                      2 + i});
     const int mediaLevel = 2 + static_cast<int>(components.size());
     if (settings.autoSplitMediaTypes) {
-        rows.append({TreeRow::Kind::photos, QStringLiteral("photo.fill"), L10n::destPickerImagesLabel(),
+        // The names the copy writes into a new card folder (it keeps a card
+        // folder's existing ones, which this pane does not look up: that would
+        // read the destination on the GUI thread).
+        rows.append({TreeRow::Kind::photos, QStringLiteral("photo.fill"), MediaTypeFolder::newName(MediaCategory::image),
                      L10n::destPickerAutoDetect(), false, mediaLevel});
-        rows.append({TreeRow::Kind::videos, QStringLiteral("video.fill"), L10n::destPickerVideosLabel(),
+        rows.append({TreeRow::Kind::videos, QStringLiteral("video.fill"), MediaTypeFolder::newName(MediaCategory::video),
                      L10n::destPickerAutoDetect(), true, mediaLevel});
     } else {
         rows.append({TreeRow::Kind::mediaFiles, QStringLiteral("doc.fill"), L10n::destPickerMediaFilesLabel(),
