@@ -175,6 +175,21 @@ TEST_F(MetadataFiles, AMovieGivesItsLengthTracksCameraAndTags) {
     EXPECT_EQ(second.videoCodec, QStringLiteral("jpeg"));
 }
 
+TEST_F(MetadataFiles, AHeaderWithoutAFrameRateIsFilledFromTheFramesTimes) {
+    MediaFixtures::Clip clip;
+    clip.container = "matroska";
+    clip.rateInHeader = false;
+    clip.frames = 12;
+    clip.framesPerSecond = 24;
+    clip.withAudio = false;
+    ASSERT_TRUE(MediaFixtures::writeMovie(path(QStringLiteral("C0004.MKV")), clip));
+    const MediaMetadata record = EXIFMetadataReader::readVideoMetadata(path(QStringLiteral("C0004.MKV")));
+    EXPECT_NEAR(record.frameRate.value_or(0), 24.0, 0.01);
+    EXPECT_EQ(record.imageWidth, 64);
+    EXPECT_EQ(record.imageHeight, 48);
+    EXPECT_NEAR(record.duration.value_or(0), 0.5, 0.05);
+}
+
 TEST_F(MetadataFiles, AFolderScanReadsVisiblePhotosAndMoviesOnly) {
     QDir().mkpath(path(QStringLiteral("DCIM")));
     ASSERT_TRUE(MediaFixtures::writeJpeg(path(QStringLiteral("DCIM/IMG_0002.JPG")), QSize(32, 24), kCanonExif));

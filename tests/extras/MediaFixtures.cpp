@@ -79,7 +79,7 @@ bool writeJpeg(const QString& path, const QSize& size, const ExifValues& exif) {
 bool writeMovie(const QString& path, const Clip& clip) {
     AVFormatContext* context = nullptr;
     const QByteArray native = QFile::encodeName(path);
-    if (avformat_alloc_output_context2(&context, nullptr, "mov", native.constData()) < 0) return false;
+    if (avformat_alloc_output_context2(&context, nullptr, clip.container, native.constData()) < 0) return false;
     bool ok = true;
     AVStream* video = addStream(context, AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_MJPEG);
     ok = video != nullptr;
@@ -87,7 +87,7 @@ bool writeMovie(const QString& path, const Clip& clip) {
         video->codecpar->width = clip.size.width();
         video->codecpar->height = clip.size.height();
         video->time_base = AVRational{1, clip.framesPerSecond};
-        video->avg_frame_rate = AVRational{clip.framesPerSecond, 1};
+        if (clip.rateInHeader) video->avg_frame_rate = AVRational{clip.framesPerSecond, 1};
     }
     AVStream* audio = nullptr;
     constexpr int kSampleRate = 8000;

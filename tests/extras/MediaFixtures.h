@@ -21,6 +21,8 @@ struct Clip {
     int framesPerSecond = 25;
     bool withAudio = true;
     QMap<QString, QString> tags;  // container metadata ("make", "model", "creation_time", "location")
+    const char* container = "mov";  // the muxer's name ("mov", "matroska", …)
+    bool rateInHeader = true;        // false: only the frames' times tell the rate
 };
 
 bool writeMovie(const QString& path, const Clip& clip);
