@@ -299,9 +299,12 @@ TEST_F(SettingsViewTest, ExportWritesTheTwelveShownValuesSortedAndImportBringsTh
     const QString path = home.filePath(QStringLiteral("out.json"));
     panel.answer = path;
     QSignalSpy exported(view.get(), &SettingsView::exportFinished);
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     QTest::mouseClick(child<QPushButton>(*view, "exportSettingsButton"), Qt::LeftButton);
     ASSERT_TRUE(exported.wait(5000));
     EXPECT_TRUE(exported.first().first().toBool());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.first().first().toString(), "Saved to " + path);
     ASSERT_EQ(panel.requests.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^VoviSettings_\\d{8}-\\d{4}\\.json$"))
                     .match(panel.requests.first().proposedName)
@@ -464,6 +467,7 @@ TEST_F(SettingsViewTest, AFailedExportLeavesTheEarlierFileWholeAndIsLogged) {
     ScriptedFilePanel panel;
     panel.answer = path;
     QSignalSpy exported(view.get(), &SettingsView::exportFinished);
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
 
     // A file-size limit makes the new file's write fail, also for root.
     struct rlimit saved {};
@@ -481,6 +485,8 @@ TEST_F(SettingsViewTest, AFailedExportLeavesTheEarlierFileWholeAndIsLogged) {
 
     ASSERT_TRUE(answered);
     EXPECT_FALSE(exported.first().first().toBool());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().first().toString().startsWith("Export failed: ")) << said.first().first().toString().toStdString();
     EXPECT_EQ(readFile(path), QByteArray("earlier export"));
     EXPECT_NE(log.find("Export failed: " + path.toStdString()), std::string::npos) << log;
     // No temporary file is left behind.
