@@ -58,6 +58,19 @@ TEST(LayoutWalkTest, FindsCutTextsAndSidewaysScrollingButPassesDeliberateCuts) {
     wrapped->setText(QStringLiteral("Several short words that wrap onto more lines than fit"));
     wrapped->resize(100, 20);
     EXPECT_TRUE(LayoutWalk::faults(&root).join(QLatin1Char('\n')).contains(QLatin1String("lines need")));
+
+    // The last ideograph of a button label pushed onto a line of its own.
+    const QString trash = QStringLiteral("删除所选废纸篓");
+    wrapped->setText(trash);
+    wrapped->resize(wrapped->fontMetrics().horizontalAdvance(trash.chopped(1)) + 2, 120);
+    EXPECT_TRUE(LayoutWalk::faults(&root).join(QLatin1Char('\n')).contains(QStringLiteral("\"篓\" alone on its last line")));
+
+    // A one-line label squeezed lower than its text.
+    auto* squeezed = new QLabel(QStringLiteral("Low"), &root);
+    squeezed->setObjectName(QStringLiteral("squeezedLabel"));
+    squeezed->setGeometry(0, top, 100, 4);
+    squeezed->show();
+    EXPECT_TRUE(LayoutWalk::faults(&root).join(QLatin1Char('\n')).contains(QLatin1String("squeezedLabel \"Low\": needs")));
 }
 
 // Every pane and every cleanup step, at the default size, maximised and at

@@ -13,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QWidget>
 
@@ -22,9 +23,10 @@
 // scroll area that scrolls sideways, a widget that sticks out past the right
 // edge of its parent, and a text wider than the room its label, button or
 // menu gives it. A text cut on purpose passes: an ellipsis with the whole
-// text in the tooltip, or a label made to fit its text (FittedLabel).
-// A wrapped label passes when none of its words is wider than the label
-// and its height holds every line.
+// text in the tooltip, or a label or menu made to fit its text (FittedLabel,
+// ElidingComboBox).
+// A wrapped label passes when none of its words is wider than the label,
+// its height holds every line and its last line is more than one character.
 namespace LayoutWalk {
 
 // Where a widget sits, by object names (class names where it has none).
@@ -73,6 +75,24 @@ inline int widestUnbreakableRun(const QFontMetrics& metrics, const QString& text
     return widest;
 }
 
+// The lines a wrapped text takes in `width`.
+inline QStringList wrappedLines(const QString& text, const QFont& font, int width) {
+    QString flowing = text;
+    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flowing, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        lines << flowing.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
 inline bool elidedOnPurpose(const QString& shown, const QWidget* widget) {
     return shown.contains(QChar(0x2026)) && !widget->toolTip().isEmpty();
 }
@@ -105,8 +125,16 @@ inline void checkLabel(const QLabel* label, QStringList& faults) {
         const int needed = label->heightForWidth(label->width());
         if (needed > label->height() + 1)
             faults << QStringLiteral("%1: its lines need %2 px high, has %3").arg(quoted).arg(needed).arg(label->height());
+        // One character left alone on the last line reads as a cut word.
+        const QStringList lines = wrappedLines(text, label->font(), room);
+        if (lines.size() > 1 && lines.last().trimmed().size() == 1)
+            faults << QStringLiteral("%1: \"%2\" alone on its last line").arg(quoted, lines.last().trimmed());
         return;
     }
+    const int lineCount = int(text.count(QLatin1Char('\n'))) + 1;
+    const int high = label->contentsRect().height() - 2 * label->margin();
+    if (high + 1 < metrics.height() * lineCount)
+        faults << QStringLiteral("%1: needs %2 px high, has %3").arg(quoted).arg(metrics.height() * lineCount).arg(high);
     if (elidedOnPurpose(text, label)) return;
     const int needed = widestLine(metrics, text);
     if (needed > room) faults << QStringLiteral("%1: needs %2 px, has %3").arg(quoted).arg(needed).arg(room);
@@ -160,7 +188,7 @@ inline void checkWidget(const QWidget* widget, const QWidget* root, QStringList&
         const int overhang = widget->geometry().right() - widget->parentWidget()->rect().right();
         if (overhang > 0) faults << QStringLiteral("%1: sticks out %2 px on the right").arg(where(widget)).arg(overhang);
     }
-    if (widget->inherits("FittedLabel")) return;
+    if (widget->inherits("FittedLabel") || widget->inherits("ElidingComboBox")) return;
     if (auto* label = qobject_cast<const QLabel*>(widget))
         checkLabel(label, faults);
     else if (auto* button = qobject_cast<const QAbstractButton*>(widget))

@@ -19,8 +19,9 @@ int fail(const QString& message) {
 }
 
 // A file-name word for each scene, in the order of WindowScenes::scenes().
-const char* const kSceneFiles[] = {"settings-history", "history-entry", "cleanup-quick", "batch",
-                                   "cleanup-cards",    "cleanup-folders", "cleanup-confirm", "cleanup-done"};
+const char* const kSceneFiles[] = {"settings-history", "history-entry",   "cleanup-quick",   "cleanup-quick-confirm",
+                                   "batch",            "cleanup-cards",   "cleanup-folders", "cleanup-confirm",
+                                   "cleanup-done"};
 
 }  // namespace
 

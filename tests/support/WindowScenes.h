@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/ContentView.h"
 #include "app/FileCopierBridge.h"
+#include "engine/CardMarker.h"
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
@@ -107,6 +108,8 @@ public:
             {QStringLiteral("copy mode, the opened history entry scrolled into view"),
              [this](QString& why) { return scrollToHistoryEntry(why); }},
             {QStringLiteral("cleanup: quick clean of the only card"), [this](QString& why) { return showQuickClean(why); }},
+            {QStringLiteral("cleanup: confirm step of the quick clean, the card copied and verified"),
+             [this](QString& why) { return showQuickCleanConfirm(why); }},
             {QStringLiteral("copy mode, two cards in the batch"), [this](QString& why) { return showBatch(why); }},
             {QStringLiteral("cleanup: card step"), [this](QString& why) { return showCleanupCards(why); }},
             {QStringLiteral("cleanup: folder step"), [this](QString& why) { return showCleanupFolders(why); }},
@@ -188,6 +191,18 @@ private:
         for (const CopyReport& r : m_reports) r.writeToFolder(folder);
     }
 
+    // The marker the verified copy of `report` left on its card: with it the
+    // cleanup pane counts the card as safely copied.
+    static void writeMarker(const QString& cardRoot, const CopyReport& report) {
+        QFile marker(QDir(cardRoot).filePath(CardMarker::fileName()));
+        if (!marker.open(QIODevice::WriteOnly)) return;
+        const QString folder = QDir(report.destinationPath).filePath(report.cardFolderName.value_or(QString()));
+        marker.write(QStringLiteral("card: %1\ndestination: %2\nfolder: %3\nverified: PASS\ncopied_at: %4\n")
+                         .arg(report.sourceName, report.destinationPath, folder,
+                              report.completedAt.toUTC().toString(Qt::ISODate))
+                         .toUtf8());
+    }
+
     void mountCards() {
         m_mounts.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"),
                                    QStringLiteral("8:17"), true);
@@ -196,6 +211,7 @@ private:
         m_cardA = m_mounts.makeMountPoint(QStringLiteral("A001"));
         m_cardB = m_mounts.makeMountPoint(QStringLiteral("B002"));
         fillCard(m_cardA, QStringLiteral("C"), 6, 12);
+        writeMarker(m_cardA, m_reports.first());
         fillCard(m_cardB, QStringLiteral("D"), 3, 2);
         m_mounts.addMount(m_cardA, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
         m_mounts.writeTable();
@@ -275,7 +291,41 @@ private:
         return true;
     }
 
-    bool showBatch(QString& why) { return mountSecondCard(why) && selectAllCards(why); }
+    bool showQuickCleanConfirm(QString& why) {
+        CleanupFlow* flow = cleanupView()->flow();
+        if (!flow->startQuickCleanup(m_scanner->volumes().first())) {
+            why = QStringLiteral("the quick clean did not start");
+            return false;
+        }
+        if (!waitUntil([flow] { return flow->step() == CleanupStep::confirm; }, 20000)) {
+            why = QStringLiteral("the quick clean did not reach its confirm step");
+            return false;
+        }
+        settle();
+        flow->setRiskAcknowledged(true);
+        flow->setConfirmText(flow->confirmPhrase());
+        return true;
+    }
+
+    // Back to the card step, then two cards in the batch with the destination
+    // pane's advanced options open.
+    bool showBatch(QString& why) {
+        CleanupFlow* flow = cleanupView()->flow();
+        if (flow->step() == CleanupStep::confirm) flow->backToFolders();
+        if (flow->step() == CleanupStep::selectFolders) flow->reselectCards();
+        if (flow->step() != CleanupStep::selectCard) {
+            why = QStringLiteral("the cleanup pane did not return to its card step");
+            return false;
+        }
+        if (!mountSecondCard(why) || !selectAllCards(why)) return false;
+        auto* advanced = m_window->findChild<QAbstractButton*>(QStringLiteral("advancedOptionsHeader"));
+        if (!advanced) {
+            why = QStringLiteral("no advanced options");
+            return false;
+        }
+        advanced->click();
+        return true;
+    }
 
     bool showCleanupCards(QString& why) {
         m_content->setLeftPanelMode(LeftPanelMode::cleanup);

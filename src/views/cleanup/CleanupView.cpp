@@ -54,6 +54,7 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
 
     m_steps = new CurrentPageStack(this);
     m_steps->setObjectName(QStringLiteral("cleanupSteps"));
+    m_steps->setMinimumCountsWrappedLines(true);
     m_cardStep = new CardSelectionStep(this);
     m_scanningStep = new ScanningStep(this);
     m_folderStep = new FolderSelectionStep(this);
@@ -211,6 +212,33 @@ void CleanupView::refreshErrorBanner() {
     const std::optional<QString>& error = m_flow->processingError();
     m_errorBanner->setVisible(error.has_value());
     m_errorText->setText(error.value_or(QString()));
+    m_shownErrorExtra = errorBannerExtraHeight();
+    updateGeometry();
+}
+
+// The columns above this pane do not ask a wrapped text how high it gets at
+// a given width, so the pane's minimum counts the wrapped lines of the error
+// message itself; without it a long message squeezes the step above it.
+int CleanupView::errorBannerExtraHeight() const {
+    if (!m_errorBanner->isVisibleTo(this)) return 0;
+    const QMargins margins = layout()->contentsMargins();
+    const int bannerWidth = width() - margins.left() - margins.right();
+    if (bannerWidth <= 0) return 0;
+    return std::max(0, m_errorBanner->heightForWidth(bannerWidth) - m_errorBanner->minimumSizeHint().height());
+}
+
+QSize CleanupView::minimumSizeHint() const {
+    QSize size = QWidget::minimumSizeHint();
+    size.rheight() += errorBannerExtraHeight();
+    return size;
+}
+
+void CleanupView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int extra = errorBannerExtraHeight();
+    if (extra == m_shownErrorExtra) return;
+    m_shownErrorExtra = extra;
+    updateGeometry();
 }
 
 void CleanupView::refreshNow() {

@@ -11,6 +11,7 @@
 
 class AnimatedValue;
 class CardMarkerCache;
+class CurrentPageStack;
 class CardSelectionStep;
 class CleanupFlow;
 class CleanupService;
@@ -54,6 +55,12 @@ public:
     // Redraws now instead of at the next turn of the event loop.
     void refreshNow();
 
+    // Also holds the lines the error message wraps onto at the pane's width.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void scheduleRefresh();
     void buildHeader();
@@ -70,7 +77,10 @@ private:
     CleanupService* m_service;
     CardMarkerCache* m_markers;
     CleanupFlow* m_flow;
+    int errorBannerExtraHeight() const;
+
     bool m_refreshPending = false;
+    int m_shownErrorExtra = 0;
     int m_shownStep = -1;
 
     QWidget* m_headerActions = nullptr;
@@ -79,7 +89,7 @@ private:
     QLabel* m_countBadge = nullptr;
     QuickCleanCard* m_quickClean = nullptr;
     QWidget* m_quickCleanGap = nullptr;
-    QStackedWidget* m_steps = nullptr;
+    CurrentPageStack* m_steps = nullptr;
     CardSelectionStep* m_cardStep = nullptr;
     ScanningStep* m_scanningStep = nullptr;
     FolderSelectionStep* m_folderStep = nullptr;

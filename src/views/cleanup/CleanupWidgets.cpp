@@ -254,7 +254,10 @@ CleanupWrapButton::CleanupWrapButton(QWidget* parent) : QAbstractButton(parent),
 
 void CleanupWrapButton::setLabel(const QString& text) {
     setText(text);
-    m_label->setText(text);
+    // The last two characters are joined, so a wrapped label never leaves one
+    // character alone on its last line (in Chinese any character may start one).
+    const QString glued = text.size() > 2 ? text.chopped(1) + QChar(0x2060) + text.right(1) : text;
+    m_label->setText(glued);
     updateGeometry();
 }
 

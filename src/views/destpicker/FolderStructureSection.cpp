@@ -7,6 +7,7 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/ElidingComboBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,7 +103,8 @@ FolderStructureSection::FolderStructureSection(DestinationPickerModel* model, QW
     column->setSpacing(4);
     column->addWidget(buildHeader());
 
-    m_templateMenu = new QComboBox(this);
+    // The chosen template's long description is cut with "…" in a narrow pane.
+    m_templateMenu = new ElidingComboBox(this);
     m_templateMenu->setObjectName(QStringLiteral("templateMenu"));
     m_templateMenu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_templateMenu->setMinimumContentsLength(10);

@@ -6,6 +6,7 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/ElidingComboBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,9 +20,9 @@ namespace Logic = DestinationPickerLogic;
 namespace {
 
 QComboBox* menu(QWidget* parent, const QString& name) {
-    auto* combo = new QComboBox(parent);
+    // A long choice is cut with "…" (whole text in the tooltip), never wider than the pane.
+    auto* combo = new ElidingComboBox(parent);
     combo->setObjectName(name);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(4);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCardFont(combo, 12, QFont::Medium);
@@ -49,9 +50,10 @@ NamingPickersView::NamingPickersView(DestinationPickerModel* model, QWidget* par
     auto* conflictTitle = label(this, 12, QFont::DemiBold, secondary(), QStringLiteral("conflictResolutionTitle"));
     conflictTitle->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.triangle.swap")) + QLatin1Char(' ') +
                            L10n::destPickerConflictResolution());
-    // The two columns share the width equally, titles cut rather than wider.
-    namingTitle->setMinimumWidth(16);
-    conflictTitle->setMinimumWidth(16);
+    // The two columns share the width equally; a title too long for its half
+    // goes on over two lines rather than being cut.
+    namingTitle->setWordWrap(true);
+    conflictTitle->setWordWrap(true);
     grid->addWidget(namingTitle, 0, 0);
     grid->addWidget(conflictTitle, 0, 1);
 
