@@ -1,6 +1,7 @@
 // Copy engine against `cp -a` + `sync` on one synthetic card.
 //
 //   CopyEngineBench [--scale F] [--small N] [--dir PATH] [--mode none|quick|full] [--repeat N] [--no-floors]
+//                   [--no-syscalls]
 //
 // The card: 24 × 48 MiB clips, 200 × 3 MiB raw photos, 200 × 300 KiB JPEGs and
 // 2,000 × 8 KiB sidecars (--scale shrinks the counts), or with --small N a
@@ -8,9 +9,15 @@
 // 1,000. The engine copies it with verification none, quick and full
 // (SHA-256+MD5); each run and the references end with the destination
 // flushed to the disk. Prints the times and each run's ratio to `cp -a` +
-// `sync`, beside two more references: the read-back floor (reading the whole
-// copy back from the disk, its cached pages dropped, as full verification
-// must) and `rsync -a` + `sync` + `hashdeep -c md5,sha256` of card and copy.
+// `sync`, beside three more references: the write floor (the card's bytes
+// written by 8 parallel writers, each ending with fdatasync: what no copy to
+// this disk can beat), the read-back floor (reading the whole copy back from
+// the disk, its cached pages dropped, as full verification must) and
+// `rsync -a` + `sync` + `hashdeep -c md5,sha256` of card and copy.
+//
+// With --small and strace installed it also counts the system calls per file
+// of `cp -a` and of each engine run (the run alone, in a child process of this
+// program), with the most frequent calls.
 
 #include "engine/FileCopier.h"
 #include "platform/SettingsStore.h"
@@ -119,6 +126,76 @@ double readBackFloor(const QString& root, int width) {
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// Writes `total` bytes as `width` files, one per thread, in 1 MiB writes
+// each ended by fdatasync: the disk's own pace for the card's bytes, the
+// floor of any copy to it.
+double writeFloor(const QString& folder, qint64 total, int width) {
+    QDir().mkpath(folder);
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < width; ++t)
+        threads.emplace_back([&, t] {
+            const std::vector<char> block(1 << 20, char('a' + t));
+            const qint64 share = total / width + (t < total % width ? 1 : 0);
+            const QByteArray path = QFile::encodeName(folder + QStringLiteral("/writer%1").arg(t));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0) qFatal("cannot write %s", path.constData());
+            for (qint64 done = 0; done < share;) {
+                const ssize_t n = ::write(fd, block.data(), size_t(std::min<qint64>(qint64(block.size()), share - done)));
+                if (n <= 0) qFatal("cannot write %s", path.constData());
+                done += n;
+            }
+            if (::fdatasync(fd) != 0) qFatal("cannot flush %s", path.constData());
+            ::close(fd);
+        });
+    for (std::thread& thread : threads) thread.join();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// System calls of one command and its children, by name, from `strace -f -c`.
+struct SyscallCounts {
+    qint64 total = 0;
+    QList<QPair<QString, qint64>> byName;  // most frequent first
+};
+
+std::optional<SyscallCounts> countSyscalls(const QString& program, const QStringList& arguments,
+                                           const QString& summaryFile) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("/usr/bin/strace"),
+                  QStringList{"-f", "-c", "-o", summaryFile, "--", program} + arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    QFile file(summaryFile);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Rows: % time, seconds, usecs/call, calls, [errors], name.
+    SyscallCounts counts;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> cells = line.simplified().split(' ');
+        bool numeric = false;
+        cells.first().toDouble(&numeric);
+        if (cells.size() < 5 || !numeric || cells.last() == "total") continue;
+        const qint64 calls = cells[3].toLongLong();
+        counts.total += calls;
+        counts.byName << qMakePair(QString::fromLatin1(cells.last()), calls);
+    }
+    std::sort(counts.byName.begin(), counts.byName.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    return counts;
+}
+
+void printSyscallsPerFile(const char* name, const std::optional<SyscallCounts>& counts, qsizetype files) {
+    if (!counts) {
+        std::printf("  %-28s (strace failed)\n", name);
+        return;
+    }
+    QStringList top;
+    for (qsizetype i = 0; i < std::min<qsizetype>(8, counts->byName.size()); ++i)
+        top << QStringLiteral("%1 %2").arg(counts->byName[i].first).arg(double(counts->byName[i].second) / double(files), 0, 'f', 1);
+    std::printf("  %-28s %6.1f   %s\n", name, double(counts->total) / double(files), qPrintable(top.join(", ")));
+}
+
 double runProcess(const QString& program, const QStringList& arguments) {
     QElapsedTimer timer;
     timer.start();
@@ -159,9 +236,27 @@ int main(int argc, char** argv) {
     const QCommandLineOption modeOption("mode", "run only this verification: none, quick or full", "MODE");
     const QCommandLineOption repeatOption("repeat", "runs of each measurement; the best is printed", "N", "1");
     const QCommandLineOption smallOption("small", "a card of N files of 4 KiB instead", "N");
-    const QCommandLineOption floorsOption("no-floors", "skip the read-back floor and the rsync + hashdeep column");
-    parser.addOptions({scaleOption, dirOption, modeOption, repeatOption, smallOption, floorsOption});
+    const QCommandLineOption floorsOption("no-floors", "skip the write and read-back floors and the rsync + hashdeep column");
+    const QCommandLineOption syscallsOption("no-syscalls", "skip counting system calls per file (--small, with strace)");
+    // Internal: one engine run of an existing card, for the system-call count.
+    QCommandLineOption onceOption("engine-once", "", "CARD");
+    onceOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption onceDestinationOption("engine-once-destination", "", "PATH");
+    onceDestinationOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({scaleOption, dirOption, modeOption, repeatOption, smallOption, floorsOption, syscallsOption,
+                       onceOption, onceDestinationOption});
     parser.process(app);
+    const struct { const char* key; const char* name; VerificationMode mode; } runs[] = {
+        {"none", "engine, verification none", VerificationMode::none},
+        {"quick", "engine, verification quick", VerificationMode::quick},
+        {"full", "engine, full SHA-256+MD5", VerificationMode::full},
+    };
+    if (parser.isSet(onceOption)) {
+        for (const auto& run : runs)
+            if (parser.value(modeOption) == QLatin1String(run.key))
+                runEngine(parser.value(onceOption), parser.value(onceDestinationOption), run.mode);
+        return 0;
+    }
 
     QTemporaryDir work(parser.value(dirOption) + "/CopyEngineBench-XXXXXX");
     // The benchmark never touches the user's settings or reports.
@@ -206,6 +301,13 @@ int main(int argc, char** argv) {
                 reference * 1e6 / double(fileCount));
 
     const bool floors = !parser.isSet(floorsOption);
+    const double written = !floors ? 0 : best([&] {
+        const QString folder = fresh("ref");
+        const double seconds = writeFloor(folder, total, 8);
+        QDir(folder).removeRecursively();
+        return seconds;
+    });
+    if (floors) std::printf("%-28s %8.2f s   %.2f× reference\n", "write floor (8 × fdatasync)", written, written / reference);
     const double floor = !floors ? 0 : best([&] {
         const QString copy = fresh("ref");
         runProcess("/bin/cp", {"-a", card, copy});
@@ -232,11 +334,6 @@ int main(int argc, char** argv) {
         std::printf("%-28s (rsync or hashdeep not installed)\n", "rsync+sync+hashdeep ×2");
     }
 
-    const struct { const char* key; const char* name; VerificationMode mode; } runs[] = {
-        {"none", "engine, verification none", VerificationMode::none},
-        {"quick", "engine, verification quick", VerificationMode::quick},
-        {"full", "engine, full SHA-256+MD5", VerificationMode::full},
-    };
     for (const auto& run : runs) {
         if (parser.isSet(modeOption) && parser.value(modeOption) != QLatin1String(run.key)) continue;
         const double seconds = best([&] {
@@ -248,6 +345,31 @@ int main(int argc, char** argv) {
         });
         std::printf("%-28s %8.2f s   %.2f× reference   %.0f MB/s   %.1f µs per file\n", run.name, seconds,
                     seconds / reference, double(total) / 1e6 / seconds, seconds * 1e6 / double(fileCount));
+    }
+
+    if (!parser.isSet(smallOption) || parser.isSet(syscallsOption)) return 0;
+    if (!QFileInfo::exists("/usr/bin/strace")) {
+        std::printf("system calls per file: strace not installed\n");
+        return 0;
+    }
+    std::printf("system calls per file (strace -f -c; the engine's count includes its process start):\n");
+    const QString summary = work.filePath("strace.txt");
+    {
+        const QString copy = fresh("ref");
+        printSyscallsPerFile("cp -a (reference)", countSyscalls("/bin/cp", {"-a", card, copy}, summary), fileCount);
+        QDir(copy).removeRecursively();
+    }
+    for (const auto& run : runs) {
+        if (parser.isSet(modeOption) && parser.value(modeOption) != QLatin1String(run.key)) continue;
+        const QString destination = fresh("dest");
+        QDir().mkpath(destination);
+        printSyscallsPerFile(run.name,
+                             countSyscalls(QCoreApplication::applicationFilePath(),
+                                           {"--engine-once", card, "--engine-once-destination", destination, "--mode",
+                                            QLatin1String(run.key)},
+                                           summary),
+                             fileCount);
+        QDir(destination).removeRecursively();
     }
     return 0;
 }
