@@ -36,6 +36,10 @@ void raiseDescriptorLimit() {
 FileCopier::FileCopier(QObject* parent) : QObject(parent), m_throttle(EngineClock::system()) {
     raiseDescriptorLimit();
     connect(&m_reportStore, &ReportStore::reportsChanged, this, &FileCopier::reportsChanged);
+    m_progressTimer.setInterval(kProgressAnnounceMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        for (const auto& [job, thread] : m_jobThreads) job->announceProgress();
+    });
 }
 
 FileCopier::~FileCopier() {
@@ -161,6 +165,7 @@ void FileCopier::startJobThread(const JobPtr& job, VerificationMode mode, std::f
     // never clears it.
     const CancelFlag cancel = std::make_shared<std::atomic<bool>>(false);
     m_jobCancels[key] = cancel;
+    if (!m_progressTimer.isActive()) m_progressTimer.start();
     m_jobThreads[key] = std::thread([this, job, mode, cancel, done = std::move(done)]() mutable {
         executeCopyFlow(job, mode, *cancel);
         MainThread::post([this, key = job.get(), done = std::move(done), held = job]() mutable {
@@ -172,6 +177,7 @@ void FileCopier::startJobThread(const JobPtr& job, VerificationMode mode, std::f
 }
 
 void FileCopier::onJobThreadEnded(CopyJob* job) {
+    job->announceProgress();
     m_jobCancels.erase(job);
     const auto it = m_jobThreads.find(job);
     if (it != m_jobThreads.end()) {
@@ -179,6 +185,7 @@ void FileCopier::onJobThreadEnded(CopyJob* job) {
         m_jobThreads.erase(it);
     }
     --m_runningJobs;
+    if (m_jobThreads.empty()) m_progressTimer.stop();
 }
 
 void FileCopier::startCopy(const VolumeInfo& source, const QString& destination, VerificationMode verificationMode,

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 
 #include <QSet>
@@ -272,6 +273,10 @@ private:
 
     int m_runningJobs = 0;
     std::map<CopyJob*, std::thread> m_jobThreads;
+    // Announces the running jobs' progress at frame pace: their workers add
+    // to it without a notice per file.
+    QTimer m_progressTimer;
+    static constexpr int kProgressAnnounceMs = 50;
 
     std::mutex m_rootMutex;
     std::condition_variable m_rootFree;

@@ -46,7 +46,7 @@ public:
 
 private:
     void sample() {
-        const qint64 current = onMain([this] { return m_job->copiedBytes(); });
+        const qint64 current = m_job->copiedBytes();
         const auto now = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(now - m_lastTime).count();
         if (elapsed < 0.25) return;
@@ -99,11 +99,10 @@ Existing lookAt(const QString& path) {
 
 // Puts written part files in place on threads of their own while the copy
 // goes on: a batch of them is flushed to the medium with one flush of the file
-// system, then each is checked for its own write errors, its cached pages
-// dropped and renamed. Their writeback was started as each was written, so
-// the flush mostly finds their data on the medium already; one flush per
-// batch costs one journal commit and one device flush where a flush per file
-// costs one each, which is most of the time of a card of small files.
+// system, which also answers for their write errors, then each is renamed
+// (its cached pages dropped first when verification reads it back). One flush
+// per batch costs one journal commit and one device flush where a flush per
+// file costs one each, which is most of the time of a card of small files.
 class PlacementQueue {
 public:
     // Places one written part; `flushed`: its file system was flushed after it was written.
@@ -167,9 +166,13 @@ private:
                 m_bytes = 0;
             }
             // One file-system flush for the batch (every part of it is open
-            // and written); a batch of one takes the file's own flush.
-            const bool flushed = batch.size() > 1 &&
-                                 !FileTransfer::flushFileSystemOf(batch.front().written.fd, batch.front().written.part);
+            // and written), through the part opened first: it reports any
+            // write error since then. A batch of one, or one whose flush
+            // failed, takes each file's own flush, which tells whose it was.
+            const auto first = std::min_element(batch.begin(), batch.end(), [](const Item& a, const Item& b) {
+                return a.written.openedOrder < b.written.openedOrder;
+            });
+            const bool flushed = batch.size() > 1 && !FileTransfer::flushFileSystemOf(first->written.fd, first->written.part);
             const int width = std::min<int>(kPlacers, int(batch.size()));
             m_pool.runWave(width, [&](int slice) {
                 for (size_t i = size_t(slice); i < batch.size(); i += size_t(width))
@@ -301,6 +304,8 @@ struct FileCopier::CopyCall {
     EarlyReadBack* readBack = nullptr;
     // Small files, once written, go here to be flushed and renamed.
     PlacementQueue* placements = nullptr;
+    // What the byte-moving primitives need, made once for every file.
+    const FileTransfer::Environment* environment = nullptr;
     // A file's outcome for the job (from a worker or a placing thread).
     std::function<void(const FileEntry& entry, const EngineStatus& error, qint64 bytes, Placement how)> report;
     // The folder the resume record lies in: a copy placed beside another
@@ -309,9 +314,10 @@ struct FileCopier::CopyCall {
     // Tests only: a copy is about to be read back to prove it is the card file's.
     std::function<void(const QString& copy)> beforeContentProof;
 
-    // Folders made (or found) by this call: each is created once, not once per file.
+    // Folders made (or found) by this call: each is created and looked at
+    // once, not once per file.
     std::mutex folderMutex;
-    QSet<QString> folders;
+    QHash<QString, FileTransfer::FolderFacts> folders;
 
     // Completion records are kept in memory and written in batches: a crash
     // loses at most the records since the last save, and those files are
@@ -321,14 +327,19 @@ struct FileCopier::CopyCall {
     std::atomic<int> unsavedRecords{0};
     std::chrono::steady_clock::time_point lastSave = std::chrono::steady_clock::now();
 
-    EngineStatus ensureFolder(const QString& folder) {
+    EngineStatus ensureFolder(const QString& folder, FileTransfer::FolderFacts* facts) {
         {
             std::lock_guard<std::mutex> lock(folderMutex);
-            if (folders.contains(folder)) return std::nullopt;
+            const auto it = folders.constFind(folder);
+            if (it != folders.cend()) {
+                *facts = *it;
+                return std::nullopt;
+            }
         }
         if (!QDir().mkpath(folder)) return EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), folder);
+        *facts = FileTransfer::lookAtFolder(folder);
         std::lock_guard<std::mutex> lock(folderMutex);
-        folders.insert(folder);
+        folders.insert(folder, *facts);
         return std::nullopt;
     }
     // `beside`: the copy stands at `placed` instead of its planned target.
@@ -423,26 +434,30 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     // Each worker writes only its own file's slot.
     std::vector<QString> placed(size_t(files.size()));
 
-    // Every change of the job is queued to the GUI thread without waiting for
-    // it: the changes of one thread keep their order there, and the driver's
-    // last hop below runs after all of them.
+    // Each outcome goes into the job at once, without a hop to the GUI
+    // thread per file: the engine announces the job's progress at frame pace,
+    // and the driver's last hop below announces what is left. Only a file
+    // kept or written beside another (rare in a card's copy) adds to a count
+    // of the GUI thread's own.
     call.recordFolder = cardFolder(job, destinationRoot);
     call.beforeContentProof = m_tuning.beforeContentProof;
     call.report = [&, job](const FileEntry& entry, const EngineStatus& error, qint64 bytes, Placement how) {
         if (!error) {
-            MainThread::post([job, bytes, how, path = entry.relativePath] {
-                if (bytes > 0) job->setCopiedBytes(job->copiedBytes() + bytes);
-                job->setCopiedFileCount(job->copiedFileCount() + 1);
-                switch (how) {
-                case Placement::written: break;
-                case Placement::writtenBeside: job->setWrittenBesideCount(job->writtenBesideCount() + 1); break;
-                case Placement::keptByRecord: job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() + 1); break;
-                case Placement::keptByContent:
-                    job->setAlreadyPresentByContent(job->alreadyPresentByContent() + 1);
-                    break;
-                }
-                job->setCurrentFileName(path);
-            });
+            job->addCopied(1, bytes);
+            job->noteCurrentFile(entry.relativePath);
+            if (how != Placement::written)
+                MainThread::post([job, how] {
+                    switch (how) {
+                    case Placement::written: break;
+                    case Placement::writtenBeside: job->setWrittenBesideCount(job->writtenBesideCount() + 1); break;
+                    case Placement::keptByRecord:
+                        job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() + 1);
+                        break;
+                    case Placement::keptByContent:
+                        job->setAlreadyPresentByContent(job->alreadyPresentByContent() + 1);
+                        break;
+                    }
+                });
             return;
         }
         // A file cut short by the cancel did not fail: the job ends cancelled.
@@ -450,12 +465,16 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + error->description);
         std::lock_guard<std::mutex> lock(failedMutex);
         failedInCall << entry.relativePath;
-        MainThread::post([job, path = entry.relativePath] { job->appendFailedFile(path); });
+        job->queueFailedFile(entry.relativePath);
     };
-    const FileTransfer::Environment placeEnvironment = transferEnvironment(call);
+    const FileTransfer::Environment environment = transferEnvironment(call);
+    call.environment = &environment;
+    // Only full verification reads the copies back, and it must find them on
+    // the medium, not in memory.
+    const bool dropCache = digests != nullptr;
     PlacementQueue placements(
         [&](FileTransfer::WrittenPart& written, bool flushed) {
-            return FileTransfer::placeWrittenPart(written, placeEnvironment, flushed);
+            return FileTransfer::placeWrittenPart(written, environment, flushed, dropCache);
         });
     call.placements = &placements;
 
@@ -467,10 +486,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
             if (unreported >= flushThreshold) {
                 const qint64 taken = unreported;
                 unreported = 0;
-                MainThread::post([job, taken, path = entry.relativePath] {
-                    job->setCopiedBytes(job->copiedBytes() + taken);
-                    job->setCurrentFileName(path);
-                });
+                job->addCopied(0, taken);
+                job->noteCurrentFile(entry.relativePath);
             }
         };
         bool handedOff = false;
@@ -501,8 +518,11 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     placements.finish();
     call.saveRecords(true);
     sampler.stop();
-    // Also waits for the queued outcomes: the job's counts are complete after this.
-    onMain([&] { job->setSpeed(0); });
+    // The job's counts and lists are complete and announced after this.
+    onMain([&] {
+        job->announceProgress();
+        job->setSpeed(0);
+    });
     if (placedAt) {
         placedAt->clear();
         placedAt->reserve(files.size());
@@ -522,7 +542,9 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     QString target = plannedTarget;
     if (!PathSafety::isUnderRoot(call.destinationRoot, target))
         return EngineError::posix(EINVAL, QStringLiteral("Refusing a target outside its folder:"), target);
-    if (EngineStatus error = call.ensureFolder(QFileInfo(target).path())) return error;
+    FileTransfer::FolderFacts folder;
+    if (EngineStatus error = call.ensureFolder(QFileInfo(target).path(), &folder))
+        return error;
 
     // A target is written by one file at a time (another job of the batch may
     // aim at the same path): the conflict check below sees the other's file
@@ -632,7 +654,8 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     if (entry.size <= m_tuning.largeFileThreshold) {
         FileTransfer::WrittenPart written;
         if (EngineStatus error = FileTransfer::writeSmallFilePart(entry.sourceURL, target, entry.size, maxRetries,
-                                                                  transferEnvironment(call), sinkPointer, &written))
+                                                                  *call.environment, sinkPointer, &written,
+                                                                  &folder))
             return error;
         std::optional<DualHash> digest;
         if (digests && sink.complete) digest = hasher.finalize();

@@ -43,6 +43,10 @@ FileVerifyResult errorResult(const QString& path) {
     return {path, error, error, error, error, false, false};
 }
 
+// Full verification keeps this many results in the job (the first to finish);
+// its counters and failed files cover every file.
+constexpr qsizetype kKeptFullResults = 2000;
+
 // Files each checker of a batch takes before the batch ends.
 constexpr qsizetype kFilesPerCheckerAndBatch = 16;
 
@@ -97,18 +101,14 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringLi
         }
         describingCardFile(result, entry);
         const bool failed = !result.sha256Passed || !result.md5Passed;
-        // Queued without waiting; the hop at the end runs after every result.
-        MainThread::post([job, entry, result, failed] {
-            job->setCurrentFileName(QStringLiteral("Quick Verify: ") + entry.relativePath);
-            if (failed) {
-                job->setChecksumErrors(job->checksumErrors() + 1);
-                job->appendFailedFile(entry.relativePath);
-            }
-            job->appendFileResult(result);
-            job->setValidatedFileCount(job->validatedFileCount() + 1);
-        });
+        // Into the job at once; the engine announces it at frame pace and the
+        // hop at the end announces the rest.
+        job->noteCurrentFile(QStringLiteral("Quick Verify: ") + entry.relativePath);
+        if (failed) job->queueFailedFile(entry.relativePath);
+        job->queueFileResult(result);
+        job->addValidated(1, failed ? 1 : 0);
     });
-    onMain([] {});
+    onMain([&] { job->announceProgress(); });
 }
 
 void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStringList& targets,
@@ -120,7 +120,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
     QList<double> samples;
     qint64 lastCount = 0;
     Ticker ticker(std::chrono::milliseconds(500), [&] {
-        const qint64 count = onMain([&] { return job->validatedFileCount(); });
+        const qint64 count = job->validatedFileCount();
         if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(500)) return;
         samples << double(std::max<qint64>(0, count - lastCount)) / 0.5;
         if (samples.size() > 8) samples.removeFirst();
@@ -201,21 +201,19 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             std::lock_guard<std::mutex> lock(resultsMutex);
             allResults->append(result);
         }
-        // Queued without waiting; the hop at the end runs after every result.
-        MainThread::post([job, path = entry.relativePath, result, failed] {
-            if (failed) {
-                job->setChecksumErrors(job->checksumErrors() + 1);
-                job->appendFailedFile(path);
-            }
-            if (job->fileResults().size() < 2000) job->appendFileResult(result);
-            job->setValidatedFileCount(job->validatedFileCount() + 1);
-            job->setCurrentFileName(QStringLiteral("Verify: ") + path);
-            job->setCurrentSourceHash(result.sourceSHA256);
-            job->setCurrentTargetHash(result.targetSHA256);
-        });
+        // Into the job at once; the engine announces it at frame pace and the
+        // hop at the end announces the rest.
+        if (failed) job->queueFailedFile(entry.relativePath);
+        job->queueFileResult(result, kKeptFullResults);
+        job->addValidated(1, failed ? 1 : 0);
+        job->noteCurrentFile(QStringLiteral("Verify: ") + entry.relativePath);
+        job->noteCurrentHashes(result.sourceSHA256, result.targetSHA256);
     });
     ticker.stop();
-    onMain([&] { job->setVerifySpeed(0); });
+    onMain([&] {
+        job->announceProgress();
+        job->setVerifySpeed(0);
+    });
 }
 
 FileCopier::EarlyReadBack::EarlyReadBack(const QList<FileEntry>& files, const SourceDigests& digests, int width,

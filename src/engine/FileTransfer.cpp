@@ -14,6 +14,7 @@
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace FileTransfer {
@@ -45,12 +46,14 @@ private:
 };
 
 // Opens a source for reading: never through a link, and only a regular file.
-EngineStatus openSource(const QString& path, Fd& fd, struct stat* info) {
+// `readAhead`: the file is read in several pieces, so the kernel may read
+// further ahead (a small file is read in one).
+EngineStatus openSource(const QString& path, Fd& fd, struct stat* info, bool readAhead = true) {
     fd.reset(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), path);
     if (::fstat(fd.get(), info) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), path);
     if (!S_ISREG(info->st_mode)) return EngineError::posix(EINVAL, QStringLiteral("Not a regular file:"), path);
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (readAhead) ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::nullopt;
 }
 
@@ -76,8 +79,8 @@ EngineStatus removeLeftoverPart(const QString& part) {
 
 // Part files are opened for reading too: the check that their cached pages
 // were dropped maps them.
-EngineStatus createPart(const QString& part, Fd& fd) {
-    fd.reset(::open(native(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+EngineStatus createPart(const QString& part, Fd& fd, mode_t mode = 0644) {
+    fd.reset(::open(native(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd.valid()) return EngineError::posix(errno, QStringLiteral("Cannot create"), part);
     return std::nullopt;
 }
@@ -142,21 +145,18 @@ EngineError shortSource(const QString& path, qint64 got, qint64 expected) {
                 .arg(QString::number(got), QString::number(expected), path)};
 }
 
-// Flushes a finished part file to the medium and drops its cached pages, so
-// that verification reads back what the medium holds and a crash after the
-// rename never finds the final name over data that was still in memory.
+// Flushes a finished part file to the medium, so a crash after the rename
+// never finds the final name over data that was still in memory, and with
+// `dropCache` drops its cached pages, so that verification reads back what
+// the medium holds.
 EngineStatus flushPart(int fd, const QString& part, qint64 size, const Environment& env,
-                       bool fileSystemFlushed = false) {
-    // After a flush of the whole file system the data is on the medium; what
-    // is left is the file's own verdict: waiting for its writeback reports
-    // an error that hit this file (the error state of its pages, seen through
-    // this descriptor), without another journal commit.
-    const int result = env.syncFile       ? env.syncFile(fd)
-                       : fileSystemFlushed ? ::sync_file_range(fd, 0, 0,
-                                                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                                                   SYNC_FILE_RANGE_WAIT_AFTER)
-                                           : ::fdatasync(fd);
+                       bool fileSystemFlushed = false, bool dropCache = true) {
+    // After a flush of the whole file system that reported no write error
+    // since this file was opened, its data is on the medium whole: nothing is
+    // left to wait for.
+    const int result = env.syncFile ? env.syncFile(fd) : fileSystemFlushed ? 0 : ::fdatasync(fd);
     if (result != 0) return EngineError::posix(errno ? errno : EIO, QStringLiteral("Cannot flush"), part);
+    if (!dropCache) return std::nullopt;
     // Whether the file system honours the drop is a property of the
     // destination: looked at once per run, not for every file.
     if (size > 0 && env.cacheHintChecked && !env.cacheHintChecked->exchange(true)) {
@@ -263,31 +263,70 @@ bool mayCopyInKernel(const struct stat& source, int out) {
     return ::fstatfs(out, &fs) == 0 && fs.f_type == EXT4_SUPER_MAGIC;  // ext2/3/4 never clone
 }
 
+// The same answer from what is known of the target's folder.
+bool mayCopyInKernel(const struct stat& source, const FolderFacts& folder) {
+    return source.st_dev != folder.device || folder.neverClones;
+}
+
+// The process's file-creation mask, as the kernel shows it (reading it
+// through umask() would change it for a moment under other threads).
+std::optional<mode_t> processUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("Umask:")) continue;
+        bool ok = false;
+        const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+        if (ok) return mode_t(mask);
+    }
+    return std::nullopt;
+}
+
+// Whether the folder has a default ACL, which decides a new file's bits in
+// place of the umask; nothing when that cannot be told.
+std::optional<bool> hasDefaultAcl(const QByteArray& folder) {
+    if (::getxattr(folder.constData(), "system.posix_acl_default", nullptr, 0) >= 0) return true;
+    if (errno == ENODATA || errno == ENOTSUP) return false;
+    return std::nullopt;
+}
+
 constexpr qint64 kEarlyWritebackBytes = 1 << 20;
+
+// Orders the part files by their opening: a flush of the file system reports
+// the write errors since the opening of the descriptor it is given.
+std::atomic<quint64> partsOpened{0};
 
 // One attempt at writing a small file whole into its part file: the source's
 // bytes, its permission bits and times, writeback started. Leaves the part
-// file open in `out`, neither flushed nor renamed.
+// file open in `out`, neither flushed nor renamed. The source is read up to
+// the size it has when opened, with no further read to find its end.
 EngineStatus writeSmallPartOnce(const QString& source, const QString& part, const QString& target,
                                 qint64 expectedSize, const Environment& env, SourceSink* sink, char* buffer,
-                                qint64 bufferSize, Fd& out, qint64* written) {
+                                qint64 bufferSize, const FolderFacts* folder, Fd& out, qint64* written,
+                                quint64* openedOrder) {
     if (sink) {
         sink->complete = false;
         if (sink->reset) sink->reset();
     }
     Fd in;
     struct stat info {};
-    if (EngineStatus error = openSource(source, in, &info)) return error;
+    if (EngineStatus error = openSource(source, in, &info, false)) return error;
+    // The part is created with the card file's permission bits; they need
+    // setting again only where the folder would not give them as they are.
+    const mode_t mode = (info.st_mode & 0777) | S_IRUSR | S_IWUSR;
+    const bool modeAsCreated = folder && folder->creationMask && (mode & *folder->creationMask) == 0;
     // A part file is rarely in the way: create first, clear only on a clash.
-    if (EngineStatus error = createPart(part, out)) {
+    if (EngineStatus error = createPart(part, out, mode)) {
         if (error->code != EEXIST) return error;
         if (EngineStatus removal = removeLeftoverPart(part)) return removal;
-        if (EngineStatus again = createPart(part, out)) return again;
+        if (EngineStatus again = createPart(part, out, mode)) return again;
     }
+    *openedOrder = ++partsOpened;
+    const qint64 sourceSize = qint64(info.st_size);
     qint64 at = 0;
     bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
-                    mayCopyInKernel(info, out.get());
-    while (inKernel) {
+                    (folder ? mayCopyInKernel(info, *folder) : mayCopyInKernel(info, out.get()));
+    while (inKernel && at < sourceSize) {
         // Nothing here needs to see the bytes: the kernel moves them without
         // a trip through this process.
         loff_t from = at;
@@ -302,8 +341,8 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
         at += n;
     }
     if (!inKernel || at == 0) {
-        for (;;) {
-            const ssize_t n = preadFull(in.get(), buffer, bufferSize, at);
+        while (at < sourceSize) {
+            const ssize_t n = preadFull(in.get(), buffer, std::min(bufferSize, sourceSize - at), at);
             if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
             if (n == 0) break;
             if (sink) sink->feed(buffer, n);
@@ -313,7 +352,7 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
         }
     }
     if (at < expectedSize) return shortSource(source, at, expectedSize);
-    ::fchmod(out.get(), (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    if (!modeAsCreated) ::fchmod(out.get(), mode);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     ::futimens(out.get(), times);
     // A file of some size heads for the medium now, so its flush later only
@@ -369,7 +408,11 @@ WrittenPart::~WrittenPart() {
 }
 
 WrittenPart::WrittenPart(WrittenPart&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), part(std::move(other.part)), target(std::move(other.target)), size(other.size) {}
+    : fd(std::exchange(other.fd, -1)),
+      part(std::move(other.part)),
+      target(std::move(other.target)),
+      size(other.size),
+      openedOrder(other.openedOrder) {}
 
 WrittenPart& WrittenPart::operator=(WrittenPart&& other) noexcept {
     if (this != &other) {
@@ -378,12 +421,28 @@ WrittenPart& WrittenPart::operator=(WrittenPart&& other) noexcept {
         part = std::move(other.part);
         target = std::move(other.target);
         size = other.size;
+        openedOrder = other.openedOrder;
     }
     return *this;
 }
 
+FolderFacts lookAtFolder(const QString& folder) {
+    FolderFacts facts;
+    const QByteArray path = native(folder);
+    struct stat info {};
+    struct statfs fs {};
+    if (::stat(path.constData(), &info) != 0 || ::statfs(path.constData(), &fs) != 0) return facts;
+    facts.device = info.st_dev;
+    facts.neverClones = fs.f_type == EXT4_SUPER_MAGIC;
+    if (hasDefaultAcl(path) == std::optional<bool>(false)) facts.creationMask = processUmask();
+    facts.known = true;
+    return facts;
+}
+
 EngineStatus writeSmallFilePart(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
-                                const Environment& env, SourceSink* sink, WrittenPart* written) {
+                                const Environment& env, SourceSink* sink, WrittenPart* written,
+                                const FolderFacts* folder) {
+    if (folder && !folder->known) folder = nullptr;
     const QString part = partPathFor(target);
     const qint64 bufferSize = smallBufferSize(expectedSize);
     char* const buffer = threadBuffer(bufferSize);
@@ -391,12 +450,15 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
     for (int k = 0; k < attemptLimit; ++k) {
         Fd out;
         qint64 size = 0;
-        last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, out, &size);
+        quint64 order = 0;
+        last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, folder, out,
+                                  &size, &order);
         if (!last) {
             written->fd = out.release();
             written->part = part;
             written->target = target;
             written->size = size;
+            written->openedOrder = order;
             return std::nullopt;
         }
         out.close();
@@ -413,8 +475,8 @@ EngineStatus flushFileSystemOf(int fd, const QString& path) {
     return std::nullopt;
 }
 
-EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed) {
-    EngineStatus error = flushPart(written.fd, written.part, written.size, env, fileSystemFlushed);
+EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed, bool dropCache) {
+    EngineStatus error = flushPart(written.fd, written.part, written.size, env, fileSystemFlushed, dropCache);
     ::close(written.fd);
     written.fd = -1;
     if (!error) error = renameIntoPlace(written.part, written.target);
@@ -432,8 +494,8 @@ EngineStatus copySmallFile(const QString& source, const QString& target, qint64 
         WrittenPart written;
         {
             Fd out;
-            last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, out,
-                                      &written.size);
+            last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, nullptr,
+                                      out, &written.size, &written.openedOrder);
             if (!last) {
                 written.fd = out.release();
                 written.part = part;

@@ -8,12 +8,15 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 
 // The byte-moving primitives of the copy engine, on raw file descriptors:
 // sources are opened without following links, every copy is written to a
 // part file (target + ".Dazovoda") created exclusively, flushed to the medium
-// with its cached pages dropped, and only then renamed to its final name, so a
-// crash never leaves a partial file under the final name.
+// (its cached pages dropped where verification will read it back), and only
+// then renamed to its final name, so a crash never leaves a partial file under
+// the final name.
 namespace FileTransfer {
 
 inline const QString kPartSuffix = QStringLiteral(".Dazovoda");
@@ -65,6 +68,7 @@ struct WrittenPart {
     QString part;
     QString target;
     qint64 size = 0;
+    quint64 openedOrder = 0;  // parts opened earlier have lower numbers
 
     WrittenPart() = default;
     ~WrittenPart();
@@ -74,24 +78,41 @@ struct WrittenPart {
     WrittenPart& operator=(const WrittenPart&) = delete;
 };
 
+// What a copy of many files into one folder looks up once for all of them.
+struct FolderFacts {
+    bool known = false;  // false: the folder could not be looked at
+    dev_t device = 0;
+    // ext2/3/4: copy_file_range there always writes blocks of the copy's own.
+    bool neverClones = false;
+    // The bits a file created there loses (the umask), when known and no
+    // default ACL decides them instead.
+    std::optional<mode_t> creationMask;
+};
+FolderFacts lookAtFolder(const QString& folder);
+
 // The first half of copySmallFile, for callers that flush many files
 // together: writes the part file (with the same attempts and waits) and
 // leaves it open in `written`. The sink is complete once this returns.
+// `folder`: the facts of the target's folder, when the caller keeps them.
 EngineStatus writeSmallFilePart(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
-                                const Environment& env, SourceSink* sink, WrittenPart* written);
+                                const Environment& env, SourceSink* sink, WrittenPart* written,
+                                const FolderFacts* folder = nullptr);
 
-// The second half: flushes the part file to the medium, drops its cached
-// pages and renames it to its final name. On failure the part file is removed
-// and nothing carries the final name. With `fileSystemFlushed` the caller has
-// already flushed the whole file system after the part was written
-// (flushFileSystemOf): the file's own flush then only waits for its writeback
-// and reports its errors, without a journal commit and a device flush of its
-// own.
-EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed = false);
+// The second half: flushes the part file to the medium, with `dropCache`
+// drops its cached pages, and renames it to its final name. On failure the
+// part file is removed and nothing carries the final name. With
+// `fileSystemFlushed` the caller has already flushed the whole file system
+// after the part was written and that flush reported no write error since
+// the part was opened (flushFileSystemOf): the file's data is on the medium,
+// and it is only renamed.
+EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed = false,
+                              bool dropCache = true);
 
 // One flush (syncfs) of the file system that holds the open file `fd`: every
 // part written before it reaches the medium in one journal commit and one
-// device flush, where a flush per file costs one each.
+// device flush, where a flush per file costs one each. It fails when a write
+// to that file system failed since `fd` was opened (the kernel keeps that per
+// file system), so given the part opened first it answers for a whole batch.
 EngineStatus flushFileSystemOf(int fd, const QString& path);
 
 // The manifest's partial-file record, as the large copy keeps it.

@@ -26,6 +26,11 @@ bool isPartFileName(const QString& name) {
     return dot > 0 && name.mid(dot + 1) == QLatin1String("Dazovoda");
 }
 
+bool isPartFileName(const char* rawName) {
+    const char* dot = std::strrchr(rawName, '.');
+    return dot && dot != rawName && std::strcmp(dot + 1, "Dazovoda") == 0;
+}
+
 void sweepFolder(int folderFd, const QString& folderPath, qint64 nowSeconds, int depth, Totals& totals) {
     DIR* listing = ::fdopendir(folderFd);
     if (!listing) {
@@ -35,6 +40,10 @@ void sweepFolder(int folderFd, const QString& folderPath, qint64 nowSeconds, int
     while (dirent* entry = ::readdir(listing)) {
         const char* rawName = entry->d_name;
         if (rawName[0] == '.') continue;  // hidden entries, "." and ".."
+        // A destination holds thousands of copies for each part file: the
+        // listing's own type tells most of them apart without a look each.
+        if (entry->d_type == DT_REG && !isPartFileName(rawName)) continue;
+        if (entry->d_type != DT_REG && entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) continue;
         const QString name = QFile::decodeName(rawName);
         const QString path = folderPath + QLatin1Char('/') + name;
         struct stat info {};

@@ -113,8 +113,10 @@ struct Walker {
                 continue;
             }
             if (mediaOnly && !MediaCategory::isMediaExtension(extensionOf(name).toLower())) continue;
+            // In UTC: the copy compares and records these times for every
+            // file, and a local time would consult the time zone each time.
             const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
-                qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000);
+                qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000, Qt::UTC);
             if (todayOnly && modified.toLocalTime().date() != today) continue;
             files.append(FileEntry{relative, qint64(info.st_size), path, modified, 0});
         }

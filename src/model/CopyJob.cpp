@@ -104,14 +104,9 @@ REDOROZ_JOB_SETTER(setTotalFileCount, m_totalFileCount, qint64)
 REDOROZ_JOB_SETTER(setCopiedFileCount, m_copiedFileCount, qint64)
 REDOROZ_JOB_SETTER(setTotalBytes, m_totalBytes, qint64)
 REDOROZ_JOB_SETTER(setCopiedBytes, m_copiedBytes, qint64)
-REDOROZ_JOB_SETTER(setFailedFiles, m_failedFiles, const QStringList&)
-REDOROZ_JOB_SETTER(setCurrentFileName, m_currentFileName, const QString&)
 REDOROZ_JOB_SETTER(setChecksumErrors, m_checksumErrors, qint64)
 REDOROZ_JOB_SETTER(setErrorMessage, m_errorMessage, const QString&)
 REDOROZ_JOB_SETTER(setValidatedFileCount, m_validatedFileCount, qint64)
-REDOROZ_JOB_SETTER(setFileResults, m_fileResults, const QList<FileVerifyResult>&)
-REDOROZ_JOB_SETTER(setCurrentSourceHash, m_currentSourceHash, const QString&)
-REDOROZ_JOB_SETTER(setCurrentTargetHash, m_currentTargetHash, const QString&)
 REDOROZ_JOB_SETTER(setVerificationMode, m_verificationMode, VerificationMode)
 REDOROZ_JOB_SETTER(setAlreadyPresentByRecord, m_alreadyPresentByRecord, qint64)
 REDOROZ_JOB_SETTER(setAlreadyPresentByContent, m_alreadyPresentByContent, qint64)
@@ -131,12 +126,122 @@ void CopyJob::setVerifySpeed(double value) {
     emit changed();
 }
 
+// A name or hash set here is newer than any a worker queued before.
+void CopyJob::setCurrentFileName(const QString& value) {
+    takeQueued();
+    m_currentFileName = value;
+    emit changed();
+}
+
+void CopyJob::setCurrentSourceHash(const QString& value) {
+    takeQueued();
+    m_currentSourceHash = value;
+    emit changed();
+}
+
+void CopyJob::setCurrentTargetHash(const QString& value) {
+    takeQueued();
+    m_currentTargetHash = value;
+    emit changed();
+}
+
+// The lists keep the order in which entries were added: whatever the workers
+// queued comes first.
+void CopyJob::setFailedFiles(const QStringList& value) {
+    takeQueued();
+    m_failedFiles = value;
+    emit changed();
+}
+
 void CopyJob::appendFailedFile(const QString& value) {
+    takeQueued();
     m_failedFiles.append(value);
     emit changed();
 }
 
+void CopyJob::setFileResults(const QList<FileVerifyResult>& value) {
+    takeQueued();
+    m_fileResults = value;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_keptResults = m_fileResults.size();
+    }
+    emit changed();
+}
+
 void CopyJob::appendFileResult(const FileVerifyResult& value) {
+    takeQueued();
     m_fileResults.append(value);
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_keptResults = m_fileResults.size();
+    }
+    emit changed();
+}
+
+void CopyJob::addCopied(qint64 files, qint64 bytes) {
+    m_copiedFileCount.fetch_add(files, std::memory_order_relaxed);
+    m_copiedBytes.fetch_add(bytes, std::memory_order_relaxed);
+    m_unannounced.store(true);
+}
+
+void CopyJob::addValidated(qint64 files, qint64 errors) {
+    m_checksumErrors.fetch_add(errors, std::memory_order_relaxed);
+    m_validatedFileCount.fetch_add(files, std::memory_order_relaxed);
+    m_unannounced.store(true);
+}
+
+void CopyJob::noteCurrentFile(const QString& name) {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queued.currentFileName = name;
+    }
+    m_unannounced.store(true);
+}
+
+void CopyJob::noteCurrentHashes(const QString& source, const QString& target) {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queued.hashes = std::make_pair(source, target);
+    }
+    m_unannounced.store(true);
+}
+
+void CopyJob::queueFailedFile(const QString& path) {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queued.failedFiles.append(path);
+    }
+    m_unannounced.store(true);
+}
+
+void CopyJob::queueFileResult(const FileVerifyResult& result, qsizetype keepAtMost) {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (m_keptResults >= keepAtMost) return;
+        ++m_keptResults;
+        m_queued.fileResults.append(result);
+    }
+    m_unannounced.store(true);
+}
+
+void CopyJob::takeQueued() {
+    Queued queued;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        std::swap(queued, m_queued);
+    }
+    if (queued.currentFileName) m_currentFileName = *queued.currentFileName;
+    if (queued.hashes) {
+        m_currentSourceHash = queued.hashes->first;
+        m_currentTargetHash = queued.hashes->second;
+    }
+    m_failedFiles.append(queued.failedFiles);
+    m_fileResults.append(queued.fileResults);
+}
+
+void CopyJob::announceProgress() {
+    if (!m_unannounced.exchange(false)) return;
+    takeQueued();
     emit changed();
 }

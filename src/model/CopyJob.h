@@ -13,12 +13,23 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
+#include <limits>
+#include <mutex>
 #include <optional>
 
 // One card copied to one destination (and optionally on to a backup) within a
 // batch. The request is fixed at construction and may be read from any
-// thread. The progress fields are written on the GUI thread only; every write
-// emits changed() so views re-read.
+// thread. The progress setters run on the GUI thread; each emits changed() so
+// views re-read.
+//
+// A card of small files ends thousands of files a second, so the engine's
+// workers report per file without a notice each: the counters are atomics
+// that any thread may read, and the names, failures and results they add wait
+// in the job until announceProgress() hands them over on the GUI thread, with
+// one changed() for everything added since the last one. The engine
+// announces at frame pace and at the end of every stage, so the last state is
+// always shown.
 class CopyJob : public QObject {
     Q_OBJECT
 public:
@@ -61,16 +72,16 @@ public:
     // Progress.
     CopyJobStatus status() const { return m_status; }
     qint64 totalFileCount() const { return m_totalFileCount; }
-    qint64 copiedFileCount() const { return m_copiedFileCount; }
+    qint64 copiedFileCount() const { return m_copiedFileCount.load(std::memory_order_relaxed); }
     qint64 totalBytes() const { return m_totalBytes; }
-    qint64 copiedBytes() const { return m_copiedBytes; }
+    qint64 copiedBytes() const { return m_copiedBytes.load(std::memory_order_relaxed); }
     const QStringList& failedFiles() const { return m_failedFiles; }
     const QString& currentFileName() const { return m_currentFileName; }
     double speed() const { return m_speed; }
     double verifySpeed() const { return m_verifySpeed; }
-    qint64 checksumErrors() const { return m_checksumErrors; }
+    qint64 checksumErrors() const { return m_checksumErrors.load(std::memory_order_relaxed); }
     const QString& errorMessage() const { return m_errorMessage; }
-    qint64 validatedFileCount() const { return m_validatedFileCount; }
+    qint64 validatedFileCount() const { return m_validatedFileCount.load(std::memory_order_relaxed); }
     const QList<FileVerifyResult>& fileResults() const { return m_fileResults; }
     const QString& currentSourceHash() const { return m_currentSourceHash; }
     const QString& currentTargetHash() const { return m_currentTargetHash; }
@@ -108,6 +119,19 @@ public:
     void setAlreadyPresentByContent(qint64 value);
     void setWrittenBesideCount(qint64 value);
 
+    // Progress from the engine's workers, from any thread, announced later.
+    void addCopied(qint64 files, qint64 bytes);
+    void addValidated(qint64 files, qint64 errors);
+    void noteCurrentFile(const QString& name);
+    void noteCurrentHashes(const QString& source, const QString& target);
+    void queueFailedFile(const QString& path);
+    // The result is kept only while fewer than `keepAtMost` are kept.
+    void queueFileResult(const FileVerifyResult& result,
+                         qsizetype keepAtMost = std::numeric_limits<qsizetype>::max());
+    // GUI thread: takes over what the workers queued and emits changed()
+    // once, when anything was added since the last call.
+    void announceProgress();
+
     // Shares of work done; 0 while the totals are 0, never clamped.
     double copyProgress() const;
     double validationProgress() const;
@@ -144,16 +168,16 @@ private:
 
     CopyJobStatus m_status = CopyJobStatus::pending;
     qint64 m_totalFileCount = 0;
-    qint64 m_copiedFileCount = 0;
+    std::atomic<qint64> m_copiedFileCount{0};
     qint64 m_totalBytes = 0;
-    qint64 m_copiedBytes = 0;
+    std::atomic<qint64> m_copiedBytes{0};
     QStringList m_failedFiles;
     QString m_currentFileName;
     double m_speed = 0.0;
     double m_verifySpeed = 0.0;
-    qint64 m_checksumErrors = 0;
+    std::atomic<qint64> m_checksumErrors{0};
     QString m_errorMessage;
-    qint64 m_validatedFileCount = 0;
+    std::atomic<qint64> m_validatedFileCount{0};
     QList<FileVerifyResult> m_fileResults;
     QString m_currentSourceHash;
     QString m_currentTargetHash;
@@ -161,4 +185,17 @@ private:
     qint64 m_alreadyPresentByRecord = 0;
     qint64 m_alreadyPresentByContent = 0;
     qint64 m_writtenBesideCount = 0;
+
+    // What the workers added since the last announcement.
+    struct Queued {
+        std::optional<QString> currentFileName;
+        std::optional<std::pair<QString, QString>> hashes;
+        QStringList failedFiles;
+        QList<FileVerifyResult> fileResults;
+    };
+    void takeQueued();
+    std::mutex m_queueMutex;
+    Queued m_queued;
+    qsizetype m_keptResults = 0;  // m_fileResults plus the queued ones; under m_queueMutex
+    std::atomic<bool> m_unannounced{false};
 };

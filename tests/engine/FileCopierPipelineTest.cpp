@@ -192,13 +192,14 @@ TEST_F(FileCopierPipelineTest, ACancelDuringTheBackupCopyEndsCancelledWithTheVer
 TEST_F(FileCopierPipelineTest, ACancelDuringVerificationEndsCancelledWithoutChecksumManifests) {
     for (int i = 1; i <= 4; ++i) writeFile(card() + QString("/F%1.MOV").arg(i), bytes(2000, 70 + i));
     SettingsStore::standard().setInt("verifyParallelism", 1);
-    // The user cancels as soon as the first file's result is shown (results
-    // reach the window before verification hands back to the pipeline).
+    // The user cancels as soon as a file's result is shown (results reach the
+    // window, at its frame pace, before verification hands back to the
+    // pipeline).
     QObject::connect(copier.get(), &FileCopier::currentJobChanged, copier.get(), [&] {
         const FileCopier::JobPtr job = copier->currentJob();
         if (!job) return;
         QObject::connect(job.get(), &CopyJob::changed, copier.get(), [&, raw = job.get()] {
-            if (raw->status() == CopyJobStatus::verifying && raw->validatedFileCount() == 1) copier->cancelCopy();
+            if (raw->status() == CopyJobStatus::verifying && raw->validatedFileCount() >= 1) copier->cancelCopy();
         });
     });
 
