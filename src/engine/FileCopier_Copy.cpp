@@ -469,9 +469,9 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     };
     const FileTransfer::Environment environment = transferEnvironment(call);
     call.environment = &environment;
-    // Only full verification reads the copies back, and it must find them on
-    // the medium, not in memory.
-    const bool dropCache = digests != nullptr;
+    // Their cached pages stay: full verification drops them as it reads the
+    // copies back (it must find them on the medium, not in memory).
+    const bool dropCache = false;
     PlacementQueue placements(
         [&](FileTransfer::WrittenPart& written, bool flushed) {
             return FileTransfer::placeWrittenPart(written, environment, flushed, dropCache);
@@ -647,9 +647,11 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     *placedAt = target;
     const bool beside = target != plannedTarget;
 
-    DualHasher hasher;
-    FileTransfer::SourceSink sink{[&] { hasher = DualHasher(); },
-                                  [&](const char* data, qint64 length) { hasher.update(QByteArrayView(data, length)); }};
+    // Only full verification hashes the card's bytes on their way.
+    std::optional<DualHasher> hasher;
+    if (digests) hasher.emplace();
+    FileTransfer::SourceSink sink{[&] { hasher->reset(); },
+                                  [&](const char* data, qint64 length) { hasher->update(QByteArrayView(data, length)); }};
     FileTransfer::SourceSink* sinkPointer = digests ? &sink : nullptr;
     if (entry.size <= m_tuning.largeFileThreshold) {
         FileTransfer::WrittenPart written;
@@ -658,7 +660,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
                                                                   &folder))
             return error;
         std::optional<DualHash> digest;
-        if (digests && sink.complete) digest = hasher.finalize();
+        if (digests && sink.complete) digest = hasher->finalize();
         // The file counts as copied once it is flushed and in place; until
         // then no other copy may use its target.
         unlock.handedOn = true;
@@ -677,7 +679,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     }
     if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes)) return error;
     if (digests && sink.complete) {
-        digests->set(entry.relativePath, hasher.finalize());
+        digests->set(entry.relativePath, hasher->finalize());
         if (call.readBack) call.readBack->add(index, target);
     }
     call.recordComplete(entry, beside, target);

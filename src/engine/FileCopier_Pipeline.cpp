@@ -326,11 +326,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // Full verification starts reading back the copies already in place
     // while later files are copied; the verification stage takes its results.
     std::optional<EarlyReadBack> readBack;
-    if (full) readBack.emplace(files, digests, parallelVerifiers(), cancel);
+    if (full) readBack.emplace(files, digests, parallelVerifiers(), cancel, &cacheHintChecked, destinationRoot);
     const EngineStatus copyError =
         copyFilesParallel(files, destinationRoot, job, mixed, manifest.get(), full ? &digests : nullptr,
                           &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr);
-    if (readBack) readBack->stop();
+    // What is queued is read back before the verification stage, which
+    // would otherwise read it itself.
+    if (readBack) readBack->finish();
     if (copyError) return errorPath(*copyError);
     if (m_tuning.afterDestinationCopy) m_tuning.afterDestinationCopy();
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;

@@ -216,9 +216,37 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
     });
 }
 
+namespace {
+
+// Copies up to this size are read back whole in one read, in batches; larger
+// ones through the verifier's own read-ahead.
+constexpr qint64 kWholeReadBytes = ChecksumVerifier::kChunkSize;
+// Copies a reader takes from the queue at once.
+constexpr size_t kReadBatchFiles = 32;
+
+// Reads `length` bytes from the start of `fd`; false when it ends sooner or fails.
+bool readWhole(int fd, char* buffer, qint64 length) {
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, buffer + done, size_t(length - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 FileCopier::EarlyReadBack::EarlyReadBack(const QList<FileEntry>& files, const SourceDigests& digests, int width,
-                                         const std::atomic<bool>& cancel)
-    : m_files(files), m_digests(digests), m_cancel(cancel), m_checked(size_t(files.size())) {
+                                         const std::atomic<bool>& cancel, std::atomic<bool>* cacheHintChecked,
+                                         QString destinationRoot)
+    : m_files(files),
+      m_digests(digests),
+      m_cancel(cancel),
+      m_cacheHintChecked(cacheHintChecked),
+      m_destinationRoot(std::move(destinationRoot)),
+      m_checked(size_t(files.size())) {
     for (int i = 0; i < std::max(1, width); ++i) m_threads.emplace_back([this] { work(); });
 }
 
@@ -231,6 +259,14 @@ void FileCopier::EarlyReadBack::add(qsizetype index, const QString& target) {
         m_queue.emplace_back(index, target);
     }
     m_wake.notify_one();
+}
+
+void FileCopier::EarlyReadBack::finish() {
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_stopping || (m_queue.empty() && m_reading == 0); });
+    }
+    stop();
 }
 
 void FileCopier::EarlyReadBack::stop() {
@@ -254,36 +290,115 @@ std::optional<FileVerifyResult> FileCopier::EarlyReadBack::take(qsizetype index,
     return checked->result;
 }
 
+FileCopier::EarlyReadBack::Identity FileCopier::EarlyReadBack::identityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+            qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
+}
+
 std::optional<FileCopier::EarlyReadBack::Identity> FileCopier::EarlyReadBack::identityOf(const QString& path) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return Identity{info.st_dev, info.st_ino, qint64(info.st_size),
-                    qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
-                    qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
+    return identityOf(info);
 }
 
 void FileCopier::EarlyReadBack::work() {
     const ChecksumVerifier verifier = FolderPattern::makeVerifier();
+    std::unique_ptr<char[]> buffer;
+    DualHasher hasher;
     for (;;) {
-        std::pair<qsizetype, QString> item;
+        std::vector<std::pair<qsizetype, QString>> batch;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
             if (m_stopping) return;
-            item = std::move(m_queue.front());
-            m_queue.pop_front();
+            const size_t count = std::min(kReadBatchFiles, m_queue.size());
+            for (size_t i = 0; i < count; ++i) {
+                batch.push_back(std::move(m_queue.front()));
+                m_queue.pop_front();
+            }
+            ++m_reading;
         }
-        if (m_cancel) continue;
-        const FileEntry& entry = m_files[item.first];
-        // The copy was flushed and its cached pages dropped when it was put
-        // in place: what is read now comes from the medium.
-        const std::optional<Identity> before = identityOf(item.second);
-        const std::optional<DualHash> source = m_digests.get(entry.relativePath);
-        if (!before || before->size != entry.size || !source) continue;
-        const std::optional<DualHash> copy = verifier.computeDualHash(item.second);
-        // A copy that changed while it was read is left to the verification stage.
-        if (!copy || identityOf(item.second) != before) continue;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_checked[size_t(item.first)] = Checked{item.second, *before, hashedResult(entry.relativePath, *source, *copy)};
+        if (!m_cancel) readBatch(batch, verifier, buffer, hasher);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_reading;
+        }
+        m_idle.notify_all();
     }
+}
+
+// A copy opened for reading back, its read asked of the medium.
+struct FileCopier::EarlyReadBack::Opened {
+    qsizetype index = 0;
+    const QString* target = nullptr;
+    int fd = -1;
+    Identity identity;
+    DualHash source;
+};
+
+void FileCopier::EarlyReadBack::readBatch(const std::vector<std::pair<qsizetype, QString>>& batch,
+                                          const ChecksumVerifier& verifier, std::unique_ptr<char[]>& buffer,
+                                          DualHasher& hasher) {
+    // First every copy of the batch is opened, its cached pages dropped (its
+    // bytes must come from the medium) and its read started, so the medium
+    // serves them together; then each is read and hashed in turn.
+    std::vector<Opened> opened;
+    opened.reserve(batch.size());
+    for (const auto& [index, target] : batch) {
+        const FileEntry& entry = m_files[index];
+        const std::optional<DualHash> source = m_digests.get(entry.relativePath);
+        if (!source) continue;
+        if (entry.size > kWholeReadBytes) {
+            readLarge(index, target, *source, verifier);
+            continue;
+        }
+        const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || qint64(info.st_size) != entry.size) {
+            ::close(fd);
+            continue;
+        }
+        if (info.st_size > 0) {
+            // Whether the destination honours the drop is looked at once per run.
+            if (!m_cacheHintChecked->exchange(true)) {
+                if (!FileTransfer::dropCachedPages(fd, info.st_size)) logCacheHintIgnored(m_destinationRoot);
+            } else {
+                ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            }
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+        }
+        opened.push_back({index, &target, fd, identityOf(info), *source});
+    }
+    if (!buffer && !opened.empty()) buffer.reset(new char[size_t(kWholeReadBytes)]);
+    for (const Opened& file : opened) {
+        const bool read = readWhole(file.fd, buffer.get(), file.identity.size);
+        ::close(file.fd);
+        if (!read) continue;
+        hasher.reset();
+        hasher.update(QByteArrayView(buffer.get(), file.identity.size));
+        // The identity was taken before the read: a copy written meanwhile
+        // has another change time, and take() turns it down.
+        record(file.index, *file.target, file.identity, file.source, hasher.finalize());
+    }
+}
+
+void FileCopier::EarlyReadBack::readLarge(qsizetype index, const QString& target, const DualHash& source,
+                                          const ChecksumVerifier& verifier) {
+    // Its cached pages were dropped when it was put in place: what is read
+    // now comes from the medium.
+    const std::optional<Identity> before = identityOf(target);
+    if (!before || before->size != m_files[index].size) return;
+    const std::optional<DualHash> copy = verifier.computeDualHash(target);
+    // A copy that changed while it was read is left to the verification stage.
+    if (!copy || identityOf(target) != before) return;
+    record(index, target, *before, source, *copy);
+}
+
+void FileCopier::EarlyReadBack::record(qsizetype index, const QString& target, const Identity& identity,
+                                       const DualHash& source, const DualHash& copy) {
+    const FileVerifyResult result = hashedResult(m_files[index].relativePath, source, copy);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_checked[size_t(index)] = Checked{target, identity, result};
 }

@@ -4,18 +4,40 @@
 
 #include <stdexcept>
 
+namespace {
+
+// The two digests' implementations, looked up once: naming them afresh for
+// every file makes the library search its providers, under a lock, each time.
+const EVP_MD* digestNamed(const char* name, const EVP_MD* fallback) {
+    const EVP_MD* fetched = EVP_MD_fetch(nullptr, name, nullptr);
+    return fetched ? fetched : fallback;
+}
+const EVP_MD* sha256Digest() {
+    static const EVP_MD* const digest = digestNamed("SHA256", EVP_sha256());
+    return digest;
+}
+const EVP_MD* md5Digest() {
+    static const EVP_MD* const digest = digestNamed("MD5", EVP_md5());
+    return digest;
+}
+
+}  // namespace
+
 struct DualHasher::Contexts {
     EVP_MD_CTX* sha256 = EVP_MD_CTX_new();
     EVP_MD_CTX* md5 = EVP_MD_CTX_new();
 
     Contexts() {
-        if (!sha256 || !md5 || EVP_DigestInit_ex(sha256, EVP_sha256(), nullptr) != 1 ||
-            EVP_DigestInit_ex(md5, EVP_md5(), nullptr) != 1) {
+        if (!start()) {
             release();
             // Only a broken crypto library gets here; a hash that silently
             // answers nothing would be worse than stopping.
             throw std::runtime_error("OpenSSL digest initialisation failed");
         }
+    }
+    bool start() {
+        return sha256 && md5 && EVP_DigestInit_ex(sha256, sha256Digest(), nullptr) == 1 &&
+               EVP_DigestInit_ex(md5, md5Digest(), nullptr) == 1;
     }
     ~Contexts() { release(); }
     void release() {
@@ -59,6 +81,10 @@ void DualHasher::updateSHA256(QByteArrayView data) {
 
 void DualHasher::updateMD5(QByteArrayView data) {
     if (!data.isEmpty()) EVP_DigestUpdate(m_contexts->md5, data.data(), size_t(data.size()));
+}
+
+void DualHasher::reset() {
+    if (!m_contexts->start()) throw std::runtime_error("OpenSSL digest initialisation failed");
 }
 
 DualHash DualHasher::finalize() {

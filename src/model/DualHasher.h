@@ -36,8 +36,11 @@ public:
     void updateSHA256(QByteArrayView data);
     void updateMD5(QByteArrayView data);
 
-    // Finishes both digests (SHA-256 first). The hasher is spent afterwards.
+    // Finishes both digests (SHA-256 first). The hasher is spent afterwards
+    // until reset.
     DualHash finalize();
+    // Starts both digests afresh, so one hasher serves file after file.
+    void reset();
 
 private:
     struct Contexts;
