@@ -331,7 +331,7 @@ void BottomBar::refreshIdle() {
 
 void BottomBar::refreshSingle(const JobPtr& job) {
     const CopyJobStatus status = job->status();
-    const QColor color = WindowLogic::stageColor(status);
+    const QColor color = WindowLogic::stageColor(status, job->verdict());
     const bool verifying = status == CopyJobStatus::verifying;
     const double progress = verifying ? job->validationProgress() : job->progress();
     const bool active = WindowLogic::isActive(status);
@@ -339,7 +339,7 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     setShown(m_stageSpinner, active);
     setShown(m_stageGlyph, !active);
     m_stageSpinner->setColor(color);
-    m_stageGlyph->setText(WindowLogic::stageGlyph(status));
+    m_stageGlyph->setText(WindowLogic::stageGlyph(status, job->verdict()));
     restyle(m_stageGlyph, QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(color)));
     m_stageBadge->setText(WindowLogic::stageText(status));
     restyle(m_stageBadge, QStringLiteral("font-size: 10px; font-weight: bold; color: %1; background: %2;"
@@ -387,7 +387,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         QWidget* row = m_rows->itemAt(i)->widget();
         if (!job || !row) continue;
         const CopyJobStatus status = job->status();
-        const QColor color = WindowLogic::rowColor(status);
+        const QColor color = WindowLogic::rowColor(status, job->verdict());
         const bool active = WindowLogic::isActive(status);
         const bool done = status == CopyJobStatus::completed;
         const bool failed = status == CopyJobStatus::failed;
@@ -396,7 +396,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         setShown(spinner, active);
         setShown(glyph, !active);
         spinner->setColor(color);
-        glyph->setText(WindowLogic::stageGlyph(status));
+        glyph->setText(WindowLogic::stageGlyph(status, job->verdict()));
         restyle(glyph, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
         row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().name);
         row->findChild<ProgressStrip*>(QStringLiteral("rowBar"))->setProgress(job->copyProgress(), color);

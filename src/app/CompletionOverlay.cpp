@@ -44,6 +44,7 @@ constexpr int kHideMs = 200;
 
 const QColor kGreen(52, 199, 89);
 const QColor kOrange(255, 149, 0);
+const QColor kBlue(0, 122, 255);
 
 double easeOut(double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -120,9 +121,9 @@ void CheckmarkShape::setProgress(double progress) {
     update();
 }
 
-void CheckmarkShape::setWarning(bool warning) {
-    if (warning == m_warning) return;
-    m_warning = warning;
+void CheckmarkShape::setMark(Mark mark) {
+    if (mark == m_mark) return;
+    m_mark = mark;
     update();
 }
 
@@ -138,28 +139,12 @@ void CheckmarkShape::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     // Drawn for a 90-point square and scaled to the widget's size.
     p.scale(width() / 90.0, height() / 90.0);
-    QColor ring = m_warning ? kOrange : kGreen;
+    const QColor color = m_mark == Mark::warning ? kOrange : m_mark == Mark::neutral ? kBlue : kGreen;
+    QColor ring = color;
     ring.setAlphaF(0.15);
     p.setPen(QPen(ring, 8));
     p.drawEllipse(QRectF(4, 4, 82, 82));
-    if (m_warning) {
-        // A warning triangle, drawn: it grows with the progress about its centre.
-        const double s = std::clamp(m_progress, 0.0, 1.0);
-        p.translate(45, 45);
-        p.scale(s, s);
-        QPainterPath triangle;
-        triangle.moveTo(0, -17);
-        triangle.lineTo(19, 15);
-        triangle.lineTo(-19, 15);
-        triangle.closeSubpath();
-        p.setPen(QPen(kOrange, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(kOrange);
-        p.drawPath(triangle);
-        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(0, -6), QPointF(0, 4));
-        p.drawPoint(QPointF(0, 10));
-        return;
-    }
+    if (m_mark != Mark::tick) return paintSign(p, color, m_mark == Mark::warning);
     const QList<QPointF> pts = points(QRectF(23, 23, 44, 44));
     QPainterPath path(pts[0]);
     path.lineTo(pts[1]);
@@ -180,6 +165,31 @@ void CheckmarkShape::paintEvent(QPaintEvent*) {
     gradient.setColorAt(1, QColor(0, 199, 190));
     p.setPen(QPen(QBrush(gradient), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(trimmed);
+}
+
+void CheckmarkShape::paintSign(QPainter& p, const QColor& color, bool warning) {
+    // A warning triangle, or a plain disc with a bar for a copy that was not
+    // compared by content; either grows with the progress about its centre.
+    const double s = std::clamp(m_progress, 0.0, 1.0);
+    p.translate(45, 45);
+    p.scale(s, s);
+    p.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(color);
+    if (warning) {
+        QPainterPath triangle;
+        triangle.moveTo(0, -17);
+        triangle.lineTo(19, 15);
+        triangle.lineTo(-19, 15);
+        triangle.closeSubpath();
+        p.drawPath(triangle);
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(0, -6), QPointF(0, 4));
+        p.drawPoint(QPointF(0, 10));
+        return;
+    }
+    p.drawEllipse(QRectF(-17, -17, 34, 34));
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(-8, 0), QPointF(8, 0));
 }
 
 // ---- CompletionOverlay ----
@@ -256,6 +266,7 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
         {QStringLiteral("⚡"), QColor(0, 122, 255), L10n::contentAvgSpeed(), QStringLiteral("statSpeed")},
         {QStringLiteral("✔"), kGreen, L10n::contentVerification2(), QStringLiteral("statVerification")},
         {QStringLiteral("✦"), QColor(0, 122, 255), L10n::contentAlgorithm(), QStringLiteral("statAlgorithm")},
+        {QStringLiteral("ℹ"), QColor(142, 142, 147), L10n::verdictNotes(), QStringLiteral("statNotes")},
     };
     QList<QLabel*> labels;
     for (const Row& r : rows) {
@@ -282,6 +293,9 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
         m_statValues.append(value);
         if (r.name == QLatin1String("statVerification")) m_verificationGlyph = glyph;
         if (r.name == QLatin1String("statAlgorithm")) m_algorithmRow = row;
+        if (r.name == QLatin1String("statBytes")) m_bytesRow = row;
+        if (r.name == QLatin1String("statSpeed")) m_speedRow = row;
+        if (r.name == QLatin1String("statNotes")) m_notesRow = row;
     }
     // One label column as wide as its longest label (at least 56), so the
     // values start on one line in either language.
@@ -432,28 +446,38 @@ void CompletionOverlay::animateOut(std::function<void()> done) {
 void CompletionOverlay::refresh() {
     if (m_jobs.isEmpty()) return;
     const CompletionSummary summary = CompletionSummary::of(m_jobs);
-    const bool errors = summary.hasErrors();
-    m_mark->setWarning(errors);
-    m_title->setText(errors ? L10n::contentCopyWithErrors() : L10n::contentCopyCompleted());
+    const CompletionSummary::Mark mark = summary.mark();
+    m_mark->setMark(mark);
+    m_title->setText(summary.title());
     m_subtitle->setText(summary.subtitle());
     m_ejectButton->setVisible(m_volumeURL.has_value());
 
     const double elapsed =
         summary.startedAt.isValid() ? static_cast<double>(summary.startedAt.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0 : 0;
+    // The algorithm is named only where digests were compared.
+    const QString algorithm = summary.digestsCompared ? summary.algorithm : QString();
     const QStringList values = {
         summary.sourceText,
         L10n::contentNFiles(static_cast<int>(summary.copiedFiles), static_cast<int>(summary.totalFiles)),
         ByteFormatter::format(summary.copiedBytes),
         CopyProgressFormat::formatDuration(elapsed),
         CopyProgressFormat::averageSpeed(summary.copiedBytes, elapsed),
-        errors ? L10n::contentPassFailed(static_cast<int>(summary.passedFiles()), static_cast<int>(summary.checksumErrors))
-               : L10n::contentAllPassedCheck(),
-        summary.algorithm,
+        summary.verificationText(),
+        algorithm,
+        summary.notes().join(QLatin1Char('\n')),
     };
     for (int i = 0; i < m_statValues.size() && i < values.size(); ++i) m_statValues[i]->setText(values[i]);
-    const QString verificationStyle = QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(errors ? kOrange : kGreen));
+    const QColor verdictColor = mark == CompletionSummary::Mark::tick      ? kGreen
+                                : mark == CompletionSummary::Mark::warning ? kOrange
+                                                                           : kBlue;
+    const QString verificationStyle = QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(verdictColor));
     if (m_verificationGlyph->styleSheet() != verificationStyle) m_verificationGlyph->setStyleSheet(verificationStyle);
-    m_algorithmRow->setVisible(!summary.algorithm.isEmpty());
+    m_verificationGlyph->setText(mark == CompletionSummary::Mark::tick ? QStringLiteral("✔") : QStringLiteral("◎"));
+    m_algorithmRow->setVisible(!algorithm.isEmpty());
+    // Nothing written: no amount of data or speed to speak of.
+    m_bytesRow->setVisible(!summary.nothingWritten());
+    m_speedRow->setVisible(!summary.nothingWritten());
+    m_notesRow->setVisible(!summary.notes().isEmpty());
     fitCard();
 }
 

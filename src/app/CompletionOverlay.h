@@ -18,15 +18,18 @@ class QVBoxLayout;
 class QVariantAnimation;
 
 // The drawn check mark of the overlay, traced from its left end as
-// `progress` goes from 0 to 1; with errors, a warning sign that grows.
+// `progress` goes from 0 to 1; with errors, a warning sign that grows; for a
+// copy whose content was not compared, a plain sign without a tick.
 class CheckmarkShape : public QWidget {
     Q_OBJECT
 public:
+    using Mark = CompletionSummary::Mark;
     explicit CheckmarkShape(QWidget* parent = nullptr);
     void setProgress(double progress);
-    void setWarning(bool warning);
+    void setMark(Mark mark);
     double progress() const { return m_progress; }
-    bool isWarning() const { return m_warning; }
+    Mark mark() const { return m_mark; }
+    bool isWarning() const { return m_mark == Mark::warning; }
     // The tick's three points in a rectangle.
     static QList<QPointF> points(const QRectF& r);
 
@@ -34,8 +37,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintSign(QPainter& p, const QColor& color, bool warning);
+
     double m_progress = 0;
-    bool m_warning = false;
+    Mark m_mark = Mark::tick;
 };
 
 // The card laid over the window when every job of a batch completed: the
@@ -106,7 +111,10 @@ private:
     QVBoxLayout* m_statsColumn = nullptr;
     QList<QLabel*> m_statValues;
     QLabel* m_verificationGlyph = nullptr;
+    QWidget* m_bytesRow = nullptr;
+    QWidget* m_speedRow = nullptr;
     QWidget* m_algorithmRow = nullptr;
+    QWidget* m_notesRow = nullptr;
     QWidget* m_ejectButton = nullptr;
 
     // Owned for the overlay's whole life and only ever stopped and restarted:

@@ -1,10 +1,22 @@
 #include "app/CompletionSummary.h"
 
 #include "l10n/L10n.h"
+#include "platform/ByteFormatter.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+int asInt(qint64 count) { return int(std::clamp<qint64>(count, INT_MIN, INT_MAX)); }
+
+}  // namespace
 
 CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& jobs) {
     CompletionSummary summary;
     QStringList names;
+    QList<CopyVerdict> verdicts;
+    bool allFull = true;
     for (const std::shared_ptr<CopyJob>& job : jobs) {
         if (!job) continue;
         ++summary.cardCount;
@@ -14,18 +26,77 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         summary.copiedBytes += job->copiedBytes();
         summary.validatedFiles += job->validatedFileCount();
         summary.checksumErrors += job->checksumErrors();
-        if (job->checksumErrors() != 0) ++summary.cardsWithErrors;
+        summary.failedFiles += job->failedFiles().size();
+        summary.alreadyPresentFiles += job->alreadyPresentByRecord() + job->alreadyPresentByContent();
+        summary.writtenBesideFiles += job->writtenBesideCount();
+        if (job->checksumErrors() != 0 || !job->failedFiles().isEmpty()) ++summary.cardsWithErrors;
         if (!summary.startedAt.isValid() || job->createdAt() < summary.startedAt) summary.startedAt = job->createdAt();
         if (summary.algorithm.isEmpty()) summary.algorithm = job->checksumAlgorithmDisplay();
+        if (summary.errorMessage.isEmpty() && job->status() == CopyJobStatus::failed)
+            summary.errorMessage = job->errorMessage();
+        verdicts.append(job->verdict());
+        allFull = allFull && job->verificationMode() == VerificationMode::full;
     }
+    summary.verdict = weakestVerdict(verdicts);
+    summary.digestsCompared = summary.cardCount > 0 && allFull;
     summary.sourceText = summary.cardCount == 1
                              ? names.first()
                              : L10n::contentBatchCardsSummary(summary.cardCount, names.join(QStringLiteral(", ")));
     return summary;
 }
 
+CompletionSummary::Mark CompletionSummary::mark() const {
+    if (isAllPassed(verdict)) return Mark::tick;
+    return hasErrors() ? Mark::warning : Mark::neutral;
+}
+
+QString CompletionSummary::title() const {
+    switch (verdict) {
+    case CopyVerdict::checksumErrors: return L10n::contentCopyWithErrors();
+    case CopyVerdict::failed: return L10n::progressCopyFailed();
+    case CopyVerdict::cancelled: return L10n::progressCancelled();
+    default: return L10n::contentCopyCompleted();
+    }
+}
+
 QString CompletionSummary::subtitle() const {
-    if (!hasErrors()) return L10n::contentDataSafe();
-    if (cardCount <= 1) return L10n::contentVerificationFailed();
-    return L10n::contentBatchNeedsCheck(cardsWithErrors, cardCount);
+    const QString copiedBeforeEnd =
+        L10n::verdictCopiedBeforeEnd(copiedFiles, totalFiles, ByteFormatter::format(copiedBytes));
+    switch (verdict) {
+    case CopyVerdict::checksumErrors:
+        if (cardCount <= 1) return L10n::contentVerificationFailed();
+        return L10n::contentBatchNeedsCheck(cardsWithErrors, cardCount);
+    case CopyVerdict::failed:
+        return errorMessage.isEmpty() ? copiedBeforeEnd
+                                      : L10n::verdictFailedDetail(errorMessage) + QLatin1Char('\n') + copiedBeforeEnd;
+    case CopyVerdict::cancelled:
+    case CopyVerdict::unfinished: return copiedBeforeEnd;
+    default: break;
+    }
+    if (nothingWritten()) return L10n::verdictAllAlreadyPresent();
+    switch (verdict) {
+    case CopyVerdict::verified: return L10n::contentDataSafe();
+    case CopyVerdict::sizesChecked: return L10n::verdictSizesCheckedDetail();
+    default: return L10n::verdictNotVerifiedDetail();
+    }
+}
+
+QString CompletionSummary::verificationText() const {
+    switch (verdict) {
+    case CopyVerdict::verified: return L10n::contentAllPassedCheck();
+    case CopyVerdict::sizesChecked: return L10n::verdictSizesChecked();
+    case CopyVerdict::notVerified: return L10n::verdictNotVerified();
+    case CopyVerdict::checksumErrors: return L10n::contentPassFailed(asInt(passedFiles()), asInt(std::max(checksumErrors, failedFiles)));
+    case CopyVerdict::failed: return L10n::progressCopyFailed();
+    case CopyVerdict::cancelled: return L10n::progressCancelled();
+    case CopyVerdict::unfinished: break;
+    }
+    return L10n::verdictNotVerified();
+}
+
+QStringList CompletionSummary::notes() const {
+    QStringList notes;
+    if (alreadyPresentFiles > 0) notes << L10n::verdictAlreadyPresent(alreadyPresentFiles);
+    if (writtenBesideFiles > 0) notes << L10n::verdictWrittenBeside(writtenBesideFiles);
+    return notes;
 }

@@ -1,16 +1,23 @@
 #pragma once
 
 #include "model/CopyJob.h"
+#include "model/CopyVerdict.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 // What the completion card says about a batch: every card's figures added up,
-// so the outcome of a second card is never hidden behind the first.
+// so the outcome of a second card is never hidden behind the first, and one
+// verdict, the weakest of the cards', so a batch never claims more than its
+// least proven card.
 struct CompletionSummary {
+    // The card's mark: the tick only for a clean content-verified batch.
+    enum class Mark { tick, warning, neutral };
+
     int cardCount = 0;
     // The single card's name, or the count and names of all the cards.
     QString sourceText;
@@ -19,19 +26,38 @@ struct CompletionSummary {
     qint64 copiedBytes = 0;
     qint64 validatedFiles = 0;
     qint64 checksumErrors = 0;
+    // Files that failed to copy or to verify.
+    qint64 failedFiles = 0;
     int cardsWithErrors = 0;
+    // Files already at the destination and proven to be the card's, and card
+    // files written beside a different file of the same name.
+    qint64 alreadyPresentFiles = 0;
+    qint64 writtenBesideFiles = 0;
     // When the earliest job of the batch was created.
     QDateTime startedAt;
     // The first non-empty algorithm text of the batch's jobs.
     QString algorithm;
+    CopyVerdict verdict = CopyVerdict::unfinished;
+    // Every card's content compared by digest: only then is an algorithm named.
+    bool digestsCompared = false;
+    // The engine's message of the first failed card.
+    QString errorMessage;
 
-    // The check mark and "Data safely transferred" only when no card of the
-    // batch has a checksum error.
-    bool hasErrors() const { return checksumErrors != 0; }
+    // The warning form: files failed, or a card failed.
+    bool hasErrors() const { return verdict == CopyVerdict::checksumErrors || verdict == CopyVerdict::failed; }
     qint64 passedFiles() const { return validatedFiles - checksumErrors; }
+    // Every file was already there: nothing was written, so no speed or
+    // amount of data means anything.
+    bool nothingWritten() const { return copiedBytes == 0 && alreadyPresentFiles > 0 && alreadyPresentFiles >= copiedFiles; }
 
     static CompletionSummary of(const QList<std::shared_ptr<CopyJob>>& jobs);
+    Mark mark() const;
+    QString title() const;
     // The subtitle under the title: one card's texts as they stand; a batch
     // with errors says how many of its cards have them.
     QString subtitle() const;
+    // The value of the verification row.
+    QString verificationText() const;
+    // Files already there and files written beside, as counts; empty when none.
+    QStringList notes() const;
 };

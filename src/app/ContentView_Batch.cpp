@@ -223,6 +223,9 @@ void ContentView::handleBatchFinished() {
         // The card sums up every job of the batch, not only the first.
         m_overlay->showFor(jobs, m_completedVolumeURL);
         layoutOverlays();
+    } else if (const std::optional<QString> notice = WindowLogic::cancelNotice(jobs)) {
+        // The progress goes away with the batch: a word says why.
+        showToast(*notice);
     }
     m_isCopying = false;
     m_batchCardDestinations = outcome.keptCardDestinations;

@@ -60,9 +60,16 @@ const QColor kGreen(52, 199, 89);
 const QColor kOrange(255, 149, 0);
 const QColor kRed(255, 59, 48);
 const QColor kPurple(175, 82, 222);
+
+// A completed job's colour by what it proved.
+QColor completedColor(CopyVerdict verdict) {
+    if (isAllPassed(verdict)) return kGreen;
+    return verdict == CopyVerdict::checksumErrors ? kOrange : kBlue;
+}
 }  // namespace
 
-QColor stageColor(CopyJobStatus status) {
+QColor stageColor(CopyJobStatus status, CopyVerdict verdict) {
+    if (status == CopyJobStatus::completed) return completedColor(verdict);
     switch (status) {
     case CopyJobStatus::verifying: return kPurple;
     case CopyJobStatus::syncingBackup: return kOrange;
@@ -73,21 +80,33 @@ QColor stageColor(CopyJobStatus status) {
     }
 }
 
-QColor rowColor(CopyJobStatus status) {
-    if (status == CopyJobStatus::completed) return kGreen;
+QColor rowColor(CopyJobStatus status, CopyVerdict verdict) {
+    if (status == CopyJobStatus::completed) return completedColor(verdict);
     if (status == CopyJobStatus::failed) return kRed;
     if (status == CopyJobStatus::syncingBackup) return kOrange;
     return kBlue;
 }
 
-QString stageGlyph(CopyJobStatus status) {
+QString stageGlyph(CopyJobStatus status, CopyVerdict verdict) {
     switch (status) {
-    case CopyJobStatus::completed: return QStringLiteral("✔");
+    case CopyJobStatus::completed:
+        if (isAllPassed(verdict)) return QStringLiteral("✔");
+        return verdict == CopyVerdict::checksumErrors ? QStringLiteral("⚠") : QStringLiteral("◎");
     case CopyJobStatus::failed: return QStringLiteral("✖");
     case CopyJobStatus::cancelled: return QStringLiteral("■");
     case CopyJobStatus::pending: return QStringLiteral("◷");
     default: return QStringLiteral("➜");
     }
+}
+
+std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
+    QList<JobPtr> cancelled;
+    for (const JobPtr& job : jobs)
+        if (job && job->status() == CopyJobStatus::cancelled) cancelled.append(job);
+    if (cancelled.isEmpty()) return std::nullopt;
+    if (jobs.size() == 1)
+        return L10n::verdictCancelledToast(cancelled.first()->copiedFileCount(), cancelled.first()->totalFileCount());
+    return L10n::verdictBatchCancelledToast(int(cancelled.size()), int(jobs.size()));
 }
 
 BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>& cardDestinations) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CopyJob.h"
+#include "model/CopyVerdict.h"
 #include "model/CopyJobStatus.h"
 
 #include <QColor>
@@ -37,10 +38,18 @@ struct BatchTotals {
 BatchTotals batchTotals(const QList<JobPtr>& jobs);
 
 QString stageText(CopyJobStatus status);
-QColor stageColor(CopyJobStatus status);
-QColor rowColor(CopyJobStatus status);
+// Colours and glyph of a job's stage; a completed job is green with a tick
+// only when its verdict is a clean content check (orange with errors, blue
+// for a copy whose content was not compared).
+QColor stageColor(CopyJobStatus status, CopyVerdict verdict);
+QColor rowColor(CopyJobStatus status, CopyVerdict verdict);
 // A glyph standing for the stage (the desktop has no shared symbol set).
-QString stageGlyph(CopyJobStatus status);
+QString stageGlyph(CopyJobStatus status, CopyVerdict verdict);
+
+// The short message a batch that ended by a cancel leaves in the window: one
+// card's copied and planned files, or how many cards of the batch did not
+// finish; none when no job was cancelled.
+std::optional<QString> cancelNotice(const QList<JobPtr>& jobs);
 
 // The end of a batch: the alert text (one line per failed card), or the job
 // the completion overlay shows, and the per-card destinations that survive.

@@ -777,6 +777,23 @@ public:
     static QString contentCleanCard();
     static QString contentGotIt();
 
+    // Verdicts: what a finished copy may be said to have achieved, on the
+    // completion card, the progress view, the history, the PDF and the
+    // notification (a check mark and "All Passed" only for a content check)
+    static QString verdictSizesChecked();
+    static QString verdictNotVerified();
+    static QString verdictSizesCheckedDetail();
+    static QString verdictNotVerifiedDetail();
+    static QString verdictFailedDetail(const QString& message);
+    static QString verdictCopiedBeforeEnd(qint64 copied, qint64 total, const QString& bytes);
+    static QString verdictAlreadyPresent(qint64 count);
+    static QString verdictWrittenBeside(qint64 count);
+    static QString verdictAllAlreadyPresent();
+    static QString verdictNotes();
+    static QString verdictCancelledToast(qint64 copied, qint64 total);
+    static QString verdictBatchCancelledToast(int cancelled, int count);
+    static QString verdictPdfMessage();
+
     // Update banner
     static QString contentNewVersion();
     static QString contentCanGoDownload();

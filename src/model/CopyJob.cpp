@@ -88,6 +88,10 @@ QString CopyJob::checksumAlgorithmDisplay() const {
     return algorithm ? displayName(*algorithm) : stored;
 }
 
+CopyVerdict CopyJob::verdict() const {
+    return copyVerdictOf(m_status, m_verificationMode, m_checksumErrors, m_failedFiles.size());
+}
+
 void CopyJob::setStatus(CopyJobStatus value) {
     m_status = value;
     emit changed();

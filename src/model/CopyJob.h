@@ -2,6 +2,7 @@
 
 #include "model/ConflictResolution.h"
 #include "model/CopyJobStatus.h"
+#include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
@@ -140,6 +141,9 @@ public:
     // The name of the full-verification algorithm chosen in the settings now
     // (not the one in force when the job ran).
     QString checksumAlgorithmDisplay() const;
+    // The verdict the job's values allow (see CopyVerdict): what every live
+    // surface says about the job, never more than the engine proved.
+    CopyVerdict verdict() const;
 
 signals:
     // Any progress field changed.

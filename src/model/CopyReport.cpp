@@ -41,6 +41,9 @@ std::optional<qint64> toInt64(double value) {
     return qint64(truncated);
 }
 
+// A count the report may not hold: empty when absent.
+QString optionalCount(const std::optional<qint64>& count) { return count ? QString::number(*count) : QString(); }
+
 // The later, optional keys: a value of another type counts as absent rather
 // than making an otherwise sound report unreadable.
 void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
@@ -113,8 +116,11 @@ QString CopyReport::formattedDuration() const {
 
 QString CopyReport::averageSpeed() const {
     const double seconds = duration();
-    if (!(seconds > 0)) return QStringLiteral("N/A");
-    const std::optional<qint64> perSecond = toInt64(double(totalBytes) / seconds);
+    // The bytes this job wrote where the report holds them (nothing written,
+    // every file already there: no speed); a report from before, its total.
+    const qint64 written = copiedBytes.value_or(totalBytes);
+    if (!(seconds > 0) || (copiedBytes && written == 0)) return QStringLiteral("N/A");
+    const std::optional<qint64> perSecond = toInt64(double(written) / seconds);
     if (!perSecond) return QStringLiteral("N/A");
     return ByteFormatter::format(*perSecond) + QStringLiteral("/s");
 }
@@ -245,7 +251,9 @@ QString CopyReport::writeToFolder(const QString& folder) const {
 QString CopyReport::csvHeader() {
     static const char* const kTitles[] = {"Created",       "Completed", "Source Card", "Destination", "Total Files",
                                           "Copied",        "Failed",    "Total Bytes", "Verify Errors", "Status",
-                                          "Verify Mode",   "Algorithm", "Pass Rate",   "Duration",    "Avg Speed"};
+                                          "Verify Mode",   "Algorithm", "Pass Rate",   "Duration",    "Avg Speed",
+                                          // Added later, at the end so earlier columns keep their places.
+                                          "Outcome",       "Copied Bytes", "Already There", "Written Beside", "Message"};
     QStringList titles;
     for (const char* title : kTitles) titles << csvEscape(QString::fromLatin1(title));
     return titles.join(QLatin1Char(','));
@@ -265,9 +273,17 @@ QString CopyReport::toCSVRow() const {
         toRawValue(status),
         csvEscape(verificationMode),
         csvEscape(checksumAlgorithm.value_or(QString())),
-        QString::asprintf("%.1f%%", verificationSuccessRate() * 100.0),
+        // A pass rate only where digests were compared: a size check, or a
+        // copy that ended before any file was compared, passes nothing.
+        digestsCompared() && !fileResults.isEmpty() ? QString::asprintf("%.1f%%", verificationSuccessRate() * 100.0)
+                                                     : QStringLiteral("N/A"),
         formattedDuration(),
         averageSpeed(),
+        toRawValue(verdict()),
+        optionalCount(copiedBytes),
+        alreadyPresentByRecord || alreadyPresentByContent ? QString::number(alreadyPresentFiles()) : QString(),
+        optionalCount(writtenBesideFiles),
+        csvEscape(errorMessage.value_or(QString())),
     };
     return values.join(QLatin1Char(','));
 }

@@ -41,3 +41,16 @@ CopyVerdict weakestVerdict(const QList<CopyVerdict>& verdicts) {
     return *std::max_element(verdicts.cbegin(), verdicts.cend(),
                              [](CopyVerdict a, CopyVerdict b) { return weakness(a) < weakness(b); });
 }
+
+QString toRawValue(CopyVerdict verdict) {
+    switch (verdict) {
+    case CopyVerdict::verified: return QStringLiteral("verified");
+    case CopyVerdict::sizesChecked: return QStringLiteral("sizesChecked");
+    case CopyVerdict::notVerified: return QStringLiteral("notVerified");
+    case CopyVerdict::checksumErrors: return QStringLiteral("checksumErrors");
+    case CopyVerdict::failed: return QStringLiteral("failed");
+    case CopyVerdict::cancelled: return QStringLiteral("cancelled");
+    case CopyVerdict::unfinished: break;
+    }
+    return QStringLiteral("unfinished");
+}

@@ -4,6 +4,7 @@
 #include "model/VerificationMode.h"
 
 #include <QList>
+#include <QString>
 
 // What one copy may be said to have achieved, as strong as the engine proved
 // and no stronger. Every place that shows a verdict (completion card, progress
@@ -30,3 +31,7 @@ inline bool isAllPassed(CopyVerdict verdict) { return verdict == CopyVerdict::ve
 // The verdict a batch may claim: the weakest of its cards (an empty batch
 // claims nothing and reads as unfinished).
 CopyVerdict weakestVerdict(const QList<CopyVerdict>& verdicts);
+
+// The verdict's name in exports ("verified", "sizesChecked", "notVerified",
+// "checksumErrors", "failed", "cancelled", "unfinished").
+QString toRawValue(CopyVerdict verdict);

@@ -68,7 +68,7 @@ protected:
 
     // Runs a two-card batch to its end; the second card found `errors`
     // checksum errors among its 100 verified files.
-    void finishBatch(qint64 errors) {
+    void finishBatch(qint64 errors, VerificationMode secondMode = VerificationMode::full) {
         view->setDestinationURL(dest.path());
         view->setBatchSelectedVolumes({a.id, b.id});
         fake->jobs.clear();
@@ -81,6 +81,8 @@ protected:
         fake->jobs[1]->setCopiedFileCount(100);
         fake->jobs[1]->setValidatedFileCount(100);
         fake->jobs[1]->setChecksumErrors(errors);
+        fake->jobs[0]->setVerificationMode(VerificationMode::full);
+        fake->jobs[1]->setVerificationMode(secondMode);
         for (const JobPtr& job : fake->jobs) job->setStatus(CopyJobStatus::completed);
         emit fake->batchFinished();
         ASSERT_TRUE(view->showCompletionAlert());
@@ -124,6 +126,78 @@ TEST_F(CompletionOverlayTest, ABatchWhoseSecondCardHasErrorsShowsTheWarning) {
     EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationTitle"))->text(), "Copy Complete");
     EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text(), "Data safely transferred");
     EXPECT_EQ(statValue("statVerification"), "All Passed ✓");
+}
+
+// Mend: the tick, "Data safely transferred" and "All Passed" only for a batch
+// whose every card was compared by content; a batch with a quick card says its
+// sizes were checked, one with a card not verified says so, and neither names
+// an algorithm.
+TEST_F(CompletionOverlayTest, ABatchSaysWhatItsWeakestCardProved) {
+    L10n::setCurrent(AppLanguage::english);
+    const struct {
+        VerificationMode second;
+        const char* subtitle;
+        const char* verification;
+    } cases[] = {
+        {VerificationMode::quick, "File sizes checked; contents not compared", "Sizes checked"},
+        {VerificationMode::none, "Files copied without verification", "Not verified"},
+    };
+    auto* mark = overlay->findChild<CheckmarkShape*>(QStringLiteral("checkmark"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verification);
+        finishBatch(0, c.second);
+        EXPECT_EQ(mark->mark(), CompletionSummary::Mark::neutral);
+        EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationTitle"))->text(), "Copy Complete");
+        EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text(), c.subtitle);
+        EXPECT_EQ(statValue("statVerification"), c.verification);
+        EXPECT_TRUE(overlay->findChild<QWidget*>(QStringLiteral("statAlgorithm"))->isHidden());
+        EXPECT_TRUE(overlay->findChild<QWidget*>(QStringLiteral("statNotes"))->isHidden());
+        view->dismissCelebration();
+        ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    }
+    finishBatch(0);
+    EXPECT_EQ(mark->mark(), CompletionSummary::Mark::tick);
+    EXPECT_FALSE(overlay->findChild<QWidget*>(QStringLiteral("statAlgorithm"))->isHidden());
+}
+
+// Mend: a re-copy whose files were all already at the destination says so
+// instead of "Zero KB" at "Zero KB/s"; files written beside show as a count.
+TEST_F(CompletionOverlayTest, FilesAlreadyThereAndWrittenBesideShowAsCounts) {
+    L10n::setCurrent(AppLanguage::english);
+    finishBatch(0);
+    fake->jobs[0]->setAlreadyPresentByRecord(50);
+    fake->jobs[1]->setAlreadyPresentByContent(100);
+    auto shown = [&](const char* row) { return !overlay->findChild<QWidget*>(QString::fromLatin1(row))->isHidden(); };
+    EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text(),
+              "All files were already at the destination; nothing was written");
+    EXPECT_FALSE(shown("statBytes"));
+    EXPECT_FALSE(shown("statSpeed"));
+    ASSERT_TRUE(shown("statNotes"));
+    EXPECT_EQ(statValue("statNotes"), "150 already at the destination");
+
+    fake->jobs[1]->setAlreadyPresentByContent(99);
+    fake->jobs[1]->setWrittenBesideCount(1);
+    fake->jobs[1]->setCopiedBytes(4096);
+    EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text(), "Data safely transferred");
+    EXPECT_TRUE(shown("statBytes"));
+    EXPECT_EQ(statValue("statNotes"), "149 already at the destination\n1 written beside an existing file");
+}
+
+// Mend: a cancelled batch leaves a word in the window instead of its progress
+// simply vanishing, and no completion card.
+TEST_F(CompletionOverlayTest, ACancelledBatchSaysSoInTheWindow) {
+    L10n::setCurrent(AppLanguage::english);
+    view->setDestinationURL(dest.path());
+    view->setBatchSelectedVolumes({a.id, b.id});
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->isCopying(); }, 5000));
+    fake->jobs[0]->setStatus(CopyJobStatus::completed);
+    fake->jobs[1]->setStatus(CopyJobStatus::cancelled);
+    emit fake->batchFinished();
+    EXPECT_FALSE(view->showCompletionAlert());
+    EXPECT_FALSE(view->isCopying());
+    ASSERT_TRUE(view->toastMessage().has_value());
+    EXPECT_EQ(*view->toastMessage(), "Copy cancelled: 1 of 2 cards not finished");
 }
 
 TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {

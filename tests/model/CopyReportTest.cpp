@@ -123,7 +123,7 @@ TEST(CopyReport, VerificationFiguresFollowTheNamedAlgorithm) {
         QList<FileVerifyResult> results;
         QString passRate;
     } cases[] = {
-        {{}, "100.0%"},
+        {{}, "N/A"},  // nothing compared: no rate
         {{result(true, true), result(true, true), result(true, true), result(false, true)}, "75.0%"},
         {{result(true, true), result(true, true), result(true, false)}, "66.7%"},
     };
@@ -172,7 +172,8 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
     }
     EXPECT_EQ(CopyReport::csvHeader(), QStringLiteral("Created,Completed,Source Card,Destination,Total Files,Copied,"
                                                       "Failed,Total Bytes,Verify Errors,Status,Verify Mode,"
-                                                      "Algorithm,Pass Rate,Duration,Avg Speed"));
+                                                      "Algorithm,Pass Rate,Duration,Avg Speed,Outcome,Copied Bytes,"
+                                                      "Already There,Written Beside,Message"));
 }
 
 TEST(CopyReport, CsvDocumentListsNewestFirst) {

@@ -1,4 +1,5 @@
 #include "views/progress/CopyProgressLogic.h"
+#include "platform/ByteFormatter.h"
 
 #include "views/cardpicker/CardPickerPalette.h"
 
@@ -36,13 +37,18 @@ TEST_F(CopyProgressLogicTest, StatusTableGivesSymbolColourAndTitlePerStatus) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(toRawValue(row.status).toStdString() + " errors " + std::to_string(row.errors));
-        const StatusAppearance look = statusAppearance(row.status, row.errors);
+        const StatusAppearance look =
+            statusAppearance(row.status, row.errors, copyVerdictOf(row.status, VerificationMode::full, row.errors, 0));
         EXPECT_EQ(look.symbol, row.symbol);
         EXPECT_EQ(look.color, row.color);
         EXPECT_EQ(look.title, row.title);
     }
+    // Only a content check earns the tick: a quick copy and one not verified say "Copy Complete".
+    EXPECT_EQ(statusAppearance(CopyJobStatus::completed, 0, CopyVerdict::sizesChecked).title, "Copy Complete");
+    EXPECT_EQ(statusAppearance(CopyJobStatus::completed, 0, CopyVerdict::sizesChecked).color, blue());
+    EXPECT_EQ(statusAppearance(CopyJobStatus::completed, 0, CopyVerdict::notVerified).symbol, "info.circle.fill");
     L10n::setCurrent(AppLanguage::chinese);
-    EXPECT_EQ(statusAppearance(CopyJobStatus::completed, 0).title, "拷贝完成 ✓");
+    EXPECT_EQ(statusAppearance(CopyJobStatus::completed, 0, CopyVerdict::verified).title, "拷贝完成 ✓");
 }
 
 TEST_F(CopyProgressLogicTest, CancelButtonFollowsTheJobOrAnyActiveBatchJob) {
@@ -169,14 +175,37 @@ TEST_F(CopyProgressLogicTest, AlgorithmAndVerificationModeSettings) {
 }
 
 TEST_F(CopyProgressLogicTest, CompletionLineAndBadgeCounts) {
-    EXPECT_EQ(completionLine(CopyJobStatus::completed, 0)->text, "All files verified ✓");
-    EXPECT_EQ(completionLine(CopyJobStatus::completed, 0)->color, green());
-    EXPECT_EQ(completionLine(CopyJobStatus::completed, 1)->text, "Copy completed, 1 file failed verification");
-    EXPECT_EQ(completionLine(CopyJobStatus::completed, 2)->text, "Copy completed, 2 files failed verification");
-    EXPECT_EQ(completionLine(CopyJobStatus::completed, 2)->color, orange());
-    EXPECT_EQ(completionLine(CopyJobStatus::failed, 0)->text, "Copy Failed");
-    EXPECT_EQ(completionLine(CopyJobStatus::cancelled, 0)->symbol, "stop.circle.fill");
-    EXPECT_FALSE(completionLine(CopyJobStatus::copying, 0).has_value());
+    using V = CopyVerdict;
+    auto line = [](V verdict, qint64 failed = 0) {
+        CompletionInput input;
+        input.verdict = verdict;
+        input.failedFiles = failed;
+        input.copiedFiles = 3;
+        input.totalFiles = 10;
+        input.copiedBytes = 3000;
+        return completionLine(input);
+    };
+    EXPECT_EQ(line(V::verified)->text, "All files verified ✓");
+    EXPECT_EQ(line(V::verified)->color, green());
+    EXPECT_EQ(line(V::verified)->detail, "");
+    EXPECT_EQ(line(V::sizesChecked)->text, "File sizes checked; contents not compared");
+    EXPECT_EQ(line(V::notVerified)->text, "Files copied without verification");
+    EXPECT_EQ(line(V::checksumErrors, 1)->text, "Copy completed, 1 file failed verification");
+    EXPECT_EQ(line(V::checksumErrors, 2)->text, "Copy completed, 2 files failed verification");
+    EXPECT_EQ(line(V::checksumErrors, 2)->color, orange());
+    EXPECT_EQ(line(V::failed)->text, "Copy Failed");
+    EXPECT_EQ(line(V::failed)->detail, "3 of 10 files (" + ByteFormatter::format(3000) + ") copied before it ended");
+    EXPECT_EQ(line(V::cancelled)->symbol, "stop.circle.fill");
+    EXPECT_EQ(line(V::cancelled)->detail, line(V::failed)->detail);
+    EXPECT_FALSE(line(V::unfinished).has_value());
+    CompletionInput recopy;
+    recopy.verdict = V::verified;
+    recopy.alreadyPresentFiles = 3;
+    recopy.writtenBesideFiles = 1;
+    EXPECT_EQ(completionLine(recopy)->detail, "3 already at the destination · 1 written beside an existing file");
+    EXPECT_TRUE(showsBadges(VerificationMode::full, {result(true, true)}));
+    EXPECT_FALSE(showsBadges(VerificationMode::quick, {result(true, true)}));
+    EXPECT_FALSE(showsBadges(VerificationMode::full, {}));
 
     const QList<FileVerifyResult> results{result(true, true), result(true, false), result(false, true)};
     const std::tuple<FullVerifyAlgorithm, qint64, qint64> cases[] = {
@@ -224,11 +253,17 @@ TEST_F(CopyProgressLogicTest, BatchTotalsCountCancelledInNeither) {
 }
 
 TEST_F(CopyProgressLogicTest, CardAppearancePerStatus) {
-    EXPECT_EQ(cardAppearance(CopyJobStatus::pending).symbol, "clock");
-    EXPECT_EQ(cardAppearance(CopyJobStatus::syncingBackup).color, orange());
-    EXPECT_EQ(cardAppearance(CopyJobStatus::cancelled).symbol, "stop.circle.fill");
-    EXPECT_EQ(cardAppearance(CopyJobStatus::cancelled).color, secondary());
-    EXPECT_EQ(cardAppearance(CopyJobStatus::failed).color, red());
+    const CopyVerdict running = CopyVerdict::unfinished;
+    EXPECT_EQ(cardAppearance(CopyJobStatus::pending, running).symbol, "clock");
+    EXPECT_EQ(cardAppearance(CopyJobStatus::syncingBackup, running).color, orange());
+    EXPECT_EQ(cardAppearance(CopyJobStatus::cancelled, CopyVerdict::cancelled).symbol, "stop.circle.fill");
+    EXPECT_EQ(cardAppearance(CopyJobStatus::cancelled, CopyVerdict::cancelled).color, secondary());
+    EXPECT_EQ(cardAppearance(CopyJobStatus::failed, CopyVerdict::failed).color, red());
+    // A completed card's row is green with a tick only for a content check.
+    EXPECT_EQ(cardAppearance(CopyJobStatus::completed, CopyVerdict::verified).symbol, "checkmark.circle.fill");
+    EXPECT_EQ(cardAppearance(CopyJobStatus::completed, CopyVerdict::sizesChecked).color, blue());
+    EXPECT_EQ(cardAppearance(CopyJobStatus::completed, CopyVerdict::notVerified).symbol, "info.circle.fill");
+    EXPECT_EQ(cardAppearance(CopyJobStatus::completed, CopyVerdict::checksumErrors).color, orange());
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ TEST_F(CopyProgressViewTest, VerifyingShowsRateHashesAndFileRateChart) {
 
 TEST_F(CopyProgressViewTest, CompletionSavesOneSessionAndShowsBadges) {
     open();
+    job->setVerificationMode(VerificationMode::full);
     job->setStatus(CopyJobStatus::scanning);
     job->setTotalBytes(100);
     job->setTotalFileCount(3);

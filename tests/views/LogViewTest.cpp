@@ -4,6 +4,7 @@
 #include "PdfTools.h"
 #include "engine/ReportStore.h"
 #include "l10n/L10n.h"
+#include "platform/ByteFormatter.h"
 #include "platform/FileManagerReveal.h"
 #include "support/EventLoop.h"
 #include "support/ScriptedSaveFileChooser.h"
@@ -178,6 +179,53 @@ TEST_F(LogViewTest, CardShowsFiguresFailuresAndTheCardsOwnFolder) {
     EXPECT_EQ(c->findChild<QLabel*>("reportFailedMore")->text(), QString::fromUtf8("…2 more"));
 }
 
+// Mend: a report card says what the copy proved. Only a clean content check
+// has the green tick; a quick copy, a cancelled copy and a re-copy whose files
+// were all already there each say so, and an older report reads as before.
+TEST_F(LogViewTest, CardSaysWhatTheCopyProved) {
+    CopyReport quick = report("QUICK", at(2026, 3, 18, 10), 3);
+    quick.verificationMode = "quick";
+    quick.checksumAlgorithm.reset();
+    CopyReport cancelled = report("STOPPED", at(2026, 3, 18, 11), 3);
+    cancelled.status = CopyJobStatus::cancelled;
+    cancelled.copiedFiles = 1;
+    cancelled.copiedBytes = 250'000'000;
+    CopyReport recopy = report("AGAIN", at(2026, 3, 18, 12), 3);
+    recopy.copiedBytes = 0;
+    recopy.alreadyPresentByRecord = 2;
+    recopy.alreadyPresentByContent = 1;
+    CopyReport beside = report("BESIDE", at(2026, 3, 18, 13), 3);
+    beside.writtenBesideFiles = 1;
+    const CopyReport older = report("OLDER", at(2026, 3, 18, 14), 3);
+    store({quick, cancelled, recopy, beside, older});
+    clickGroup("today");
+    auto outcome = [&](const QString& name) {
+        openCard(name);
+        QStringList lines;
+        for (QLabel* line : card(name)->findChildren<QLabel*>("reportOutcome")) lines << line->text();
+        return lines;
+    };
+    auto verdict = [&](const QString& name) { return card(name)->findChild<QLabel*>("reportVerdict"); };
+
+    EXPECT_EQ(verdict("QUICK")->property("clean"), false);
+    EXPECT_EQ(verdict("QUICK")->property("symbol"), "info.circle.fill");
+    EXPECT_EQ(outcome("QUICK"), QStringList{"File sizes checked; contents not compared"});
+    EXPECT_EQ(card("QUICK")->findChild<QLabel*>("reportPassPercent"), nullptr);
+
+    EXPECT_EQ(verdict("STOPPED")->property("symbol"), "stop.circle.fill");
+    EXPECT_EQ(outcome("STOPPED"),
+              (QStringList{"Cancelled", "1 of 3 files (" + ByteFormatter::format(250'000'000) + ") copied before it ended"}));
+
+    EXPECT_EQ(verdict("AGAIN")->property("clean"), true);
+    EXPECT_EQ(outcome("AGAIN"), QStringList{"All files were already at the destination; nothing was written"});
+    EXPECT_EQ(card("AGAIN")->findChild<QLabel*>("reportSpeed")->text(), QString::fromUtf8("· N/A"));
+
+    EXPECT_EQ(outcome("BESIDE"), QStringList{"1 written beside an existing file"});
+    EXPECT_EQ(outcome("OLDER"), QStringList{});
+    EXPECT_EQ(verdict("OLDER")->property("clean"), true);
+    EXPECT_EQ(card("OLDER")->findChild<QLabel*>("reportPassPercent")->text(), "100% passed");
+}
+
 TEST_F(LogViewTest, ExportsCsvAndPdfThroughTheSavePanel) {
     CopyReport r = report("A/001", at(2026, 3, 18, 10), 4);
     r.failedFiles = {"CLIP/BROKEN.MXF"};
@@ -343,8 +391,14 @@ TEST(ReportCardModelTest, VerdictAndFailuresFollowTheAlgorithm) {
     r.checksumAlgorithm = "SHA-256";
     r.verificationMode = "none";
     EXPECT_FALSE(ReportCardModel::showsVerificationLine(r));
+    // Mend: a quick copy compared no digests, so it has no pass rate to show.
     r.verificationMode = "quick";
+    EXPECT_FALSE(ReportCardModel::showsVerificationLine(r));
+    r.verificationMode = "full";
     EXPECT_TRUE(ReportCardModel::showsVerificationLine(r));
+    r.checksumErrors = 0;
+    r.verificationMode = "quick";
+    EXPECT_FALSE(ReportCardModel::isClean(r));
 }
 
 }  // namespace

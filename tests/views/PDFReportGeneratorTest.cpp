@@ -52,6 +52,9 @@ protected:
         r.videoCount = files;
         r.sha256PassedCount = r.md5PassedCount = files;
         r.averageSpeedBytesPerSec = 12'345'678.9;
+        r.verdict = failed ? CopyVerdict::checksumErrors : CopyVerdict::verified;
+        r.digestsCompared = true;
+        r.copiedFiles = files;
         return r;
     }
     QString write(const Generator::DeliveryReport& r) {

@@ -383,24 +383,68 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     if (report.cardFolderName && !report.cardFolderName->isEmpty()) row(L10n::pdfCardFolder(), *report.cardFolderName);
     row(L10n::pdfFileCount(), L10n::pdfNFiles(clampToInt(report.fileCount)));
     row(L10n::pdfDataSize(), bytes(report.totalBytes));
-    row(L10n::pdfCopied(), bytes(report.copiedBytes));
+    const bool ended = report.verdict == CopyVerdict::failed || report.verdict == CopyVerdict::cancelled;
+    if (ended)
+        row(L10n::pdfCopied(), report.copiedBytes >= 0
+                                   ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.fileCount, bytes(report.copiedBytes))
+                                   : L10n::logFilesStat(clampToInt(report.copiedFiles), clampToInt(report.fileCount)));
+    else if (report.copiedBytes >= 0)
+        row(L10n::pdfCopied(), bytes(report.copiedBytes));
     row(L10n::pdfChecksumAlgorithm(), report.checksumAlgorithm);
-    if (report.checksumErrors == 0)
-        row(L10n::pdfChecksumResult(), L10n::pdfAllPassedWithCheck(), kGreen);
-    else
-        row(L10n::pdfChecksumResult(), L10n::pdfNErrors(clampToInt(report.checksumErrors)), kRed);
+    const QColor verdictColor = isAllPassed(report.verdict)                  ? kGreen
+                                : report.verdict == CopyVerdict::sizesChecked ? kDarkGray
+                                : report.verdict == CopyVerdict::notVerified  ? kGray
+                                                                              : kRed;
+    row(L10n::pdfChecksumResult(), verdictText(report), verdictColor);
     row(L10n::pdfDuration(), formatDuration(report.duration));
     const qint64 speed = wholeBytesPerSecond(report.averageSpeedBytesPerSec);
     if (speed > 0) row(L10n::pdfAverageSpeed(), bytes(speed) + QStringLiteral("/s"));
+    y = drawOutcomeRows(page, y, report);
 
     y = drawMediaBlock(page, y, report);
     y = drawVerificationBlock(page, y, report);
+    const QString note = manifestNote(report);
+    if (note.isEmpty()) return y;
     y += 6;
-    const QString note = report.manifestFiles.isEmpty()
-                             ? L10n::pdfManifestNote()
-                             : L10n::pdfManifestNoteFiles(report.manifestFiles.join(QStringLiteral(", ")));
     y += page.wrappedText(note, kMargin, y, font(8), kLightGray);
     return y + 14;
+}
+
+QString PDFReportGenerator::verdictText(const DeliveryReport& report) {
+    switch (report.verdict) {
+    case CopyVerdict::verified: return L10n::pdfAllPassedWithCheck();
+    case CopyVerdict::sizesChecked: return L10n::verdictSizesCheckedDetail();
+    case CopyVerdict::notVerified: return L10n::verdictNotVerified();
+    case CopyVerdict::checksumErrors:
+        return L10n::pdfNErrors(clampToInt(std::max<qint64>(report.checksumErrors, report.failedFiles.size())));
+    case CopyVerdict::failed: return QStringLiteral("❌ ") + L10n::progressCopyFailed();
+    case CopyVerdict::cancelled: return L10n::progressCancelled();
+    case CopyVerdict::unfinished: break;
+    }
+    return L10n::verdictNotVerified();
+}
+
+QString PDFReportGenerator::manifestNote(const DeliveryReport& report) {
+    if (!report.manifestFiles.isEmpty())
+        return L10n::pdfManifestNoteFiles(report.manifestFiles.join(QStringLiteral(", ")));
+    // A report from before the manifests were recorded speaks of them in
+    // general, but only for a completed content check, the one copy that
+    // writes them.
+    const bool completedCheck = report.verdict == CopyVerdict::verified || report.verdict == CopyVerdict::checksumErrors;
+    return report.digestsCompared && completedCheck ? L10n::pdfManifestNote() : QString();
+}
+
+double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryReport& report) {
+    auto row = [&](const QString& label, const QString& value, const QColor& color = kBlack) {
+        y += 22 + page.infoRow(label, value, y, color);
+    };
+    if (report.verdict == CopyVerdict::failed && !report.errorMessage.isEmpty())
+        row(L10n::verdictPdfMessage(), report.errorMessage, kRed);
+    if (report.alreadyPresentFiles > 0) row(L10n::verdictNotes(), L10n::verdictAlreadyPresent(report.alreadyPresentFiles));
+    if (report.writtenBesideFiles > 0)
+        row(report.alreadyPresentFiles > 0 ? QString() : L10n::verdictNotes(),
+            L10n::verdictWrittenBeside(report.writtenBesideFiles));
+    return y;
 }
 
 double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryReport& report) {
@@ -430,7 +474,8 @@ double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryRe
 
 double PDFReportGenerator::drawVerificationBlock(Page& page, double y, const DeliveryReport& report) {
     const qint64 n = report.fileResults.size();
-    if (n == 0) return y;
+    // Pass counts mean something only where digests were compared.
+    if (n == 0 || !report.digestsCompared) return y;
     page.line(y + 4, true);
     y += 18;
     page.text(L10n::pdfVerificationDetail(), kMargin, y, font(13, QFont::Bold), kDarkGray);

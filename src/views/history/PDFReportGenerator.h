@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
 
 #include <QByteArray>
@@ -30,6 +31,8 @@ public:
         QString destinationPath;
         qint64 fileCount = 0;
         qint64 totalBytes = 0;
+        // Bytes written; negative when not known (a report of a copy that did
+        // not complete, written before the bytes were recorded): no row then.
         qint64 copiedBytes = 0;
         QString checksumAlgorithm;  // display text
         qint64 checksumErrors = 0;
@@ -54,6 +57,17 @@ public:
         std::optional<QString> cardFolderName;
         // The checksum manifests the copy left, as paths below the destination.
         QStringList manifestFiles;
+        // What the copy may be said to have achieved: "All Passed" only for a
+        // clean content check, pass counts only where digests were compared.
+        CopyVerdict verdict = CopyVerdict::unfinished;
+        bool digestsCompared = false;
+        qint64 copiedFiles = 0;
+        // The engine's message of a failed copy.
+        QString errorMessage;
+        // Files already at the destination and files written beside an
+        // existing file; 0 shows nothing (also for reports without them).
+        qint64 alreadyPresentFiles = 0;
+        qint64 writtenBesideFiles = 0;
     };
 
     // Page geometry in points (the writer runs at 72 dpi: one unit, one point).
@@ -103,6 +117,10 @@ public:
     // Emoji of the texts that the embedded fonts have no glyph for, as the
     // fonts' own symbols (✅ → ✔, ❌ → ✘, ⚠️ → ⚠ …).
     static QString printable(const QString& text);
+    // The "Verify Result" row's text and whether it is good news.
+    static QString verdictText(const DeliveryReport& report);
+    // The manifest note under the summary; empty when none may be named.
+    static QString manifestNote(const DeliveryReport& report);
     // The document with its text mappings naming ideographs, not the Kangxi
     // radicals that share their glyphs, so Chinese text reads back as written.
     static QByteArray mendTextMapping(const QByteArray& pdf);
@@ -113,6 +131,7 @@ private:
     static double drawSummary(Page& page, double y, const DeliveryReport& report);
     static double drawMediaBlock(Page& page, double y, const DeliveryReport& report);
     static double drawVerificationBlock(Page& page, double y, const DeliveryReport& report);
+    static double drawOutcomeRows(Page& page, double y, const DeliveryReport& report);
     static double drawFileListHeader(Page& page, double y);
     static double drawFileRow(Page& page, const FileVerifyResult& result, double y);
     static double drawFailedFiles(Page& page, double y, const DeliveryReport& report);

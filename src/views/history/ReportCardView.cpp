@@ -4,6 +4,7 @@
 #include "l10n/L10n.h"
 #include "model/VerificationMode.h"
 #include "views/history/HistoryStyle.h"
+#include "views/history/ReportExport.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FittedLabel.h"
 #include "views/shared/FlowLayout.h"
@@ -21,8 +22,16 @@
 
 using namespace HistoryStyle;
 
-bool ReportCardModel::isClean(const CopyReport& report) {
-    return report.status == CopyJobStatus::completed && report.checksumErrors == 0;
+bool ReportCardModel::isClean(const CopyReport& report) { return isAllPassed(report.verdict()); }
+
+ReportCardModel::VerdictMark ReportCardModel::verdictMark(const CopyReport& report) {
+    switch (report.verdict()) {
+    case CopyVerdict::verified: return {QStringLiteral("checkmark.circle.fill"), kGreen};
+    case CopyVerdict::sizesChecked: return {QStringLiteral("info.circle.fill"), kBlue};
+    case CopyVerdict::notVerified: return {QStringLiteral("info.circle.fill"), kGray};
+    case CopyVerdict::cancelled: return {QStringLiteral("stop.circle.fill"), kGray};
+    default: return {QStringLiteral("xmark.circle.fill"), kRed};
+    }
 }
 
 QList<FileVerifyResult> ReportCardModel::failingResults(const CopyReport& report) {
@@ -35,7 +44,7 @@ QList<FileVerifyResult> ReportCardModel::failingResults(const CopyReport& report
 }
 
 bool ReportCardModel::showsVerificationLine(const CopyReport& report) {
-    return report.effectiveAlgorithm().has_value() && report.verificationMode != QLatin1String("none");
+    return report.effectiveAlgorithm().has_value() && report.digestsCompared();
 }
 
 int ReportCardModel::passPercent(const CopyReport& report) {
@@ -80,8 +89,8 @@ ClickableRow* ReportCardView::buildHeader() {
     header->content()->setSpacing(6);
     header->setBackground(m_expanded ? tinted(kBlue, 0.05) : QColor(Qt::transparent), 4);
     const bool clean = ReportCardModel::isClean(m_report);
-    auto* verdict = symbolLabel(clean ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
-                                11, clean ? kGreen : kRed, header);
+    const ReportCardModel::VerdictMark mark = ReportCardModel::verdictMark(m_report);
+    auto* verdict = symbolLabel(mark.symbol, 11, mark.color, header);
     verdict->setObjectName(QStringLiteral("reportVerdict"));
     verdict->setProperty("clean", clean);
     header->addPart(verdict);
@@ -126,6 +135,15 @@ QWidget* ReportCardView::buildDetail() {
     figures->addWidget(statPill(QStringLiteral("internaldrive"), m_report.formattedTotalBytes(), detail));
     figures->addWidget(statPill(QStringLiteral("stopwatch"), m_report.formattedDuration(), detail));
     column->addLayout(figures);
+
+    for (const QString& text : ReportExport::outcomeLines(m_report)) {
+        const CopyVerdict verdict = m_report.verdict();
+        const QColor color = verdict == CopyVerdict::failed ? kRed : verdict == CopyVerdict::sizesChecked ? kBlue : kSecondary;
+        auto* line = plainLabel(text, 10, QFont::Normal, color, detail);
+        line->setObjectName(QStringLiteral("reportOutcome"));
+        line->setWordWrap(true);
+        column->addWidget(line);
+    }
 
     if (ReportCardModel::showsVerificationLine(m_report)) {
         auto* line = new FlowLayout(nullptr, 8, 2);

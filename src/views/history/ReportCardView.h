@@ -2,6 +2,7 @@
 
 #include "model/CopyReport.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QStringList>
 
@@ -13,11 +14,18 @@ class QPushButton;
 
 // What one report card shows, worked out without widgets.
 struct ReportCardModel {
-    // Completed with no checksum error.
+    // A clean content check: the only report with the green check mark.
     static bool isClean(const CopyReport& report);
+    // The header's symbol and colour for the report's verdict.
+    struct VerdictMark {
+        QString symbol;
+        QColor color;
+    };
+    static VerdictMark verdictMark(const CopyReport& report);
     // The results that fail by the report's algorithm (both digests without one).
     static QList<FileVerifyResult> failingResults(const CopyReport& report);
-    // The verification line shows: an algorithm is known and the mode is not "none".
+    // The verification line (algorithm and pass rate) shows only where
+    // digests were compared and an algorithm is known.
     static bool showsVerificationLine(const CopyReport& report);
     // Whole percent, cut toward zero.
     static int passPercent(const CopyReport& report);

@@ -3,8 +3,11 @@
 #include "l10n/L10n.h"
 #include "model/MediaCategory.h"
 #include "model/VerificationMode.h"
+#include "platform/ByteFormatter.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace ReportExport {
 
@@ -40,6 +43,34 @@ QString algorithmLabel(const CopyReport& report) {
     return L10n::noVerify();
 }
 
+QStringList outcomeLines(const CopyReport& report) {
+    QStringList lines;
+    const CopyVerdict verdict = report.verdict();
+    switch (verdict) {
+    case CopyVerdict::sizesChecked: lines << L10n::verdictSizesCheckedDetail(); break;
+    case CopyVerdict::notVerified: lines << L10n::verdictNotVerifiedDetail(); break;
+    case CopyVerdict::failed:
+        lines << (report.errorMessage ? L10n::verdictFailedDetail(*report.errorMessage) : L10n::progressCopyFailed());
+        break;
+    case CopyVerdict::cancelled: lines << L10n::progressCancelled(); break;
+    default: break;
+    }
+    if (verdict == CopyVerdict::failed || verdict == CopyVerdict::cancelled) {
+        // Bytes are named only where the report recorded them.
+        lines << (report.copiedBytes ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.totalFiles,
+                                                                    ByteFormatter::format(*report.copiedBytes))
+                                     : L10n::logFilesStat(int(report.copiedFiles), int(report.totalFiles)));
+    }
+    const bool nothingWritten = report.copiedBytes == qint64(0) && report.alreadyPresentFiles() > 0 &&
+                                report.alreadyPresentFiles() >= report.copiedFiles;
+    if (nothingWritten && verdict != CopyVerdict::failed && verdict != CopyVerdict::cancelled)
+        lines << L10n::verdictAllAlreadyPresent();
+    else if (report.alreadyPresentFiles() > 0)
+        lines << L10n::verdictAlreadyPresent(report.alreadyPresentFiles());
+    if (report.writtenBesideFiles.value_or(0) > 0) lines << L10n::verdictWrittenBeside(*report.writtenBesideFiles);
+    return lines;
+}
+
 PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, const QString& version) {
     PDFReportGenerator::DeliveryReport record;
     record.date = report.completedAt;
@@ -47,7 +78,15 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
     record.destinationPath = report.destinationPath;
     record.fileCount = report.totalFiles;
     record.totalBytes = report.totalBytes;
-    record.copiedBytes = report.totalBytes;
+    // A report written before the bytes were recorded: a completed copy wrote
+    // its total as always shown; of any other copy the amount is not known.
+    record.copiedBytes = report.copiedBytes.value_or(report.status == CopyJobStatus::completed ? report.totalBytes : -1);
+    record.copiedFiles = report.copiedFiles;
+    record.verdict = report.verdict();
+    record.digestsCompared = report.digestsCompared();
+    record.errorMessage = report.errorMessage.value_or(QString());
+    record.alreadyPresentFiles = report.alreadyPresentFiles();
+    record.writtenBesideFiles = report.writtenBesideFiles.value_or(0);
     record.checksumAlgorithm = algorithmLabel(report);
     record.checksumErrors = report.checksumErrors;
     record.failedFiles = report.failedFiles;
@@ -65,7 +104,8 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
         if (result.md5Passed) ++record.md5PassedCount;
     }
     const double seconds = record.duration;
-    record.averageSpeedBytesPerSec = seconds > 0 ? double(report.totalBytes) / seconds : 0.0;
+    const qint64 written = std::max<qint64>(record.copiedBytes, 0);
+    record.averageSpeedBytesPerSec = seconds > 0 ? double(written) / seconds : 0.0;
     record.verificationMode = report.verificationMode;
     record.cardFolderName = report.cardFolderName;
     // Paths below the destination; a report from before they were recorded

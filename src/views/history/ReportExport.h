@@ -29,6 +29,12 @@ QString singleReportCsv(const CopyReport& report);
 // The algorithm's name, else the name of the verification level.
 QString algorithmLabel(const CopyReport& report);
 
+// What the history card says of a report's outcome beside its figures: the
+// verdict where it is not a clean content check, what a cancelled or failed
+// copy did before it ended, files already there and written beside. Empty
+// for a clean content check of a report without such counts.
+QStringList outcomeLines(const CopyReport& report);
+
 // The delivery-report record of a stored report.
 PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, const QString& version);
 

@@ -16,6 +16,10 @@ CompletionBlockView::CompletionBlockView(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     m_statusLine = ProgressStyle::label(this, "completionStatusLine", 13, QFont::DemiBold);
+    m_statusLine->setWordWrap(true);
+    m_detailLine = ProgressStyle::label(this, "completionDetailLine", 11);
+    m_detailLine->setWordWrap(true);
+    ProgressStyle::setColor(m_detailLine, CardPickerPalette::secondary());
     m_badgeRow = new QWidget(this);
     m_badgeRow->setObjectName(QStringLiteral("completionBadges"));
     auto* badges = new QHBoxLayout(m_badgeRow);
@@ -27,21 +31,26 @@ CompletionBlockView::CompletionBlockView(QWidget* parent) : QWidget(parent) {
     badges->addWidget(m_failed);
     badges->addStretch(1);
     column->addWidget(m_statusLine);
+    column->addWidget(m_detailLine);
     column->addWidget(m_badgeRow);
+    m_detailLine->hide();
     m_badgeRow->hide();
 }
 
-void CompletionBlockView::setValues(CopyJobStatus status, qint64 checksumErrors, const QList<FileVerifyResult>& results,
-                                    FullVerifyAlgorithm algorithm) {
-    const std::optional<CopyProgressLogic::CompletionLine> line = CopyProgressLogic::completionLine(status, checksumErrors);
+void CompletionBlockView::setValues(const CopyProgressLogic::CompletionInput& input, VerificationMode mode,
+                                    const QList<FileVerifyResult>& results, FullVerifyAlgorithm algorithm) {
+    const std::optional<CopyProgressLogic::CompletionLine> line = CopyProgressLogic::completionLine(input);
     ProgressStyle::setShown(m_statusLine, line.has_value());
+    ProgressStyle::setShown(m_detailLine, line && !line->detail.isEmpty());
     if (line) {
         ProgressStyle::setText(m_statusLine, ProgressStyle::withSymbol(line->symbol, line->text));
         ProgressStyle::setColor(m_statusLine, line->color);
+        ProgressStyle::setText(m_detailLine, line->detail);
     }
 
-    ProgressStyle::setShown(m_badgeRow, !results.isEmpty());
-    if (results.isEmpty()) return;
+    const bool badges = CopyProgressLogic::showsBadges(mode, results);
+    ProgressStyle::setShown(m_badgeRow, badges);
+    if (!badges) return;
     // Two flag reads per file: thousands of results count in microseconds,
     // and holding a copy of the list would make every append by the engine
     // copy it whole.

@@ -11,19 +11,22 @@
 class QLabel;
 class ResultBadge;
 
-// The result of a finished job: one status line (all verified, completed with
-// errors, failed, cancelled) and, once files were verified, a badge of the
-// passed count and, when any failed, one of the failed count.
+// The result of a finished job: one status line from its verdict (all
+// verified, sizes checked, not verified, completed with errors, failed,
+// cancelled), a detail line (what was copied before a cancel or failure, files
+// already there or written beside) and, once digests were compared, a badge
+// of the passed count and, when any failed, one of the failed count.
 class CompletionBlockView : public QWidget {
     Q_OBJECT
 public:
     explicit CompletionBlockView(QWidget* parent = nullptr);
 
-    void setValues(CopyJobStatus status, qint64 checksumErrors, const QList<FileVerifyResult>& results,
-                   FullVerifyAlgorithm algorithm);
+    void setValues(const CopyProgressLogic::CompletionInput& input, VerificationMode mode,
+                   const QList<FileVerifyResult>& results, FullVerifyAlgorithm algorithm);
 
 private:
     QLabel* m_statusLine;
+    QLabel* m_detailLine;
     QWidget* m_badgeRow;
     ResultBadge* m_passed;
     ResultBadge* m_failed;

@@ -3,6 +3,7 @@
 #include "app/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
+#include "platform/ByteFormatter.h"
 #include "platform/SettingsStore.h"
 #include "views/cardpicker/CardPickerPalette.h"
 
@@ -36,7 +37,7 @@ std::optional<qint64> wholeNumber(double value) {
 
 }  // namespace
 
-StatusAppearance statusAppearance(CopyJobStatus status, qint64 checksumErrors) {
+StatusAppearance statusAppearance(CopyJobStatus status, qint64 checksumErrors, CopyVerdict verdict) {
     const bool errors = checksumErrors > 0;
     switch (status) {
     case CopyJobStatus::pending: return {QStringLiteral("clock"), secondary(), L10n::progressWaiting()};
@@ -48,22 +49,32 @@ StatusAppearance statusAppearance(CopyJobStatus status, qint64 checksumErrors) {
     case CopyJobStatus::syncingBackup:
         return {QStringLiteral("arrow.trianglehead.clockwise"), orange(), L10n::progressSyncingBackup()};
     case CopyJobStatus::completed:
-        return {QStringLiteral("checkmark.circle.fill"), errors ? orange() : green(),
-                errors ? L10n::progressCompletedWithErrors() : L10n::progressCompleted() + QStringLiteral(" ✓")};
+        if (verdict == CopyVerdict::checksumErrors)
+            return {QStringLiteral("checkmark.circle.fill"), orange(), L10n::progressCompletedWithErrors()};
+        if (isAllPassed(verdict))
+            return {QStringLiteral("checkmark.circle.fill"), green(), L10n::progressCompleted() + QStringLiteral(" ✓")};
+        return {QStringLiteral("info.circle.fill"), verdict == CopyVerdict::sizesChecked ? blue() : secondary(),
+                L10n::progressCompleted()};
     case CopyJobStatus::failed: return {QStringLiteral("xmark.circle.fill"), red(), L10n::progressCopyFailed()};
     case CopyJobStatus::cancelled: return {QStringLiteral("stop.circle.fill"), secondary(), L10n::progressCancelled()};
     }
     return {};
 }
 
-CardAppearance cardAppearance(CopyJobStatus status) {
+CardAppearance cardAppearance(CopyJobStatus status, CopyVerdict verdict) {
     switch (status) {
     case CopyJobStatus::pending:
     case CopyJobStatus::scanning: return {QStringLiteral("clock"), blue()};
     case CopyJobStatus::copying: return {QStringLiteral("arrow.right.circle.fill"), blue()};
     case CopyJobStatus::verifying: return {QStringLiteral("checkmark.shield.fill"), blue()};
     case CopyJobStatus::syncingBackup: return {QStringLiteral("arrow.trianglehead.clockwise.fill"), orange()};
-    case CopyJobStatus::completed: return {QStringLiteral("checkmark.circle.fill"), green()};
+    case CopyJobStatus::completed:
+        switch (verdict) {
+        case CopyVerdict::verified: return {QStringLiteral("checkmark.circle.fill"), green()};
+        case CopyVerdict::checksumErrors: return {QStringLiteral("exclamationmark.triangle.fill"), orange()};
+        case CopyVerdict::sizesChecked: return {QStringLiteral("info.circle.fill"), blue()};
+        default: return {QStringLiteral("info.circle.fill"), secondary()};
+        }
     case CopyJobStatus::failed: return {QStringLiteral("xmark.circle.fill"), red()};
     case CopyJobStatus::cancelled: return {QStringLiteral("stop.circle.fill"), secondary()};
     }
@@ -147,20 +158,48 @@ QString verifyTitle(FullVerifyAlgorithm algorithm) {
     return L10n::progressVerifyTitle() + QStringLiteral(" (") + displayName(algorithm) + QLatin1Char(')');
 }
 
-std::optional<CompletionLine> completionLine(CopyJobStatus status, qint64 checksumErrors) {
-    switch (status) {
-    case CopyJobStatus::completed:
-        if (checksumErrors == 0)
-            return CompletionLine{QStringLiteral("checkmark.seal.fill"), L10n::progressAllPassed() + QStringLiteral(" ✓"),
-                                  green()};
+CompletionInput completionInput(const CopyJob& job) {
+    CompletionInput input;
+    input.verdict = job.verdict();
+    input.failedFiles = std::max<qint64>(job.checksumErrors(), job.failedFiles().size());
+    input.copiedFiles = job.copiedFileCount();
+    input.totalFiles = job.totalFileCount();
+    input.copiedBytes = job.copiedBytes();
+    input.alreadyPresentFiles = job.alreadyPresentByRecord() + job.alreadyPresentByContent();
+    input.writtenBesideFiles = job.writtenBesideCount();
+    return input;
+}
+
+std::optional<CompletionLine> completionLine(const CompletionInput& in) {
+    QStringList details;
+    if (in.verdict == CopyVerdict::failed || in.verdict == CopyVerdict::cancelled)
+        details << L10n::verdictCopiedBeforeEnd(in.copiedFiles, in.totalFiles, ByteFormatter::format(in.copiedBytes));
+    if (in.alreadyPresentFiles > 0) details << L10n::verdictAlreadyPresent(in.alreadyPresentFiles);
+    if (in.writtenBesideFiles > 0) details << L10n::verdictWrittenBeside(in.writtenBesideFiles);
+    const QString detail = details.join(QStringLiteral(" · "));
+    switch (in.verdict) {
+    case CopyVerdict::verified:
+        return CompletionLine{QStringLiteral("checkmark.seal.fill"), L10n::progressAllPassed() + QStringLiteral(" ✓"),
+                              green(), detail};
+    case CopyVerdict::sizesChecked:
+        return CompletionLine{QStringLiteral("checkmark.seal"), L10n::verdictSizesCheckedDetail(), blue(), detail};
+    case CopyVerdict::notVerified:
+        return CompletionLine{QStringLiteral("info.circle"), L10n::verdictNotVerifiedDetail(), secondary(), detail};
+    case CopyVerdict::checksumErrors:
         return CompletionLine{QStringLiteral("checkmark.seal"),
-                              L10n::copyCompletedWithErrors(int(std::clamp<qint64>(checksumErrors, INT_MIN, INT_MAX))),
-                              orange()};
-    case CopyJobStatus::failed: return CompletionLine{QStringLiteral("xmark.seal.fill"), L10n::progressCopyFailed(), red()};
-    case CopyJobStatus::cancelled:
-        return CompletionLine{QStringLiteral("stop.circle.fill"), L10n::progressCancelled(), secondary()};
-    default: return std::nullopt;
+                              L10n::copyCompletedWithErrors(int(std::clamp<qint64>(in.failedFiles, INT_MIN, INT_MAX))),
+                              orange(), detail};
+    case CopyVerdict::failed:
+        return CompletionLine{QStringLiteral("xmark.seal.fill"), L10n::progressCopyFailed(), red(), detail};
+    case CopyVerdict::cancelled:
+        return CompletionLine{QStringLiteral("stop.circle.fill"), L10n::progressCancelled(), secondary(), detail};
+    case CopyVerdict::unfinished: break;
     }
+    return std::nullopt;
+}
+
+bool showsBadges(VerificationMode mode, const QList<FileVerifyResult>& results) {
+    return mode == VerificationMode::full && !results.isEmpty();
 }
 
 BadgeCounts badgeCounts(const QList<FileVerifyResult>& results, FullVerifyAlgorithm algorithm) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CopyJobStatus.h"
+#include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
 #include "model/VerificationMode.h"
 
@@ -17,20 +18,21 @@ class SettingsStore;
 // without any widget, so the rules can be checked on their own.
 namespace CopyProgressLogic {
 
-// Symbol, colour and title of a job's stage in the header.
+// Symbol, colour and title of a job's stage in the header; a completed job
+// carries its check mark only when its verdict is a content check.
 struct StatusAppearance {
     QString symbol;
     QColor color;
     QString title;
 };
-StatusAppearance statusAppearance(CopyJobStatus status, qint64 checksumErrors);
+StatusAppearance statusAppearance(CopyJobStatus status, qint64 checksumErrors, CopyVerdict verdict);
 
 // Symbol and colour of a job's row in the batch card list.
 struct CardAppearance {
     QString symbol;
     QColor color;
 };
-CardAppearance cardAppearance(CopyJobStatus status);
+CardAppearance cardAppearance(CopyJobStatus status, CopyVerdict verdict);
 
 // Scanning, copying, verifying or syncing the backup: work a cancel would stop.
 bool isActive(CopyJobStatus status);
@@ -89,13 +91,30 @@ std::optional<QString> copyDetail(double speed);
 QString verifyDetail(qint64 validatedFileCount, qint64 totalFileCount, double verifySpeed);
 QString verifyTitle(FullVerifyAlgorithm algorithm);
 
-// The completion block's status line; none for a job still under way.
+// The completion block's status line, from the job's verdict, and a detail
+// line: what a cancelled or failed job copied before it ended, files already
+// at the destination and files written beside; none for a job under way.
+struct CompletionInput {
+    CopyVerdict verdict = CopyVerdict::unfinished;
+    // Files that failed to copy or to verify.
+    qint64 failedFiles = 0;
+    qint64 copiedFiles = 0;
+    qint64 totalFiles = 0;
+    qint64 copiedBytes = 0;
+    qint64 alreadyPresentFiles = 0;
+    qint64 writtenBesideFiles = 0;
+};
+CompletionInput completionInput(const CopyJob& job);
 struct CompletionLine {
     QString symbol;
     QString text;
     QColor color;
+    QString detail;
 };
-std::optional<CompletionLine> completionLine(CopyJobStatus status, qint64 checksumErrors);
+std::optional<CompletionLine> completionLine(const CompletionInput& input);
+// The passed and failed badges count digests: they show only for a job whose
+// content was compared.
+bool showsBadges(VerificationMode mode, const QList<FileVerifyResult>& results);
 
 // Verified files that passed or failed under `algorithm`.
 struct BadgeCounts {

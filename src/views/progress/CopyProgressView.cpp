@@ -261,7 +261,8 @@ void CopyProgressView::refresh(bool forceChart) {
                                  verifyDetail(job.validatedFileCount(), job.totalFileCount(), job.verifySpeed()));
 
     ProgressStyle::setShown(m_completion, shown.completionBlock);
-    if (shown.completionBlock) m_completion->setValues(job.status(), job.checksumErrors(), job.fileResults(), algorithm);
+    if (shown.completionBlock)
+        m_completion->setValues(completionInput(job), job.verificationMode(), job.fileResults(), algorithm);
 
     m_stats->setJob(job);
 
@@ -287,7 +288,7 @@ void CopyProgressView::refresh(bool forceChart) {
 void CopyProgressView::refreshHeader(const CopyProgressLogic::Sections&) {
     using namespace CopyProgressLogic;
     const CopyJob& job = *m_job;
-    const StatusAppearance look = statusAppearance(job.status(), job.checksumErrors());
+    const StatusAppearance look = statusAppearance(job.status(), job.checksumErrors(), job.verdict());
     ProgressStyle::setText(m_statusIcon, SymbolGlyphs::glyph(look.symbol));
     ProgressStyle::setColor(m_statusIcon, look.color);
     ProgressStyle::setText(m_title, m_isBatchMode ? L10n::progressBatchTitle() : look.title);

@@ -1,0 +1,75 @@
+// Texts: what a finished copy may be said to have achieved.
+#include "l10n/L10n.h"
+
+QString L10n::verdictSizesChecked() {
+    return localized(QStringLiteral("已核对大小"),
+                     QStringLiteral("Sizes checked"));
+}
+
+QString L10n::verdictNotVerified() {
+    return localized(QStringLiteral("未校验"),
+                     QStringLiteral("Not verified"));
+}
+
+QString L10n::verdictSizesCheckedDetail() {
+    return localized(QStringLiteral("已核对文件大小，未比对内容"),
+                     QStringLiteral("File sizes checked; contents not compared"));
+}
+
+QString L10n::verdictNotVerifiedDetail() {
+    return localized(QStringLiteral("文件已拷贝，未经校验"),
+                     QStringLiteral("Files copied without verification"));
+}
+
+QString L10n::verdictFailedDetail(const QString& message) {
+    return filled(QStringLiteral("拷贝失败：{1}"),
+                  QStringLiteral("Copy failed: {1}"),
+                  {message});
+}
+
+QString L10n::verdictCopiedBeforeEnd(qint64 copied, qint64 total, const QString& bytes) {
+    return filled(QStringLiteral("结束前已拷贝 {1}/{2} 个文件（{3}）"),
+                  QStringLiteral("{1} of {2} files ({3}) copied before it ended"),
+                  {QString::number(copied), QString::number(total), bytes});
+}
+
+QString L10n::verdictAlreadyPresent(qint64 count) {
+    return filled(QStringLiteral("{1} 个文件已在目标位置"),
+                  QStringLiteral("{1} already at the destination"),
+                  {QString::number(count)});
+}
+
+QString L10n::verdictWrittenBeside(qint64 count) {
+    // English names one file or several.
+    return filled(QStringLiteral("{1} 个文件写在同名的已有文件旁"),
+                  count == 1 ? QStringLiteral("{1} written beside an existing file")
+                             : QStringLiteral("{1} written beside existing files"),
+                  {QString::number(count)});
+}
+
+QString L10n::verdictAllAlreadyPresent() {
+    return localized(QStringLiteral("所有文件均已在目标位置，未重新写入"),
+                     QStringLiteral("All files were already at the destination; nothing was written"));
+}
+
+QString L10n::verdictNotes() {
+    return localized(QStringLiteral("说明"),
+                     QStringLiteral("Note"));
+}
+
+QString L10n::verdictCancelledToast(qint64 copied, qint64 total) {
+    return filled(QStringLiteral("拷贝已取消，已拷贝 {1}/{2} 个文件"),
+                  QStringLiteral("Copy cancelled: {1} of {2} files copied"),
+                  {QString::number(copied), QString::number(total)});
+}
+
+QString L10n::verdictBatchCancelledToast(int cancelled, int count) {
+    return filled(QStringLiteral("拷贝已取消：{1}/{2} 张存储卡未完成"),
+                  QStringLiteral("Copy cancelled: {1} of {2} cards not finished"),
+                  {QString::number(cancelled), QString::number(count)});
+}
+
+QString L10n::verdictPdfMessage() {
+    return localized(QStringLiteral("错误信息"),
+                     QStringLiteral("Message"));
+}
