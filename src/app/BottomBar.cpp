@@ -1,9 +1,9 @@
 #include "app/BottomBar.h"
 
 #include "app/ActivitySpinner.h"
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "app/ContentView.h"
-#include "app/CopyProgressFormat.h"
+#include "views/shared/CopyProgressFormat.h"
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
 

@@ -1,8 +1,8 @@
 #include "app/CompletionOverlay.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "app/ContentView.h"
-#include "app/CopyProgressFormat.h"
+#include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "views/shared/ViewAnimation.h"

@@ -8,7 +8,7 @@
 #include "app/PaneArea.h"
 #include "app/PreCopyConfirmView.h"
 #include "app/UpdateBanner.h"
-#include "app/UpdateService.h"
+#include "services/UpdateService.h"
 #include "app/WindowLogic.h"
 #include "app/WindowServices.h"
 #include "engine/EngineSettings.h"

@@ -4,7 +4,7 @@
 #include "app/InfoSheets.h"
 #include "platform/SettingsStore.h"
 #include "views/settings/ShortcutPickerView.h"
-#include "app/UpdateService.h"
+#include "services/UpdateService.h"
 #include "l10n/L10n.h"
 #include "platform/BuildInfo.h"
 

@@ -1,6 +1,6 @@
 #include "app/PaneArea.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "app/ContentView.h"
 #include "app/InfoSheets.h"
 #include "app/SplitPanelsView.h"

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/VolumeIconView.h"
 #include <QVBoxLayout>
 
@@ -175,11 +175,11 @@ QWidget* PreCopyConfirmView::buildBody() {
         first->addWidget(name);
         if (volume.cameraPosition) {
             // The tag wears the camera's own colour.
-            const QColor color = CardPickerPalette::named(volume.cameraPosition->paletteColorName().value_or(QString()));
+            const QColor color = Palette::named(volume.cameraPosition->paletteColorName().value_or(QString()));
             auto* tag = plain(volume.cameraPosition->name,
                               QStringLiteral("font-size: 10px; font-weight: 600; color: %1; background: %2;"
                                              " border-radius: 7px; padding: 1px 5px;")
-                                  .arg(CardPickerPalette::css(color), CardPickerPalette::css(CardPickerPalette::withAlpha(color, 0.12))),
+                                  .arg(Palette::css(color), Palette::css(Palette::withAlpha(color, 0.12))),
                               row);
             tag->setObjectName(QStringLiteral("cameraTag"));
             tag->setWordWrap(false);

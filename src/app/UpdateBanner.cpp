@@ -1,7 +1,7 @@
 #include "app/UpdateBanner.h"
 
 #include "app/ContentView.h"
-#include "app/UpdateService.h"
+#include "services/UpdateService.h"
 #include "l10n/L10n.h"
 #include "views/shared/ViewAnimation.h"
 

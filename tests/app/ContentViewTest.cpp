@@ -3,7 +3,7 @@
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
 #include "app/SplitPanelsView.h"
-#include "app/UpdateService.h"
+#include "services/UpdateService.h"
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"

@@ -1,6 +1,6 @@
 #include "app/ContentView.h"
 #include "app/PreCopyConfirmView.h"
-#include "app/UpdateService.h"
+#include "services/UpdateService.h"
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
 #include "platform/BuildInfo.h"

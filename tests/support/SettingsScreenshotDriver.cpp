@@ -2,7 +2,7 @@
 // Usage: SettingsScreenshotDriver <en|zh> <output folder>
 // Writes settings-pane, settings-pane-more, shortcut-picker, template-manager,
 // template-editor, camera-presets and camera-preset-editor, each -<en|zh>.png.
-#include "app/ShortcutConflictDetector.h"
+#include "services/ShortcutConflictDetector.h"
 #include "l10n/L10n.h"
 #include "model/FolderStructureTemplate.h"
 #include "platform/SettingsStore.h"

@@ -1,5 +1,5 @@
 #include "views/cardpicker/CardDestination.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardRemark.h"
 #include "views/cardpicker/CardSelection.h"
 #include "views/shared/CardUsage.h"
@@ -192,9 +192,9 @@ TEST(CardUsage, LevelPercentAndFill) {
         EXPECT_EQ(CardUsage::usedPercent(c.fraction), c.percent) << c.fraction;
         EXPECT_EQ(CardUsage::showsPercent(c.fraction), c.shown) << c.fraction;
     }
-    EXPECT_EQ(CardUsage::progressColor(0.95), CardPickerPalette::red());
-    EXPECT_EQ(CardUsage::progressColor(0.9), CardPickerPalette::orange());
-    EXPECT_EQ(CardUsage::progressColor(0.7), CardPickerPalette::blue());
+    EXPECT_EQ(CardUsage::progressColor(0.95), Palette::red());
+    EXPECT_EQ(CardUsage::progressColor(0.9), Palette::orange());
+    EXPECT_EQ(CardUsage::progressColor(0.7), Palette::blue());
 
     EXPECT_DOUBLE_EQ(CardUsage::fillWidth(200, 0.0), 4.0);  // the stub of an empty card
     EXPECT_DOUBLE_EQ(CardUsage::fillWidth(200, 0.5), 100.0);

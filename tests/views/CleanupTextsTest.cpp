@@ -1,5 +1,5 @@
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 
@@ -120,9 +120,9 @@ TEST(CleanupTexts, OutcomeIsCancelledOnlyWhenThisRunWasCancelled) {
 TEST(CleanupTexts, SmallFigures) {
     L10n::setCurrent(AppLanguage::english);
     EXPECT_EQ(CleanupTexts::usedPercent(0.905), 90);
-    EXPECT_EQ(CleanupTexts::usedPercentColor(0.9), CardPickerPalette::orange());
-    EXPECT_EQ(CleanupTexts::usedPercentColor(0.905), CardPickerPalette::red());
-    EXPECT_EQ(CleanupTexts::usedPercentColor(0.7), CardPickerPalette::blue());
+    EXPECT_EQ(CleanupTexts::usedPercentColor(0.9), Palette::orange());
+    EXPECT_EQ(CleanupTexts::usedPercentColor(0.905), Palette::red());
+    EXPECT_EQ(CleanupTexts::usedPercentColor(0.7), Palette::blue());
     EXPECT_EQ(CleanupTexts::scanStartTitle(1, QStringLiteral("A001")), QStringLiteral("Scan \"A001\""));
     EXPECT_EQ(CleanupTexts::scanStartTitle(2, QStringLiteral("A001")), QStringLiteral("Scan 2 Cards"));
     CardCleanupData card;

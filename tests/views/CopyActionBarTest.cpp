@@ -8,7 +8,7 @@
 #include "support/EventLoop.h"
 #include "support/FakePickerWindow.h"
 #include "support/TempHome.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/ElidedLabel.h"
 
 #include <QApplication>
@@ -68,8 +68,8 @@ protected:
 };
 
 TEST_F(CopyActionBarTest, ShowsTheButtonWhenReadyAndOtherwiseTheFirstMissingRequirement) {
-    using CardPickerPalette::blue;
-    using CardPickerPalette::orange;
+    using Palette::blue;
+    using Palette::orange;
     struct Case {
         const char* what;
         int cards;

@@ -1,7 +1,7 @@
 #include "views/progress/CopyProgressLogic.h"
 #include "platform/ByteFormatter.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include "ProgressTestSupport.h"
 
@@ -9,7 +9,7 @@
 #include <limits>
 
 using namespace CopyProgressLogic;
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 

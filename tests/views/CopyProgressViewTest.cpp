@@ -1,7 +1,7 @@
 #include "views/progress/CopyProgressView.h"
 
 #include "model/SpeedHistoryRecorder.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/progress/BatchCardListView.h"
 #include "views/progress/HashBlockView.h"
 #include "views/progress/ProgressBarView.h"
@@ -79,7 +79,7 @@ TEST_F(CopyProgressViewTest, CopyingShowsBlockSpeedAndRemainingTimeAndCancelCall
     ASSERT_TRUE(shown("copyProgressBlock"));
     EXPECT_EQ(block->percentText(), "25%");
     EXPECT_EQ(block->detailText(), "50 MB/s");
-    EXPECT_EQ(block->color(), CardPickerPalette::blue());
+    EXPECT_EQ(block->color(), Palette::blue());
     EXPECT_EQ(text("statsSpeedValue"), "50 MB/s");
     EXPECT_EQ(text("statsFilesValue"), "2 / 10");
     EXPECT_EQ(text("statsDataValue"), "250 MB / 1 GB");
@@ -124,7 +124,7 @@ TEST_F(CopyProgressViewTest, VerifyingShowsRateHashesAndFileRateChart) {
     ASSERT_TRUE(shown("verifyProgressBlock"));
     EXPECT_EQ(block->percentText(), "35%");
     EXPECT_EQ(block->detailText(), "120/340  files · 3.5  files/s");
-    EXPECT_EQ(block->color(), CardPickerPalette::green());
+    EXPECT_EQ(block->color(), Palette::green());
     EXPECT_EQ(text("statusTitle"), "Verifying files…");
     EXPECT_EQ(text("statsVerifyValue"), "120 / 340");
     EXPECT_EQ(text("statsErrorsValue"), "0");
@@ -142,10 +142,10 @@ TEST_F(CopyProgressViewTest, VerifyingShowsRateHashesAndFileRateChart) {
     ASSERT_TRUE(shown("speedChartSection"));
     EXPECT_EQ(text("speedLatestValue"), "4.0 files/s");
     EXPECT_FALSE(shown("speedBaseline"));
-    EXPECT_EQ(block->color(), CardPickerPalette::orange());
-    EXPECT_EQ(find<QLabel>("statusIcon")->palette().color(QPalette::WindowText), CardPickerPalette::orange());
+    EXPECT_EQ(block->color(), Palette::orange());
+    EXPECT_EQ(find<QLabel>("statusIcon")->palette().color(QPalette::WindowText), Palette::orange());
     EXPECT_EQ(text("statsErrorsValue"), "2");
-    EXPECT_EQ(find<QLabel>("statsErrorsValue")->palette().color(QPalette::WindowText), CardPickerPalette::red());
+    EXPECT_EQ(find<QLabel>("statsErrorsValue")->palette().color(QPalette::WindowText), Palette::red());
 }
 
 TEST_F(CopyProgressViewTest, CompletionSavesOneSessionAndShowsBadges) {

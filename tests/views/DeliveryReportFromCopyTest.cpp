@@ -2,9 +2,9 @@
 
 #include "PdfTools.h"
 #include "l10n/L10n.h"
-#include "views/history/PDFReportGenerator.h"
+#include "services/PDFReportGenerator.h"
 #include "views/history/ReportCardView.h"
-#include "views/history/ReportExport.h"
+#include "services/ReportExport.h"
 
 namespace {
 

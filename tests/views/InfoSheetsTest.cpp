@@ -3,7 +3,7 @@
 #include "views/info/FeedbackView.h"
 #include "views/info/HelpView.h"
 
-#include "app/FeedbackService.h"
+#include "services/FeedbackService.h"
 #include "l10n/L10n.h"
 #include "platform/BuildInfo.h"
 #include "support/EventLoop.h"

@@ -10,7 +10,7 @@
 #include "support/ScriptedSaveFileChooser.h"
 #include "views/history/ReportCardView.h"
 #include "views/shared/ClickableRow.h"
-#include "views/history/ReportExport.h"
+#include "services/ReportExport.h"
 #include "views/shared/FittedLabel.h"
 #include "views/shared/OutcomeNotice.h"
 

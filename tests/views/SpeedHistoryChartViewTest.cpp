@@ -1,6 +1,6 @@
 #include "views/progress/SpeedHistoryChartView.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include "ProgressTestSupport.h"
 
@@ -62,8 +62,8 @@ TEST_F(SpeedHistoryChartTest, TrendComparesTheHalvesOfTheLastFiveSamples) {
     EXPECT_EQ(trendSymbol(Trend::down), "arrow.down.right");
     EXPECT_EQ(trendSymbol(Trend::steady), "arrow.right");
     EXPECT_EQ(trendSymbol(Trend::unknown), "minus");
-    EXPECT_EQ(trendColor(Trend::up), CardPickerPalette::green());
-    EXPECT_EQ(trendColor(Trend::down), CardPickerPalette::red());
+    EXPECT_EQ(trendColor(Trend::up), Palette::green());
+    EXPECT_EQ(trendColor(Trend::down), Palette::red());
 }
 
 TEST_F(SpeedHistoryChartTest, ValuesAreWrittenInTheUnitOfTheChart) {

@@ -3,7 +3,7 @@
 #include "views/destpicker/BatchAccordionPreview.h"
 #include "views/destpicker/CardAccordionRow.h"
 #include "views/destpicker/TreeRowView.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FittedLabel.h"
 #include "DestPreviewFixture.h"
@@ -225,7 +225,7 @@ TEST_F(UnifiedOutputPreviewTest, TreeRowsDrawTheirConnectorsAndColours) {
     EXPECT_EQ(root.findChild<TreeConnectorView*>(), nullptr);
     EXPECT_EQ(root.height(), TreeRowView::kHeight);
 
-    using namespace CardPickerPalette;
+    using namespace Palette;
     EXPECT_EQ(resolveColor(0), secondary());
     EXPECT_EQ(resolveColor(1), orange());
     EXPECT_EQ(resolveColor(2), primary());

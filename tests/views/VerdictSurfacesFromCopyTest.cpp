@@ -4,9 +4,9 @@
 #include "app/CompletionSummary.h"
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
-#include "views/history/PDFReportGenerator.h"
+#include "services/PDFReportGenerator.h"
 #include "views/history/ReportCardView.h"
-#include "views/history/ReportExport.h"
+#include "services/ReportExport.h"
 #include "views/progress/CopyProgressLogic.h"
 
 namespace {

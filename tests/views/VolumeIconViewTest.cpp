@@ -1,6 +1,6 @@
 #include "views/shared/VolumeIconView.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <QImage>
 #include <QPainter>
@@ -41,9 +41,9 @@ TEST(VolumeIconView, SymbolFormFillsTheSquareInTheKindsColour) {
         VolumeIconKind kind;
         QColor colour;
     };
-    const Case cases[] = {{VolumeIconKind::memoryCard, CardPickerPalette::named(QStringLiteral("red"))},
-                          {VolumeIconKind::networkDrive, CardPickerPalette::named(QStringLiteral("blue"))},
-                          {VolumeIconKind::externalDrive, CardPickerPalette::named(QStringLiteral("orange"))}};
+    const Case cases[] = {{VolumeIconKind::memoryCard, Palette::named(QStringLiteral("red"))},
+                          {VolumeIconKind::networkDrive, Palette::named(QStringLiteral("blue"))},
+                          {VolumeIconKind::externalDrive, Palette::named(QStringLiteral("orange"))}};
     for (const Case& c : cases) {
         QImage image(28, 28, QImage::Format_ARGB32);
         image.fill(Qt::transparent);

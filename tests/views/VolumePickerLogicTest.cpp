@@ -1,5 +1,5 @@
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/volumepicker/VolumePickerLogic.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <limits>
 
 namespace Logic = VolumePickerLogic;
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 

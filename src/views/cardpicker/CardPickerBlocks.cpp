@@ -1,13 +1,13 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/ElidedLabel.h"
 
 #include <QLabel>
 #include <QPainter>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace CardPickerBlocks {
 

@@ -10,7 +10,7 @@
 #include "views/shared/ViewAnimation.h"
 #include "views/cardpicker/CardDetailView.h"
 #include "views/cardpicker/CardPickerModel.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardRemark.h"
@@ -35,7 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 

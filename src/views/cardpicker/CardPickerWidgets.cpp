@@ -3,7 +3,7 @@
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
 #include "model/VolumeIconKind.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/CardUsage.h"
 #include "views/cardpicker/MediaStatsModel.h"
@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 void setCardFont(QWidget* widget, int pixelSize, QFont::Weight weight) {
     QFont font = widget->font();

@@ -3,7 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardIconSlot.h"
 #include "views/cardpicker/CardDestination.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/CardUsage.h"
@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(parent), m_volume(volume) {
     setObjectName(QStringLiteral("cardRow"));

@@ -1,7 +1,7 @@
 #include "views/cardpicker/EjectButtonView.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
 
@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 QString plainToolTip(const QString& text) {
     return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");

@@ -1,9 +1,9 @@
 #include "views/cleanup/CardSelectionStep.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
@@ -23,7 +23,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using namespace CleanupWidgets;
 
 namespace {

@@ -1,7 +1,7 @@
 #include "views/cleanup/CleanupFolderLists.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupRows.h"
 #include "views/cleanup/CleanupWidgets.h"
@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using namespace CleanupWidgets;
 
 namespace CleanupFolderLists {

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <cmath>
 
@@ -62,9 +62,9 @@ int usedPercent(double usedFraction) {
 }
 
 QColor usedPercentColor(double usedFraction) {
-    if (usedFraction > 0.9) return CardPickerPalette::red();
-    if (usedFraction > 0.7) return CardPickerPalette::orange();
-    return CardPickerPalette::blue();
+    if (usedFraction > 0.9) return Palette::red();
+    if (usedFraction > 0.7) return Palette::orange();
+    return Palette::blue();
 }
 
 QList<StatBadge> statBadges(const CleanupService& service) {
@@ -88,7 +88,7 @@ QList<StatBadge> statBadges(const CleanupService& service) {
 }
 
 QList<TotalsColumn> confirmTotals(const CleanupService& service) {
-    using namespace CardPickerPalette;
+    using namespace Palette;
     QList<TotalsColumn> columns{
         {QString::number(service.selectedFileCount()), L10n::cleanupFiles(), 30, red()},
         {service.selectedFormattedSize(), L10n::cleanupTotalSize(), 18, red()},
@@ -101,7 +101,7 @@ QList<TotalsColumn> confirmTotals(const CleanupService& service) {
 }
 
 QList<SummaryPart> confirmSummaryParts(const CleanupService& service) {
-    using namespace CardPickerPalette;
+    using namespace Palette;
     QList<SummaryPart> parts;
     const int folders = int(service.selectedFolders().size());
     if (folders > 0) parts.append({L10n::nFolders(folders), secondary()});

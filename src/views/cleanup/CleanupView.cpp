@@ -4,7 +4,7 @@
 #include "engine/FileCopier.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CardSelectionStep.h"
 #include "views/cleanup/CleanupFlow.h"
@@ -27,7 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using namespace CleanupWidgets;
 
 CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* parent)

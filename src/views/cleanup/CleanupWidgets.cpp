@@ -1,6 +1,6 @@
 #include "views/cleanup/CleanupWidgets.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -23,7 +23,7 @@ void setFontOf(QWidget* widget, int pixelSize, QFont::Weight weight) {
     widget->setFont(font);
 }
 
-QString colorCss(const QColor& color) { return CardPickerPalette::css(color); }
+QString colorCss(const QColor& color) { return Palette::css(color); }
 
 // A label that cuts its text to its width instead of growing with it.
 class ElidedLabel : public QLabel {
@@ -169,7 +169,7 @@ QFrame* divider(QWidget* parent) {
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("QFrame { border: none; background: %1; }")
-                            .arg(colorCss(CardPickerPalette::withAlpha(CardPickerPalette::primary(), 0.12))));
+                            .arg(colorCss(Palette::withAlpha(Palette::primary(), 0.12))));
     return line;
 }
 
@@ -207,7 +207,7 @@ void CleanupTickBox::paintEvent(QPaintEvent*) {
                         {r.right() - r.width() * 0.22, r.top() + r.height() * 0.3}};
         painter.drawPolyline(check);
     } else {
-        painter.setPen(QPen(CardPickerPalette::withAlpha(CardPickerPalette::primary(), m_uncheckedOpacity),
+        painter.setPen(QPen(Palette::withAlpha(Palette::primary(), m_uncheckedOpacity),
                             m_side > 15 ? 2.0 : 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(square, 3, 3);
@@ -231,12 +231,12 @@ void CleanupProgressBar::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QRectF track(rect());
-    painter.setBrush(CardPickerPalette::withAlpha(CardPickerPalette::primary(), 0.1));
+    painter.setBrush(Palette::withAlpha(Palette::primary(), 0.1));
     painter.drawRoundedRect(track, 3, 3);
     if (m_value <= 0) return;
     QRectF fill = track;
     fill.setWidth(std::max(6.0, track.width() * m_value));
-    painter.setBrush(CardPickerPalette::red());
+    painter.setBrush(Palette::red());
     painter.drawRoundedRect(fill, 3, 3);
 }
 
@@ -272,7 +272,7 @@ void CleanupWrapButton::setLook(const QColor& textColor, const QColor& fill, int
     font.setWeight(weight);
     m_label->setFont(font);
     m_label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
-                               .arg(CardPickerPalette::css(textColor)));
+                               .arg(Palette::css(textColor)));
     updateGeometry();
     update();
 }

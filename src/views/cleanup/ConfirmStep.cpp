@@ -1,9 +1,9 @@
 #include "views/cleanup/ConfirmStep.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupGates.h"
 #include "views/cleanup/CleanupRows.h"
@@ -23,7 +23,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using namespace CleanupWidgets;
 
 namespace {

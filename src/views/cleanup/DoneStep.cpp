@@ -1,10 +1,10 @@
 #include "views/cleanup/DoneStep.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
@@ -17,7 +17,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using namespace CleanupWidgets;
 
 DoneStep::DoneStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {

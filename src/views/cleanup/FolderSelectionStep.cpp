@@ -1,10 +1,10 @@
 #include "views/cleanup/FolderSelectionStep.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
 #include "platform/FileManagerReveal.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupFolderLists.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -19,7 +19,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using namespace CleanupWidgets;
 
 FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using namespace CleanupWidgets;
 
 QuickCleanCard::QuickCleanCard(CleanupView* pane) : QFrame(pane), m_pane(pane) {

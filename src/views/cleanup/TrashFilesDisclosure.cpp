@@ -2,7 +2,7 @@
 
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
@@ -12,7 +12,7 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using namespace CleanupWidgets;
 
 TrashFilesDisclosure::TrashFilesDisclosure(CleanupService* service, QWidget* parent)

@@ -3,7 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/ElidedLabel.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/destpicker/FolderStructureSection.h"
 #include "views/destpicker/MediaSplitToggle.h"
 #include "views/destpicker/NamingPickersView.h"
@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 
 AdvancedOptionsSection::AdvancedOptionsSection(DestinationPickerModel* model, QWidget* parent) : QWidget(parent) {

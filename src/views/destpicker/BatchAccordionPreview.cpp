@@ -1,13 +1,13 @@
 #include "views/destpicker/BatchAccordionPreview.h"
 
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/destpicker/CardAccordionRow.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 BatchAccordionPreview::BatchAccordionPreview(const QList<OutputPreviewLogic::AccordionCard>& cards,
                                              const QString& destPath, QWidget* parent)

@@ -1,7 +1,7 @@
 #include "views/destpicker/CardAccordionRow.h"
 
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/TreeRowView.h"
@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 
 CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card, const QString& destPath,

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardRemark.h"
 #include "views/destpicker/DestinationPickerModel.h"
@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 CardRemarkSection::CardRemarkSection(DestinationPickerModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("cardRemarkSection"));

@@ -1,8 +1,8 @@
 #include "views/destpicker/CompactPresetsSection.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerLogic.h"
@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 

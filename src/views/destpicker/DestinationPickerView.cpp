@@ -1,7 +1,7 @@
 #include "views/destpicker/DestinationPickerView.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/AdvancedOptionsSection.h"
 #include "views/destpicker/BatchAssignmentInfo.h"
@@ -90,7 +90,7 @@ QWidget* DestinationPickerView::buildHeader() {
     layout->setSpacing(8);
     auto* icon = new QLabel(row);
     icon->setObjectName(QStringLiteral("destPickerTitleIcon"));
-    icon->setPixmap(FolderSymbol::pixmap(18, CardPickerPalette::blue(), FolderSymbol::Badge::gear, devicePixelRatioF()));
+    icon->setPixmap(FolderSymbol::pixmap(18, Palette::blue(), FolderSymbol::Badge::gear, devicePixelRatioF()));
     auto* title = new QLabel(row);
     title->setObjectName(QStringLiteral("destPickerTitle"));
     setCardFont(title, 16, QFont::Bold);

@@ -1,9 +1,9 @@
 #include "views/destpicker/FolderStructureSection.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -20,7 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 using CardPickerBlocks::paintTintedBlock;
 namespace Logic = DestinationPickerLogic;

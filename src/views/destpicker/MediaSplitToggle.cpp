@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -12,7 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 using CardPickerBlocks::paintTintedBlock;
 

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 namespace Logic = DestinationPickerLogic;
 

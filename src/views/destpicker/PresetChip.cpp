@@ -1,7 +1,7 @@
 #include "views/destpicker/PresetChip.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/ActionMenu.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 

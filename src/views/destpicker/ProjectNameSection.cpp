@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/NamingRule.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 void applyRoundedFieldStyle(QLineEdit* field) {
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 6px; padding: 0 8px;"

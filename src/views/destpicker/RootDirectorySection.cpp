@@ -1,7 +1,7 @@
 #include "views/destpicker/RootDirectorySection.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/FolderSymbol.h"
@@ -14,7 +14,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 

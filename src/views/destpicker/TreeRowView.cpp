@@ -1,6 +1,6 @@
 #include "views/destpicker/TreeRowView.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/FittedLabel.h"
@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using DestinationPickerLogic::TreeConnector;
 using DestinationPickerLogic::TreeRow;
 

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/destpicker/BatchAccordionPreview.h"
 #include "views/destpicker/CardAccordionRow.h"
 #include "views/destpicker/DestinationPickerModel.h"
@@ -19,7 +19,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 using CardPickerBlocks::paintTintedBlock;
 namespace Logic = DestinationPickerLogic;

@@ -1,10 +1,10 @@
 #include "views/history/ReportCardView.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
 #include "model/VerificationMode.h"
 #include "views/history/HistoryStyle.h"
-#include "views/history/ReportExport.h"
+#include "services/ReportExport.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FittedLabel.h"
 #include "views/shared/FlowLayout.h"

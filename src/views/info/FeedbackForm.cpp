@@ -1,6 +1,6 @@
 #include "views/info/FeedbackForm.h"
 
-#include "app/FeedbackService.h"
+#include "services/FeedbackService.h"
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FeedbackEntry.h"
+#include "services/FeedbackEntry.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "views/info/FeedbackView.h"
 
-#include "app/FeedbackService.h"
+#include "services/FeedbackService.h"
 #include "l10n/L10n.h"
 #include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"

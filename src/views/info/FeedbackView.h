@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FeedbackEntry.h"
-#include "app/FeedbackService.h"
+#include "services/FeedbackEntry.h"
+#include "services/FeedbackService.h"
 
 #include <QDialog>
 #include <QPointer>

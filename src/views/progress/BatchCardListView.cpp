@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/progress/CopyProgressLogic.h"
 #include "views/progress/ProgressStyle.h"
 #include "views/shared/FittedLabel.h"
@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 BatchCardListView::BatchCardListView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("batchCards"));

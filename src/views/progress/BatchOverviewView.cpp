@@ -1,8 +1,8 @@
 #include "views/progress/BatchOverviewView.h"
 
-#include "app/CopyProgressFormat.h"
+#include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/progress/ProgressBarView.h"
 #include "views/progress/ProgressStyle.h"
 
@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 BatchOverviewView::BatchOverviewView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("batchOverview"));

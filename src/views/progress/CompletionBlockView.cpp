@@ -1,7 +1,7 @@
 #include "views/progress/CompletionBlockView.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/progress/ProgressStyle.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -19,14 +19,14 @@ CompletionBlockView::CompletionBlockView(QWidget* parent) : QWidget(parent) {
     m_statusLine->setWordWrap(true);
     m_detailLine = ProgressStyle::label(this, "completionDetailLine", 11);
     m_detailLine->setWordWrap(true);
-    ProgressStyle::setColor(m_detailLine, CardPickerPalette::secondary());
+    ProgressStyle::setColor(m_detailLine, Palette::secondary());
     m_badgeRow = new QWidget(this);
     m_badgeRow->setObjectName(QStringLiteral("completionBadges"));
     auto* badges = new QHBoxLayout(m_badgeRow);
     badges->setContentsMargins(0, 0, 0, 0);
     badges->setSpacing(10);
-    m_passed = new ResultBadge("passedBadge", CardPickerPalette::green(), QStringLiteral("checkmark"), m_badgeRow);
-    m_failed = new ResultBadge("failedBadge", CardPickerPalette::red(), QStringLiteral("xmark"), m_badgeRow);
+    m_passed = new ResultBadge("passedBadge", Palette::green(), QStringLiteral("checkmark"), m_badgeRow);
+    m_failed = new ResultBadge("failedBadge", Palette::red(), QStringLiteral("xmark"), m_badgeRow);
     badges->addWidget(m_passed);
     badges->addWidget(m_failed);
     badges->addStretch(1);
@@ -95,6 +95,6 @@ void ResultBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(CardPickerPalette::withAlpha(m_color, 0.08));
+    p.setBrush(Palette::withAlpha(m_color, 0.08));
     p.drawRoundedRect(QRectF(rect()), 6, 6);
 }

@@ -1,18 +1,18 @@
 #include "views/progress/CopyProgressLogic.h"
 
-#include "app/CopyProgressFormat.h"
+#include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
 #include "platform/ByteFormatter.h"
 #include "platform/SettingsStore.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace CopyProgressLogic {
 

@@ -3,7 +3,7 @@
 #include "l10n/L10n.h"
 #include "model/SpeedHistoryRecorder.h"
 #include "platform/SettingsStore.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/progress/BatchCardListView.h"
 #include "views/progress/BatchOverviewView.h"
 #include "views/progress/CompletionBlockView.h"
@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 
@@ -364,7 +364,7 @@ ErrorBanner::ErrorBanner(QWidget* parent) : QWidget(parent) {
     symbol->setAlignment(Qt::AlignTop);
     m_text = ProgressStyle::label(this, "errorBannerText", 11, QFont::Medium);
     m_text->setWordWrap(true);
-    for (QLabel* l : {symbol, m_text}) ProgressStyle::setColor(l, CardPickerPalette::red());
+    for (QLabel* l : {symbol, m_text}) ProgressStyle::setColor(l, Palette::red());
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
 }
@@ -377,6 +377,6 @@ void ErrorBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(CardPickerPalette::red(), 0.08));
+    p.setBrush(withAlpha(Palette::red(), 0.08));
     p.drawRoundedRect(QRectF(rect()), 6, 6);
 }

@@ -1,7 +1,7 @@
 #include "views/progress/HashBlockView.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/progress/ProgressStyle.h"
 #include "views/shared/FittedLabel.h"
 
@@ -30,7 +30,7 @@ HashBlockView::HashBlockView(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     m_heading = ProgressStyle::label(this, "hashHeading", 10, QFont::Medium);
-    ProgressStyle::setColor(m_heading, CardPickerPalette::secondary());
+    ProgressStyle::setColor(m_heading, Palette::secondary());
     column->addWidget(m_heading);
 
     m_box = new QWidget(this);
@@ -42,7 +42,7 @@ HashBlockView::HashBlockView(QWidget* parent) : QWidget(parent) {
         auto* row = new QHBoxLayout;
         *label = ProgressStyle::label(m_box, labelName, 10, QFont::Normal, true);
         (*label)->setMinimumWidth(28);
-        ProgressStyle::setColor(*label, CardPickerPalette::secondary());
+        ProgressStyle::setColor(*label, Palette::secondary());
         *hash = digestLabel(m_box, hashName);
         row->addWidget(*label);
         row->addWidget(*hash, 1);

@@ -1,6 +1,6 @@
 #include "views/progress/ProgressBarView.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 ProgressBarView::ProgressBarView(QWidget* parent)
     : QWidget(parent), m_color(blue()), m_dotAnimation(new QVariantAnimation(this)) {

@@ -1,6 +1,6 @@
 #include "views/progress/ProgressBlockView.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/progress/CopyProgressLogic.h"
 #include "views/progress/ProgressBarView.h"
 #include "views/progress/ProgressStyle.h"
@@ -64,7 +64,7 @@ DetailCapsule::DetailCapsule(QWidget* parent) : QWidget(parent) {
 void DetailCapsule::setValues(const QString& text, const QColor& color) {
     ProgressStyle::setText(m_text, text);
     ProgressStyle::setColor(m_text, color);
-    ProgressStyle::setColor(m_symbol, CardPickerPalette::withAlpha(color, 0.7));
+    ProgressStyle::setColor(m_symbol, Palette::withAlpha(color, 0.7));
     if (color != m_color) {
         m_color = color;
         update();
@@ -77,7 +77,7 @@ void DetailCapsule::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(CardPickerPalette::withAlpha(m_color, 0.08));
+    p.setBrush(Palette::withAlpha(m_color, 0.08));
     const double radius = height() / 2.0;
     p.drawRoundedRect(QRectF(rect()), radius, radius);
 }

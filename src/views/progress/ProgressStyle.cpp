@@ -1,6 +1,6 @@
 #include "views/progress/ProgressStyle.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QFontDatabase>
@@ -45,6 +45,6 @@ QString withSymbol(const QString& symbolName, const QString& text) {
     return SymbolGlyphs::glyph(symbolName) + QLatin1Char(' ') + text;
 }
 
-QColor purple() { return CardPickerPalette::named(QStringLiteral("purple")); }
+QColor purple() { return Palette::named(QStringLiteral("purple")); }
 
 }  // namespace ProgressStyle

@@ -1,8 +1,8 @@
 #include "views/progress/SpeedChartLogic.h"
 
-#include "app/CopyProgressFormat.h"
+#include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,9 +42,9 @@ QString trendSymbol(Trend trend) {
 
 QColor trendColor(Trend trend) {
     switch (trend) {
-    case Trend::up: return CardPickerPalette::green();
-    case Trend::down: return CardPickerPalette::red();
-    default: return CardPickerPalette::secondary();
+    case Trend::up: return Palette::green();
+    case Trend::down: return Palette::red();
+    default: return Palette::secondary();
     }
 }
 

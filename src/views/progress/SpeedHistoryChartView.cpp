@@ -1,7 +1,7 @@
 #include "views/progress/SpeedHistoryChartView.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/progress/ProgressStyle.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -11,7 +11,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "views/progress/StatsCardView.h"
 
-#include "app/CopyProgressFormat.h"
+#include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/progress/CopyProgressLogic.h"
 #include "views/progress/ProgressStyle.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -14,7 +14,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/settings/EditPresetView.h"
 #include "views/settings/SheetRowList.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -16,7 +16,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 using SheetRowList::divider;
 

@@ -1,11 +1,11 @@
 #include "views/settings/SegmentedPicker.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 SegmentedPicker::SegmentedPicker(const QList<int>& values, QWidget* parent) : QWidget(parent), m_values(values) {
     auto* row = new QHBoxLayout(this);

@@ -5,7 +5,7 @@
 #include "platform/HardwareSHA256.h"
 #include "platform/SettingsStore.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/SettingsValues.h"
 #include "views/shared/ElidedLabel.h"
@@ -22,7 +22,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 namespace Keys = EngineSettings::Keys;
 

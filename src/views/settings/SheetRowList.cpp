@@ -1,6 +1,6 @@
 #include "views/settings/SheetRowList.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -9,7 +9,7 @@
 namespace SheetRowList {
 
 QFrame* divider(QWidget* parent, int indent) {
-    using namespace CardPickerPalette;
+    using namespace Palette;
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: %1; margin-left: %2px;")

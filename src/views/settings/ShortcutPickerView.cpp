@@ -1,9 +1,9 @@
 #include "views/settings/ShortcutPickerView.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QButtonGroup>
@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 
 namespace {

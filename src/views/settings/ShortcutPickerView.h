@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShortcutConflictDetector.h"
+#include "services/ShortcutConflictDetector.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #include "model/TemplateResolver.h"
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 
 namespace {

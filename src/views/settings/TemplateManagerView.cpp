@@ -4,7 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardPickerBlocks.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/settings/SheetRowList.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -17,7 +17,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 using CardPickerBlocks::label;
 using SheetRowList::divider;
 

@@ -1,6 +1,6 @@
 #include "views/shared/CardUsage.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,11 @@ Level level(double usedFraction) {
 
 QColor color(Level level) {
     switch (level) {
-    case Level::Critical: return CardPickerPalette::red();
-    case Level::High: return CardPickerPalette::orange();
+    case Level::Critical: return Palette::red();
+    case Level::High: return Palette::orange();
     case Level::Normal: break;
     }
-    return CardPickerPalette::blue();
+    return Palette::blue();
 }
 
 int usedPercent(double usedFraction) {

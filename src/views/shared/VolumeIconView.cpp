@@ -1,6 +1,6 @@
 #include "views/shared/VolumeIconView.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,7 +100,7 @@ void VolumeIconView::paintIcon(QPainter& painter, const QRectF& rect, VolumeIcon
     } else {
         const VolumeIconGeometry g = volumeIconGeometry(size);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(CardPickerPalette::named(VolumeIconKinds::bgColorName(kind)));
+        painter.setBrush(Palette::named(VolumeIconKinds::bgColorName(kind)));
         painter.drawRoundedRect(g.square.translated(frame.topLeft()), g.cornerRadius, g.cornerRadius);
         drawSymbol(painter, VolumeIconKinds::symbolName(kind), frame.center(), g.symbolPointSize);
     }

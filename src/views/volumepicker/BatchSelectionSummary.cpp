@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/volumepicker/VolumeBadges.h"
 
@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 namespace Size = VolumeBadges::Size;
 
 BatchSelectionSummary::BatchSelectionSummary(QWidget* parent) : InfoCard(orange(), 0.06, 0.15, parent) {

@@ -1,7 +1,7 @@
 #include "views/volumepicker/BatchVolumeRow.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/ActionMenu.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 namespace Size = VolumeBadges::Size;
 
 BatchVolumeRow::BatchVolumeRow(const VolumeInfo& volume, QWidget* parent) : VolumeListRow(parent), m_volume(volume) {

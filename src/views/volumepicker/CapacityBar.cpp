@@ -1,6 +1,6 @@
 #include "views/volumepicker/CapacityBar.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/volumepicker/VolumePickerLogic.h"
 
 #include <QPainter>
@@ -42,7 +42,7 @@ void CapacityBar::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const double radius = height() / 2.0;
-    p.setBrush(CardPickerPalette::withAlpha(CardPickerPalette::primary(), 0.1));
+    p.setBrush(Palette::withAlpha(Palette::primary(), 0.1));
     p.drawRoundedRect(QRectF(rect()), radius, radius);
     const double fill = fillWidth();
     if (fill <= 0) return;

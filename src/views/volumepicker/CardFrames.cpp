@@ -1,6 +1,6 @@
 #include "views/volumepicker/CardFrames.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/volumepicker/VolumeBadges.h"
 
@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 constexpr double kCornerRadius = 10;

@@ -1,7 +1,7 @@
 #include "views/volumepicker/DeselectRow.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/volumepicker/SelectionMark.h"
 #include "views/volumepicker/VolumeBadges.h"
@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 namespace Size = VolumeBadges::Size;
 
 DeselectRow::DeselectRow(QWidget* parent) : VolumeListRow(parent) {

@@ -1,8 +1,8 @@
 #include "views/volumepicker/DestinationSection.h"
 
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/PresetManagerView.h"
@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 namespace Size = VolumeBadges::Size;
 
 namespace {

@@ -1,7 +1,7 @@
 #include "views/volumepicker/FolderPreview.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/FittedLabel.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 namespace Size = VolumeBadges::Size;
 
 FolderPreview::FolderPreview(VolumePicker* picker, QWidget* parent) : QWidget(parent), m_picker(picker) {

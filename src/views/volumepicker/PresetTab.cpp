@@ -1,7 +1,7 @@
 #include "views/volumepicker/PresetTab.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/ActionMenu.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace {
 constexpr int kHorizontalPadding = 14;

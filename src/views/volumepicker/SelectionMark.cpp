@@ -1,6 +1,6 @@
 #include "views/volumepicker/SelectionMark.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/ViewAnimation.h"
 
 #include <QPainter>
@@ -35,7 +35,7 @@ void SelectionMark::paintEvent(QPaintEvent*) {
         if (m_fill->value() <= 0) return;
         p.setOpacity(m_fill->value());
         p.setPen(Qt::NoPen);
-        p.setBrush(CardPickerPalette::blue());
+        p.setBrush(Palette::blue());
         p.drawEllipse(QRectF(4, 4, 10, 10));
         return;
     }
@@ -43,7 +43,7 @@ void SelectionMark::paintEvent(QPaintEvent*) {
     if (m_fill->value() <= 0) return;
     p.setOpacity(m_fill->value());
     p.setPen(Qt::NoPen);
-    p.setBrush(CardPickerPalette::blue());
+    p.setBrush(Palette::blue());
     p.drawRoundedRect(QRectF(0, 0, 18, 18), 4, 4);
     QPen tick(Qt::white, 2);
     tick.setCapStyle(Qt::RoundCap);

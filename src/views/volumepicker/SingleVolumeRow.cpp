@@ -1,7 +1,7 @@
 #include "views/volumepicker/SingleVolumeRow.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/VolumeIconView.h"
 #include "views/volumepicker/CapacityBar.h"
 #include "views/volumepicker/SelectionMark.h"
@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 namespace Size = VolumeBadges::Size;
 
 SingleVolumeRow::SingleVolumeRow(const VolumeInfo& volume, QWidget* parent) : VolumeListRow(parent), m_volume(volume) {

@@ -1,7 +1,7 @@
 #include "views/volumepicker/SourceSection.h"
 
 #include "l10n/L10n.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/FoldAnimation.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -25,7 +25,7 @@
 
 #include <algorithm>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 namespace Size = VolumeBadges::Size;
 
 SourceSection::SourceSection(VolumePicker* picker, QWidget* parent)

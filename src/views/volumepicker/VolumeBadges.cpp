@@ -2,14 +2,14 @@
 
 #include "model/CameraPosition.h"
 #include "model/VolumeIconKind.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 namespace VolumeBadges {
 

@@ -1,13 +1,13 @@
 #include "views/volumepicker/VolumeListRow.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/ViewAnimation.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 
 VolumeListRow::VolumeListRow(QWidget* parent) : ClickableRow(parent), m_tint(new AnimatedValue(0, this)) {
     connect(m_tint, &AnimatedValue::valueChanged, this,

@@ -5,7 +5,7 @@
 #include "model/VolumeScanner.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
@@ -30,7 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 namespace Logic = VolumePickerLogic;
 namespace Size = VolumeBadges::Size;
 

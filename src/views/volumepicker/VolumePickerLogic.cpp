@@ -2,7 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/CardUsage.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ namespace VolumePickerLogic {
 QColor miniBarColor(double usedFraction) {
     const CardUsage::Level level = CardUsage::level(usedFraction);
     // The miniature bar's lowest band is green where the detail card's is blue.
-    if (level == CardUsage::Level::Normal) return CardPickerPalette::green();
+    if (level == CardUsage::Level::Normal) return Palette::green();
     return CardUsage::color(level);
 }
 

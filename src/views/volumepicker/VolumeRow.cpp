@@ -1,6 +1,6 @@
 #include "views/volumepicker/VolumeRow.h"
 
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/VolumeIconView.h"
 #include "views/volumepicker/SelectionMark.h"
@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace CardPickerPalette;
+using namespace Palette;
 namespace Size = VolumeBadges::Size;
 
 VolumeRow::VolumeRow(QString name, std::optional<VolumeIconKind> iconKind, QString detail, bool isSelected,

@@ -1,4 +1,4 @@
-#include "views/history/ReportExport.h"
+#include "services/ReportExport.h"
 
 #include "l10n/L10n.h"
 #include "model/MediaCategory.h"

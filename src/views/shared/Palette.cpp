@@ -1,4 +1,4 @@
-#include "views/cardpicker/CardPickerPalette.h"
+#include "views/shared/Palette.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QPalette>
 
-namespace CardPickerPalette {
+namespace Palette {
 
 QColor blue() { return QColor(0, 122, 255); }
 QColor orange() { return QColor(255, 149, 0); }
@@ -62,4 +62,4 @@ QString css(const QColor& color) {
         .arg(QString::number(color.alphaF(), 'f', 3));
 }
 
-}  // namespace CardPickerPalette
+}  // namespace Palette

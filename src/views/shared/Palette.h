@@ -2,8 +2,8 @@
 
 #include <QColor>
 
-// The desktop's named accent colours as the card picker draws them.
-namespace CardPickerPalette {
+// The desktop's named accent colours: every pane takes its colours from here.
+namespace Palette {
 
 QColor blue();
 QColor orange();
@@ -27,4 +27,4 @@ QColor blend(const QColor& from, const QColor& to, double amount);
 // A CSS rgba() text for style sheets.
 QString css(const QColor& color);
 
-}  // namespace CardPickerPalette
+}  // namespace Palette

@@ -1,4 +1,4 @@
-#include "views/history/ReportExport.h"
+#include "services/ReportExport.h"
 
 #include "HistoryFixture.h"
 #include "l10n/L10n.h"

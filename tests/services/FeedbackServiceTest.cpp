@@ -1,4 +1,4 @@
-#include "app/FeedbackService.h"
+#include "services/FeedbackService.h"
 
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"

@@ -2,7 +2,7 @@
 
 #include "model/CopyReport.h"
 #include "platform/AtomicFile.h"
-#include "views/history/PDFReportGenerator.h"
+#include "services/PDFReportGenerator.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "app/UpdateService.h"
+#include "services/UpdateService.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/EventLoop.h"

@@ -1,4 +1,4 @@
-#include "app/ShortcutConflictDetector.h"
+#include "services/ShortcutConflictDetector.h"
 
 #include <QProcess>
 #include <QStandardPaths>

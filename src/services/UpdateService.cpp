@@ -1,4 +1,4 @@
-#include "app/UpdateService.h"
+#include "services/UpdateService.h"
 
 #include "platform/BuildInfo.h"
 #include "platform/Console.h"

@@ -1,4 +1,4 @@
-#include "app/ButtonStyles.h"
+#include "views/shared/ButtonStyles.h"
 
 #include <QSignalSpy>
 #include <QTest>

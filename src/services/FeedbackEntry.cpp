@@ -1,4 +1,4 @@
-#include "app/FeedbackEntry.h"
+#include "services/FeedbackEntry.h"
 
 #include "l10n/L10n.h"
 #include "platform/JsonDates.h"

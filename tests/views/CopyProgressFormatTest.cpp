@@ -1,4 +1,4 @@
-#include "app/CopyProgressFormat.h"
+#include "views/shared/CopyProgressFormat.h"
 
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"

@@ -1,4 +1,4 @@
-#include "views/history/PDFReportGenerator.h"
+#include "services/PDFReportGenerator.h"
 
 #include "l10n/L10n.h"
 #include "platform/AppPaths.h"

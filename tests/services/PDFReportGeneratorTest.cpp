@@ -1,11 +1,11 @@
-#include "views/history/PDFReportGenerator.h"
+#include "services/PDFReportGenerator.h"
 
 #include "HistoryFixture.h"
 #include "PdfTools.h"
 #include "l10n/L10n.h"
 #include "platform/AppPaths.h"
 #include "platform/ByteFormatter.h"
-#include "views/history/ReportExport.h"
+#include "services/ReportExport.h"
 
 #include <QDir>
 #include <QFile>
