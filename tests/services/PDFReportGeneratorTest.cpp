@@ -1,7 +1,7 @@
 #include "services/PDFReportGenerator.h"
 
-#include "HistoryFixture.h"
-#include "PdfTools.h"
+#include "support/HistoryFixture.h"
+#include "support/PdfTools.h"
 #include "l10n/L10n.h"
 #include "platform/AppPaths.h"
 #include "platform/ByteFormatter.h"

@@ -1,6 +1,6 @@
 #include "services/ReportExport.h"
 
-#include "HistoryFixture.h"
+#include "support/HistoryFixture.h"
 #include "l10n/L10n.h"
 
 #include <QFile>

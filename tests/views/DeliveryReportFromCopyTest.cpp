@@ -1,6 +1,6 @@
 #include "engine/EngineTestSupport.h"
 
-#include "PdfTools.h"
+#include "support/PdfTools.h"
 #include "l10n/L10n.h"
 #include "services/PDFReportGenerator.h"
 #include "views/history/ReportCardView.h"

@@ -1,6 +1,6 @@
 #include "views/history/HistoryGrouping.h"
 
-#include "HistoryFixture.h"
+#include "support/HistoryFixture.h"
 #include "l10n/L10n.h"
 #include "support/TempHome.h"
 

@@ -1,7 +1,7 @@
 #include "views/history/LogView.h"
 
-#include "HistoryFixture.h"
-#include "PdfTools.h"
+#include "support/HistoryFixture.h"
+#include "support/PdfTools.h"
 #include "engine/ReportStore.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"

@@ -1,6 +1,6 @@
 #include "engine/EngineTestSupport.h"
 
-#include "PdfTools.h"
+#include "support/PdfTools.h"
 #include "app/CompletionSummary.h"
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
