@@ -3,6 +3,7 @@
 #include "app/ContentView.h"
 #include "app/InfoSheets.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextUtil.h"
 #include "views/settings/ShortcutPickerView.h"
 #include "services/UpdateService.h"
 #include "l10n/L10n.h"
@@ -88,7 +89,7 @@ void HeaderBar::retranslate() {
 
     m_menu->clear();
     auto add = [this](const QString& name, const QString& text, auto slot) {
-        QAction* action = m_menu->addAction(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* action = m_menu->addAction(TextUtil::menuText(text));
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, slot);
     };

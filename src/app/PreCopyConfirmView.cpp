@@ -3,6 +3,7 @@
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
 #include "model/VolumeIconKind.h"
+#include "platform/TextUtil.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -125,7 +126,7 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     footer->setSpacing(8);
     QStringList names;
     for (const VolumeInfo& volume : m_content.selectedVolumes) names.append(volume.name);
-    auto* confirmButton = new QPushButton(WindowLogic::confirmButtonTitle(names).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+    auto* confirmButton = new QPushButton(TextUtil::menuText(WindowLogic::confirmButtonTitle(names)), this);
     confirmButton->setObjectName(QStringLiteral("confirmStartButton"));
     confirmButton->setAutoDefault(false);
     confirmButton->setStyleSheet(QStringLiteral(

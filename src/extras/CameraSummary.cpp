@@ -1,6 +1,7 @@
 #include "extras/CameraSummary.h"
 
 #include "extras/JsonFields.h"
+#include "model/JsonRead.h"
 
 #include <QJsonArray>
 
@@ -75,22 +76,22 @@ QJsonObject CameraSummary::toJson() const {
 }
 
 std::optional<CameraSummary> CameraSummary::fromJson(const QJsonObject& object) {
-    using namespace JsonFields;
+    using namespace JsonRead;
     CameraSummary s;
     const QJsonValue gps = object.value(QStringLiteral("hasGPS"));
     if (!gps.isBool()) return std::nullopt;
     s.hasGPS = gps.toBool();
-    const bool ok = requiredTextList(object, QStringLiteral("cameras"), s.cameras) &&
-                    requiredTextList(object, QStringLiteral("lenses"), s.lenses) &&
-                    requiredInt(object, QStringLiteral("totalFiles"), s.totalFiles) &&
-                    requiredInt(object, QStringLiteral("imageCount"), s.imageCount) &&
-                    requiredInt(object, QStringLiteral("videoCount"), s.videoCount) &&
-                    requiredInt(object, QStringLiteral("totalBytes"), s.totalBytes) &&
-                    requiredTextList(object, QStringLiteral("resolutions"), s.resolutions) &&
-                    optionalDate(object, QStringLiteral("dateEarliest"), s.dateEarliest) &&
-                    optionalDate(object, QStringLiteral("dateLatest"), s.dateLatest) &&
-                    optionalInt(object, QStringLiteral("isoMin"), s.isoMin) &&
-                    optionalInt(object, QStringLiteral("isoMax"), s.isoMax);
+    const bool ok = stringList(object, "cameras", &s.cameras) &&
+                    stringList(object, "lenses", &s.lenses) &&
+                    int64(object, "totalFiles", &s.totalFiles) &&
+                    int64(object, "imageCount", &s.imageCount) &&
+                    int64(object, "videoCount", &s.videoCount) &&
+                    int64(object, "totalBytes", &s.totalBytes) &&
+                    stringList(object, "resolutions", &s.resolutions) &&
+                    optionalDate(object, "dateEarliest", &s.dateEarliest) &&
+                    optionalDate(object, "dateLatest", &s.dateLatest) &&
+                    optionalInt64(object, "isoMin", &s.isoMin) &&
+                    optionalInt64(object, "isoMax", &s.isoMax);
     if (!ok) return std::nullopt;
     return s;
 }

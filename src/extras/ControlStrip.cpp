@@ -1,5 +1,7 @@
 #include "extras/ControlStrip.h"
 
+#include "platform/TextUtil.h"
+
 #include <QProgressBar>
 
 #include <cmath>
@@ -8,8 +10,7 @@ StripButton::StripButton(const QString& title, QWidget* parent) : QPushButton(pa
 
 void StripButton::setTitle(const QString& title) {
     m_title = title;
-    QString shown = title;
-    setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    setText(TextUtil::menuText(title));
 }
 
 void StripButton::setBezelColor(const QColor& color) {

@@ -1,6 +1,7 @@
 #include "extras/DiffComparator.h"
 
 #include "extras/JsonFields.h"
+#include "model/JsonRead.h"
 
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
@@ -183,13 +184,13 @@ std::optional<DiffComparator::FileDiff> DiffComparator::FileDiff::fromJson(const
     diff.id = id.toString();
     diff.relativePath = path.toString();
     diff.diffType = *diffType;
-    using namespace JsonFields;
-    const bool ok = optionalInt(object, QStringLiteral("sourceSize"), diff.sourceSize) &&
-                    optionalInt(object, QStringLiteral("destSize"), diff.destSize) &&
-                    optionalDate(object, QStringLiteral("sourceDate"), diff.sourceDate) &&
-                    optionalDate(object, QStringLiteral("destDate"), diff.destDate) &&
-                    optionalText(object, QStringLiteral("sourceHash"), diff.sourceHash) &&
-                    optionalText(object, QStringLiteral("destHash"), diff.destHash);
+    using namespace JsonRead;
+    const bool ok = optionalInt64(object, "sourceSize", &diff.sourceSize) &&
+                    optionalInt64(object, "destSize", &diff.destSize) &&
+                    optionalDate(object, "sourceDate", &diff.sourceDate) &&
+                    optionalDate(object, "destDate", &diff.destDate) &&
+                    optionalString(object, "sourceHash", &diff.sourceHash) &&
+                    optionalString(object, "destHash", &diff.destHash);
     if (!ok) return std::nullopt;
     return diff;
 }

@@ -1,6 +1,7 @@
 #include "extras/MediaMetadata.h"
 
 #include "extras/JsonFields.h"
+#include "model/JsonRead.h"
 
 namespace {
 
@@ -63,12 +64,12 @@ QJsonObject MediaMetadata::toJson() const {
 }
 
 std::optional<MediaMetadata> MediaMetadata::fromJson(const QJsonObject& object) {
-    using namespace JsonFields;
+    using namespace JsonRead;
     MediaMetadata m;
     QString type;
-    if (!requiredText(object, QStringLiteral("fileName"), m.fileName) ||
-        !requiredInt(object, QStringLiteral("fileSize"), m.fileSize) ||
-        !requiredText(object, QStringLiteral("mediaType"), type))
+    if (!string(object, "fileName", &m.fileName) ||
+        !int64(object, "fileSize", &m.fileSize) ||
+        !string(object, "mediaType", &type))
         return std::nullopt;
     const auto mediaType = mediaTypeFromRawValue(type);
     if (!mediaType) return std::nullopt;
@@ -80,34 +81,34 @@ std::optional<MediaMetadata> MediaMetadata::fromJson(const QJsonObject& object) 
         if (!it.value().isString()) return std::nullopt;
         m.allRawTags.insert(it.key(), it.value().toString());
     }
-    const bool ok = optionalText(object, QStringLiteral("cameraMake"), m.cameraMake) &&
-                    optionalText(object, QStringLiteral("cameraModel"), m.cameraModel) &&
-                    optionalText(object, QStringLiteral("lensModel"), m.lensModel) &&
-                    optionalText(object, QStringLiteral("serialNumber"), m.serialNumber) &&
-                    optionalDate(object, QStringLiteral("dateTaken"), m.dateTaken) &&
-                    optionalInt(object, QStringLiteral("iso"), m.iso) &&
-                    optionalDouble(object, QStringLiteral("aperture"), m.aperture) &&
-                    optionalText(object, QStringLiteral("shutterSpeed"), m.shutterSpeed) &&
-                    optionalDouble(object, QStringLiteral("focalLength"), m.focalLength) &&
-                    optionalDouble(object, QStringLiteral("exposureBias"), m.exposureBias) &&
-                    optionalText(object, QStringLiteral("whiteBalance"), m.whiteBalance) &&
-                    optionalText(object, QStringLiteral("meteringMode"), m.meteringMode) &&
-                    optionalInt(object, QStringLiteral("imageWidth"), m.imageWidth) &&
-                    optionalInt(object, QStringLiteral("imageHeight"), m.imageHeight) &&
-                    optionalText(object, QStringLiteral("colorSpace"), m.colorSpace) &&
-                    optionalInt(object, QStringLiteral("bitDepth"), m.bitDepth) &&
-                    optionalDouble(object, QStringLiteral("duration"), m.duration) &&
-                    optionalDouble(object, QStringLiteral("frameRate"), m.frameRate) &&
-                    optionalText(object, QStringLiteral("videoCodec"), m.videoCodec) &&
-                    optionalText(object, QStringLiteral("audioCodec"), m.audioCodec) &&
-                    optionalInt(object, QStringLiteral("audioChannels"), m.audioChannels) &&
-                    optionalInt(object, QStringLiteral("audioSampleRate"), m.audioSampleRate) &&
-                    optionalText(object, QStringLiteral("pixelFormat"), m.pixelFormat) &&
-                    optionalDouble(object, QStringLiteral("latitude"), m.latitude) &&
-                    optionalDouble(object, QStringLiteral("longitude"), m.longitude) &&
-                    optionalDouble(object, QStringLiteral("altitude"), m.altitude) &&
-                    optionalText(object, QStringLiteral("copyright"), m.copyright) &&
-                    optionalText(object, QStringLiteral("software"), m.software);
+    const bool ok = optionalString(object, "cameraMake", &m.cameraMake) &&
+                    optionalString(object, "cameraModel", &m.cameraModel) &&
+                    optionalString(object, "lensModel", &m.lensModel) &&
+                    optionalString(object, "serialNumber", &m.serialNumber) &&
+                    optionalDate(object, "dateTaken", &m.dateTaken) &&
+                    optionalInt64(object, "iso", &m.iso) &&
+                    optionalNumber(object, "aperture", &m.aperture) &&
+                    optionalString(object, "shutterSpeed", &m.shutterSpeed) &&
+                    optionalNumber(object, "focalLength", &m.focalLength) &&
+                    optionalNumber(object, "exposureBias", &m.exposureBias) &&
+                    optionalString(object, "whiteBalance", &m.whiteBalance) &&
+                    optionalString(object, "meteringMode", &m.meteringMode) &&
+                    optionalInt64(object, "imageWidth", &m.imageWidth) &&
+                    optionalInt64(object, "imageHeight", &m.imageHeight) &&
+                    optionalString(object, "colorSpace", &m.colorSpace) &&
+                    optionalInt64(object, "bitDepth", &m.bitDepth) &&
+                    optionalNumber(object, "duration", &m.duration) &&
+                    optionalNumber(object, "frameRate", &m.frameRate) &&
+                    optionalString(object, "videoCodec", &m.videoCodec) &&
+                    optionalString(object, "audioCodec", &m.audioCodec) &&
+                    optionalInt64(object, "audioChannels", &m.audioChannels) &&
+                    optionalInt64(object, "audioSampleRate", &m.audioSampleRate) &&
+                    optionalString(object, "pixelFormat", &m.pixelFormat) &&
+                    optionalNumber(object, "latitude", &m.latitude) &&
+                    optionalNumber(object, "longitude", &m.longitude) &&
+                    optionalNumber(object, "altitude", &m.altitude) &&
+                    optionalString(object, "copyright", &m.copyright) &&
+                    optionalString(object, "software", &m.software);
     if (!ok) return std::nullopt;
     return m;
 }

@@ -4,6 +4,7 @@
 #include "extras/MenuBarStatus.h"
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextUtil.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -15,11 +16,6 @@
 #include <QWidget>
 
 namespace {
-
-QString menuText(const QString& text) {
-    QString escaped = text;
-    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 // Below the tray icon where the tray tells where it is, else at the pointer;
 // always inside the screen.
@@ -98,10 +94,10 @@ void MenuBarController::createStatusItem() {
     // The entry titles are read once, here, in the language of this moment.
     m_menu = std::make_unique<QMenu>();
     m_menu->setObjectName(QStringLiteral("menuBarMenu"));
-    QAction* show = m_menu->addAction(menuText(L10n::menuShowApp()), this, &MenuBarController::showApp);
+    QAction* show = m_menu->addAction(TextUtil::menuText(L10n::menuShowApp()), this, &MenuBarController::showApp);
     show->setObjectName(QStringLiteral("menuShowApp"));
     m_menu->addSeparator();
-    QAction* hide = m_menu->addAction(menuText(L10n::menuHideIcon()), this, &MenuBarController::disableMenuBar);
+    QAction* hide = m_menu->addAction(TextUtil::menuText(L10n::menuHideIcon()), this, &MenuBarController::disableMenuBar);
     hide->setObjectName(QStringLiteral("menuHideIcon"));
     m_statusItem->setContextMenu(m_menu.get());
     m_statusItem->show();

@@ -3,6 +3,7 @@
 #include "extras/MenuBarController.h"
 #include "extras/MenuBarStatus.h"
 #include "l10n/L10n.h"
+#include "views/shared/CopyProgressFormat.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QApplication>
@@ -211,7 +212,7 @@ void MenuBarMiniPanel::refresh() {
     m_idleBlock->setVisible(!running);
     if (!running) return;
     m_bar->setProgress(m_controller->copyProgress());
-    m_percent->setText(MenuBarStatus::truncatedPercentText(m_controller->copyProgress()));
+    m_percent->setText(CopyProgressFormat::percentText(m_controller->copyProgress()));
     m_taskCount->setText(L10n::menuBarTaskCount(int(m_controller->activeJobCount())));
     const auto speed = MenuBarStatus::speedText(m_controller->currentSpeed());
     m_speedRow->setVisible(speed.has_value());

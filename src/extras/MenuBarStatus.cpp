@@ -1,6 +1,7 @@
 #include "extras/MenuBarStatus.h"
 
 #include "platform/ByteFormatter.h"
+#include "platform/Int64Range.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,10 +15,6 @@ namespace {
 constexpr double kInset = 2.0;
 constexpr double kLineWidth = 3.0;
 constexpr double kMinFillWidth = 8.0;
-// Doubles at or past 2^63 do not fit a signed 64-bit integer.
-constexpr double kInt64Limit = 9223372036854775808.0;
-
-bool fitsInt64(double value) { return std::isfinite(value) && value < kInt64Limit && value >= -kInt64Limit; }
 
 }  // namespace
 
@@ -66,8 +63,8 @@ QImage drawProgressRing(double progress, const QColor& trackBase, qreal devicePi
 }
 
 std::optional<QString> speedText(double bytesPerSecond) {
-    if (!(bytesPerSecond > 0) || !fitsInt64(bytesPerSecond)) return std::nullopt;
-    return ByteFormatter::format(qint64(bytesPerSecond)) + QStringLiteral("/s");
+    if (!(bytesPerSecond > 0) || !Int64Range::truncated(bytesPerSecond)) return std::nullopt;
+    return ByteFormatter::formatSpeed(bytesPerSecond);
 }
 
 QString buildTooltip(qint64 activeJobCount, double copyProgress, double currentSpeed, const QString& currentFile) {
@@ -77,12 +74,6 @@ QString buildTooltip(qint64 activeJobCount, double copyProgress, double currentS
     if (const auto speed = speedText(currentSpeed)) lines.append(QStringLiteral("Speed: ") + *speed);
     if (!currentFile.isEmpty()) lines.append(QStringLiteral("Current: ") + currentFile);
     return lines.join(QLatin1Char('\n'));
-}
-
-QString truncatedPercentText(double progress) {
-    const double percent = progress * 100;
-    const qint64 whole = fitsInt64(percent) ? qint64(percent) : 0;
-    return QString::number(whole) + QLatin1Char('%');
 }
 
 double progressFillWidth(double trackWidth, double progress) {

@@ -39,9 +39,6 @@ QString buildTooltip(qint64 activeJobCount, double copyProgress, double currentS
 // speed that is not above 0 or does not fit 64 bits.
 std::optional<QString> speedText(double bytesPerSecond);
 
-// The integer part of progress × 100, then "%"; "0%" when not finite or too large.
-QString truncatedPercentText(double progress);
-
 // The panel's bar: never narrower than 8, not clamped to the track.
 double progressFillWidth(double trackWidth, double progress);
 

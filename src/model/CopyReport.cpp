@@ -3,6 +3,7 @@
 #include "model/JsonRead.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
+#include "platform/Int64Range.h"
 #include "platform/JsonDates.h"
 
 #include <QDir>
@@ -31,15 +32,6 @@ QString csvEscape(const QString& value) {
 }
 
 QString isoSeconds(const QDateTime& date) { return date.toUTC().toString(Qt::ISODate); }
-
-// A double as an integer only where it is a finite number in range; the
-// caller decides what stands in otherwise.
-std::optional<qint64> toInt64(double value) {
-    if (!std::isfinite(value)) return std::nullopt;
-    const double truncated = std::trunc(value);
-    if (truncated >= 9223372036854775808.0 || truncated < -9223372036854775808.0) return std::nullopt;
-    return qint64(truncated);
-}
 
 // A count the report may not hold: empty when absent.
 QString optionalCount(const std::optional<qint64>& count) { return count ? QString::number(*count) : QString(); }
@@ -104,7 +96,7 @@ double CopyReport::duration() const {
 }
 
 QString CopyReport::formattedDuration() const {
-    const std::optional<qint64> whole = toInt64(duration());
+    const std::optional<qint64> whole = Int64Range::truncated(duration());
     if (!whole || *whole == 0) return QStringLiteral("0s");
     const qint64 magnitude = *whole < 0 ? -*whole : *whole;
     QStringList parts;
@@ -120,7 +112,7 @@ QString CopyReport::averageSpeed() const {
     // every file already there: no speed); a report from before, its total.
     const qint64 written = copiedBytes.value_or(totalBytes);
     if (!(seconds > 0) || (copiedBytes && written == 0)) return QStringLiteral("N/A");
-    const std::optional<qint64> perSecond = toInt64(double(written) / seconds);
+    const std::optional<qint64> perSecond = Int64Range::truncated(double(written) / seconds);
     if (!perSecond) return QStringLiteral("N/A");
     return ByteFormatter::format(*perSecond) + QStringLiteral("/s");
 }

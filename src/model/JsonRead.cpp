@@ -1,12 +1,29 @@
 #include "model/JsonRead.h"
 
+#include "platform/Int64Range.h"
 #include "platform/JsonDates.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 
 #include <cmath>
 
 namespace JsonRead {
+namespace {
+
+// An optional field through its strict reader; absent leaves `out` as it is.
+template <typename T>
+bool optionalField(const QJsonObject& object, const char* key, std::optional<T>* out,
+                   bool (*read)(const QJsonObject&, const char*, T*)) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull()) return true;
+    T field{};
+    if (!read(object, key, &field)) return false;
+    *out = field;
+    return true;
+}
+
+}  // namespace
 
 bool string(const QJsonObject& object, const char* key, QString* out) {
     const QJsonValue value = object.value(QLatin1String(key));
@@ -22,15 +39,32 @@ bool boolean(const QJsonObject& object, const char* key, bool* out) {
     return true;
 }
 
+bool number(const QJsonObject& object, const char* key, double* out) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isDouble()) return false;
+    *out = value.toDouble();
+    return true;
+}
+
 bool int64(const QJsonObject& object, const char* key, qint64* out) {
     const QJsonValue value = object.value(QLatin1String(key));
     if (!value.isDouble()) return false;
     const double number = value.toDouble();
-    // 2^63 itself does not fit; everything strictly between ±2^63 does.
-    if (!std::isfinite(number) || std::trunc(number) != number || number >= 9223372036854775808.0 ||
-        number < -9223372036854775808.0)
-        return false;
-    *out = value.toInteger(qint64(number));
+    const std::optional<qint64> whole = Int64Range::truncated(number);
+    if (!whole || std::trunc(number) != number) return false;
+    *out = value.toInteger(*whole);
+    return true;
+}
+
+bool stringList(const QJsonObject& object, const char* key, QStringList* out) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isArray()) return false;
+    QStringList texts;
+    for (const QJsonValue& item : value.toArray()) {
+        if (!item.isString()) return false;
+        texts.append(item.toString());
+    }
+    *out = texts;
     return true;
 }
 
@@ -48,6 +82,22 @@ bool uuid(const QJsonObject& object, const char* key, QUuid* out) {
     if (id.isNull() && text != QLatin1String("00000000-0000-0000-0000-000000000000")) return false;
     *out = id;
     return true;
+}
+
+bool optionalString(const QJsonObject& object, const char* key, std::optional<QString>* out) {
+    return optionalField(object, key, out, &string);
+}
+
+bool optionalNumber(const QJsonObject& object, const char* key, std::optional<double>* out) {
+    return optionalField(object, key, out, &number);
+}
+
+bool optionalInt64(const QJsonObject& object, const char* key, std::optional<qint64>* out) {
+    return optionalField(object, key, out, &int64);
+}
+
+bool optionalDate(const QJsonObject& object, const char* key, std::optional<QDateTime>* out) {
+    return optionalField(object, key, out, &date);
 }
 
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }

@@ -1,5 +1,7 @@
 #include "platform/ByteFormatter.h"
 
+#include "platform/Int64Range.h"
+
 #include <QLocale>
 
 #include <array>
@@ -56,18 +58,7 @@ QString format(qint64 bytes) {
 }
 
 QString formatSpeed(double bytesPerSecond) {
-    // Never cast a value outside the 64-bit range (or NaN) to an integer:
-    // that is undefined and shows nonsense.
-    qint64 whole = 0;
-    if (!std::isfinite(bytesPerSecond))
-        whole = 0;
-    else if (bytesPerSecond >= 9223372036854775808.0)
-        whole = std::numeric_limits<qint64>::max();
-    else if (bytesPerSecond <= -9223372036854775808.0)
-        whole = std::numeric_limits<qint64>::min();
-    else
-        whole = static_cast<qint64>(bytesPerSecond);
-    return format(whole) + QStringLiteral("/s");
+    return format(Int64Range::clamped(bytesPerSecond)) + QStringLiteral("/s");
 }
 
 }  // namespace ByteFormatter

@@ -11,6 +11,8 @@ QString trimSpacesAndTabs(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+QString menuText(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
 QString fill(const QString& pattern, const QStringList& arguments) {
     QString result;
     result.reserve(pattern.size());

@@ -13,6 +13,10 @@ QString trimSpacesAndTabs(const QString& text);
 // without a matching argument stays as written.
 QString fill(const QString& pattern, const QStringList& arguments);
 
+// The text as written on a menu item or button: every "&" doubled, so none
+// marks a shortcut letter and a folder named "R&D" keeps its "&".
+QString menuText(const QString& text);
+
 template <typename... Args>
 QString fillArgs(const QString& pattern, const Args&... arguments) {
     return fill(pattern, QStringList{QString(arguments)...});

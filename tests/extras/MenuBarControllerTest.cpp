@@ -67,10 +67,6 @@ TEST(MenuBarTexts, TooltipLinesPercentAndSpeed) {
     EXPECT_EQ(buildTooltip(-1, 0.999, std::numeric_limits<double>::infinity(), QString()),
               QStringLiteral("Active jobs: -1\nProgress: 100%"));
 
-    EXPECT_EQ(MenuBarStatus::truncatedPercentText(0.426), QStringLiteral("42%"));
-    EXPECT_EQ(MenuBarStatus::truncatedPercentText(0.999), QStringLiteral("99%"));
-    EXPECT_EQ(MenuBarStatus::truncatedPercentText(std::nan("")), QStringLiteral("0%"));
-    EXPECT_EQ(MenuBarStatus::truncatedPercentText(1e300), QStringLiteral("0%"));
     EXPECT_EQ(MenuBarStatus::speedText(0.5), QStringLiteral("Zero KB/s"));
     EXPECT_FALSE(MenuBarStatus::speedText(0).has_value());
     EXPECT_FALSE(MenuBarStatus::speedText(std::nan("")).has_value());

@@ -1,6 +1,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
+#include "platform/Int64Range.h"
 #include "platform/JsonDates.h"
 #include "platform/PathSafety.h"
 #include "platform/TextUtil.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +28,29 @@ TEST(ByteFormatter, FileStyleDecimalUnits) {
     for (const auto& c : cases) EXPECT_EQ(ByteFormatter::format(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
 }
 
+TEST(Int64Range, DoublesAndSumsStayInsideTheRange) {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double twoTo63 = 9223372036854775808.0;
+    const struct { double value; std::optional<qint64> truncated; qint64 clamped; } cases[] = {
+        {2.9, 2, 2},        {-2.9, -2, -2},         {-twoTo63, min, min},
+        {twoTo63, {}, max}, {-twoTo63 * 2, {}, min}, {1e300, {}, max},
+        {inf, {}, 0},       {-inf, {}, 0},          {nan, {}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Int64Range::truncated(c.value), c.truncated) << c.value;
+        EXPECT_EQ(Int64Range::clamped(c.value), c.clamped) << c.value;
+    }
+    EXPECT_EQ(Int64Range::saturatingAdd(max - 1, 5), max);
+    EXPECT_EQ(Int64Range::saturatingAdd(min + 1, -5), min);
+    EXPECT_EQ(Int64Range::saturatingAdd(40, -2), 38);
+    EXPECT_EQ(Int64Range::checkedSubtract(max, -1), std::nullopt);
+    EXPECT_EQ(Int64Range::checkedSubtract(min, 1), std::nullopt);
+    EXPECT_EQ(Int64Range::checkedSubtract(10, 25), -15);
+}
+
 TEST(TextUtil, FillsOncePlaceholdersInArgumentsStayLiteral) {
     EXPECT_EQ(TextUtil::fill(QStringLiteral("{1} of {2}"), {QStringLiteral("{2}"), QStringLiteral("%1")}),
               QStringLiteral("{2} of %1"));
@@ -38,6 +64,12 @@ TEST(TextUtil, TrimsSpacesAndTabsButKeepsLineBreaks) {
     EXPECT_EQ(TextUtil::trimSpacesAndTabs(QStringLiteral(" \t A B\t ")), QStringLiteral("A B"));
     EXPECT_EQ(TextUtil::trimSpacesAndTabs(QStringLiteral("\nA\n ")), QStringLiteral("\nA\n"));
     EXPECT_EQ(TextUtil::trimSpacesAndTabs(QStringLiteral(" \t ")), QString());
+}
+
+TEST(TextUtil, MenuTextDoublesEveryAmpersand) {
+    EXPECT_EQ(TextUtil::menuText(QStringLiteral("R&D")), QStringLiteral("R&&D"));
+    EXPECT_EQ(TextUtil::menuText(QStringLiteral("&&x&")), QStringLiteral("&&&&x&&"));
+    EXPECT_EQ(TextUtil::menuText(QStringLiteral("Plain")), QStringLiteral("Plain"));
 }
 
 TEST(PathSafety, SegmentsNeverLeaveTheirFolder) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace CopyProgressFormat;
 
 namespace {
@@ -58,6 +60,10 @@ TEST_F(CopyProgressFormatTest, SpeedsPercentagesAndAverages) {
     EXPECT_EQ(percentText(0.429), "42%");
     EXPECT_EQ(percentText(0), "0%");
     EXPECT_EQ(percentText(1.25), "125%");
+    EXPECT_EQ(percentText(0.426), QStringLiteral("42%"));
+    EXPECT_EQ(percentText(0.999), QStringLiteral("99%"));
+    EXPECT_EQ(percentText(std::nan("")), QStringLiteral("0%"));
+    EXPECT_EQ(percentText(1e300), QStringLiteral("0%"));
     EXPECT_EQ(averageSpeed(10'000'000'000, 100), "100 MB/s");
     EXPECT_EQ(averageSpeed(10, 0), "—");
     EXPECT_EQ(formatSpeed(std::numeric_limits<double>::quiet_NaN()), formatBytes(0) + "/s");

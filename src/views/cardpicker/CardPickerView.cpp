@@ -39,9 +39,7 @@ using namespace Palette;
 
 namespace {
 
-// Menu texts from outside (folder and preset names) shown as written: "&"
-// would otherwise mark a shortcut letter.
-QString menuText(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+using TextUtil::menuText;
 
 QLabel* secondaryText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -1,6 +1,7 @@
 #include "views/cardpicker/CardRowView.h"
 
 #include "l10n/L10n.h"
+#include "platform/TextUtil.h"
 #include "views/cardpicker/CardIconSlot.h"
 #include "views/cardpicker/CardDestination.h"
 #include "views/shared/Palette.h"
@@ -241,7 +242,7 @@ void CardRowView::updatePill(const CardRowState& state) {
     if (!trailing.isEmpty()) label += QStringLiteral("  ") + SymbolGlyphs::glyph(trailing);
     // QToolButton reads "&" as a mnemonic marker; doubled, a folder named
     // "A&B" shows as written.
-    m_pill->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_pill->setText(TextUtil::menuText(label));
     m_pill->setToolTip(tip);
     m_pill->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 5px;"
                                          " padding: 3px 7px; } QToolButton::menu-indicator { image: none; width: 0; }")

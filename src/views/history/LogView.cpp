@@ -5,6 +5,7 @@
 #include "platform/BuildInfo.h"
 #include "platform/Console.h"
 #include "platform/FileManagerReveal.h"
+#include "platform/TextUtil.h"
 #include "views/history/HistoryStyle.h"
 #include "services/PDFReportGenerator.h"
 #include "views/history/ReportCardView.h"
@@ -209,8 +210,8 @@ void LogView::toggleReport(const QUuid& reportId) {
 void LogView::retranslate() {
     m_title->setText(L10n::history());
     m_menuButton->setToolTip(L10n::logExportMenuHelp().toHtmlEscaped());
-    m_exportAllAction->setText(L10n::logExportAllCSV().replace(QLatin1Char('&'), QStringLiteral("&&")));
-    m_clearAction->setText(L10n::logClear().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_exportAllAction->setText(TextUtil::menuText(L10n::logExportAllCSV()));
+    m_clearAction->setText(TextUtil::menuText(L10n::logClear()));
     m_searchField->setPlaceholderText(L10n::logSearchPlaceholder());
     m_emptyText->setText(L10n::logNoHistory());
 }

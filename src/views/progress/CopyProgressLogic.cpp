@@ -4,13 +4,13 @@
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
 #include "platform/ByteFormatter.h"
+#include "platform/Int64Range.h"
 #include "platform/SettingsStore.h"
 #include "views/shared/Palette.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <limits>
 
 using namespace Palette;
 
@@ -19,21 +19,6 @@ namespace CopyProgressLogic {
 namespace {
 
 QColor purple() { return named(QStringLiteral("purple")); }
-
-// Sums of byte counters saturate instead of wrapping: a wrapped sum would
-// show a negative total.
-qint64 saturatingAdd(qint64 a, qint64 b) {
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
-
-// A finite double inside the 64-bit range, truncated toward zero; nothing
-// for anything else, which has no integer worth showing.
-std::optional<qint64> wholeNumber(double value) {
-    if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0) return std::nullopt;
-    return static_cast<qint64>(value);
-}
 
 }  // namespace
 
@@ -125,12 +110,7 @@ Sections sections(const SectionInput& in) {
 QString percentText(double fraction) { return CopyProgressFormat::percentText(fraction); }
 
 QString formattedETA(double speed, qint64 copiedBytes, qint64 totalBytes) {
-    if (!isMeasuredSpeed(speed) || copiedBytes >= totalBytes) return L10n::progressCalculating();
-    // Both counters are published by the engine; their difference could only
-    // overflow for nonsense values, which then have no estimate either.
-    qint64 remaining = 0;
-    if (__builtin_sub_overflow(totalBytes, copiedBytes, &remaining)) return L10n::progressCalculating();
-    const std::optional<qint64> seconds = wholeNumber(double(remaining) / speed);
+    const std::optional<qint64> seconds = CopyProgressFormat::remainingSeconds(speed, copiedBytes, totalBytes);
     if (!seconds) return L10n::progressCalculating();
     return L10n::formatETA(*seconds);
 }
@@ -217,8 +197,8 @@ BatchTotals batchTotals(const QList<const CopyJob*>& jobs) {
     BatchTotals totals;
     totals.jobCount = int(jobs.size());
     for (const CopyJob* job : jobs) {
-        totals.totalBytes = saturatingAdd(totals.totalBytes, job->totalBytes());
-        totals.copiedBytes = saturatingAdd(totals.copiedBytes, job->copiedBytes());
+        totals.totalBytes = Int64Range::saturatingAdd(totals.totalBytes, job->totalBytes());
+        totals.copiedBytes = Int64Range::saturatingAdd(totals.copiedBytes, job->copiedBytes());
         if (job->status() == CopyJobStatus::completed) ++totals.completed;
         if (job->status() == CopyJobStatus::failed) ++totals.failed;
     }

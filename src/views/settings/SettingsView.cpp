@@ -4,6 +4,7 @@
 #include "l10n/L10n.h"
 #include "platform/HardwareSHA256.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextUtil.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/Palette.h"
 #include "views/settings/SegmentedPicker.h"
@@ -524,7 +525,7 @@ void SettingsView::refreshScheme() {
             VerifySchemes::fromRawValue(action->objectName().mid(int(qstrlen("scheme_"))));
         if (!scheme) continue;
         action->setText(SymbolGlyphs::glyph(VerifySchemes::icon(*scheme)) + QStringLiteral("  ") +
-                        QString(VerifySchemes::label(*scheme)).replace(QLatin1Char('&'), QStringLiteral("&&")));
+                        TextUtil::menuText(VerifySchemes::label(*scheme)));
         action->setChecked(*scheme == m_selectedScheme);
     }
     const VerifySchemes::Footnote note = VerifySchemes::footnote(m_selectedScheme, HardwareSHA256::isSupported());

@@ -1,6 +1,7 @@
 #include "views/volumepicker/BatchVolumeRow.h"
 
 #include "l10n/L10n.h"
+#include "platform/TextUtil.h"
 #include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/ActionMenu.h"
@@ -88,7 +89,7 @@ void BatchVolumeRow::setTicked(bool ticked, const std::optional<QString>& ownDes
     }
     // Tool buttons read "&" as a shortcut mark; a folder name shows as written.
     const QString label = ownDestination ? SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QLatin1Char(' ') +
-                                               QString(folder).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                                               TextUtil::menuText(folder)
                                          : SymbolGlyphs::glyph(QStringLiteral("folder.badge.plus")) + QLatin1Char(' ') +
                                                L10n::volPickerAssignTarget();
     m_destination->setText(label + QLatin1Char(' ') + SymbolGlyphs::glyph(QStringLiteral("chevron.up.chevron.down")));

@@ -34,13 +34,7 @@ using namespace Palette;
 namespace Logic = VolumePickerLogic;
 namespace Size = VolumeBadges::Size;
 
-namespace {
-
-// Menu texts from outside (camera, preset and volume names) shown as
-// written: "&" would otherwise mark a shortcut letter.
-QString menuText(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
-}  // namespace
+using TextUtil::menuText;
 
 VolumePicker::VolumePicker(VolumeScanner* scanner, VolumePickerBindings bindings, QWidget* parent)
     : QWidget(parent), m_scanner(scanner), m_bindings(std::move(bindings)) {
