@@ -11,14 +11,10 @@
 
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
-#include "support/TempHome.h"
+#include "support/ScreenshotRun.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPixmap>
-
-#include <cstdio>
 
 namespace {
 
@@ -40,31 +36,15 @@ void fillCard(const QString& root, const QString& prefix, int clips, int stills,
     writeFile(root + QStringLiteral("/.Trashes/501/old_take.MP4"), 120000);
 }
 
-int fail(const char* message) {
-    std::fprintf(stderr, "CleanupScreenshotDriver: %s\n", message);
-    return 1;
-}
-
-bool save(CleanupView& view, const QString& folder, const QString& step, const QString& language) {
-    waitUntil([] { return false; }, 300);
-    const QString path = QDir(folder).filePath(QStringLiteral("cleanup-%1-%2.png").arg(step, language));
-    const QPixmap shot = view.grab();
-    if (shot.isNull() || !shot.save(path, "PNG")) return false;
-    std::printf("%s: %dx%d\n", qPrintable(path), shot.width(), shot.height());
-    return true;
+bool save(const ScreenshotRun& run, CleanupView& view, const QString& step) {
+    return run.save(view, QStringLiteral("cleanup-") + step, 300);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: CleanupScreenshotDriver <en|zh> <output folder>");
-    const QString language = QString::fromLocal8Bit(argv[1]);
-    const QString output = QString::fromLocal8Bit(argv[2]);
-    if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
-
-    TempHome home;
-    QApplication app(argc, argv);
-    L10n::setCurrent(language == QLatin1String("zh") ? AppLanguage::chinese : AppLanguage::english);
+    ScreenshotRun run("CleanupScreenshotDriver", argc, argv);
+    if (!run.ready()) return run.failed();
 
     MountFixture fx;
     fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
@@ -81,38 +61,38 @@ int main(int argc, char** argv) {
     // One card mounted: the quick clean is offered.
     VolumeScanner scanner(fx.options());
     if (!waitUntil([&] { return scanner.volumes().size() == 1 && !scanner.isScanning(); }, 10000))
-        return fail("the fake card did not appear");
+        return run.fail("the fake card did not appear");
     CleanupView view(&scanner, nullptr);
     view.resize(400, 780);
     view.show();
     CleanupFlow* flow = view.flow();
     waitUntil([&] { return scanner.mediaInfo(scanner.volumes().first()).has_value(); }, 10000);
-    if (!save(view, output, QStringLiteral("quick"), language)) return fail("could not save the quick clean");
+    if (!save(run, view, QStringLiteral("quick"))) return run.fail("could not save the quick clean");
 
     fx.addMount(b, QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
     fx.writeTable();
     scanner.scanVolumes();
     if (!waitUntil([&] { return scanner.volumes().size() == 2 && !scanner.isScanning(); }, 10000))
-        return fail("the second fake card did not appear");
+        return run.fail("the second fake card did not appear");
 
     flow->toggleVolumeChecked(scanner.volumes().first().id);
-    if (!save(view, output, QStringLiteral("cards"), language)) return fail("could not save the card step");
+    if (!save(run, view, QStringLiteral("cards"))) return run.fail("could not save the card step");
 
     flow->selectAllVolumes(view.localVolumes());
-    if (!flow->startScan(view.selectedVolumes())) return fail("the scan did not start");
-    if (!waitUntil([&] { return flow->step() == CleanupStep::selectFolders; }, 10000)) return fail("the scan did not end");
-    if (!save(view, output, QStringLiteral("folders"), language)) return fail("could not save the folder step");
+    if (!flow->startScan(view.selectedVolumes())) return run.fail("the scan did not start");
+    if (!waitUntil([&] { return flow->step() == CleanupStep::selectFolders; }, 10000)) return run.fail("the scan did not end");
+    if (!save(run, view, QStringLiteral("folders"))) return run.fail("could not save the folder step");
 
     flow->continueToConfirm();
     waitUntil([] { return false; }, 100);
     flow->setRiskAcknowledged(true);
     flow->setConfirmText(flow->confirmPhrase());
-    if (!save(view, output, QStringLiteral("confirm"), language)) return fail("could not save the confirm step");
+    if (!save(run, view, QStringLiteral("confirm"))) return run.fail("could not save the confirm step");
 
     flow->requestDelete();
     if (view.finalAlert()) view.finalAlert()->hide();
-    if (!flow->confirmDeletion()) return fail("the deletion did not start");
-    if (!waitUntil([&] { return flow->step() == CleanupStep::done; }, 10000)) return fail("the deletion did not end");
-    if (!save(view, output, QStringLiteral("done"), language)) return fail("could not save the done step");
+    if (!flow->confirmDeletion()) return run.fail("the deletion did not start");
+    if (!waitUntil([&] { return flow->step() == CleanupStep::done; }, 10000)) return run.fail("the deletion did not end");
+    if (!save(run, view, QStringLiteral("done"))) return run.fail("could not save the done step");
     return 0;
 }

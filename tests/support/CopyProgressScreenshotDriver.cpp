@@ -8,32 +8,19 @@
 
 #include "support/CopyProgressHost.h"
 #include "support/EventLoop.h"
-#include "support/TempHome.h"
+#include "support/ScreenshotRun.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPixmap>
-
-#include <cstdio>
 
 namespace {
 
-int fail(const char* message) {
-    std::fprintf(stderr, "CopyProgressScreenshotDriver: %s\n", message);
-    return 1;
-}
-
-bool save(QWidget& widget, const QString& folder, const QString& name, const QString& language) {
+// At the width of the window's column, as tall as the view asks; then lets
+// layouts settle and the bar's dot glide.
+bool save(const ScreenshotRun& run, QWidget& widget, const QString& name) {
     widget.resize(460, 100);
     widget.resize(460, widget.heightForWidth(460) > 0 ? widget.heightForWidth(460) : widget.minimumSizeHint().height());
-    waitUntil([] { return false; }, 200);  // let layouts settle and the bar's dot glide
-    const QString path = QDir(folder).filePath(QStringLiteral("copyprogress-%1-%2.png").arg(name, language));
-    const QPixmap shot = widget.grab();
-    if (shot.isNull() || !shot.save(path, "PNG")) return false;
-    std::printf("%s: %dx%d\n", qPrintable(path), shot.width(), shot.height());
-    return true;
+    return run.save(widget, QStringLiteral("copyprogress-") + name, 200);
 }
 
 // Earlier sessions, so the chart has a baseline to compare with.
@@ -66,7 +53,7 @@ std::shared_ptr<CopyJob> batchJob(const QString& name, CopyJobStatus status, qin
 }
 
 // A batch of four cards, the observed one under verification with an error.
-bool saveBatch(const QString& folder, const QString& language) {
+bool saveBatch(const ScreenshotRun& run) {
     auto verifying = batchJob(QStringLiteral("A001_FX6_Main_Camera_Card_With_A_Long_Name"), CopyJobStatus::copying,
                               0, 64'000'000'000);
     auto copying = batchJob(QStringLiteral("B002"), CopyJobStatus::copying, 21'000'000'000, 32'000'000'000);
@@ -86,20 +73,14 @@ bool saveBatch(const QString& folder, const QString& language) {
     verifying->setCurrentTargetHash(QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08"));
     verifying->appendFailedFile(QStringLiteral("PRIVATE/M4ROOT/CLIP/20260314_A001C0088.MP4"));
     view.refreshNow();
-    return save(view, folder, QStringLiteral("batch"), language);
+    return save(run, view, QStringLiteral("batch"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: CopyProgressScreenshotDriver <en|zh> <output folder>");
-    const QString language = QString::fromLocal8Bit(argv[1]);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
-
-    TempHome home;
-    QApplication app(argc, argv);
-    L10n::setCurrent(language == QLatin1String("zh") ? AppLanguage::chinese : AppLanguage::english);
+    ScreenshotRun run("CopyProgressScreenshotDriver", argc, argv);
+    if (!run.ready()) return run.failed();
     SettingsStore::standard().setInt(QStringLiteral("copyParallelism"), 2);
     storeEarlierSessions();
 
@@ -111,13 +92,13 @@ int main(int argc, char** argv) {
             return host.view && host.view->speedRecorder().samples().size() >= 4 &&
                    host.view->job()->copyProgress() > 0.45;
         }, 60000))
-        return fail("the copy never reached the middle with measured speeds");
+        return run.fail("the copy never reached the middle with measured speeds");
     host.view->refreshNow();
-    if (!save(*host.view, folder, QStringLiteral("copying"), language)) return fail("could not save the copying picture");
-    if (!waitUntil([&] { return host.finished; }, 60000)) return fail("the copy did not finish");
+    if (!save(run, *host.view, QStringLiteral("copying"))) return run.fail("could not save the copying picture");
+    if (!waitUntil([&] { return host.finished; }, 60000)) return run.fail("the copy did not finish");
     host.view->refreshNow();
-    if (!save(*host.view, folder, QStringLiteral("completed"), language))
-        return fail("could not save the completed picture");
-    if (!saveBatch(folder, language)) return fail("could not save the batch picture");
+    if (!save(run, *host.view, QStringLiteral("completed")))
+        return run.fail("could not save the completed picture");
+    if (!saveBatch(run)) return run.fail("could not save the batch picture");
     return 0;
 }

@@ -11,26 +11,12 @@
 #include "platform/SettingsStore.h"
 
 #include "support/EventLoop.h"
-#include "support/TempHome.h"
+#include "support/ScreenshotRun.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QMainWindow>
 #include <QPainter>
-#include <QPixmap>
-
-#include <cstdio>
 
 namespace {
-
-int fail(const char* message) {
-    std::fprintf(stderr, "ExtrasScreenshotDriver: %s\n", message);
-    return 1;
-}
-
-bool save(const QPixmap& picture, const QString& folder, const QString& name, const QString& language) {
-    return picture.save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name, language)));
-}
 
 QPixmap settle(QWidget* widget) {
     widget->show();
@@ -57,29 +43,23 @@ QPixmap ringSheet() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: ExtrasScreenshotDriver <en|zh> <output folder>");
-    const QString language = QString::fromLocal8Bit(argv[1]);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
-
-    TempHome home;
-    QApplication app(argc, argv);
-    L10n::setCurrent(language == QLatin1String("zh") ? AppLanguage::chinese : AppLanguage::english);
+    ScreenshotRun run("ExtrasScreenshotDriver", argc, argv);
+    if (!run.ready()) return run.failed();
 
     MenuBarController controller(SettingsStore::standard());
     bool ok = true;
     {
         MenuBarMiniPanel idle(&controller);
-        ok = save(settle(&idle), folder, QStringLiteral("minipanel-idle"), language) && ok;
+        ok = run.save(settle(&idle), QStringLiteral("minipanel-idle")) && ok;
     }
     controller.setActiveJobCount(2);
     controller.setCopyProgress(0.426);
     controller.setCurrentSpeed(186400000);
     {
         MenuBarMiniPanel copying(&controller);
-        ok = save(settle(&copying), folder, QStringLiteral("minipanel-copying"), language) && ok;
+        ok = run.save(settle(&copying), QStringLiteral("minipanel-copying")) && ok;
     }
-    ok = save(ringSheet(), folder, QStringLiteral("trayring-thresholds"), language) && ok;
+    ok = run.save(ringSheet(), QStringLiteral("trayring-thresholds")) && ok;
 
     QMainWindow window;
     window.resize(900, 80);
@@ -92,7 +72,7 @@ int main(int argc, char** argv) {
     provider.volumeName = QStringLiteral("A001");
     provider.volumeFiles = 248;
     provider.refreshStatus();
-    ok = save(settle(provider.touchBar()), folder, QStringLiteral("controlstrip-copying"), language) && ok;
+    ok = run.save(settle(provider.touchBar()), QStringLiteral("controlstrip-copying")) && ok;
 
-    return ok ? 0 : fail("could not write a picture");
+    return ok ? 0 : run.fail("could not write a picture");
 }

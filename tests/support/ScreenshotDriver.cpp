@@ -10,16 +10,13 @@
 
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
-#include "support/TempHome.h"
+#include "support/ScreenshotRun.h"
 #include "support/WindowFakes.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPixmap>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -39,23 +36,12 @@ void fillCard(const QString& root, const QString& prefix, int clips, int stills)
         writeFile(QStringLiteral("%1/DCIM/100MSDCF/%2%3.JPG").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')), 2048);
 }
 
-int fail(const char* message) {
-    std::fprintf(stderr, "ScreenshotDriver: %s\n", message);
-    return 1;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: ScreenshotDriver <en|zh> <output folder>");
-    const QString language = QString::fromLocal8Bit(argv[1]);
-    const QString output = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("window-%1.png").arg(language));
-    if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
-
-    // Settings, camera tags and reports of this run stay in a throw-away home.
-    TempHome home;
-    QApplication app(argc, argv);
-    L10n::setCurrent(language == QLatin1String("zh") ? AppLanguage::chinese : AppLanguage::english);
+    ScreenshotRun run("ScreenshotDriver", argc, argv);
+    if (!run.ready()) return run.failed();
 
     MountFixture fx;
     fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
@@ -83,7 +69,7 @@ int main(int argc, char** argv) {
     window.retranslate();
     window.show();
     if (!waitUntil([&] { return scanner->volumes().size() == 2 && !scanner->isScanning(); }, 10000))
-        return fail("the two fake cards did not appear");
+        return run.fail("the two fake cards did not appear");
 
     const QList<VolumeInfo> cards = scanner->volumes();
     const QList<CameraPosition> cameras = CameraPosition::builtIn();
@@ -94,10 +80,6 @@ int main(int argc, char** argv) {
 
     // The media statistics arrive from a worker; then let layouts settle.
     waitUntil([&] { return scanner->mediaInfoMap().size() == 2 && scanner->scanningMediaVolumes().isEmpty(); }, 10000);
-    waitUntil([] { return false; }, 300);
-
-    const QPixmap shot = window.grab();
-    if (shot.isNull() || !shot.save(output, "PNG")) return fail("could not save the picture");
-    std::printf("%s: %dx%d\n", qPrintable(output), shot.width(), shot.height());
+    if (!run.save(window, QStringLiteral("window"), 300)) return run.fail("could not save the picture");
     return 0;
 }

@@ -12,15 +12,12 @@
 #include "model/CameraPosition.h"
 
 #include "support/EventLoop.h"
-#include "support/TempHome.h"
+#include "support/ScreenshotRun.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <condition_variable>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -53,9 +50,9 @@ VolumeInfo card(const QString& name, qint64 size) {
                       std::nullopt);
 }
 
-void save(QWidget* widget, const QString& folder, const QString& name, const QString& language) {
+void save(const ScreenshotRun& run, QWidget* widget, const QString& name) {
     QCoreApplication::processEvents();
-    widget->grab().save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name, language)));
+    run.save(*widget, name);
 }
 
 void pose(const JobPtr& job, CopyJobStatus status, qint64 files, qint64 copied, qint64 bytes, qint64 copiedBytes, double speed) {
@@ -67,22 +64,11 @@ void pose(const JobPtr& job, CopyJobStatus status, qint64 files, qint64 copied, 
     job->setStatus(status);
 }
 
-int fail(const char* message) {
-    std::fprintf(stderr, "ShellScreenshotDriver: %s\n", message);
-    return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: ShellScreenshotDriver <en|zh> <output folder>");
-    const QString language = QString::fromLocal8Bit(argv[1]);
-    const QString output = QString::fromLocal8Bit(argv[2]);
-    if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
-
-    TempHome home;
-    QApplication app(argc, argv);
-    L10n::setCurrent(language == QLatin1String("zh") ? AppLanguage::chinese : AppLanguage::english);
+    ScreenshotRun run("ShellScreenshotDriver", argc, argv);
+    if (!run.ready()) return run.failed();
     QTemporaryDir destinationRoot;
     const QString destination = destinationRoot.filePath(QStringLiteral("Shoot_01"));
     QDir().mkpath(destination);
@@ -106,18 +92,18 @@ int main(int argc, char** argv) {
     // One card copying.
     view.setBatchSelectedVolumes({a.id});
     view.startBatchCopy(destination);
-    if (!waitUntil([&] { return posed->jobs.size() == 1; }, 5000)) return fail("the batch did not start");
+    if (!waitUntil([&] { return posed->jobs.size() == 1; }, 5000)) return run.fail("the batch did not start");
     pose(posed->jobs[0], CopyJobStatus::copying, 3000, 1516, 61'700'000'000, 31'200'000'000, 412'000'000);
     posed->publish();
     waitUntil([&] { return false; }, 400);
-    save(&view, output, QStringLiteral("bottombar-single"), language);
+    save(run, &view, QStringLiteral("bottombar-single"));
 
     // Done, clean: the completion card.
     pose(posed->jobs[0], CopyJobStatus::completed, 3000, 3000, 61'700'000'000, 61'700'000'000, 0);
     posed->jobs[0]->setValidatedFileCount(3000);
     posed->finish();
     waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000);
-    save(&view, output, QStringLiteral("completion-clean"), language);
+    save(run, &view, QStringLiteral("completion-clean"));
     view.dismissCelebration();
     waitUntil([&] { return !overlay->isVisible(); }, 5000);
 
@@ -126,19 +112,19 @@ int main(int argc, char** argv) {
     view.setBatchSelectedVolumes({a.id, b.id});
     posed->jobs.clear();
     view.startBatchCopy(destination);
-    if (!waitUntil([&] { return posed->jobs.size() == 2; }, 5000)) return fail("the batch did not start");
+    if (!waitUntil([&] { return posed->jobs.size() == 2; }, 5000)) return run.fail("the batch did not start");
     pose(posed->jobs[0], CopyJobStatus::completed, 1200, 1200, 20'000'000'000, 20'000'000'000, 0);
     pose(posed->jobs[1], CopyJobStatus::verifying, 800, 800, 30'000'000'000, 30'000'000'000, 380'000'000);
     posed->publish();
     waitUntil([&] { return false; }, 400);
-    save(&view, output, QStringLiteral("bottombar-batch"), language);
+    save(run, &view, QStringLiteral("bottombar-batch"));
     posed->jobs[0]->setValidatedFileCount(1200);
     posed->jobs[1]->setValidatedFileCount(800);
     posed->jobs[1]->setChecksumErrors(3);
     posed->jobs[1]->setStatus(CopyJobStatus::completed);
     posed->finish();
     waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000);
-    save(&view, output, QStringLiteral("completion-batch-errors"), language);
+    save(run, &view, QStringLiteral("completion-batch-errors"));
     view.dismissCelebration();
     waitUntil([&] { return !overlay->isVisible(); }, 5000);
 
@@ -153,7 +139,7 @@ int main(int argc, char** argv) {
     });
     view.startBatchCopy(destination);
     waitUntil([&] { return false; }, 300);
-    save(&view, output, QStringLiteral("bottombar-checking"), language);
+    save(run, &view, QStringLiteral("bottombar-checking"));
     {
         std::lock_guard lock(mutex);
         release = true;
@@ -168,9 +154,9 @@ int main(int argc, char** argv) {
     // The pre-copy confirmation.
     view.requestStartCopy();
     auto* sheet = view.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
-    if (!sheet) return fail("no confirmation sheet");
+    if (!sheet) return run.fail("no confirmation sheet");
     waitUntil([&] { return sheet->isVisible(); }, 2000);
     waitUntil([&] { return false; }, 200);
-    save(sheet, output, QStringLiteral("precopy-confirm"), language);
+    save(run, sheet, QStringLiteral("precopy-confirm"));
     return 0;
 }

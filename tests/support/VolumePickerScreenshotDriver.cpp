@@ -12,40 +12,13 @@
 #include "support/EventLoop.h"
 #include "support/FakeVolumePickerHost.h"
 #include "support/MountFixture.h"
-#include "support/TempHome.h"
+#include "support/ScreenshotRun.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QPixmap>
-
-#include <cstdio>
-
-namespace {
-
-int fail(const char* message) {
-    std::fprintf(stderr, "VolumePickerScreenshotDriver: %s\n", message);
-    return 1;
-}
-
-bool save(QWidget& widget, const QString& path) {
-    waitUntil([] { return false; }, 300);
-    const QPixmap shot = widget.grab();
-    if (shot.isNull() || !shot.save(path, "PNG")) return false;
-    std::printf("%s: %dx%d\n", qPrintable(path), shot.width(), shot.height());
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: VolumePickerScreenshotDriver <en|zh> <output folder>");
-    const QString language = QString::fromLocal8Bit(argv[1]);
-    if (language != QLatin1String("en") && language != QLatin1String("zh")) return fail("language must be en or zh");
-    const QDir output(QString::fromLocal8Bit(argv[2]));
-
-    TempHome home;
-    QApplication app(argc, argv);
-    L10n::setCurrent(language == QLatin1String("zh") ? AppLanguage::chinese : AppLanguage::english);
+    ScreenshotRun run("VolumePickerScreenshotDriver", argc, argv);
+    if (!run.ready()) return run.failed();
 
     MountFixture fx;
     fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
@@ -62,8 +35,8 @@ int main(int argc, char** argv) {
                 QStringLiteral("8:49"));
     fx.writeTable();
 
-    const QString shoot = home.filePath(QStringLiteral("RAID/Shoot_01"));
-    const QString backup = home.filePath(QStringLiteral("RAID/Backup"));
+    const QString shoot = run.home().filePath(QStringLiteral("RAID/Shoot_01"));
+    const QString backup = run.home().filePath(QStringLiteral("RAID/Backup"));
     QDir().mkpath(shoot);
     QDir().mkpath(backup);
     DestinationPreset::saveAll({DestinationPreset(QStringLiteral("Shoot_01"), shoot, {}, {}, true),
@@ -71,7 +44,7 @@ int main(int argc, char** argv) {
 
     VolumeScanner scanner(fx.options());
     if (!waitUntil([&] { return scanner.volumes().size() == 3 && !scanner.isScanning(); }, 10000))
-        return fail("the fake volumes did not appear");
+        return run.fail("the fake volumes did not appear");
     const QList<CameraPosition> cameras = CameraPosition::builtIn();
     if (!cameras.isEmpty()) {
         const int scans = scanner.completedScanCount();
@@ -88,15 +61,15 @@ int main(int argc, char** argv) {
     picker.show();
     picker.refresh();
     picker.resize(520, picker.sizeHint().height());
-    if (!save(picker, output.filePath(QStringLiteral("volumepicker-single-%1.png").arg(language))))
-        return fail("could not save the single-mode picture");
+    if (!run.save(picker, QStringLiteral("volumepicker-single"), 300))
+        return run.fail("could not save the single-mode picture");
 
     picker.switchToBatchMode();
     host.ticked = {volumes.at(0).id, volumes.at(1).id};
     host.cardDestinations = {{volumes.at(1).id, backup}};
     picker.refresh();
     picker.resize(520, picker.sizeHint().height());
-    if (!save(picker, output.filePath(QStringLiteral("volumepicker-batch-%1.png").arg(language))))
-        return fail("could not save the batch-mode picture");
+    if (!run.save(picker, QStringLiteral("volumepicker-batch"), 300))
+        return run.fail("could not save the batch-mode picture");
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
+#include "support/SampleReport.h"
 #include "support/TempHome.h"
 #include "support/WindowFakes.h"
 
@@ -149,42 +150,14 @@ private:
         writeFile(root + QStringLiteral("/.Trashes/501/old_take.MP4"), 120000);
     }
 
-    static CopyReport report(const QString& card, const QDateTime& created, int clips, int failed, double seconds) {
-        CopyReport r;
-        r.jobId = QUuid::createUuid();
-        r.sourceName = card;
-        r.destinationPath = QStringLiteral("/srv/footage/Wedding_2026");
-        r.cardFolderName = card;
-        r.createdAt = created;
-        r.completedAt = created.addMSecs(qint64(seconds * 1000));
-        r.totalFiles = clips + 4;
-        r.copiedFiles = r.totalFiles - failed;
-        r.totalBytes = qint64(clips) * 1'800'000'000 + 4 * 12'000'000;
-        r.status = CopyJobStatus::completed;
-        r.verificationMode = QStringLiteral("full");
-        r.checksumAlgorithm = QStringLiteral("SHA-256+MD5");
-        r.checksumErrors = failed;
-        for (int i = 1; i <= clips; ++i) {
-            FileVerifyResult f;
-            f.relativePath = QStringLiteral("PRIVATE/M4ROOT/CLIP/C%1.MP4").arg(i, 4, 10, QLatin1Char('0'));
-            f.sourceSHA256 = f.targetSHA256 = QStringLiteral("a3f1c2d4e5b60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90");
-            f.sourceMD5 = f.targetMD5 = QStringLiteral("0cc175b9c0f1b6a831c399e269772661");
-            f.sha256Passed = f.md5Passed = i > failed;
-            r.fileResults << f;
-        }
-        for (int i = 1; i <= failed; ++i) r.failedFiles << QStringLiteral("PRIVATE/M4ROOT/CLIP/C%1.MP4").arg(i, 4, 10, QLatin1Char('0'));
-        r.checksumManifests = {card + QStringLiteral("/SHA256_MANIFEST.json"), card + QStringLiteral("/MD5_MANIFEST.json")};
-        return r;
-    }
-
     void writeHistory() {
         const QDateTime today(QDate::currentDate(), QTime(9, 40));
         m_reports = {
-            report(QStringLiteral("A001"), today, 24, 0, 1260),
-            report(QStringLiteral("B002_CAM"), today.addSecs(-3600), 18, 5, 980),
-            report(QStringLiteral("DRONE_01"), today.addDays(-1), 9, 0, 420),
-            report(QStringLiteral("SOUND_R1"), today.addDays(-12), 6, 0, 90),
-            report(QStringLiteral("B000_CAM"), today.addMonths(-2), 12, 0, 600),
+            sampleReport(QStringLiteral("A001"), today, 24, 0, 1260),
+            sampleReport(QStringLiteral("B002_CAM"), today.addSecs(-3600), 18, 5, 980),
+            sampleReport(QStringLiteral("DRONE_01"), today.addDays(-1), 9, 0, 420),
+            sampleReport(QStringLiteral("SOUND_R1"), today.addDays(-12), 6, 0, 90),
+            sampleReport(QStringLiteral("B000_CAM"), today.addMonths(-2), 12, 0, 600),
         };
         const QString folder = AppPaths::reportsDir();
         QDir().mkpath(folder);
