@@ -4,18 +4,16 @@
 // probe reads a bounded amount and decodes nothing.
 #include "extras/EXIFMetadataReader.h"
 #include "extras/EXIFMetadataReader_p.h"
+#include "extras/FFmpegInput.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
-#include <libavutil/log.h>
 }
 
 namespace {
@@ -41,20 +39,6 @@ constexpr const char* kProbeOptions[][2] = {
 
 // Container tags are outside text: at most this many bytes of one becomes a field.
 constexpr int kMaxTagBytes = 512;
-
-void initialiseLibrary() {
-    static std::once_flag once;
-    // The demuxers report odd files on stderr; they are not ours to show.
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
-// Owns an opened demuxer context.
-struct InputFile {
-    AVFormatContext* context = nullptr;
-    ~InputFile() {
-        if (context) avformat_close_input(&context);
-    }
-};
 
 std::optional<QString> tag(const AVDictionary* metadata, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
@@ -156,32 +140,20 @@ void readContainerTags(const AVFormatContext* context, MediaMetadata& record) {
 MediaMetadata EXIFMetadataReader::readVideoMetadata(const QString& path) {
     MediaMetadata record = MetadataInternal::baseRecord(path, MediaMetadata::MediaType::video);
     if (!path.startsWith(QLatin1Char('/')) || !MetadataInternal::isRegularFile(path)) return record;
-    initialiseLibrary();
-
-    InputFile input;
-    input.context = avformat_alloc_context();
-    if (!input.context) return record;
-    AVDictionary* options = nullptr;
-    for (const auto& [name, value] : kProbeOptions) av_dict_set(&options, name, value, 0);
-    const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(path);
-    const int opened = avformat_open_input(&input.context, url.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
-        input.context = nullptr;  // freed by the failed open
-        return record;
-    }
-    if (headerLeavesVideoOpen(input.context)) {
+    const FFmpegInput::Context input = FFmpegInput::open(path, kProbeOptions);
+    if (!input) return record;
+    if (headerLeavesVideoOpen(input.get())) {
         // Reads a bounded stretch of packets (no decoder opens) to find the
         // frame rate or size the header left out; a failure here still
         // leaves the header's facts to read.
-        avformat_find_stream_info(input.context, nullptr);
+        avformat_find_stream_info(input.get(), nullptr);
     }
 
-    const double seconds = lengthInSeconds(input.context);
+    const double seconds = lengthInSeconds(input.get());
     if (std::isfinite(seconds) && seconds > 0) record.duration = seconds;
-    if (const AVStream* video = firstStream(input.context, AVMEDIA_TYPE_VIDEO)) readVideoStream(video, record);
-    if (const AVStream* audio = firstStream(input.context, AVMEDIA_TYPE_AUDIO))
+    if (const AVStream* video = firstStream(input.get(), AVMEDIA_TYPE_VIDEO)) readVideoStream(video, record);
+    if (const AVStream* audio = firstStream(input.get(), AVMEDIA_TYPE_AUDIO))
         record.audioCodec = fourCCToString(mediaSubtype(audio->codecpar));
-    readContainerTags(input.context, record);
+    readContainerTags(input.get(), record);
     return record;
 }

@@ -1,5 +1,7 @@
 #include "extras/SoundFileDecoder.h"
 
+#include "extras/FFmpegInput.h"
+
 #include <QFile>
 #include <QSysInfo>
 #include <QtEndian>
@@ -7,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include <sys/stat.h>
 
@@ -15,7 +16,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 }
 
@@ -41,15 +41,6 @@ constexpr qint64 kWaveHeaderBytes = 44;
 // A file whose first stretch of this size gives no sound is taken as no sound.
 constexpr qint64 kMaxInputBytes = 64 * 1024 * 1024;
 
-void quietLibraries() {
-    static std::once_flag once;
-    // The decoders report odd files on stderr; the outcome says what matters.
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
 struct CodecFreer {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
@@ -110,17 +101,11 @@ private:
     }
 
     bool openInput(const QString& source) {
-        AVDictionary* options = nullptr;
-        for (const auto& [name, value] : kOpenOptions) av_dict_set(&options, name, value, 0);
-        const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(source);
-        AVFormatContext* context = nullptr;
-        const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
-        av_dict_free(&options);
-        if (opened < 0) return fail("not an audio file this system reads");
-        m_format.reset(context);
+        m_format = FFmpegInput::open(source, kOpenOptions);
+        if (!m_format) return fail("not an audio file this system reads");
         // Raw MP3 and AAC streams name their rate and channels only in their frames.
-        if (avformat_find_stream_info(context, nullptr) < 0) return fail("its streams cannot be read");
-        m_stream = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (avformat_find_stream_info(m_format.get(), nullptr) < 0) return fail("its streams cannot be read");
+        m_stream = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (m_stream < 0) return fail("no audio stream in it");
         return true;
     }
@@ -243,7 +228,7 @@ private:
     }
 
     QFile m_output;
-    std::unique_ptr<AVFormatContext, FormatCloser> m_format;
+    FFmpegInput::Context m_format;
     std::unique_ptr<AVCodecContext, CodecFreer> m_codec;
     std::unique_ptr<AVFrame, FrameFreer> m_frame;
     std::unique_ptr<AVPacket, PacketFreer> m_packet;
@@ -267,7 +252,6 @@ SoundFileDecoder::Outcome SoundFileDecoder::decodeToWave(const QString& source, 
         outcome.problem = QStringLiteral("not a file that can be read");
         return outcome;
     }
-    quietLibraries();
     Decoding decoding(target);
     return decoding.run(source);
 }
