@@ -217,8 +217,10 @@ double runEngine(const QString& card, const QString& destination, VerificationMo
     });
     QElapsedTimer timer;
     timer.start();
-    copier.startCopy(VolumeInfo(card, QStringLiteral("BENCH"), 0, 0, true, true, false, std::nullopt, std::nullopt),
-                     destination, mode, std::nullopt, std::nullopt, std::nullopt, false, false, false, std::nullopt);
+    copier.startCopy(
+        {.source = VolumeInfo(card, QStringLiteral("BENCH"), 0, 0, true, true, false, std::nullopt, std::nullopt),
+         .destination = destination,
+         .verificationMode = mode});
     loop.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (job->status() != CopyJobStatus::completed || job->checksumErrors() != 0)

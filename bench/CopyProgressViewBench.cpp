@@ -22,9 +22,10 @@ constexpr qint64 kFileBytes = 24'000'000;
 
 std::shared_ptr<CopyJob> makeCard(int index) {
     const QString name = QStringLiteral("CARD_%1").arg(index);
-    auto job = std::make_shared<CopyJob>(VolumeInfo(QStringLiteral("/media/bench/") + name, name, 0, 0, true, true,
-                                                    false, std::nullopt, std::nullopt),
-                                         QStringLiteral("/dest"), std::nullopt, std::nullopt, std::nullopt);
+    auto job = std::make_shared<CopyJob>(CopyRequest{
+        .source = VolumeInfo(QStringLiteral("/media/bench/") + name, name, 0, 0, true, true, false, std::nullopt,
+                             std::nullopt),
+        .destination = QStringLiteral("/dest")});
     job->setTotalFileCount(kFilesPerCard);
     job->setTotalBytes(kFilesPerCard * kFileBytes);
     job->setStatus(CopyJobStatus::copying);

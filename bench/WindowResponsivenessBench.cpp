@@ -68,8 +68,8 @@ double runEngine(const VolumeInfo& volume, const QString& destination) {
     QObject::connect(&copier, &FileCopier::batchFinished, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
-    copier.startBatchCopy({volume}, destination, {}, VerificationMode::full, std::nullopt, {}, {}, {}, false, false, false,
-                          std::nullopt);
+    copier.startBatchCopy(
+        {.sources = {volume}, .shared = {.destination = destination, .verificationMode = VerificationMode::full}});
     loop.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const FileCopier::JobPtr job = copier.batchJobs().value(0);

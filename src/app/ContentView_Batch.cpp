@@ -184,9 +184,19 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
     QTimer::singleShot(0, this, [this, sources, defaultDest, conflict] {
         BatchCopyRequest request;
         request.sources = sources;
-        request.defaultDestination = defaultDest;
+        request.shared.destination = defaultDest;
+        request.shared.verificationMode = currentVerificationMode();
+        request.shared.mediaOnlyCopy = mediaOnlyCopy();
+        request.shared.todayOnly = todayOnly();
+        request.shared.keepParentDir = keepParentDir();
+        request.shared.backupURL = m_backupURL;
+        request.shared.conflictResolution = conflict;
+        request.shared.folderTemplateKey = folderTemplateKey();
+        request.shared.customFolderPattern = customFolderPattern();
+        request.shared.folderPrefix = folderPrefix();
+        request.shared.folderSuffix = folderSuffix();
+        request.shared.autoSplitMediaTypes = autoSplitMediaTypes();
         request.cardDestinations = m_batchCardDestinations;
-        request.verificationMode = currentVerificationMode();
         const QString project = TextUtil::trimSpacesAndTabs(m_folderNameOverride);
         for (const VolumeInfo& source : sources) {
             request.cardNames.insert(source.id, resolvedFolderName(source, std::nullopt));
@@ -194,16 +204,6 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
             if (const std::optional<QString> remark = WindowLogic::remarkFor(m_batchCardNames, source.id))
                 request.cardCameraRemarks.insert(source.id, *remark);
         }
-        request.mediaOnlyCopy = mediaOnlyCopy();
-        request.todayOnly = todayOnly();
-        request.keepParentDir = keepParentDir();
-        request.backupURL = m_backupURL;
-        request.conflictResolution = conflict;
-        request.folderTemplateKey = folderTemplateKey();
-        request.customFolderPattern = customFolderPattern();
-        request.folderPrefix = folderPrefix();
-        request.folderSuffix = folderSuffix();
-        request.autoSplitMediaTypes = autoSplitMediaTypes();
         m_engine->startBatchCopy(request);
     });
 }

@@ -1,39 +1,12 @@
 #pragma once
 
-#include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
-#include "model/VerificationMode.h"
-#include "model/VolumeInfo.h"
+#include "model/CopyRequest.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QUuid>
 
 #include <memory>
-#include <optional>
-
-// Everything the window hands the copy engine for one batch.
-struct BatchCopyRequest {
-    QList<VolumeInfo> sources;
-    QString defaultDestination;
-    QHash<QUuid, QString> cardDestinations;
-    VerificationMode verificationMode = VerificationMode::full;
-    std::optional<QString> folderNameOverride;
-    QHash<QUuid, QString> cardNames;
-    QHash<QUuid, QString> cardProjectNames;
-    QHash<QUuid, QString> cardCameraRemarks;
-    bool mediaOnlyCopy = false;
-    bool todayOnly = false;
-    bool keepParentDir = false;
-    std::optional<QString> backupURL;
-    ConflictResolution conflictResolution = ConflictResolution::skip;
-    QString folderTemplateKey;
-    QString customFolderPattern;
-    QString folderPrefix;
-    QString folderSuffix;
-    bool autoSplitMediaTypes = true;
-};
 
 // What the window drives of the copy engine: start a batch, cancel, and the
 // jobs of the latest batch, held by shared ownership so a view that still

@@ -12,13 +12,7 @@ FileCopierBridge::~FileCopierBridge() = default;
 
 QList<CopyEngineBridge::JobPtr> FileCopierBridge::batchJobs() const { return m_copier->batchJobs(); }
 
-void FileCopierBridge::startBatchCopy(const BatchCopyRequest& r) {
-    m_copier->startBatchCopy(r.sources, r.defaultDestination, r.cardDestinations, r.verificationMode,
-                             r.folderNameOverride, r.cardNames, r.cardProjectNames, r.cardCameraRemarks,
-                             r.mediaOnlyCopy, r.todayOnly, r.keepParentDir, r.backupURL, r.conflictResolution,
-                             r.folderTemplateKey, r.customFolderPattern, r.folderPrefix, r.folderSuffix,
-                             r.autoSplitMediaTypes);
-}
+void FileCopierBridge::startBatchCopy(const BatchCopyRequest& request) { m_copier->startBatchCopy(request); }
 
 void FileCopierBridge::cancelCopy() { m_copier->cancelCopy(); }
 void FileCopierBridge::cancelAll() { m_copier->cancelAll(); }

@@ -77,46 +77,16 @@ void FileCopier::setBatchJobs(const QList<JobPtr>& jobs) {
     emit batchJobsChanged();
 }
 
-FileCopier::JobPtr FileCopier::makeJob(const VolumeInfo& source, const QString& destination,
-                                       const std::optional<QString>& folderName,
-                                       const std::optional<QString>& projectName,
-                                       const std::optional<QString>& remark, bool mediaOnlyCopy, bool todayOnly,
-                                       bool keepParentDir, const std::optional<QString>& backupURL,
-                                       ConflictResolution conflictResolution, const QString& folderTemplateKey,
-                                       const QString& customFolderPattern, const QString& folderPrefix,
-                                       const QString& folderSuffix, bool autoSplitMediaTypes) {
+FileCopier::JobPtr FileCopier::makeJob(const CopyRequest& request) {
     // The job is a QObject of the GUI thread: whoever drops the last
     // reference, it is deleted there.
-    return JobPtr(new CopyJob(source, destination, folderName, projectName, remark, mediaOnlyCopy, todayOnly,
-                              keepParentDir, mediaOnlyCopy, backupURL, conflictResolution, folderTemplateKey,
-                              customFolderPattern, folderPrefix, folderSuffix, autoSplitMediaTypes),
-                  [](CopyJob* job) { job->deleteLater(); });
+    return JobPtr(new CopyJob(request), [](CopyJob* job) { job->deleteLater(); });
 }
 
-void FileCopier::startBatchCopy(const QList<VolumeInfo>& sources, const QString& defaultDestination,
-                                const QHash<QUuid, QString>& cardDestinations, VerificationMode verificationMode,
-                                const std::optional<QString>& folderNameOverride,
-                                const QHash<QUuid, QString>& cardNames,
-                                const QHash<QUuid, QString>& cardProjectNames,
-                                const QHash<QUuid, QString>& cardCameraRemarks, bool mediaOnlyCopy, bool todayOnly,
-                                bool keepParentDir, const std::optional<QString>& backupURL,
-                                ConflictResolution conflictResolution, const QString& folderTemplateKey,
-                                const QString& customFolderPattern, const QString& folderPrefix,
-                                const QString& folderSuffix, bool autoSplitMediaTypes) {
+void FileCopier::startBatchCopy(const BatchCopyRequest& request) {
     setBatchJobs({});
     QList<JobPtr> jobs;
-    for (const VolumeInfo& source : sources) {
-        auto entry = [&](const QHash<QUuid, QString>& map) -> std::optional<QString> {
-            const auto it = map.constFind(source.id);
-            if (it == map.cend()) return std::nullopt;
-            return *it;
-        };
-        const std::optional<QString> name = entry(cardNames);
-        jobs << makeJob(source, entry(cardDestinations).value_or(defaultDestination), name ? name : folderNameOverride,
-                        entry(cardProjectNames), entry(cardCameraRemarks), mediaOnlyCopy, todayOnly, keepParentDir,
-                        backupURL, conflictResolution, folderTemplateKey, customFolderPattern, folderPrefix,
-                        folderSuffix, autoSplitMediaTypes);
-    }
+    for (const VolumeInfo& source : request.sources) jobs << makeJob(request.requestFor(source));
     giveCardsDistinctFolders(jobs);
     for (const JobPtr& job : jobs) {
         QList<JobPtr> list = m_batchJobs;
@@ -124,7 +94,7 @@ void FileCopier::startBatchCopy(const QList<VolumeInfo>& sources, const QString&
         setBatchJobs(list);
     }
     m_batchActive = true;
-    m_batchMode = verificationMode;
+    m_batchMode = request.shared.verificationMode;
     m_nextIndex = 0;
     m_windowRunning = 0;
     fillBatchWindow();
@@ -188,25 +158,16 @@ void FileCopier::onJobThreadEnded(CopyJob* job) {
     if (m_jobThreads.empty()) m_progressTimer.stop();
 }
 
-void FileCopier::startCopy(const VolumeInfo& source, const QString& destination, VerificationMode verificationMode,
-                           const std::optional<QString>& folderNameOverride,
-                           const std::optional<QString>& projectNameOverride,
-                           const std::optional<QString>& cameraRemark, bool mediaOnlyCopy, bool todayOnly,
-                           bool keepParentDir, const std::optional<QString>& backupURL,
-                           ConflictResolution conflictResolution, const QString& folderTemplateKey,
-                           const QString& customFolderPattern, const QString& folderPrefix,
-                           const QString& folderSuffix, bool autoSplitMediaTypes) {
-    Console::line(QStringLiteral("📋 [Copy] Starting copy: ") + source.name + QStringLiteral(" → ") + destination);
-    Console::line(QStringLiteral("   folderNameOverride=") + folderNameOverride.value_or(QStringLiteral("nil")) +
-                  QStringLiteral(", projectName=") + projectNameOverride.value_or(QStringLiteral("nil")) +
-                  QStringLiteral(", cameraRemark=") + cameraRemark.value_or(QStringLiteral("nil")) +
-                  QStringLiteral(", template=") + folderTemplateKey);
-    const JobPtr job = makeJob(source, destination, folderNameOverride, projectNameOverride, cameraRemark,
-                               mediaOnlyCopy, todayOnly, keepParentDir, backupURL, conflictResolution,
-                               folderTemplateKey, customFolderPattern, folderPrefix, folderSuffix,
-                               autoSplitMediaTypes);
+void FileCopier::startCopy(const CopyRequest& request) {
+    Console::line(QStringLiteral("📋 [Copy] Starting copy: ") + request.source.name + QStringLiteral(" → ") +
+                  request.destination);
+    Console::line(QStringLiteral("   folderNameOverride=") + request.folderNameOverride.value_or(QStringLiteral("nil")) +
+                  QStringLiteral(", projectName=") + request.projectNameOverride.value_or(QStringLiteral("nil")) +
+                  QStringLiteral(", cameraRemark=") + request.cameraRemark.value_or(QStringLiteral("nil")) +
+                  QStringLiteral(", template=") + request.folderTemplateKey);
+    const JobPtr job = makeJob(request);
     setCurrentJob(job);
-    startJobThread(job, verificationMode, [this, job] { emit copyFinished(job); });
+    startJobThread(job, request.verificationMode, [this, job] { emit copyFinished(job); });
 }
 
 void FileCopier::cancelCopy() {
@@ -247,11 +208,9 @@ void FileCopier::giveCardsDistinctFolders(QList<JobPtr>& jobs) {
                                  .arg(folder, job->sourceVolume().name, unique);
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
         appendLog(QStringLiteral("⚠ ") + line);
-        job = makeJob(job->sourceVolume(), job->destinationURL(), unique, job->projectNameOverride(),
-                      job->cameraRemark(), job->mediaOnlyCopy(), job->todayOnly(), job->keepParentDir(),
-                      job->backupURL(), job->conflictResolution(), job->folderTemplateKey(),
-                      job->customFolderPattern(), job->folderPrefix(), job->folderSuffix(),
-                      job->autoSplitMediaTypes());
+        CopyRequest renamed = job->request();
+        renamed.folderNameOverride = unique;
+        job = makeJob(renamed);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/SourceScan.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
+#include "model/CopyRequest.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
 
@@ -104,26 +105,10 @@ public:
     int maxConcurrentJobs() const;
 
     // Copies every card; batchFinished() follows when every job has ended.
-    void startBatchCopy(const QList<VolumeInfo>& sources, const QString& defaultDestination,
-                        const QHash<QUuid, QString>& cardDestinations, VerificationMode verificationMode,
-                        const std::optional<QString>& folderNameOverride, const QHash<QUuid, QString>& cardNames,
-                        const QHash<QUuid, QString>& cardProjectNames, const QHash<QUuid, QString>& cardCameraRemarks,
-                        bool mediaOnlyCopy, bool todayOnly, bool keepParentDir,
-                        const std::optional<QString>& backupURL,
-                        ConflictResolution conflictResolution = ConflictResolution::skip,
-                        const QString& folderTemplateKey = QStringLiteral("flat"),
-                        const QString& customFolderPattern = {}, const QString& folderPrefix = {},
-                        const QString& folderSuffix = {}, bool autoSplitMediaTypes = true);
+    void startBatchCopy(const BatchCopyRequest& request);
 
     // Copies one card; copyFinished() follows when its job has ended.
-    void startCopy(const VolumeInfo& source, const QString& destination, VerificationMode verificationMode,
-                   const std::optional<QString>& folderNameOverride, const std::optional<QString>& projectNameOverride,
-                   const std::optional<QString>& cameraRemark, bool mediaOnlyCopy, bool todayOnly,
-                   bool keepParentDir, const std::optional<QString>& backupURL,
-                   ConflictResolution conflictResolution = ConflictResolution::skip,
-                   const QString& folderTemplateKey = QStringLiteral("flat"),
-                   const QString& customFolderPattern = {}, const QString& folderPrefix = {},
-                   const QString& folderSuffix = {}, bool autoSplitMediaTypes = true);
+    void startCopy(const CopyRequest& request);
 
     // Raises the cancel flag; the running pipelines stop at their next check.
     void cancelCopy();
@@ -161,12 +146,7 @@ private:
     bool runSingleJob(const JobPtr& job, VerificationMode mode, std::function<void()> done);
     void startJobThread(const JobPtr& job, VerificationMode mode, std::function<void()> done);
     void onJobThreadEnded(CopyJob* job);
-    JobPtr makeJob(const VolumeInfo& source, const QString& destination, const std::optional<QString>& folderName,
-                   const std::optional<QString>& projectName, const std::optional<QString>& remark, bool mediaOnlyCopy,
-                   bool todayOnly, bool keepParentDir, const std::optional<QString>& backupURL,
-                   ConflictResolution conflictResolution, const QString& folderTemplateKey,
-                   const QString& customFolderPattern, const QString& folderPrefix, const QString& folderSuffix,
-                   bool autoSplitMediaTypes);
+    JobPtr makeJob(const CopyRequest& request);
 
     // Each job's own cancel state: a job that starts never clears another's.
     using CancelFlag = std::shared_ptr<std::atomic<bool>>;

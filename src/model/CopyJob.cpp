@@ -9,54 +9,35 @@
 #include <limits>
 #include <utility>
 
-CopyJob::CopyJob(VolumeInfo sourceVolume, QString destinationURL, std::optional<QString> folderNameOverride,
-                 std::optional<QString> projectNameOverride, std::optional<QString> cameraRemark, bool mediaOnlyCopy,
-                 bool todayOnly, bool keepParentDir, bool flatHierarchy, std::optional<QString> backupURL,
-                 ConflictResolution conflictResolution, QString folderTemplateKey, QString customFolderPattern,
-                 QString folderPrefix, QString folderSuffix, bool autoSplitMediaTypes, QObject* parent)
+CopyJob::CopyJob(CopyRequest request, QObject* parent)
     : QObject(parent),
       m_id(QUuid::createUuid()),
-      m_sourceVolume(std::move(sourceVolume)),
-      m_destinationURL(std::move(destinationURL)),
-      m_createdAt(QDateTime::currentDateTimeUtc()),
-      m_folderNameOverride(std::move(folderNameOverride)),
-      m_projectNameOverride(std::move(projectNameOverride)),
-      m_cameraRemark(std::move(cameraRemark)),
-      m_mediaOnlyCopy(mediaOnlyCopy),
-      m_todayOnly(todayOnly),
-      m_keepParentDir(keepParentDir),
-      m_flatHierarchy(flatHierarchy),
-      m_backupURL(std::move(backupURL)),
-      m_conflictResolution(conflictResolution),
-      m_folderTemplateKey(std::move(folderTemplateKey)),
-      m_customFolderPattern(std::move(customFolderPattern)),
-      m_folderPrefix(std::move(folderPrefix)),
-      m_folderSuffix(std::move(folderSuffix)),
-      m_autoSplitMediaTypes(autoSplitMediaTypes) {}
+      m_request(std::move(request)),
+      m_createdAt(QDateTime::currentDateTimeUtc()) {}
 
 QString CopyJob::effectiveFolderName() const {
     // The card's folder right below the destination root: a label or typed
     // name of "..", "/" or nothing must not place it anywhere else.
-    const QString volumeFolder = PathSafety::safeSegment(m_sourceVolume.name);
-    if (m_folderNameOverride && !m_folderNameOverride->isEmpty())
-        return PathSafety::safeSegment(*m_folderNameOverride, volumeFolder);
+    const QString volumeFolder = PathSafety::safeSegment(m_request.source.name);
+    if (m_request.folderNameOverride && !m_request.folderNameOverride->isEmpty())
+        return PathSafety::safeSegment(*m_request.folderNameOverride, volumeFolder);
     return volumeFolder;
 }
 
 QString CopyJob::templateProjectName() const {
-    if (m_projectNameOverride) {
-        const QString trimmed = TextUtil::trimSpacesAndTabs(*m_projectNameOverride);
+    if (m_request.projectNameOverride) {
+        const QString trimmed = TextUtil::trimSpacesAndTabs(*m_request.projectNameOverride);
         if (!trimmed.isEmpty()) return trimmed;
     }
-    return m_sourceVolume.name;
+    return m_request.source.name;
 }
 
 QString CopyJob::templateCameraName() const {
-    if (m_cameraRemark) {
-        const QString trimmed = TextUtil::trimSpacesAndTabs(*m_cameraRemark);
-        if (!trimmed.isEmpty()) return m_sourceVolume.name + QLatin1Char('_') + trimmed;
+    if (m_request.cameraRemark) {
+        const QString trimmed = TextUtil::trimSpacesAndTabs(*m_request.cameraRemark);
+        if (!trimmed.isEmpty()) return m_request.source.name + QLatin1Char('_') + trimmed;
     }
-    return m_sourceVolume.name;
+    return m_request.source.name;
 }
 
 double CopyJob::copyProgress() const {

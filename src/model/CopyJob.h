@@ -2,6 +2,7 @@
 
 #include "model/ConflictResolution.h"
 #include "model/CopyJobStatus.h"
+#include "model/CopyRequest.h"
 #include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
 #include "model/VerificationMode.h"
@@ -34,34 +35,30 @@
 class CopyJob : public QObject {
     Q_OBJECT
 public:
-    CopyJob(VolumeInfo sourceVolume, QString destinationURL, std::optional<QString> folderNameOverride,
-            std::optional<QString> projectNameOverride, std::optional<QString> cameraRemark,
-            bool mediaOnlyCopy = false, bool todayOnly = false, bool keepParentDir = false,
-            bool flatHierarchy = false, std::optional<QString> backupURL = std::nullopt,
-            ConflictResolution conflictResolution = ConflictResolution::skip,
-            QString folderTemplateKey = QStringLiteral("flat"), QString customFolderPattern = {},
-            QString folderPrefix = {}, QString folderSuffix = {}, bool autoSplitMediaTypes = true,
-            QObject* parent = nullptr);
+    explicit CopyJob(CopyRequest request, QObject* parent = nullptr);
 
-    // Request, fixed at construction.
+    // Request, fixed at construction. Its verification mode is the one asked
+    // for; verificationMode() below says "none" until the job starts.
+    const CopyRequest& request() const { return m_request; }
     const QUuid& id() const { return m_id; }
-    const VolumeInfo& sourceVolume() const { return m_sourceVolume; }
-    const QString& destinationURL() const { return m_destinationURL; }
+    const VolumeInfo& sourceVolume() const { return m_request.source; }
+    const QString& destinationURL() const { return m_request.destination; }
     const QDateTime& createdAt() const { return m_createdAt; }
-    const std::optional<QString>& folderNameOverride() const { return m_folderNameOverride; }
-    const std::optional<QString>& projectNameOverride() const { return m_projectNameOverride; }
-    const std::optional<QString>& cameraRemark() const { return m_cameraRemark; }
-    bool mediaOnlyCopy() const { return m_mediaOnlyCopy; }
-    bool todayOnly() const { return m_todayOnly; }
-    bool keepParentDir() const { return m_keepParentDir; }
-    bool flatHierarchy() const { return m_flatHierarchy; }
-    const std::optional<QString>& backupURL() const { return m_backupURL; }
-    ConflictResolution conflictResolution() const { return m_conflictResolution; }
-    const QString& folderTemplateKey() const { return m_folderTemplateKey; }
-    const QString& customFolderPattern() const { return m_customFolderPattern; }
-    const QString& folderPrefix() const { return m_folderPrefix; }
-    const QString& folderSuffix() const { return m_folderSuffix; }
-    bool autoSplitMediaTypes() const { return m_autoSplitMediaTypes; }
+    const std::optional<QString>& folderNameOverride() const { return m_request.folderNameOverride; }
+    const std::optional<QString>& projectNameOverride() const { return m_request.projectNameOverride; }
+    const std::optional<QString>& cameraRemark() const { return m_request.cameraRemark; }
+    bool mediaOnlyCopy() const { return m_request.mediaOnlyCopy; }
+    bool todayOnly() const { return m_request.todayOnly; }
+    bool keepParentDir() const { return m_request.keepParentDir; }
+    // A media-only copy lays every file flat in the card folder.
+    bool flatHierarchy() const { return m_request.mediaOnlyCopy; }
+    const std::optional<QString>& backupURL() const { return m_request.backupURL; }
+    ConflictResolution conflictResolution() const { return m_request.conflictResolution; }
+    const QString& folderTemplateKey() const { return m_request.folderTemplateKey; }
+    const QString& customFolderPattern() const { return m_request.customFolderPattern; }
+    const QString& folderPrefix() const { return m_request.folderPrefix; }
+    const QString& folderSuffix() const { return m_request.folderSuffix; }
+    bool autoSplitMediaTypes() const { return m_request.autoSplitMediaTypes; }
 
     // Names derived from the request; safe from any thread.
     // The card's folder name, always one safe folder level.
@@ -152,23 +149,8 @@ signals:
 
 private:
     const QUuid m_id;
-    const VolumeInfo m_sourceVolume;
-    const QString m_destinationURL;
+    const CopyRequest m_request;
     const QDateTime m_createdAt;
-    const std::optional<QString> m_folderNameOverride;
-    const std::optional<QString> m_projectNameOverride;
-    const std::optional<QString> m_cameraRemark;
-    const bool m_mediaOnlyCopy;
-    const bool m_todayOnly;
-    const bool m_keepParentDir;
-    const bool m_flatHierarchy;
-    const std::optional<QString> m_backupURL;
-    const ConflictResolution m_conflictResolution;
-    const QString m_folderTemplateKey;
-    const QString m_customFolderPattern;
-    const QString m_folderPrefix;
-    const QString m_folderSuffix;
-    const bool m_autoSplitMediaTypes;
 
     CopyJobStatus m_status = CopyJobStatus::pending;
     qint64 m_totalFileCount = 0;

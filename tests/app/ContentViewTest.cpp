@@ -40,8 +40,10 @@ public:
         requests.append(request);
         jobs.clear();
         for (const VolumeInfo& source : request.sources)
-            jobs.append(std::make_shared<CopyJob>(source, request.cardDestinations.value(source.id, request.defaultDestination),
-                                                  request.cardNames.value(source.id), std::nullopt, std::nullopt));
+            jobs.append(std::make_shared<CopyJob>(
+                CopyRequest{.source = source,
+                            .destination = request.cardDestinations.value(source.id, request.shared.destination),
+                            .folderNameOverride = request.cardNames.value(source.id)}));
         emit jobsChanged();
     }
     void cancelCopy() override { ++cancelCopyCalls; }
@@ -151,17 +153,17 @@ TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
     ASSERT_EQ(r.sources.size(), 2);
     EXPECT_EQ(r.sources[0].name, "A001");  // the volume list's order, not the selection's
     EXPECT_EQ(r.sources[1].name, "C003");
-    EXPECT_EQ(r.defaultDestination, dest.path());
+    EXPECT_EQ(r.shared.destination, dest.path());
     EXPECT_EQ(r.cardDestinations.value(c.id), "/elsewhere");
-    EXPECT_EQ(r.verificationMode, VerificationMode::full);
-    EXPECT_EQ(r.conflictResolution, ConflictResolution::rename);
-    EXPECT_FALSE(r.folderNameOverride.has_value());
+    EXPECT_EQ(r.shared.verificationMode, VerificationMode::full);
+    EXPECT_EQ(r.shared.conflictResolution, ConflictResolution::rename);
+    EXPECT_FALSE(r.shared.folderNameOverride.has_value());
     EXPECT_EQ(r.cardNames.size(), 2);
     EXPECT_EQ(r.cardProjectNames.value(a.id), "Shoot_01");
     EXPECT_EQ(r.cardCameraRemarks.value(a.id), "Bcam");
     EXPECT_FALSE(r.cardCameraRemarks.contains(c.id));
-    EXPECT_EQ(r.folderTemplateKey, "flat");
-    EXPECT_TRUE(r.autoSplitMediaTypes);
+    EXPECT_EQ(r.shared.folderTemplateKey, "flat");
+    EXPECT_TRUE(r.shared.autoSplitMediaTypes);
     EXPECT_TRUE(view->isCopying());
 }
 
@@ -302,7 +304,7 @@ TEST_F(ContentViewTest, AChangeOfDestinationEndsAWaitingSpaceCheckSoANewStartRun
     EXPECT_FALSE(hint->isVisibleTo(view.get()) && hint->text() == "Checking destination space…");
     ASSERT_TRUE(view->startBatchCopy(other.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 5000));
-    EXPECT_EQ(fake->requests[0].defaultDestination, other.path());
+    EXPECT_EQ(fake->requests[0].shared.destination, other.path());
 
     // The first folder's late answer starts nothing more.
     folders->release();
@@ -358,8 +360,8 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     EXPECT_TRUE(fake->requests.isEmpty());
     button("startAnywayButton")->click();
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 5000));
-    EXPECT_EQ(fake->requests[0].defaultDestination, dest.path());
-    EXPECT_EQ(fake->requests[0].backupURL, backup.path());
+    EXPECT_EQ(fake->requests[0].shared.destination, dest.path());
+    EXPECT_EQ(fake->requests[0].shared.backupURL, backup.path());
     fake->finish({CopyJobStatus::cancelled, CopyJobStatus::cancelled});
     ASSERT_FALSE(view->isCopying());
 
@@ -382,7 +384,7 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     ASSERT_TRUE(waitUntil([&] { return view->destinationURL() == other.path(); }, 5000));
     ASSERT_TRUE(view->startBatchCopy(other.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 5000));
-    EXPECT_EQ(fake->requests[1].defaultDestination, other.path());
+    EXPECT_EQ(fake->requests[1].shared.destination, other.path());
 }
 
 // What a pane says about an outcome shows as the window's toast; a long text
@@ -533,7 +535,7 @@ TEST_F(ContentViewTest, BackupFolderComesFromTheSharedFolderPanelOnALaterTurn) {
 TEST(WindowLogic, BatchTotalsAndHints) {
     VolumeInfo v = card("X", 1);
     auto job = [&](CopyJobStatus status, qint64 copied, qint64 total) {
-        auto j = std::make_shared<CopyJob>(v, QStringLiteral("/d"), std::nullopt, std::nullopt, std::nullopt);
+        auto j = std::make_shared<CopyJob>(CopyRequest{.source = v, .destination = QStringLiteral("/d")});
         j->setStatus(status);
         j->setTotalBytes(total);
         j->setCopiedBytes(copied);

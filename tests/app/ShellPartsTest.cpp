@@ -31,7 +31,8 @@ public:
     void startBatchCopy(const BatchCopyRequest& request) override {
         jobs.clear();
         for (const VolumeInfo& source : request.sources)
-            jobs.append(std::make_shared<CopyJob>(source, request.defaultDestination, source.name, std::nullopt, std::nullopt));
+            jobs.append(std::make_shared<CopyJob>(CopyRequest{
+                .source = source, .destination = request.shared.destination, .folderNameOverride = source.name}));
         emit jobsChanged();
     }
     void cancelCopy() override { ++cancelCopyCalls; }

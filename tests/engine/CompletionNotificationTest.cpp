@@ -60,7 +60,7 @@ TEST_F(CompletionNotificationTest, SendReadsTheJobAndNeverFailsWithoutAService) 
     SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
     const VolumeInfo card(QStringLiteral("/media/u/A001"), QStringLiteral("A001"), 0, 0, true, true, false,
                           std::nullopt, std::nullopt);
-    CopyJob job(card, dir.path(), std::nullopt, std::nullopt, std::nullopt);
+    CopyJob job({.source = card, .destination = dir.path()});
     DesktopNotifier notifier(
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nonotify")));
     QSignalSpy dropped(&notifier, &DesktopNotifier::dropped);

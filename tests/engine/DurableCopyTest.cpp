@@ -33,8 +33,7 @@ protected:
         });
         QObject::connect(copier.get(), &FileCopier::copyFinished, &context,
                          [&](FileCopier::JobPtr job) { finished = job; });
-        copier->startCopy(volume("A001", card()), destination, mode, std::nullopt, std::nullopt, std::nullopt, false,
-                          false, false, std::nullopt);
+        copier->startCopy({.source = volume("A001", card()), .destination = destination, .verificationMode = mode});
         EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 20000));
         return finished;
     }

@@ -84,8 +84,12 @@ protected:
         FileCopier::JobPtr finished;
         const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
                                                  [&](FileCopier::JobPtr job) { finished = job; });
-        copier->startCopy(volume(name, source.isEmpty() ? card() : source), dest(), mode, std::nullopt, std::nullopt,
-                          std::nullopt, mediaOnly, false, keepParentDir, backup);
+        copier->startCopy({.source = volume(name, source.isEmpty() ? card() : source),
+                           .destination = dest(),
+                           .verificationMode = mode,
+                           .mediaOnlyCopy = mediaOnly,
+                           .keepParentDir = keepParentDir,
+                           .backupURL = backup});
         EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 20000));
         QObject::disconnect(connection);
         return finished;
@@ -97,7 +101,9 @@ protected:
         bool done = false;
         const auto connection =
             QObject::connect(copier.get(), &FileCopier::batchFinished, copier.get(), [&] { done = true; });
-        copier->startBatchCopy(cards, dest(), {}, mode, std::nullopt, {}, {}, {}, false, false, keepParentDir, backup);
+        copier->startBatchCopy(
+            {.sources = cards,
+             .shared = {.destination = dest(), .verificationMode = mode, .keepParentDir = keepParentDir, .backupURL = backup}});
         EXPECT_TRUE(waitUntil([&] { return done; }, 20000));
         QObject::disconnect(connection);
         return copier->batchJobs();

@@ -243,8 +243,10 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
         FileCopier::JobPtr job;
         const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
                                                  [&](FileCopier::JobPtr j) { job = j; });
-        copier->startCopy(volume("A001", card()), c.destination, VerificationMode::full, std::nullopt, std::nullopt,
-                          std::nullopt, false, false, false, c.backup);
+        copier->startCopy({.source = volume("A001", card()),
+                           .destination = c.destination,
+                           .verificationMode = VerificationMode::full,
+                           .backupURL = c.backup});
         ASSERT_TRUE(waitUntil([&] { return job != nullptr; }, 20000));
         QObject::disconnect(connection);
         EXPECT_EQ(job->status(), CopyJobStatus::failed);
@@ -281,8 +283,9 @@ TEST_F(FileCopierPipelineTest, ACancelIsNotLostWhenAnotherJobStarts) {
     tuning.afterDestinationCopy = [&] {
         if (otherStarted.exchange(true)) return;
         MainThread::run([&] {
-            copier->startCopy(volume("B001", card("other")), otherDest, VerificationMode::none, std::nullopt,
-                              std::nullopt, std::nullopt, false, false, false, std::nullopt);
+            copier->startCopy({.source = volume("B001", card("other")),
+                               .destination = otherDest,
+                               .verificationMode = VerificationMode::none});
         });
     };
     retune();
@@ -290,8 +293,8 @@ TEST_F(FileCopierPipelineTest, ACancelIsNotLostWhenAnotherJobStarts) {
     QList<FileCopier::JobPtr> finished;
     QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
                      [&](FileCopier::JobPtr job) { finished << job; });
-    copier->startCopy(volume("A001", card()), dest(), VerificationMode::quick, std::nullopt, std::nullopt,
-                      std::nullopt, false, false, false, std::nullopt);
+    copier->startCopy(
+        {.source = volume("A001", card()), .destination = dest(), .verificationMode = VerificationMode::quick});
     ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }, 20000));
     const auto job = finished[0]->sourceVolume().name == "A001" ? finished[0] : finished[1];
     const auto other = finished[0] == job ? finished[1] : finished[0];

@@ -467,9 +467,13 @@ namespace {
 
 TEST_F(FileCopierTest, TheFolderTemplatePlacesCopiesAndVerificationFindsThem) {
     writeFile(card() + "/DCIM/A.MOV", "clip");
-    copier->startCopy(volume("A001", card()), dest(), VerificationMode::full, std::nullopt, std::nullopt,
-                      QStringLiteral("Cam A"), false, false, false, std::nullopt, ConflictResolution::skip,
-                      QStringLiteral("custom"), QStringLiteral("{camera}/day"), QStringLiteral("P"), {});
+    copier->startCopy({.source = volume("A001", card()),
+                       .destination = dest(),
+                       .verificationMode = VerificationMode::full,
+                       .cameraRemark = QStringLiteral("Cam A"),
+                       .folderTemplateKey = QStringLiteral("custom"),
+                       .customFolderPattern = QStringLiteral("{camera}/day"),
+                       .folderPrefix = QStringLiteral("P")});
     FileCopier::JobPtr job;
     QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(), [&](FileCopier::JobPtr j) { job = j; });
     ASSERT_TRUE(waitUntil([&] { return job != nullptr; }, 20000));

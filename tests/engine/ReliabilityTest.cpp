@@ -137,8 +137,8 @@ TEST_F(ReliabilityTest, ADestinationThatFillsUpFailsTheJobAndLeavesNoPartialFile
     SettingsStore::standard().setInt("copyParallelism", 1);
     FileCopier::JobPtr finished;
     QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(), [&](FileCopier::JobPtr job) { finished = job; });
-    copier->startCopy(volume("A001", card()), mountPoint, VerificationMode::full, std::nullopt, std::nullopt,
-                      std::nullopt, false, false, false, std::nullopt);
+    copier->startCopy(
+        {.source = volume("A001", card()), .destination = mountPoint, .verificationMode = VerificationMode::full});
     ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 30000));
     EXPECT_EQ(finished->status(), CopyJobStatus::failed);
     EXPECT_TRUE(finished->errorMessage().startsWith("Copy completed but ")) << finished->errorMessage().toStdString();

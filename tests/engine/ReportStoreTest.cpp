@@ -51,8 +51,7 @@ TEST(ReportStore, SavedReportsRoundTripAndNeverReplaceEachOther) {
     ReportStore store(folder);
     ASSERT_TRUE(QFileInfo(folder).isDir());
 
-    CopyJob job(card(QStringLiteral("A001")), dir.filePath(QStringLiteral("dest")), std::nullopt, std::nullopt,
-                std::nullopt);
+    CopyJob job({.source = card(QStringLiteral("A001")), .destination = dir.filePath(QStringLiteral("dest"))});
     job.setStatus(CopyJobStatus::completed);
     job.setTotalFileCount(3);
     job.setCopiedFileCount(3);
@@ -92,7 +91,7 @@ TEST(ReportStore, SavedReportsRoundTripAndNeverReplaceEachOther) {
 TEST(ReportStore, SaveFromAJobThreadLandsOnTheGuiThread) {
     QTemporaryDir dir;
     ReportStore store(dir.path());
-    CopyJob job(card(QStringLiteral("B002")), dir.path(), std::nullopt, std::nullopt, std::nullopt);
+    CopyJob job({.source = card(QStringLiteral("B002")), .destination = dir.path()});
     QSignalSpy changed(&store, &ReportStore::reportsChanged);
     std::atomic<bool> done{false};
     std::thread worker([&] {

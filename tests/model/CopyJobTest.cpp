@@ -20,14 +20,18 @@ VolumeInfo card(const QString& name = QStringLiteral("A001")) {
 
 std::unique_ptr<CopyJob> job(std::optional<QString> folder, std::optional<QString> project,
                              std::optional<QString> remark) {
-    return std::make_unique<CopyJob>(card(), QStringLiteral("/dest"), folder, project, remark);
+    return std::make_unique<CopyJob>(CopyRequest{.source = card(),
+                                                 .destination = QStringLiteral("/dest"),
+                                                 .folderNameOverride = folder,
+                                                 .projectNameOverride = project,
+                                                 .cameraRemark = remark});
 }
 
 }  // namespace
 
 TEST(CopyJob, StartsPendingWithTheRequestAsGiven) {
-    CopyJob a(card(), "/dest", std::nullopt, std::nullopt, std::nullopt);
-    CopyJob b(card(), "/dest", std::nullopt, std::nullopt, std::nullopt);
+    CopyJob a({.source = card(), .destination = "/dest"});
+    CopyJob b({.source = card(), .destination = "/dest"});
     EXPECT_NE(a.id(), b.id());
     EXPECT_EQ(a.status(), CopyJobStatus::pending);
     EXPECT_EQ(a.folderTemplateKey(), QStringLiteral("flat"));
@@ -113,7 +117,7 @@ TEST(CopyJob, ChecksumAlgorithmDisplayReadsTheSettingNow) {
 
 TEST(CopyJob, HostileCardLabelsGiveASafeFolder) {
     for (const QString& label : {QStringLiteral(".."), QStringLiteral("/"), QStringLiteral("")}) {
-        CopyJob j(card(label), "/dest", std::nullopt, std::nullopt, std::nullopt);
+        CopyJob j({.source = card(label), .destination = "/dest"});
         const QString folder = j.effectiveFolderName();
         EXPECT_FALSE(folder.isEmpty());
         EXPECT_FALSE(folder.contains('/'));

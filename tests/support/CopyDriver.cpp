@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         out.flush();
         app.quit();
     });
-    copier.startBatchCopy({volume}, parser.value(dest), {}, verification, std::nullopt, {}, {}, {}, false, false,
-                          false, std::nullopt);
+    copier.startBatchCopy(
+        {.sources = {volume}, .shared = {.destination = parser.value(dest), .verificationMode = verification}});
     return app.exec();
 }

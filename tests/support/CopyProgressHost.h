@@ -85,8 +85,7 @@ public:
 
     void start(VerificationMode mode = VerificationMode::full) {
         const VolumeInfo volume(card(), QStringLiteral("A001"), 0, 0, true, true, false, std::nullopt, std::nullopt);
-        copier.startCopy(volume, destination(), mode, std::nullopt, std::nullopt, std::nullopt, false, false, false,
-                         std::nullopt);
+        copier.startCopy({.source = volume, .destination = destination(), .verificationMode = mode});
     }
 
     // Lets `writes` writes through, then holds every later one (on the

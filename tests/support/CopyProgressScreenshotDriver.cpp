@@ -43,9 +43,10 @@ void storeEarlierSessions() {
 }
 
 std::shared_ptr<CopyJob> batchJob(const QString& name, CopyJobStatus status, qint64 copied, qint64 total) {
-    auto job = std::make_shared<CopyJob>(VolumeInfo(QStringLiteral("/media/u/") + name, name, 0, 0, true, true, false,
-                                                    std::nullopt, std::nullopt),
-                                         QStringLiteral("/dest"), std::nullopt, std::nullopt, std::nullopt);
+    auto job = std::make_shared<CopyJob>(CopyRequest{
+        .source = VolumeInfo(QStringLiteral("/media/u/") + name, name, 0, 0, true, true, false, std::nullopt,
+                             std::nullopt),
+        .destination = QStringLiteral("/dest")});
     job->setTotalBytes(total);
     job->setCopiedBytes(copied);
     job->setStatus(status);

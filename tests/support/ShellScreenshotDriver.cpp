@@ -32,8 +32,9 @@ public:
     void startBatchCopy(const BatchCopyRequest& request) override {
         jobs.clear();
         for (const VolumeInfo& source : request.sources)
-            jobs.append(std::make_shared<CopyJob>(source, request.defaultDestination, request.cardNames.value(source.id),
-                                                  std::nullopt, std::nullopt));
+            jobs.append(std::make_shared<CopyJob>(CopyRequest{.source = source,
+                                                              .destination = request.shared.destination,
+                                                              .folderNameOverride = request.cardNames.value(source.id)}));
         emit jobsChanged();
     }
     void cancelCopy() override {}

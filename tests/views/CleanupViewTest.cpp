@@ -95,8 +95,10 @@ protected:
         const auto connection = QObject::connect(copier, &FileCopier::copyFinished, copier, [&](FileCopier::JobPtr job) {
             copied = job->status() == CopyJobStatus::completed;
         });
-        copier->startCopy(VolumeInfo(root, QStringLiteral("A001"), 0, 0, true, true, false, std::nullopt, std::nullopt),
-                          dest, mode, std::nullopt, std::nullopt, std::nullopt, false, false, false, std::nullopt);
+        copier->startCopy(
+            {.source = VolumeInfo(root, QStringLiteral("A001"), 0, 0, true, true, false, std::nullopt, std::nullopt),
+             .destination = dest,
+             .verificationMode = mode});
         ASSERT_TRUE(waitUntil([&] { return copied; }, 20000));
         QObject::disconnect(connection);
     }
@@ -565,7 +567,8 @@ TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
 
     // C003's copy ends; its completion card's "Clean Card".
     const VolumeInfo c003 = volumeNamed(QStringLiteral("C003"));
-    auto job = std::make_shared<CopyJob>(c003, home.path(), QStringLiteral("C003"), std::nullopt, std::nullopt);
+    auto job = std::make_shared<CopyJob>(
+        CopyRequest{.source = c003, .destination = home.path(), .folderNameOverride = QStringLiteral("C003")});
     auto* overlay = window.findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
     ASSERT_NE(overlay, nullptr);
     overlay->showFor({job}, c003.url);

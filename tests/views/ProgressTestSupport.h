@@ -19,9 +19,10 @@ protected:
     void SetUp() override { L10n::setCurrent(AppLanguage::english); }
 
     static std::shared_ptr<CopyJob> makeJob(const QString& name = QStringLiteral("A001")) {
-        return std::make_shared<CopyJob>(VolumeInfo(QStringLiteral("/media/u/") + name, name, 0, 0, true, true, false,
-                                                    std::nullopt, std::nullopt),
-                                         QStringLiteral("/dest"), std::nullopt, std::nullopt, std::nullopt);
+        return std::make_shared<CopyJob>(CopyRequest{
+            .source = VolumeInfo(QStringLiteral("/media/u/") + name, name, 0, 0, true, true, false, std::nullopt,
+                                 std::nullopt),
+            .destination = QStringLiteral("/dest")});
     }
     static std::shared_ptr<CopyJob> makeJob(const QString& name, CopyJobStatus status, qint64 copied, qint64 total) {
         auto job = makeJob(name);

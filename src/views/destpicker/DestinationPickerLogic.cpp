@@ -316,11 +316,16 @@ QList<TreeRow> cardTreeRows(const PreviewCard& card, const QString& destPath, co
     const QString project = TextUtil::trimSpacesAndTabs(folderNameOverride);
     VolumeInfo volume;
     volume.name = card.cardName;
-    const CopyJob job(volume, destPath, NamingRules::resolveFolderName(rule, card.cardName, folderNameOverride, now),
-                      project.isEmpty() ? std::nullopt : std::optional<QString>(project), card.remark, false, false,
-                      false, false, std::nullopt, ConflictResolution::skip, settings.folderStructureKey,
-                      settings.customPattern, settings.folderPrefix, settings.folderSuffix,
-                      settings.autoSplitMediaTypes);
+    const CopyJob job({.source = volume,
+                       .destination = destPath,
+                       .folderNameOverride = NamingRules::resolveFolderName(rule, card.cardName, folderNameOverride, now),
+                       .projectNameOverride = project.isEmpty() ? std::nullopt : std::optional<QString>(project),
+                       .cameraRemark = card.remark,
+                       .folderTemplateKey = settings.folderStructureKey,
+                       .customFolderPattern = settings.customPattern,
+                       .folderPrefix = settings.folderPrefix,
+                       .folderSuffix = settings.folderSuffix,
+                       .autoSplitMediaTypes = settings.autoSplitMediaTypes});
     const QString subPath = FolderPattern::templateSubPath(FolderPattern::requestFor(job), now, found,
                                                            firstBuiltIn(), settings.affixSeparator);
     const QStringList components = PathSafety::safeRelativePath(subPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);

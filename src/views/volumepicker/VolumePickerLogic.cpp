@@ -155,9 +155,10 @@ QString withTrailingSlash(const QString& path) {
 QString singleCopyFolder(const QString& root, const VolumeInfo& volume, const QString& folderNameOverride) {
     // The copy's own rule names the folder: a label or typed name of "..",
     // "/" or nothing never shows a place the copy would not write to.
-    const CopyJob job(volume, root,
-                      folderNameOverride.isEmpty() ? std::nullopt : std::optional<QString>(folderNameOverride),
-                      std::nullopt, std::nullopt);
+    const CopyJob job({.source = volume,
+                       .destination = root,
+                       .folderNameOverride = folderNameOverride.isEmpty() ? std::nullopt
+                                                                          : std::optional<QString>(folderNameOverride)});
     return withTrailingSlash(root) + job.effectiveFolderName();
 }
 
