@@ -5,9 +5,8 @@
 #include "views/cardpicker/CardRowView.h"
 
 #include "support/EventLoop.h"
-#include "support/MountFixture.h"
+#include "support/FakeCardWindow.h"
 #include "support/TempHome.h"
-#include "support/WindowFakes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,22 +20,10 @@ namespace {
 TEST(CardPickerInWindow, TwoCardsDestinationAndRemarkLandInTheWindowsBatchState) {
     TempHome home;
     L10n::setCurrent(AppLanguage::english);
-    MountFixture fx;
-    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
-                         true);
-    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-2/block/sdc"), QStringLiteral("sdc1"), QStringLiteral("8:33"),
-                         true);
-    fx.addMount(fx.makeMountPoint(QStringLiteral("A001")), QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"),
-                QStringLiteral("8:17"));
-    fx.addMount(fx.makeMountPoint(QStringLiteral("B001")), QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"),
-                QStringLiteral("8:33"));
-    fx.writeTable();
-    auto volumes = std::make_unique<FixtureScannerSource>(fx.options());
-    VolumeScanner* scanner = volumes->scanner();
-    ContentView window(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
-    window.resize(1200, 640);
-    window.show();
-    ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 2 && !scanner->isScanning(); }));
+    FakeCardWindow cards({QStringLiteral("A001"), QStringLiteral("B001")});
+    ContentView& window = cards.window();
+    VolumeScanner* scanner = cards.scanner();
+    ASSERT_TRUE(cards.waitForCards());
     const QUuid a = scanner->volumes().at(0).id;
     const QUuid b = scanner->volumes().at(1).id;
     window.setDestinationURL(QStringLiteral("/srv/Footage"));

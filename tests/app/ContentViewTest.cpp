@@ -8,6 +8,7 @@
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
+#include "support/HungFolders.h"
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
 #include "views/shared/OutcomeNotice.h"
@@ -21,10 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -234,45 +231,6 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     EXPECT_FALSE(view->isCheckingSpace());
     EXPECT_TRUE(view->copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
 }
-
-// Folders on a share that has dropped: reading their free space blocks until
-// released (a check that never answers); any other folder answers at once.
-struct HungFolders {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-    QStringList hung;
-    std::atomic<int> waiting{0};
-    void release() {
-        std::lock_guard lock(mutex);
-        open = true;
-        opened.notify_all();
-    }
-    static ContentView::CapacityProbe probe(const std::shared_ptr<HungFolders>& folders) {
-        return [folders](const QString& path) -> std::optional<qint64> {
-            if (folders->hung.contains(path)) {
-                ++folders->waiting;
-                std::unique_lock lock(folders->mutex);
-                folders->opened.wait(lock, [&] { return folders->open; });
-            }
-            return qint64(1) << 50;
-        };
-    }
-};
-
-// Lets every blocked probe go when the test ends, however it ends.
-struct ReleaseAtEnd {
-    std::vector<std::shared_ptr<HungFolders>> folders;
-    ~ReleaseAtEnd() {
-        for (const auto& f : folders) f->release();
-    }
-    std::shared_ptr<HungFolders> make(const QStringList& hung) {
-        auto f = std::make_shared<HungFolders>();
-        f->hung = hung;
-        folders.push_back(f);
-        return f;
-    }
-};
 
 // The window keeps turning its event loop while a check waits, says that it
 // is checking and refuses a second start; choosing another destination ends

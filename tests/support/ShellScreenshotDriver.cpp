@@ -12,14 +12,13 @@
 #include "model/CameraPosition.h"
 
 #include "support/EventLoop.h"
+#include "support/HungFolders.h"
 #include "support/ScreenshotRun.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -130,22 +129,14 @@ int main(int argc, char** argv) {
     waitUntil([&] { return !overlay->isVisible(); }, 5000);
 
     // The free-space check waiting on a destination that does not answer.
-    std::mutex mutex;
-    std::condition_variable released;
-    bool release = false;
-    view.setCapacityProbe([&](const QString&) -> std::optional<qint64> {
-        std::unique_lock lock(mutex);
-        released.wait(lock, [&] { return release; });
-        return std::nullopt;
-    });
+    ReleaseAtEnd guard;
+    const std::shared_ptr<HungFolders> silent = guard.make({destination});
+    silent->answer = std::nullopt;
+    view.setCapacityProbe(HungFolders::probe(silent));
     view.startBatchCopy(destination);
     waitUntil([&] { return false; }, 300);
     save(run, &view, QStringLiteral("bottombar-checking"));
-    {
-        std::lock_guard lock(mutex);
-        release = true;
-    }
-    released.notify_all();
+    silent->release();
     // The check answers and the batch starts; it is cancelled at once.
     waitUntil([&] { return !view.isCheckingSpace() && view.isCopying() && posed->jobs.size() == 2; }, 5000);
     for (const JobPtr& job : posed->jobs) job->setStatus(CopyJobStatus::cancelled);

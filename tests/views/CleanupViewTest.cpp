@@ -9,9 +9,9 @@
 #include "views/cleanup/CleanupView.h"
 
 #include "support/EventLoop.h"
+#include "support/FakeCardWindow.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
-#include "support/WindowFakes.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -532,23 +532,11 @@ TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
 TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
     TempHome home;
     L10n::setCurrent(AppLanguage::english);
-    MountFixture fx;
-    for (const auto& [name, disk, device] : {std::tuple{"C003", "sdb", "8:17"}, std::tuple{"D004", "sdc", "8:33"}}) {
-        fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-%1/block/%2").arg(QString::fromLatin1(device).right(1),
-                                                                                  QString::fromLatin1(disk)),
-                             QString::fromLatin1(disk) + '1', QString::fromLatin1(device), true);
-        const QString root = fx.makeMountPoint(QString::fromLatin1(name));
-        writeFile(root + QStringLiteral("/DCIM/100MSDCF/DSC00001.JPG"));
-        fx.addMount(root, QStringLiteral("exfat"), QStringLiteral("/dev/") + QString::fromLatin1(disk) + '1',
-                    QString::fromLatin1(device));
-    }
-    fx.writeTable();
-    auto volumes = std::make_unique<FixtureScannerSource>(fx.options());
-    VolumeScanner* scanner = volumes->scanner();
-    ContentView window(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
-    window.resize(1200, 640);
-    window.show();
-    ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 2 && !scanner->isScanning(); }));
+    FakeCardWindow cards({QStringLiteral("C003"), QStringLiteral("D004")},
+                         [](const QString& root) { writeFile(root + QStringLiteral("/DCIM/100MSDCF/DSC00001.JPG")); });
+    ContentView& window = cards.window();
+    VolumeScanner* scanner = cards.scanner();
+    ASSERT_TRUE(cards.waitForCards());
     auto volumeNamed = [&](const QString& name) {
         for (const VolumeInfo& volume : scanner->volumes())
             if (volume.name == name) return volume;
@@ -596,18 +584,10 @@ TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
 TEST(CleanupViewInWindow, ThePaneReplacesItsPlaceholderAndKeepsItsStateAcrossModes) {
     TempHome home;
     L10n::setCurrent(AppLanguage::english);
-    MountFixture fx;
-    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
-                         true);
-    fx.addMount(fx.makeMountPoint(QStringLiteral("A001")), QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"),
-                QStringLiteral("8:17"));
-    fx.writeTable();
-    auto volumes = std::make_unique<FixtureScannerSource>(fx.options());
-    VolumeScanner* scanner = volumes->scanner();
-    ContentView window(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
-    window.resize(1200, 640);
-    window.show();
-    ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 1 && !scanner->isScanning(); }));
+    FakeCardWindow cards({QStringLiteral("A001")});
+    ContentView& window = cards.window();
+    VolumeScanner* scanner = cards.scanner();
+    ASSERT_TRUE(cards.waitForCards());
     auto* pane = window.findChild<CleanupView*>(QStringLiteral("cleanupView"));
     ASSERT_NE(pane, nullptr);
     window.setLeftPanelMode(LeftPanelMode::cleanup);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/ContentView.h"
+#include "model/VolumeScanner.h"
+
+#include "support/EventLoop.h"
+#include "support/MountFixture.h"
+#include "support/WindowFakes.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The window over the real volume scanner and an engine that copies nothing,
+// with fake camera cards mounted: removable exFAT partitions named `labels`,
+// each on its own USB disk. `fill` puts files on a card before it is mounted.
+// The window shows at its default size; wait for the cards before using it.
+class FakeCardWindow {
+public:
+    explicit FakeCardWindow(const QStringList& labels, const std::function<void(const QString& root)>& fill = {})
+        : m_cardCount(labels.size()) {
+        for (int i = 0; i < labels.size(); ++i) {
+            const QString disk = QStringLiteral("sd") + QChar(QLatin1Char('b').unicode() + i);
+            const QString device = QStringLiteral("8:%1").arg(17 + 16 * i);
+            m_mounts.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-%1/block/%2").arg(i + 1).arg(disk),
+                                       disk + QLatin1Char('1'), device, true);
+            const QString root = m_mounts.makeMountPoint(labels[i]);
+            if (fill) fill(root);
+            m_mounts.addMount(root, QStringLiteral("exfat"), QStringLiteral("/dev/") + disk + QLatin1Char('1'), device);
+        }
+        m_mounts.writeTable();
+        auto volumes = std::make_unique<FixtureScannerSource>(m_mounts.options());
+        m_scanner = volumes->scanner();
+        m_window = std::make_unique<ContentView>(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
+        m_window->resize(1200, 640);
+        m_window->show();
+    }
+
+    // Whether every card was listed and the scan ended in time.
+    bool waitForCards() const {
+        return waitUntil([this] { return m_scanner->volumes().size() == m_cardCount && !m_scanner->isScanning(); });
+    }
+
+    ContentView& window() const { return *m_window; }
+    VolumeScanner* scanner() const { return m_scanner; }
+
+private:
+    MountFixture m_mounts;
+    qsizetype m_cardCount;
+    VolumeScanner* m_scanner = nullptr;
+    std::unique_ptr<ContentView> m_window;
+};
