@@ -5,6 +5,7 @@
 #include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
 
 #include <QDesktopServices>
@@ -472,7 +473,8 @@ void CompletionOverlay::refresh() {
                                                                            : kBlue;
     const QString verificationStyle = QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(verdictColor));
     if (m_verificationGlyph->styleSheet() != verificationStyle) m_verificationGlyph->setStyleSheet(verificationStyle);
-    m_verificationGlyph->setText(mark == CompletionSummary::Mark::tick ? QStringLiteral("✔") : QStringLiteral("◎"));
+    m_verificationGlyph->setText(SymbolGlyphs::glyph(mark == CompletionSummary::Mark::tick ? QStringLiteral("checkmark.circle.fill")
+                                                                                         : QStringLiteral("checkmark.circle")));
     m_algorithmRow->setVisible(!algorithm.isEmpty());
     // Nothing written: no amount of data or speed to speak of.
     m_bytesRow->setVisible(!summary.nothingWritten());

@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QFileInfo>
 
@@ -87,17 +88,20 @@ QColor rowColor(CopyJobStatus status, CopyVerdict verdict) {
     return kBlue;
 }
 
-QString stageGlyph(CopyJobStatus status, CopyVerdict verdict) {
+QString stageSymbol(CopyJobStatus status, CopyVerdict verdict) {
     switch (status) {
     case CopyJobStatus::completed:
-        if (isAllPassed(verdict)) return QStringLiteral("✔");
-        return verdict == CopyVerdict::checksumErrors ? QStringLiteral("⚠") : QStringLiteral("◎");
-    case CopyJobStatus::failed: return QStringLiteral("✖");
-    case CopyJobStatus::cancelled: return QStringLiteral("■");
-    case CopyJobStatus::pending: return QStringLiteral("◷");
-    default: return QStringLiteral("➜");
+        if (isAllPassed(verdict)) return QStringLiteral("checkmark.circle.fill");
+        return verdict == CopyVerdict::checksumErrors ? QStringLiteral("exclamationmark.triangle.fill")
+                                                      : QStringLiteral("checkmark.circle");
+    case CopyJobStatus::failed: return QStringLiteral("xmark.circle.fill");
+    case CopyJobStatus::cancelled: return QStringLiteral("stop.circle.fill");
+    case CopyJobStatus::pending: return QStringLiteral("clock");
+    default: return QStringLiteral("arrow.right.circle.fill");
     }
 }
+
+QString stageGlyph(CopyJobStatus status, CopyVerdict verdict) { return SymbolGlyphs::glyph(stageSymbol(status, verdict)); }
 
 std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
     QList<JobPtr> cancelled;

@@ -43,7 +43,10 @@ QString stageText(CopyJobStatus status);
 // for a copy whose content was not compared).
 QColor stageColor(CopyJobStatus status, CopyVerdict verdict);
 QColor rowColor(CopyJobStatus status, CopyVerdict verdict);
-// A glyph standing for the stage (the desktop has no shared symbol set).
+// The symbol of the stage: the tick only for a clean content check, the
+// warning sign for checksum errors, the open ring for a copy whose content was
+// not compared; and its glyph from the window's one table.
+QString stageSymbol(CopyJobStatus status, CopyVerdict verdict);
 QString stageGlyph(CopyJobStatus status, CopyVerdict verdict);
 
 // The short message a batch that ended by a cancel leaves in the window: one

@@ -12,6 +12,7 @@
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
 #include "views/shared/OutcomeNotice.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -528,6 +529,30 @@ TEST(WindowLogic, BatchTotalsAndHints) {
     EXPECT_EQ(WindowLogic::confirmButtonTitle({}), "Start copying \"\"");
     EXPECT_EQ(WindowLogic::confirmButtonTitle({"A001"}), "Start copying \"A001\"");
     L10n::setCurrent(AppLanguage::system);
+}
+
+// The bar's stage symbols are the window's symbols, drawn from the one table,
+// so a finished card reads the same in the bar as in the panes; the tick only
+// for a clean content check.
+TEST(WindowLogic, StageSymbolsAreTheWindowsSymbols) {
+    using S = CopyJobStatus;
+    using V = CopyVerdict;
+    const struct { S status; V verdict; const char* symbol; } cases[] = {
+        {S::completed, V::verified, "checkmark.circle.fill"},
+        {S::completed, V::checksumErrors, "exclamationmark.triangle.fill"},
+        {S::completed, V::sizesChecked, "checkmark.circle"},
+        {S::completed, V::notVerified, "checkmark.circle"},
+        {S::failed, V::failed, "xmark.circle.fill"},
+        {S::cancelled, V::cancelled, "stop.circle.fill"},
+        {S::pending, V::unfinished, "clock"},
+        {S::copying, V::unfinished, "arrow.right.circle.fill"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WindowLogic::stageSymbol(c.status, c.verdict), QString::fromLatin1(c.symbol)) << c.symbol;
+        EXPECT_EQ(WindowLogic::stageGlyph(c.status, c.verdict), SymbolGlyphs::glyph(QString::fromLatin1(c.symbol)))
+            << c.symbol;
+    }
+    EXPECT_NE(WindowLogic::stageGlyph(S::completed, V::verified), WindowLogic::stageGlyph(S::completed, V::sizesChecked));
 }
 
 // The Copy menu's keys are the items' own shortcuts, shown by the menu and

@@ -2,10 +2,8 @@
 
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
-#include "views/shared/SymbolGlyphs.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QPainter>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -77,35 +75,6 @@ void setElidedText(QLabel* label, const QString& text) {
         elided->setFullText(text);
     else
         label->setText(text);
-}
-
-QString glyph(const QString& symbolName) {
-    // Symbols of this pane that the shared table does not draw.
-    static const QHash<QString, QString> own{
-        {QStringLiteral("trash.square"), QStringLiteral("⌫")},
-        {QStringLiteral("trash.fill"), QStringLiteral("⌫")},
-        {QStringLiteral("trash.slash"), QStringLiteral("⊘")},
-        {QStringLiteral("xmark.circle.fill"), QStringLiteral("✖")},
-        {QStringLiteral("externaldrive.badge.xmark"), QStringLiteral("⛁")},
-        {QStringLiteral("externaldrive.connected.to.line.below"), QStringLiteral("⛁")},
-        {QStringLiteral("internaldrive"), QStringLiteral("⛁")},
-        {QStringLiteral("doc"), QStringLiteral("▯")},
-        {QStringLiteral("photo.badge.exclamationmark"), QStringLiteral("▣")},
-        {QStringLiteral("exclamationmark.shield.fill"), QStringLiteral("⚠")},
-        {QStringLiteral("checkmark.shield.fill"), QStringLiteral("✔")},
-        {QStringLiteral("checkmark.seal.fill"), QStringLiteral("✔")},
-        {QStringLiteral("questionmark.diamond.fill"), QStringLiteral("◆")},
-        {QStringLiteral("arrow.left.circle.fill"), QStringLiteral("←")},
-        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("↺")},
-        {QStringLiteral("eye"), QStringLiteral("◉")},
-        {QStringLiteral("bolt.fill"), QStringLiteral("⚡")},
-        {QStringLiteral("photo"), QStringLiteral("▣")},
-        {QStringLiteral("video"), QStringLiteral("▶")},
-        {QStringLiteral("photo.stack"), QStringLiteral("▣")},
-        {QStringLiteral("video.stack"), QStringLiteral("▶")},
-    };
-    const auto found = own.constFind(symbolName);
-    return found != own.constEnd() ? *found : SymbolGlyphs::glyph(symbolName);
 }
 
 QLabel* symbol(const QString& symbolName, int pixelSize, const QColor& color, QWidget* parent) {

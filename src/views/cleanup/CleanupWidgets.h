@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/shared/SymbolGlyphs.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -23,9 +25,9 @@ QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, co
                     QWidget* parent = nullptr);
 // Replaces the whole text of a label made by elidedLabel().
 void setElidedText(QLabel* label, const QString& text);
-// The glyph of a symbol name.
+// The glyph of a symbol name, from the window's one table.
 QLabel* symbol(const QString& symbolName, int pixelSize, const QColor& color, QWidget* parent = nullptr);
-QString glyph(const QString& symbolName);
+using SymbolGlyphs::glyph;
 
 // A rounded box filled and optionally outlined with one colour.
 QFrame* box(const QString& objectName, const QColor& fill, const QColor& border, int radius, QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/shared/SymbolGlyphs.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -29,9 +31,8 @@ QFont monospaced(int pixelSize);
 QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent);
 // One line cut with an ellipsis where it does not fit.
 FittedLabel* oneLine(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent);
-// The glyph of a symbol, with the few the history and the info sheets use
-// that the window's shared table does not hold.
-QString glyph(const QString& symbolName);
+// The glyph of a symbol: the window's one table.
+using SymbolGlyphs::glyph;
 QLabel* symbolLabel(const QString& symbolName, int pixelSize, const QColor& color, QWidget* parent);
 
 }  // namespace HistoryStyle
