@@ -94,7 +94,6 @@ void FileCopier::startBatchCopy(const BatchCopyRequest& request) {
         setBatchJobs(list);
     }
     m_batchActive = true;
-    m_batchMode = request.shared.verificationMode;
     m_nextIndex = 0;
     m_windowRunning = 0;
     fillBatchWindow();
@@ -104,7 +103,7 @@ void FileCopier::fillBatchWindow() {
     while (m_windowRunning < maxConcurrentJobs() && m_nextIndex < m_batchJobs.size()) {
         const JobPtr job = m_batchJobs.at(m_nextIndex++);
         ++m_windowRunning;
-        runSingleJob(job, m_batchMode, [this] {
+        runSingleJob(job, [this] {
             --m_windowRunning;
             fillBatchWindow();
         });
@@ -115,18 +114,19 @@ void FileCopier::fillBatchWindow() {
     }
 }
 
-bool FileCopier::runSingleJob(const JobPtr& job, VerificationMode mode, std::function<void()> done) {
+bool FileCopier::runSingleJob(const JobPtr& job, std::function<void()> done) {
     if (job->status() == CopyJobStatus::cancelled) {
         // cancelAll() reached it while it waited for its turn.
         QMetaObject::invokeMethod(this, [done] { done(); }, Qt::QueuedConnection);
         return false;
     }
     setCurrentJob(job);
-    startJobThread(job, mode, std::move(done));
+    startJobThread(job, std::move(done));
     return true;
 }
 
-void FileCopier::startJobThread(const JobPtr& job, VerificationMode mode, std::function<void()> done) {
+void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
+    const VerificationMode mode = job->request().verificationMode;
     ++m_runningJobs;
     job->setVerificationMode(mode);
     CopyJob* key = job.get();
@@ -167,7 +167,7 @@ void FileCopier::startCopy(const CopyRequest& request) {
                   QStringLiteral(", template=") + request.folderTemplateKey);
     const JobPtr job = makeJob(request);
     setCurrentJob(job);
-    startJobThread(job, request.verificationMode, [this, job] { emit copyFinished(job); });
+    startJobThread(job, [this, job] { emit copyFinished(job); });
 }
 
 void FileCopier::cancelCopy() {

@@ -143,8 +143,8 @@ private:
     void setCurrentJob(const JobPtr& job);
     void setBatchJobs(const QList<JobPtr>& jobs);
     void fillBatchWindow();
-    bool runSingleJob(const JobPtr& job, VerificationMode mode, std::function<void()> done);
-    void startJobThread(const JobPtr& job, VerificationMode mode, std::function<void()> done);
+    bool runSingleJob(const JobPtr& job, std::function<void()> done);
+    void startJobThread(const JobPtr& job, std::function<void()> done);
     void onJobThreadEnded(CopyJob* job);
     JobPtr makeJob(const CopyRequest& request);
 
@@ -249,7 +249,6 @@ private:
     bool m_batchActive = false;
     qsizetype m_nextIndex = 0;
     int m_windowRunning = 0;
-    VerificationMode m_batchMode = VerificationMode::full;
 
     int m_runningJobs = 0;
     std::map<CopyJob*, std::thread> m_jobThreads;
