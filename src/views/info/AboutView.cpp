@@ -57,6 +57,20 @@ QLabel* iconSlot(QWidget* parent) {
     return slot;
 }
 
+// The symbol sits in a column of its own at the top, so the text beside it
+// wraps under itself rather than under the symbol.
+QHBoxLayout* symbolLedRow(const QString& icon, int px, const QColor& color, int symbolWidth, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    QLabel* symbol = symbolLabel(icon, px, color, row);
+    symbol->setFixedWidth(symbolWidth);
+    symbol->setContentsMargins(0, 1, 0, 0);
+    layout->addWidget(symbol, 0, Qt::AlignTop);
+    return layout;
+}
+
 }  // namespace
 
 QString AboutView::versionCapsuleText(const QString& version, const QString& build) {
@@ -180,27 +194,15 @@ QWidget* AboutView::sectionCard(const QString& icon, const QString& title, const
 }
 
 QWidget* AboutView::painRow(const QString& icon, const QString& text, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    QLabel* symbol = symbolLabel(icon, 11, kOrange, row);
-    symbol->setFixedWidth(16);
-    symbol->setContentsMargins(0, 1, 0, 0);
-    layout->addWidget(symbol, 0, Qt::AlignTop);
+    QHBoxLayout* layout = symbolLedRow(icon, 11, kOrange, 16, parent);
+    QWidget* row = layout->parentWidget();
     layout->addWidget(wrapped(text, 12, QFont::Normal, primary(this), row), 1);
     return row;
 }
 
 QWidget* AboutView::advantageRow(const QString& icon, const QString& title, const QString& desc, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    QLabel* symbol = symbolLabel(icon, 12, kGreen, row);
-    symbol->setFixedWidth(18);
-    symbol->setContentsMargins(0, 1, 0, 0);
-    layout->addWidget(symbol, 0, Qt::AlignTop);
+    QHBoxLayout* layout = symbolLedRow(icon, 12, kGreen, 18, parent);
+    QWidget* row = layout->parentWidget();
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(wrapped(title, 12, QFont::DemiBold, primary(this), row));

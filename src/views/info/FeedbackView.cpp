@@ -30,11 +30,19 @@ QLabel* fieldLabel(const QString& text, QWidget* parent) {
     return plainLabel(text, 11, QFont::Medium, kSecondary, parent);
 }
 
+// A layout that fills `box` to its edges, its parts `spacing` apart: the
+// form's rows line up with the sheet's margins.
+template <typename Layout>
+Layout* edgeToEdge(QWidget* box, int spacing) {
+    auto* layout = new Layout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 QWidget* labelled(const QString& label, QWidget* field, QWidget* parent) {
     auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = edgeToEdge<QVBoxLayout>(box, 4);
     column->addWidget(fieldLabel(label, box));
     field->setParent(box);
     column->addWidget(field);
@@ -139,9 +147,7 @@ FeedbackView::~FeedbackView() {
 
 QWidget* FeedbackView::buildTypeRow(QWidget* parent) {
     auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = edgeToEdge<QVBoxLayout>(box, 6);
     column->addWidget(fieldLabel(L10n::feedbackTypeLabel(), box));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
@@ -160,9 +166,7 @@ QWidget* FeedbackView::buildTypeRow(QWidget* parent) {
 
 QWidget* FeedbackView::buildEndpointRow(QWidget* parent) {
     auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = edgeToEdge<QVBoxLayout>(box, 4);
     auto* labelRow = new QHBoxLayout;
     labelRow->addWidget(fieldLabel(L10n::feedbackEndpointLabel(), box));
     m_endpointMark = symbolLabel(QStringLiteral("checkmark.circle.fill"), 10, kGreen, box);
@@ -184,9 +188,7 @@ QWidget* FeedbackView::buildEndpointRow(QWidget* parent) {
 
 QWidget* FeedbackView::buildActionRow(QWidget* parent) {
     auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    auto* row = edgeToEdge<QHBoxLayout>(box, 10);
     m_submit = new QPushButton(box);
     m_submit->setObjectName(QStringLiteral("feedbackSubmitButton"));
     m_submit->setCursor(Qt::PointingHandCursor);

@@ -6,7 +6,6 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/ActionMenu.h"
 #include "views/shared/SymbolGlyphs.h"
-#include "views/shared/VolumeIconView.h"
 #include "views/volumepicker/SelectionMark.h"
 #include "views/volumepicker/VolumeBadges.h"
 
@@ -21,22 +20,7 @@ namespace Size = VolumeBadges::Size;
 
 BatchVolumeRow::BatchVolumeRow(const VolumeInfo& volume, QWidget* parent) : VolumeListRow(parent), m_volume(volume) {
     setObjectName(QStringLiteral("batchVolumeRow"));
-    m_mark = passive(new SelectionMark(this));
-    content()->addWidget(m_mark);
-    content()->addWidget(passive(new VolumeIconView(volume.iconKind(), 28, this)), 0, Qt::AlignTop);
-
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    m_name = passive(VolumeBadges::label(volume.name, Size::body, QFont::Medium, primary(), this));
-    m_name->setObjectName(QStringLiteral("volumeName"));
-    names->addWidget(m_name);
-    auto* kindLine = new QHBoxLayout;
-    kindLine->setSpacing(6);
-    kindLine->addWidget(passive(VolumeBadges::volumeTypeBadge(volume.iconKind(), this)));
-    kindLine->addWidget(passive(VolumeBadges::label(volume.formattedFreeSize() + L10n::volPickerAvailableSuffix(),
-                                                    Size::caption2, QFont::Normal, secondary(), this)));
-    kindLine->addStretch();
-    names->addLayout(kindLine);
+    QVBoxLayout* names = addMarkIconAndNames(volume, Qt::AlignTop);
 
     // The destination control keeps its own clicks: it is the one part of
     // the row that does not pass the mouse on to the row's toggle.
@@ -59,7 +43,6 @@ BatchVolumeRow::BatchVolumeRow(const VolumeInfo& volume, QWidget* parent) : Volu
     destinationLine->addWidget(m_destination);
     destinationLine->addStretch();
     names->addLayout(destinationLine);
-    content()->addLayout(names, 1);
 
     auto* sizes = new QVBoxLayout;
     sizes->setSpacing(4);
@@ -76,9 +59,7 @@ BatchVolumeRow::BatchVolumeRow(const VolumeInfo& volume, QWidget* parent) : Volu
 
 void BatchVolumeRow::setTicked(bool ticked, const std::optional<QString>& ownDestination, int ms) {
     m_ticked = ticked;
-    m_mark->setState(SelectionMark::Look::checkbox, ticked, ticked ? blue() : withAlpha(primary(), 0.3), ms);
-    VolumeBadges::restyle(m_name, Size::body, ticked ? QFont::DemiBold : QFont::Medium, primary());
-    setTinted(ticked, 0.07, ms);
+    showSelected(SelectionMark::Look::checkbox, ticked, 0.3, ms);
     m_destination->setVisible(ticked);
     if (!ticked) return;
     const QColor color = ownDestination ? blue() : orange();

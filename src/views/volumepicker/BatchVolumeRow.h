@@ -6,7 +6,6 @@
 
 class QMenu;
 class QToolButton;
-class SelectionMark;
 
 // One volume in batch mode: tick box, icon, name with kind badge and free
 // space, and while ticked a control that gives this one card a destination
@@ -31,7 +30,5 @@ signals:
 private:
     VolumeInfo m_volume;
     bool m_ticked = false;
-    SelectionMark* m_mark;
-    QLabel* m_name;
     QToolButton* m_destination;
 };

@@ -3,7 +3,6 @@
 #include "views/volumepicker/VolumeListRow.h"
 
 class CapacityBar;
-class SelectionMark;
 
 // One volume in single mode: radio mark, icon, name with kind badge and free
 // space, and at the trailing edge the camera tag over the miniature capacity
@@ -22,7 +21,5 @@ public:
 private:
     VolumeInfo m_volume;
     bool m_chosen = false;
-    SelectionMark* m_mark;
-    QLabel* m_name;
     CapacityBar* m_bar;
 };

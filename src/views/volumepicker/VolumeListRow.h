@@ -2,6 +2,7 @@
 
 #include "model/VolumeInfo.h"
 #include "views/shared/ClickableRow.h"
+#include "views/volumepicker/SelectionMark.h"
 
 class AnimatedValue;
 class QLabel;
@@ -41,7 +42,18 @@ protected:
         return widget;
     }
 
+    // The leading part every row shares: the selection mark, the volume's
+    // icon (placed by `iconAlignment`) and the stretching column of its name
+    // over its kind badge and free space. Returns the column, so a row can
+    // add lines below.
+    QVBoxLayout* addMarkIconAndNames(const VolumeInfo& volume, Qt::Alignment iconAlignment);
+    // The mark in `look`, the weight of the name and the tint show `selected`,
+    // following over `ms`; an unselected mark's ring is the text colour at `idleRingAlpha`.
+    void showSelected(SelectionMark::Look look, bool selected, double idleRingAlpha, int ms);
+
 private:
+    SelectionMark* m_mark = nullptr;
+    QLabel* m_name = nullptr;
     bool m_divider = false;
     bool m_tinted = false;
     double m_tintOpacity = 0.07;
