@@ -91,8 +91,8 @@ WindowRun runWindow(const VolumeInfo& volume, const QString& destination) {
     ContentView view(std::move(engine), std::move(volumes), nullptr);
     view.resize(1200, 640);
     view.show();
-    view.setDestinationURL(destination);
-    view.setBatchSelectedVolumes({volume.id});
+    view.state().setDestinationURL(destination);
+    view.state().setBatchSelectedVolumes({volume.id});
     QCoreApplication::processEvents();
 
     WindowRun run;

@@ -30,8 +30,8 @@ ImageVoviCopierApp::ImageVoviCopierApp(ContentView* content, QWidget* parent)
 
     buildMenus();
 
-    connect(m_content, &ContentView::stateChanged, this, [this] {
-        if (m_closeWhenIdle && !m_content->isCopying()) {
+    connect(&m_content->state(), &WindowState::stateChanged, this, [this] {
+        if (m_closeWhenIdle && !m_content->state().isCopying()) {
             m_closeWhenIdle = false;
             close();
         }
@@ -86,8 +86,9 @@ void ImageVoviCopierApp::buildMenus() {
 void ImageVoviCopierApp::applyMenuKeys() {
     // The destination pane's start keys are the user's own choice. A menu key
     // equal to them steps aside: Qt lets neither of two shortcuts on one key act.
+    const auto settings = DestinationPickerLogic::PickerSettings::load(SettingsStore::standard());
     const QKeySequence start =
-        DestinationPickerLogic::copyShortcutKeys(m_content->copyShortcutKey(), m_content->copyShortcutModifiersRaw());
+        DestinationPickerLogic::copyShortcutKeys(settings.copyShortcutKey, settings.copyShortcutModifiersRaw);
     for (const auto& [action, keys] : m_menuKeys) {
         QList<QKeySequence> free = keys;
         free.removeAll(start);
@@ -112,7 +113,7 @@ void ImageVoviCopierApp::retranslate() {
 
 void ImageVoviCopierApp::closeEvent(QCloseEvent* event) {
     // A running copy is never killed silently with the window.
-    if (m_content->isCopying()) {
+    if (m_content->state().isCopying()) {
         event->ignore();
         askToCancelRunningCopy();
         return;
@@ -138,7 +139,7 @@ void ImageVoviCopierApp::askToCancelRunningCopy() {
         // may also have ended by itself while the question was open.
         m_closeWhenIdle = true;
         m_content->engine()->cancelAll();
-        if (!m_content->isCopying()) {
+        if (!m_content->state().isCopying()) {
             m_closeWhenIdle = false;
             close();
         }

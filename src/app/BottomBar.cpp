@@ -1,10 +1,12 @@
 #include "app/BottomBar.h"
 
 #include "app/ActivitySpinner.h"
+#include "app/CopyEngineBridge.h"
 #include "views/shared/ButtonStyles.h"
-#include "app/ContentView.h"
 #include "views/shared/CopyProgressFormat.h"
+#include "app/VolumeSource.h"
 #include "app/WindowLogic.h"
+#include "app/WindowState.h"
 #include "l10n/L10n.h"
 
 #include <QHBoxLayout>
@@ -135,7 +137,8 @@ void ProgressStrip::paintEvent(QPaintEvent*) {
 
 // ---- BottomBar ----
 
-BottomBar::BottomBar(ContentView* window) : QWidget(window), m_window(window) {
+BottomBar::BottomBar(WindowState* state, CopyEngineBridge* engine, VolumeSource* volumes, QWidget* parent)
+    : QWidget(parent), m_state(state), m_engine(engine), m_volumes(volumes) {
     setObjectName(QStringLiteral("bottomBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#bottomBar { background: rgba(128,128,128,8); border-top: 1px solid rgba(128,128,128,30); }"));
@@ -149,8 +152,8 @@ BottomBar::BottomBar(ContentView* window) : QWidget(window), m_window(window) {
     stack->addWidget(m_single);
     stack->addWidget(m_batch);
     setMinimumHeight(32);
-    connect(window, &ContentView::stateChanged, this, &BottomBar::refresh);
-    connect(window, &ContentView::jobsProgressed, this, &BottomBar::refresh);
+    connect(state, &WindowState::stateChanged, this, &BottomBar::refresh);
+    connect(state, &WindowState::jobsProgressed, this, &BottomBar::refresh);
     refresh();
 }
 
@@ -209,7 +212,7 @@ QWidget* BottomBar::buildSingle() {
     m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_cancel = capsuleButton(single, QStringLiteral("cancelCopyButton"));
     m_cancel->setText(L10n::cancel());
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_window->engine()->cancelCopy(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_engine->cancelCopy(); });
     top->addWidget(m_stageGlyph);
     top->addWidget(m_stageSpinner);
     top->addWidget(m_stageBadge);
@@ -258,7 +261,7 @@ QWidget* BottomBar::buildBatch() {
     m_cancelAll->setText(L10n::contentCancelAll());
     m_batchPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_batchTitle->setText(L10n::contentBatchCopy());
-    connect(m_cancelAll, &QPushButton::clicked, this, [this] { m_window->engine()->cancelAll(); });
+    connect(m_cancelAll, &QPushButton::clicked, this, [this] { m_engine->cancelAll(); });
     summary->addWidget(stack);
     summary->addWidget(m_batchTitle);
     summary->addWidget(m_batchDone);
@@ -276,7 +279,7 @@ QWidget* BottomBar::buildBatch() {
 }
 
 void BottomBar::refresh() {
-    const QList<JobPtr> jobs = m_window->batchJobs();
+    const QList<JobPtr> jobs = m_engine->batchJobs();
     if (WindowLogic::hasActiveJob(jobs) && jobs.size() >= 2) {
         m_mood = Mood::batch;
         refreshBatch(jobs);
@@ -293,9 +296,9 @@ void BottomBar::refresh() {
 }
 
 void BottomBar::refreshIdle() {
-    const int count = m_window->selectedCount();
-    const bool checking = m_window->isCheckingSpace();
-    const bool show = !checking && count > 0 && m_window->destinationURL().has_value();
+    const int count = m_state->selectedCount();
+    const bool checking = m_state->isCheckingSpace();
+    const bool show = !checking && count > 0 && m_state->destinationURL().has_value();
     for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) setShown(l, show);
     setShown(m_hint, !show);
     setShown(m_hintSpinner, checking);
@@ -306,15 +309,15 @@ void BottomBar::refreshIdle() {
         return;
     }
     if (!show) {
-        m_hintText->setText(m_window->missingRequirementHint());
+        m_hintText->setText(m_state->missingRequirementHint());
         return;
     }
     const bool single = count == 1;
     const QColor accent = single ? kBlue : kOrange;
     QString source = L10n::contentNCard(count);
     if (single) {
-        const QUuid id = *m_window->batchSelectedVolumes().constBegin();
-        for (const VolumeInfo& volume : m_window->volumeSource()->volumes()) {
+        const QUuid id = *m_state->batchSelectedVolumes().constBegin();
+        for (const VolumeInfo& volume : m_volumes->volumes()) {
             if (volume.id == id) {
                 source = volume.name;
                 break;
@@ -325,7 +328,7 @@ void BottomBar::refreshIdle() {
     restyle(m_idleIcon, QStringLiteral("font-size: 12px; color: %1;").arg(colorCss(accent)));
     m_idleSource->setText(source);
     restyle(m_idleFolder, QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(accent, 178)));
-    m_idleDestination->setText(WindowLogic::lastPathComponent(*m_window->destinationURL()));
+    m_idleDestination->setText(WindowLogic::lastPathComponent(*m_state->destinationURL()));
     restyle(m_idleDestination, QStringLiteral("font-size: 12px; font-weight: 500; color: %1;").arg(colorCss(accent)));
 }
 

@@ -10,7 +10,9 @@
 #include <memory>
 
 class ActivitySpinner;
-class ContentView;
+class CopyEngineBridge;
+class VolumeSource;
+class WindowState;
 class QLabel;
 class QVariantAnimation;
 class QPushButton;
@@ -50,7 +52,7 @@ private:
 class BottomBar : public QWidget {
     Q_OBJECT
 public:
-    explicit BottomBar(ContentView* window);
+    BottomBar(WindowState* state, CopyEngineBridge* engine, VolumeSource* volumes, QWidget* parent);
     void refresh();
 
     enum class Mood { idle, single, batch };
@@ -66,7 +68,9 @@ private:
     void refreshBatch(const QList<JobPtr>& jobs);
     void rebuildRows(const QList<JobPtr>& jobs);
 
-    ContentView* m_window;
+    WindowState* m_state;
+    CopyEngineBridge* m_engine;
+    VolumeSource* m_volumes;
     Mood m_mood = Mood::idle;
     QWidget* m_idle = nullptr;
     QLabel* m_idleIcon = nullptr;

@@ -1,7 +1,7 @@
 #include "app/CompletionOverlay.h"
 
 #include "views/shared/ButtonStyles.h"
-#include "app/ContentView.h"
+#include "app/WindowState.h"
 #include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
@@ -195,7 +195,7 @@ void CheckmarkShape::paintSign(QPainter& p, const QColor& color, bool warning) {
 
 // ---- CompletionOverlay ----
 
-CompletionOverlay::CompletionOverlay(ContentView* window) : QWidget(window), m_window(window) {
+CompletionOverlay::CompletionOverlay(WindowState* state, QWidget* parent) : QWidget(parent), m_state(state) {
     setObjectName(QStringLiteral("completionOverlay"));
     // Escape closes the card, wherever the focus is inside it.
     setFocusPolicy(Qt::StrongFocus);
@@ -319,18 +319,18 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     open->setObjectName(QStringLiteral("openDestinationButton"));
     connect(open, &QPushButton::clicked, this, [this] {
         if (const std::shared_ptr<CopyJob> first = job()) QDesktopServices::openUrl(QUrl::fromLocalFile(first->destinationURL()));
-        m_window->dismissCelebration();
+        m_state->requestDismissCelebration();
     });
     auto* eject = new CelebrationButton(QStringLiteral("⏏  ") + L10n::contentEjectCard(), QColor(0, 122, 255), m_actions);
     eject->setObjectName(QStringLiteral("ejectCardButton"));
     connect(eject, &QPushButton::clicked, this, [this] {
         // Every card of the batch goes, not only the first; the overlay
         // closes at once and the window says the results when all are in.
-        QPointer<ContentView> window(m_window);
-        BatchEject::run(BatchEject::cardsOf(m_jobs, m_volumeURL), m_ejector, [window](const QString& text) {
-            if (window) window->showToast(text);
+        QPointer<WindowState> state(m_state);
+        BatchEject::run(BatchEject::cardsOf(m_jobs, m_volumeURL), m_ejector, [state](const QString& text) {
+            if (state) state->requestToast(text);
         });
-        m_window->dismissCelebration();
+        m_state->requestDismissCelebration();
     });
     m_ejectButton = eject;
     auto* clean = new CelebrationButton(QStringLiteral("⌫  ") + L10n::contentCleanCard(), kOrange, m_actions);
@@ -339,10 +339,10 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
         // This card, scanned afresh: whatever the cleanup pane showed before
         // belongs to another moment, perhaps another card.
         if (m_volumeURL)
-            m_window->cleanCard(*m_volumeURL);
+            m_state->requestCleanCard(*m_volumeURL);
         else
-            m_window->setLeftPanelMode(LeftPanelMode::cleanup);
-        m_window->dismissCelebration();
+            m_state->setLeftPanelMode(LeftPanelMode::cleanup);
+        m_state->requestDismissCelebration();
     });
     m_actionsColumn->addWidget(open);
     m_actionsColumn->addWidget(eject);
@@ -353,7 +353,7 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     gotIt->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 600; border: 1px solid rgba(128,128,128,30);"
                                         " border-radius: 18px; padding: 10px; background: rgba(128,128,128,15); }"
                                         " QPushButton:hover { background: rgba(128,128,128,35); }"));
-    connect(gotIt, &QPushButton::clicked, m_window, &ContentView::dismissCelebration);
+    connect(gotIt, &QPushButton::clicked, m_state, &WindowState::requestDismissCelebration);
     auto* gotRow = new QHBoxLayout;
     gotRow->setContentsMargins(4, 2, 4, 0);
     gotRow->addWidget(gotIt);
@@ -557,13 +557,13 @@ void CompletionOverlay::paintEvent(QPaintEvent*) {
 
 void CompletionOverlay::mousePressEvent(QMouseEvent* event) {
     // A click on the dimmed backdrop closes the card; clicks never reach the panes below.
-    if (!m_card->geometry().contains(event->position().toPoint())) m_window->dismissCelebration();
+    if (!m_card->geometry().contains(event->position().toPoint())) m_state->requestDismissCelebration();
     event->accept();
 }
 
 void CompletionOverlay::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        m_window->dismissCelebration();
+        m_state->requestDismissCelebration();
         event->accept();
         return;
     }

@@ -11,11 +11,11 @@
 #include <optional>
 
 class CardScaleEffect;
-class ContentView;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
+class WindowState;
 
 // The drawn check mark of the overlay, traced from its left end as
 // `progress` goes from 0 to 1; with errors, a warning sign that grows; for a
@@ -49,7 +49,7 @@ private:
 class CompletionOverlay : public QWidget {
     Q_OBJECT
 public:
-    explicit CompletionOverlay(ContentView* window);
+    CompletionOverlay(WindowState* state, QWidget* parent);
 
     // Shows the card for the jobs of a batch (the first one's destination and
     // card for the actions); it keeps the jobs alive while it shows them.
@@ -89,7 +89,7 @@ private:
     void fitCard();
     void setCompact(bool compact);
 
-    ContentView* m_window;
+    WindowState* m_state;
     QList<std::shared_ptr<CopyJob>> m_jobs;
     std::optional<QString> m_volumeURL;
     BatchEject::Ejector m_ejector = BatchEject::systemEjector();

@@ -14,12 +14,10 @@
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
 #include "model/NamingRule.h"
-#include "platform/BuildInfo.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
-#include "views/cleanup/CleanupView.h"
 #include "views/shared/FolderChooser.h"
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/ViewAnimation.h"
@@ -50,14 +48,23 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
     m_progressFrame = new QTimer(this);
     m_progressFrame->setSingleShot(true);
     m_progressFrame->setInterval(kProgressFrameMs);
-    connect(m_progressFrame, &QTimer::timeout, this, &ContentView::jobsProgressed);
+    connect(m_progressFrame, &QTimer::timeout, this, [this] { m_state.publishProgress(); });
     connect(m_engine.get(), &CopyEngineBridge::jobsChanged, this, &ContentView::noteJobsChanged);
     connect(m_engine.get(), &CopyEngineBridge::batchFinished, this, &ContentView::handleBatchFinished);
-    connect(m_volumes.get(), &VolumeSource::volumesChanged, this, &ContentView::stateChanged);
+    connect(m_volumes.get(), &VolumeSource::volumesChanged, this, [this] { m_state.publish(); });
     connect(&CommandBus::instance(), &CommandBus::posted, this, &ContentView::handleNotification);
-    connect(&SettingsStore::standard(), &SettingsStore::changed, this, &ContentView::stateChanged);
+    connect(&SettingsStore::standard(), &SettingsStore::changed, this, [this] { m_state.publish(); });
     // What a pane or sheet says about an outcome the user caused shows as the toast.
     connect(&OutcomeNotice::instance(), &OutcomeNotice::said, this, &ContentView::showToast);
+    connectRequests();
+}
+
+void ContentView::connectRequests() {
+    connect(&m_state, &WindowState::batchAboutToChange, this, &ContentView::abandonSpaceCheck);
+    connect(&m_state, &WindowState::startCopyRequested, this, &ContentView::requestStartCopy);
+    connect(&m_state, &WindowState::toastRequested, this, &ContentView::showToast);
+    connect(&m_state, &WindowState::backupFolderPickerRequested, this, &ContentView::revealBackupFolderPicker);
+    connect(&m_state, &WindowState::celebrationDismissRequested, this, &ContentView::dismissCelebration);
 }
 
 ContentView::~ContentView() = default;
@@ -72,10 +79,10 @@ void ContentView::build() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_header = new HeaderBar(this);
-    m_panes = new PaneArea(this);
-    m_bottomBar = new BottomBar(this);
-    m_banner = new UpdateBanner(this);
+    m_header = new HeaderBar(&m_state, this);
+    m_panes = new PaneArea(&m_state, m_engine.get(), m_volumes.get(), this);
+    m_bottomBar = new BottomBar(&m_state, m_engine.get(), m_volumes.get(), this);
+    m_banner = new UpdateBanner(&m_state, m_updateService, this);
     column->addWidget(m_header);
     column->addSpacing(3);
     column->addWidget(m_panes, 1);
@@ -90,7 +97,7 @@ void ContentView::build() {
         " font-size: 12px; font-weight: 500; }"));
     m_toast->hide();
 
-    m_overlay = new CompletionOverlay(this);
+    m_overlay = new CompletionOverlay(&m_state, this);
     m_overlay->hide();
 }
 
@@ -107,64 +114,11 @@ void ContentView::noteJobsChanged() {
 
 void ContentView::flushJobsProgress() {
     m_progressFrame->stop();
-    emit jobsProgressed();
-}
-
-void ContentView::setDestinationURL(const std::optional<QString>& url) {
-    if (url != m_destinationURL) abandonSpaceCheck("the destination changed");
-    m_destinationURL = url;
-    emit stateChanged();
-}
-
-void ContentView::setBatchSelectedVolumes(const QSet<QUuid>& ids) {
-    if (ids != m_batchSelectedVolumes) abandonSpaceCheck("the cards changed");
-    m_batchSelectedVolumes = ids;
-    emit stateChanged();
-}
-
-void ContentView::setBatchCardDestinations(const QHash<QUuid, QString>& destinations) {
-    m_batchCardDestinations = destinations;
-    emit stateChanged();
-}
-
-void ContentView::setFolderNameOverride(const QString& name) {
-    m_folderNameOverride = name;
-    emit stateChanged();
-}
-
-void ContentView::setBatchCardNames(const QHash<QUuid, QString>& names) {
-    m_batchCardNames = names;
-    emit stateChanged();
-}
-
-void ContentView::setLeftPanelMode(LeftPanelMode mode) {
-    m_leftPanelMode = mode;
-    // Cleaning cards and copying them do not mix: choosing cleanup drops the selection.
-    if (mode == LeftPanelMode::cleanup && !m_batchSelectedVolumes.isEmpty()) {
-        abandonSpaceCheck("the cards changed");
-        m_batchSelectedVolumes.clear();
-    }
-    emit stateChanged();
-}
-
-void ContentView::cleanCard(const QString& volumeURL) {
-    setLeftPanelMode(LeftPanelMode::cleanup);
-    if (CleanupView* cleanup = m_panes->cleanupView()) cleanup->cleanCard(volumeURL);
-}
-
-void ContentView::setPanelWidths(double left, double right) {
-    m_leftPanelWidth = left;
-    m_rightPanelWidth = right;
-}
-
-void ContentView::setBackupURL(const std::optional<QString>& url) {
-    if (url != m_backupURL) abandonSpaceCheck("the backup destination changed");
-    m_backupURL = url;
-    emit stateChanged();
+    m_state.publishProgress();
 }
 
 void ContentView::showToast(const QString& text) {
-    m_toastMessage = text;
+    m_state.m_toastMessage = text;
     m_toast->ensurePolished();
     m_toast->setText(text);
     m_toast->adjustSize();
@@ -184,7 +138,7 @@ void ContentView::showToast(const QString& text) {
     const int serial = ++m_toastSerial;
     QTimer::singleShot(WindowLogic::toastDurationMs(text), this, [this, serial] {
         if (serial != m_toastSerial) return;
-        m_toastMessage.reset();
+        m_state.m_toastMessage.reset();
         SlideFade::hide(m_toast, kToastMotionMs);
     });
 }
@@ -221,36 +175,19 @@ bool ContentView::autoSplitMediaTypes() const {
 QString ContentView::namingRuleRaw() const {
     return SettingsStore::standard().optionalString(QStringLiteral("namingRule")).value_or(QStringLiteral("cardName"));
 }
-QString ContentView::copyShortcutKey() const {
-    return SettingsStore::standard().optionalString(QStringLiteral("copyShortcutKey")).value_or(QStringLiteral("c"));
-}
-int ContentView::copyShortcutModifiersRaw() const {
-    return static_cast<int>(SettingsStore::standard().optionalInt(QStringLiteral("copyShortcutModifiers")).value_or(16));
-}
 
 // ---- Derived ----
-
-QString ContentView::appVersion() {
-    const QString version = BuildInfo::version();
-    return version.isEmpty() ? QStringLiteral("0.0.0") : version;
-}
 
 QList<VolumeInfo> ContentView::selectedSources() const {
     QList<VolumeInfo> sources;
     for (const VolumeInfo& volume : m_volumes->volumes())
-        if (m_batchSelectedVolumes.contains(volume.id)) sources.append(volume);
+        if (m_state.batchSelectedVolumes().contains(volume.id)) sources.append(volume);
     return sources;
 }
 
 QString ContentView::resolvedFolderName(const VolumeInfo& volume, const std::optional<QString>& customName) const {
-    const QString input = customName ? *customName : m_folderNameOverride;
+    const QString input = customName ? *customName : m_state.folderNameOverride();
     return WindowServices::resolveFolderName(namingRuleRaw(), volume.name, input, QDateTime::currentDateTime());
-}
-
-QString ContentView::missingRequirementHint() const {
-    const std::optional<NamingRule> rule = namingRuleFromRawValue(namingRuleRaw());
-    return WindowLogic::missingRequirementHint(m_destinationURL.has_value(), selectedCount(),
-                                               rule && requiresCustomName(*rule), m_folderNameOverride);
 }
 
 // ---- Lifecycle ----
@@ -287,59 +224,58 @@ void ContentView::handleNotification(const QString& name) {
         m_engine->cancelAll();
         return;
     }
-    if (name == AppNotification::startCopy || name == AppNotification::startBatchCopy) {
-        if (!WindowLogic::canStartCopy(m_isCopying || isCheckingSpace(), selectedCount(), m_destinationURL.has_value())) return;
-        openPreCopyConfirm();
-    }
+    if (name == AppNotification::startCopy || name == AppNotification::startBatchCopy) requestStartCopy();
 }
 
 void ContentView::requestStartCopy() {
     // The start button and its shortcut obey the same rule as the menu.
-    if (!WindowLogic::canStartCopy(m_isCopying || isCheckingSpace(), selectedCount(), m_destinationURL.has_value())) return;
+    if (!WindowLogic::canStartCopy(m_state.isCopying() || isCheckingSpace(), m_state.selectedCount(),
+                                   m_state.destinationURL().has_value()))
+        return;
     openPreCopyConfirm();
 }
 
 void ContentView::openPreCopyConfirm() {
     if (m_confirm) return;
-    m_showPreCopyConfirm = true;
+    m_state.m_showPreCopyConfirm = true;
     PreCopyConfirmView::Content content;
     content.selectedVolumes = selectedSources();
-    content.destinationURL = m_destinationURL.value_or(QString());
+    content.destinationURL = m_state.destinationURL().value_or(QString());
     content.verificationMode = currentVerificationMode();
     content.mediaOnlyCopy = mediaOnlyCopy();
     content.todayOnly = todayOnly();
     content.folderPrefix = folderPrefix();
     content.folderSuffix = folderSuffix();
-    content.backupURL = m_backupURL;
+    content.backupURL = m_state.backupURL();
     content.folderTemplateKey = folderTemplateKey();
     content.customFolderPattern = customFolderPattern();
     content.autoSplitMediaTypes = autoSplitMediaTypes();
-    content.cardNames = m_batchCardNames;
+    content.cardNames = m_state.batchCardNames();
     m_confirm = new PreCopyConfirmView(content, [this] { confirmPreCopy(); }, [this] { closePreCopyConfirm(); }, this);
     m_confirm->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_confirm, &QDialog::finished, this, [this] {
-        m_showPreCopyConfirm = false;
-        emit stateChanged();
+        m_state.m_showPreCopyConfirm = false;
+        m_state.publish();
     });
     m_confirm->open();
-    emit stateChanged();
+    m_state.publish();
 }
 
 void ContentView::closePreCopyConfirm() {
-    m_showPreCopyConfirm = false;
-    emit stateChanged();
+    m_state.m_showPreCopyConfirm = false;
+    m_state.publish();
 }
 
 void ContentView::confirmPreCopy() {
-    m_showPreCopyConfirm = false;
-    if (m_destinationURL) startBatchCopy(*m_destinationURL);
-    emit stateChanged();
+    m_state.m_showPreCopyConfirm = false;
+    if (m_state.destinationURL()) startBatchCopy(*m_state.destinationURL());
+    m_state.publish();
 }
 
 // ---- Alerts ----
 
 void ContentView::setCopyErrorMessage(const std::optional<QString>& message) {
-    m_copyErrorMessage = message;
+    m_state.m_copyErrorMessage = message;
     if (!message) {
         if (m_errorAlert) m_errorAlert->close();
         return;
@@ -351,14 +287,12 @@ void ContentView::setCopyErrorMessage(const std::optional<QString>& message) {
         m_errorAlert->setTextFormat(Qt::PlainText);  // card names and engine errors are never markup
         m_errorAlert->addButton(L10n::ok(), QMessageBox::AcceptRole);
         m_errorAlert->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_errorAlert, &QDialog::finished, this, [this] { m_copyErrorMessage.reset(); });
+        connect(m_errorAlert, &QDialog::finished, this, [this] { m_state.m_copyErrorMessage.reset(); });
     }
     m_errorAlert->setWindowTitle(L10n::contentCopyFailedAlert());
     m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError() : *message);
     m_errorAlert->open();
 }
-
-void ContentView::dismissError() { setCopyErrorMessage(std::nullopt); }
 
 // ---- Backup folder ----
 
@@ -373,7 +307,7 @@ void ContentView::revealBackupFolderPicker() {
     FolderChooser::shared().choose(this, request, [self](const std::optional<QString>& folder) {
         if (!self || !folder || folder->isEmpty()) return;
         const QString path = *folder;
-        QTimer::singleShot(0, self, [self, path] { self->setBackupURL(path); });
+        QTimer::singleShot(0, self, [self, path] { self->m_state.setBackupURL(path); });
     });
 }
 
@@ -381,10 +315,10 @@ void ContentView::revealBackupFolderPicker() {
 
 void ContentView::dismissCelebration() {
     m_overlay->animateOut([this] {
-        m_showCompletionAlert = false;
-        m_completedJob.reset();
-        m_completedVolumeURL.reset();
+        m_state.m_showCompletionAlert = false;
+        m_state.m_completedJob.reset();
+        m_state.m_completedVolumeURL.reset();
         m_overlay->hide();
-        emit stateChanged();
+        m_state.publish();
     });
 }

@@ -20,7 +20,7 @@
 
 bool ContentView::startBatchCopy(const QString& defaultDest) {
     // One batch at a time, whichever way the start was asked for.
-    if (m_isCopying || isCheckingSpace()) return false;
+    if (m_state.isCopying() || isCheckingSpace()) return false;
     if (m_spaceTimeoutAlert) m_spaceTimeoutAlert->close();
 
     const QList<VolumeInfo> sources = selectedSources();
@@ -33,16 +33,26 @@ bool ContentView::startBatchCopy(const QString& defaultDest) {
     check.serial = ++m_spaceCheckSerial;
     check.sources = sources;
     check.defaultDest = defaultDest;
-    check.chosenDestination = m_destinationURL;
-    check.backup = m_backupURL;
-    check.answers.hasBackup = m_backupURL.has_value();
-    m_spaceCheck = check;
+    check.chosenDestination = m_state.destinationURL();
+    check.backup = m_state.backupURL();
+    check.answers.hasBackup = m_state.backupURL().has_value();
+    beginSpaceCheck(check);
     const int serial = check.serial;
     QTimer::singleShot(m_spaceCheckTimeLimitMs, this, [this, serial] { spaceCheckTimedOut(serial); });
-    emit stateChanged();
+    m_state.publish();
     askCapacity(serial, SpaceFolder::destination, defaultDest);
     if (check.backup) askCapacity(serial, SpaceFolder::backup, *check.backup);
     return true;
+}
+
+void ContentView::beginSpaceCheck(const SpaceCheck& check) {
+    m_spaceCheck = check;
+    m_state.m_isCheckingSpace = true;
+}
+
+void ContentView::endSpaceCheck() {
+    m_spaceCheck.reset();
+    m_state.m_isCheckingSpace = false;
 }
 
 void ContentView::askCapacity(int serial, SpaceFolder folder, const QString& path) {
@@ -67,24 +77,24 @@ void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<
         BatchSpaceCheck::decide(BatchSpaceCheck::need(sizes), m_spaceCheck->answers);
     if (!space) return;
     const SpaceCheck check = *m_spaceCheck;
-    m_spaceCheck.reset();
+    endSpaceCheck();
     if (!stillAsksFor(check)) {
         // A card went away while the check waited: the answer is for a
         // batch nobody asks for any more.
         Console::line(QStringLiteral("🟠 [UI] Space check answer dropped: the destination or the cards changed"));
-        emit stateChanged();
+        m_state.publish();
         return;
     }
     if (space->verdict == BatchSpaceCheck::Verdict::destinationShort) {
         setCopyErrorMessage(L10n::contentDestSpaceInsufficientDetail(ByteFormatter::format(space->need),
                                                                     ByteFormatter::format(space->available)));
-        emit stateChanged();
+        m_state.publish();
         return;
     }
     if (space->verdict == BatchSpaceCheck::Verdict::backupShort) {
         setCopyErrorMessage(L10n::contentBackupSpaceInsufficientDetail(ByteFormatter::format(space->need),
                                                                       ByteFormatter::format(space->available)));
-        emit stateChanged();
+        m_state.publish();
         return;
     }
     launchBatch(check.sources, check.defaultDest);
@@ -95,24 +105,25 @@ bool ContentView::stillAsksFor(const SpaceCheck& check) const {
     for (const VolumeInfo& source : check.sources) checkedIds.append(source.id);
     QList<QUuid> currentIds;
     for (const VolumeInfo& source : selectedSources()) currentIds.append(source.id);
-    return m_destinationURL == check.chosenDestination && m_backupURL == check.backup && checkedIds == currentIds;
+    return m_state.destinationURL() == check.chosenDestination && m_state.backupURL() == check.backup &&
+           checkedIds == currentIds;
 }
 
-void ContentView::abandonSpaceCheck(const char* why) {
+void ContentView::abandonSpaceCheck(const QString& why) {
     if (!m_spaceCheck) return;
     // The answer, whenever it comes, is for a batch nobody asks for any
     // more; a new start need not wait for it.
-    m_spaceCheck.reset();
-    Console::line(QStringLiteral("🟠 [UI] Space check abandoned: ") + QLatin1String(why));
-    emit stateChanged();
+    endSpaceCheck();
+    Console::line(QStringLiteral("🟠 [UI] Space check abandoned: ") + why);
+    m_state.publish();
 }
 
 void ContentView::spaceCheckTimedOut(int serial) {
     if (!m_spaceCheck || m_spaceCheck->serial != serial) return;
     const SpaceCheck check = *m_spaceCheck;
-    m_spaceCheck.reset();
+    endSpaceCheck();
     Console::line(QStringLiteral("🟠 [UI] Space check gave no answer within %1 ms").arg(m_spaceCheckTimeLimitMs));
-    emit stateChanged();
+    m_state.publish();
     showSpaceTimeoutAlert(check);
 }
 
@@ -148,7 +159,7 @@ void ContentView::showSpaceTimeoutAlert(const SpaceCheck& check) {
     connect(start, &QPushButton::clicked, this, [this, check] {
         // Only the batch the user was warned about, and only when nothing
         // else started meanwhile.
-        if (m_isCopying || isCheckingSpace() || !stillAsksFor(check)) return;
+        if (m_state.isCopying() || isCheckingSpace() || !stillAsksFor(check)) return;
         Console::line(QStringLiteral("🟠 [UI] Batch started without a space check: the user chose to start anyway"));
         launchBatch(check.sources, check.defaultDest);
     });
@@ -166,18 +177,17 @@ void ContentView::revealDestinationFolderPicker() {
     FolderChooser::shared().choose(this, request, [self](const std::optional<QString>& folder) {
         if (!self || !folder || folder->isEmpty()) return;
         const QString path = *folder;
-        QTimer::singleShot(0, self, [self, path] { self->setDestinationURL(path); });
+        QTimer::singleShot(0, self, [self, path] { self->m_state.setDestinationURL(path); });
     });
 }
 
 void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& defaultDest) {
 
-    m_isCopying = true;
-    m_copyErrorMessage.reset();
+    m_state.m_isCopying = true;
+    m_state.m_copyErrorMessage.reset();
     const ConflictResolution conflict =
         conflictResolutionFromRawValue(conflictResolutionRaw()).value_or(ConflictResolution::skip);
-    m_runningSources = sources;
-    emit stateChanged();
+    m_state.publish();
 
     // Like the start of a task: the names, remarks and per-card destinations
     // are read when it runs, on a later turn of the event loop.
@@ -189,19 +199,19 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
         request.shared.mediaOnlyCopy = mediaOnlyCopy();
         request.shared.todayOnly = todayOnly();
         request.shared.keepParentDir = keepParentDir();
-        request.shared.backupURL = m_backupURL;
+        request.shared.backupURL = m_state.backupURL();
         request.shared.conflictResolution = conflict;
         request.shared.folderTemplateKey = folderTemplateKey();
         request.shared.customFolderPattern = customFolderPattern();
         request.shared.folderPrefix = folderPrefix();
         request.shared.folderSuffix = folderSuffix();
         request.shared.autoSplitMediaTypes = autoSplitMediaTypes();
-        request.cardDestinations = m_batchCardDestinations;
-        const QString project = TextUtil::trimSpacesAndTabs(m_folderNameOverride);
+        request.cardDestinations = m_state.batchCardDestinations();
+        const QString project = TextUtil::trimSpacesAndTabs(m_state.folderNameOverride());
         for (const VolumeInfo& source : sources) {
             request.cardNames.insert(source.id, resolvedFolderName(source, std::nullopt));
             if (!project.isEmpty()) request.cardProjectNames.insert(source.id, project);
-            if (const std::optional<QString> remark = WindowLogic::remarkFor(m_batchCardNames, source.id))
+            if (const std::optional<QString> remark = WindowLogic::remarkFor(m_state.batchCardNames(), source.id))
                 request.cardCameraRemarks.insert(source.id, *remark);
         }
         m_engine->startBatchCopy(request);
@@ -210,25 +220,24 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
 
 void ContentView::handleBatchFinished() {
     flushJobsProgress();
-    if (!m_isCopying) return;
+    if (!m_state.isCopying()) return;
     const QList<JobPtr> jobs = m_engine->batchJobs();
-    const WindowLogic::BatchOutcome outcome = WindowLogic::batchOutcome(jobs, m_batchCardDestinations);
+    const WindowLogic::BatchOutcome outcome = WindowLogic::batchOutcome(jobs, m_state.batchCardDestinations());
     if (outcome.errorMessage) {
         Console::line(QStringLiteral("🔴 [UI] Batch copy failed: ") + outcome.failureLines.join(QStringLiteral("; ")));
         setCopyErrorMessage(outcome.errorMessage);
     } else if (outcome.completedJob) {
-        m_completedJob = outcome.completedJob;
-        m_completedVolumeURL = outcome.completedJob->sourceVolume().url;
-        m_showCompletionAlert = true;
+        m_state.m_completedJob = outcome.completedJob;
+        m_state.m_completedVolumeURL = outcome.completedJob->sourceVolume().url;
+        m_state.m_showCompletionAlert = true;
         // The card sums up every job of the batch, not only the first.
-        m_overlay->showFor(jobs, m_completedVolumeURL);
+        m_overlay->showFor(jobs, m_state.completedVolumeURL());
         layoutOverlays();
     } else if (const std::optional<QString> notice = WindowLogic::cancelNotice(jobs)) {
         // The progress goes away with the batch: a word says why.
         showToast(*notice);
     }
-    m_isCopying = false;
-    m_batchCardDestinations = outcome.keptCardDestinations;
-    m_runningSources.clear();
-    emit stateChanged();
+    m_state.m_isCopying = false;
+    m_state.m_batchCardDestinations = outcome.keptCardDestinations;
+    m_state.publish();
 }

@@ -1,9 +1,10 @@
 #include "app/HeaderBar.h"
 
-#include "app/ContentView.h"
 #include "app/InfoSheets.h"
+#include "app/WindowState.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
+#include "views/destpicker/DestinationPickerLogic.h"
 #include "views/settings/ShortcutPickerView.h"
 #include "services/UpdateService.h"
 #include "l10n/L10n.h"
@@ -19,7 +20,17 @@
 #include <QToolButton>
 #include <QUrl>
 
-HeaderBar::HeaderBar(ContentView* window) : QWidget(window), m_window(window) {
+namespace {
+
+// The version the header shows; a build given none shows 0.0.0.
+QString appVersion() {
+    const QString version = BuildInfo::version();
+    return version.isEmpty() ? QStringLiteral("0.0.0") : version;
+}
+
+}  // namespace
+
+HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_state(state) {
     setObjectName(QStringLiteral("headerBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#headerBar { background: palette(window); }"));
@@ -83,7 +94,7 @@ HeaderBar::HeaderBar(ContentView* window) : QWidget(window), m_window(window) {
 void HeaderBar::retranslate() {
     m_tagline->setText(L10n::contentTagline());
     m_title->setText(L10n::contentAppTitle());
-    m_version->setText(QStringLiteral("v") + ContentView::appVersion());
+    m_version->setText(QStringLiteral("v") + appVersion());
     m_badge->setText(L10n::contentLifetimeFree());
     m_site->setText(QStringLiteral("↗ ") + L10n::contentOfficialSite());
 
@@ -97,29 +108,31 @@ void HeaderBar::retranslate() {
         [this] { openShortcutPicker(); });
     m_menu->addSeparator();
     add(QStringLiteral("aboutAction"), L10n::contentAboutApp(),
-        [this] { InfoSheets::open(m_window, InfoSheets::Sheet::about); });
+        [this] { InfoSheets::open(parentWidget(), InfoSheets::Sheet::about); });
     add(QStringLiteral("helpAction"), L10n::contentHelp(),
-        [this] { InfoSheets::open(m_window, InfoSheets::Sheet::help); });
+        [this] { InfoSheets::open(parentWidget(), InfoSheets::Sheet::help); });
     add(QStringLiteral("feedbackAction"), L10n::feedbackTitle(),
-        [this] { InfoSheets::open(m_window, InfoSheets::Sheet::feedback); });
+        [this] { InfoSheets::open(parentWidget(), InfoSheets::Sheet::feedback); });
     m_menu->addSeparator();
     add(QStringLiteral("visitWebsiteAction"), L10n::contentVisitWebsite(), &HeaderBar::openProductPage);
     add(QStringLiteral("contactDeveloperAction"), L10n::contentContactDev(), [this] {
         QGuiApplication::clipboard()->setText(BuildInfo::contactEmail());
-        m_window->showToast(L10n::contentEmailCopied());
+        m_state->requestToast(L10n::contentEmailCopied());
     });
 }
 
 void HeaderBar::openShortcutPicker() {
     // Bound to the stored start-copy shortcut: each choice is stored at once,
     // and the destination picker's start key follows the store.
+    using DestinationPickerLogic::PickerSettings;
+    namespace Keys = DestinationPickerLogic::Keys;
     SettingsStore& store = SettingsStore::standard();
     ShortcutPickerView::Bindings bindings;
-    bindings.key = [this] { return m_window->copyShortcutKey(); };
-    bindings.setKey = [&store](const QString& key) { store.setString(QStringLiteral("copyShortcutKey"), key); };
-    bindings.modifierRaw = [this] { return m_window->copyShortcutModifiersRaw(); };
-    bindings.setModifierRaw = [&store](int raw) { store.setInt(QStringLiteral("copyShortcutModifiers"), raw); };
-    auto* sheet = new ShortcutPickerView(std::move(bindings), m_window);
+    bindings.key = [&store] { return PickerSettings::load(store).copyShortcutKey; };
+    bindings.setKey = [&store](const QString& key) { store.setString(Keys::copyShortcutKey, key); };
+    bindings.modifierRaw = [&store] { return PickerSettings::load(store).copyShortcutModifiersRaw; };
+    bindings.setModifierRaw = [&store](int raw) { store.setInt(Keys::copyShortcutModifiers, raw); };
+    auto* sheet = new ShortcutPickerView(std::move(bindings), parentWidget());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
 }

@@ -2,18 +2,19 @@
 
 #include <QWidget>
 
-class ContentView;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class WindowState;
 
 // The top strip: symbol and tagline, the centred title with version and
 // badge, the official-site link and the more menu.
 class HeaderBar : public QWidget {
     Q_OBJECT
 public:
-    explicit HeaderBar(ContentView* window);
+    // Its sheets open over `parent`, the window.
+    HeaderBar(WindowState* state, QWidget* parent);
     void retranslate();
 
     // Opens the maker's product page in the browser.
@@ -21,7 +22,7 @@ public:
 
 private:
     void openShortcutPicker();
-    ContentView* m_window;
+    WindowState* m_state;
     QLabel* m_tagline;
     QLabel* m_title;
     QLabel* m_version;

@@ -1,9 +1,11 @@
 #include "app/PaneArea.h"
 
 #include "views/shared/ButtonStyles.h"
-#include "app/ContentView.h"
 #include "app/InfoSheets.h"
 #include "app/SplitPanelsView.h"
+#include "app/CopyEngineBridge.h"
+#include "app/VolumeSource.h"
+#include "app/WindowState.h"
 #include "engine/FileCopier.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
@@ -29,18 +31,25 @@
 #include <memory>
 #include <tuple>
 
-PaneArea::PaneArea(ContentView* window) : QWidget(window), m_window(window) {
+PaneArea::PaneArea(WindowState* state, CopyEngineBridge* engine, VolumeSource* volumes, QWidget* parent)
+    : QWidget(parent), m_state(state), m_engine(engine), m_volumes(volumes) {
     setObjectName(QStringLiteral("paneArea"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#paneArea { background: palette(base); }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
-    m_split = new SplitPanelsView(window->leftPanelWidth(), window->rightPanelWidth(), this);
+    m_split = new SplitPanelsView(state->leftPanelWidth(), state->rightPanelWidth(), this);
     m_split->setPanes(buildLeft(), buildMiddle(), buildRight());
-    m_split->setWidthSink([window](double left, double right) { window->setPanelWidths(left, right); });
+    m_split->setWidthSink([state](double left, double right) { state->setPanelWidths(left, right); });
     layout->addWidget(m_split);
-    connect(window, &ContentView::stateChanged, this, &PaneArea::refresh);
+    connect(state, &WindowState::stateChanged, this, &PaneArea::refresh);
+    connect(state, &WindowState::cleanCardRequested, this, &PaneArea::cleanCard);
     refresh();
+}
+
+void PaneArea::cleanCard(const QString& volumeURL) {
+    m_state->setLeftPanelMode(LeftPanelMode::cleanup);
+    if (CleanupView* cleanup = cleanupView()) cleanup->cleanCard(volumeURL);
 }
 
 QWidget* PaneArea::placeholder(const QString& objectName, QWidget* parent) {
@@ -88,8 +97,8 @@ QWidget* PaneArea::buildLeft() {
         b->setMinimumHeight(32);
         segments->addWidget(b);
     }
-    connect(m_copyMode, &QPushButton::clicked, this, [this] { m_window->setLeftPanelMode(LeftPanelMode::copy); });
-    connect(m_cleanupMode, &QPushButton::clicked, this, [this] { m_window->setLeftPanelMode(LeftPanelMode::cleanup); });
+    connect(m_copyMode, &QPushButton::clicked, this, [this] { m_state->setLeftPanelMode(LeftPanelMode::copy); });
+    connect(m_cleanupMode, &QPushButton::clicked, this, [this] { m_state->setLeftPanelMode(LeftPanelMode::cleanup); });
     auto* switchRow = new QHBoxLayout;
     switchRow->setContentsMargins(10, 8, 10, 0);
     switchRow->addWidget(switchFrame);
@@ -108,19 +117,19 @@ QWidget* PaneArea::buildLeft() {
 CleanupView* PaneArea::cleanupView() const { return qobject_cast<CleanupView*>(m_cleanup); }
 
 QWidget* PaneArea::buildCleanup() {
-    auto* scanner = qobject_cast<VolumeScanner*>(m_window->volumeSource()->scannerObject());
+    auto* scanner = qobject_cast<VolumeScanner*>(m_volumes->scannerObject());
     if (!scanner) return placeholder(QStringLiteral("cleanupView"), m_leftStack);
     // The copy history decides which cards count as verified; a window
     // without a real engine (tests) has none.
-    auto* copier = qobject_cast<FileCopier*>(m_window->engine()->engineObject());
+    auto* copier = qobject_cast<FileCopier*>(m_engine->engineObject());
     return new CleanupView(scanner, copier, m_leftStack);
 }
 
 QWidget* PaneArea::buildCardPicker() {
-    auto* scanner = qobject_cast<VolumeScanner*>(m_window->volumeSource()->scannerObject());
+    auto* scanner = qobject_cast<VolumeScanner*>(m_volumes->scannerObject());
     if (!scanner) return placeholder(QStringLiteral("cardPickerView"), m_leftStack);
     CardPickerBindings bindings;
-    ContentView* w = m_window;
+    WindowState* w = m_state;
     bindings.selectedVolumes = [w] { return w->batchSelectedVolumes(); };
     bindings.setSelectedVolumes = [w](const CardIdSet& ids) { w->setBatchSelectedVolumes(ids); };
     bindings.cardDestinations = [w] { return w->batchCardDestinations(); };
@@ -133,7 +142,7 @@ QWidget* PaneArea::buildCardPicker() {
     // Re-read only when the batch state the pane shows changed, not on every
     // progress tick of a running copy.
     auto shown = std::make_shared<std::tuple<CardIdSet, std::optional<QString>, CardDestinationMap, CardRemarkMap>>();
-    connect(w, &ContentView::stateChanged, picker, [picker, w, shown] {
+    connect(w, &WindowState::stateChanged, picker, [picker, w, shown] {
         auto now = std::make_tuple(w->batchSelectedVolumes(), w->destinationURL(), w->batchCardDestinations(), w->batchCardNames());
         if (now == *shown) return;
         *shown = now;
@@ -153,7 +162,8 @@ QWidget* PaneArea::buildMiddle() {
 }
 
 QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
-    ContentView* w = m_window;
+    WindowState* w = m_state;
+    VolumeSource* volumes = m_volumes;
     DestinationPickerBindings bindings;
     bindings.destinationURL = [w] { return w->destinationURL(); };
     bindings.setDestinationURL = [w](const std::optional<QString>& url) { w->setDestinationURL(url); };
@@ -164,23 +174,23 @@ QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
     bindings.setBatchCardDestinations = [w](const QHash<QUuid, QString>& map) { w->setBatchCardDestinations(map); };
     bindings.batchCardNames = [w] { return w->batchCardNames(); };
     bindings.setBatchCardNames = [w](const QHash<QUuid, QString>& map) { w->setBatchCardNames(map); };
-    bindings.volumes = [w] { return w->volumeSource()->volumes(); };
+    bindings.volumes = [volumes] { return volumes->volumes(); };
     // The window opens the pre-copy confirmation when it may.
     bindings.onStartCopy = [w] { w->requestStartCopy(); };
     auto* picker = new DestinationPickerView(std::move(bindings), SettingsStore::standard(), parent);
     // The model re-reads the window and redraws only when what it shows
     // changed, not on every progress tick of a running copy.
-    connect(w, &ContentView::stateChanged, picker, &DestinationPickerView::refresh);
+    connect(w, &WindowState::stateChanged, picker, &DestinationPickerView::refresh);
     return picker;
 }
 
 QWidget* PaneArea::buildSettings(QWidget* parent) {
-    ContentView* w = m_window;
+    WindowState* w = m_state;
     SettingsViewBindings bindings;
     bindings.backupURL = [w] { return w->backupURL(); };
     bindings.setBackupURL = [w](const std::optional<QString>& url) { w->setBackupURL(url); };
-    bindings.revealBackupPicker = [w] { w->revealBackupFolderPicker(); };
-    bindings.openFeedback = [w] { InfoSheets::open(w, InfoSheets::Sheet::feedback); };
+    bindings.revealBackupPicker = [w] { w->requestBackupFolderPicker(); };
+    bindings.openFeedback = [this] { InfoSheets::open(parentWidget(), InfoSheets::Sheet::feedback); };
     m_settings = new SettingsView(std::move(bindings), SettingsStore::standard(), parent);
     return m_settings;
 }
@@ -202,7 +212,7 @@ QWidget* PaneArea::buildRight() {
     column->addWidget(divider);
     // The history reads the window engine's report store; without an engine
     // (window tests with a fake) it shows an empty history.
-    auto* copier = qobject_cast<FileCopier*>(m_window->engine()->engineObject());
+    auto* copier = qobject_cast<FileCopier*>(m_engine->engineObject());
     auto* history = new LogView(copier ? &copier->reportStore() : nullptr, content);
     history->setMinimumHeight(120);
     column->addWidget(history);
@@ -215,7 +225,7 @@ void PaneArea::refresh() {
     m_leftTitle->setText(L10n::contentStorageAndSource());
     m_copyMode->setText(QStringLiteral("⇥ ") + L10n::contentCopyMedia());
     m_cleanupMode->setText(QStringLiteral("⌫ ") + L10n::contentCleanupMedia());
-    const bool copy = m_window->leftPanelMode() == LeftPanelMode::copy;
+    const bool copy = m_state->leftPanelMode() == LeftPanelMode::copy;
     auto segmentStyle = [](bool selected, const char* color) {
         return selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"
                                          " font-size: 11px; font-weight: 600; padding: 8px 0; }")

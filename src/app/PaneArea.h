@@ -3,12 +3,14 @@
 #include <QWidget>
 
 class CleanupView;
-class ContentView;
+class CopyEngineBridge;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class SettingsView;
 class SplitPanelsView;
+class VolumeSource;
+class WindowState;
 
 // The working surface: cards or cleanup on the left (under the mode
 // switch), the destination picker in the middle, settings above the history
@@ -17,7 +19,8 @@ class SplitPanelsView;
 class PaneArea : public QWidget {
     Q_OBJECT
 public:
-    explicit PaneArea(ContentView* window);
+    // Its sheets open over `parent`, the window.
+    PaneArea(WindowState* state, CopyEngineBridge* engine, VolumeSource* volumes, QWidget* parent);
     void refresh();
     SplitPanelsView* splitView() const { return m_split; }
     // The cleanup pane; null while it stands as a placeholder.
@@ -32,8 +35,11 @@ private:
     QWidget* buildRight();
     QWidget* buildSettings(QWidget* parent);
     static QWidget* placeholder(const QString& objectName, QWidget* parent);
+    void cleanCard(const QString& volumeURL);
 
-    ContentView* m_window;
+    WindowState* m_state;
+    CopyEngineBridge* m_engine;
+    VolumeSource* m_volumes;
     SplitPanelsView* m_split = nullptr;
     QLabel* m_leftTitle = nullptr;
     QPushButton* m_copyMode = nullptr;

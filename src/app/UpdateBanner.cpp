@@ -1,6 +1,6 @@
 #include "app/UpdateBanner.h"
 
-#include "app/ContentView.h"
+#include "app/WindowState.h"
 #include "services/UpdateService.h"
 #include "l10n/L10n.h"
 #include "views/shared/ViewAnimation.h"
@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-UpdateBanner::UpdateBanner(ContentView* window) : QWidget(window), m_window(window) {
+UpdateBanner::UpdateBanner(WindowState* state, UpdateService* service, QWidget* parent)
+    : QWidget(parent), m_service(service) {
     setObjectName(QStringLiteral("updateBanner"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#updateBanner { background: rgba(0,122,255,15); border-top: 1px solid rgba(0,122,255,46); }"));
@@ -39,18 +40,17 @@ UpdateBanner::UpdateBanner(ContentView* window) : QWidget(window), m_window(wind
     row->addStretch(1);
     row->addWidget(m_download);
     row->addWidget(m_ignore);
-    if (UpdateService* service = window->updateService()) {
+    if (service) {
         connect(m_download, &QPushButton::clicked, service, &UpdateService::openDownload);
         connect(m_ignore, &QPushButton::clicked, service, &UpdateService::ignoreVersion);
         connect(service, &UpdateService::changed, this, &UpdateBanner::refresh);
     }
-    connect(window, &ContentView::stateChanged, this, &UpdateBanner::refresh);
+    connect(state, &WindowState::stateChanged, this, &UpdateBanner::refresh);
     refresh();
 }
 
 void UpdateBanner::refresh() {
-    UpdateService* service = m_window->updateService();
-    const bool show = service && service->updateAvailable();
+    const bool show = m_service && m_service->updateAvailable();
     if (!show) {
         // "Ignore This Version" fades the banner out where it stood.
         if (isVisible()) SlideFade::hide(this, ViewAnimation::kDefaultMs);
@@ -60,7 +60,7 @@ void UpdateBanner::refresh() {
     setVisible(true);
     m_headline->setText(L10n::contentNewVersion());
     // Long or odd server texts stay one plain line.
-    m_version->setText(QStringLiteral("v") + service->latestVersion().left(40).simplified());
+    m_version->setText(QStringLiteral("v") + m_service->latestVersion().left(40).simplified());
     m_hint->setText(L10n::contentCanGoDownload());
     m_download->setText(L10n::contentGoDownload());
     m_ignore->setText(L10n::contentIgnoreVersion());

@@ -2,20 +2,22 @@
 
 #include <QWidget>
 
-class ContentView;
 class QLabel;
 class QPushButton;
+class UpdateService;
+class WindowState;
 
 // The strip at the very bottom while a newer version is known: its number,
 // a download button and an ignore button.
 class UpdateBanner : public QWidget {
     Q_OBJECT
 public:
-    explicit UpdateBanner(ContentView* window);
+    // Without an update service (tests) it never shows.
+    UpdateBanner(WindowState* state, UpdateService* service, QWidget* parent);
     void refresh();
 
 private:
-    ContentView* m_window;
+    UpdateService* m_service;
     QLabel* m_headline;
     QLabel* m_version;
     QLabel* m_hint;

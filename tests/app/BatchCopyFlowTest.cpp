@@ -45,22 +45,22 @@ TEST(BatchCopyFlow, MenuCommandConfirmationRealCopyAndOverlay) {
     ContentView view(std::move(engine), std::move(volumes), nullptr);
     view.resize(1200, 640);
     view.show();
-    view.setDestinationURL(destination.path());
-    view.setBatchSelectedVolumes({a.id, b.id});
+    view.state().setDestinationURL(destination.path());
+    view.state().setBatchSelectedVolumes({a.id, b.id});
 
     CommandBus::instance().post(AppNotification::startBatchCopy);
     auto* sheet = view.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return view.isCopying(); }, 2000));
-    ASSERT_TRUE(waitUntil([&] { return !view.isCopying(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return view.state().isCopying(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !view.state().isCopying(); }, 60000));
 
-    EXPECT_FALSE(view.copyErrorMessage().has_value()) << view.copyErrorMessage().value_or(QString()).toStdString();
-    ASSERT_TRUE(view.showCompletionAlert());
-    ASSERT_NE(view.completedJob(), nullptr);
-    EXPECT_EQ(view.completedJob()->sourceVolume().name, "A001");
-    EXPECT_EQ(view.completedJob()->status(), CopyJobStatus::completed);
-    EXPECT_EQ(view.completedJob()->copiedFileCount(), 2);
+    EXPECT_FALSE(view.state().copyErrorMessage().has_value()) << view.state().copyErrorMessage().value_or(QString()).toStdString();
+    ASSERT_TRUE(view.state().showCompletionAlert());
+    ASSERT_NE(view.state().completedJob(), nullptr);
+    EXPECT_EQ(view.state().completedJob()->sourceVolume().name, "A001");
+    EXPECT_EQ(view.state().completedJob()->status(), CopyJobStatus::completed);
+    EXPECT_EQ(view.state().completedJob()->copiedFileCount(), 2);
     auto* overlay = view.findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->isVisible());
@@ -92,7 +92,7 @@ TEST(BatchCopyFlow, ThreeBatchesInARowEachThroughTheCompletionCard) {
     ContentView view(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
     view.resize(1200, 640);
     view.show();
-    view.setDestinationURL(destination.path());
+    view.state().setDestinationURL(destination.path());
     auto* overlay = view.findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
     ASSERT_NE(overlay, nullptr);
     auto* gotIt = overlay->findChild<QPushButton*>(QStringLiteral("gotItButton"));
@@ -102,10 +102,10 @@ TEST(BatchCopyFlow, ThreeBatchesInARowEachThroughTheCompletionCard) {
 
     QSignalSpy finished(view.engine(), &CopyEngineBridge::batchFinished);
     auto runBatch = [&](int round) {
-        view.setBatchSelectedVolumes({a.id});
+        view.state().setBatchSelectedVolumes({a.id});
         ASSERT_TRUE(view.startBatchCopy(destination.path())) << "round " << round;
-        ASSERT_TRUE(waitUntil([&] { return finished.count() == round && !view.isCopying(); }, 60000)) << "round " << round;
-        ASSERT_TRUE(view.showCompletionAlert()) << view.copyErrorMessage().value_or(QString()).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return finished.count() == round && !view.state().isCopying(); }, 60000)) << "round " << round;
+        ASSERT_TRUE(view.state().showCompletionAlert()) << view.state().copyErrorMessage().value_or(QString()).toStdString();
         EXPECT_TRUE(overlay->isVisible());
     };
 
@@ -113,7 +113,7 @@ TEST(BatchCopyFlow, ThreeBatchesInARowEachThroughTheCompletionCard) {
     ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && mark->progress() == 1.0; }, 5000));
     QTest::mouseClick(gotIt, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 5000));
-    EXPECT_FALSE(view.showCompletionAlert());
+    EXPECT_FALSE(view.state().showCompletionAlert());
 
     runBatch(2);
     QTest::mouseClick(gotIt, Qt::LeftButton);  // before the tick has been drawn
@@ -122,10 +122,10 @@ TEST(BatchCopyFlow, ThreeBatchesInARowEachThroughTheCompletionCard) {
     runBatch(3);
     runBatch(4);  // the card of the third batch is still shown
     ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && mark->progress() == 1.0; }, 5000));
-    EXPECT_EQ(view.completedJob()->status(), CopyJobStatus::completed);
+    EXPECT_EQ(view.state().completedJob()->status(), CopyJobStatus::completed);
     QTest::mouseClick(gotIt, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 5000));
-    EXPECT_EQ(view.completedJob(), nullptr);
+    EXPECT_EQ(view.state().completedJob(), nullptr);
     L10n::setCurrent(AppLanguage::system);
 }
 
@@ -152,24 +152,24 @@ TEST(BatchCopyFlow, CancelDuringATwentyThousandFileCopyTakesEffect) {
     ContentView view(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
     view.resize(1200, 640);
     view.show();
-    view.setDestinationURL(destination.path());
-    view.setBatchSelectedVolumes({c.id});
+    view.state().setDestinationURL(destination.path());
+    view.state().setBatchSelectedVolumes({c.id});
     ASSERT_TRUE(view.startBatchCopy(destination.path()));
 
     auto* cancel = view.findChild<QPushButton*>(QStringLiteral("cancelCopyButton"));
     ASSERT_NE(cancel, nullptr);
     // In the thick of it: the bar shows the job and a thousand files are in.
     ASSERT_TRUE(waitUntil([&] {
-        const QList<ContentView::JobPtr> jobs = view.batchJobs();
+        const QList<ContentView::JobPtr> jobs = view.engine()->batchJobs();
         return cancel->isVisible() && !jobs.isEmpty() && jobs[0]->copiedFileCount() >= 1000;
     }, 120000));
     QTest::mouseClick(cancel, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !view.isCopying(); }, 60000));
-    const ContentView::JobPtr job = view.batchJobs().value(0);
+    ASSERT_TRUE(waitUntil([&] { return !view.state().isCopying(); }, 60000));
+    const ContentView::JobPtr job = view.engine()->batchJobs().value(0);
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
     EXPECT_LT(job->copiedFileCount(), kFiles);
-    EXPECT_FALSE(view.showCompletionAlert());
+    EXPECT_FALSE(view.state().showCompletionAlert());
     L10n::setCurrent(AppLanguage::system);
 }
 

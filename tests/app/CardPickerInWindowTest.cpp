@@ -26,30 +26,30 @@ TEST(CardPickerInWindow, TwoCardsDestinationAndRemarkLandInTheWindowsBatchState)
     ASSERT_TRUE(cards.waitForCards());
     const QUuid a = scanner->volumes().at(0).id;
     const QUuid b = scanner->volumes().at(1).id;
-    window.setDestinationURL(QStringLiteral("/srv/Footage"));
+    window.state().setDestinationURL(QStringLiteral("/srv/Footage"));
 
     auto* picker = window.findChild<CardPickerView*>(QStringLiteral("cardPickerView"));
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(waitUntil([&] { return picker->rowFor(a) && picker->rowFor(b); }));
     QTest::mouseClick(picker->rowFor(a)->checkBox(), Qt::LeftButton);
     QTest::mouseClick(picker->rowFor(b)->checkBox(), Qt::LeftButton);
-    EXPECT_EQ(window.batchSelectedVolumes(), (QSet<QUuid>{a, b}));
+    EXPECT_EQ(window.state().batchSelectedVolumes(), (QSet<QUuid>{a, b}));
 
     QMenu menu;
     picker->fillPillMenu(b, &menu);
     for (QAction* act : menu.actions())
         if (act->objectName() == QLatin1String("destLockGlobal")) act->trigger();
-    EXPECT_EQ(window.batchCardDestinations().value(b), QStringLiteral("/srv/Footage"));
+    EXPECT_EQ(window.state().batchCardDestinations().value(b), QStringLiteral("/srv/Footage"));
 
     QLineEdit* remark = picker->rowFor(a)->remarkField();
     QApplication::setActiveWindow(&window);
     remark->setFocus();
     ASSERT_TRUE(waitUntil([&] { return remark->hasFocus(); }, 2000));
     QTest::keyClicks(remark, QStringLiteral(" Crew A "));
-    EXPECT_EQ(window.batchCardNames().value(a), QStringLiteral("Crew A"));
+    EXPECT_EQ(window.state().batchCardNames().value(a), QStringLiteral("Crew A"));
 
     // The window's destination moves: the pinned card keeps its folder.
-    window.setDestinationURL(QStringLiteral("/srv/Other"));
+    window.state().setDestinationURL(QStringLiteral("/srv/Other"));
     EXPECT_EQ(picker->effectiveDest(b), QStringLiteral("/srv/Footage"));
     EXPECT_EQ(picker->effectiveDest(a), QStringLiteral("/srv/Other"));
     EXPECT_EQ(remark->text(), QStringLiteral(" Crew A "));

@@ -70,11 +70,11 @@ protected:
     // Runs a two-card batch to its end; the second card found `errors`
     // checksum errors among its 100 verified files.
     void finishBatch(qint64 errors, VerificationMode secondMode = VerificationMode::full) {
-        view->setDestinationURL(dest.path());
-        view->setBatchSelectedVolumes({a.id, b.id});
+        view->state().setDestinationURL(dest.path());
+        view->state().setBatchSelectedVolumes({a.id, b.id});
         fake->jobs.clear();
         ASSERT_TRUE(view->startBatchCopy(dest.path()));
-        ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->isCopying(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->state().isCopying(); }, 5000));
         fake->jobs[0]->setTotalFileCount(50);
         fake->jobs[0]->setCopiedFileCount(50);
         fake->jobs[0]->setValidatedFileCount(50);
@@ -86,7 +86,7 @@ protected:
         fake->jobs[1]->setVerificationMode(secondMode);
         for (const JobPtr& job : fake->jobs) job->setStatus(CopyJobStatus::completed);
         emit fake->batchFinished();
-        ASSERT_TRUE(view->showCompletionAlert());
+        ASSERT_TRUE(view->state().showCompletionAlert());
         ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000));
     }
     QString statValue(const char* row) {
@@ -94,7 +94,7 @@ protected:
         return widget ? widget->findChild<QLabel*>(QStringLiteral("statValue"))->text() : QString();
     }
     QPushButton* button(const char* name) { return overlay->findChild<QPushButton*>(QString::fromLatin1(name)); }
-    bool dismissed() { return !view->showCompletionAlert() && !overlay->isVisible(); }
+    bool dismissed() { return !view->state().showCompletionAlert() && !overlay->isVisible(); }
 
     TempHome home;
     QTemporaryDir dest;
@@ -188,17 +188,17 @@ TEST_F(CompletionOverlayTest, FilesAlreadyThereAndWrittenBesideShowAsCounts) {
 // simply vanishing, and no completion card.
 TEST_F(CompletionOverlayTest, ACancelledBatchSaysSoInTheWindow) {
     L10n::setCurrent(AppLanguage::english);
-    view->setDestinationURL(dest.path());
-    view->setBatchSelectedVolumes({a.id, b.id});
+    view->state().setDestinationURL(dest.path());
+    view->state().setBatchSelectedVolumes({a.id, b.id});
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->isCopying(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->state().isCopying(); }, 5000));
     fake->jobs[0]->setStatus(CopyJobStatus::completed);
     fake->jobs[1]->setStatus(CopyJobStatus::cancelled);
     emit fake->batchFinished();
-    EXPECT_FALSE(view->showCompletionAlert());
-    EXPECT_FALSE(view->isCopying());
-    ASSERT_TRUE(view->toastMessage().has_value());
-    EXPECT_EQ(*view->toastMessage(), "Copy cancelled: 1 of 2 cards not finished");
+    EXPECT_FALSE(view->state().showCompletionAlert());
+    EXPECT_FALSE(view->state().isCopying());
+    ASSERT_TRUE(view->state().toastMessage().has_value());
+    EXPECT_EQ(*view->state().toastMessage(), "Copy cancelled: 1 of 2 cards not finished");
 }
 
 TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
@@ -226,8 +226,8 @@ TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
     finishBatch(0);
     QTest::mouseClick(button("cleanCardButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
-    EXPECT_EQ(view->leftPanelMode(), LeftPanelMode::cleanup);
-    view->setLeftPanelMode(LeftPanelMode::copy);
+    EXPECT_EQ(view->state().leftPanelMode(), LeftPanelMode::cleanup);
+    view->state().setLeftPanelMode(LeftPanelMode::copy);
 
     finishBatch(0);
     QTest::mouseClick(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -236,7 +236,7 @@ TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
     finishBatch(0);
     QTest::keyClick(overlay, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
-    EXPECT_EQ(view->completedJob(), nullptr);
+    EXPECT_EQ(view->state().completedJob(), nullptr);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
@@ -269,16 +269,16 @@ TEST_F(CompletionOverlayTest, EjectEjectsEveryCardOfTheBatchAndSaysEachResult) {
 
         // The second card answers first and refuses; nothing is said until both answered.
         answer(b.url, {false, true, QStringLiteral("target is busy")});
-        EXPECT_FALSE(view->toastMessage().has_value());
+        EXPECT_FALSE(view->state().toastMessage().has_value());
         answer(a.url, {true, false, {}});
-        ASSERT_TRUE(view->toastMessage().has_value());
-        const QString said = *view->toastMessage();
+        ASSERT_TRUE(view->state().toastMessage().has_value());
+        const QString said = *view->state().toastMessage();
         if (language == AppLanguage::english)
             EXPECT_EQ(said, "Ejected A001 · B002 could not be ejected: it is still in use");
         else
             EXPECT_EQ(said, "已推出 A001 · 无法推出 B002：仍在使用中");
         EXPECT_TRUE(toast()->isVisibleTo(view.get()));
-        ASSERT_TRUE(waitUntil([&] { return !view->toastMessage().has_value(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return !view->state().toastMessage().has_value(); }, 10000));
     }
 
     // Both go: one sentence names both; a refusal without a reason says the system refused.

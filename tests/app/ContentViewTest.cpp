@@ -89,8 +89,8 @@ protected:
     }
 
     void readyToStart() {
-        view->setDestinationURL(dest.path());
-        view->setBatchSelectedVolumes({c.id, a.id});
+        view->state().setDestinationURL(dest.path());
+        view->state().setBatchSelectedVolumes({c.id, a.id});
     }
     PreCopyConfirmView* confirmSheet() { return view->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); }
     void confirm() {
@@ -119,16 +119,16 @@ TEST_F(ContentViewTest, ShowingTheWindowStartsMonitoringThenLoadsReports) {
 TEST_F(ContentViewTest, StartNotificationsOpenTheSheetOnlyWhenACopyCanStart) {
     CommandBus::instance().post(AppNotification::startCopy);
     EXPECT_EQ(confirmSheet(), nullptr);  // nothing selected, no destination
-    view->setBatchSelectedVolumes({a.id});
+    view->state().setBatchSelectedVolumes({a.id});
     CommandBus::instance().post(AppNotification::startBatchCopy);
     EXPECT_EQ(confirmSheet(), nullptr);  // no destination
-    view->setDestinationURL(dest.path());
+    view->state().setDestinationURL(dest.path());
     CommandBus::instance().post(AppNotification::startBatchCopy);
     ASSERT_NE(confirmSheet(), nullptr);
-    EXPECT_TRUE(view->showPreCopyConfirm());
+    EXPECT_TRUE(view->state().showPreCopyConfirm());
     QTest::mouseClick(confirmSheet()->findChild<QPushButton*>(QStringLiteral("confirmCancelButton")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 2000));
-    EXPECT_FALSE(view->showPreCopyConfirm());
+    EXPECT_FALSE(view->state().showPreCopyConfirm());
     EXPECT_TRUE(fake->requests.isEmpty());
 
     CommandBus::instance().post(AppNotification::cancelCopy);
@@ -139,9 +139,9 @@ TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
     SettingsStore::standard().setString(QStringLiteral("conflictResolution"), QStringLiteral("rename"));
     SettingsStore::standard().setString(QStringLiteral("verificationMode"), QStringLiteral("FULL"));
     readyToStart();
-    view->setFolderNameOverride(QStringLiteral("  Shoot_01\t"));
-    view->setBatchCardNames({{a.id, QStringLiteral("  Bcam ")}, {c.id, QStringLiteral("   ")}});
-    view->setBatchCardDestinations({{c.id, QStringLiteral("/elsewhere")}});
+    view->state().setFolderNameOverride(QStringLiteral("  Shoot_01\t"));
+    view->state().setBatchCardNames({{a.id, QStringLiteral("  Bcam ")}, {c.id, QStringLiteral("   ")}});
+    view->state().setBatchCardDestinations({{c.id, QStringLiteral("/elsewhere")}});
     view->requestStartCopy();
     ASSERT_NE(confirmSheet(), nullptr);
     EXPECT_EQ(confirmSheet()->findChild<QPushButton*>(QStringLiteral("confirmStartButton"))->text(), "Start copying 2 cards");
@@ -162,14 +162,14 @@ TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
     EXPECT_FALSE(r.cardCameraRemarks.contains(c.id));
     EXPECT_EQ(r.shared.folderTemplateKey, "flat");
     EXPECT_TRUE(r.shared.autoSplitMediaTypes);
-    EXPECT_TRUE(view->isCopying());
+    EXPECT_TRUE(view->state().isCopying());
 }
 
 TEST_F(ContentViewTest, NoPathStartsASecondBatchWhileOneRuns) {
     readyToStart();
     view->requestStartCopy();
     confirm();
-    ASSERT_TRUE(view->isCopying());
+    ASSERT_TRUE(view->state().isCopying());
 
     // Menu, start button (and its shortcut) and a direct start all refuse.
     CommandBus::instance().post(AppNotification::startCopy);
@@ -194,43 +194,43 @@ TEST_F(ContentViewTest, NoPathStartsASecondBatchWhileOneRuns) {
 }
 
 TEST_F(ContentViewTest, FailedCardsGiveOneAlertAndKeepOnlyTheirDestinations) {
-    view->setDestinationURL(dest.path());
-    view->setBatchSelectedVolumes({a.id, b.id, c.id});
-    view->setBatchCardDestinations({{a.id, "/x"}, {b.id, "/y"}, {c.id, "/z"}});
+    view->state().setDestinationURL(dest.path());
+    view->state().setBatchSelectedVolumes({a.id, b.id, c.id});
+    view->state().setBatchCardDestinations({{a.id, "/x"}, {b.id, "/y"}, {c.id, "/z"}});
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
     fake->finish({CopyJobStatus::completed, CopyJobStatus::failed, CopyJobStatus::completed}, {"", "<b>Disk full</b>", ""});
-    EXPECT_FALSE(view->isCopying());
-    EXPECT_EQ(view->copyErrorMessage(), QStringLiteral("B002: <b>Disk full</b>"));
+    EXPECT_FALSE(view->state().isCopying());
+    EXPECT_EQ(view->state().copyErrorMessage(), QStringLiteral("B002: <b>Disk full</b>"));
     ASSERT_NE(view->errorAlert(), nullptr);
     EXPECT_EQ(view->errorAlert()->textFormat(), Qt::PlainText);
-    EXPECT_FALSE(view->showCompletionAlert());
-    EXPECT_EQ(view->batchCardDestinations(), (QHash<QUuid, QString>{{b.id, "/y"}}));
-    EXPECT_EQ(view->batchSelectedVolumes().size(), 3);
+    EXPECT_FALSE(view->state().showCompletionAlert());
+    EXPECT_EQ(view->state().batchCardDestinations(), (QHash<QUuid, QString>{{b.id, "/y"}}));
+    EXPECT_EQ(view->state().batchSelectedVolumes().size(), 3);
     view->errorAlert()->button(QMessageBox::Ok) ? view->errorAlert()->button(QMessageBox::Ok)->click()
                                                 : view->errorAlert()->buttons().first()->click();
-    EXPECT_TRUE(waitUntil([&] { return !view->copyErrorMessage().has_value(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 2000));
 
     // Cancelled without failures: neither alert nor overlay.
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 2000));
     fake->finish({CopyJobStatus::completed, CopyJobStatus::cancelled, CopyJobStatus::cancelled});
-    EXPECT_FALSE(view->copyErrorMessage().has_value());
-    EXPECT_FALSE(view->showCompletionAlert());
-    EXPECT_TRUE(view->batchCardDestinations().isEmpty());
+    EXPECT_FALSE(view->state().copyErrorMessage().has_value());
+    EXPECT_FALSE(view->state().showCompletionAlert());
+    EXPECT_TRUE(view->state().batchCardDestinations().isEmpty());
 }
 
 TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
-    view->setDestinationURL(dest.path());
+    view->state().setDestinationURL(dest.path());
     VolumeInfo huge = card("HUGE", qint64(1) << 60);
     source->setVolumes({huge});
-    view->setBatchSelectedVolumes({huge.id});
+    view->state().setBatchSelectedVolumes({huge.id});
     EXPECT_TRUE(view->startBatchCopy(dest.path()));  // the check begins
-    ASSERT_TRUE(waitUntil([&] { return view->copyErrorMessage().has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return view->state().copyErrorMessage().has_value(); }, 5000));
     EXPECT_TRUE(fake->requests.isEmpty());
-    EXPECT_FALSE(view->isCopying());
-    EXPECT_FALSE(view->isCheckingSpace());
-    EXPECT_TRUE(view->copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
+    EXPECT_FALSE(view->state().isCopying());
+    EXPECT_FALSE(view->state().isCheckingSpace());
+    EXPECT_TRUE(view->state().copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
 }
 
 // The window keeps turning its event loop while a check waits, says that it
@@ -249,8 +249,8 @@ TEST_F(ContentViewTest, AChangeOfDestinationEndsAWaitingSpaceCheckSoANewStartRun
     QTimer::singleShot(10, view.get(), [&] { timerRan = true; });
     ASSERT_TRUE(waitUntil([&] { return timerRan; }, 2000));
     auto* hint = view->findChild<QLabel*>(QStringLiteral("missingRequirementHint"));
-    EXPECT_TRUE(view->isCheckingSpace());
-    EXPECT_FALSE(view->isCopying());
+    EXPECT_TRUE(view->state().isCheckingSpace());
+    EXPECT_FALSE(view->state().isCopying());
     EXPECT_EQ(hint->text(), "Checking destination space…");
     EXPECT_FALSE(view->startBatchCopy(dest.path()));
     view->requestStartCopy();
@@ -258,8 +258,8 @@ TEST_F(ContentViewTest, AChangeOfDestinationEndsAWaitingSpaceCheckSoANewStartRun
 
     // The user picks another destination: the check for the silent one ends.
     QTemporaryDir other;
-    view->setDestinationURL(other.path());
-    EXPECT_FALSE(view->isCheckingSpace());
+    view->state().setDestinationURL(other.path());
+    EXPECT_FALSE(view->state().isCheckingSpace());
     EXPECT_FALSE(hint->isVisibleTo(view.get()) && hint->text() == "Checking destination space…");
     ASSERT_TRUE(view->startBatchCopy(other.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 5000));
@@ -273,13 +273,13 @@ TEST_F(ContentViewTest, AChangeOfDestinationEndsAWaitingSpaceCheckSoANewStartRun
 
     // A change of the cards or of the backup ends a waiting check as well.
     view->setCapacityProbe(HungFolders::probe(guard.make({other.path()})));
-    ASSERT_FALSE(view->isCopying());
+    ASSERT_FALSE(view->state().isCopying());
     ASSERT_TRUE(view->startBatchCopy(other.path()));
-    view->setBatchSelectedVolumes({a.id});
-    EXPECT_FALSE(view->isCheckingSpace());
+    view->state().setBatchSelectedVolumes({a.id});
+    EXPECT_FALSE(view->state().isCheckingSpace());
     ASSERT_TRUE(view->startBatchCopy(other.path()));
-    view->setBackupURL(dest.path());
-    EXPECT_FALSE(view->isCheckingSpace());
+    view->state().setBackupURL(dest.path());
+    EXPECT_FALSE(view->state().isCheckingSpace());
     EXPECT_EQ(fake->requests.size(), 1);
 }
 
@@ -305,10 +305,10 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     // The destination answers, the backup never does: start anyway.
     folders->hung = {backup.path()};
     readyToStart();
-    view->setBackupURL(backup.path());
+    view->state().setBackupURL(backup.path());
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
     ASSERT_TRUE(timedOut());
-    EXPECT_FALSE(view->isCheckingSpace());
+    EXPECT_FALSE(view->state().isCheckingSpace());
     QMessageBox* alert = view->spaceCheckTimeoutAlert();
     EXPECT_EQ(alert->windowTitle(), "Free Space Unknown");
     EXPECT_EQ(alert->text(), "The backup destination did not report its free space within 1 second. It may be a "
@@ -322,12 +322,12 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     EXPECT_EQ(fake->requests[0].shared.destination, dest.path());
     EXPECT_EQ(fake->requests[0].shared.backupURL, backup.path());
     fake->finish({CopyJobStatus::cancelled, CopyJobStatus::cancelled});
-    ASSERT_FALSE(view->isCopying());
+    ASSERT_FALSE(view->state().isCopying());
 
     // In Chinese, the destination never answers: choose another one, whose
     // panel does not open on the silent folder; then the start goes there.
     L10n::setCurrent(AppLanguage::chinese);
-    view->setBackupURL(std::nullopt);
+    view->state().setBackupURL(std::nullopt);
     folders->hung = {dest.path()};
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
     ASSERT_TRUE(timedOut());
@@ -340,7 +340,7 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     EXPECT_NE(chooser.requests.last().startFolder, dest.path());
     QTemporaryDir other;
     ASSERT_TRUE(chooser.answer(other.path()));
-    ASSERT_TRUE(waitUntil([&] { return view->destinationURL() == other.path(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return view->state().destinationURL() == other.path(); }, 5000));
     ASSERT_TRUE(view->startBatchCopy(other.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 5000));
     EXPECT_EQ(fake->requests[1].shared.destination, other.path());
@@ -354,14 +354,14 @@ TEST_F(ContentViewTest, AnOutcomeAPaneSaysShowsAsTheToastFittedToTheWindow) {
     auto* toast = view->findChild<QLabel*>(QStringLiteral("toast"));
     const QString path = "Saved to /home/user/" + QString("Projects/Shoot_2026/").repeated(12) + "VoviReport_A001.csv";
     OutcomeNotice::say(path);
-    EXPECT_EQ(view->toastMessage(), path);
+    EXPECT_EQ(view->state().toastMessage(), path);
     ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }, 2000));
     EXPECT_LE(toast->width(), view->width());
     EXPECT_TRUE(toast->text().startsWith("Saved to /home/user/"));
     EXPECT_TRUE(toast->text().endsWith("VoviReport_A001.csv"));
     EXPECT_TRUE(toast->text().contains(QChar(0x2026)));
     EXPECT_EQ(toast->toolTip(), path);
-    ASSERT_TRUE(waitUntil([&] { return !view->toastMessage().has_value(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !view->state().toastMessage().has_value(); }, 15000));
     // A short text stays 1.5 s, a long one long enough to be read.
     EXPECT_EQ(WindowLogic::toastDurationMs("Ejected A001"), 1500);
     EXPECT_EQ(WindowLogic::toastDurationMs(QString(60, 'x')), 3600);
@@ -378,10 +378,10 @@ TEST_F(ContentViewTest, OverlayKeepsItsJobWhenANewBatchReplacesTheList) {
     fake->jobs[0]->setCopiedFileCount(10);
     fake->jobs[0]->setTotalFileCount(12);
     fake->finish({CopyJobStatus::completed, CopyJobStatus::completed});
-    ASSERT_TRUE(view->showCompletionAlert());
-    std::weak_ptr<CopyJob> shown = view->completedJob();
-    EXPECT_EQ(view->completedJob()->sourceVolume().name, "A001");  // the first job of the batch
-    EXPECT_EQ(view->completedVolumeURL(), a.url);
+    ASSERT_TRUE(view->state().showCompletionAlert());
+    std::weak_ptr<CopyJob> shown = view->state().completedJob();
+    EXPECT_EQ(view->state().completedJob()->sourceVolume().name, "A001");  // the first job of the batch
+    EXPECT_EQ(view->state().completedVolumeURL(), a.url);
     auto* overlay = view->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->isVisibleTo(view.get()));
@@ -397,21 +397,21 @@ TEST_F(ContentViewTest, OverlayKeepsItsJobWhenANewBatchReplacesTheList) {
     EXPECT_TRUE(values.contains("10/12 files"));
 
     view->dismissCelebration();
-    EXPECT_TRUE(waitUntil([&] { return !view->showCompletionAlert(); }, 2000));
-    EXPECT_EQ(view->completedJob(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !view->state().showCompletionAlert(); }, 2000));
+    EXPECT_EQ(view->state().completedJob(), nullptr);
     EXPECT_TRUE(shown.expired());  // the engine's new list no longer holds it
 }
 
 TEST_F(ContentViewTest, ChoosingCleanupEmptiesTheSelection) {
-    view->setBatchSelectedVolumes({a.id, b.id, c.id});
+    view->state().setBatchSelectedVolumes({a.id, b.id, c.id});
     view->show();
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("cleanupModeButton")), Qt::LeftButton);
-    EXPECT_EQ(view->leftPanelMode(), LeftPanelMode::cleanup);
-    EXPECT_TRUE(view->batchSelectedVolumes().isEmpty());
+    EXPECT_EQ(view->state().leftPanelMode(), LeftPanelMode::cleanup);
+    EXPECT_TRUE(view->state().batchSelectedVolumes().isEmpty());
     EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("cardPickerView"))->isEnabled());
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("copyModeButton")), Qt::LeftButton);
-    EXPECT_EQ(view->leftPanelMode(), LeftPanelMode::copy);
-    EXPECT_TRUE(view->batchSelectedVolumes().isEmpty());
+    EXPECT_EQ(view->state().leftPanelMode(), LeftPanelMode::copy);
+    EXPECT_TRUE(view->state().batchSelectedVolumes().isEmpty());
 }
 
 TEST_F(ContentViewTest, DividersStartAtTheKeptWidthsAndStayWithinLimits) {
@@ -428,7 +428,7 @@ TEST_F(ContentViewTest, DividersStartAtTheKeptWidthsAndStayWithinLimits) {
     EXPECT_EQ(split->sizes().at(0), leftNeeds);
     split->dragDivider(0, 5000);
     EXPECT_EQ(split->sizes().at(0), std::min(500, int(0.45 * split->width())));
-    ASSERT_TRUE(waitUntil([&] { return view->leftPanelWidth() == split->sizes().at(0); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return view->state().leftPanelWidth() == split->sizes().at(0); }, 2000));
 }
 
 TEST_F(ContentViewTest, BottomBarFollowsTheSelectionAndTheJobs) {
@@ -441,17 +441,17 @@ TEST_F(ContentViewTest, BottomBarFollowsTheSelectionAndTheJobs) {
     // The destination is asked for first, then the card.
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->text(), "Please select destination folder");
-    view->setBatchSelectedVolumes({a.id});
+    view->state().setBatchSelectedVolumes({a.id});
     EXPECT_EQ(hint->text(), "Please select destination folder");
-    view->setBatchSelectedVolumes({});
-    view->setDestinationURL(dest.path() + "/Shoot_01");
+    view->state().setBatchSelectedVolumes({});
+    view->state().setDestinationURL(dest.path() + "/Shoot_01");
     EXPECT_EQ(hint->text(), "Please select a card");
-    view->setBatchSelectedVolumes({a.id});
+    view->state().setBatchSelectedVolumes({a.id});
     EXPECT_FALSE(hint->isVisible());
     EXPECT_TRUE(source->isVisible());
     EXPECT_EQ(source->text(), "A001");
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("pathDestination"))->text(), "Shoot_01");
-    view->setBatchSelectedVolumes({a.id, b.id, c.id});
+    view->state().setBatchSelectedVolumes({a.id, b.id, c.id});
     EXPECT_EQ(source->text(), "3 cards");
 
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
@@ -482,13 +482,13 @@ TEST_F(ContentViewTest, BackupFolderComesFromTheSharedFolderPanelOnALaterTurn) {
     EXPECT_FALSE(request.startFolder.has_value());
     ASSERT_TRUE(chooser.cancel());
     QApplication::processEvents();
-    EXPECT_FALSE(view->backupURL().has_value());
+    EXPECT_FALSE(view->state().backupURL().has_value());
 
     add->click();
     ASSERT_TRUE(chooser.answer(dest.path()));
-    EXPECT_FALSE(view->backupURL().has_value());  // not while the panel is closing
-    ASSERT_TRUE(waitUntil([&] { return view->backupURL().has_value(); }, 2000));
-    EXPECT_EQ(*view->backupURL(), dest.path());
+    EXPECT_FALSE(view->state().backupURL().has_value());  // not while the panel is closing
+    ASSERT_TRUE(waitUntil([&] { return view->state().backupURL().has_value(); }, 2000));
+    EXPECT_EQ(*view->state().backupURL(), dest.path());
 }
 
 TEST(WindowLogic, BatchTotalsAndHints) {
@@ -620,18 +620,18 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
 
     for (Qt::Key key : {Qt::Key_K, Qt::Key_B}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        content->setBatchSelectedVolumes({});
-        content->setDestinationURL(dest.path());
+        content->state().setBatchSelectedVolumes({});
+        content->state().setDestinationURL(dest.path());
         QTest::keyClick(&window, key, Qt::ControlModifier);
         EXPECT_EQ(sheet(), nullptr);  // no card selected
-        content->setBatchSelectedVolumes({a.id});
-        content->setDestinationURL({});
+        content->state().setBatchSelectedVolumes({a.id});
+        content->state().setDestinationURL({});
         QTest::keyClick(&window, key, Qt::ControlModifier);
         EXPECT_EQ(sheet(), nullptr);  // no destination
-        content->setDestinationURL(dest.path());
+        content->state().setDestinationURL(dest.path());
         QTest::keyClick(&window, key, Qt::ControlModifier);
         ASSERT_NE(sheet(), nullptr);
-        EXPECT_TRUE(content->showPreCopyConfirm());
+        EXPECT_TRUE(content->state().showPreCopyConfirm());
         QTest::mouseClick(sheet()->findChild<QPushButton*>(QStringLiteral("confirmCancelButton")), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }, 5000));
         ASSERT_TRUE(activate());
@@ -668,10 +668,10 @@ TEST(MainWindow, AMenuKeyChosenAsTheStartShortcutStillActs) {
     SettingsStore::standard().setString(QStringLiteral("copyShortcutKey"), QStringLiteral("k"));
     SettingsStore::standard().setInt(QStringLiteral("copyShortcutModifiers"), 16);
     EXPECT_TRUE(start->shortcuts().isEmpty());
-    content->setBatchSelectedVolumes({a.id});
-    content->setDestinationURL(dest.path());
+    content->state().setBatchSelectedVolumes({a.id});
+    content->state().setDestinationURL(dest.path());
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_TRUE(waitUntil([&] { return content->showPreCopyConfirm(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return content->state().showPreCopyConfirm(); }, 5000));
 
     SettingsStore::standard().setString(QStringLiteral("copyShortcutKey"), QStringLiteral("c"));
     EXPECT_EQ(start->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -691,7 +691,7 @@ protected:
         content = new ContentView(std::move(engine), std::move(volumes), nullptr);
         window = std::make_unique<ImageVoviCopierApp>(content);
         window->show();
-        content->setBatchSelectedVolumes({a.id});
+        content->state().setBatchSelectedVolumes({a.id});
         ASSERT_TRUE(content->startBatchCopy(dest.path()));
         ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
     }
@@ -718,7 +718,7 @@ TEST_F(CopyingWindowTest, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopp
     ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 2000));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fake->cancelAllCalls, 0);
-    EXPECT_TRUE(content->isCopying());
+    EXPECT_TRUE(content->state().isCopying());
 
     // Cancel: the engine is told to stop, and the window waits for it.
     EXPECT_FALSE(window.close());
@@ -743,7 +743,7 @@ TEST_F(CopyingWindowTest, QuitKeyAsksWhileACopyRuns) {
     ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 5000));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fake->cancelAllCalls, 0);
-    EXPECT_TRUE(content->isCopying());
+    EXPECT_TRUE(content->state().isCopying());
 }
 
 TEST_F(CopyingWindowTest, ClosingWhenTheCopyEndedWhileAskingClosesAtOnce) {
@@ -752,7 +752,7 @@ TEST_F(CopyingWindowTest, ClosingWhenTheCopyEndedWhileAskingClosesAtOnce) {
     auto* alert = window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert"));
     ASSERT_NE(alert, nullptr);
     fake->finish({CopyJobStatus::completed});
-    ASSERT_FALSE(content->isCopying());
+    ASSERT_FALSE(content->state().isCopying());
     QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("cancelCopyAndCloseButton")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 2000));
 }

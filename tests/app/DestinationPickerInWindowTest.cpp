@@ -83,8 +83,8 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     ASSERT_NE(pane, nullptr);
 
     // Two cards, as the card list selects them; one has a remark.
-    window.setBatchSelectedVolumes({a.id, b.id});
-    window.setBatchCardNames({{a.id, QStringLiteral("Crew")}});
+    window.state().setBatchSelectedVolumes({a.id, b.id});
+    window.state().setBatchCardNames({{a.id, QStringLiteral("Crew")}});
 
     // Not ready yet: no start button, only the hint naming the destination.
     auto* startButton = pane->findChild<CopyStartButton*>();
@@ -94,7 +94,7 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     // The destination, through its panel; it also becomes a quick target.
     QTest::mouseClick(pane->findChild<RootDirectoryCard*>(QStringLiteral("rootDirectoryButton")), Qt::LeftButton);
     ASSERT_TRUE(chooser.answer(destination.path()));
-    ASSERT_TRUE(waitUntil([&] { return window.destinationURL() == destination.path(); }));
+    ASSERT_TRUE(waitUntil([&] { return window.state().destinationURL() == destination.path(); }));
     auto* presets = pane->findChild<CompactPresetsSection*>(QStringLiteral("compactPresetsSection"));
     ASSERT_TRUE(waitUntil([&] { return presets->chips().size() == 1; }));
     EXPECT_TRUE(presets->chips()[0]->isActive());
@@ -108,7 +108,7 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     emit templates->activated(projectDate);
     auto* project = pane->findChild<QLineEdit*>(QStringLiteral("projectNameField"));
     QTest::keyClicks(project, QStringLiteral("Pilot"));
-    EXPECT_EQ(window.folderNameOverride(), QStringLiteral("Pilot"));
+    EXPECT_EQ(window.state().folderNameOverride(), QStringLiteral("Pilot"));
 
     // The preview lists both cards; unfolded, each names its folders.
     auto* preview = pane->findChild<UnifiedOutputPreview*>();
@@ -136,13 +136,13 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     // Ready: the start button opens the confirmation, which starts the copy.
     ASSERT_TRUE(waitUntil([&] { return startButton->isVisible(); }, 2000));
     QTest::mouseClick(startButton, Qt::LeftButton);
-    ASSERT_TRUE(window.showPreCopyConfirm());
+    ASSERT_TRUE(window.state().showPreCopyConfirm());
     auto* sheet = window.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return window.isCopying(); }, 2000));
-    ASSERT_TRUE(waitUntil([&] { return !window.isCopying(); }, 60000));
-    ASSERT_FALSE(window.copyErrorMessage().has_value()) << window.copyErrorMessage()->toStdString();
+    ASSERT_TRUE(waitUntil([&] { return window.state().isCopying(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !window.state().isCopying(); }, 60000));
+    ASSERT_FALSE(window.state().copyErrorMessage().has_value()) << window.state().copyErrorMessage()->toStdString();
 
     // Each card's file is in the previewed folder and nowhere else.
     const struct {

@@ -118,8 +118,8 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     view.setCapacityProbe([](const QString&) -> std::optional<qint64> { return std::nullopt; });
     view.resize(1200, 640);
     view.show();
-    view.setDestinationURL(dest.path());
-    view.setBatchSelectedVolumes({a.id});
+    view.state().setDestinationURL(dest.path());
+    view.state().setBatchSelectedVolumes({a.id});
     ASSERT_TRUE(view.startBatchCopy(dest.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 1; }, 5000));
     const JobPtr job = fake->jobs[0];
@@ -182,9 +182,9 @@ TEST_F(ShellPartsTest, HeaderCopiesTheContactAddressAndListsItsMenu) {
     ASSERT_NE(toast, nullptr);
     EXPECT_TRUE(toast->isVisible());
     EXPECT_EQ(toast->text(), L10n::contentEmailCopied());
-    EXPECT_EQ(view.toastMessage(), L10n::contentEmailCopied());
+    EXPECT_EQ(view.state().toastMessage(), L10n::contentEmailCopied());
     // It leaves by itself.
-    EXPECT_TRUE(waitUntil([&] { return !toast->isVisible() && !view.toastMessage(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !toast->isVisible() && !view.state().toastMessage(); }, 5000));
 }
 
 // A newer version shows the banner; Ignore hides it for that version, also

@@ -37,8 +37,8 @@ TEST(ShortcutPickerInWindow, TheChosenShortcutIsStoredAndStartsTheCopy) {
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.setDestinationURL(QStringLiteral("/srv/Footage"));
-    window.setBatchSelectedVolumes({card.id});
+    window.state().setDestinationURL(QStringLiteral("/srv/Footage"));
+    window.state().setBatchSelectedVolumes({card.id});
 
     auto* action = window.findChild<QAction*>(QStringLiteral("customShortcutAction"));
     ASSERT_NE(action, nullptr);
@@ -57,9 +57,9 @@ TEST(ShortcutPickerInWindow, TheChosenShortcutIsStoredAndStartsTheCopy) {
 
     // The old keys start nothing; the new ones open the confirmation.
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_FALSE(window.showPreCopyConfirm());
+    EXPECT_FALSE(window.state().showPreCopyConfirm());
     QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(window.showPreCopyConfirm());
+    EXPECT_TRUE(window.state().showPreCopyConfirm());
 
     ShortcutConflictDetector::setProbe(nullptr);
     L10n::setCurrent(AppLanguage::system);

@@ -30,11 +30,11 @@ TEST(StartShortcutInWindow, OpensTheConfirmationOnlyWhenReadyAndLeavesTextFields
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     // Nothing selected: the keys start nothing.
-    window.setDestinationURL(QStringLiteral("/srv/Footage"));
+    window.state().setDestinationURL(QStringLiteral("/srv/Footage"));
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_FALSE(window.showPreCopyConfirm());
+    EXPECT_FALSE(window.state().showPreCopyConfirm());
 
-    window.setBatchSelectedVolumes({card.id});
+    window.state().setBatchSelectedVolumes({card.id});
     auto* field = window.findChild<QLineEdit*>(QStringLiteral("projectNameField"));
     ASSERT_NE(field, nullptr);
     field->setFocus();
@@ -44,11 +44,11 @@ TEST(StartShortcutInWindow, OpensTheConfirmationOnlyWhenReadyAndLeavesTextFields
     QApplication::clipboard()->clear();
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Pilot"));
-    EXPECT_FALSE(window.showPreCopyConfirm());
+    EXPECT_FALSE(window.state().showPreCopyConfirm());
 
     field->clearFocus();
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(window.showPreCopyConfirm());
+    EXPECT_TRUE(window.state().showPreCopyConfirm());
     L10n::setCurrent(AppLanguage::system);
 }
 

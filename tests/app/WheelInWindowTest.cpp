@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/ContentView.h"
+#include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
 #include "views/shared/WheelGuard.h"
@@ -149,11 +150,11 @@ TEST_F(WheelInWindowTest, AFocusedMenuStillFollowsTheWheel) {
     bringIntoView(menu);
     menu->setFocus();
     ASSERT_TRUE(waitUntil([&] { return menu->hasFocus(); }, 5000));
-    const QString stored = content->conflictResolutionRaw();
+    const QString stored = EngineSettings::conflictResolutionRaw(SettingsStore::standard());
     const int index = menu->currentIndex();
     turnWheel(menu, index + 1 < menu->count() ? -1 : 1);
     EXPECT_NE(menu->currentIndex(), index);
-    EXPECT_NE(content->conflictResolutionRaw(), stored);
+    EXPECT_NE(EngineSettings::conflictResolutionRaw(SettingsStore::standard()), stored);
 }
 
 }  // namespace

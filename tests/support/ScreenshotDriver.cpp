@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
     const QList<VolumeInfo> cards = scanner->volumes();
     const QList<CameraPosition> cameras = CameraPosition::builtIn();
     if (!cameras.isEmpty()) scanner->setCameraPosition(cards.at(0), cameras.at(0));
-    content->setBatchSelectedVolumes({cards.at(0).id, cards.at(1).id});
-    content->setDestinationURL(destination);
-    content->setBatchCardNames({{cards.at(0).id, QStringLiteral("Crew A")}});
+    content->state().setBatchSelectedVolumes({cards.at(0).id, cards.at(1).id});
+    content->state().setDestinationURL(destination);
+    content->state().setBatchCardNames({{cards.at(0).id, QStringLiteral("Crew A")}});
 
     // The media statistics arrive from a worker; then let layouts settle.
     waitUntil([&] { return scanner->mediaInfoMap().size() == 2 && scanner->scanningMediaVolumes().isEmpty(); }, 10000);

@@ -83,14 +83,14 @@ int main(int argc, char** argv) {
     ContentView view(std::move(engine), std::move(volumes), nullptr);
     view.resize(1200, 640);
     view.show();
-    view.setDestinationURL(destination);
-    view.setBatchCardNames({{a.id, QStringLiteral("A Cam")}});
+    view.state().setDestinationURL(destination);
+    view.state().setBatchCardNames({{a.id, QStringLiteral("A Cam")}});
     // The cards are posed as large ones: their space is not checked here.
     view.setCapacityProbe([](const QString&) -> std::optional<qint64> { return std::nullopt; });
     auto* overlay = view.findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
 
     // One card copying.
-    view.setBatchSelectedVolumes({a.id});
+    view.state().setBatchSelectedVolumes({a.id});
     view.startBatchCopy(destination);
     if (!waitUntil([&] { return posed->jobs.size() == 1; }, 5000)) return run.fail("the batch did not start");
     pose(posed->jobs[0], CopyJobStatus::copying, 3000, 1516, 61'700'000'000, 31'200'000'000, 412'000'000);
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
 
     // Two cards: the batch panel, then the card of a batch whose second card
     // had checksum errors.
-    view.setBatchSelectedVolumes({a.id, b.id});
+    view.state().setBatchSelectedVolumes({a.id, b.id});
     posed->jobs.clear();
     view.startBatchCopy(destination);
     if (!waitUntil([&] { return posed->jobs.size() == 2; }, 5000)) return run.fail("the batch did not start");
@@ -138,10 +138,10 @@ int main(int argc, char** argv) {
     save(run, &view, QStringLiteral("bottombar-checking"));
     silent->release();
     // The check answers and the batch starts; it is cancelled at once.
-    waitUntil([&] { return !view.isCheckingSpace() && view.isCopying() && posed->jobs.size() == 2; }, 5000);
+    waitUntil([&] { return !view.state().isCheckingSpace() && view.state().isCopying() && posed->jobs.size() == 2; }, 5000);
     for (const JobPtr& job : posed->jobs) job->setStatus(CopyJobStatus::cancelled);
     posed->finish();
-    waitUntil([&] { return !view.isCopying(); }, 5000);
+    waitUntil([&] { return !view.state().isCopying(); }, 5000);
 
     // The pre-copy confirmation.
     view.requestStartCopy();

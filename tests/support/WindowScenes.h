@@ -205,10 +205,10 @@ private:
     bool selectAllCards(QString& why) {
         QSet<QUuid> ids;
         for (const VolumeInfo& v : m_scanner->volumes()) ids.insert(v.id);
-        m_content->setLeftPanelMode(LeftPanelMode::copy);
-        m_content->setBatchSelectedVolumes(ids);
-        m_content->setDestinationURL(destination());
-        m_content->setBatchCardNames({{m_scanner->volumes().first().id, QStringLiteral("Crew A")}});
+        m_content->state().setLeftPanelMode(LeftPanelMode::copy);
+        m_content->state().setBatchSelectedVolumes(ids);
+        m_content->state().setDestinationURL(destination());
+        m_content->state().setBatchCardNames({{m_scanner->volumes().first().id, QStringLiteral("Crew A")}});
         if (!waitUntil([this] { return m_scanner->scanningMediaVolumes().isEmpty() &&
                                        m_scanner->mediaInfoMap().size() == m_scanner->volumes().size(); },
                        20000)) {
@@ -256,7 +256,7 @@ private:
     }
 
     bool showQuickClean(QString& why) {
-        m_content->setLeftPanelMode(LeftPanelMode::cleanup);
+        m_content->state().setLeftPanelMode(LeftPanelMode::cleanup);
         if (!waitUntil([this] { return m_scanner->mediaInfo(m_scanner->volumes().first()).has_value(); }, 20000)) {
             why = QStringLiteral("the card's media statistics did not arrive");
             return false;
@@ -301,7 +301,7 @@ private:
     }
 
     bool showCleanupCards(QString& why) {
-        m_content->setLeftPanelMode(LeftPanelMode::cleanup);
+        m_content->state().setLeftPanelMode(LeftPanelMode::cleanup);
         CleanupView* view = cleanupView();
         if (!view) {
             why = QStringLiteral("no cleanup pane");

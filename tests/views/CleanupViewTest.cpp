@@ -546,12 +546,12 @@ TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
     ASSERT_NE(pane, nullptr);
 
     // Earlier, D004 (never copied) was scanned in the cleanup pane, all ticked.
-    window.setLeftPanelMode(LeftPanelMode::cleanup);
+    window.state().setLeftPanelMode(LeftPanelMode::cleanup);
     pane->flow()->toggleVolumeChecked(volumeNamed(QStringLiteral("D004")).id);
     ASSERT_TRUE(pane->flow()->startScan(pane->selectedVolumes()));
     ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }));
     EXPECT_EQ(pane->service()->selectedFileCount(), 1);
-    window.setLeftPanelMode(LeftPanelMode::copy);
+    window.state().setLeftPanelMode(LeftPanelMode::copy);
 
     // C003's copy ends; its completion card's "Clean Card".
     const VolumeInfo c003 = volumeNamed(QStringLiteral("C003"));
@@ -563,7 +563,7 @@ TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
     auto* clean = overlay->findChild<QPushButton*>(QStringLiteral("cleanCardButton"));
     ASSERT_NE(clean, nullptr);
     clean->click();
-    EXPECT_EQ(window.leftPanelMode(), LeftPanelMode::cleanup);
+    EXPECT_EQ(window.state().leftPanelMode(), LeftPanelMode::cleanup);
     ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::confirm; }));
 
     // Only C003, scanned now; no copy of it proves anything, so nothing is ticked.
@@ -590,15 +590,15 @@ TEST(CleanupViewInWindow, ThePaneReplacesItsPlaceholderAndKeepsItsStateAcrossMod
     ASSERT_TRUE(cards.waitForCards());
     auto* pane = window.findChild<CleanupView*>(QStringLiteral("cleanupView"));
     ASSERT_NE(pane, nullptr);
-    window.setLeftPanelMode(LeftPanelMode::cleanup);
+    window.state().setLeftPanelMode(LeftPanelMode::cleanup);
     QCoreApplication::processEvents();
     EXPECT_TRUE(pane->isVisible());
     EXPECT_TRUE(pane->isEnabled());
     pane->flow()->toggleVolumeChecked(scanner->volumes().first().id);
-    window.setLeftPanelMode(LeftPanelMode::copy);
+    window.state().setLeftPanelMode(LeftPanelMode::copy);
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane->isEnabled());
-    window.setLeftPanelMode(LeftPanelMode::cleanup);
+    window.state().setLeftPanelMode(LeftPanelMode::cleanup);
     EXPECT_EQ(window.findChild<CleanupView*>(QStringLiteral("cleanupView")), pane);
     EXPECT_EQ(pane->flow()->selectedVolumeIDs().size(), 1);
 }

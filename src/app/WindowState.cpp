@@ -1,0 +1,62 @@
+#include "app/WindowState.h"
+
+#include "app/WindowLogic.h"
+#include "model/NamingRule.h"
+#include "platform/SettingsStore.h"
+#include "views/destpicker/DestinationPickerLogic.h"
+
+WindowState::WindowState(QObject* parent) : QObject(parent) {}
+
+void WindowState::setDestinationURL(const std::optional<QString>& url) {
+    if (url != m_destinationURL) emit batchAboutToChange(QStringLiteral("the destination changed"));
+    m_destinationURL = url;
+    emit stateChanged();
+}
+
+void WindowState::setBatchSelectedVolumes(const QSet<QUuid>& ids) {
+    if (ids != m_batchSelectedVolumes) emit batchAboutToChange(QStringLiteral("the cards changed"));
+    m_batchSelectedVolumes = ids;
+    emit stateChanged();
+}
+
+void WindowState::setBatchCardDestinations(const QHash<QUuid, QString>& destinations) {
+    m_batchCardDestinations = destinations;
+    emit stateChanged();
+}
+
+void WindowState::setFolderNameOverride(const QString& name) {
+    m_folderNameOverride = name;
+    emit stateChanged();
+}
+
+void WindowState::setBatchCardNames(const QHash<QUuid, QString>& names) {
+    m_batchCardNames = names;
+    emit stateChanged();
+}
+
+void WindowState::setBackupURL(const std::optional<QString>& url) {
+    if (url != m_backupURL) emit batchAboutToChange(QStringLiteral("the backup destination changed"));
+    m_backupURL = url;
+    emit stateChanged();
+}
+
+void WindowState::setLeftPanelMode(LeftPanelMode mode) {
+    m_leftPanelMode = mode;
+    if (mode == LeftPanelMode::cleanup && !m_batchSelectedVolumes.isEmpty()) {
+        emit batchAboutToChange(QStringLiteral("the cards changed"));
+        m_batchSelectedVolumes.clear();
+    }
+    emit stateChanged();
+}
+
+void WindowState::setPanelWidths(double left, double right) {
+    m_leftPanelWidth = left;
+    m_rightPanelWidth = right;
+}
+
+QString WindowState::missingRequirementHint() const {
+    const QString namingRuleRaw = DestinationPickerLogic::PickerSettings::load(SettingsStore::standard()).namingRuleRaw;
+    const std::optional<NamingRule> rule = namingRuleFromRawValue(namingRuleRaw);
+    return WindowLogic::missingRequirementHint(m_destinationURL.has_value(), selectedCount(),
+                                               rule && requiresCustomName(*rule), m_folderNameOverride);
+}
