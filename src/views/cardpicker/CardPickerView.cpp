@@ -22,6 +22,7 @@
 #include "views/settings/CameraPresetManagerView.h"
 #include "views/shared/VerticalScrollArea.h"
 #include "views/shared/CurrentPageStack.h"
+#include "views/shared/Divider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -564,14 +565,11 @@ void CardPickerView::refreshRows(const QList<VolumeInfo>& volumes, const CardIdS
         order.append(m_rows.value(wanted.at(i)));
         if (i + 1 < wanted.size()) {
             if (m_dividers.size() <= i) {
-                auto* divider = new QWidget(m_rowsHost);
-                auto* line = new QHBoxLayout(divider);
+                auto* holder = new QWidget(m_rowsHost);
+                auto* line = new QHBoxLayout(holder);
                 line->setContentsMargins(44, 0, 0, 0);
-                auto* rule = new QFrame(divider);
-                rule->setFrameShape(QFrame::HLine);
-                rule->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(primary(), 0.1))));
-                line->addWidget(rule);
-                m_dividers.append(divider);
+                line->addWidget(divider(holder, css(withAlpha(primary(), 0.1)), DividerShape::Rule));
+                m_dividers.append(holder);
             }
             order.append(m_dividers.at(i));
         }

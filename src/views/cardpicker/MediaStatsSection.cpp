@@ -6,6 +6,7 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerModel.h"
+#include "views/shared/Divider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,9 +34,7 @@ MediaStatsSection::MediaStatsSection(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_divider = new QFrame(this);
-    static_cast<QFrame*>(m_divider)->setFrameShape(QFrame::HLine);
-    m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(primary(), 0.1))));
+    m_divider = divider(this, css(withAlpha(primary(), 0.1)), DividerShape::Rule);
     auto* dividerBox = new QVBoxLayout;
     dividerBox->setContentsMargins(0, 2, 0, 2);
     dividerBox->addWidget(m_divider);

@@ -13,6 +13,7 @@
 #include "views/shared/VolumeIconView.h"
 #include "views/shared/VerticalScrollArea.h"
 #include "views/shared/CurrentPageStack.h"
+#include "views/shared/Divider.h"
 #include "views/shared/FlowLayout.h"
 
 #include <QAction>
@@ -283,7 +284,7 @@ void CardSelectionStep::refresh() {
     for (qsizetype i = 0; i < local.size(); ++i) {
         m_rows->addWidget(volumeRow(local[i], flow->selectedVolumeIDs().contains(local[i].id)));
         if (i + 1 < local.size()) {
-            QFrame* line = divider();
+            QFrame* line = divider(nullptr, css(withAlpha(primary(), 0.12)));
             line->setContentsMargins(38, 0, 0, 0);
             m_rows->addWidget(line);
         }

@@ -17,6 +17,7 @@
 #include "views/cleanup/QuickCleanCard.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/CurrentPageStack.h"
+#include "views/shared/Divider.h"
 #include "views/shared/FlowLayout.h"
 
 #include <QGraphicsOpacityEffect>
@@ -48,7 +49,7 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
     m_quickCleanGap = new QWidget(this);
     m_quickCleanGap->setFixedHeight(8);
     layout->addWidget(m_quickCleanGap);
-    QFrame* line = divider(this);
+    QFrame* line = divider(this, css(withAlpha(primary(), 0.12)));
     layout->addWidget(line);
     layout->addSpacing(10);
 

@@ -133,15 +133,6 @@ QWidget* busyIndicator(int width, QWidget* parent) {
     return busy;
 }
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("QFrame { border: none; background: %1; }")
-                            .arg(colorCss(Palette::withAlpha(Palette::primary(), 0.12))));
-    return line;
-}
-
 QAbstractButton* flatButton(const QString& objectName, QWidget* parent) {
     auto* button = new ClickableRow(parent);
     button->setObjectName(objectName);

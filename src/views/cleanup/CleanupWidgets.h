@@ -37,7 +37,6 @@ QHBoxLayout* row(int spacing, int left = 0, int top = 0, int right = 0, int bott
 QVBoxLayout* column(int spacing, int left = 0, int top = 0, int right = 0, int bottom = 0);
 // Removes and deletes every item of `layout`, nested layouts and widgets included.
 void clear(QLayout* layout);
-QFrame* divider(QWidget* parent = nullptr);
 // An indeterminate progress indicator that keeps moving while it is shown;
 // `width` sets its size (the full one is 120).
 QWidget* busyIndicator(int width, QWidget* parent = nullptr);

@@ -11,6 +11,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/Divider.h"
 #include "views/shared/FoldAnimation.h"
 #include "views/shared/VerticalScrollArea.h"
 
@@ -56,7 +57,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     holder->setLayout(m_content);
     m_scroll->setWidget(holder);
     layout->addWidget(m_scroll, 1);
-    layout->addWidget(divider(this));
+    layout->addWidget(divider(this, css(withAlpha(primary(), 0.12))));
 
     QVBoxLayout* lower = column(14, 0, 10, 0, 0);
     layout->addLayout(lower);

@@ -9,6 +9,7 @@
 #include "views/destpicker/NamingPickersView.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/Divider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,10 +52,7 @@ AdvancedOptionsSection::AdvancedOptionsSection(DestinationPickerModel* model, QW
     content->setSpacing(6);
     m_naming = new NamingPickersView(model, m_content);
     content->addWidget(m_naming);
-    auto* divider = new QFrame(m_content);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(withAlpha(primary(), 0.1))));
-    content->addWidget(divider);
+    content->addWidget(divider(m_content));
     m_folders = new FolderStructureSection(model, m_content);
     content->addWidget(m_folders);
     m_mediaSplit = new MediaSplitToggle(model, m_content);

@@ -3,6 +3,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/Palette.h"
 #include "views/destpicker/CardAccordionRow.h"
+#include "views/shared/Divider.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -22,11 +23,9 @@ BatchAccordionPreview::BatchAccordionPreview(const QList<OutputPreviewLogic::Acc
         m_rows.append(row);
         column->addWidget(row);
         if (card.dividerAfter) {
-            auto* divider = new QFrame(this);
-            divider->setObjectName(QStringLiteral("cardAccordionDivider"));
-            divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(withAlpha(primary(), 0.08))));
-            column->addWidget(divider);
+            QFrame* line = divider(this, css(withAlpha(primary(), 0.08)));
+            line->setObjectName(QStringLiteral("cardAccordionDivider"));
+            column->addWidget(line);
             ++m_dividers;
         }
     }

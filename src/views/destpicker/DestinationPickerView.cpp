@@ -16,6 +16,7 @@
 #include "views/destpicker/RootDirectorySection.h"
 #include "views/destpicker/UnifiedOutputPreview.h"
 #include "views/settings/TemplateManagerView.h"
+#include "views/shared/Divider.h"
 #include "views/shared/VerticalScrollArea.h"
 
 #include <QFrame>
@@ -110,10 +111,7 @@ QWidget* DestinationPickerView::buildDivider() {
     holder->setObjectName(QStringLiteral("destPickerDivider"));
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 2, 0, 2);
-    auto* line = new QFrame(holder);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
-    layout->addWidget(line);
+    layout->addWidget(divider(holder, Palette::cssStep(Palette::neutral(), 60), DividerShape::Rule));
     return holder;
 }
 

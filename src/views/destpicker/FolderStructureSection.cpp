@@ -6,6 +6,7 @@
 #include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/shared/Divider.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ElidingComboBox.h"
 
@@ -181,11 +182,8 @@ QWidget* FolderStructureSection::buildAffixBlock() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* divider = new QFrame(block);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(css(withAlpha(primary(), 0.1))));
     column->addSpacing(4);
-    column->addWidget(divider);
+    column->addWidget(divider(block));
     column->addSpacing(4);
 
     auto* heading = label(block, 10, QFont::Medium, secondary());

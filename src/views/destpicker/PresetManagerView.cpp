@@ -11,6 +11,7 @@
 #include "views/shared/FolderChooser.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/destpicker/PresetManagerModel.h"
+#include "views/shared/Divider.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -36,14 +37,6 @@ using CardPickerBlocks::label;
 using SymbolGlyphs::glyph;
 
 namespace {
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(primary(), 0.12))));
-    return line;
-}
 
 QPushButton* barButton(QWidget* parent, const QString& symbol, const QString& text, const QString& name) {
     auto* button = new QPushButton(glyph(symbol) + QLatin1Char(' ') + text, parent);
@@ -233,7 +226,7 @@ PresetManagerView::PresetManagerView(DestinationPickerModel* picker, QWidget* pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildTitleBar());
-    column->addWidget(divider(this));
+    column->addWidget(divider(this, css(withAlpha(primary(), 0.12)), DividerShape::Rule));
 
     m_stack = new QStackedWidget(this);
     m_emptyState = buildEmptyState();
@@ -324,7 +317,7 @@ QWidget* PresetManagerView::buildBottomBar() {
     auto* column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(divider(bar));
+    column->addWidget(divider(bar, css(withAlpha(primary(), 0.12)), DividerShape::Rule));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(11, 11, 11, 11);
     // Set here: a nested row would take the column's spacing of 0.

@@ -12,8 +12,10 @@
 #include "services/ReportExport.h"
 #include "views/shared/ActionMenu.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/Divider.h"
 #include "views/shared/FoldAnimation.h"
 #include "views/shared/OutcomeNotice.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SaveFileChooser.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -298,10 +300,8 @@ QWidget* LogView::groupSection(const HistoryGroup& group, QWidget* parent) {
         column->addWidget(cards);
         if (m_unfoldId == id && isVisible()) FoldAnimation::unfold(cards, kToggleMs);
     }
-    auto* divider = new QFrame(section);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,40); margin: 1px 0;"));
-    column->addWidget(divider);
+    column->addWidget(
+        divider(section, Palette::cssStep(Palette::neutral(), 40), DividerShape::Rule, QMargins(0, 1, 0, 1)));
     return section;
 }
 

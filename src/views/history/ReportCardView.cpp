@@ -6,8 +6,10 @@
 #include "views/history/HistoryStyle.h"
 #include "services/ReportExport.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/Divider.h"
 #include "views/shared/FittedLabel.h"
 #include "views/shared/FlowLayout.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QDir>
@@ -113,10 +115,7 @@ QWidget* ReportCardView::buildDetail() {
     auto* column = new QVBoxLayout(detail);
     column->setContentsMargins(10, 0, 10, 6);
     column->setSpacing(3);
-    auto* divider = new QFrame(detail);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
-    column->addWidget(divider);
+    column->addWidget(divider(detail, Palette::cssStep(Palette::neutral(), 60), DividerShape::Rule));
 
     auto* pathRow = new QHBoxLayout;
     pathRow->setSpacing(4);

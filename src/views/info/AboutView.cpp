@@ -4,6 +4,8 @@
 #include "platform/BuildInfo.h"
 #include "views/history/HistoryStyle.h"
 #include "views/info/InfoSheetParts.h"
+#include "views/shared/Divider.h"
+#include "views/shared/Palette.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -90,7 +92,7 @@ AboutView::AboutView(QWidget* parent) : QDialog(parent) {
     header.done->setObjectName(QStringLiteral("aboutDoneButton"));
     connect(header.done, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(header.bar);
-    column->addWidget(InfoSheetParts::divider(this));
+    column->addWidget(divider(this, Palette::cssStep(Palette::neutral(), 60), DividerShape::Rule));
 
     QVBoxLayout* content = nullptr;
     QScrollArea* scroll = InfoSheetParts::scrollArea(this, &content);

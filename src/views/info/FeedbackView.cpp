@@ -9,7 +9,9 @@
 #include "views/info/FeedbackForm.h"
 #include "views/info/InfoSheetParts.h"
 #include "views/shared/BackgroundExport.h"
+#include "views/shared/Divider.h"
 #include "views/shared/OutcomeNotice.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SaveFileChooser.h"
 
 #include <QApplication>
@@ -76,7 +78,7 @@ FeedbackView::FeedbackView(QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close);
     column->addWidget(header);
-    column->addWidget(InfoSheetParts::divider(this));
+    column->addWidget(divider(this, Palette::cssStep(Palette::neutral(), 60), DividerShape::Rule));
 
     QVBoxLayout* content = nullptr;
     QScrollArea* scroll = InfoSheetParts::scrollArea(this, &content);

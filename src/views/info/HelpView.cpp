@@ -4,7 +4,9 @@
 #include "views/history/HistoryStyle.h"
 #include "views/info/InfoSheetParts.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/Divider.h"
 #include "views/shared/FittedLabel.h"
+#include "views/shared/Palette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -36,7 +38,7 @@ HelpView::HelpView(QWidget* parent) : QDialog(parent) {
     header.done->setObjectName(QStringLiteral("helpDoneButton"));
     connect(header.done, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(header.bar);
-    column->addWidget(InfoSheetParts::divider(this));
+    column->addWidget(divider(this, Palette::cssStep(Palette::neutral(), 60), DividerShape::Rule));
     m_pages = new QStackedWidget(this);
     m_listPage = buildListPage();
     m_detailPage = buildDetailPage();
@@ -106,7 +108,7 @@ QWidget* HelpView::buildDetailPage() {
     backRow->addWidget(back);
     backRow->addStretch(1);
     column->addWidget(backBar);
-    column->addWidget(InfoSheetParts::divider(page));
+    column->addWidget(divider(page, Palette::cssStep(Palette::neutral(), 60), DividerShape::Rule));
 
     QVBoxLayout* content = nullptr;
     QScrollArea* scroll = InfoSheetParts::scrollArea(page, &content);
@@ -124,7 +126,7 @@ QWidget* HelpView::buildDetailPage() {
     m_detailTitle->setWordWrap(true);
     titleRow->addWidget(m_detailTitle, 1);
     cardColumn->addLayout(titleRow);
-    cardColumn->addWidget(InfoSheetParts::divider(card));
+    cardColumn->addWidget(divider(card, Palette::cssStep(Palette::neutral(), 60), DividerShape::Rule));
     m_detailDesc = plainLabel(QString(), 13, QFont::Normal, primary(this), card);
     m_detailDesc->setObjectName(QStringLiteral("helpDetailDesc"));
     m_detailDesc->setWordWrap(true);

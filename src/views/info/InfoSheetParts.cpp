@@ -29,13 +29,6 @@ Header header(const QString& title, const QString& doneText, QWidget* parent) {
     return h;
 }
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
-    return line;
-}
-
 QScrollArea* scrollArea(QWidget* parent, QVBoxLayout** column) {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -18,7 +18,6 @@ struct Header {
 };
 // Title 16 px bold, flexible space, Done in blue; 20 px around, 12 below.
 Header header(const QString& title, const QString& doneText, QWidget* parent);
-QFrame* divider(QWidget* parent);
 // A vertical scroll area without a frame whose content fills its width;
 // `column` receives the content's layout.
 QScrollArea* scrollArea(QWidget* parent, QVBoxLayout** column);

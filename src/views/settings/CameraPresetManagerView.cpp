@@ -5,6 +5,7 @@
 #include "views/shared/Palette.h"
 #include "views/settings/EditPresetView.h"
 #include "views/settings/SheetRowList.h"
+#include "views/shared/Divider.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QFrame>
@@ -18,7 +19,6 @@
 
 using namespace Palette;
 using CardPickerBlocks::label;
-using SheetRowList::divider;
 
 namespace {
 

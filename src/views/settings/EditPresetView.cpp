@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardPickerBlocks.h"
+#include "views/shared/Divider.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -19,13 +20,6 @@ using namespace Palette;
 using CardPickerBlocks::label;
 
 namespace {
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(css(withAlpha(primary(), 0.1))));
-    return line;
-}
 
 QLabel* caption(QWidget* parent, const QString& text) {
     QLabel* l = label(parent, 13, QFont::DemiBold, secondary());

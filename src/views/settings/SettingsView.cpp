@@ -9,6 +9,7 @@
 #include "views/shared/Palette.h"
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/SettingsValues.h"
+#include "views/shared/Divider.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -41,13 +42,6 @@ QLabel* text(QWidget* parent, const QString& value, int pixelSize, QFont::Weight
     QLabel* l = label(parent, pixelSize, weight, color, objectName);
     l->setText(value);
     return l;
-}
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(css(withAlpha(primary(), 0.1))));
-    return line;
 }
 
 // The heading that opens the verification and behaviour cards.

@@ -1,22 +1,10 @@
 #include "views/settings/SheetRowList.h"
 
-#include "views/shared/Palette.h"
-
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace SheetRowList {
-
-QFrame* divider(QWidget* parent, int indent) {
-    using namespace Palette;
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; margin-left: %2px;")
-                            .arg(css(withAlpha(primary(), 0.1)))
-                            .arg(indent));
-    return line;
-}
 
 QScrollArea* create(QWidget* parent, const QString& objectName, QWidget** list, QVBoxLayout** layout) {
     auto* scroll = new QScrollArea(parent);

@@ -1,6 +1,5 @@
 #pragma once
 
-class QFrame;
 class QScrollArea;
 class QString;
 class QVBoxLayout;
@@ -10,9 +9,6 @@ class QWidget;
 // folder templates) share: rows are inserted above a closing stretch and
 // rebuilt whenever what they show changes.
 namespace SheetRowList {
-
-// A hairline between rows, indented from the left by `indent` pixels.
-QFrame* divider(QWidget* parent, int indent = 0);
 
 // A frameless vertical scroll area holding an empty list; `list` and
 // `layout` receive the widget the rows go into and its layout.

@@ -3,6 +3,7 @@
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
+#include "views/shared/Divider.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -22,13 +23,6 @@ using namespace Palette;
 using CardPickerBlocks::label;
 
 namespace {
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(css(withAlpha(primary(), 0.1))));
-    return line;
-}
 
 QFont mono(int pixelSize, QFont::Weight weight) {
     QFont f(QStringLiteral("DejaVu Sans Mono"));

@@ -7,6 +7,7 @@
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/settings/SheetRowList.h"
+#include "views/shared/Divider.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QHBoxLayout>
@@ -19,7 +20,6 @@
 
 using namespace Palette;
 using CardPickerBlocks::label;
-using SheetRowList::divider;
 
 namespace {
 

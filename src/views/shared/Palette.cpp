@@ -13,6 +13,7 @@ QColor orange() { return QColor(255, 149, 0); }
 QColor red() { return QColor(255, 59, 48); }
 QColor green() { return QColor(52, 199, 89); }
 QColor gray() { return QColor(142, 142, 147); }
+QColor neutral() { return QColor(128, 128, 128); }
 
 QColor primary() { return QApplication::palette().color(QPalette::WindowText); }
 
@@ -60,6 +61,15 @@ QString css(const QColor& color) {
         .arg(color.green())
         .arg(color.blue())
         .arg(QString::number(color.alphaF(), 'f', 3));
+}
+
+QString cssStep(const QColor& color) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+QString cssStep(QColor color, int alpha) {
+    color.setAlpha(alpha);
+    return cssStep(color);
 }
 
 }  // namespace Palette

@@ -10,6 +10,9 @@ QColor orange();
 QColor red();
 QColor green();
 QColor gray();
+// The mid grey (128, 128, 128) of hairlines, tracks and faint fills: it reads
+// the same on light and dark windows.
+QColor neutral();
 // The dimmed foreground of secondary text, following the widget palette.
 QColor secondary();
 QColor primary();
@@ -26,5 +29,11 @@ QColor blend(const QColor& from, const QColor& to, double amount);
 
 // A CSS rgba() text for style sheets.
 QString css(const QColor& color);
+// A CSS rgba() text with the opacity as a whole step of 255, the form of the
+// fixed tints written by hand ("rgba(128,128,128,60)"). Qt reads the two forms
+// a hair apart, so a tint keeps the form it was tuned in.
+QString cssStep(const QColor& color);
+// `color` at the opacity `alpha` (0 to 255), written as cssStep() writes it.
+QString cssStep(QColor color, int alpha);
 
 }  // namespace Palette
