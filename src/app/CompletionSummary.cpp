@@ -2,13 +2,13 @@
 
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
+#include "platform/Int64Range.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
-int asInt(qint64 count) { return int(std::clamp<qint64>(count, INT_MIN, INT_MAX)); }
+using Int64Range::clampedToInt;
 
 }  // namespace
 
@@ -86,7 +86,8 @@ QString CompletionSummary::verificationText() const {
     case CopyVerdict::verified: return L10n::contentAllPassedCheck();
     case CopyVerdict::sizesChecked: return L10n::verdictSizesChecked();
     case CopyVerdict::notVerified: return L10n::verdictNotVerified();
-    case CopyVerdict::checksumErrors: return L10n::contentPassFailed(asInt(passedFiles()), asInt(std::max(checksumErrors, failedFiles)));
+    case CopyVerdict::checksumErrors:
+        return L10n::contentPassFailed(clampedToInt(passedFiles()), clampedToInt(std::max(checksumErrors, failedFiles)));
     case CopyVerdict::failed: return L10n::progressCopyFailed();
     case CopyVerdict::cancelled: return L10n::progressCancelled();
     case CopyVerdict::unfinished: break;

@@ -1,6 +1,7 @@
 #include "extras/EXIFMetadataReader.h"
 
 #include "extras/EXIFMetadataReader_p.h"
+#include "platform/Int64Range.h"
 #include "platform/TextUtil.h"
 
 #include <QDirIterator>
@@ -34,8 +35,9 @@ std::optional<QString> EXIFMetadataReader::shutterSpeedText(double apexValue) {
     if (seconds < 1.0) {
         const double reciprocal = 1.0 / seconds;
         // Past the 64-bit range (t is 0 or nearly so) there is no sensible text.
-        if (!std::isfinite(reciprocal) || reciprocal >= 9.2e18) return std::nullopt;
-        return QStringLiteral("1/") + QString::number(qint64(reciprocal)) + QStringLiteral("s");
+        const std::optional<qint64> denominator = Int64Range::truncated(reciprocal);
+        if (!denominator) return std::nullopt;
+        return QStringLiteral("1/") + QString::number(*denominator) + QStringLiteral("s");
     }
     return QString::asprintf("%.1fs", seconds);
 }

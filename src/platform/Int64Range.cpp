@@ -1,5 +1,6 @@
 #include "platform/Int64Range.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,10 @@ qint64 clamped(double value) {
     if (!std::isfinite(value)) return 0;
     if (const std::optional<qint64> whole = truncated(value)) return *whole;
     return value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+int clampedToInt(qint64 value) {
+    return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 qint64 saturatingAdd(qint64 a, qint64 b) {

@@ -18,6 +18,9 @@ std::optional<qint64> truncated(double value);
 // is not finite reads as 0.
 qint64 clamped(double value);
 
+// A count handed to an int-taking text or API: clamped to the int range.
+int clampedToInt(qint64 value);
+
 // a + b, stopping at the nearest end of the range instead of wrapping.
 qint64 saturatingAdd(qint64 a, qint64 b);
 

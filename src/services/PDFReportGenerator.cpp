@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
+#include "platform/Int64Range.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -46,7 +47,7 @@ QFont font(double size, QFont::Weight weight = QFont::Normal, bool monospaced = 
 
 bool english() { return L10n::lang() == AppLanguage::english; }
 
-int clampToInt(qint64 value) { return int(std::clamp<qint64>(value, INT_MIN, INT_MAX)); }
+using Int64Range::clampedToInt;
 
 QString bytes(qint64 count) { return ByteFormatter::format(count); }
 
@@ -251,19 +252,18 @@ QString PDFReportGenerator::printable(const QString& text) {
 
 QString PDFReportGenerator::formatDuration(double seconds) {
     // A negative, infinite or undefined duration (a clock set back) reads as 0.
-    qint64 t = 0;
-    if (std::isfinite(seconds) && seconds > 0 && seconds < 9.2e18) t = qint64(std::trunc(seconds));
+    const qint64 t = seconds > 0 ? Int64Range::truncated(seconds).value_or(0) : 0;
     const qint64 hours = t / 3600;
     const qint64 minutes = (t % 3600) / 60;
     const qint64 rest = t % 60;
-    if (hours > 0) return L10n::pdfDurationHM(clampToInt(hours), int(minutes), int(rest));
+    if (hours > 0) return L10n::pdfDurationHM(clampedToInt(hours), int(minutes), int(rest));
     if (minutes > 0) return L10n::pdfDurationMS(int(minutes), int(rest));
     return L10n::pdfDurationS(int(rest));
 }
 
 qint64 PDFReportGenerator::wholeBytesPerSecond(double speed) {
-    if (!std::isfinite(speed) || speed <= 0 || speed >= 9.2e18) return 0;
-    return qint64(std::trunc(speed));
+    if (!(speed > 0)) return 0;
+    return Int64Range::truncated(speed).value_or(0);
 }
 
 QString PDFReportGenerator::dateFileName(const QDateTime& date) {
@@ -338,7 +338,7 @@ QByteArray PDFReportGenerator::render(const DeliveryReport& report) {
                 page.newPage();
                 y = kContinuationTop;
             }
-            page.text(L10n::logAndMoreN(clampToInt(report.fileCount - report.fileResults.size())), kMargin, y,
+            page.text(L10n::logAndMoreN(clampedToInt(report.fileCount - report.fileResults.size())), kMargin, y,
                       font(8), kGray);
             y += 12;
         }
@@ -381,13 +381,13 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     if (report.cameraRemark && !report.cameraRemark->isEmpty()) row(L10n::pdfCameraRemark(), *report.cameraRemark);
     row(L10n::pdfTargetPath(), report.destinationPath);
     if (report.cardFolderName && !report.cardFolderName->isEmpty()) row(L10n::pdfCardFolder(), *report.cardFolderName);
-    row(L10n::pdfFileCount(), L10n::pdfNFiles(clampToInt(report.fileCount)));
+    row(L10n::pdfFileCount(), L10n::pdfNFiles(clampedToInt(report.fileCount)));
     row(L10n::pdfDataSize(), bytes(report.totalBytes));
     const bool ended = report.verdict == CopyVerdict::failed || report.verdict == CopyVerdict::cancelled;
     if (ended)
         row(L10n::pdfCopied(), report.copiedBytes >= 0
                                    ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.fileCount, bytes(report.copiedBytes))
-                                   : L10n::logFilesStat(clampToInt(report.copiedFiles), clampToInt(report.fileCount)));
+                                   : L10n::logFilesStat(clampedToInt(report.copiedFiles), clampedToInt(report.fileCount)));
     else if (report.copiedBytes >= 0)
         row(L10n::pdfCopied(), bytes(report.copiedBytes));
     row(L10n::pdfChecksumAlgorithm(), report.checksumAlgorithm);
@@ -416,7 +416,7 @@ QString PDFReportGenerator::verdictText(const DeliveryReport& report) {
     case CopyVerdict::sizesChecked: return L10n::verdictSizesCheckedDetail();
     case CopyVerdict::notVerified: return L10n::verdictNotVerified();
     case CopyVerdict::checksumErrors:
-        return L10n::pdfNErrors(clampToInt(std::max<qint64>(report.checksumErrors, report.failedFiles.size())));
+        return L10n::pdfNErrors(clampedToInt(std::max<qint64>(report.checksumErrors, report.failedFiles.size())));
     case CopyVerdict::failed: return QStringLiteral("❌ ") + L10n::progressCopyFailed();
     case CopyVerdict::cancelled: return L10n::progressCancelled();
     case CopyVerdict::unfinished: break;
@@ -458,15 +458,15 @@ double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryRe
         // A stored report knows no sizes per media type: an unknown size is
         // left out rather than shown as "Zero KB" beside gigabytes of footage.
         y += 20 + page.infoRow(label,
-                               size > 0 ? L10n::pdfMediaCountWithSize(clampToInt(count), bytes(size))
-                                        : L10n::pdfNFiles(clampToInt(count)),
+                               size > 0 ? L10n::pdfMediaCountWithSize(clampedToInt(count), bytes(size))
+                                        : L10n::pdfNFiles(clampedToInt(count)),
                                y);
     };
     row(L10n::pdfImageLabel(), report.imageCount, report.imageTotalSize);
     row(L10n::pdfVideoLabel(), report.videoCount, report.videoTotalSize);
     row(L10n::pdfAudioLabel(), report.audioCount, report.audioTotalSize);
     if (report.otherCount > 0) {
-        page.infoRow(L10n::pdfOtherLabel(), L10n::pdfNFiles(clampToInt(report.otherCount)), y);
+        page.infoRow(L10n::pdfOtherLabel(), L10n::pdfNFiles(clampedToInt(report.otherCount)), y);
         y += 20;
     }
     return y;
@@ -481,11 +481,11 @@ double PDFReportGenerator::drawVerificationBlock(Page& page, double y, const Del
     page.text(L10n::pdfVerificationDetail(), kMargin, y, font(13, QFont::Bold), kDarkGray);
     y += 24;
     auto passColor = [n](qint64 passed) { return passed == n ? kGreen : kRed; };
-    page.infoRow(QStringLiteral("SHA-256"), L10n::pdfPassedDetail(clampToInt(report.sha256PassedCount), clampToInt(n)), y,
+    page.infoRow(QStringLiteral("SHA-256"), L10n::pdfPassedDetail(clampedToInt(report.sha256PassedCount), clampedToInt(n)), y,
                  passColor(report.sha256PassedCount));
     y += 20;
     if (report.md5PassedCount > 0 || report.checksumAlgorithm.contains(QStringLiteral("MD5"))) {
-        page.infoRow(QStringLiteral("MD5"), L10n::pdfPassedDetail(clampToInt(report.md5PassedCount), clampToInt(n)), y,
+        page.infoRow(QStringLiteral("MD5"), L10n::pdfPassedDetail(clampedToInt(report.md5PassedCount), clampedToInt(n)), y,
                      passColor(report.md5PassedCount));
         y += 20;
     }

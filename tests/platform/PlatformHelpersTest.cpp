@@ -49,6 +49,9 @@ TEST(Int64Range, DoublesAndSumsStayInsideTheRange) {
     EXPECT_EQ(Int64Range::checkedSubtract(max, -1), std::nullopt);
     EXPECT_EQ(Int64Range::checkedSubtract(min, 1), std::nullopt);
     EXPECT_EQ(Int64Range::checkedSubtract(10, 25), -15);
+    EXPECT_EQ(Int64Range::clampedToInt(qint64(1) << 40), std::numeric_limits<int>::max());
+    EXPECT_EQ(Int64Range::clampedToInt(-(qint64(1) << 40)), std::numeric_limits<int>::min());
+    EXPECT_EQ(Int64Range::clampedToInt(-12), -12);
 }
 
 TEST(TextUtil, FillsOncePlaceholdersInArgumentsStayLiteral) {

@@ -9,7 +9,6 @@
 #include "views/shared/Palette.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 using namespace Palette;
@@ -167,7 +166,7 @@ std::optional<CompletionLine> completionLine(const CompletionInput& in) {
         return CompletionLine{QStringLiteral("info.circle"), L10n::verdictNotVerifiedDetail(), secondary(), detail};
     case CopyVerdict::checksumErrors:
         return CompletionLine{QStringLiteral("checkmark.seal"),
-                              L10n::copyCompletedWithErrors(int(std::clamp<qint64>(in.failedFiles, INT_MIN, INT_MAX))),
+                              L10n::copyCompletedWithErrors(Int64Range::clampedToInt(in.failedFiles)),
                               orange(), detail};
     case CopyVerdict::failed:
         return CompletionLine{QStringLiteral("xmark.seal.fill"), L10n::progressCopyFailed(), red(), detail};

@@ -3,16 +3,12 @@
 #include "l10n/L10n.h"
 #include "platform/Int64Range.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace CopyProgressFormat {
 
 namespace {
-int clampedInt(qint64 value) {
-    return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+using Int64Range::clampedToInt;
 }  // namespace
 
 QString formatBytes(qint64 bytes) { return ByteFormatter::format(bytes); }
@@ -29,17 +25,17 @@ std::optional<qint64> remainingSeconds(double speed, qint64 copiedBytes, qint64 
 QString formattedETA(double speed, qint64 copiedBytes, qint64 totalBytes) {
     const std::optional<qint64> s = remainingSeconds(speed, copiedBytes, totalBytes);
     if (!s) return L10n::contentCalculating();
-    if (*s < 60) return L10n::contentDurationETAS(clampedInt(*s));
-    if (*s < 3600) return L10n::contentDurationETAMS(clampedInt(*s / 60), clampedInt(*s % 60));
-    return L10n::contentDurationETA(clampedInt(*s / 3600), clampedInt((*s % 3600) / 60));
+    if (*s < 60) return L10n::contentDurationETAS(clampedToInt(*s));
+    if (*s < 3600) return L10n::contentDurationETAMS(clampedToInt(*s / 60), clampedToInt(*s % 60));
+    return L10n::contentDurationETA(clampedToInt(*s / 3600), clampedToInt((*s % 3600) / 60));
 }
 
 QString formatDuration(double seconds) {
     const qint64 s = Int64Range::clamped(seconds);
-    if (s < 60) return L10n::contentDurationFormat(clampedInt(s));
+    if (s < 60) return L10n::contentDurationFormat(clampedToInt(s));
     const qint64 m = s / 60;
-    if (m < 60) return L10n::contentDurationFormatMS(clampedInt(m), clampedInt(s % 60));
-    return L10n::contentDurationFormatHMS(clampedInt(m / 60), clampedInt(m % 60));
+    if (m < 60) return L10n::contentDurationFormatMS(clampedToInt(m), clampedToInt(s % 60));
+    return L10n::contentDurationFormatHMS(clampedToInt(m / 60), clampedToInt(m % 60));
 }
 
 QString percentText(double progress) {
