@@ -372,6 +372,24 @@ void removePartAfterFailure(const QString& part) {
 
 qint64 smallBufferSize(qint64 expectedSize) { return std::clamp<qint64>(expectedSize + 1, 64 * 1024, 8 * 1024 * 1024); }
 
+// Runs `attempt`, one write of a small file's part, up to `attemptLimit`
+// times. A failed attempt's part file is removed, so a retry starts from
+// nothing; a cancel ends the attempts at once, and the back-off waits between
+// them.
+template <typename Attempt>
+EngineStatus withSmallFileRetries(const QString& part, int attemptLimit, const Environment& env, Attempt attempt) {
+    EngineStatus last;
+    for (int k = 0; k < attemptLimit; ++k) {
+        last = attempt();
+        if (!last) return std::nullopt;
+        removePartAfterFailure(part);
+        if (last->isCancellation()) return last;
+        if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
+    }
+    if (!last) return EngineError{QStringLiteral("CopyFailed"), -1, QStringLiteral("CopyFailed")};
+    return last;
+}
+
 // Compares the part file's bytes [from, to) with the source's, in blocks of
 // `block` bytes (the buffer holds two). The part file is flushed and its
 // cached pages dropped first, so the comparison sees what the destination
@@ -446,28 +464,20 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
     const QString part = partPathFor(target);
     const qint64 bufferSize = smallBufferSize(expectedSize);
     char* const buffer = threadBuffer(bufferSize);
-    EngineStatus last;
-    for (int k = 0; k < attemptLimit; ++k) {
-        Fd out;
+    return withSmallFileRetries(part, attemptLimit, env, [&]() -> EngineStatus {
+        Fd out;  // closed on a failure before the part file is removed
         qint64 size = 0;
         quint64 order = 0;
-        last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, folder, out,
-                                  &size, &order);
-        if (!last) {
-            written->fd = out.release();
-            written->part = part;
-            written->target = target;
-            written->size = size;
-            written->openedOrder = order;
-            return std::nullopt;
-        }
-        out.close();
-        removePartAfterFailure(part);
-        if (last->isCancellation()) return last;
-        if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
-    }
-    if (!last) return EngineError{QStringLiteral("CopyFailed"), -1, QStringLiteral("CopyFailed")};
-    return last;
+        if (EngineStatus error = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize,
+                                                    folder, out, &size, &order))
+            return error;
+        written->fd = out.release();
+        written->part = part;
+        written->target = target;
+        written->size = size;
+        written->openedOrder = order;
+        return std::nullopt;
+    });
 }
 
 EngineStatus flushFileSystemOf(int fd, const QString& path) {
@@ -489,28 +499,24 @@ EngineStatus copySmallFile(const QString& source, const QString& target, qint64 
     const QString part = partPathFor(target);
     const qint64 bufferSize = smallBufferSize(expectedSize);
     char* const buffer = threadBuffer(bufferSize);
-    EngineStatus last;
-    for (int k = 0; k < attemptLimit; ++k) {
+    return withSmallFileRetries(part, attemptLimit, env, [&]() -> EngineStatus {
         WrittenPart written;
+        EngineStatus error;
         {
             Fd out;
-            last = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, nullptr,
-                                      out, &written.size, &written.openedOrder);
-            if (!last) {
+            error = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, nullptr, out,
+                                       &written.size, &written.openedOrder);
+            if (!error) {
                 written.fd = out.release();
                 written.part = part;
                 written.target = target;
             }
         }
-        if (!last) last = placeWrittenPart(written, env);
-        if (!last) return std::nullopt;
-        if (sink) sink->complete = false;
-        removePartAfterFailure(part);
-        if (last->isCancellation()) return last;
-        if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
-    }
-    if (!last) return EngineError{QStringLiteral("CopyFailed"), -1, QStringLiteral("CopyFailed")};
-    return last;
+        if (!error) error = placeWrittenPart(written, env);
+        // The bytes fed so far were not those of a file that was placed.
+        if (error && sink) sink->complete = false;
+        return error;
+    });
 }
 
 EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
