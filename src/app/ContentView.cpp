@@ -13,11 +13,8 @@
 #include "app/WindowServices.h"
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
-#include "model/NamingRule.h"
-#include "platform/ByteFormatter.h"
-#include "platform/Console.h"
 #include "platform/SettingsStore.h"
-#include "platform/TextUtil.h"
+#include "views/destpicker/DestinationPickerLogic.h"
 #include "views/shared/FolderChooser.h"
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/ViewAnimation.h"
@@ -145,35 +142,23 @@ void ContentView::showToast(const QString& text) {
 
 // ---- Stored settings ----
 
-QString ContentView::verificationModeRaw() const { return EngineSettings::verificationModeRaw(SettingsStore::standard()); }
-
-VerificationMode ContentView::currentVerificationMode() const {
-    return verificationModeFromRawValue(verificationModeRaw()).value_or(VerificationMode::full);
-}
-
-bool ContentView::mediaOnlyCopy() const { return EngineSettings::mediaOnlyCopy(SettingsStore::standard()); }
-bool ContentView::todayOnly() const { return EngineSettings::todayOnly(SettingsStore::standard()); }
-bool ContentView::keepParentDir() const { return EngineSettings::keepParentDir(SettingsStore::standard()); }
-QString ContentView::conflictResolutionRaw() const {
-    return EngineSettings::conflictResolutionRaw(SettingsStore::standard());
-}
-QString ContentView::folderTemplateKey() const {
-    return SettingsStore::standard().optionalString(QStringLiteral("folderStructureTemplate")).value_or(QStringLiteral("flat"));
-}
-QString ContentView::customFolderPattern() const {
-    return SettingsStore::standard().optionalString(QStringLiteral("customFolderPattern")).value_or(QString());
-}
-QString ContentView::folderPrefix() const {
-    return SettingsStore::standard().optionalString(QStringLiteral("folderPrefix")).value_or(QString());
-}
-QString ContentView::folderSuffix() const {
-    return SettingsStore::standard().optionalString(QStringLiteral("folderSuffix")).value_or(QString());
-}
-bool ContentView::autoSplitMediaTypes() const {
-    return SettingsStore::standard().optionalBool(QStringLiteral("autoSplitMediaTypes")).value_or(true);
-}
-QString ContentView::namingRuleRaw() const {
-    return SettingsStore::standard().optionalString(QStringLiteral("namingRule")).value_or(QStringLiteral("cardName"));
+CopyRequest ContentView::storedCopyOptions() {
+    const SettingsStore& store = SettingsStore::standard();
+    const auto naming = DestinationPickerLogic::PickerSettings::load(store);
+    CopyRequest options;
+    options.verificationMode =
+        verificationModeFromRawValue(EngineSettings::verificationModeRaw(store)).value_or(VerificationMode::full);
+    options.mediaOnlyCopy = EngineSettings::mediaOnlyCopy(store);
+    options.todayOnly = EngineSettings::todayOnly(store);
+    options.keepParentDir = EngineSettings::keepParentDir(store);
+    options.conflictResolution =
+        conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(store)).value_or(ConflictResolution::skip);
+    options.folderTemplateKey = naming.folderStructureKey;
+    options.customFolderPattern = naming.customPattern;
+    options.folderPrefix = naming.folderPrefix;
+    options.folderSuffix = naming.folderSuffix;
+    options.autoSplitMediaTypes = naming.autoSplitMediaTypes;
+    return options;
 }
 
 // ---- Derived ----
@@ -187,7 +172,8 @@ QList<VolumeInfo> ContentView::selectedSources() const {
 
 QString ContentView::resolvedFolderName(const VolumeInfo& volume, const std::optional<QString>& customName) const {
     const QString input = customName ? *customName : m_state.folderNameOverride();
-    return WindowServices::resolveFolderName(namingRuleRaw(), volume.name, input, QDateTime::currentDateTime());
+    const QString namingRuleRaw = DestinationPickerLogic::PickerSettings::load(SettingsStore::standard()).namingRuleRaw;
+    return WindowServices::resolveFolderName(namingRuleRaw, volume.name, input, QDateTime::currentDateTime());
 }
 
 // ---- Lifecycle ----
@@ -241,15 +227,16 @@ void ContentView::openPreCopyConfirm() {
     PreCopyConfirmView::Content content;
     content.selectedVolumes = selectedSources();
     content.destinationURL = m_state.destinationURL().value_or(QString());
-    content.verificationMode = currentVerificationMode();
-    content.mediaOnlyCopy = mediaOnlyCopy();
-    content.todayOnly = todayOnly();
-    content.folderPrefix = folderPrefix();
-    content.folderSuffix = folderSuffix();
+    const CopyRequest stored = storedCopyOptions();
+    content.verificationMode = stored.verificationMode;
+    content.mediaOnlyCopy = stored.mediaOnlyCopy;
+    content.todayOnly = stored.todayOnly;
+    content.folderPrefix = stored.folderPrefix;
+    content.folderSuffix = stored.folderSuffix;
     content.backupURL = m_state.backupURL();
-    content.folderTemplateKey = folderTemplateKey();
-    content.customFolderPattern = customFolderPattern();
-    content.autoSplitMediaTypes = autoSplitMediaTypes();
+    content.folderTemplateKey = stored.folderTemplateKey;
+    content.customFolderPattern = stored.customFolderPattern;
+    content.autoSplitMediaTypes = stored.autoSplitMediaTypes;
     content.cardNames = m_state.batchCardNames();
     m_confirm = new PreCopyConfirmView(content, [this] { confirmPreCopy(); }, [this] { closePreCopyConfirm(); }, this);
     m_confirm->setAttribute(Qt::WA_DeleteOnClose);

@@ -86,19 +86,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // ---- Stored settings, read at every use ----
-    QString verificationModeRaw() const;
-    VerificationMode currentVerificationMode() const;
-    bool mediaOnlyCopy() const;
-    bool todayOnly() const;
-    bool keepParentDir() const;
-    QString conflictResolutionRaw() const;
-    QString folderTemplateKey() const;
-    QString customFolderPattern() const;
-    QString folderPrefix() const;
-    QString folderSuffix() const;
-    bool autoSplitMediaTypes() const;
-    QString namingRuleRaw() const;
+    // The copy options the user stored, read afresh at every use: a request
+    // with no card, destination or backup of its own yet.
+    static CopyRequest storedCopyOptions();
 
     // The selected cards that are mounted, in the volume list's order.
     QList<VolumeInfo> selectedSources() const;

@@ -185,8 +185,8 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
 
     m_state.m_isCopying = true;
     m_state.m_copyErrorMessage.reset();
-    const ConflictResolution conflict =
-        conflictResolutionFromRawValue(conflictResolutionRaw()).value_or(ConflictResolution::skip);
+    // The conflict rule is read now, the other options when the task runs.
+    const ConflictResolution conflict = storedCopyOptions().conflictResolution;
     m_state.publish();
 
     // Like the start of a task: the names, remarks and per-card destinations
@@ -194,18 +194,10 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
     QTimer::singleShot(0, this, [this, sources, defaultDest, conflict] {
         BatchCopyRequest request;
         request.sources = sources;
+        request.shared = storedCopyOptions();
         request.shared.destination = defaultDest;
-        request.shared.verificationMode = currentVerificationMode();
-        request.shared.mediaOnlyCopy = mediaOnlyCopy();
-        request.shared.todayOnly = todayOnly();
-        request.shared.keepParentDir = keepParentDir();
         request.shared.backupURL = m_state.backupURL();
         request.shared.conflictResolution = conflict;
-        request.shared.folderTemplateKey = folderTemplateKey();
-        request.shared.customFolderPattern = customFolderPattern();
-        request.shared.folderPrefix = folderPrefix();
-        request.shared.folderSuffix = folderSuffix();
-        request.shared.autoSplitMediaTypes = autoSplitMediaTypes();
         request.cardDestinations = m_state.batchCardDestinations();
         const QString project = TextUtil::trimSpacesAndTabs(m_state.folderNameOverride());
         for (const VolumeInfo& source : sources) {
