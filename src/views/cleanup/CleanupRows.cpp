@@ -101,6 +101,17 @@ QWidget* fileList(CleanupFlow* flow, const CleanupFolderItem& folder, int lineIn
     return holder;
 }
 
+// Under a folder's header in `outer`: its file list while the folder is
+// open, and the fold the chevron `opener` works, shown as the last click asked.
+void addFileList(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder, QVBoxLayout* outer,
+                 QToolButton* opener, int lineInset, int listInset) {
+    QWidget* list =
+        flow->expandedFolderIDs().contains(folder.id) ? fileList(flow, folder, lineInset, listInset) : nullptr;
+    if (list) outer->addWidget(list);
+    wireFold(flow, cardID, folder, opener, list);
+    showFold(flow, cardID, folder, outer, list);
+}
+
 }  // namespace
 
 QColor folderTypeColor(CleanupMediaType type) {
@@ -157,10 +168,7 @@ QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderIt
     line->addLayout(figures);
     outer->addWidget(header);
 
-    QWidget* list = flow->expandedFolderIDs().contains(folder.id) ? fileList(flow, folder, 44, 16) : nullptr;
-    if (list) outer->addWidget(list);
-    wireFold(flow, cardID, folder, opener, list);
-    showFold(flow, cardID, folder, outer, list);
+    addFileList(flow, cardID, folder, outer, opener, 44, 16);
     return rowWidget;
 }
 
@@ -244,10 +252,7 @@ QWidget* confirmFolderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupF
     QObject::connect(name, &QAbstractButton::clicked, name, [item] { item.revealInFinder(); });
     line->addWidget(name, 1);
     outer->addWidget(header);
-    QWidget* list = flow->expandedFolderIDs().contains(folder.id) ? fileList(flow, folder, 28, 8) : nullptr;
-    if (list) outer->addWidget(list);
-    wireFold(flow, cardID, folder, opener, list);
-    showFold(flow, cardID, folder, outer, list);
+    addFileList(flow, cardID, folder, outer, opener, 28, 8);
     return rowWidget;
 }
 
