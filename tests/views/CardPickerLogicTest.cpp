@@ -186,6 +186,7 @@ TEST(CardUsage, LevelPercentAndFill) {
         {0.3, CardUsage::Level::Normal, 30, true},    {0.998, CardUsage::Level::Critical, 99, true},
         {0.9995, CardUsage::Level::Critical, 99, true}, {0.004, CardUsage::Level::Normal, 0, true},
         {0.0, CardUsage::Level::Normal, 0, false},    {-0.2, CardUsage::Level::Normal, -20, false},
+        {0.905, CardUsage::Level::Critical, 90, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CardUsage::level(c.fraction), c.level) << c.fraction;

@@ -119,7 +119,6 @@ TEST(CleanupTexts, OutcomeIsCancelledOnlyWhenThisRunWasCancelled) {
 
 TEST(CleanupTexts, SmallFigures) {
     L10n::setCurrent(AppLanguage::english);
-    EXPECT_EQ(CleanupTexts::usedPercent(0.905), 90);
     EXPECT_EQ(CleanupTexts::usedPercentColor(0.9), Palette::orange());
     EXPECT_EQ(CleanupTexts::usedPercentColor(0.905), Palette::red());
     EXPECT_EQ(CleanupTexts::usedPercentColor(0.7), Palette::blue());

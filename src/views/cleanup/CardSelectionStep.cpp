@@ -3,6 +3,7 @@
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
+#include "views/shared/CardUsage.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -195,7 +196,7 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
     second->addWidget(label(volume.formattedTotalSize(), 12, QFont::Normal, secondary()));
     const double used = volume.usedFraction();
     if (used > 0)
-        second->addWidget(label(L10n::cardPickerUsedPercent(CleanupTexts::usedPercent(used)), 10, QFont::Medium,
+        second->addWidget(label(L10n::cardPickerUsedPercent(CardUsage::usedPercent(used)), 10, QFont::Medium,
                                 CleanupTexts::usedPercentColor(used)));
     QLabel* type = label(volume.volumeTypeLabel(), 10, QFont::Normal, secondary());
     type->setStyleSheet(type->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 4px; }")

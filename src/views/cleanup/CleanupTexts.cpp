@@ -4,7 +4,6 @@
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
 
-#include <cmath>
 
 namespace CleanupTexts {
 
@@ -54,11 +53,6 @@ std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopy
 
 QString scanStartTitle(int chosenCount, const QString& firstChosenName) {
     return chosenCount == 1 ? L10n::scanCard(firstChosenName) : L10n::scanNCards(chosenCount);
-}
-
-int usedPercent(double usedFraction) {
-    if (!std::isfinite(usedFraction)) return 0;
-    return int(std::trunc(usedFraction * 100.0));
 }
 
 QColor usedPercentColor(double usedFraction) {

@@ -34,8 +34,6 @@ QString joinCardNames(const QStringList& names);
 
 // The card step's start button.
 QString scanStartTitle(int chosenCount, const QString& firstChosenName);
-// Whole percent, cut toward zero.
-int usedPercent(double usedFraction);
 QColor usedPercentColor(double usedFraction);
 
 struct StatBadge {

@@ -1,5 +1,6 @@
 #include "views/shared/CardUsage.h"
 
+#include "platform/Int64Range.h"
 #include "views/shared/Palette.h"
 
 #include <algorithm>
@@ -23,8 +24,9 @@ QColor color(Level level) {
 }
 
 int usedPercent(double usedFraction) {
-    if (!std::isfinite(usedFraction)) return 0;
-    return static_cast<int>(std::trunc(usedFraction * 100.0));
+    // A volume can report nonsense; a percentage past the int range is cut
+    // to its end rather than cast, which would be undefined.
+    return Int64Range::clampedToInt(Int64Range::truncated(usedFraction * 100.0).value_or(0));
 }
 
 double fillWidth(double barWidth, double usedFraction) {
