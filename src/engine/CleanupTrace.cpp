@@ -1,13 +1,12 @@
 #include "engine/CleanupTrace.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Console.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,17 +16,13 @@ namespace CleanupTrace {
 
 QString traceFilePath() { return AppPaths::logsDir() + QLatin1String("/copier_scan.log"); }
 
-QString timeStamp() {
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1String(" +0000");
-}
-
 void logToFile(const QString& message) {
     static QMutex mutex;
-    const QByteArray line = (timeStamp() + QLatin1Char(' ') + message + QLatin1Char('\n')).toUtf8();
+    const QString stamped = Console::utcStamped(message);
+    const QByteArray line = (stamped + QLatin1Char('\n')).toUtf8();
 
     QMutexLocker lock(&mutex);
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    Console::errorLine(stamped);
 
     // The trace used to live under a fixed name in the shared /tmp, where anyone
     // could plant a link in its place; the user's own log folder has no such risk,

@@ -12,7 +12,4 @@ void logToFile(const QString& message);
 // The trace file's path (in the per-user log folder, never a shared /tmp name).
 QString traceFilePath();
 
-// "2026-12-17 02:53:54 +0000 " style stamp in UTC, as the trace writes it.
-QString timeStamp();
-
 }  // namespace CleanupTrace

@@ -7,7 +7,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/StoredDataRescue.h"
 
-#include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -15,7 +14,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -56,12 +54,7 @@ void logMediaScan(const QString& name, const VolumeMediaInfo& info) {
                                   QString::number(info.audioCount), info.formattedAudioSize(),
                                   QString::number(info.otherCount), ByteFormatter::format(info.otherTotalSize));
     Console::line(line);
-    const QByteArray stamped =
-        (QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000 ") +
-         line + QLatin1Char('\n'))
-            .toUtf8();
-    std::fwrite(stamped.constData(), 1, static_cast<size_t>(stamped.size()), stderr);
-    std::fflush(stderr);
+    Console::errorLine(Console::utcStamped(line));
 }
 
 std::optional<QHash<QString, CameraPosition>> decodePositions(const QByteArray& data) {
