@@ -22,11 +22,13 @@ public:
     // Its sheets open over `parent`, the window.
     PaneArea(WindowState* state, CopyEngineBridge* engine, VolumeSource* volumes, QWidget* parent);
     void refresh();
-    SplitPanelsView* splitView() const { return m_split; }
-    // The cleanup pane; null while it stands as a placeholder.
-    CleanupView* cleanupView() const;
 
 private:
+    // The cleanup pane; null while it stands as a placeholder.
+    CleanupView* cleanupView() const;
+    // "Clean Card" of the completion card: the cleanup pane on that card
+    // alone, scanned afresh, never on an earlier scan.
+    void cleanCard(const QString& volumeURL);
     QWidget* buildLeft();
     QWidget* buildCardPicker();
     QWidget* buildCleanup();
@@ -35,7 +37,6 @@ private:
     QWidget* buildRight();
     QWidget* buildSettings(QWidget* parent);
     static QWidget* placeholder(const QString& objectName, QWidget* parent);
-    void cleanCard(const QString& volumeURL);
 
     WindowState* m_state;
     CopyEngineBridge* m_engine;
