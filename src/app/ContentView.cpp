@@ -214,7 +214,7 @@ void ContentView::handleNotification(const QString& name) {
 }
 
 void ContentView::requestStartCopy() {
-    // The start button and its shortcut obey the same rule as the menu.
+    // The menu, the start button and its shortcut all obey one rule.
     if (!WindowLogic::canStartCopy(m_state.isCopying() || isCheckingSpace(), m_state.selectedCount(),
                                    m_state.destinationURL().has_value()))
         return;
