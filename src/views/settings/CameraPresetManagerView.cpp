@@ -5,6 +5,7 @@
 #include "views/shared/Palette.h"
 #include "views/settings/EditPresetView.h"
 #include "views/settings/SheetRowList.h"
+#include "views/shared/DeleteAlert.h"
 #include "views/shared/Divider.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -191,24 +192,17 @@ void CameraPresetManagerView::openEdit(const CameraPosition& preset) {
 void CameraPresetManagerView::askDelete(const CameraPosition& preset) {
     m_deleteConfirmPreset = preset;
     if (m_deleteAlert) m_deleteAlert->close();
-    auto* alert = new QMessageBox(QMessageBox::Warning, L10n::cameraPresetDeleteTitle(),
-                                  L10n::cameraPresetDeleteConfirm(preset.name), QMessageBox::NoButton, this);
-    alert->setObjectName(QStringLiteral("cameraPresetDeleteAlert"));
-    alert->setTextFormat(Qt::PlainText);  // the name is the user's own text
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(L10n::cancel(), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cameraPresetDeleteCancel"));
-    QPushButton* confirm = alert->addButton(L10n::delete_(), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("cameraPresetDeleteConfirm"));
     // The alert has closed (and cleared the pending preset) by the time its
-    // button reports the click, so the preset travels with it.
-    connect(confirm, &QPushButton::clicked, this, [this, preset] {
-        CameraPosition::removePreset(preset);
-        reload();
-    });
-    // Every way the alert closes leaves nothing pending.
-    connect(alert, &QDialog::finished, this, [this] { m_deleteConfirmPreset.reset(); });
-    m_deleteAlert = alert;
-    alert->open();
+    // button reports the click, so the preset travels with it. Every way the
+    // alert closes leaves nothing pending.
+    m_deleteAlert = openDeleteAlert(
+        this, QStringLiteral("cameraPresetDelete"), L10n::cameraPresetDeleteTitle(),
+        L10n::cameraPresetDeleteConfirm(preset.name),
+        [this, preset] {
+            CameraPosition::removePreset(preset);
+            reload();
+        },
+        [this] { m_deleteConfirmPreset.reset(); });
 }
 
 void CameraPresetManagerView::resetToDefaults() {

@@ -7,7 +7,9 @@
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/settings/SheetRowList.h"
+#include "views/shared/DeleteAlert.h"
 #include "views/shared/Divider.h"
+#include "views/shared/Fonts.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QHBoxLayout>
@@ -34,14 +36,6 @@ QLabel* badge(QWidget* parent, const QString& text, const QColor& color) {
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 2px; padding: 1px 4px; }")
                          .arg(css(color), css(withAlpha(color, 0.1))));
     return l;
-}
-
-QFont mono(const QFont& base, int pixelSize) {
-    QFont f = base;
-    f.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(pixelSize);
-    return f;
 }
 
 QPushButton* textButton(QWidget* parent, const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
@@ -227,13 +221,13 @@ ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
     if (runtimeInput) {
         auto* runtime = label(texts, 10, QFont::Normal, withAlpha(named(QStringLiteral("purple")), 0.7),
                               QStringLiteral("templateRowPattern"));
-        runtime->setFont(mono(runtime->font(), 10));
+        runtime->setFont(Fonts::monospaced(10, runtime->font()));
         runtime->setText(L10n::templateManagerRuntimeInput());
         lines->addWidget(runtime);
     } else if (!t.isFlat && !t.pattern.isEmpty()) {
         auto* pattern =
             label(texts, 10, QFont::Normal, withAlpha(blue(), 0.7), QStringLiteral("templateRowPattern"));
-        pattern->setFont(mono(pattern->font(), 10));
+        pattern->setFont(Fonts::monospaced(10, pattern->font()));
         pattern->setText(t.pattern);
         lines->addWidget(pattern);
     }
@@ -319,21 +313,13 @@ void TemplateManagerView::restoreHidden() {
 void TemplateManagerView::askDelete(const FolderStructureTemplate& folderTemplate) {
     m_showDeleteConfirm = folderTemplate;
     if (m_deleteAlert) m_deleteAlert->close();
-    auto* alert = new QMessageBox(QMessageBox::Warning, L10n::templateManagerDeleteTitle(),
-                                  L10n::templateManagerDeleteConfirm(folderTemplate.name), QMessageBox::NoButton, this);
-    alert->setObjectName(QStringLiteral("templateDeleteAlert"));
-    alert->setTextFormat(Qt::PlainText);  // the name is the user's own text
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(L10n::cancel(), QMessageBox::RejectRole)->setObjectName(QStringLiteral("templateDeleteCancel"));
-    QPushButton* confirm = alert->addButton(L10n::delete_(), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("templateDeleteConfirm"));
     // The alert has closed (and cleared the pending template) by the time
-    // its button reports the click, so the template travels with it.
-    connect(confirm, &QPushButton::clicked, this, [this, folderTemplate] { confirmDeleteTemplate(folderTemplate); });
-    // Every way the alert closes leaves nothing pending.
-    connect(alert, &QDialog::finished, this, [this] { m_showDeleteConfirm.reset(); });
-    m_deleteAlert = alert;
-    alert->open();
+    // its button reports the click, so the template travels with it. Every
+    // way the alert closes leaves nothing pending.
+    m_deleteAlert = openDeleteAlert(
+        this, QStringLiteral("templateDelete"), L10n::templateManagerDeleteTitle(),
+        L10n::templateManagerDeleteConfirm(folderTemplate.name),
+        [this, folderTemplate] { confirmDeleteTemplate(folderTemplate); }, [this] { m_showDeleteConfirm.reset(); });
 }
 
 void TemplateManagerView::confirmDeleteTemplate(const FolderStructureTemplate& folderTemplate) {

@@ -1,0 +1,23 @@
+#include "views/shared/DeleteAlert.h"
+
+#include "l10n/L10n.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+
+QMessageBox* openDeleteAlert(QWidget* parent, const QString& objectName, const QString& title, const QString& message,
+                             std::function<void()> confirmed, std::function<void()> closed) {
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    alert->setObjectName(objectName + QStringLiteral("Alert"));
+    alert->setTextFormat(Qt::PlainText);  // the name in the message is the user's own text
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(L10n::cancel(), QMessageBox::RejectRole)->setObjectName(objectName + QStringLiteral("Cancel"));
+    QPushButton* confirm = alert->addButton(L10n::delete_(), QMessageBox::DestructiveRole);
+    confirm->setObjectName(objectName + QStringLiteral("Confirm"));
+    QObject::connect(confirm, &QPushButton::clicked, parent, std::move(confirmed));
+    QObject::connect(alert, &QDialog::finished, parent, std::move(closed));
+    alert->open();
+    return alert;
+}
