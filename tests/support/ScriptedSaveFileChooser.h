@@ -1,19 +1,23 @@
 #pragma once
 
-#include "views/shared/SaveFileChooser.h"
+#include "views/shared/FileChooser.h"
 
 #include <QList>
 
 // Stands in for the save panel while it lives: records what each panel asked
 // for and lets the test answer or cancel it, oldest first.
-class ScriptedSaveFileChooser : public SaveFileChooser {
+class ScriptedSaveFileChooser : public FileChooser {
 public:
-    ScriptedSaveFileChooser() { SaveFileChooser::setShared(this); }
-    ~ScriptedSaveFileChooser() override { SaveFileChooser::setShared(nullptr); }
+    ScriptedSaveFileChooser() { FileChooser::setShared(this); }
+    ~ScriptedSaveFileChooser() override { FileChooser::setShared(nullptr); }
     ScriptedSaveFileChooser(const ScriptedSaveFileChooser&) = delete;
     ScriptedSaveFileChooser& operator=(const ScriptedSaveFileChooser&) = delete;
 
-    void choose(QWidget*, const SaveRequest& request, Completion done) override {
+    void chooseSaveFile(QWidget*, const FileRequest& request, Completion done) override {
+        requests.append(request);
+        m_open.append(std::move(done));
+    }
+    void chooseOpenFile(QWidget*, const FileRequest& request, Completion done) override {
         requests.append(request);
         m_open.append(std::move(done));
     }
@@ -23,7 +27,7 @@ public:
     bool answer(const QString& file) { return close(file); }
     bool cancel() { return close(std::nullopt); }
 
-    QList<SaveRequest> requests;
+    QList<FileRequest> requests;
 
 private:
     bool close(const std::optional<QString>& file) {

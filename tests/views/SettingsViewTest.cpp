@@ -6,7 +6,7 @@
 #include "platform/HardwareSHA256.h"
 #include "platform/SettingsStore.h"
 #include "views/settings/SegmentedPicker.h"
-#include "views/settings/SettingsFilePanel.h"
+#include "views/shared/FileChooser.h"
 #include "views/settings/SettingsTransfer.h"
 #include "views/settings/SettingsValues.h"
 #include "views/shared/OutcomeNotice.h"
@@ -36,20 +36,20 @@ namespace Keys = EngineSettings::Keys;
 
 // Stands in for the save and open panels and answers them with the file
 // the test chose (or cancels when it chose none).
-class ScriptedFilePanel : public SettingsFilePanel {
+class ScriptedFilePanel : public FileChooser {
 public:
-    ScriptedFilePanel() { SettingsFilePanel::setShared(this); }
-    ~ScriptedFilePanel() override { SettingsFilePanel::setShared(nullptr); }
-    void chooseSaveFile(QWidget*, const SettingsFileRequest& request, Completion done) override {
+    ScriptedFilePanel() { FileChooser::setShared(this); }
+    ~ScriptedFilePanel() override { FileChooser::setShared(nullptr); }
+    void chooseSaveFile(QWidget*, const FileRequest& request, Completion done) override {
         requests << request;
         done(answer);
     }
-    void chooseOpenFile(QWidget*, const SettingsFileRequest& request, Completion done) override {
+    void chooseOpenFile(QWidget*, const FileRequest& request, Completion done) override {
         requests << request;
         done(answer);
     }
     std::optional<QString> answer;
-    QList<SettingsFileRequest> requests;
+    QList<FileRequest> requests;
 };
 
 class SettingsViewTest : public ::testing::Test {

@@ -13,10 +13,10 @@
 #include "views/shared/ActionMenu.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/Divider.h"
+#include "views/shared/FileChooser.h"
 #include "views/shared/FoldAnimation.h"
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/Palette.h"
-#include "views/shared/SaveFileChooser.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QAction>
@@ -334,7 +334,7 @@ void LogView::exportSingleReportPDF(const CopyReport& report) {
 }
 
 void LogView::saveExport(std::function<QByteArray()> render, const QString& proposedName, bool pdf) {
-    SaveRequest request;
+    FileRequest request;
     request.objectName = pdf ? QStringLiteral("pdfSavePanel") : QStringLiteral("csvSavePanel");
     request.title = pdf ? L10n::logExportPDFTitle() : L10n::logExportCSVTitle();
     request.message = pdf ? L10n::logExportPDFMessage() : L10n::logExportCSVMessage();
@@ -342,7 +342,7 @@ void LogView::saveExport(std::function<QByteArray()> render, const QString& prop
     request.nameFilter = pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)");
     request.suffix = pdf ? QStringLiteral("pdf") : QStringLiteral("csv");
     QPointer<LogView> self(this);
-    SaveFileChooser::shared().choose(window(), request, [self, render, pdf](const std::optional<QString>& path) {
+    FileChooser::shared().chooseSaveFile(window(), request, [self, render, pdf](const std::optional<QString>& path) {
         if (!self || !path) return;
         const BackgroundExport::Writer writer =
             self->m_writer ? self->m_writer : BackgroundExport::Writer(&ReportExport::writeExport);

@@ -10,9 +10,9 @@
 #include "views/info/InfoSheetParts.h"
 #include "views/shared/BackgroundExport.h"
 #include "views/shared/Divider.h"
+#include "views/shared/FileChooser.h"
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/Palette.h"
-#include "views/shared/SaveFileChooser.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -258,7 +258,7 @@ void FeedbackView::exportPending() {
     // The queue as it is at the press; the file is built and written on a
     // worker once the place is chosen.
     const QList<FeedbackEntry> entries = m_service->loadPendingEntries();
-    SaveRequest request;
+    FileRequest request;
     request.objectName = QStringLiteral("feedbackExportPanel");
     request.title = L10n::feedbackUnsent();
     request.proposedName = QStringLiteral("VoviFeedback_export.json");
@@ -266,7 +266,7 @@ void FeedbackView::exportPending() {
     request.suffix = QStringLiteral("json");
     // The export writes a copy; the queue keeps every entry. The outcome is
     // said in the window, which outlives this sheet.
-    SaveFileChooser::shared().choose(this, request, [entries](const std::optional<QString>& path) {
+    FileChooser::shared().chooseSaveFile(this, request, [entries](const std::optional<QString>& path) {
         if (!path) return;
         BackgroundExport::run(
             &OutcomeNotice::instance(), *path, [entries] { return FeedbackForm::exportDocument(entries); },

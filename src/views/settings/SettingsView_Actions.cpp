@@ -6,8 +6,8 @@
 #include "platform/Console.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/SettingsStore.h"
-#include "views/settings/SettingsFilePanel.h"
 #include "views/settings/SettingsTransfer.h"
+#include "views/shared/FileChooser.h"
 #include "views/shared/OutcomeNotice.h"
 
 #include <QDateTime>
@@ -23,13 +23,15 @@ void SettingsView::exportSettings() {
     // The values at the press of the button; a change made while the panel
     // is open is not in the file.
     const QByteArray bytes = SettingsTransfer::encode(SettingsTransfer::snapshot(m_store));
-    SettingsFileRequest request;
+    FileRequest request;
     request.objectName = QStringLiteral("exportSettingsPanel");
     request.title = L10n::settingsExportTitle();
     request.message = L10n::settingsExportMessage();
     request.proposedName = SettingsTransfer::proposedFileName(QDateTime::currentDateTime());
+    request.nameFilter = QStringLiteral("JSON (*.json)");
+    request.suffix = QStringLiteral("json");
     QPointer<SettingsView> self(this);
-    SettingsFilePanel::shared().chooseSaveFile(window(), request, [self, bytes](const std::optional<QString>& file) {
+    FileChooser::shared().chooseSaveFile(window(), request, [self, bytes](const std::optional<QString>& file) {
         if (self && file) self->writeExport(*file, bytes);
     });
 }
@@ -47,12 +49,13 @@ void SettingsView::writeExport(const QString& path, const QByteArray& bytes) {
 }
 
 void SettingsView::importSettings() {
-    SettingsFileRequest request;
+    FileRequest request;
     request.objectName = QStringLiteral("importSettingsPanel");
     request.title = L10n::settingsImportTitle();
     request.message = L10n::settingsImportMessage();
+    request.nameFilter = QStringLiteral("JSON (*.json)");
     QPointer<SettingsView> self(this);
-    SettingsFilePanel::shared().chooseOpenFile(window(), request, [self](const std::optional<QString>& file) {
+    FileChooser::shared().chooseOpenFile(window(), request, [self](const std::optional<QString>& file) {
         if (self && file) self->applyImport(*file);
     });
 }
