@@ -8,6 +8,7 @@
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FittedLabel.h"
 #include "views/shared/FoldAnimation.h"
+#include "views/shared/Fonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,11 +63,7 @@ CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card
 
     auto* path = new FittedLabel(m_header);
     path->setObjectName(QStringLiteral("cardAccordionPath"));
-    QFont mono = path->font();
-    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPixelSize(11);
-    path->setFont(mono);
+    path->setFont(Fonts::monospaced(11, path->font()));
     path->setColor(withAlpha(blue(), 0.7));
     path->setElideMode(Qt::ElideLeft);
     path->setText(OutputPreviewLogic::accordionPathText(card.outputPath));

@@ -9,6 +9,7 @@
 #include "views/shared/Divider.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ElidingComboBox.h"
+#include "views/shared/Fonts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,14 +28,6 @@ using CardPickerBlocks::paintTintedBlock;
 namespace Logic = DestinationPickerLogic;
 
 namespace {
-
-QFont monoFont(const QFont& base, int pixelSize) {
-    QFont f = base;
-    f.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(pixelSize);
-    return f;
-}
 
 // Two lines per template in the open menu: symbol, name and "— description",
 // then the example path in blue, indented under the name.
@@ -64,7 +57,7 @@ public:
         painter->drawText(QRect(r.left(), r.top(), r.width(), lineHeight), Qt::AlignVCenter | Qt::AlignLeft,
                           painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                                             r.width()));
-        painter->setFont(monoFont(option.font, 11));
+        painter->setFont(Fonts::monospaced(11, option.font));
         painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : withAlpha(blue(), 0.8));
         const QRect second(r.left() + 18, r.top() + lineHeight, r.width() - 18, lineHeight);
         painter->drawText(second, Qt::AlignVCenter | Qt::AlignLeft,
@@ -169,7 +162,7 @@ QWidget* FolderStructureSection::buildCustomEditor() {
     row->addWidget(vars, 1);
     column->addLayout(row);
     m_customField = field(editor, QStringLiteral("customPatternField"), L10n::destPickerPatternPlaceholder(), 34);
-    m_customField->setFont(monoFont(m_customField->font(), 13));
+    m_customField->setFont(Fonts::monospaced(13, m_customField->font()));
     connect(m_customField, &QLineEdit::textEdited, m_model, &DestinationPickerModel::setCustomPattern);
     column->addWidget(m_customField);
     return editor;
@@ -236,7 +229,7 @@ QWidget* FolderStructureSection::buildAffixBlock() {
     auto* marker = label(m_sampleRow, 10, QFont::Bold, secondary());
     marker->setText(QStringLiteral("▸"));
     m_sampleName = label(m_sampleRow, 11, QFont::Normal, withAlpha(blue(), 0.75), QStringLiteral("affixSampleLine"));
-    m_sampleName->setFont(monoFont(m_sampleName->font(), 11));
+    m_sampleName->setFont(Fonts::monospaced(11, m_sampleName->font()));
     sample->addWidget(marker);
     sample->addWidget(m_sampleName);
     sample->addStretch(1);

@@ -4,6 +4,7 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/FittedLabel.h"
+#include "views/shared/Fonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,13 +21,7 @@ constexpr int kGuideGap = 12;
 constexpr int kJointSpacing = 2;
 constexpr int kStubWidth = 8;
 
-QFont connectorFont(const QFont& base) {
-    QFont f = base;
-    f.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(10);
-    return f;
-}
+QFont connectorFont(const QFont& base) { return Fonts::monospaced(10, base); }
 
 }  // namespace
 

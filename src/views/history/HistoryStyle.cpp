@@ -2,7 +2,6 @@
 
 #include "views/shared/FittedLabel.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 
 namespace HistoryStyle {
@@ -15,12 +14,6 @@ QColor tinted(const QColor& color, double opacity) {
 
 QString cssColor(const QColor& color) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
-}
-
-QFont monospaced(int pixelSize) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(pixelSize);
-    return font;
 }
 
 QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {

@@ -26,7 +26,6 @@ inline const QColor kSecondary{128, 128, 128};
 QColor tinted(const QColor& color, double opacity);
 // "rgba(r,g,b,a)" for style sheets.
 QString cssColor(const QColor& color);
-QFont monospaced(int pixelSize);
 
 QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent);
 // One line cut with an ellipsis where it does not fit.

@@ -9,6 +9,7 @@
 #include "views/shared/Divider.h"
 #include "views/shared/FittedLabel.h"
 #include "views/shared/FlowLayout.h"
+#include "views/shared/Fonts.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -102,7 +103,7 @@ ClickableRow* ReportCardView::buildHeader() {
     header->content()->addSpacing(4);
     auto* time = plainLabel(ReportCardModel::timeString(m_report.createdAt), 10, QFont::Normal, kSecondary, header);
     time->setObjectName(QStringLiteral("reportTime"));
-    time->setFont(monospaced(10));
+    time->setFont(Fonts::monospaced(10));
     header->addPart(time);
     header->setToolTip(m_report.sourceName.toHtmlEscaped());
     connect(header, &QAbstractButton::clicked, this, &ReportCardView::toggleRequested);

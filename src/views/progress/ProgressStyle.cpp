@@ -1,9 +1,9 @@
 #include "views/progress/ProgressStyle.h"
+#include "views/shared/Fonts.h"
 
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -11,7 +11,7 @@
 namespace ProgressStyle {
 
 QFont font(const QWidget* widget, int pixelSize, QFont::Weight weight, bool monospaced) {
-    QFont f = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : widget->font();
+    QFont f = monospaced ? Fonts::monospaced(pixelSize) : widget->font();
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     return f;

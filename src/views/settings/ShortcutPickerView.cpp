@@ -4,6 +4,7 @@
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/Divider.h"
+#include "views/shared/Fonts.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -25,9 +26,7 @@ using CardPickerBlocks::label;
 namespace {
 
 QFont mono(int pixelSize, QFont::Weight weight) {
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(pixelSize);
+    QFont f = Fonts::monospaced(pixelSize);
     f.setWeight(weight);
     return f;
 }

@@ -4,6 +4,7 @@
 #include "model/TemplateResolver.h"
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardPickerBlocks.h"
+#include "views/shared/Fonts.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -21,13 +22,6 @@ using namespace Palette;
 using CardPickerBlocks::label;
 
 namespace {
-
-QFont mono(int pixelSize) {
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(pixelSize);
-    return f;
-}
 
 QLineEdit* field(QWidget* parent, const QString& text, const QString& placeholder, const QString& name) {
     auto* edit = new QLineEdit(text, parent);
@@ -118,7 +112,7 @@ TemplateEditorView::TemplateEditorView(Draft draft, bool isNewTemplate, std::fun
     group(form, body, L10n::templateManagerDescLabel())->addWidget(m_description);
 
     m_pattern = field(body, draft.pattern, L10n::templateManagerPatternPlaceholder(), QStringLiteral("templatePatternField"));
-    m_pattern->setFont(mono(13));
+    m_pattern->setFont(Fonts::monospaced(13));
     QVBoxLayout* patternGroup = group(form, body, L10n::templateManagerPatternLabel());
     patternGroup->addWidget(m_pattern);
     QLabel* variables = label(body, 9, QFont::Normal, secondary());
@@ -141,7 +135,7 @@ TemplateEditorView::TemplateEditorView(Draft draft, bool isNewTemplate, std::fun
     m_iconPreview->setFixedWidth(24);
     m_iconPreview->setAlignment(Qt::AlignCenter);
     m_icon = field(body, draft.iconName, L10n::templateManagerIconPlaceholder(), QStringLiteral("templateIconField"));
-    m_icon->setFont(mono(12));
+    m_icon->setFont(Fonts::monospaced(12));
     iconRow->addWidget(m_iconPreview);
     iconRow->addWidget(m_icon, 1);
     iconGroup->addLayout(iconRow);
@@ -177,7 +171,7 @@ TemplateEditorView::TemplateEditorView(Draft draft, bool isNewTemplate, std::fun
     QLabel* previewCaption = label(m_previewBox, 10, QFont::Medium, secondary());
     previewCaption->setText(L10n::templateManagerPreview());
     m_preview = label(m_previewBox, 11, QFont::Normal, withAlpha(blue(), 0.8), QStringLiteral("templatePreviewLine"));
-    m_preview->setFont(mono(11));
+    m_preview->setFont(Fonts::monospaced(11));
     m_preview->setWordWrap(true);
     m_preview->setMaximumHeight(QFontMetrics(m_preview->font()).lineSpacing() * 2 + 2);
     previewLayout->addWidget(previewCaption);
