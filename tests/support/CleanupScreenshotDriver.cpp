@@ -9,32 +9,13 @@
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupView.h"
 
+#include "support/CardFiles.h"
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
 #include "support/ScreenshotRun.h"
 
-#include <QDir>
-#include <QFile>
 
 namespace {
-
-void writeFile(const QString& path, qint64 size) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(QByteArray(static_cast<int>(size), 'x'));
-}
-
-void fillCard(const QString& root, const QString& prefix, int clips, int stills, bool extras) {
-    for (int i = 1; i <= clips; ++i)
-        writeFile(QStringLiteral("%1/PRIVATE/M4ROOT/CLIP/%2%3.MP4").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')), 40960);
-    for (int i = 1; i <= stills; ++i)
-        writeFile(QStringLiteral("%1/DCIM/100MSDCF/%2%3.JPG").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')), 20480);
-    QDir().mkpath(root + QStringLiteral("/DCIM/101MSDCF"));
-    if (!extras) return;
-    writeFile(root + QStringLiteral("/Exports/still_01.JPG"), 30000);
-    writeFile(root + QStringLiteral("/.Trashes/501/old_take.MP4"), 120000);
-}
 
 bool save(const ScreenshotRun& run, CleanupView& view, const QString& step) {
     return run.save(view, QStringLiteral("cleanup-") + step, 300);
@@ -47,15 +28,14 @@ int main(int argc, char** argv) {
     if (!run.ready()) return run.failed();
 
     MountFixture fx;
-    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
-                         true);
-    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-2/block/sdc"), QStringLiteral("sdc1"), QStringLiteral("8:33"),
-                         true);
-    const QString a = fx.makeMountPoint(QStringLiteral("A001"));
-    const QString b = fx.makeMountPoint(QStringLiteral("B002"));
-    fillCard(a, QStringLiteral("C"), 6, 12, true);
-    fillCard(b, QStringLiteral("D"), 3, 0, false);
-    fx.addMount(a, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+    const QString a = fx.addCard(QStringLiteral("A001"), 0);
+    const QString b = fx.addCard(QStringLiteral("B002"), 1);
+    CardFiles::fill(a, QStringLiteral("C"), 6, 12);
+    CardFiles::addEmptyNumberedFolder(a);
+    CardFiles::addStrayFiles(a);
+    CardFiles::fill(b, QStringLiteral("D"), 3, 0);
+    CardFiles::addEmptyNumberedFolder(b);
+    fx.mountCard(a, 0);
     fx.writeTable();
 
     // One card mounted: the quick clean is offered.
@@ -69,7 +49,7 @@ int main(int argc, char** argv) {
     waitUntil([&] { return scanner.mediaInfo(scanner.volumes().first()).has_value(); }, 10000);
     if (!save(run, view, QStringLiteral("quick"))) return run.fail("could not save the quick clean");
 
-    fx.addMount(b, QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
+    fx.mountCard(b, 1);
     fx.writeTable();
     scanner.scanVolumes();
     if (!waitUntil([&] { return scanner.volumes().size() == 2 && !scanner.isScanning(); }, 10000))

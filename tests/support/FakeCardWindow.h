@@ -21,13 +21,9 @@ public:
     explicit FakeCardWindow(const QStringList& labels, const std::function<void(const QString& root)>& fill = {})
         : m_cardCount(labels.size()) {
         for (int i = 0; i < labels.size(); ++i) {
-            const QString disk = QStringLiteral("sd") + QChar(QLatin1Char('b').unicode() + i);
-            const QString device = QStringLiteral("8:%1").arg(17 + 16 * i);
-            m_mounts.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-%1/block/%2").arg(i + 1).arg(disk),
-                                       disk + QLatin1Char('1'), device, true);
-            const QString root = m_mounts.makeMountPoint(labels[i]);
+            const QString root = m_mounts.addCard(labels[i], i);
             if (fill) fill(root);
-            m_mounts.addMount(root, QStringLiteral("exfat"), QStringLiteral("/dev/") + disk + QLatin1Char('1'), device);
+            m_mounts.mountCard(root, i);
         }
         m_mounts.writeTable();
         auto volumes = std::make_unique<FixtureScannerSource>(m_mounts.options());

@@ -20,6 +20,10 @@ QString escapeField(QString text) {
     return text;
 }
 
+// The disk and device numbers of the card in USB slot `slot`.
+QString cardDisk(int slot) { return QStringLiteral("sd") + QChar(QLatin1Char('b').unicode() + slot); }
+QString cardDevice(int slot) { return QStringLiteral("8:%1").arg(17 + 16 * slot); }
+
 }  // namespace
 
 MountFixture::MountFixture() {
@@ -66,6 +70,18 @@ void MountFixture::addSysfsPartition(const QString& diskSysPath, const QString& 
     const QString part = disk + QLatin1Char('/') + partition;
     writeFile(part + QStringLiteral("/partition"), "1\n");
     QFile::link(part, m_dir.filePath(QStringLiteral("sys/dev/block/") + majorMinor));
+}
+
+QString MountFixture::addCard(const QString& label, int slot) {
+    const QString disk = cardDisk(slot);
+    addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-%1/block/%2").arg(slot + 1).arg(disk), disk + QLatin1Char('1'),
+                      cardDevice(slot), true);
+    return makeMountPoint(label);
+}
+
+void MountFixture::mountCard(const QString& mountPoint, int slot) {
+    addMount(mountPoint, QStringLiteral("exfat"), QStringLiteral("/dev/") + cardDisk(slot) + QLatin1Char('1'),
+             cardDevice(slot));
 }
 
 QString MountFixture::addLabel(const QString& escapedLabel, const QString& deviceName) {

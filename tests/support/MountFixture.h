@@ -31,6 +31,12 @@ public:
     // "pci0000:00/usb1/1-1/block/sdb"; the partition `partition` gets `majorMinor`.
     void addSysfsPartition(const QString& diskSysPath, const QString& partition, const QString& majorMinor,
                            bool removable, const QString& mmcType = {});
+    // A removable camera card on USB port 1-`slot + 1` (slot 0 is sdb, 1 is
+    // sdc, …): its disk in sysfs and its mount point `volumesRoot()/label`,
+    // which it returns. mountCard() adds its exFAT line to the table.
+    QString addCard(const QString& label, int slot);
+    void mountCard(const QString& mountPoint, int slot);
+
     // A by-label entry pointing at a fake device file; returns the device path.
     QString addLabel(const QString& escapedLabel, const QString& deviceName);
 

@@ -8,33 +8,18 @@
 #include "model/CameraPosition.h"
 #include "model/DestinationPreset.h"
 
+#include "support/CardFiles.h"
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
 #include "support/ScreenshotRun.h"
 #include "support/WindowFakes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
-
-void writeFile(const QString& path, qint64 size) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(QByteArray(static_cast<int>(size), 'x'));
-}
-
-// A few clips and stills, so the media statistics have something to show.
-void fillCard(const QString& root, const QString& prefix, int clips, int stills) {
-    for (int i = 1; i <= clips; ++i)
-        writeFile(QStringLiteral("%1/PRIVATE/M4ROOT/CLIP/%2%3.MP4").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')), 4096);
-    for (int i = 1; i <= stills; ++i)
-        writeFile(QStringLiteral("%1/DCIM/100MSDCF/%2%3.JPG").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')), 2048);
-}
 
 
 }  // namespace
@@ -44,16 +29,12 @@ int main(int argc, char** argv) {
     if (!run.ready()) return run.failed();
 
     MountFixture fx;
-    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
-                         true);
-    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-2/block/sdc"), QStringLiteral("sdc1"), QStringLiteral("8:33"),
-                         true);
-    const QString a = fx.makeMountPoint(QStringLiteral("A001"));
-    const QString b = fx.makeMountPoint(QStringLiteral("B002"));
-    fillCard(a, QStringLiteral("C"), 6, 12);
-    fillCard(b, QStringLiteral("D"), 3, 0);
-    fx.addMount(a, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
-    fx.addMount(b, QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
+    const QString a = fx.addCard(QStringLiteral("A001"), 0);
+    const QString b = fx.addCard(QStringLiteral("B002"), 1);
+    CardFiles::fill(a, QStringLiteral("C"), 6, 12, 4096, 2048);
+    CardFiles::fill(b, QStringLiteral("D"), 3, 0, 4096, 2048);
+    fx.mountCard(a, 0);
+    fx.mountCard(b, 1);
     fx.writeTable();
 
     QTemporaryDir destinationRoot;

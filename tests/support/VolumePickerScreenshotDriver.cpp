@@ -21,16 +21,10 @@ int main(int argc, char** argv) {
     if (!run.ready()) return run.failed();
 
     MountFixture fx;
-    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"),
-                         true);
-    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-2/block/sdc"), QStringLiteral("sdc1"), QStringLiteral("8:33"),
-                         true);
+    fx.mountCard(fx.addCard(QStringLiteral("A001"), 0), 0);
+    fx.mountCard(fx.addCard(QStringLiteral("B002"), 1), 1);
     fx.addSysfsPartition(QStringLiteral("pci0000:00/ata1/block/sdd"), QStringLiteral("sdd1"), QStringLiteral("8:49"),
                          false);
-    fx.addMount(fx.makeMountPoint(QStringLiteral("A001")), QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"),
-                QStringLiteral("8:17"));
-    fx.addMount(fx.makeMountPoint(QStringLiteral("B002")), QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"),
-                QStringLiteral("8:33"));
     fx.addMount(fx.makeMountPoint(QStringLiteral("Archive")), QStringLiteral("ext4"), QStringLiteral("/dev/sdd1"),
                 QStringLiteral("8:49"));
     fx.writeTable();

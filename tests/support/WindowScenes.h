@@ -15,6 +15,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/history/LogView.h"
 
+#include "support/CardFiles.h"
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
 #include "support/SampleReport.h"
@@ -133,23 +134,6 @@ private:
         return all;
     }
 
-    static void writeFile(const QString& path, qint64 size) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(static_cast<int>(size), 'x'));
-    }
-
-    static void fillCard(const QString& root, const QString& prefix, int clips, int stills) {
-        for (int i = 1; i <= clips; ++i)
-            writeFile(QStringLiteral("%1/PRIVATE/M4ROOT/CLIP/%2%3.MP4").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')),
-                      40960);
-        for (int i = 1; i <= stills; ++i)
-            writeFile(QStringLiteral("%1/DCIM/100MSDCF/%2%3.JPG").arg(root, prefix).arg(i, 4, 10, QLatin1Char('0')), 20480);
-        QDir().mkpath(root + QStringLiteral("/DCIM/101MSDCF"));
-        writeFile(root + QStringLiteral("/Exports/still_01.JPG"), 30000);
-        writeFile(root + QStringLiteral("/.Trashes/501/old_take.MP4"), 120000);
-    }
-
     void writeHistory() {
         const QDateTime today(QDate::currentDate(), QTime(9, 40));
         m_reports = {
@@ -176,17 +160,19 @@ private:
                          .toUtf8());
     }
 
+    static void fillCard(const QString& root, const QString& prefix, int clips, int stills) {
+        CardFiles::fill(root, prefix, clips, stills);
+        CardFiles::addEmptyNumberedFolder(root);
+        CardFiles::addStrayFiles(root);
+    }
+
     void mountCards() {
-        m_mounts.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"),
-                                   QStringLiteral("8:17"), true);
-        m_mounts.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-2/block/sdc"), QStringLiteral("sdc1"),
-                                   QStringLiteral("8:33"), true);
-        m_cardA = m_mounts.makeMountPoint(QStringLiteral("A001"));
-        m_cardB = m_mounts.makeMountPoint(QStringLiteral("B002"));
+        m_cardA = m_mounts.addCard(QStringLiteral("A001"), 0);
+        m_cardB = m_mounts.addCard(QStringLiteral("B002"), 1);
         fillCard(m_cardA, QStringLiteral("C"), 6, 12);
         writeMarker(m_cardA, m_reports.first());
         fillCard(m_cardB, QStringLiteral("D"), 3, 2);
-        m_mounts.addMount(m_cardA, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+        m_mounts.mountCard(m_cardA, 0);
         m_mounts.writeTable();
     }
 
@@ -194,7 +180,7 @@ private:
 
     bool mountSecondCard(QString& why) {
         if (m_scanner->volumes().size() == 2) return true;
-        m_mounts.addMount(m_cardB, QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
+        m_mounts.mountCard(m_cardB, 1);
         m_mounts.writeTable();
         m_scanner->scanVolumes();
         if (waitUntil([this] { return m_scanner->volumes().size() == 2 && !m_scanner->isScanning(); }, 20000)) return true;
