@@ -31,6 +31,7 @@ public:
     void setDestinationURL(const std::optional<QString>& url);
     const QSet<QUuid>& batchSelectedVolumes() const { return m_batchSelectedVolumes; }
     void setBatchSelectedVolumes(const QSet<QUuid>& ids);
+    // When a batch ends, the window keeps only the entries of its failed cards.
     const QHash<QUuid, QString>& batchCardDestinations() const { return m_batchCardDestinations; }
     void setBatchCardDestinations(const QHash<QUuid, QString>& destinations);
     const QString& folderNameOverride() const { return m_folderNameOverride; }
