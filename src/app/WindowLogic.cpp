@@ -4,7 +4,6 @@
 #include "platform/TextUtil.h"
 #include "views/shared/SymbolGlyphs.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -183,13 +182,6 @@ std::optional<QString> prefixSuffixLine(const QString& prefix, const QString& su
     if (prefix.isEmpty() && suffix.isEmpty()) return std::nullopt;
     return L10n::contentPrefixSuffix() + (prefix.isEmpty() ? QStringLiteral("-") : prefix) + L10n::contentSeparator() +
            (suffix.isEmpty() ? QStringLiteral("-") : suffix);
-}
-
-QString lastPathComponent(const QString& path) {
-    if (path == QLatin1String("/")) return path;
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
-    return QFileInfo(p).fileName();
 }
 
 int toastDurationMs(const QString& text) { return std::clamp(int(text.size()) * 60, 1500, 6000); }

@@ -3,6 +3,7 @@
 #include "model/CopyJob.h"
 #include "model/CopyVerdict.h"
 #include "model/CopyJobStatus.h"
+#include "platform/PathText.h"
 
 #include <QColor>
 #include <QHash>
@@ -76,7 +77,7 @@ std::optional<QString> remarkFor(const QHash<QUuid, QString>& cardNames, const Q
 std::optional<QString> prefixSuffixLine(const QString& prefix, const QString& suffix);
 
 // The last path component of a folder ("/" stays "/").
-QString lastPathComponent(const QString& path);
+using PathText::lastPathComponent;
 
 // How long the toast stays: 1.5 s for a short text, longer for a longer one
 // (a path, a reason) so it can be read, at most 6 s.

@@ -1,5 +1,6 @@
 #include "model/NetworkMonitor.h"
 
+#include "platform/PathText.h"
 #include "platform/TextUtil.h"
 #include "platform/VolumeLister.h"
 
@@ -55,8 +56,8 @@ QString serverFromTable(const QList<MountEntry>& table, const QString& mountPath
         if (MountTable::isSmbFileSystem(entry->fsType)) return serverFromSource(entry->source);
         return {};
     }
-    const QString folder = gvfsSmbFolder(MountTable::withoutTrailingSlash(mountPath));
-    if (!folder.isEmpty() && MountTable::withoutTrailingSlash(mountPath).endsWith(QLatin1Char('/') + folder))
+    const QString folder = gvfsSmbFolder(PathText::withoutTrailingSlash(mountPath));
+    if (!folder.isEmpty() && PathText::withoutTrailingSlash(mountPath).endsWith(QLatin1Char('/') + folder))
         return VolumeFacts::gvfsField(folder, QStringLiteral("server"));
     return {};
 }

@@ -4,6 +4,7 @@
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/FileManagerReveal.h"
+#include "platform/PathText.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredDataRescue.h"
 
@@ -36,11 +37,6 @@ struct VolumeScanner::Liveness {
 };
 
 namespace {
-
-QString lastComponent(const QString& path) {
-    const QString clean = MountTable::withoutTrailingSlash(path);
-    return clean.mid(clean.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 QString extensionOf(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
@@ -134,14 +130,14 @@ void VolumeScanner::stopMonitoring() {
 }
 
 void VolumeScanner::onMounted(const QString& mountPoint) {
-    m_lastEvent = QStringLiteral("Mounted: ") + lastComponent(mountPoint);
+    m_lastEvent = QStringLiteral("Mounted: ") + PathText::lastPathComponent(mountPoint);
     emit lastEventChanged();
     emit changed();
     scheduleScan();
 }
 
 void VolumeScanner::onUnmounted(const QString& mountPoint) {
-    m_lastEvent = QStringLiteral("Unmounted: ") + lastComponent(mountPoint);
+    m_lastEvent = QStringLiteral("Unmounted: ") + PathText::lastPathComponent(mountPoint);
     emit lastEventChanged();
     emit changed();
     scheduleScan();

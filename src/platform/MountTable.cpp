@@ -1,5 +1,7 @@
 #include "platform/MountTable.h"
 
+#include "platform/PathText.h"
+
 #include <QFile>
 #include <QSet>
 
@@ -67,14 +69,8 @@ QList<MountEntry> read(const QString& path) {
     return parse(text);
 }
 
-QString withoutTrailingSlash(const QString& path) {
-    QString result = path;
-    while (result.size() > 1 && result.endsWith(QLatin1Char('/'))) result.chop(1);
-    return result;
-}
-
 const MountEntry* visibleAt(const QList<MountEntry>& entries, const QString& mountPoint) {
-    const QString wanted = withoutTrailingSlash(mountPoint);
+    const QString wanted = PathText::withoutTrailingSlash(mountPoint);
     const MountEntry* found = nullptr;
     for (const MountEntry& entry : entries)
         if (entry.mountPoint == wanted) found = &entry;
@@ -108,7 +104,7 @@ bool isNetworkFileSystem(const QString& fsType) {
 bool isGvfsFileSystem(const QString& fsType) { return fsType == QLatin1String("fuse.gvfsd-fuse"); }
 
 bool isAtOrBelow(const QString& path, const QString& root) {
-    const QString cleanRoot = withoutTrailingSlash(root);
+    const QString cleanRoot = PathText::withoutTrailingSlash(root);
     if (cleanRoot == QLatin1String("/")) return path.startsWith(QLatin1Char('/'));
     return path == cleanRoot || path.startsWith(cleanRoot + QLatin1Char('/'));
 }

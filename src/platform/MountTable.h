@@ -37,9 +37,6 @@ QList<MountEntry> read(const QString& path = QString::fromLatin1(kDefaultPath));
 // `mountPoint` may carry a trailing "/".
 const MountEntry* visibleAt(const QList<MountEntry>& entries, const QString& mountPoint);
 
-// "/a/b/" → "/a/b"; "/" stays.
-QString withoutTrailingSlash(const QString& path);
-
 bool isPseudoFileSystem(const QString& fsType);
 bool isNetworkFileSystem(const QString& fsType);  // cifs, smb3, smbfs, nfs, nfs4
 bool isSmbFileSystem(const QString& fsType);      // cifs, smb3, smbfs

@@ -2,6 +2,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/MountTable.h"
+#include "platform/PathText.h"
 #include "platform/VolumeLister.h"
 
 #include <QFileInfo>
@@ -48,7 +49,7 @@ void VolumeEjector::eject(const QString& mountPoint, std::function<void(const Ej
 void VolumeEjector::waitForIdle() { m_pool.waitForDone(); }
 
 EjectResult VolumeEjector::ejectNow(const QString& mountPoint) const {
-    const QString target = MountTable::withoutTrailingSlash(mountPoint);
+    const QString target = PathText::withoutTrailingSlash(mountPoint);
     if (!target.startsWith(QLatin1Char('/')) || target == QLatin1String("/"))
         return {false, false, QStringLiteral("not a volume: ") + mountPoint};
     const QList<MountEntry> table = MountTable::read(m_options.mountInfoPath);

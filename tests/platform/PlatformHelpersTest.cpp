@@ -4,6 +4,7 @@
 #include "platform/Int64Range.h"
 #include "platform/JsonDates.h"
 #include "platform/PathSafety.h"
+#include "platform/PathText.h"
 #include "platform/TextUtil.h"
 
 #include <QDir>
@@ -52,6 +53,15 @@ TEST(Int64Range, DoublesAndSumsStayInsideTheRange) {
     EXPECT_EQ(Int64Range::clampedToInt(qint64(1) << 40), std::numeric_limits<int>::max());
     EXPECT_EQ(Int64Range::clampedToInt(-(qint64(1) << 40)), std::numeric_limits<int>::min());
     EXPECT_EQ(Int64Range::clampedToInt(-12), -12);
+}
+
+TEST(PathText, TrailingSlashesAndTheLastComponent) {
+    EXPECT_EQ(PathText::lastPathComponent(QStringLiteral("/media/me/Footage Day 1")), QStringLiteral("Footage Day 1"));
+    EXPECT_EQ(PathText::lastPathComponent(QStringLiteral("/srv/x/")), QStringLiteral("x"));
+    EXPECT_EQ(PathText::lastPathComponent(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(PathText::lastPathComponent(QStringLiteral("//")), QStringLiteral("/"));
+    EXPECT_EQ(PathText::withoutTrailingSlash(QStringLiteral("/srv/x//")), QStringLiteral("/srv/x"));
+    EXPECT_EQ(PathText::withoutTrailingSlash(QStringLiteral("/")), QStringLiteral("/"));
 }
 
 TEST(TextUtil, FillsOncePlaceholdersInArgumentsStayLiteral) {

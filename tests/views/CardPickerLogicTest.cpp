@@ -54,11 +54,6 @@ TEST(CardDestination, PillStateAndEffectiveDestination) {
     EXPECT_EQ(CardDestination::effectiveDestination(map, A, global), own);
     EXPECT_EQ(CardDestination::effectiveDestination(map, B, global), global);
     EXPECT_EQ(CardDestination::effectiveDestination(map, B, none), none);
-
-    EXPECT_EQ(CardDestination::folderName(QStringLiteral("/media/me/Footage Day 1")), QStringLiteral("Footage Day 1"));
-    EXPECT_EQ(CardDestination::folderName(QStringLiteral("/srv/x/")), QStringLiteral("x"));
-    EXPECT_EQ(CardDestination::normalizedFolderPath(QStringLiteral("/srv/x//")), QStringLiteral("/srv/x"));
-    EXPECT_EQ(CardDestination::normalizedFolderPath(QStringLiteral("/")), QStringLiteral("/"));
 }
 
 TEST(CardDestination, SyncRemovesOnlySelectedEntries) {

@@ -1,18 +1,8 @@
 #include "views/cardpicker/CardDestination.h"
 
+#include "platform/PathText.h"
+
 namespace CardDestination {
-
-QString normalizedFolderPath(const QString& path) {
-    QString result = path;
-    while (result.size() > 1 && result.endsWith(QLatin1Char('/'))) result.chop(1);
-    return result;
-}
-
-QString folderName(const QString& path) {
-    const QString normalized = normalizedFolderPath(path);
-    if (normalized == QLatin1String("/")) return normalized;
-    return normalized.mid(normalized.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 std::optional<QString> effectiveDestination(const CardDestinationMap& destinations, const QUuid& id,
                                             const std::optional<QString>& globalDestination) {
@@ -41,7 +31,7 @@ CardDestinationMap syncToGlobal(const CardIdSet& selection, const CardDestinatio
 
 CardDestinationMap withEntry(const CardDestinationMap& destinations, const QUuid& id, const QString& path) {
     CardDestinationMap result = destinations;
-    const QString normalized = normalizedFolderPath(path);
+    const QString normalized = PathText::withoutTrailingSlash(path);
     if (normalized.isEmpty())
         result.remove(id);
     else
@@ -65,7 +55,7 @@ MenuItem item(MenuRole role, const QString& argument, MenuEffect effect, const Q
 }
 
 MenuItem presetItem(const PresetChoice& preset, bool checked) {
-    return item(MenuRole::Preset, preset.name, MenuEffect::SetEntry, normalizedFolderPath(preset.path), checked);
+    return item(MenuRole::Preset, preset.name, MenuEffect::SetEntry, PathText::withoutTrailingSlash(preset.path), checked);
 }
 
 }  // namespace
@@ -78,23 +68,23 @@ QList<MenuItem> pillMenu(const std::optional<QString>& ownDestination, const std
         const QString& own = *ownDestination;
         menu << item(MenuRole::PathHeader, own, MenuEffect::None) << divider();
         if (globalDestination && *globalDestination != own)
-            menu << item(MenuRole::UseGlobal, folderName(*globalDestination), MenuEffect::ClearEntry);
+            menu << item(MenuRole::UseGlobal, PathText::lastPathComponent(*globalDestination), MenuEffect::ClearEntry);
         if (!presets.isEmpty()) menu << divider();
         // The check compares the texts as they are: a preset typed with a
         // trailing slash never matches the stored folder.
         for (const PresetChoice& preset : presets) menu << presetItem(preset, preset.path == own);
         menu << divider() << item(MenuRole::SelectFolder, {}, MenuEffect::PickFolder);
         if (globalDestination)
-            menu << item(MenuRole::SetAsGlobal, {}, MenuEffect::SetEntry, normalizedFolderPath(*globalDestination));
+            menu << item(MenuRole::SetAsGlobal, {}, MenuEffect::SetEntry, PathText::withoutTrailingSlash(*globalDestination));
         menu << item(MenuRole::RestoreGlobal, {}, MenuEffect::ClearEntry);
         break;
     }
     case PillState::GlobalDestination: {
         const QString& global = *globalDestination;
-        menu << item(MenuRole::GlobalTargetHeader, folderName(global), MenuEffect::None) << divider();
+        menu << item(MenuRole::GlobalTargetHeader, PathText::lastPathComponent(global), MenuEffect::None) << divider();
         for (const PresetChoice& preset : presets) menu << presetItem(preset, false);
         menu << divider() << item(MenuRole::ForThisCard, {}, MenuEffect::PickFolder)
-             << item(MenuRole::LockToGlobal, {}, MenuEffect::SetEntry, normalizedFolderPath(global));
+             << item(MenuRole::LockToGlobal, {}, MenuEffect::SetEntry, PathText::withoutTrailingSlash(global));
         break;
     }
     case PillState::Unassigned:
@@ -110,13 +100,13 @@ QList<MenuItem> assignDestinationMenu(const std::optional<QString>& ownDestinati
                                       const QList<PresetChoice>& presets) {
     QList<MenuItem> menu;
     if (globalDestination)
-        menu << item(MenuRole::UseGlobal, folderName(*globalDestination), MenuEffect::ClearEntry, {},
+        menu << item(MenuRole::UseGlobal, PathText::lastPathComponent(*globalDestination), MenuEffect::ClearEntry, {},
                      !ownDestination.has_value());
     for (const PresetChoice& preset : presets)
         menu << presetItem(preset, ownDestination.has_value() && *ownDestination == preset.path);
     menu << divider();
     if (globalDestination)
-        menu << item(MenuRole::LockGlobal, {}, MenuEffect::SetEntry, normalizedFolderPath(*globalDestination));
+        menu << item(MenuRole::LockGlobal, {}, MenuEffect::SetEntry, PathText::withoutTrailingSlash(*globalDestination));
     menu << item(MenuRole::SelectFolderMenu, {}, MenuEffect::PickFolder)
          << item(MenuRole::RestoreGlobalMenu, {}, MenuEffect::ClearEntry);
     return menu;

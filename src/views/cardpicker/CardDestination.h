@@ -13,12 +13,6 @@
 // stored empty.
 namespace CardDestination {
 
-// Absolute folder path as stored: no trailing slash, except "/" itself.
-QString normalizedFolderPath(const QString& path);
-
-// The last path component, shown on pills and menu items.
-QString folderName(const QString& path);
-
 std::optional<QString> effectiveDestination(const CardDestinationMap& destinations, const QUuid& id,
                                             const std::optional<QString>& globalDestination);
 

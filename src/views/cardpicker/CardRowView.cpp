@@ -1,6 +1,7 @@
 #include "views/cardpicker/CardRowView.h"
 
 #include "l10n/L10n.h"
+#include "platform/PathText.h"
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardIconSlot.h"
 #include "views/cardpicker/CardDestination.h"
@@ -211,7 +212,7 @@ void CardRowView::updatePill(const CardRowState& state) {
     switch (CardDestination::pillState(state.ownDestination, state.globalDestination)) {
     case PillState::OwnDestination:
         leading = QStringLiteral("folder.fill");
-        text = CardDestination::folderName(*state.ownDestination);
+        text = PathText::lastPathComponent(*state.ownDestination);
         trailing = QStringLiteral("chevron.up.chevron.down");
         fg = blue();
         bg = withAlpha(blue(), 0.07);
@@ -220,7 +221,7 @@ void CardRowView::updatePill(const CardRowState& state) {
         break;
     case PillState::GlobalDestination:
         leading = QStringLiteral("link");
-        text = L10n::cardPickerDestNamed(CardDestination::folderName(*state.globalDestination));
+        text = L10n::cardPickerDestNamed(PathText::lastPathComponent(*state.globalDestination));
         trailing = QStringLiteral("chevron.up.chevron.down");
         fg = secondary();
         bg = withAlpha(primary(), 0.05);
