@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
+#include "support/WindowFakes.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -16,25 +17,6 @@
 namespace {
 
 using JobPtr = std::shared_ptr<CopyJob>;
-
-// An engine whose batch the test finishes with the figures it wants.
-class ScriptedEngine : public CopyEngineBridge {
-public:
-    QList<JobPtr> batchJobs() const override { return jobs; }
-    void startBatchCopy(const BatchCopyRequest& request) override {
-        jobs.clear();
-        for (const VolumeInfo& source : request.sources)
-            jobs.append(std::make_shared<CopyJob>(CopyRequest{.source = source,
-                                                              .destination = request.shared.destination,
-                                                              .folderNameOverride = request.cardNames.value(source.id)}));
-        emit jobsChanged();
-    }
-    void cancelCopy() override {}
-    void cancelAll() override {}
-    void loadReports() override {}
-
-    QList<JobPtr> jobs;
-};
 
 // Opens nothing: records the addresses the overlay asks the desktop to open.
 class UrlRecorder : public QObject {
@@ -53,7 +35,7 @@ VolumeInfo card(const QString& name) {
 class CompletionOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto engine = std::make_unique<ScriptedEngine>();
+        auto engine = std::make_unique<PosedEngine>();
         auto volumes = std::make_unique<FixedVolumeSource>();
         fake = engine.get();
         volumes->setVolumes({a, b});
@@ -100,7 +82,7 @@ protected:
     QTemporaryDir dest;
     VolumeInfo a = card("A001");
     VolumeInfo b = card("B002");
-    ScriptedEngine* fake = nullptr;
+    PosedEngine* fake = nullptr;
     std::unique_ptr<ContentView> view;
     CompletionOverlay* overlay = nullptr;
 };

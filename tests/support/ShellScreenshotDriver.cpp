@@ -14,6 +14,7 @@
 #include "support/EventLoop.h"
 #include "support/HungFolders.h"
 #include "support/ScreenshotRun.h"
+#include "support/WindowFakes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -23,27 +24,6 @@
 namespace {
 
 using JobPtr = std::shared_ptr<CopyJob>;
-
-// An engine whose jobs the driver sets to the figures it wants to show.
-class PosedEngine : public CopyEngineBridge {
-public:
-    QList<JobPtr> batchJobs() const override { return jobs; }
-    void startBatchCopy(const BatchCopyRequest& request) override {
-        jobs.clear();
-        for (const VolumeInfo& source : request.sources)
-            jobs.append(std::make_shared<CopyJob>(CopyRequest{.source = source,
-                                                              .destination = request.shared.destination,
-                                                              .folderNameOverride = request.cardNames.value(source.id)}));
-        emit jobsChanged();
-    }
-    void cancelCopy() override {}
-    void cancelAll() override {}
-    void loadReports() override {}
-    void publish() { emit jobsChanged(); }
-    void finish() { emit batchFinished(); }
-
-    QList<JobPtr> jobs;
-};
 
 VolumeInfo card(const QString& name, qint64 size) {
     return VolumeInfo(QStringLiteral("/media/u/") + name, name, size, size / 3, true, true, false, QStringLiteral("exfat"),

@@ -2,6 +2,7 @@
 
 #include "app/CopyEngineBridge.h"
 #include "app/VolumeSource.h"
+#include "model/CopyJob.h"
 #include "model/VolumeScanner.h"
 
 // An engine the window only looks at: nothing is ever copied.
@@ -12,6 +13,29 @@ public:
     void cancelCopy() override {}
     void cancelAll() override {}
     void loadReports() override {}
+};
+
+// An engine whose batch the caller poses: a start makes one pending job a
+// card, which the caller then sets to the figures it wants and announces,
+// job changes by publish(), the batch's end by finish().
+class PosedEngine : public CopyEngineBridge {
+public:
+    QList<JobPtr> batchJobs() const override { return jobs; }
+    void startBatchCopy(const BatchCopyRequest& request) override {
+        jobs.clear();
+        for (const VolumeInfo& source : request.sources)
+            jobs.append(std::make_shared<CopyJob>(CopyRequest{.source = source,
+                                                              .destination = request.shared.destination,
+                                                              .folderNameOverride = request.cardNames.value(source.id)}));
+        emit jobsChanged();
+    }
+    void cancelCopy() override {}
+    void cancelAll() override {}
+    void loadReports() override {}
+    void publish() { emit jobsChanged(); }
+    void finish() { emit batchFinished(); }
+
+    QList<JobPtr> jobs;
 };
 
 // The real volume scanner over a fake mount table.
