@@ -1,6 +1,9 @@
 #include "platform/JsonDates.h"
 
+#include "platform/Int64Range.h"
+
 #include <cmath>
+#include <optional>
 
 namespace JsonDates {
 
@@ -9,8 +12,11 @@ double toReferenceSeconds(const QDateTime& date) {
 }
 
 QDateTime fromReferenceSeconds(double seconds) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround((seconds + double(kUnixSecondsAt2001)) * 1000.0)),
-                                          Qt::UTC);
+    // Rounding a count past the 64-bit range to an integer has no defined
+    // result; such a date is no date.
+    const std::optional<qint64> ms = Int64Range::truncated(std::round((seconds + double(kUnixSecondsAt2001)) * 1000.0));
+    if (!ms) return {};
+    return QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC);
 }
 
 QJsonValue toJson(const QDateTime& date) { return QJsonValue(toReferenceSeconds(date)); }

@@ -116,6 +116,10 @@ TEST(JsonDates, SecondsSince2001) {
     EXPECT_DOUBLE_EQ(JsonDates::toReferenceSeconds(later), 86400.5);
     EXPECT_EQ(JsonDates::fromJson(JsonDates::toJson(later)), later);
     EXPECT_FALSE(JsonDates::fromJson(QJsonValue(QStringLiteral("x"))).isValid());
+    // Mend: a count of seconds whose milliseconds pass the 64-bit range was
+    // rounded to an arbitrary integer and read as some date.
+    EXPECT_FALSE(JsonDates::fromJson(QJsonValue(1e300)).isValid());
+    EXPECT_FALSE(JsonDates::fromJson(QJsonValue(-1e17)).isValid());
 }
 
 TEST(AtomicFile, ReplacesWholeFilesAndNeverWritesThroughALink) {
