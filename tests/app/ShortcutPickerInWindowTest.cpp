@@ -4,8 +4,8 @@
 #include "views/settings/ShortcutPickerView.h"
 
 #include "support/EventLoop.h"
+#include "support/FixedCardWindow.h"
 #include "support/TempHome.h"
-#include "support/WindowFakes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,15 +28,10 @@ TEST(ShortcutPickerInWindow, TheChosenShortcutIsStoredAndStartsTheCopy) {
     TempHome home;
     L10n::setCurrent(AppLanguage::english);
     ShortcutConflictDetector::setProbe(std::make_shared<FreeKeys>());
-    auto volumes = std::make_unique<FixedVolumeSource>();
-    const VolumeInfo card(QStringLiteral("/media/u/A001"), QStringLiteral("A001"), 1'000, 500, true, true, false,
-                          QStringLiteral("exfat"), std::nullopt);
-    volumes->setVolumes({card});
-    ContentView window(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
-    window.resize(1200, 640);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    FixedCardWindow fixture;
+    ContentView& window = fixture.window();
+    const VolumeInfo& card = fixture.card;
+    ASSERT_TRUE(fixture.waitForActive());
     window.state().setDestinationURL(QStringLiteral("/srv/Footage"));
     window.state().setBatchSelectedVolumes({card.id});
 

@@ -2,8 +2,8 @@
 #include "l10n/L10n.h"
 
 #include "support/EventLoop.h"
+#include "support/FixedCardWindow.h"
 #include "support/TempHome.h"
-#include "support/WindowFakes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,15 +19,10 @@ namespace {
 TEST(StartShortcutInWindow, OpensTheConfirmationOnlyWhenReadyAndLeavesTextFieldsTheirCopyKeys) {
     TempHome home;
     L10n::setCurrent(AppLanguage::english);
-    auto volumes = std::make_unique<FixedVolumeSource>();
-    const VolumeInfo card(QStringLiteral("/media/u/A001"), QStringLiteral("A001"), 1'000, 500, true, true, false,
-                          QStringLiteral("exfat"), std::nullopt);
-    volumes->setVolumes({card});
-    ContentView window(std::make_unique<IdleEngine>(), std::move(volumes), nullptr);
-    window.resize(1200, 640);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    FixedCardWindow fixture;
+    ContentView& window = fixture.window();
+    const VolumeInfo& card = fixture.card;
+    ASSERT_TRUE(fixture.waitForActive());
 
     // Nothing selected: the keys start nothing.
     window.state().setDestinationURL(QStringLiteral("/srv/Footage"));
