@@ -8,6 +8,7 @@
 #include "app/WindowLogic.h"
 #include "app/WindowState.h"
 #include "l10n/L10n.h"
+#include "views/shared/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,10 +64,10 @@ QPushButton* capsuleButton(QWidget* parent, const QString& name) {
     TappablePlainButtonStyle::apply(b);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral(
-        "QPushButton { font-size: 11px; font-weight: 600; color: palette(window-text); background: rgba(128,128,128,36);"
-        " border: 1px solid rgba(128,128,128,90); border-radius: 10px; padding: 3px 10px; }"
-        " QPushButton:hover { background: rgba(128,128,128,60); }"
-        " QPushButton:pressed { background: rgba(128,128,128,85); }"));
+        "QPushButton { font-size: 11px; font-weight: 600; color: palette(window-text); background: %1;"
+        " border: 1px solid %2; border-radius: 10px; padding: 3px 10px; }"
+        " QPushButton:hover { background: %3; }"
+        " QPushButton:pressed { background: %4; }").arg(Palette::cssStep(Palette::neutral(), 36), Palette::cssStep(Palette::neutral(), 90), Palette::cssStep(Palette::neutral(), 60), Palette::cssStep(Palette::neutral(), 85)));
     return b;
 }
 
@@ -141,7 +142,7 @@ BottomBar::BottomBar(WindowState* state, CopyEngineBridge* engine, VolumeSource*
     : QWidget(parent), m_state(state), m_engine(engine), m_volumes(volumes) {
     setObjectName(QStringLiteral("bottomBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#bottomBar { background: rgba(128,128,128,8); border-top: 1px solid rgba(128,128,128,30); }"));
+    setStyleSheet(QStringLiteral("#bottomBar { background: %1; border-top: 1px solid %2; }").arg(Palette::cssStep(Palette::neutral(), 8), Palette::cssStep(Palette::neutral(), 30)));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(12, 6, 12, 6);
     stack->setSpacing(0);
@@ -180,7 +181,7 @@ QWidget* BottomBar::buildIdle() {
     auto* hintRow = new QHBoxLayout(m_hint);
     hintRow->setContentsMargins(0, 0, 0, 0);
     hintRow->setSpacing(5);
-    QLabel* hintIcon = label(m_hint, QStringLiteral("pathHintIcon"), QStringLiteral("font-size: 12px; color: rgba(128,128,128,128);"));
+    QLabel* hintIcon = label(m_hint, QStringLiteral("pathHintIcon"), QStringLiteral("font-size: 12px; color: %1;").arg(Palette::cssStep(Palette::neutral(), 128)));
     hintIcon->setText(QStringLiteral("⇡"));
     m_hintIcon = hintIcon;
     m_hintSpinner = new ActivitySpinner(11, m_hint);
@@ -227,13 +228,13 @@ QWidget* BottomBar::buildSingle() {
     auto* figures = new QHBoxLayout;
     figures->setSpacing(12);
     m_speed = label(single, QStringLiteral("speedBadge"),
-                    QStringLiteral("color: #007aff; font-family: monospace; font-size: 16px; font-weight: bold;"
-                                   " background: rgba(0,122,255,25); border-radius: 12px; padding: 4px 10px;"));
+                    QStringLiteral("color: %1; font-family: monospace; font-size: 16px; font-weight: bold;"
+                                   " background: %2; border-radius: 12px; padding: 4px 10px;").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 25)));
     m_bytes = label(single, QStringLiteral("byteCounts"), QStringLiteral("font-family: monospace; font-size: 11px; color: palette(mid);"));
     m_files = label(single, QStringLiteral("fileCounts"), QStringLiteral("font-size: 11px; color: palette(mid);"));
     m_eta = label(single, QStringLiteral("etaBadge"),
-                  QStringLiteral("color: #ff9500; font-size: 14px; font-weight: bold; background: rgba(255,149,0,25);"
-                                 " border-radius: 10px; padding: 3px 9px;"));
+                  QStringLiteral("color: %1; font-size: 14px; font-weight: bold; background: %2;"
+                                 " border-radius: 10px; padding: 3px 9px;").arg(Palette::css(Palette::orange()), Palette::cssStep(Palette::orange(), 25)));
     figures->addWidget(m_speed);
     figures->addWidget(m_bytes);
     figures->addWidget(m_files);
@@ -251,12 +252,12 @@ QWidget* BottomBar::buildBatch() {
     column->setSpacing(4);
     auto* summary = new QHBoxLayout;
     summary->setSpacing(8);
-    auto* stack = label(batch, QStringLiteral("batchIcon"), QStringLiteral("color: #ff9500;"));
+    auto* stack = label(batch, QStringLiteral("batchIcon"), QStringLiteral("color: %1;").arg(Palette::css(Palette::orange())));
     stack->setText(QStringLiteral("▤"));
     m_batchTitle = label(batch, QStringLiteral("batchTitle"), QStringLiteral("font-size: 12px; font-weight: 600;"));
     m_batchDone = label(batch, QStringLiteral("batchDoneCount"), QStringLiteral("font-size: 11px; color: palette(mid);"));
     m_batchPercent = label(batch, QStringLiteral("batchPercent"),
-                           QStringLiteral("font-family: monospace; font-size: 16px; font-weight: bold; color: #ff9500;"));
+                           QStringLiteral("font-family: monospace; font-size: 16px; font-weight: bold; color: %1;").arg(Palette::css(Palette::orange())));
     m_cancelAll = capsuleButton(batch, QStringLiteral("cancelAllButton"));
     m_cancelAll->setText(L10n::contentCancelAll());
     m_batchPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -5,6 +5,7 @@
 #include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
 
@@ -163,7 +164,7 @@ void CheckmarkShape::paintEvent(QPaintEvent*) {
     }
     QLinearGradient gradient(pts[0], pts[2]);
     gradient.setColorAt(0, kGreen);
-    gradient.setColorAt(1, QColor(0, 199, 190));
+    gradient.setColorAt(1, Palette::mint());
     p.setPen(QPen(QBrush(gradient), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(trimmed);
 }
@@ -241,7 +242,7 @@ void CompletionOverlay::buildCard() {
     m_scrollColumn->addLayout(titles);
     auto* divider = new QWidget(m_scrollContent);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(128,128,128,20); margin: 0 12px;"));
+    divider->setStyleSheet(QStringLiteral("background: %1; margin: 0 12px;").arg(Palette::cssStep(Palette::neutral(), 20)));
     m_scrollColumn->addWidget(divider);
     m_scrollColumn->addWidget(buildStats(m_scrollContent));
     m_scroll->setWidget(m_scrollContent);
@@ -260,14 +261,14 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
     m_statsColumn->setSpacing(12);
     struct Row { QString glyph; QColor color; QString label; QString name; };
     const QList<Row> rows = {
-        {QStringLiteral("▣"), QColor(0, 122, 255), L10n::contentSource(), QStringLiteral("statSource")},
-        {QStringLiteral("▤"), QColor(88, 86, 214), L10n::contentFileCount(), QStringLiteral("statFiles")},
-        {QStringLiteral("⛁"), QColor(175, 82, 222), L10n::contentDataTotal(), QStringLiteral("statBytes")},
+        {QStringLiteral("▣"), Palette::blue(), L10n::contentSource(), QStringLiteral("statSource")},
+        {QStringLiteral("▤"), Palette::indigo(), L10n::contentFileCount(), QStringLiteral("statFiles")},
+        {QStringLiteral("⛁"), Palette::purple(), L10n::contentDataTotal(), QStringLiteral("statBytes")},
         {QStringLiteral("◷"), kOrange, L10n::contentDuration(), QStringLiteral("statDuration")},
-        {QStringLiteral("⚡"), QColor(0, 122, 255), L10n::contentAvgSpeed(), QStringLiteral("statSpeed")},
+        {QStringLiteral("⚡"), Palette::blue(), L10n::contentAvgSpeed(), QStringLiteral("statSpeed")},
         {QStringLiteral("✔"), kGreen, L10n::contentVerification2(), QStringLiteral("statVerification")},
-        {QStringLiteral("✦"), QColor(0, 122, 255), L10n::contentAlgorithm(), QStringLiteral("statAlgorithm")},
-        {QStringLiteral("ℹ"), QColor(142, 142, 147), L10n::verdictNotes(), QStringLiteral("statNotes")},
+        {QStringLiteral("✦"), Palette::blue(), L10n::contentAlgorithm(), QStringLiteral("statAlgorithm")},
+        {QStringLiteral("ℹ"), Palette::gray(), L10n::verdictNotes(), QStringLiteral("statNotes")},
     };
     QList<QLabel*> labels;
     for (const Row& r : rows) {
@@ -321,7 +322,7 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
         if (const std::shared_ptr<CopyJob> first = job()) QDesktopServices::openUrl(QUrl::fromLocalFile(first->destinationURL()));
         m_state->requestDismissCelebration();
     });
-    auto* eject = new CelebrationButton(QStringLiteral("⏏  ") + L10n::contentEjectCard(), QColor(0, 122, 255), m_actions);
+    auto* eject = new CelebrationButton(QStringLiteral("⏏  ") + L10n::contentEjectCard(), Palette::blue(), m_actions);
     eject->setObjectName(QStringLiteral("ejectCardButton"));
     connect(eject, &QPushButton::clicked, this, [this] {
         // Every card of the batch goes, not only the first; the overlay
@@ -350,9 +351,9 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     auto* gotIt = new QPushButton(L10n::contentGotIt(), m_actions);
     gotIt->setObjectName(QStringLiteral("gotItButton"));
     gotIt->setCursor(Qt::PointingHandCursor);
-    gotIt->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 600; border: 1px solid rgba(128,128,128,30);"
-                                        " border-radius: 18px; padding: 10px; background: rgba(128,128,128,15); }"
-                                        " QPushButton:hover { background: rgba(128,128,128,35); }"));
+    gotIt->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 600; border: 1px solid %1;"
+                                        " border-radius: 18px; padding: 10px; background: %2; }"
+                                        " QPushButton:hover { background: %3; }").arg(Palette::cssStep(Palette::neutral(), 30), Palette::cssStep(Palette::neutral(), 15), Palette::cssStep(Palette::neutral(), 35)));
     connect(gotIt, &QPushButton::clicked, m_state, &WindowState::requestDismissCelebration);
     auto* gotRow = new QHBoxLayout;
     gotRow->setContentsMargins(4, 2, 4, 0);
@@ -543,13 +544,13 @@ void CompletionOverlay::paintEvent(QPaintEvent*) {
     QPainterPath surface;
     surface.addRoundedRect(card, 20, 20);
     p.fillPath(surface, palette().color(QPalette::Window));
-    p.setPen(QPen(QColor(128, 128, 128, 40), 1));
+    p.setPen(QPen(Palette::withAlphaStep(Palette::neutral(), 40), 1));
     p.drawPath(surface);
     // The strip runs straight across the rounded top corners.
     QLinearGradient strip(card.topLeft(), card.topRight());
     strip.setColorAt(0, kGreen);
-    strip.setColorAt(0.5, QColor(0, 199, 190));
-    strip.setColorAt(1, QColor(48, 176, 199));
+    strip.setColorAt(0.5, Palette::mint());
+    strip.setColorAt(1, Palette::teal());
     QPainterPath stripPath;
     stripPath.addRoundedRect(QRectF(card.left(), card.top(), card.width(), kStripHeight), 2, 2);
     p.fillPath(stripPath, strip);

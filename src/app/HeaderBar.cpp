@@ -9,6 +9,7 @@
 #include "services/UpdateService.h"
 #include "l10n/L10n.h"
 #include "platform/BuildInfo.h"
+#include "views/shared/Palette.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -39,7 +40,7 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     row->setSpacing(0);
 
     auto* aperture = new QLabel(QStringLiteral("◎"), this);
-    aperture->setStyleSheet(QStringLiteral("color: #007aff; font-size: 13px; font-weight: 500;"));
+    aperture->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 500;").arg(Palette::css(Palette::blue())));
     m_tagline = new QLabel(this);
     m_tagline->setObjectName(QStringLiteral("headerTagline"));
     m_tagline->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11px; font-weight: 500;"));
@@ -49,7 +50,7 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     row->addStretch(1);
 
     auto* shield = new QLabel(QStringLiteral("◈"), this);
-    shield->setStyleSheet(QStringLiteral("color: #007aff; font-size: 17px;"));
+    shield->setStyleSheet(QStringLiteral("color: %1; font-size: 17px;").arg(Palette::css(Palette::blue())));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("headerTitle"));
     m_title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600;"));
@@ -59,8 +60,8 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("headerBadge"));
     m_badge->setStyleSheet(QStringLiteral(
-        "color: #007aff; font-size: 10px; font-weight: 500; background: rgba(0,122,255,20); border-radius: 8px;"
-        " padding: 2px 6px;"));
+        "color: %1; font-size: 10px; font-weight: 500; background: %2; border-radius: 8px;"
+        " padding: 2px 6px;").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 20)));
     for (QWidget* w : {static_cast<QWidget*>(shield), static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_version),
                        static_cast<QWidget*>(m_badge)}) {
         row->addWidget(w);
@@ -72,8 +73,8 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     m_site->setObjectName(QStringLiteral("officialSiteButton"));
     m_site->setCursor(Qt::PointingHandCursor);
     m_site->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #007aff; font-size: 11px; font-weight: 500; background: rgba(0,122,255,15);"
-        " border: none; border-radius: 10px; padding: 3px 8px; }"));
+        "QPushButton { color: %1; font-size: 11px; font-weight: 500; background: %2;"
+        " border: none; border-radius: 10px; padding: 3px 8px; }").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 15)));
     connect(m_site, &QPushButton::clicked, this, &HeaderBar::openProductPage);
     row->addWidget(m_site);
     row->addSpacing(10);

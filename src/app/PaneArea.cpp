@@ -19,6 +19,7 @@
 #include "views/settings/SettingsView.h"
 #include "views/shared/VerticalScrollArea.h"
 #include "views/shared/CurrentPageStack.h"
+#include "views/shared/Palette.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -71,7 +72,7 @@ QWidget* PaneArea::buildLeft() {
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(12, 8, 12, 0);
     auto* drive = new QLabel(QStringLiteral("⛁"), left);
-    drive->setStyleSheet(QStringLiteral("color: #007aff; font-size: 16px; font-weight: 600;"));
+    drive->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue())));
     m_leftTitle = new QLabel(left);
     m_leftTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     titleRow->addWidget(drive);
@@ -83,7 +84,7 @@ QWidget* PaneArea::buildLeft() {
     auto* switchFrame = new QFrame(left);
     switchFrame->setObjectName(QStringLiteral("modeSwitch"));
     switchFrame->setStyleSheet(QStringLiteral(
-        "#modeSwitch { background: rgba(128,128,128,15); border: 1px solid rgba(128,128,128,26); border-radius: 10px; }"));
+        "#modeSwitch { background: %1; border: 1px solid %2; border-radius: 10px; }").arg(Palette::cssStep(Palette::neutral(), 15), Palette::cssStep(Palette::neutral(), 26)));
     auto* segments = new QHBoxLayout(switchFrame);
     segments->setContentsMargins(4, 4, 4, 4);
     segments->setSpacing(0);
@@ -208,7 +209,7 @@ QWidget* PaneArea::buildRight() {
 
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60); margin: 0 12px;"));
+    divider->setStyleSheet(QStringLiteral("color: %1; margin: 0 12px;").arg(Palette::cssStep(Palette::neutral(), 60)));
     column->addWidget(divider);
     // The history reads the window engine's report store; without an engine
     // (window tests with a fake) it shows an empty history.
@@ -226,16 +227,16 @@ void PaneArea::refresh() {
     m_copyMode->setText(QStringLiteral("⇥ ") + L10n::contentCopyMedia());
     m_cleanupMode->setText(QStringLiteral("⌫ ") + L10n::contentCleanupMedia());
     const bool copy = m_state->leftPanelMode() == LeftPanelMode::copy;
-    auto segmentStyle = [](bool selected, const char* color) {
+    auto segmentStyle = [](bool selected, const QColor& color) {
         return selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"
                                          " font-size: 11px; font-weight: 600; padding: 8px 0; }")
-                              .arg(QLatin1String(color))
+                              .arg(Palette::css(color))
                         : QStringLiteral("QPushButton { color: palette(mid); background: transparent; border: none;"
                                          " font-size: 11px; font-weight: 600; padding: 8px 0; }");
     };
     // Re-applying a style sheet re-polishes the widget: only on a real change.
-    const QString copyStyle = segmentStyle(copy, "#007aff");
-    const QString cleanupStyle = segmentStyle(!copy, "#ff3b30");
+    const QString copyStyle = segmentStyle(copy, Palette::blue());
+    const QString cleanupStyle = segmentStyle(!copy, Palette::red());
     if (m_copyMode->styleSheet() != copyStyle) m_copyMode->setStyleSheet(copyStyle);
     if (m_cleanupMode->styleSheet() != cleanupStyle) m_cleanupMode->setStyleSheet(cleanupStyle);
     m_leftStack->setCurrentWidget(copy ? m_cardPicker : m_cleanup);

@@ -74,14 +74,14 @@ QWidget* settingRow(bool active, const QString& text, QWidget* parent) {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
     h->addWidget(plain(active ? QStringLiteral("●") : QStringLiteral("○"),
-                       active ? QStringLiteral("color: #34c759; font-size: 10px;") : QStringLiteral("color: palette(mid); font-size: 10px;"),
+                       active ? QStringLiteral("color: %1; font-size: 10px;").arg(Palette::css(Palette::green())) : QStringLiteral("color: palette(mid); font-size: 10px;"),
                        row));
     auto* label = plain(text, active ? QStringLiteral("font-size: 11px;") : QStringLiteral("font-size: 11px; color: palette(mid);"), row);
     label->setObjectName(QStringLiteral("settingRowText"));
     h->addWidget(label, 1);
     if (!active) {
         row->setProperty("inactive", true);
-        row->setStyleSheet(QStringLiteral("color: rgba(128,128,128,160);"));
+        row->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::cssStep(Palette::neutral(), 160)));
     }
     return row;
 }
@@ -100,7 +100,7 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 12);
-    header->addWidget(plain(QStringLiteral("☑"), QStringLiteral("color: #007aff; font-size: 16px; font-weight: 600;"), this));
+    header->addWidget(plain(QStringLiteral("☑"), QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue())), this));
     header->addWidget(plain(L10n::contentCopyManifestConfirm(), QStringLiteral("font-size: 16px; font-weight: bold;"), this), 1);
     auto* cancelButton = new QPushButton(L10n::cancel(), this);
     cancelButton->setObjectName(QStringLiteral("confirmCancelButton"));
@@ -130,8 +130,8 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     confirmButton->setObjectName(QStringLiteral("confirmStartButton"));
     confirmButton->setAutoDefault(false);
     confirmButton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; font-size: 14px; font-weight: bold; background: #007aff; border: none;"
-        " border-radius: 10px; padding: 12px 0; }"));
+        "QPushButton { color: white; font-size: 14px; font-weight: bold; background: %1; border: none;"
+        " border-radius: 10px; padding: 12px 0; }").arg(Palette::css(Palette::blue())));
     connect(confirmButton, &QPushButton::clicked, this, &PreCopyConfirmView::confirm);
     footer->addWidget(confirmButton);
     auto* hint = plain(L10n::contentCmdReturnConfirm(), QStringLiteral("font-size: 10px; color: palette(mid);"), this);
@@ -159,7 +159,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     cards->setSpacing(8);
     cards->addWidget(sectionLabel(L10n::contentSourceCard(), body, QStringLiteral("⛁")));
     for (const VolumeInfo& volume : m_content.selectedVolumes) {
-        auto* row = box(QStringLiteral("rgba(128,128,128,8)"), body);
+        auto* row = box(Palette::cssStep(Palette::neutral(), 8), body);
         row->setProperty("cardRow", true);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(10, 10, 10, 10);
@@ -192,7 +192,7 @@ QWidget* PreCopyConfirmView::buildBody() {
         second->setSpacing(8);
         second->addWidget(plain(volume.formattedTotalSize(), QStringLiteral("font-size: 11px; color: palette(mid);"), row));
         if (const std::optional<QString> remark = WindowLogic::remarkFor(m_content.cardNames, volume.id)) {
-            auto* remarkLabel = plain(L10n::contentRemark(*remark), QStringLiteral("font-size: 11px; color: #007aff;"), row);
+            auto* remarkLabel = plain(L10n::contentRemark(*remark), QStringLiteral("font-size: 11px; color: %1;").arg(Palette::css(Palette::blue())), row);
             remarkLabel->setObjectName(QStringLiteral("cardRemark"));
             second->addWidget(remarkLabel);
         }
@@ -205,7 +205,7 @@ QWidget* PreCopyConfirmView::buildBody() {
 
     // Destination.
     column->addWidget(sectionLabel(L10n::contentDestinationTarget(), body, QStringLiteral("▤")));
-    auto* dest = box(QStringLiteral("rgba(0,122,255,10)"), body);
+    auto* dest = box(Palette::cssStep(Palette::blue(), 10), body);
     auto* destColumn = new QVBoxLayout(dest);
     destColumn->setContentsMargins(10, 10, 10, 10);
     destColumn->setSpacing(2);
@@ -219,7 +219,7 @@ QWidget* PreCopyConfirmView::buildBody() {
 
     // Folder naming.
     column->addWidget(sectionLabel(L10n::contentFolderNaming(), body, QStringLiteral("✎")));
-    auto* naming = box(QStringLiteral("rgba(128,128,128,8)"), body);
+    auto* naming = box(Palette::cssStep(Palette::neutral(), 8), body);
     auto* namingColumn = new QVBoxLayout(naming);
     namingColumn->setContentsMargins(10, 10, 10, 10);
     namingColumn->setSpacing(4);
@@ -238,17 +238,17 @@ QWidget* PreCopyConfirmView::buildBody() {
 
     // Verification.
     column->addWidget(sectionLabel(L10n::verification(), body, QStringLiteral("✔")));
-    const char* tint = m_content.verificationMode == VerificationMode::full    ? "rgba(52,199,89,13)"
-                       : m_content.verificationMode == VerificationMode::quick ? "rgba(0,122,255,13)"
-                                                                                : "rgba(142,142,147,13)";
-    auto* verification = box(QLatin1String(tint), body);
+    const QColor tint = m_content.verificationMode == VerificationMode::full    ? Palette::green()
+                        : m_content.verificationMode == VerificationMode::quick ? Palette::blue()
+                                                                                 : Palette::gray();
+    auto* verification = box(Palette::cssStep(tint, 13), body);
     auto* verificationRow = new QHBoxLayout(verification);
     verificationRow->setContentsMargins(10, 10, 10, 10);
     verificationRow->setSpacing(8);
     // The mode's shield, in the mode's colour: green full, blue quick, grey none.
-    const QColor modeColor = m_content.verificationMode == VerificationMode::full    ? QColor(52, 199, 89)
-                             : m_content.verificationMode == VerificationMode::quick ? QColor(0, 122, 255)
-                                                                                     : QColor(142, 142, 147);
+    const QColor modeColor = m_content.verificationMode == VerificationMode::full    ? Palette::green()
+                             : m_content.verificationMode == VerificationMode::quick ? Palette::blue()
+                                                                                     : Palette::gray();
     const QString modeGlyph = m_content.verificationMode == VerificationMode::full    ? QStringLiteral("✔")
                               : m_content.verificationMode == VerificationMode::quick ? QStringLiteral("⚡")
                                                                                       : QStringLiteral("⊘");
@@ -264,8 +264,8 @@ QWidget* PreCopyConfirmView::buildBody() {
     column->addWidget(verification);
     if (m_content.backupURL) {
         auto* backup = plain(QStringLiteral("⟳ ") + L10n::contentOneMainMultiBackup(WindowLogic::lastPathComponent(*m_content.backupURL)),
-                             QStringLiteral("font-size: 11px; color: palette(mid); background: rgba(255,149,0,13);"
-                                            " border-radius: 6px; padding: 6px 10px;"),
+                             QStringLiteral("font-size: 11px; color: palette(mid); background: %1;"
+                                            " border-radius: 6px; padding: 6px 10px;").arg(Palette::cssStep(Palette::orange(), 13)),
                              body);
         backup->setObjectName(QStringLiteral("backupLine"));
         column->addWidget(backup, 0, Qt::AlignLeft);
@@ -273,7 +273,7 @@ QWidget* PreCopyConfirmView::buildBody() {
 
     // Copy strategy.
     column->addWidget(sectionLabel(L10n::contentCopyStrategy(), body, QStringLiteral("⚙")));
-    auto* strategy = box(QStringLiteral("rgba(128,128,128,8)"), body);
+    auto* strategy = box(Palette::cssStep(Palette::neutral(), 8), body);
     auto* strategyColumn = new QVBoxLayout(strategy);
     strategyColumn->setContentsMargins(10, 10, 10, 10);
     strategyColumn->setSpacing(3);
@@ -283,14 +283,14 @@ QWidget* PreCopyConfirmView::buildBody() {
     column->addWidget(strategy);
 
     if (m_content.mediaOnlyCopy) {
-        auto* notice = box(QStringLiteral("rgba(255,149,0,15)"), body);
+        auto* notice = box(Palette::cssStep(Palette::orange(), 15), body);
         notice->setObjectName(QStringLiteral("previewWarning"));
-        notice->setStyleSheet(QStringLiteral("QFrame#previewWarning { background: rgba(255,149,0,15); border: 1px solid rgba(255,149,0,38); border-radius: 8px; }"));
+        notice->setStyleSheet(QStringLiteral("QFrame#previewWarning { background: %1; border: 1px solid %2; border-radius: 8px; }").arg(Palette::cssStep(Palette::orange(), 15), Palette::cssStep(Palette::orange(), 38)));
         auto* noticeColumn = new QVBoxLayout(notice);
         noticeColumn->setContentsMargins(10, 10, 10, 10);
         noticeColumn->setSpacing(4);
-        noticeColumn->addWidget(plain(L10n::contentPreviewWarningSectionLabel(), QStringLiteral("font-size: 11px; font-weight: 600; color: #ff9500;"), notice));
-        noticeColumn->addWidget(plain(L10n::contentMediaOnlyModeActive(), QStringLiteral("font-size: 12px; font-weight: 600; color: #ff9500;"), notice));
+        noticeColumn->addWidget(plain(L10n::contentPreviewWarningSectionLabel(), QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(Palette::orange())), notice));
+        noticeColumn->addWidget(plain(L10n::contentMediaOnlyModeActive(), QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Palette::css(Palette::orange())), notice));
         noticeColumn->addWidget(plain(L10n::contentPreviewJPGSkipDesc(), QStringLiteral("font-size: 11px; color: palette(mid);"), notice));
         noticeColumn->addWidget(plain(L10n::contentPreviewJPGKeepDesc(), QStringLiteral("font-size: 11px; color: palette(mid);"), notice));
         column->addWidget(notice);

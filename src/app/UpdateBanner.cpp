@@ -3,6 +3,7 @@
 #include "app/WindowState.h"
 #include "services/UpdateService.h"
 #include "l10n/L10n.h"
+#include "views/shared/Palette.h"
 #include "views/shared/ViewAnimation.h"
 
 #include <QHBoxLayout>
@@ -13,18 +14,18 @@ UpdateBanner::UpdateBanner(WindowState* state, UpdateService* service, QWidget* 
     : QWidget(parent), m_service(service) {
     setObjectName(QStringLiteral("updateBanner"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#updateBanner { background: rgba(0,122,255,15); border-top: 1px solid rgba(0,122,255,46); }"));
+    setStyleSheet(QStringLiteral("#updateBanner { background: %1; border-top: 1px solid %2; }").arg(Palette::cssStep(Palette::blue(), 15), Palette::cssStep(Palette::blue(), 46)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
     auto* arrow = new QLabel(QStringLiteral("⬇"), this);
-    arrow->setStyleSheet(QStringLiteral("color: #007aff; font-size: 14px;"));
+    arrow->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(Palette::blue())));
     m_headline = new QLabel(this);
     m_headline->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600;"));
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("updateVersion"));
     m_version->setTextFormat(Qt::PlainText);  // the version text comes from the server
-    m_version->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: bold; font-family: monospace; color: #007aff;"));
+    m_version->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: bold; font-family: monospace; color: %1;").arg(Palette::css(Palette::blue())));
     m_hint = new QLabel(this);
     m_hint->setStyleSheet(QStringLiteral("font-size: 12px; color: palette(mid);"));
     m_download = new QPushButton(this);

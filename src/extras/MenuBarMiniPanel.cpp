@@ -4,6 +4,7 @@
 #include "extras/MenuBarStatus.h"
 #include "l10n/L10n.h"
 #include "views/shared/CopyProgressFormat.h"
+#include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QApplication>
@@ -186,9 +187,9 @@ MenuBarMiniPanel::MenuBarMiniPanel(MenuBarController* controller, QWidget* paren
     m_openButton->setObjectName(QStringLiteral("miniPanelOpenWindow"));
     m_openButton->setDefault(true);
     m_openButton->setFont(sized(m_openButton->font(), 11));
-    m_openButton->setStyleSheet(QStringLiteral("QPushButton { background: #007AFF; color: white; border: none;"
+    m_openButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                                " border-radius: 5px; padding: 3px 10px; }"
-                                               "QPushButton:pressed { background: #0062CC; }"));
+                                               "QPushButton:pressed { background: #0062CC; }").arg(Palette::css(Palette::blue())));
     connect(m_openButton, &QPushButton::clicked, this, &MenuBarMiniPanel::openMainWindow);
     column->addWidget(m_openButton, 0, Qt::AlignHCenter);
 

@@ -1,4 +1,5 @@
 #include "extras/TouchBarProvider.h"
+#include "views/shared/Palette.h"
 
 #include <QProgressBar>
 
@@ -14,11 +15,6 @@ constexpr std::pair<ItemID, const char*> kIdentifiers[] = {
     {ItemID::volumeInfo, "com.vovi.ZudurOrodod.touchbar.volume"},
     {ItemID::quickClean, "com.vovi.ZudurOrodod.touchbar.clean"},
 };
-
-const QColor kGreen(52, 199, 89);
-const QColor kRed(255, 59, 48);
-const QColor kOrange(255, 149, 0);
-const QColor kBlue(0, 122, 255);
 
 StripButton* button(const QString& title, const QColor& bezel, bool enabled) {
     auto* b = new StripButton(title);
@@ -85,13 +81,13 @@ std::unique_ptr<ControlStripItem> TouchBarProvider::makeItem(const QString& id) 
     result->identifier = id;
     switch (*item) {
     case ItemID::copyStart: {
-        StripButton* b = button(QStringLiteral("▶ Copy"), kGreen, true);
+        StripButton* b = button(QStringLiteral("▶ Copy"), Palette::green(), true);
         connect(b, &QPushButton::clicked, this, &TouchBarProvider::handleCopyStart);
         result->view = b;
         break;
     }
     case ItemID::copyCancel: {
-        StripButton* b = button(QStringLiteral("⏹ Cancel"), kRed, true);
+        StripButton* b = button(QStringLiteral("⏹ Cancel"), Palette::red(), true);
         connect(b, &QPushButton::clicked, this, &TouchBarProvider::handleCancel);
         result->view = b;
         break;
@@ -111,7 +107,7 @@ std::unique_ptr<ControlStripItem> TouchBarProvider::makeItem(const QString& id) 
         result->customizationLabel = QStringLiteral("Card Info");
         break;
     case ItemID::quickClean: {
-        StripButton* b = button(QStringLiteral("🗑 Clean"), kOrange, true);
+        StripButton* b = button(QStringLiteral("🗑 Clean"), Palette::orange(), true);
         connect(b, &QPushButton::clicked, this, &TouchBarProvider::handleClean);
         result->view = b;
         result->customizationLabel = QStringLiteral("Quick Clean");
@@ -132,7 +128,7 @@ void TouchBarProvider::refreshStatus() {
     if (auto* progress = viewOf<StripProgressView>(bar, ItemID::progress)) progress->setValue(copyProgress * 100);
     if (auto* status = viewOf<StripButton>(bar, ItemID::status)) {
         status->setTitle(copyStatus);
-        status->setBezelColor(isActive ? kBlue : QColor());
+        status->setBezelColor(isActive ? Palette::blue() : QColor());
     }
     if (auto* card = viewOf<StripButton>(bar, ItemID::volumeInfo)) card->setTitle(cardLabelText(volumeName, volumeFiles));
 }

@@ -32,7 +32,7 @@ AdvancedOptionsSection::AdvancedOptionsSection(DestinationPickerModel* model, QW
     m_chevron = label(m_header, 10, QFont::Bold, secondary());
     m_chevron->setFixedWidth(12);
     m_header->addPart(m_chevron);
-    auto* icon = label(m_header, 12, QFont::Normal, named(QStringLiteral("purple")));
+    auto* icon = label(m_header, 12, QFont::Normal, purple());
     icon->setText(SymbolGlyphs::glyph(QStringLiteral("slider.horizontal.3")));
     m_header->addPart(icon);
     auto* title = label(m_header, 12, QFont::DemiBold, primary());

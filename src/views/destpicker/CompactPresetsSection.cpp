@@ -58,7 +58,7 @@ CompactPresetsSection::CompactPresetsSection(DestinationPickerModel* model, Dest
     heading->setSpacing(4);
     auto* star = new QLabel(QStringLiteral("★"), this);
     setCardFont(star, 10);
-    star->setStyleSheet(QStringLiteral("color: %1;").arg(css(named(QStringLiteral("yellow")))));
+    star->setStyleSheet(QStringLiteral("color: %1;").arg(css(yellow())));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("quickTargetTitle"));
     setCardFont(m_title, 10, QFont::DemiBold);

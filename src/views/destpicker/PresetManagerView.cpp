@@ -134,7 +134,7 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
             auto* tag = label(this, 9, QFont::DemiBold, QColor(0xb8, 0x8a, 0x00), QStringLiteral("presetCardDefault"));
             tag->setText(L10n::volPickerDefaultLabel());
             tag->setStyleSheet(tag->styleSheet() + QStringLiteral("background: %1; border-radius: 6px; padding: 1px 5px;")
-                                                       .arg(css(withAlpha(QColor(0xff, 0xcc, 0x00), 0.15))));
+                                                       .arg(css(withAlpha(yellow(), 0.15))));
             nameRow->addWidget(tag);
         }
         nameRow->addStretch(1);

@@ -37,7 +37,7 @@ QColor treeRowIconColor(TreeRow::Kind kind) {
     case TreeRow::Kind::cardFolder: return orange();
     case TreeRow::Kind::templateFolder: return withAlpha(blue(), 0.7);
     case TreeRow::Kind::photos: return green();
-    case TreeRow::Kind::videos: return named(QStringLiteral("purple"));
+    case TreeRow::Kind::videos: return purple();
     case TreeRow::Kind::mediaFiles: return withAlpha(blue(), 0.4);
     }
     return secondary();

@@ -26,9 +26,6 @@ namespace Logic = DestinationPickerLogic;
 
 namespace {
 
-QColor purple() { return named(QStringLiteral("purple")); }
-QColor yellow() { return named(QStringLiteral("yellow")); }
-
 ElidedLabel* tag(QWidget* parent, const QString& name, const QColor& text, const QColor& fill, int hPad) {
     auto* l = new ElidedLabel(parent);
     l->setObjectName(name);

@@ -6,16 +6,6 @@
 
 namespace HistoryStyle {
 
-QColor tinted(const QColor& color, double opacity) {
-    QColor c = color;
-    c.setAlphaF(float(opacity));
-    return c;
-}
-
-QString cssColor(const QColor& color) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
-}
-
 QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);

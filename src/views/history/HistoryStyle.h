@@ -14,18 +14,6 @@ class QWidget;
 // label shows plain text: card names, paths and file names come from outside.
 namespace HistoryStyle {
 
-inline const QColor kBlue{0, 122, 255};
-inline const QColor kGreen{52, 199, 89};
-inline const QColor kRed{255, 59, 48};
-inline const QColor kOrange{255, 149, 0};
-inline const QColor kPurple{175, 82, 222};
-inline const QColor kGray{142, 142, 147};
-inline const QColor kSecondary{128, 128, 128};
-
-// `color` at `opacity`.
-QColor tinted(const QColor& color, double opacity);
-// "rgba(r,g,b,a)" for style sheets.
-QString cssColor(const QColor& color);
 
 QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent);
 // One line cut with an ellipsis where it does not fit.

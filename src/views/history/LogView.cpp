@@ -56,13 +56,13 @@ private:
 
 QColor groupColor(HistoryGroupType type) {
     switch (type) {
-    case HistoryGroupType::today: return kBlue;
-    case HistoryGroupType::yesterday: return tinted(kBlue, 0.6);
-    case HistoryGroupType::day: return tinted(kPurple, 0.5);
-    case HistoryGroupType::week: return tinted(kOrange, 0.5);
-    case HistoryGroupType::month: return tinted(kGray, 0.4);
+    case HistoryGroupType::today: return Palette::blue();
+    case HistoryGroupType::yesterday: return Palette::withAlpha(Palette::blue(), 0.6);
+    case HistoryGroupType::day: return Palette::withAlpha(Palette::purple(), 0.5);
+    case HistoryGroupType::week: return Palette::withAlpha(Palette::orange(), 0.5);
+    case HistoryGroupType::month: return Palette::withAlpha(Palette::gray(), 0.4);
     }
-    return kGray;
+    return Palette::gray();
 }
 
 }  // namespace
@@ -81,10 +81,10 @@ LogView::LogView(ReportStore* store, QWidget* parent)
     auto* emptyColumn = new QVBoxLayout(m_empty);
     emptyColumn->setContentsMargins(0, 30, 0, 30);
     emptyColumn->setSpacing(8);
-    auto* tray = symbolLabel(QStringLiteral("tray"), 28, tinted(kSecondary, 0.4), m_empty);
+    auto* tray = symbolLabel(QStringLiteral("tray"), 28, Palette::withAlpha(Palette::neutral(), 0.4), m_empty);
     tray->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(tray);
-    m_emptyText = plainLabel(QString(), 11, QFont::Normal, kSecondary, m_empty);
+    m_emptyText = plainLabel(QString(), 11, QFont::Normal, Palette::neutral(), m_empty);
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyText);
     column->addWidget(m_empty);
@@ -106,7 +106,7 @@ void LogView::buildHeader(QVBoxLayout* column) {
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->setContentsMargins(0, 0, 0, 6);
-    auto* icon = symbolLabel(QStringLiteral("clock.arrow.circlepath"), 15, kBlue, this);
+    auto* icon = symbolLabel(QStringLiteral("clock.arrow.circlepath"), 15, Palette::blue(), this);
     header->addWidget(icon);
     m_title = plainLabel(QString(), 15, QFont::Bold, palette().color(QPalette::WindowText), this);
     m_title->setObjectName(QStringLiteral("historyTitle"));
@@ -144,11 +144,11 @@ void LogView::buildSearchBar(QVBoxLayout* column) {
     m_searchBar = new QFrame(this);
     m_searchBar->setObjectName(QStringLiteral("historySearchBar"));
     m_searchBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_searchBar->setStyleSheet(QStringLiteral("#historySearchBar { background: rgba(128,128,128,10); border-radius: 5px; }"));
+    m_searchBar->setStyleSheet(QStringLiteral("#historySearchBar { background: %1; border-radius: 5px; }").arg(Palette::cssStep(Palette::neutral(), 10)));
     auto* row = new QHBoxLayout(m_searchBar);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
-    row->addWidget(symbolLabel(QStringLiteral("magnifyingglass"), 10, kSecondary, m_searchBar));
+    row->addWidget(symbolLabel(QStringLiteral("magnifyingglass"), 10, Palette::neutral(), m_searchBar));
     m_searchField = new QLineEdit(m_searchBar);
     m_searchField->setObjectName(QStringLiteral("historySearchField"));
     m_searchField->setFrame(false);
@@ -256,7 +256,7 @@ QWidget* LogView::groupSection(const HistoryGroup& group, QWidget* parent) {
     header->setObjectName(QStringLiteral("historyGroupHeader"));
     header->content()->setContentsMargins(6, 7, 6, 7);
     header->content()->setSpacing(5);
-    auto* chevron = symbolLabel(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 9, kSecondary,
+    auto* chevron = symbolLabel(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 9, Palette::neutral(),
                                 header);
     chevron->setObjectName(QStringLiteral("historyGroupChevron"));
     chevron->setFixedWidth(10);
@@ -265,10 +265,10 @@ QWidget* LogView::groupSection(const HistoryGroup& group, QWidget* parent) {
     chevron->setFont(bold);
     header->addPart(chevron);
     header->addPart(new GroupDot(groupColor(group.groupType), header));
-    auto* title = plainLabel(group.title(), 11, QFont::DemiBold, kSecondary, header);
+    auto* title = plainLabel(group.title(), 11, QFont::DemiBold, Palette::neutral(), header);
     title->setObjectName(QStringLiteral("historyGroupTitle"));
     header->addPart(title);
-    auto* count = plainLabel(QStringLiteral("· ") + QString::number(group.count()), 10, QFont::Normal, kSecondary, header);
+    auto* count = plainLabel(QStringLiteral("· ") + QString::number(group.count()), 10, QFont::Normal, Palette::neutral(), header);
     count->setObjectName(QStringLiteral("historyGroupCount"));
     header->addPart(count);
     header->content()->addStretch(1);

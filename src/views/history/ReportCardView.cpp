@@ -29,11 +29,11 @@ bool ReportCardModel::isClean(const CopyReport& report) { return isAllPassed(rep
 
 ReportCardModel::VerdictMark ReportCardModel::verdictMark(const CopyReport& report) {
     switch (report.verdict()) {
-    case CopyVerdict::verified: return {QStringLiteral("checkmark.circle.fill"), kGreen};
-    case CopyVerdict::sizesChecked: return {QStringLiteral("info.circle.fill"), kBlue};
-    case CopyVerdict::notVerified: return {QStringLiteral("info.circle.fill"), kGray};
-    case CopyVerdict::cancelled: return {QStringLiteral("stop.circle.fill"), kGray};
-    default: return {QStringLiteral("xmark.circle.fill"), kRed};
+    case CopyVerdict::verified: return {QStringLiteral("checkmark.circle.fill"), Palette::green()};
+    case CopyVerdict::sizesChecked: return {QStringLiteral("info.circle.fill"), Palette::blue()};
+    case CopyVerdict::notVerified: return {QStringLiteral("info.circle.fill"), Palette::gray()};
+    case CopyVerdict::cancelled: return {QStringLiteral("stop.circle.fill"), Palette::gray()};
+    default: return {QStringLiteral("xmark.circle.fill"), Palette::red()};
     }
 }
 
@@ -81,7 +81,7 @@ void ReportCardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(tinted(palette().color(QPalette::WindowText), 0.015));
+    painter.setBrush(Palette::withAlpha(palette().color(QPalette::WindowText), 0.015));
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
 }
 
@@ -90,7 +90,7 @@ ClickableRow* ReportCardView::buildHeader() {
     header->setObjectName(QStringLiteral("reportCardHeader"));
     header->content()->setContentsMargins(8, 6, 8, 6);
     header->content()->setSpacing(6);
-    header->setBackground(m_expanded ? tinted(kBlue, 0.05) : QColor(Qt::transparent), 4);
+    header->setBackground(m_expanded ? Palette::withAlpha(Palette::blue(), 0.05) : QColor(Qt::transparent), 4);
     const bool clean = ReportCardModel::isClean(m_report);
     const ReportCardModel::VerdictMark mark = ReportCardModel::verdictMark(m_report);
     auto* verdict = symbolLabel(mark.symbol, 11, mark.color, header);
@@ -101,7 +101,7 @@ ClickableRow* ReportCardView::buildHeader() {
     name->setObjectName(QStringLiteral("reportSourceName"));
     header->addPart(name, 1);
     header->content()->addSpacing(4);
-    auto* time = plainLabel(ReportCardModel::timeString(m_report.createdAt), 10, QFont::Normal, kSecondary, header);
+    auto* time = plainLabel(ReportCardModel::timeString(m_report.createdAt), 10, QFont::Normal, Palette::neutral(), header);
     time->setObjectName(QStringLiteral("reportTime"));
     time->setFont(Fonts::monospaced(10));
     header->addPart(time);
@@ -120,9 +120,9 @@ QWidget* ReportCardView::buildDetail() {
 
     auto* pathRow = new QHBoxLayout;
     pathRow->setSpacing(4);
-    pathRow->addWidget(symbolLabel(QStringLiteral("folder"), 8, kSecondary, detail));
+    pathRow->addWidget(symbolLabel(QStringLiteral("folder"), 8, Palette::neutral(), detail));
     const QString path = ReportCardModel::cardPath(m_report);
-    auto* pathLabel = oneLine(path, 10, QFont::Normal, kSecondary, detail);
+    auto* pathLabel = oneLine(path, 10, QFont::Normal, Palette::neutral(), detail);
     pathLabel->setObjectName(QStringLiteral("reportPath"));
     pathLabel->setToolTip(path.toHtmlEscaped());
     pathRow->addWidget(pathLabel, 1);
@@ -138,7 +138,7 @@ QWidget* ReportCardView::buildDetail() {
 
     for (const QString& text : ReportExport::outcomeLines(m_report)) {
         const CopyVerdict verdict = m_report.verdict();
-        const QColor color = verdict == CopyVerdict::failed ? kRed : verdict == CopyVerdict::sizesChecked ? kBlue : kSecondary;
+        const QColor color = verdict == CopyVerdict::failed ? Palette::red() : verdict == CopyVerdict::sizesChecked ? Palette::blue() : Palette::neutral();
         auto* line = plainLabel(text, 10, QFont::Normal, color, detail);
         line->setObjectName(QStringLiteral("reportOutcome"));
         line->setWordWrap(true);
@@ -149,14 +149,14 @@ QWidget* ReportCardView::buildDetail() {
         auto* line = new FlowLayout(nullptr, 8, 2);
         auto* algorithm = plainLabel(glyph(QStringLiteral("checkmark.shield")) + QLatin1Char(' ') +
                                          displayName(*m_report.effectiveAlgorithm()),
-                                     10, QFont::Normal, kBlue, detail);
+                                     10, QFont::Normal, Palette::blue(), detail);
         line->addWidget(algorithm);
         const int percent = ReportCardModel::passPercent(m_report);
         auto* rate = plainLabel(L10n::logPassPercent(percent), 10, QFont::Normal,
-                                m_report.verificationSuccessRate() >= 1.0 ? kGreen : kOrange, detail);
+                                m_report.verificationSuccessRate() >= 1.0 ? Palette::green() : Palette::orange(), detail);
         rate->setObjectName(QStringLiteral("reportPassPercent"));
         line->addWidget(rate);
-        auto* speed = plainLabel(QStringLiteral("· ") + m_report.averageSpeed(), 10, QFont::Normal, kSecondary, detail);
+        auto* speed = plainLabel(QStringLiteral("· ") + m_report.averageSpeed(), 10, QFont::Normal, Palette::neutral(), detail);
         speed->setObjectName(QStringLiteral("reportSpeed"));
         line->addWidget(speed);
         column->addLayout(line);
@@ -166,10 +166,10 @@ QWidget* ReportCardView::buildDetail() {
     buttons->setContentsMargins(0, 2, 0, 0);
     buttons->addStretch(1);
     auto* pdf = exportButton(QStringLiteral("pdfExportButton"), QStringLiteral("doc.richtext"), L10n::logDeliveryReport(),
-                             L10n::logExportDeliveryPDF(), kRed, detail);
+                             L10n::logExportDeliveryPDF(), Palette::red(), detail);
     connect(pdf, &QPushButton::clicked, this, &ReportCardView::exportPdfRequested);
     auto* csv = exportButton(QStringLiteral("csvExportButton"), QStringLiteral("tablecells"), L10n::logExportCSV(),
-                             L10n::logExportSingleCSV(), kBlue, detail);
+                             L10n::logExportSingleCSV(), Palette::blue(), detail);
     connect(csv, &QPushButton::clicked, this, &ReportCardView::exportCsvRequested);
     buttons->addWidget(pdf);
     buttons->addWidget(csv);
@@ -177,21 +177,21 @@ QWidget* ReportCardView::buildDetail() {
 
     const QList<FileVerifyResult> failing = ReportCardModel::failingResults(m_report);
     if (m_report.filesVerificationFailed() > 0 && !failing.isEmpty()) {
-        auto* heading = plainLabel(L10n::logVerifyFailedCount(int(failing.size())), 9, QFont::DemiBold, kRed, detail);
+        auto* heading = plainLabel(L10n::logVerifyFailedCount(int(failing.size())), 9, QFont::DemiBold, Palette::red(), detail);
         heading->setObjectName(QStringLiteral("reportFailedHeading"));
         heading->setContentsMargins(0, 2, 0, 0);
         column->addWidget(heading);
         for (qsizetype i = 0; i < std::min<qsizetype>(3, failing.size()); ++i) {
             auto* row = new QHBoxLayout;
             row->setSpacing(3);
-            row->addWidget(symbolLabel(QStringLiteral("xmark.circle.fill"), 7, kRed, detail));
-            auto* file = oneLine(failing.at(i).relativePath, 9, QFont::Normal, kRed, detail);
+            row->addWidget(symbolLabel(QStringLiteral("xmark.circle.fill"), 7, Palette::red(), detail));
+            auto* file = oneLine(failing.at(i).relativePath, 9, QFont::Normal, Palette::red(), detail);
             file->setObjectName(QStringLiteral("reportFailedFile"));
             row->addWidget(file, 1);
             column->addLayout(row);
         }
         if (failing.size() > 3) {
-            auto* more = plainLabel(L10n::logAndMoreN(int(failing.size() - 3)), 8, QFont::Normal, kSecondary, detail);
+            auto* more = plainLabel(L10n::logAndMoreN(int(failing.size() - 3)), 8, QFont::Normal, Palette::neutral(), detail);
             more->setObjectName(QStringLiteral("reportFailedMore"));
             column->addWidget(more);
         }
@@ -205,8 +205,8 @@ QWidget* ReportCardView::statPill(const QString& icon, const QString& text, QWid
     auto* row = new QHBoxLayout(pill);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
-    row->addWidget(symbolLabel(icon, 8, kSecondary, pill));
-    auto* label = plainLabel(text, 10, QFont::Normal, kSecondary, pill);
+    row->addWidget(symbolLabel(icon, 8, Palette::neutral(), pill));
+    auto* label = plainLabel(text, 10, QFont::Normal, Palette::neutral(), pill);
     label->setObjectName(QStringLiteral("reportStatText"));
     row->addWidget(label);
     return pill;
@@ -220,6 +220,6 @@ QPushButton* ReportCardView::exportButton(const QString& objectName, const QStri
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
                                          " padding: 2px 6px; font-size: 9px; font-weight: 500; }")
-                              .arg(color.name(), cssColor(tinted(color, 0.06))));
+                              .arg(color.name(), Palette::cssStep(Palette::withAlpha(color, 0.06))));
     return button;
 }

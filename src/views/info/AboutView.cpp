@@ -148,7 +148,7 @@ AboutView::AboutView(QWidget* parent) : QDialog(parent) {
     closingColumn->setContentsMargins(0, 4, 0, 12);
     closingColumn->setSpacing(4);
     for (const QString& line : {L10n::aboutCopyright(), L10n::aboutMadeWithLove()}) {
-        QLabel* label = plainLabel(line, 11, QFont::Normal, kSecondary, closing);
+        QLabel* label = plainLabel(line, 11, QFont::Normal, Palette::neutral(), closing);
         label->setAlignment(Qt::AlignCenter);
         closingColumn->addWidget(label);
     }
@@ -164,12 +164,12 @@ QWidget* AboutView::topBlock(QWidget* parent) {
     column->addWidget(iconSlot(block), 0, Qt::AlignHCenter);
     QLabel* name = plainLabel(L10n::aboutAppName(), 18, QFont::Bold, primary(this), block);
     column->addWidget(name, 0, Qt::AlignHCenter);
-    QLabel* capsule = plainLabel(versionCapsuleText(BuildInfo::version(), QString()), 12, QFont::Normal, kSecondary, block);
+    QLabel* capsule = plainLabel(versionCapsuleText(BuildInfo::version(), QString()), 12, QFont::Normal, Palette::neutral(), block);
     capsule->setObjectName(QStringLiteral("aboutVersionCapsule"));
     capsule->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 9px; padding: 3px 10px; }")
-                               .arg(cssColor(tinted(primary(this), 0.05))));
+                               .arg(Palette::cssStep(Palette::withAlpha(primary(this), 0.05))));
     column->addWidget(capsule, 0, Qt::AlignHCenter);
-    QLabel* tagline = plainLabel(L10n::aboutTagline(), 11, QFont::Normal, kSecondary, block);
+    QLabel* tagline = plainLabel(L10n::aboutTagline(), 11, QFont::Normal, Palette::neutral(), block);
     tagline->setContentsMargins(0, 2, 0, 0);
     tagline->setAlignment(Qt::AlignCenter);
     tagline->setWordWrap(true);
@@ -184,8 +184,8 @@ QWidget* AboutView::sectionCard(const QString& icon, const QString& title, const
     column->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(symbolLabel(icon, 12, kBlue, card));
-    header->addWidget(plainLabel(title, 12, QFont::DemiBold, kSecondary, card));
+    header->addWidget(symbolLabel(icon, 12, Palette::blue(), card));
+    header->addWidget(plainLabel(title, 12, QFont::DemiBold, Palette::neutral(), card));
     header->addStretch(1);
     column->addLayout(header);
     for (QWidget* row : rows) {
@@ -196,19 +196,19 @@ QWidget* AboutView::sectionCard(const QString& icon, const QString& title, const
 }
 
 QWidget* AboutView::painRow(const QString& icon, const QString& text, QWidget* parent) {
-    QHBoxLayout* layout = symbolLedRow(icon, 11, kOrange, 16, parent);
+    QHBoxLayout* layout = symbolLedRow(icon, 11, Palette::orange(), 16, parent);
     QWidget* row = layout->parentWidget();
     layout->addWidget(wrapped(text, 12, QFont::Normal, primary(this), row), 1);
     return row;
 }
 
 QWidget* AboutView::advantageRow(const QString& icon, const QString& title, const QString& desc, QWidget* parent) {
-    QHBoxLayout* layout = symbolLedRow(icon, 12, kGreen, 18, parent);
+    QHBoxLayout* layout = symbolLedRow(icon, 12, Palette::green(), 18, parent);
     QWidget* row = layout->parentWidget();
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(wrapped(title, 12, QFont::DemiBold, primary(this), row));
-    texts->addWidget(wrapped(desc, 11, QFont::Normal, kSecondary, row));
+    texts->addWidget(wrapped(desc, 11, QFont::Normal, Palette::neutral(), row));
     layout->addLayout(texts, 1);
     return row;
 }
@@ -217,7 +217,7 @@ QWidget* AboutView::techRow(const QString& label, const QString& value, QWidget*
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QLabel* name = plainLabel(label, 12, QFont::Normal, kSecondary, row);
+    QLabel* name = plainLabel(label, 12, QFont::Normal, Palette::neutral(), row);
     name->setFixedWidth(72);
     layout->addWidget(name);
     layout->addWidget(wrapped(value, 12, QFont::Medium, primary(this), row), 1);
@@ -234,9 +234,9 @@ QWidget* AboutView::versionRow(const QString& version, const QString& date, cons
     auto* stampColumn = new QVBoxLayout(stamp);
     stampColumn->setContentsMargins(0, 0, 0, 0);
     stampColumn->setSpacing(1);
-    stampColumn->addWidget(plainLabel(version, 12, QFont::DemiBold, kBlue, stamp));
-    stampColumn->addWidget(plainLabel(date, 10, QFont::Normal, kSecondary, stamp));
+    stampColumn->addWidget(plainLabel(version, 12, QFont::DemiBold, Palette::blue(), stamp));
+    stampColumn->addWidget(plainLabel(date, 10, QFont::Normal, Palette::neutral(), stamp));
     layout->addWidget(stamp, 0, Qt::AlignTop);
-    layout->addWidget(wrapped(desc, 11, QFont::Normal, kSecondary, row), 1, Qt::AlignTop);
+    layout->addWidget(wrapped(desc, 11, QFont::Normal, Palette::neutral(), row), 1, Qt::AlignTop);
     return row;
 }

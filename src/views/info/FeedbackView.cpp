@@ -29,7 +29,7 @@ using namespace HistoryStyle;
 namespace {
 
 QLabel* fieldLabel(const QString& text, QWidget* parent) {
-    return plainLabel(text, 11, QFont::Medium, kSecondary, parent);
+    return plainLabel(text, 11, QFont::Medium, Palette::neutral(), parent);
 }
 
 // A layout that fills `box` to its edges, its parts `spacing` apart: the
@@ -68,7 +68,7 @@ FeedbackView::FeedbackView(QWidget* parent)
     auto* header = new QWidget(this);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
-    headerRow->addWidget(symbolLabel(QStringLiteral("bubble.left.and.bubble.right.fill"), 16, kBlue, header));
+    headerRow->addWidget(symbolLabel(QStringLiteral("bubble.left.and.bubble.right.fill"), 16, Palette::blue(), header));
     headerRow->addWidget(plainLabel(L10n::feedbackTitle(), 15, QFont::Bold, palette().color(QPalette::WindowText), header));
     headerRow->addStretch(1);
     auto* close = new QPushButton(L10n::close(), header);
@@ -108,12 +108,12 @@ FeedbackView::FeedbackView(QWidget* parent)
     content->addWidget(m_includeSystemInfo);
     m_preview = new QFrame(area);
     m_preview->setObjectName(QStringLiteral("feedbackSystemInfoPreview"));
-    m_preview->setStyleSheet(QStringLiteral("#feedbackSystemInfoPreview { background: rgba(128,128,128,8); border-radius: 4px; }"));
+    m_preview->setStyleSheet(QStringLiteral("#feedbackSystemInfoPreview { background: %1; border-radius: 4px; }").arg(Palette::cssStep(Palette::neutral(), 8)));
     auto* previewColumn = new QVBoxLayout(m_preview);
     previewColumn->setContentsMargins(8, 8, 8, 8);
     previewColumn->setSpacing(3);
     for (int i = 0; i < 3; ++i) {
-        QLabel* line = plainLabel(QString(), 10, QFont::Normal, kSecondary, m_preview);
+        QLabel* line = plainLabel(QString(), 10, QFont::Normal, Palette::neutral(), m_preview);
         line->setWordWrap(true);
         m_previewLines << line;
         previewColumn->addWidget(line);
@@ -123,9 +123,9 @@ FeedbackView::FeedbackView(QWidget* parent)
     content->addWidget(buildEndpointRow(area));
     content->addWidget(buildActionRow(area));
     content->addWidget(statusRow(QStringLiteral("feedbackErrorRow"), QStringLiteral("exclamationmark.triangle.fill"),
-                                 kOrange, &m_errorText, area));
+                                 Palette::orange(), &m_errorText, area));
     m_errorRow = m_errorText->parentWidget();
-    content->addWidget(statusRow(QStringLiteral("feedbackSuccessRow"), QStringLiteral("checkmark.circle.fill"), kGreen,
+    content->addWidget(statusRow(QStringLiteral("feedbackSuccessRow"), QStringLiteral("checkmark.circle.fill"), Palette::green(),
                                  &m_successText, area));
     m_successRow = m_successText->parentWidget();
     content->addStretch(1);
@@ -171,7 +171,7 @@ QWidget* FeedbackView::buildEndpointRow(QWidget* parent) {
     auto* column = edgeToEdge<QVBoxLayout>(box, 4);
     auto* labelRow = new QHBoxLayout;
     labelRow->addWidget(fieldLabel(L10n::feedbackEndpointLabel(), box));
-    m_endpointMark = symbolLabel(QStringLiteral("checkmark.circle.fill"), 10, kGreen, box);
+    m_endpointMark = symbolLabel(QStringLiteral("checkmark.circle.fill"), 10, Palette::green(), box);
     m_endpointMark->setObjectName(QStringLiteral("feedbackEndpointConfigured"));
     labelRow->addWidget(m_endpointMark);
     labelRow->addStretch(1);
@@ -200,7 +200,7 @@ QWidget* FeedbackView::buildActionRow(QWidget* parent) {
     m_exportPending->setObjectName(QStringLiteral("feedbackExportPendingButton"));
     m_exportPending->setFlat(true);
     m_exportPending->setCursor(Qt::PointingHandCursor);
-    m_exportPending->setStyleSheet(QStringLiteral("QPushButton { color: #ff9500; font-size: 11px; border: none; }"));
+    m_exportPending->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 11px; border: none; }").arg(Palette::css(Palette::orange())));
     connect(m_exportPending, &QPushButton::clicked, this, &FeedbackView::exportPending);
     row->addWidget(m_exportPending);
     row->addStretch(1);
@@ -211,7 +211,7 @@ QWidget* FeedbackView::statusRow(const QString& objectName, const QString& icon,
                                  QWidget* parent) {
     auto* row = new QFrame(parent);
     row->setObjectName(objectName);
-    row->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 5px; }").arg(objectName, cssColor(tinted(color, 0.06))));
+    row->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 5px; }").arg(objectName, Palette::cssStep(Palette::withAlpha(color, 0.06))));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(4);
@@ -286,10 +286,10 @@ void FeedbackView::refresh() {
     for (int i = 0; i < m_typeButtons.size(); ++i) {
         const bool selected = allFeedbackTypes().at(i) == m_type;
         m_typeButtons[i]->setStyleSheet(
-            selected ? QStringLiteral("QPushButton { color: white; background: #007aff; border: none; border-radius: 6px;"
-                                      " padding: 5px 10px; font-size: 11px; }")
-                     : QStringLiteral("QPushButton { background: rgba(128,128,128,16); border: none; border-radius: 6px;"
-                                      " padding: 5px 10px; font-size: 11px; }"));
+            selected ? QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
+                                      " padding: 5px 10px; font-size: 11px; }").arg(Palette::css(Palette::blue()))
+                     : QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px;"
+                                      " padding: 5px 10px; font-size: 11px; }").arg(Palette::cssStep(Palette::neutral(), 16)));
     }
     m_description->setPlaceholderText(FeedbackForm::placeholder(m_type));
     m_preview->setVisible(m_includeSystemInfo->isChecked());
@@ -304,7 +304,7 @@ void FeedbackView::refresh() {
                                  : glyph(QStringLiteral("paperplane.fill")) + QLatin1Char(' ') + L10n::feedbackSubmit());
     m_submit->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                                            " padding: 8px 20px; font-size: 12px; font-weight: 500; }")
-                                .arg(canSubmit ? QStringLiteral("#007aff") : QStringLiteral("rgba(142,142,147,102)")));
+                                .arg(canSubmit ? Palette::css(Palette::blue()) : Palette::cssStep(Palette::gray(), 102)));
 
     const int pending = m_service ? int(m_service->loadPendingEntries().size()) : 0;
     m_exportPending->setVisible(pending > 0);

@@ -63,10 +63,10 @@ void HelpView::fillList() {
         auto* row = new ClickableRow(m_listColumn->parentWidget());
         row->setObjectName(QStringLiteral("helpTopicRow"));
         row->setProperty("topicTitle", topic.title);
-        row->setBackground(tinted(primary(this), 0.02), 8);
+        row->setBackground(Palette::withAlpha(primary(this), 0.02), 8);
         row->content()->setContentsMargins(16, 12, 16, 12);
         row->content()->setSpacing(12);
-        auto* icon = symbolLabel(topic.icon, 16, kBlue, row);
+        auto* icon = symbolLabel(topic.icon, 16, Palette::blue(), row);
         icon->setFixedWidth(24);
         icon->setAlignment(Qt::AlignCenter);
         row->addPart(icon);
@@ -78,11 +78,11 @@ void HelpView::fillList() {
         // One line: only the beginning of a longer description shows here.
         QString firstLine = topic.desc.section(QLatin1Char('\n'), 0, 0);
         if (firstLine.size() < topic.desc.size()) firstLine += QStringLiteral("…");
-        auto* desc = oneLine(firstLine, 11, QFont::Normal, kSecondary, texts);
+        auto* desc = oneLine(firstLine, 11, QFont::Normal, Palette::neutral(), texts);
         desc->setObjectName(QStringLiteral("helpTopicDesc"));
         textColumn->addWidget(desc);
         row->addPart(texts, 1);
-        auto* chevron = symbolLabel(QStringLiteral("chevron.right"), 10, kSecondary, row);
+        auto* chevron = symbolLabel(QStringLiteral("chevron.right"), 10, Palette::neutral(), row);
         row->addPart(chevron);
         connect(row, &QAbstractButton::clicked, this, [this, topic] { setSelectedTopic(topic); });
         m_listColumn->addWidget(row);
@@ -103,7 +103,7 @@ QWidget* HelpView::buildDetailPage() {
     back->setObjectName(QStringLiteral("helpBackButton"));
     back->setFlat(true);
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QPushButton { color: #007aff; font-size: 13px; border: none; padding: 0; }"));
+    back->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; border: none; padding: 0; }").arg(Palette::css(Palette::blue())));
     connect(back, &QPushButton::clicked, this, [this] { setSelectedTopic(std::nullopt); });
     backRow->addWidget(back);
     backRow->addStretch(1);
@@ -119,7 +119,7 @@ QWidget* HelpView::buildDetailPage() {
     cardColumn->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
-    m_detailIcon = plainLabel(QString(), 22, QFont::Normal, kBlue, card);
+    m_detailIcon = plainLabel(QString(), 22, QFont::Normal, Palette::blue(), card);
     titleRow->addWidget(m_detailIcon);
     m_detailTitle = plainLabel(QString(), 18, QFont::Bold, primary(this), card);
     m_detailTitle->setObjectName(QStringLiteral("helpDetailTitle"));

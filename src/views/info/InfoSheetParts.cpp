@@ -1,6 +1,7 @@
 #include "views/info/InfoSheetParts.h"
 
 #include "views/history/HistoryStyle.h"
+#include "views/shared/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,7 @@ Header header(const QString& title, const QString& doneText, QWidget* parent) {
     h.done = new QPushButton(doneText, h.bar);
     h.done->setObjectName(QStringLiteral("sheetDoneButton"));
     h.done->setDefault(true);
-    h.done->setStyleSheet(QStringLiteral("QPushButton { color: #007aff; font-size: 13px; font-weight: 500; padding: 3px 12px; }"));
+    h.done->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; font-weight: 500; padding: 3px 12px; }").arg(Palette::css(Palette::blue())));
     row->addWidget(h.done);
     return h;
 }
@@ -53,7 +54,7 @@ void InfoSheetCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor text = palette().color(QPalette::WindowText);
-    painter.setBrush(HistoryStyle::tinted(text, 0.02));
-    painter.setPen(QPen(HistoryStyle::tinted(text, 0.06), 1));
+    painter.setBrush(Palette::withAlpha(text, 0.02));
+    painter.setPen(QPen(Palette::withAlpha(text, 0.06), 1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }

@@ -15,12 +15,6 @@ using namespace Palette;
 
 namespace CopyProgressLogic {
 
-namespace {
-
-QColor purple() { return named(QStringLiteral("purple")); }
-
-}  // namespace
-
 StatusAppearance statusAppearance(CopyJobStatus status, qint64 checksumErrors, CopyVerdict verdict) {
     const bool errors = checksumErrors > 0;
     switch (status) {

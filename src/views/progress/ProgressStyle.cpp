@@ -45,6 +45,4 @@ QString withSymbol(const QString& symbolName, const QString& text) {
     return SymbolGlyphs::glyph(symbolName) + QLatin1Char(' ') + text;
 }
 
-QColor purple() { return Palette::named(QStringLiteral("purple")); }
-
 }  // namespace ProgressStyle

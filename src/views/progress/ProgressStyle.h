@@ -25,6 +25,4 @@ void setShown(QWidget* widget, bool shown);
 // A label text made of a symbol's glyph and a text, as "⚠ Failed files".
 QString withSymbol(const QString& symbolName, const QString& text);
 
-QColor purple();
-
 }  // namespace ProgressStyle

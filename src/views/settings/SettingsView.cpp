@@ -122,7 +122,7 @@ QWidget* SettingsView::buildVerifyCard() {
     QFrame* card = settingsCard(QStringLiteral("verifyCard"));
     auto* layout = static_cast<QVBoxLayout*>(card->layout());
     layout->addWidget(sectionLabel(card, L10n::settingsVerificationSection(), QStringLiteral("checkmark.shield"),
-                                   named(QStringLiteral("purple"))));
+                                   purple()));
 
     m_schemeButton = new QPushButton(card);
     m_schemeButton->setObjectName(QStringLiteral("verifySchemeButton"));
@@ -217,7 +217,7 @@ QWidget* SettingsView::buildMoreSettings() {
     auto* header = new QHBoxLayout(m_moreHeader);
     header->setContentsMargins(0, 2, 0, 2);
     header->setSpacing(6);
-    header->addWidget(symbol(m_moreHeader, QStringLiteral("ellipsis.circle"), 12, named(QStringLiteral("purple"))));
+    header->addWidget(symbol(m_moreHeader, QStringLiteral("ellipsis.circle"), 12, purple()));
     header->addWidget(text(m_moreHeader, L10n::settingsMoreSettings(), 12, QFont::DemiBold, primary()));
     // One line, cut with "…" (whole text in the tooltip), however narrow the pane.
     ElidedLabel* desc = CardPickerBlocks::elidedLabel(m_moreHeader, 10, QFont::Normal, secondary(),
@@ -285,17 +285,17 @@ QWidget* SettingsView::buildBackupSection() {
     layout->setSpacing(8);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(symbol(block, QStringLiteral("externaldrive.badge.timemachine"), 12, named(QStringLiteral("purple"))));
+    title->addWidget(symbol(block, QStringLiteral("externaldrive.badge.timemachine"), 12, purple()));
     title->addWidget(text(block, L10n::settingsOneMainMultiBackup(), 12, QFont::DemiBold, primary()), 1);
     layout->addLayout(title);
 
     m_backupCard = new QFrame(block);
     m_backupCard->setObjectName(QStringLiteral("backupFolderCard"));
     m_backupCard->setStyleSheet(QStringLiteral("#backupFolderCard { background: %1; border-radius: 6px; }")
-                                    .arg(css(withAlpha(named(QStringLiteral("purple")), 0.05))));
+                                    .arg(css(withAlpha(purple(), 0.05))));
     auto* card = new QHBoxLayout(m_backupCard);
     card->setContentsMargins(8, 8, 8, 8);
-    card->addWidget(symbol(m_backupCard, QStringLiteral("folder.fill"), 11, named(QStringLiteral("purple"))));
+    card->addWidget(symbol(m_backupCard, QStringLiteral("folder.fill"), 11, purple()));
     m_backupName = text(m_backupCard, QString(), 11, QFont::Medium, primary(), QStringLiteral("backupFolderName"));
     m_backupName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     card->addWidget(m_backupName, 1);

@@ -219,7 +219,7 @@ ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
     lines->addWidget(description);
     const bool runtimeInput = t.key == QLatin1String("custom");
     if (runtimeInput) {
-        auto* runtime = label(texts, 10, QFont::Normal, withAlpha(named(QStringLiteral("purple")), 0.7),
+        auto* runtime = label(texts, 10, QFont::Normal, withAlpha(purple(), 0.7),
                               QStringLiteral("templateRowPattern"));
         runtime->setFont(Fonts::monospaced(10, runtime->font()));
         runtime->setText(L10n::templateManagerRuntimeInput());

@@ -1,4 +1,5 @@
 #include "views/shared/ActionMenu.h"
+#include "views/shared/Palette.h"
 
 #include <QAction>
 
@@ -12,7 +13,7 @@ void ActionMenu::markDestructive(QAction* action) { action->setProperty(kDestruc
 
 bool ActionMenu::isDestructive(const QAction* action) { return action && action->property(kDestructive).toBool(); }
 
-QColor ActionMenu::destructiveColor() { return QColor(255, 59, 48); }
+QColor ActionMenu::destructiveColor() { return Palette::red(); }
 
 QStyleOptionMenuItem ActionMenu::styleOptionFor(const QAction* action) const {
     QStyleOptionMenuItem option;

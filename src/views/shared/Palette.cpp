@@ -13,6 +13,14 @@ QColor orange() { return QColor(255, 149, 0); }
 QColor red() { return QColor(255, 59, 48); }
 QColor green() { return QColor(52, 199, 89); }
 QColor gray() { return QColor(142, 142, 147); }
+QColor purple() { return QColor(175, 82, 222); }
+QColor pink() { return QColor(255, 45, 85); }
+QColor teal() { return QColor(48, 176, 199); }
+QColor indigo() { return QColor(88, 86, 214); }
+QColor mint() { return QColor(0, 199, 190); }
+QColor brown() { return QColor(162, 132, 94); }
+QColor yellow() { return QColor(255, 204, 0); }
+QColor cyan() { return QColor(50, 173, 230); }
 QColor neutral() { return QColor(128, 128, 128); }
 
 QColor primary() { return QApplication::palette().color(QPalette::WindowText); }
@@ -29,14 +37,14 @@ QColor named(const QString& name) {
         {QStringLiteral("red"), red()},
         {QStringLiteral("orange"), orange()},
         {QStringLiteral("green"), green()},
-        {QStringLiteral("purple"), QColor(175, 82, 222)},
-        {QStringLiteral("pink"), QColor(255, 45, 85)},
-        {QStringLiteral("teal"), QColor(48, 176, 199)},
-        {QStringLiteral("indigo"), QColor(88, 86, 214)},
-        {QStringLiteral("mint"), QColor(0, 199, 190)},
-        {QStringLiteral("brown"), QColor(162, 132, 94)},
-        {QStringLiteral("yellow"), QColor(255, 204, 0)},
-        {QStringLiteral("cyan"), QColor(50, 173, 230)},
+        {QStringLiteral("purple"), purple()},
+        {QStringLiteral("pink"), pink()},
+        {QStringLiteral("teal"), teal()},
+        {QStringLiteral("indigo"), indigo()},
+        {QStringLiteral("mint"), mint()},
+        {QStringLiteral("brown"), brown()},
+        {QStringLiteral("yellow"), yellow()},
+        {QStringLiteral("cyan"), cyan()},
         {QStringLiteral("gray"), gray()},
     };
     const auto it = colors.constFind(name);
@@ -55,6 +63,11 @@ QColor blend(const QColor& from, const QColor& to, double amount) {
                             lerp(from.alphaF(), to.alphaF()));
 }
 
+QColor withAlphaStep(QColor color, int alpha) {
+    color.setAlpha(alpha);
+    return color;
+}
+
 QString css(const QColor& color) {
     return QStringLiteral("rgba(%1,%2,%3,%4)")
         .arg(color.red())
@@ -67,9 +80,6 @@ QString cssStep(const QColor& color) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
-QString cssStep(QColor color, int alpha) {
-    color.setAlpha(alpha);
-    return cssStep(color);
-}
+QString cssStep(QColor color, int alpha) { return cssStep(withAlphaStep(color, alpha)); }
 
 }  // namespace Palette

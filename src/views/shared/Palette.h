@@ -10,6 +10,14 @@ QColor orange();
 QColor red();
 QColor green();
 QColor gray();
+QColor purple();
+QColor pink();
+QColor teal();
+QColor indigo();
+QColor mint();
+QColor brown();
+QColor yellow();
+QColor cyan();
 // The mid grey (128, 128, 128) of hairlines, tracks and faint fills: it reads
 // the same on light and dark windows.
 QColor neutral();
@@ -23,6 +31,8 @@ QColor named(const QString& name);
 
 // `color` with the given opacity (0 to 1).
 QColor withAlpha(QColor color, double opacity);
+// `color` at the opacity `alpha` (0 to 255), the steps the fixed tints are given in.
+QColor withAlphaStep(QColor color, int alpha);
 
 // The colour `amount` (0 to 1) of the way from `from` to `to`, opacity included.
 QColor blend(const QColor& from, const QColor& to, double amount);

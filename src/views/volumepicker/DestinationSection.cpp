@@ -195,7 +195,7 @@ QWidget* DestinationSection::buildQuickTargets() {
     head->setContentsMargins(14, 12, 14, 0);
     head->setSpacing(4);
     head->addWidget(VolumeBadges::label(SymbolGlyphs::glyph(QStringLiteral("star.fill")), 9, QFont::Normal,
-                                        QColor(255, 204, 0), m_quickTargets));
+                                        Palette::yellow(), m_quickTargets));
     head->addWidget(VolumeBadges::label(L10n::volPickerQuickTarget().toUpper(), 10, QFont::DemiBold, secondary(),
                                         m_quickTargets));
     head->addStretch();
