@@ -118,7 +118,7 @@ void ProgressStrip::paintEvent(QPaintEvent*) {
     const double r = height() / 2.0;
     QPainterPath track;
     track.addRoundedRect(QRectF(rect()), r, r);
-    p.fillPath(track, QColor(128, 128, 128, m_kind == Kind::big ? 40 : 28));
+    p.fillPath(track, Palette::withAlphaStep(Palette::neutral(), m_kind == Kind::big ? 40 : 28));
     const double fillW = std::min<double>(width(), fillWidth(width(), m_shown, m_minimumFill));
     QPainterPath fill;
     fill.addRoundedRect(QRectF(0, 0, fillW, height()), r, r);
