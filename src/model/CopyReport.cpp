@@ -112,9 +112,9 @@ QString CopyReport::averageSpeed() const {
     // every file already there: no speed); a report from before, its total.
     const qint64 written = copiedBytes.value_or(totalBytes);
     if (!(seconds > 0) || (copiedBytes && written == 0)) return QStringLiteral("N/A");
-    const std::optional<qint64> perSecond = Int64Range::truncated(double(written) / seconds);
-    if (!perSecond) return QStringLiteral("N/A");
-    return ByteFormatter::format(*perSecond) + QStringLiteral("/s");
+    const double perSecond = double(written) / seconds;
+    if (!Int64Range::truncated(perSecond)) return QStringLiteral("N/A");
+    return ByteFormatter::formatSpeed(perSecond);
 }
 
 QJsonObject CopyReport::toJson() const {

@@ -397,8 +397,8 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
                                                                               : kRed;
     row(L10n::pdfChecksumResult(), verdictText(report), verdictColor);
     row(L10n::pdfDuration(), formatDuration(report.duration));
-    const qint64 speed = wholeBytesPerSecond(report.averageSpeedBytesPerSec);
-    if (speed > 0) row(L10n::pdfAverageSpeed(), bytes(speed) + QStringLiteral("/s"));
+    if (wholeBytesPerSecond(report.averageSpeedBytesPerSec) > 0)
+        row(L10n::pdfAverageSpeed(), ByteFormatter::formatSpeed(report.averageSpeedBytesPerSec));
     y = drawOutcomeRows(page, y, report);
 
     y = drawMediaBlock(page, y, report);
