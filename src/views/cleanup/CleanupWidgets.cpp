@@ -2,6 +2,7 @@
 
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -23,35 +24,6 @@ void setFontOf(QWidget* widget, int pixelSize, QFont::Weight weight) {
 
 QString colorCss(const QColor& color) { return Palette::css(color); }
 
-// A label that cuts its text to its width instead of growing with it.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFullText(text);
-    }
-    void setFullText(const QString& text) {
-        m_full = text;
-        setToolTip(text.toHtmlEscaped());
-        QLabel::setText(width() > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : text);
-        updateGeometry();
-    }
-    QSize minimumSizeHint() const override { return {20, QLabel::minimumSizeHint().height()}; }
-    QSize sizeHint() const override {
-        return {fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
-
 }  // namespace
 
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
@@ -64,14 +36,18 @@ QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QC
 }
 
 QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
-    auto* l = new ElidedLabel(text, parent);
+    auto* l = new ElidedLabel(parent);
+    // The row gives the name its room; the name never asks for more.
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    l->setWholeTextToolTip(true);
+    l->setFullText(text);
     setFontOf(l, pixelSize, weight);
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colorCss(color)));
     return l;
 }
 
 void setElidedText(QLabel* label, const QString& text) {
-    if (auto* elided = dynamic_cast<ElidedLabel*>(label))
+    if (auto* elided = qobject_cast<ElidedLabel*>(label))
         elided->setFullText(text);
     else
         label->setText(text);

@@ -14,6 +14,11 @@ void ElidedLabel::setFullText(const QString& text) {
     updateGeometry();
 }
 
+void ElidedLabel::setWholeTextToolTip(bool whole) {
+    m_wholeToolTip = whole;
+    elide();
+}
+
 QSize ElidedLabel::sizeHint() const {
     const QSize shown = QLabel::sizeHint();
     const int textWidth = fontMetrics().horizontalAdvance(text());
@@ -41,5 +46,5 @@ void ElidedLabel::elide() {
     const int room = contentsRect().width() - 2 * margin();
     const QString shown = room > 0 ? fontMetrics().elidedText(m_full, m_mode, room) : m_full;
     if (text() != shown) QLabel::setText(shown);
-    setToolTip(shown == m_full ? QString() : m_full.toHtmlEscaped());
+    setToolTip(m_wholeToolTip || shown != m_full ? m_full.toHtmlEscaped() : QString());
 }

@@ -4,7 +4,9 @@
 
 // A one-line label that asks for the width of its whole text but accepts
 // less: it then cuts the text with "…" and keeps the whole text in its
-// tooltip (the label keeps its tooltip to itself). A long summary, hint or tag never widens the column it stands in.
+// tooltip (the label keeps its tooltip to itself). A long summary, hint or
+// tag never widens the column it stands in. This is the one eliding label:
+// the panes that need a label cut to its width use it.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -13,6 +15,9 @@ public:
     // The whole text (QLabel::text() is what is shown).
     void setFullText(const QString& text);
     const QString& fullText() const { return m_full; }
+    // Keeps the whole text in the tooltip even while it fits, as the lists
+    // of card, folder and file names do: their names are read by hovering.
+    void setWholeTextToolTip(bool whole);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -26,4 +31,5 @@ private:
 
     Qt::TextElideMode m_mode;
     QString m_full;
+    bool m_wholeToolTip = false;
 };
