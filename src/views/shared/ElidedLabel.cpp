@@ -42,6 +42,13 @@ void ElidedLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) elide();
 }
 
+void followCutToolTip(QWidget* widget, QString& given, bool cut, const QString& whole) {
+    const QString wanted = cut ? whole.toHtmlEscaped() : QString();
+    if (widget->toolTip() != given || wanted == given) return;
+    given = wanted;
+    widget->setToolTip(wanted);
+}
+
 void ElidedLabel::elide() {
     const int room = contentsRect().width() - 2 * margin();
     const QString shown = room > 0 ? fontMetrics().elidedText(m_full, m_mode, room) : m_full;

@@ -33,3 +33,9 @@ private:
     QString m_full;
     bool m_wholeToolTip = false;
 };
+
+// The tooltip rule of the widgets that cut their text themselves (the fitted
+// label, the eliding menu button): while `cut`, `widget` shows `whole` as its
+// tooltip, otherwise none. A tooltip the widget's owner set stays; `given`
+// remembers the one this rule gave, so only that one follows the text.
+void followCutToolTip(QWidget* widget, QString& given, bool cut, const QString& whole);

@@ -1,5 +1,7 @@
 #include "views/shared/ElidingComboBox.h"
 
+#include "views/shared/ElidedLabel.h"
+
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -34,9 +36,5 @@ void ElidingComboBox::resizeEvent(QResizeEvent* event) {
 
 void ElidingComboBox::updateCutToolTip() {
     const bool cut = fontMetrics().horizontalAdvance(currentText()) > textRoom().width();
-    const QString wanted = cut ? currentText().toHtmlEscaped() : QString();
-    // A tooltip the owner set stays; only the one this menu gave itself follows the choice.
-    if (toolTip() != m_cutToolTip || wanted == m_cutToolTip) return;
-    m_cutToolTip = wanted;
-    setToolTip(wanted);
+    followCutToolTip(this, m_cutToolTip, cut, currentText());
 }

@@ -1,5 +1,7 @@
 #include "views/shared/FittedLabel.h"
 
+#include "views/shared/ElidedLabel.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -62,11 +64,7 @@ QFont FittedLabel::fittedFont() const {
 
 void FittedLabel::updateCutToolTip() {
     const bool cut = width() > 0 && QFontMetrics(fittedFont()).horizontalAdvance(m_text) > width();
-    const QString wanted = cut ? m_text.toHtmlEscaped() : QString();
-    // A tooltip the owner set stays; only the one this label gave itself follows the text.
-    if (toolTip() != m_cutToolTip || wanted == m_cutToolTip) return;
-    m_cutToolTip = wanted;
-    setToolTip(wanted);
+    followCutToolTip(this, m_cutToolTip, cut, m_text);
 }
 
 void FittedLabel::resizeEvent(QResizeEvent* event) {
