@@ -9,6 +9,7 @@
 #include "app/WindowState.h"
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -168,9 +169,9 @@ QWidget* BottomBar::buildIdle() {
     m_idleIcon = label(idle, QStringLiteral("pathIcon"), {});
     m_idleSource = label(idle, QStringLiteral("pathSource"), QStringLiteral("font-size: 12px; font-weight: 600;"));
     m_idleArrow = label(idle, QStringLiteral("pathArrow"), QStringLiteral("font-size: 9px; font-weight: bold; color: palette(mid);"));
-    m_idleArrow->setText(QStringLiteral("→"));
+    m_idleArrow->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")));
     m_idleFolder = label(idle, QStringLiteral("pathFolderIcon"), {});
-    m_idleFolder->setText(QStringLiteral("▤"));
+    m_idleFolder->setText(SymbolGlyphs::glyph(QStringLiteral("folder.fill")));
     m_idleDestination = label(idle, QStringLiteral("pathDestination"), {});
     for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) row->addWidget(l);
 
@@ -182,7 +183,7 @@ QWidget* BottomBar::buildIdle() {
     hintRow->setContentsMargins(0, 0, 0, 0);
     hintRow->setSpacing(5);
     QLabel* hintIcon = label(m_hint, QStringLiteral("pathHintIcon"), QStringLiteral("font-size: 12px; color: %1;").arg(Palette::cssStep(Palette::neutral(), 128)));
-    hintIcon->setText(QStringLiteral("⇡"));
+    hintIcon->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.up.doc")));
     m_hintIcon = hintIcon;
     m_hintSpinner = new ActivitySpinner(11, m_hint);
     m_hintSpinner->setObjectName(QStringLiteral("spaceCheckSpinner"));
@@ -253,7 +254,7 @@ QWidget* BottomBar::buildBatch() {
     auto* summary = new QHBoxLayout;
     summary->setSpacing(8);
     auto* stack = label(batch, QStringLiteral("batchIcon"), QStringLiteral("color: %1;").arg(Palette::css(Palette::orange())));
-    stack->setText(QStringLiteral("▤"));
+    stack->setText(SymbolGlyphs::glyph(QStringLiteral("square.stack.3d.up.fill")));
     m_batchTitle = label(batch, QStringLiteral("batchTitle"), QStringLiteral("font-size: 12px; font-weight: 600;"));
     m_batchDone = label(batch, QStringLiteral("batchDoneCount"), QStringLiteral("font-size: 11px; color: palette(mid);"));
     m_batchPercent = label(batch, QStringLiteral("batchPercent"),
@@ -325,7 +326,7 @@ void BottomBar::refreshIdle() {
             }
         }
     }
-    m_idleIcon->setText(single ? QStringLiteral("⛁") : QStringLiteral("▤"));
+    m_idleIcon->setText(SymbolGlyphs::glyph(single ? QStringLiteral("externaldrive.fill") : QStringLiteral("square.stack.3d.up.fill")));
     restyle(m_idleIcon, QStringLiteral("font-size: 12px; color: %1;").arg(colorCss(accent)));
     m_idleSource->setText(source);
     restyle(m_idleFolder, QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(accent, 178)));
@@ -357,8 +358,8 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     setShown(m_cancel, active);
     m_singleBar->setProgress(progress, color);
     setShown(m_speed, job->speed() > 0);
-    m_speed->setText(QStringLiteral("⚡ ") + formatSpeed(job->speed()));
-    reserveWidth(m_speed, QStringLiteral("⚡ ") + formatSpeed(888'880'000'000));
+    m_speed->setText(SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(job->speed()));
+    reserveWidth(m_speed, SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(888'880'000'000));
     m_bytes->setText(formatBytes(job->copiedBytes()) + QLatin1Char('/') + formatBytes(job->totalBytes()));
     reserveWidth(m_bytes, longestByteCount());
     const int total = static_cast<int>(job->totalFileCount());
@@ -366,7 +367,7 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     reserveWidth(m_files, L10n::contentNFiles(total, total));
     setShown(m_eta, job->copiedBytes() < job->totalBytes() && job->speed() > 0);
     // A clock face: the hourglass has no glyph in the desktop's fonts.
-    m_eta->setText(QStringLiteral("◷ ") + formattedETA(job->speed(), job->copiedBytes(), job->totalBytes()));
+    m_eta->setText(SymbolGlyphs::glyph(QStringLiteral("hourglass")) + QLatin1Char(' ') + formattedETA(job->speed(), job->copiedBytes(), job->totalBytes()));
 }
 
 void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {

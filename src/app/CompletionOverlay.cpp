@@ -259,16 +259,16 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
     m_statsColumn = new QVBoxLayout(stats);
     m_statsColumn->setContentsMargins(20, 0, 20, 0);
     m_statsColumn->setSpacing(12);
-    struct Row { QString glyph; QColor color; QString label; QString name; };
+    struct Row { QString symbol; QColor color; QString label; QString name; };
     const QList<Row> rows = {
-        {QStringLiteral("▣"), Palette::blue(), L10n::contentSource(), QStringLiteral("statSource")},
-        {QStringLiteral("▤"), Palette::indigo(), L10n::contentFileCount(), QStringLiteral("statFiles")},
-        {QStringLiteral("⛁"), Palette::purple(), L10n::contentDataTotal(), QStringLiteral("statBytes")},
-        {QStringLiteral("◷"), kOrange, L10n::contentDuration(), QStringLiteral("statDuration")},
-        {QStringLiteral("⚡"), Palette::blue(), L10n::contentAvgSpeed(), QStringLiteral("statSpeed")},
-        {QStringLiteral("✔"), kGreen, L10n::contentVerification2(), QStringLiteral("statVerification")},
-        {QStringLiteral("✦"), Palette::blue(), L10n::contentAlgorithm(), QStringLiteral("statAlgorithm")},
-        {QStringLiteral("ℹ"), Palette::gray(), L10n::verdictNotes(), QStringLiteral("statNotes")},
+        {QStringLiteral("memorychip.fill"), Palette::blue(), L10n::contentSource(), QStringLiteral("statSource")},
+        {QStringLiteral("doc.fill"), Palette::indigo(), L10n::contentFileCount(), QStringLiteral("statFiles")},
+        {QStringLiteral("internaldrive.fill"), Palette::purple(), L10n::contentDataTotal(), QStringLiteral("statBytes")},
+        {QStringLiteral("clock.fill"), kOrange, L10n::contentDuration(), QStringLiteral("statDuration")},
+        {QStringLiteral("speedometer"), Palette::blue(), L10n::contentAvgSpeed(), QStringLiteral("statSpeed")},
+        {QStringLiteral("checkmark.shield.fill"), kGreen, L10n::contentVerification2(), QStringLiteral("statVerification")},
+        {QStringLiteral("lock.shield.fill"), Palette::blue(), L10n::contentAlgorithm(), QStringLiteral("statAlgorithm")},
+        {QStringLiteral("info.circle"), Palette::gray(), L10n::verdictNotes(), QStringLiteral("statNotes")},
     };
     QList<QLabel*> labels;
     for (const Row& r : rows) {
@@ -278,7 +278,7 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(10);
         auto* glyph = plainLabel(QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(r.color)), row);
-        glyph->setText(r.glyph);
+        glyph->setText(SymbolGlyphs::glyph(r.symbol));
         glyph->setFixedWidth(22);
         glyph->setAlignment(Qt::AlignVCenter | Qt::AlignHCenter);
         auto* label = plainLabel(QStringLiteral("font-size: 12px; color: palette(mid);"), row);
@@ -316,13 +316,13 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     m_actionsColumn = new QVBoxLayout(m_actions);
     m_actionsColumn->setContentsMargins(20, 0, 20, 0);
     m_actionsColumn->setSpacing(8);
-    auto* open = new CelebrationButton(QStringLiteral("▤  ") + L10n::contentOpenDest(), kGreen, m_actions);
+    auto* open = new CelebrationButton(SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QStringLiteral("  ") + L10n::contentOpenDest(), kGreen, m_actions);
     open->setObjectName(QStringLiteral("openDestinationButton"));
     connect(open, &QPushButton::clicked, this, [this] {
         if (const std::shared_ptr<CopyJob> first = job()) QDesktopServices::openUrl(QUrl::fromLocalFile(first->destinationURL()));
         m_state->requestDismissCelebration();
     });
-    auto* eject = new CelebrationButton(QStringLiteral("⏏  ") + L10n::contentEjectCard(), Palette::blue(), m_actions);
+    auto* eject = new CelebrationButton(SymbolGlyphs::glyph(QStringLiteral("eject.fill")) + QStringLiteral("  ") + L10n::contentEjectCard(), Palette::blue(), m_actions);
     eject->setObjectName(QStringLiteral("ejectCardButton"));
     connect(eject, &QPushButton::clicked, this, [this] {
         // Every card of the batch goes, not only the first; the overlay
@@ -334,7 +334,7 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
         m_state->requestDismissCelebration();
     });
     m_ejectButton = eject;
-    auto* clean = new CelebrationButton(QStringLiteral("⌫  ") + L10n::contentCleanCard(), kOrange, m_actions);
+    auto* clean = new CelebrationButton(SymbolGlyphs::glyph(QStringLiteral("trash.fill")) + QStringLiteral("  ") + L10n::contentCleanCard(), kOrange, m_actions);
     clean->setObjectName(QStringLiteral("cleanCardButton"));
     connect(clean, &QPushButton::clicked, this, [this] {
         // This card, scanned afresh: whatever the cleanup pane showed before

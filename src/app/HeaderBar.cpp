@@ -10,6 +10,7 @@
 #include "l10n/L10n.h"
 #include "platform/BuildInfo.h"
 #include "views/shared/Palette.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -39,7 +40,7 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(0);
 
-    auto* aperture = new QLabel(QStringLiteral("◎"), this);
+    auto* aperture = new QLabel(SymbolGlyphs::glyph(QStringLiteral("camera.aperture")), this);
     aperture->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 500;").arg(Palette::css(Palette::blue())));
     m_tagline = new QLabel(this);
     m_tagline->setObjectName(QStringLiteral("headerTagline"));
@@ -49,7 +50,7 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     row->addWidget(m_tagline);
     row->addStretch(1);
 
-    auto* shield = new QLabel(QStringLiteral("◈"), this);
+    auto* shield = new QLabel(SymbolGlyphs::glyph(QStringLiteral("shield.checkered")), this);
     shield->setStyleSheet(QStringLiteral("color: %1; font-size: 17px;").arg(Palette::css(Palette::blue())));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("headerTitle"));
@@ -81,7 +82,7 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
 
     m_more = new QToolButton(this);
     m_more->setObjectName(QStringLiteral("moreMenuButton"));
-    m_more->setText(QStringLiteral("⋯"));
+    m_more->setText(SymbolGlyphs::glyph(QStringLiteral("ellipsis.circle")));
     m_more->setFixedSize(28, 28);
     m_more->setAutoRaise(true);
     m_more->setPopupMode(QToolButton::InstantPopup);
@@ -97,7 +98,7 @@ void HeaderBar::retranslate() {
     m_title->setText(L10n::contentAppTitle());
     m_version->setText(QStringLiteral("v") + appVersion());
     m_badge->setText(L10n::contentLifetimeFree());
-    m_site->setText(QStringLiteral("↗ ") + L10n::contentOfficialSite());
+    m_site->setText(SymbolGlyphs::glyph(QStringLiteral("safari")) + QLatin1Char(' ') + L10n::contentOfficialSite());
 
     m_menu->clear();
     auto add = [this](const QString& name, const QString& text, auto slot) {

@@ -20,6 +20,7 @@
 #include "views/shared/VerticalScrollArea.h"
 #include "views/shared/CurrentPageStack.h"
 #include "views/shared/Palette.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -71,7 +72,7 @@ QWidget* PaneArea::buildLeft() {
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(12, 8, 12, 0);
-    auto* drive = new QLabel(QStringLiteral("⛁"), left);
+    auto* drive = new QLabel(SymbolGlyphs::glyph(QStringLiteral("externaldrive.connected.to.line.below")), left);
     drive->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue())));
     m_leftTitle = new QLabel(left);
     m_leftTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
@@ -224,8 +225,8 @@ QWidget* PaneArea::buildRight() {
 
 void PaneArea::refresh() {
     m_leftTitle->setText(L10n::contentStorageAndSource());
-    m_copyMode->setText(QStringLiteral("⇥ ") + L10n::contentCopyMedia());
-    m_cleanupMode->setText(QStringLiteral("⌫ ") + L10n::contentCleanupMedia());
+    m_copyMode->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right.doc.on.clipboard")) + QLatin1Char(' ') + L10n::contentCopyMedia());
+    m_cleanupMode->setText(SymbolGlyphs::glyph(QStringLiteral("trash")) + QLatin1Char(' ') + L10n::contentCleanupMedia());
     const bool copy = m_state->leftPanelMode() == LeftPanelMode::copy;
     auto segmentStyle = [](bool selected, const QColor& color) {
         return selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"

@@ -13,6 +13,7 @@
 #include <QShortcut>
 
 #include "views/shared/Palette.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/shared/VolumeIconView.h"
 #include <QVBoxLayout>
 
@@ -73,7 +74,7 @@ QWidget* settingRow(bool active, const QString& text, QWidget* parent) {
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
-    h->addWidget(plain(active ? QStringLiteral("●") : QStringLiteral("○"),
+    h->addWidget(plain(SymbolGlyphs::glyph(active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle")),
                        active ? QStringLiteral("color: %1; font-size: 10px;").arg(Palette::css(Palette::green())) : QStringLiteral("color: palette(mid); font-size: 10px;"),
                        row));
     auto* label = plain(text, active ? QStringLiteral("font-size: 11px;") : QStringLiteral("font-size: 11px; color: palette(mid);"), row);
@@ -100,7 +101,7 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 12);
-    header->addWidget(plain(QStringLiteral("☑"), QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue())), this));
+    header->addWidget(plain(SymbolGlyphs::glyph(QStringLiteral("checklist")), QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue())), this));
     header->addWidget(plain(L10n::contentCopyManifestConfirm(), QStringLiteral("font-size: 16px; font-weight: bold;"), this), 1);
     auto* cancelButton = new QPushButton(L10n::cancel(), this);
     cancelButton->setObjectName(QStringLiteral("confirmCancelButton"));
@@ -157,7 +158,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     // Cards.
     auto* cards = new QVBoxLayout;
     cards->setSpacing(8);
-    cards->addWidget(sectionLabel(L10n::contentSourceCard(), body, QStringLiteral("⛁")));
+    cards->addWidget(sectionLabel(L10n::contentSourceCard(), body, SymbolGlyphs::glyph(QStringLiteral("externaldrive.connected.to.line.below"))));
     for (const VolumeInfo& volume : m_content.selectedVolumes) {
         auto* row = box(Palette::cssStep(Palette::neutral(), 8), body);
         row->setProperty("cardRow", true);
@@ -204,12 +205,12 @@ QWidget* PreCopyConfirmView::buildBody() {
     column->addLayout(cards);
 
     // Destination.
-    column->addWidget(sectionLabel(L10n::contentDestinationTarget(), body, QStringLiteral("▤")));
+    column->addWidget(sectionLabel(L10n::contentDestinationTarget(), body, SymbolGlyphs::glyph(QStringLiteral("folder.fill"))));
     auto* dest = box(Palette::cssStep(Palette::blue(), 10), body);
     auto* destColumn = new QVBoxLayout(dest);
     destColumn->setContentsMargins(10, 10, 10, 10);
     destColumn->setSpacing(2);
-    destColumn->addWidget(plain(QStringLiteral("▤ ") + WindowLogic::lastPathComponent(m_content.destinationURL),
+    destColumn->addWidget(plain(SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QLatin1Char(' ') + WindowLogic::lastPathComponent(m_content.destinationURL),
                                 QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
     auto* fullPath = new TwoLinePathLabel(m_content.destinationURL, dest);
     fullPath->setStyleSheet(QStringLiteral("font-size: 10px; color: palette(mid);"));
@@ -218,7 +219,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     column->addWidget(dest);
 
     // Folder naming.
-    column->addWidget(sectionLabel(L10n::contentFolderNaming(), body, QStringLiteral("✎")));
+    column->addWidget(sectionLabel(L10n::contentFolderNaming(), body, SymbolGlyphs::glyph(QStringLiteral("rectangle.and.pencil.and.ellipsis"))));
     auto* naming = box(Palette::cssStep(Palette::neutral(), 8), body);
     auto* namingColumn = new QVBoxLayout(naming);
     namingColumn->setContentsMargins(10, 10, 10, 10);
@@ -237,7 +238,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     column->addWidget(naming);
 
     // Verification.
-    column->addWidget(sectionLabel(L10n::verification(), body, QStringLiteral("✔")));
+    column->addWidget(sectionLabel(L10n::verification(), body, SymbolGlyphs::glyph(QStringLiteral("checkmark.shield"))));
     const QColor tint = m_content.verificationMode == VerificationMode::full    ? Palette::green()
                         : m_content.verificationMode == VerificationMode::quick ? Palette::blue()
                                                                                  : Palette::gray();
@@ -249,9 +250,9 @@ QWidget* PreCopyConfirmView::buildBody() {
     const QColor modeColor = m_content.verificationMode == VerificationMode::full    ? Palette::green()
                              : m_content.verificationMode == VerificationMode::quick ? Palette::blue()
                                                                                      : Palette::gray();
-    const QString modeGlyph = m_content.verificationMode == VerificationMode::full    ? QStringLiteral("✔")
-                              : m_content.verificationMode == VerificationMode::quick ? QStringLiteral("⚡")
-                                                                                      : QStringLiteral("⊘");
+    const QString modeGlyph = SymbolGlyphs::glyph(m_content.verificationMode == VerificationMode::full    ? QStringLiteral("checkmark.shield.fill")
+                                                  : m_content.verificationMode == VerificationMode::quick ? QStringLiteral("bolt.shield.fill")
+                                                                                                          : QStringLiteral("shield.slash.fill"));
     auto* modeIcon = plain(modeGlyph, QStringLiteral("font-size: 18px; color: %1;").arg(modeColor.name()), verification);
     modeIcon->setObjectName(QStringLiteral("verificationIcon"));
     modeIcon->setWordWrap(false);
@@ -263,7 +264,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     verificationRow->addLayout(verificationColumn, 1);
     column->addWidget(verification);
     if (m_content.backupURL) {
-        auto* backup = plain(QStringLiteral("⟳ ") + L10n::contentOneMainMultiBackup(WindowLogic::lastPathComponent(*m_content.backupURL)),
+        auto* backup = plain(SymbolGlyphs::glyph(QStringLiteral("arrow.trianglehead.clockwise")) + QLatin1Char(' ') + L10n::contentOneMainMultiBackup(WindowLogic::lastPathComponent(*m_content.backupURL)),
                              QStringLiteral("font-size: 11px; color: palette(mid); background: %1;"
                                             " border-radius: 6px; padding: 6px 10px;").arg(Palette::cssStep(Palette::orange(), 13)),
                              body);
@@ -272,7 +273,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     }
 
     // Copy strategy.
-    column->addWidget(sectionLabel(L10n::contentCopyStrategy(), body, QStringLiteral("⚙")));
+    column->addWidget(sectionLabel(L10n::contentCopyStrategy(), body, SymbolGlyphs::glyph(QStringLiteral("gearshape.2"))));
     auto* strategy = box(Palette::cssStep(Palette::neutral(), 8), body);
     auto* strategyColumn = new QVBoxLayout(strategy);
     strategyColumn->setContentsMargins(10, 10, 10, 10);

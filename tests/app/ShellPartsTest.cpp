@@ -89,7 +89,7 @@ TEST_F(ShellPartsTest, PreCopySheetShowsTheBatchAndConfirmsOnlyWithCtrlReturn) {
     EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("backupLine"))->text(), "⟳ " + L10n::contentOneMainMultiBackup("Shoot"));
     EXPECT_EQ(sheet.findChildren<QWidget*>(QStringLiteral("cardIcon")).size(), 2);
     EXPECT_NE(sheet.findChild<QLabel*>(QStringLiteral("cameraTag")), nullptr);
-    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("verificationIcon"))->text(), "✔");
+    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("verificationIcon"))->text(), "☑");
     // The long destination takes at most two lines and ends in an ellipsis.
     const QString path = sheet.findChild<QLabel*>(QStringLiteral("destinationPath"))->text();
     EXPECT_LE(path.count(QLatin1Char('\n')), 1);
@@ -152,7 +152,7 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     ASSERT_TRUE(waitUntil([&] { return stage->text() == "Verifying"; }, 2000));
     EXPECT_TRUE(speed->isVisible());
     EXPECT_TRUE(eta->isVisible());
-    EXPECT_EQ(eta->text(), "◷ 15s");
+    EXPECT_EQ(eta->text(), "◴ 15s");
     job->setCopiedBytes(1'000'000);
     fake->publish();
     ASSERT_TRUE(waitUntil([&] { return !eta->isVisible(); }, 2000));

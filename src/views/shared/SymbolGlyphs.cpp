@@ -62,7 +62,7 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("folder.badge.questionmark"), QStringLiteral("?")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("⌕")},
         {QStringLiteral("star"), QStringLiteral("☆")},
-        {QStringLiteral("trash"), QStringLiteral("✕")},
+        {QStringLiteral("trash"), QStringLiteral("⌫")},
         {QStringLiteral("arrow.triangle.swap"), QStringLiteral("⇄")},
         {QStringLiteral("forward.fill"), QStringLiteral("»")},
         {QStringLiteral("arrow.triangle.pull"), QStringLiteral("⇵")},
@@ -181,6 +181,17 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("video"), QStringLiteral("▶")},
         {QStringLiteral("photo.stack"), QStringLiteral("▣")},
         {QStringLiteral("video.stack"), QStringLiteral("▶")},
+        // The window's own bars, sheets and completion card.
+        {QStringLiteral("camera.aperture"), QStringLiteral("◎")},
+        {QStringLiteral("shield.checkered"), QStringLiteral("◈")},
+        {QStringLiteral("safari"), QStringLiteral("↗")},
+        {QStringLiteral("arrow.up.doc"), QStringLiteral("⇡")},
+        {QStringLiteral("clock.fill"), QStringLiteral("◷")},
+        {QStringLiteral("internaldrive.fill"), QStringLiteral("⛁")},
+        {QStringLiteral("rectangle.and.pencil.and.ellipsis"), QStringLiteral("✎")},
+        {QStringLiteral("bolt.shield.fill"), QStringLiteral("⚡")},
+        {QStringLiteral("shield.slash.fill"), QStringLiteral("⊘")},
+        {QStringLiteral("checklist"), QStringLiteral("☑")},
     };
     return glyphs.value(symbolName, QStringLiteral("●"));
 }
