@@ -4,6 +4,7 @@
 #include "services/UpdateService.h"
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ UpdateBanner::UpdateBanner(WindowState* state, UpdateService* service, QWidget* 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
-    auto* arrow = new QLabel(QStringLiteral("⬇"), this);
+    auto* arrow = new QLabel(SymbolGlyphs::glyph(QStringLiteral("arrow.down.circle.fill")), this);
     arrow->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(Palette::blue())));
     m_headline = new QLabel(this);
     m_headline->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600;"));

@@ -57,7 +57,7 @@ CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card
     }
 
     auto* arrow = label(m_header, 10, QFont::Normal, secondary());
-    arrow->setText(QStringLiteral("→"));
+    arrow->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")));
     arrow->setContentsMargins(2, 0, 0, 0);
     m_header->addPart(arrow);
 

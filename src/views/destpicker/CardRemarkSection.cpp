@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
 #include "views/shared/Palette.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardRemark.h"
 #include "views/destpicker/DestinationPickerModel.h"
@@ -19,7 +20,7 @@ CardRemarkSection::CardRemarkSection(DestinationPickerModel* model, QWidget* par
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* icon = new QLabel(QStringLiteral("▤"), this);
+    auto* icon = new QLabel(SymbolGlyphs::glyph(QStringLiteral("memorychip")), this);
     setCardFont(icon, 13);
     icon->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(secondary(), 0.6))));
     m_field = new QLineEdit(this);

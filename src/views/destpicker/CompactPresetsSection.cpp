@@ -3,6 +3,7 @@
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerLogic.h"
@@ -56,7 +57,7 @@ CompactPresetsSection::CompactPresetsSection(DestinationPickerModel* model, Dest
     auto* heading = new QHBoxLayout;
     heading->setContentsMargins(2, 0, 2, 0);
     heading->setSpacing(4);
-    auto* star = new QLabel(QStringLiteral("★"), this);
+    auto* star = new QLabel(SymbolGlyphs::glyph(QStringLiteral("star.fill")), this);
     setCardFont(star, 10);
     star->setStyleSheet(QStringLiteral("color: %1;").arg(css(yellow())));
     m_title = new QLabel(this);

@@ -82,7 +82,7 @@ QSize PresetChip::sizeHint() const {
     // at the chip's own width.
     const QFontMetricsF name(nameFont());
     const QFontMetricsF icon(iconFont());
-    const int width = kHorizontalPadding * 2 + qCeil(icon.horizontalAdvance(QStringLiteral("■"))) + kSpacing +
+    const int width = kHorizontalPadding * 2 + qCeil(icon.horizontalAdvance(SymbolGlyphs::glyph(QStringLiteral("folder.fill")))) + kSpacing +
                       qCeil(name.horizontalAdvance(m_preset.name));
     return {width, qCeil(name.height()) + kVerticalPadding * 2};
 }
@@ -106,7 +106,7 @@ void PresetChip::paintEvent(QPaintEvent*) {
     p.setPen(ink);
     QRect content = rect().adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
     p.setFont(iconFont());
-    const QString glyph = QStringLiteral("■");
+    const QString glyph = SymbolGlyphs::glyph(QStringLiteral("folder.fill"));
     const int iconWidth = qCeil(QFontMetricsF(iconFont()).horizontalAdvance(glyph));
     p.drawText(QRect(content.left(), content.top(), iconWidth, content.height()), Qt::AlignCenter, glyph);
     content.setLeft(content.left() + iconWidth + kSpacing);

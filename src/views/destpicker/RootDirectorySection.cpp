@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
+#include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/DestinationActions.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/FolderSymbol.h"
@@ -219,7 +220,7 @@ void RootDirectoryCard::paintEvent(QPaintEvent*) {
     p.setFont(lineFont(chosen ? 13 : 12, chosen ? QFont::Normal : QFont::DemiBold));
     const int trailingWidth = chosen ? 16 : 14;
     p.drawText(QRect(int(card.right()) - kPadding - trailingWidth + shift, text.top(), trailingWidth, text.height()),
-               Qt::AlignCenter, chosen ? QStringLiteral("⟳") : QStringLiteral("›"));
+               Qt::AlignCenter, SymbolGlyphs::glyph(chosen ? QStringLiteral("arrow.triangle.2.circlepath") : QStringLiteral("chevron.right")));
 }
 
 // ---- RootDirectorySection ----
