@@ -5,6 +5,7 @@
 #include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
+#include "views/shared/Divider.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
@@ -240,10 +241,8 @@ void CompletionOverlay::buildCard() {
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     m_scrollColumn->addLayout(titles);
-    auto* divider = new QWidget(m_scrollContent);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1; margin: 0 12px;").arg(Palette::cssStep(Palette::neutral(), 20)));
-    m_scrollColumn->addWidget(divider);
+    m_scrollColumn->addWidget(divider(m_scrollContent, Palette::cssStep(Palette::neutral(), 20), DividerShape::Hairline,
+                                      QMargins(12, 0, 12, 0)));
     m_scrollColumn->addWidget(buildStats(m_scrollContent));
     m_scroll->setWidget(m_scrollContent);
     column->addWidget(m_scroll);

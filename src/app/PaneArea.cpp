@@ -19,6 +19,7 @@
 #include "views/settings/SettingsView.h"
 #include "views/shared/VerticalScrollArea.h"
 #include "views/shared/CurrentPageStack.h"
+#include "views/shared/Divider.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -208,10 +209,8 @@ QWidget* PaneArea::buildRight() {
 
     column->addWidget(buildSettings(content));
 
-    auto* divider = new QFrame(content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1; margin: 0 12px;").arg(Palette::cssStep(Palette::neutral(), 60)));
-    column->addWidget(divider);
+    column->addWidget(
+        divider(content, Palette::cssStep(Palette::neutral(), 60), DividerShape::Rule, QMargins(12, 0, 12, 0)));
     // The history reads the window engine's report store; without an engine
     // (window tests with a fake) it shows an empty history.
     auto* copier = qobject_cast<FileCopier*>(m_engine->engineObject());
