@@ -13,11 +13,6 @@ bool canStartCopy(bool isCopying, int selectedCount, bool hasDestination) {
     return !isCopying && selectedCount > 0 && hasDestination;
 }
 
-bool isActive(CopyJobStatus status) {
-    return status == CopyJobStatus::scanning || status == CopyJobStatus::copying ||
-           status == CopyJobStatus::verifying || status == CopyJobStatus::syncingBackup;
-}
-
 bool hasActiveJob(const QList<JobPtr>& jobs) {
     for (const JobPtr& job : jobs)
         if (job && isActive(job->status())) return true;
@@ -25,19 +20,10 @@ bool hasActiveJob(const QList<JobPtr>& jobs) {
 }
 
 BatchTotals batchTotals(const QList<JobPtr>& jobs) {
-    BatchTotals totals;
-    for (const JobPtr& job : jobs) {
-        if (!job) continue;
-        totals.totalBytes += job->totalBytes();
-        totals.copiedBytes += job->copiedBytes();
-        if (job->status() == CopyJobStatus::completed) ++totals.completed;
-        if (job->status() == CopyJobStatus::failed) ++totals.failed;
-        if (isActive(job->status())) totals.anyActive = true;
-    }
-    totals.progress = totals.totalBytes > 0
-                          ? static_cast<double>(totals.copiedBytes) / static_cast<double>(totals.totalBytes)
-                          : 0.0;
-    return totals;
+    QList<const CopyJob*> present;
+    for (const JobPtr& job : jobs)
+        if (job) present.append(job.get());
+    return CopyProgressLogic::batchTotals(present);
 }
 
 QString stageText(CopyJobStatus status) {

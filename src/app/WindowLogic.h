@@ -4,6 +4,7 @@
 #include "model/CopyVerdict.h"
 #include "model/CopyJobStatus.h"
 #include "platform/PathText.h"
+#include "views/progress/CopyProgressLogic.h"
 
 #include <QColor>
 #include <QHash>
@@ -25,17 +26,12 @@ using JobPtr = std::shared_ptr<CopyJob>;
 // runs.
 bool canStartCopy(bool isCopying, int selectedCount, bool hasDestination);
 
-bool isActive(CopyJobStatus status);
+using ::isActive;
 bool hasActiveJob(const QList<JobPtr>& jobs);
 
-struct BatchTotals {
-    qint64 totalBytes = 0;
-    qint64 copiedBytes = 0;
-    double progress = 0;
-    int completed = 0;
-    int failed = 0;
-    bool anyActive = false;
-};
+// The batch's figures, as the progress view counts them (jobs not yet made are
+// skipped).
+using CopyProgressLogic::BatchTotals;
 BatchTotals batchTotals(const QList<JobPtr>& jobs);
 
 QString stageText(CopyJobStatus status);

@@ -27,3 +27,8 @@ std::optional<CopyJobStatus> copyJobStatusFromRawValue(const QString& raw) {
         if (toRawValue(status) == raw) return status;
     return std::nullopt;
 }
+
+bool isActive(CopyJobStatus status) {
+    return status == CopyJobStatus::scanning || status == CopyJobStatus::copying ||
+           status == CopyJobStatus::verifying || status == CopyJobStatus::syncingBackup;
+}

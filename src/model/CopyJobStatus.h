@@ -9,3 +9,6 @@ enum class CopyJobStatus { pending, scanning, copying, verifying, syncingBackup,
 
 QString toRawValue(CopyJobStatus status);
 std::optional<CopyJobStatus> copyJobStatusFromRawValue(const QString& raw);
+
+// Scanning, copying, verifying or syncing the backup: work a cancel would stop.
+bool isActive(CopyJobStatus status);

@@ -59,11 +59,6 @@ CardAppearance cardAppearance(CopyJobStatus status, CopyVerdict verdict) {
     return {};
 }
 
-bool isActive(CopyJobStatus status) {
-    return status == CopyJobStatus::copying || status == CopyJobStatus::verifying ||
-           status == CopyJobStatus::scanning || status == CopyJobStatus::syncingBackup;
-}
-
 bool hasActiveJobs(const QList<CopyJobStatus>& batchStatuses) {
     for (CopyJobStatus status : batchStatuses)
         if (isActive(status)) return true;
@@ -194,6 +189,7 @@ BatchTotals batchTotals(const QList<const CopyJob*>& jobs) {
         totals.copiedBytes = Int64Range::saturatingAdd(totals.copiedBytes, job->copiedBytes());
         if (job->status() == CopyJobStatus::completed) ++totals.completed;
         if (job->status() == CopyJobStatus::failed) ++totals.failed;
+        if (isActive(job->status())) totals.anyActive = true;
     }
     totals.progress = totals.totalBytes > 0 ? double(totals.copiedBytes) / double(totals.totalBytes) : 0.0;
     return totals;

@@ -34,8 +34,7 @@ struct CardAppearance {
 };
 CardAppearance cardAppearance(CopyJobStatus status, CopyVerdict verdict);
 
-// Scanning, copying, verifying or syncing the backup: work a cancel would stop.
-bool isActive(CopyJobStatus status);
+using ::isActive;
 // Whether any job of the batch is active; false for an empty batch.
 bool hasActiveJobs(const QList<CopyJobStatus>& batchStatuses);
 bool showsCancelButton(CopyJobStatus status, bool isBatchMode, const QList<CopyJobStatus>& batchStatuses);
@@ -132,6 +131,7 @@ struct BatchTotals {
     int completed = 0;
     int failed = 0;
     int jobCount = 0;
+    bool anyActive = false;
 };
 BatchTotals batchTotals(const QList<const CopyJob*>& jobs);
 // "2/3 completed": finished (completed or failed) of all.
