@@ -138,6 +138,8 @@ TEST_F(ContentViewTest, StartNotificationsOpenTheSheetOnlyWhenACopyCanStart) {
 TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
     SettingsStore::standard().setString(QStringLiteral("conflictResolution"), QStringLiteral("rename"));
     SettingsStore::standard().setString(QStringLiteral("verificationMode"), QStringLiteral("FULL"));
+    // Not the request's own default, so the check below sees the stored choice travel.
+    SettingsStore::standard().setString(QStringLiteral("folderStructureTemplate"), QStringLiteral("camera"));
     readyToStart();
     view->state().setFolderNameOverride(QStringLiteral("  Shoot_01\t"));
     view->state().setBatchCardNames({{a.id, QStringLiteral("  Bcam ")}, {c.id, QStringLiteral("   ")}});
@@ -160,7 +162,7 @@ TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
     EXPECT_EQ(r.cardProjectNames.value(a.id), "Shoot_01");
     EXPECT_EQ(r.cardCameraRemarks.value(a.id), "Bcam");
     EXPECT_FALSE(r.cardCameraRemarks.contains(c.id));
-    EXPECT_EQ(r.shared.folderTemplateKey, "flat");
+    EXPECT_EQ(r.shared.folderTemplateKey, "camera");
     EXPECT_TRUE(r.shared.autoSplitMediaTypes);
     EXPECT_TRUE(view->state().isCopying());
 }
