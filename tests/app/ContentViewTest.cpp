@@ -597,6 +597,31 @@ TEST(MainWindow, CopyMenuItemsCarryTheirKeysAndPost) {
     L10n::setCurrent(AppLanguage::system);
 }
 
+// The application's window (menus included) over a fake engine and one card,
+// A001, shown. Make a temporary home before it.
+struct OneCardAppWindow {
+    OneCardAppWindow() {
+        auto engine = std::make_unique<FakeEngine>();
+        fake = engine.get();
+        auto volumes = std::make_unique<FixedVolumeSource>();
+        volumes->setVolumes({a});
+        content = new ContentView(std::move(engine), std::move(volumes), nullptr);
+        window = std::make_unique<ImageVoviCopierApp>(content);
+        window->show();
+    }
+    // Makes it the active window, so keys reach it as a user's do.
+    bool activate() {
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    const VolumeInfo a = card("A001", 1'000);
+    FakeEngine* fake = nullptr;
+    ContentView* content = nullptr;  // owned by the window
+    std::unique_ptr<ImageVoviCopierApp> window;
+};
+
 // Typed, not chosen from the menu: Ctrl+K and Ctrl+B open the pre-copy
 // confirmation only when a copy could start, Ctrl+. cancels, and Ctrl+Q
 // closes an idle window.
@@ -604,19 +629,12 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
     TempHome home;
     QTemporaryDir dest;
     L10n::setCurrent(AppLanguage::english);
-    auto engine = std::make_unique<FakeEngine>();
-    FakeEngine* fake = engine.get();
-    auto volumes = std::make_unique<FixedVolumeSource>();
-    const VolumeInfo a = card("A001", 1'000);
-    volumes->setVolumes({a});
-    auto* content = new ContentView(std::move(engine), std::move(volumes), nullptr);
-    ImageVoviCopierApp window(content);
-    window.show();
-    auto activate = [&] {
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-        return QTest::qWaitForWindowActive(&window);
-    };
+    OneCardAppWindow app;
+    FakeEngine* fake = app.fake;
+    const VolumeInfo& a = app.a;
+    ContentView* content = app.content;
+    ImageVoviCopierApp& window = *app.window;
+    auto activate = [&] { return app.activate(); };
     ASSERT_TRUE(activate());
     auto sheet = [&] { return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); };
 
@@ -655,15 +673,11 @@ TEST(MainWindow, AMenuKeyChosenAsTheStartShortcutStillActs) {
     TempHome home;
     QTemporaryDir dest;
     L10n::setCurrent(AppLanguage::english);
-    auto volumes = std::make_unique<FixedVolumeSource>();
-    const VolumeInfo a = card("A001", 1'000);
-    volumes->setVolumes({a});
-    auto* content = new ContentView(std::make_unique<FakeEngine>(), std::move(volumes), nullptr);
-    ImageVoviCopierApp window(content);
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    OneCardAppWindow app;
+    const VolumeInfo& a = app.a;
+    ContentView* content = app.content;
+    ImageVoviCopierApp& window = *app.window;
+    ASSERT_TRUE(app.activate());
     auto* start = window.findChild<QAction*>(QStringLiteral("startCopyAction"));
     ASSERT_NE(start, nullptr);
 
@@ -685,15 +699,11 @@ class CopyingWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         L10n::setCurrent(AppLanguage::english);
-        auto engine = std::make_unique<FakeEngine>();
-        auto volumes = std::make_unique<FixedVolumeSource>();
-        fake = engine.get();
-        const VolumeInfo a = card("A001", 1'000);
-        volumes->setVolumes({a});
-        content = new ContentView(std::move(engine), std::move(volumes), nullptr);
-        window = std::make_unique<ImageVoviCopierApp>(content);
-        window->show();
-        content->state().setBatchSelectedVolumes({a.id});
+        app = std::make_unique<OneCardAppWindow>();
+        fake = app->fake;
+        content = app->content;
+        window = app->window.get();
+        content->state().setBatchSelectedVolumes({app->a.id});
         ASSERT_TRUE(content->startBatchCopy(dest.path()));
         ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
     }
@@ -701,9 +711,10 @@ protected:
 
     TempHome home;
     QTemporaryDir dest;
+    std::unique_ptr<OneCardAppWindow> app;
     FakeEngine* fake = nullptr;
     ContentView* content = nullptr;
-    std::unique_ptr<ImageVoviCopierApp> window;
+    ImageVoviCopierApp* window = nullptr;
 };
 
 TEST_F(CopyingWindowTest, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopped) {
