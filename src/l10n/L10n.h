@@ -541,6 +541,8 @@ public:
     static QString cleanupSizesOnlyDesc();
     static QString cleanupOldRecordDesc();
     static QString cleanupFilesNotInCopyDesc(int count);
+    static QString cleanupRecordPredatesDesc(int count);
+    static QString cleanupRecordUnreadableDesc(int count);
     static QString cleanupNotProvenAdvice();
     static QString cleanupSizesOnlyBadge();
     static QString cleanupNotProvenBadge();
@@ -548,6 +550,8 @@ public:
     static QString cleanupQuickCopyError(const QString& name);
     static QString cleanupOldRecordError(const QString& name);
     static QString cleanupFilesNotInCopyError(const QString& name, int count);
+    static QString cleanupRecordPredatesError(const QString& name, int count);
+    static QString cleanupRecordUnreadableError(const QString& name, int count);
     static QString cleanupUnprovenCardsWarning(const QString& names);
     static QString cleanupNonStandardPathWarning();
     static QString cleanupNonStandardPathDesc();

@@ -386,6 +386,22 @@ QString L10n::cleanupFilesNotInCopyDesc(int count) {
                   {QString::number(count)});
 }
 
+// Files a verified copy may well hold but whose record cannot say so: never
+// "added after the copy".
+QString L10n::cleanupRecordPredatesDesc(int count) {
+    return filled(QStringLiteral("卡上有 {1} 个文件无法与拷贝记录逐个对上：这份拷贝记录早于此项检查（旧版本只记下了前面的部分文件）："),
+                  count == 1 ? QStringLiteral("1 file on the card cannot be matched: the copy's record predates this check (an earlier version listed only the first files):")
+                             : QStringLiteral("{1} files on the card cannot be matched: the copy's record predates this check (an earlier version listed only the first files):"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupRecordUnreadableDesc(int count) {
+    return filled(QStringLiteral("卡上有 {1} 个文件无法与拷贝记录逐个对上：这份拷贝的逐文件记录缺失或无法读取："),
+                  count == 1 ? QStringLiteral("1 file on the card cannot be matched: the copy's record of every file is missing or cannot be read:")
+                             : QStringLiteral("{1} files on the card cannot be matched: the copy's record of every file is missing or cannot be read:"),
+                  {QString::number(count)});
+}
+
 QString L10n::cleanupNotProvenAdvice() {
     return localized(QStringLiteral("一键清理不会勾选含有这些文件的文件夹。删除前请先以完整校验重新拷贝。"),
                      QStringLiteral("Quick clean leaves the folders holding them unticked. Copy again with full verification before deleting them."));
@@ -422,6 +438,20 @@ QString L10n::cleanupFilesNotInCopyError(const QString& name, int count) {
     return filled(QStringLiteral("⚠️ 「{1}」上有 {2} 个文件不在已校验的拷贝中。含有它们的文件夹没有被勾选。"),
                   count == 1 ? QStringLiteral("⚠️ 1 file on \"{1}\" is not in its verified copy. The folder holding it was left unticked.")
                              : QStringLiteral("⚠️ {2} files on \"{1}\" are not in its verified copy. The folders holding them were left unticked."),
+                  {name, QString::number(count)});
+}
+
+QString L10n::cleanupRecordPredatesError(const QString& name, int count) {
+    return filled(QStringLiteral("⚠️ 「{1}」上有 {2} 个文件无法核实：这份拷贝记录早于此项检查。含有它们的文件夹没有被勾选。"),
+                  count == 1 ? QStringLiteral("⚠️ 1 file on \"{1}\" cannot be matched: the copy's record predates this check. The folder holding it was left unticked.")
+                             : QStringLiteral("⚠️ {2} files on \"{1}\" cannot be matched: the copy's record predates this check. The folders holding them were left unticked."),
+                  {name, QString::number(count)});
+}
+
+QString L10n::cleanupRecordUnreadableError(const QString& name, int count) {
+    return filled(QStringLiteral("⚠️ 「{1}」上有 {2} 个文件无法核实：这份拷贝的逐文件记录缺失或无法读取。含有它们的文件夹没有被勾选。"),
+                  count == 1 ? QStringLiteral("⚠️ 1 file on \"{1}\" cannot be matched: the copy's record of every file is missing or cannot be read. The folder holding it was left unticked.")
+                             : QStringLiteral("⚠️ {2} files on \"{1}\" cannot be matched: the copy's record of every file is missing or cannot be read. The folders holding them were left unticked."),
                   {name, QString::number(count)});
 }
 

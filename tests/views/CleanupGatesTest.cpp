@@ -188,6 +188,25 @@ TEST(CleanupVerification, StatusSortsEveryCardThatIsNotSafeByWhatItLacks) {
     EXPECT_EQ(status.partlyCoveredCards, QStringList{QStringLiteral("R001")});
     EXPECT_EQ(status.unprovenFiles, QStringList{QStringLiteral("DCIM/100MSDCF/DSC09999.JPG")});
     EXPECT_TRUE(copyVerificationStatus({copied}, proofOf).allVerified);
+
+    // Files the copy's record cannot speak for are listed apart, by why.
+    for (const CopyRecordGap gap : {CopyRecordGap::predatesCheck, CopyRecordGap::unreadable}) {
+        const auto partlyRecorded = [&](const CardCleanupData&) {
+            CardCopyProof proof;
+            proof.level = CopyProofLevel::contentVerified;
+            proof.unprovenFiles = {QStringLiteral("DCIM/100MSDCF/NEW.JPG"), QStringLiteral("DCIM/100MSDCF/OLD.JPG")};
+            proof.recordGap = gap;
+            proof.unrecordedFiles = {QStringLiteral("DCIM/100MSDCF/OLD.JPG")};
+            return proof;
+        };
+        const VerificationStatus split = copyVerificationStatus({reused}, partlyRecorded);
+        EXPECT_FALSE(split.allVerified);
+        EXPECT_EQ(split.unprovenFiles, QStringList{QStringLiteral("DCIM/100MSDCF/NEW.JPG")});
+        EXPECT_EQ(gap == CopyRecordGap::predatesCheck ? split.predatingRecordFiles : split.unreadableRecordFiles,
+                  QStringList{QStringLiteral("DCIM/100MSDCF/OLD.JPG")});
+        EXPECT_TRUE((gap == CopyRecordGap::predatesCheck ? split.unreadableRecordFiles : split.predatingRecordFiles)
+                        .isEmpty());
+    }
     const VerificationStatus none = copyVerificationStatus({}, proofOf);
     EXPECT_TRUE(none.allVerified);
     EXPECT_TRUE(none.unmatchedCards.isEmpty());
@@ -261,6 +280,38 @@ TEST(CleanupVerification, EachFileMustBeTheOneTheVerifiedCopyPassed) {
     EXPECT_FALSE(unmatched.recordListsFiles);
     EXPECT_TRUE(unmatched.provenFolders.isEmpty());
     EXPECT_FALSE(unmatched.safeToClean());
+}
+
+// A report of an earlier version kept the results of only the first files a
+// full verification checked: a file beyond them is unproven because the
+// record predates the check, never because it was added after the copy.
+TEST(CleanupVerification, FilesBeyondAnEarlierVersionsKeptResultsAreUnrecorded) {
+    const QDateTime shot(QDate(2026, 3, 1), QTime(9, 30, 0, 120), Qt::UTC);
+    const qint64 ms = shot.toMSecsSinceEpoch();
+    CopyOf copy = copyOf(QStringLiteral("A001"));
+    FileVerifyResult kept(QStringLiteral("DCIM/100MSDCF/A.JPG"), QStringLiteral("s"), QStringLiteral("s"),
+                          QStringLiteral("m"), QStringLiteral("m"), true, true);
+    kept.sourceSize = 100;
+    kept.sourceModifiedAt = shot;
+    copy.report.fileResults = {kept};
+    const std::optional<CardMarker> marker = CardMarker::parse(copy.marker);
+    const CardCopyProofs::ScannedMediaFolder folder{
+        QUuid::createUuid(), QStringLiteral("DCIM/100MSDCF"),
+        {{"A.JPG", 101, ms}, {"B.JPG", 100, ms}}};  // A changed since the copy; B beyond the kept results
+    const QStringList both{QStringLiteral("DCIM/100MSDCF/A.JPG"), QStringLiteral("DCIM/100MSDCF/B.JPG")};
+
+    copy.report.totalFiles = 2500;  // the copy verified more than it kept
+    const CardCopyProof beyond = CardCopyProofs::prove(QStringLiteral("A001"), {folder}, marker, {copy.report});
+    EXPECT_EQ(beyond.unprovenFiles, both);
+    EXPECT_EQ(beyond.recordGap, CopyRecordGap::predatesCheck);
+    EXPECT_EQ(beyond.unrecordedFiles, QStringList{QStringLiteral("DCIM/100MSDCF/B.JPG")});
+    EXPECT_FALSE(beyond.safeToClean());
+
+    copy.report.totalFiles = 1;  // every result kept: B was never copied
+    const CardCopyProof whole = CardCopyProofs::prove(QStringLiteral("A001"), {folder}, marker, {copy.report});
+    EXPECT_EQ(whole.unprovenFiles, both);
+    EXPECT_EQ(whole.recordGap, CopyRecordGap::none);
+    EXPECT_TRUE(whole.unrecordedFiles.isEmpty());
 }
 
 TEST(CleanupVerification, MarkerIsReadFromTheCardButNeverThroughALink) {

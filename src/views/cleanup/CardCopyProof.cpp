@@ -24,7 +24,8 @@ bool isContentVerified(const CopyReport& report, const CardMarker& marker) {
 // A card file as a verified copy saw it.
 struct CoveredFile {
     qint64 size = 0;
-    qint64 modifiedMs = 0;
+    std::optional<qint64> modifiedMs;
+    bool passed = false;  // never without a time to match
 };
 
 }  // namespace
@@ -44,37 +45,50 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     CardCopyProof proof;
     proof.level = levelOf(cardName, marker, reports);
 
-    // Every file a content-verified copy of this card passed, with the size
-    // and time it had on the card.
-    QHash<QString, CoveredFile> covered;
+    // Every file a content-verified copy of this card listed, with the size
+    // and time it had on the card and whether it passed.
+    QHash<QString, CoveredFile> listed;
     bool anyResultWithoutTimes = false;
     if (proof.level == CopyProofLevel::contentVerified) {
         for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
             if (!isContentVerified(*report, *marker)) continue;
+            // An earlier version kept the results of only the first files it
+            // verified: the rest of the card is beyond what its report lists.
+            if (qint64(report->fileResults.size()) < report->totalFiles)
+                proof.recordGap = CopyRecordGap::predatesCheck;
             const std::optional<FullVerifyAlgorithm> algorithm = report->effectiveAlgorithm();
             for (const FileVerifyResult& result : report->fileResults) {
                 if (!result.sourceSize || !result.sourceModifiedAt) {
                     anyResultWithoutTimes = true;
                     continue;
                 }
-                if (!(algorithm ? result.passed(*algorithm) : result.passed())) continue;
-                covered.insert(result.relativePath, {*result.sourceSize, result.sourceModifiedAt->toMSecsSinceEpoch()});
+                const bool passed = algorithm ? result.passed(*algorithm) : result.passed();
+                CoveredFile& file = listed[result.relativePath];
+                // A pass in one copy is not undone by a failure in another.
+                if (file.passed) continue;
+                file = {*result.sourceSize, result.sourceModifiedAt->toMSecsSinceEpoch(), passed};
             }
         }
-        proof.recordListsFiles = !covered.isEmpty() || !anyResultWithoutTimes;
+        proof.recordListsFiles = !listed.isEmpty() || !anyResultWithoutTimes;
     }
 
     for (const ScannedMediaFolder& folder : folders) {
         bool allCovered = true;
         for (const CleanupScan::ScannedFile& file : folder.files) {
             const QString path = folder.relativePath + QLatin1Char('/') + QFile::decodeName(file.name);
-            const auto found = covered.constFind(path);
-            if (found != covered.cend() && found->size == file.size && found->modifiedMs == file.modifiedMs) continue;
+            const auto found = listed.constFind(path);
+            if (found != listed.cend() && found->passed && found->size == file.size &&
+                found->modifiedMs == std::optional<qint64>(file.modifiedMs))
+                continue;
             allCovered = false;
             proof.unprovenFiles << path;
+            // Not listed where the record lists only part of the copy: the
+            // file may be one the copy verified.
+            if (found == listed.cend() && proof.recordGap != CopyRecordGap::none) proof.unrecordedFiles << path;
         }
         if (allCovered) proof.provenFolders.insert(folder.id);
     }
+    if (proof.unrecordedFiles.isEmpty()) proof.recordGap = CopyRecordGap::none;
     return proof;
 }
 

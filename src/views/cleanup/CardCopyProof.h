@@ -24,6 +24,20 @@ enum class CopyProofLevel {
     contentVerified,  // a clean full verification, and the marker vouches for it
 };
 
+// Why the content-verified copy's record cannot speak for some files at all.
+// Such files may well have been copied and verified: they are unproven, but
+// never "added after the copy".
+enum class CopyRecordGap {
+    none,
+    // The copy's report was written by an earlier version, which kept the
+    // results of only the first files it verified and no record of every
+    // file: the record predates this check.
+    predatesCheck,
+    // The report names its record of every file, but that record is missing
+    // or cannot be read.
+    unreadable,
+};
+
 struct CardCopyProof {
     CopyProofLevel level = CopyProofLevel::none;
     // False when the content-verified copy's record predates each file's size
@@ -33,6 +47,10 @@ struct CardCopyProof {
     QSet<QUuid> provenFolders;
     // Card-relative paths of the media files it did not cover, folder by folder.
     QStringList unprovenFiles;
+    // Of `unprovenFiles`, those the copy's record could not speak for, and why
+    // (the gap is none exactly when this list is empty).
+    CopyRecordGap recordGap = CopyRecordGap::none;
+    QStringList unrecordedFiles;
 
     bool safeToClean() const {
         return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();

@@ -122,7 +122,11 @@ VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedC
                 status.oldRecordCards << name;
             } else {
                 status.partlyCoveredCards << name;
-                status.unprovenFiles += proof.unprovenFiles;
+                const QSet<QString> unrecorded(proof.unrecordedFiles.cbegin(), proof.unrecordedFiles.cend());
+                for (const QString& file : proof.unprovenFiles)
+                    if (!unrecorded.contains(file)) status.unprovenFiles << file;
+                (proof.recordGap == CopyRecordGap::unreadable ? status.unreadableRecordFiles
+                                                              : status.predatingRecordFiles) += proof.unrecordedFiles;
             }
             break;
         }

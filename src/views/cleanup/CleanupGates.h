@@ -60,6 +60,10 @@ struct VerificationStatus {
     QStringList oldRecordCards;   // verified, but the record does not list each file's size and time
     QStringList partlyCoveredCards;  // verified, but files on the card are not in that copy
     QStringList unprovenFiles;       // those files, card-relative, card by card
+    // Files the verified copy's record cannot speak for (never "not in that
+    // copy"): its record predates the check, or is missing or unreadable.
+    QStringList predatingRecordFiles;
+    QStringList unreadableRecordFiles;
 };
 VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedCards,
                                           const std::function<CardCopyProof(const CardCleanupData&)>& proofOf);

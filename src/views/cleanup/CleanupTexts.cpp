@@ -48,7 +48,15 @@ std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopy
     case CopyProofLevel::contentVerified: break;
     }
     if (!proof.recordListsFiles) return L10n::cleanupOldRecordError(cardName);
-    return L10n::cleanupFilesNotInCopyError(cardName, int(proof.unprovenFiles.size()));
+    // Files the copy's record cannot speak for are never "not in the copy".
+    const int unrecorded = int(proof.unrecordedFiles.size());
+    const int notInCopy = int(proof.unprovenFiles.size()) - unrecorded;
+    QStringList lines;
+    if (unrecorded > 0)
+        lines << (proof.recordGap == CopyRecordGap::unreadable ? L10n::cleanupRecordUnreadableError(cardName, unrecorded)
+                                                               : L10n::cleanupRecordPredatesError(cardName, unrecorded));
+    if (notInCopy > 0 || lines.isEmpty()) lines << L10n::cleanupFilesNotInCopyError(cardName, notInCopy);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString scanStartTitle(int chosenCount, const QString& firstChosenName) {

@@ -212,6 +212,10 @@ QWidget* ConfirmStep::unprovenBanner() {
                QStringLiteral("oldRecordCardName"));
     addSection(L10n::cleanupFilesNotInCopyDesc(int(status.unprovenFiles.size())), status.unprovenFiles,
                QStringLiteral("doc"), QStringLiteral("unprovenFilePath"));
+    addSection(L10n::cleanupRecordPredatesDesc(int(status.predatingRecordFiles.size())), status.predatingRecordFiles,
+               QStringLiteral("doc"), QStringLiteral("unprovenFilePath"));
+    addSection(L10n::cleanupRecordUnreadableDesc(int(status.unreadableRecordFiles.size())),
+               status.unreadableRecordFiles, QStringLiteral("doc"), QStringLiteral("unprovenFilePath"));
     QLabel* advice = label(L10n::cleanupNotProvenAdvice(), 11, QFont::Medium, orange());
     advice->setWordWrap(true);
     advice->setContentsMargins(0, 4, 0, 0);
