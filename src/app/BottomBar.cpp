@@ -360,14 +360,15 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     setShown(m_speed, job->speed() > 0);
     m_speed->setText(SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(job->speed()));
     reserveWidth(m_speed, SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(888'880'000'000));
-    m_bytes->setText(formatBytes(job->copiedBytes()) + QLatin1Char('/') + formatBytes(job->totalBytes()));
+    // Files already at the destination count as done from the start.
+    m_bytes->setText(formatBytes(job->doneBytes()) + QLatin1Char('/') + formatBytes(job->totalBytes()));
     reserveWidth(m_bytes, longestByteCount());
     const int total = static_cast<int>(job->totalFileCount());
     m_files->setText(L10n::contentNFiles(static_cast<int>(job->copiedFileCount()), total));
     reserveWidth(m_files, L10n::contentNFiles(total, total));
-    setShown(m_eta, job->copiedBytes() < job->totalBytes() && job->speed() > 0);
+    setShown(m_eta, job->doneBytes() < job->totalBytes() && job->speed() > 0);
     // A clock face: the hourglass has no glyph in the desktop's fonts.
-    m_eta->setText(SymbolGlyphs::glyph(QStringLiteral("hourglass")) + QLatin1Char(' ') + formattedETA(job->speed(), job->copiedBytes(), job->totalBytes()));
+    m_eta->setText(SymbolGlyphs::glyph(QStringLiteral("hourglass")) + QLatin1Char(' ') + formattedETA(job->speed(), job->doneBytes(), job->totalBytes()));
 }
 
 void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {

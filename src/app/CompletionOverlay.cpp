@@ -460,7 +460,7 @@ void CompletionOverlay::refresh() {
     const QStringList values = {
         summary.sourceText,
         L10n::contentNFiles(static_cast<int>(summary.copiedFiles), static_cast<int>(summary.totalFiles)),
-        ByteFormatter::format(summary.copiedBytes),
+        summary.dataTotalText(),
         CopyProgressFormat::formatDuration(elapsed),
         CopyProgressFormat::averageSpeed(summary.copiedBytes, elapsed),
         summary.verificationText(),
@@ -476,8 +476,9 @@ void CompletionOverlay::refresh() {
     m_verificationGlyph->setText(SymbolGlyphs::glyph(mark == CompletionSummary::Mark::tick ? QStringLiteral("checkmark.circle.fill")
                                                                                          : QStringLiteral("checkmark.circle")));
     m_algorithmRow->setVisible(!algorithm.isEmpty());
-    // Nothing written: no amount of data or speed to speak of.
-    m_bytesRow->setVisible(!summary.nothingWritten());
+    // Nothing written: no speed to speak of. The data total still says what
+    // of the card stands at the destination.
+    m_bytesRow->setVisible(summary.bytesAtDestination() > 0 || !summary.nothingWritten());
     m_speedRow->setVisible(!summary.nothingWritten());
     m_notesRow->setVisible(!summary.notes().isEmpty());
     fitCard();

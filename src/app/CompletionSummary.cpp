@@ -27,7 +27,8 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         summary.validatedFiles += job->validatedFileCount();
         summary.checksumErrors += job->checksumErrors();
         summary.failedFiles += job->failedFiles().size();
-        summary.alreadyPresentFiles += job->alreadyPresentByRecord() + job->alreadyPresentByContent();
+        summary.alreadyPresentFiles += job->alreadyPresentFiles();
+        summary.alreadyPresentBytes += job->alreadyPresentBytes();
         summary.writtenBesideFiles += job->writtenBesideCount();
         if (job->checksumErrors() != 0 || !job->failedFiles().isEmpty()) ++summary.cardsWithErrors;
         if (!summary.startedAt.isValid() || job->createdAt() < summary.startedAt) summary.startedAt = job->createdAt();
@@ -61,7 +62,7 @@ QString CompletionSummary::title() const {
 
 QString CompletionSummary::subtitle() const {
     const QString copiedBeforeEnd =
-        L10n::verdictCopiedBeforeEnd(copiedFiles, totalFiles, ByteFormatter::format(copiedBytes));
+        L10n::verdictCopiedBeforeEnd(copiedFiles, totalFiles, ByteFormatter::format(bytesAtDestination()));
     switch (verdict) {
     case CopyVerdict::checksumErrors:
         if (cardCount <= 1) return L10n::contentVerificationFailed();
@@ -97,7 +98,16 @@ QString CompletionSummary::verificationText() const {
 
 QStringList CompletionSummary::notes() const {
     QStringList notes;
-    if (alreadyPresentFiles > 0) notes << L10n::verdictAlreadyPresent(alreadyPresentFiles);
+    if (alreadyPresentFiles > 0) {
+        notes << L10n::verdictAlreadyPresent(alreadyPresentFiles);
+        if (!nothingWritten()) notes << L10n::verdictWrittenNow(writtenFiles(), ByteFormatter::format(copiedBytes));
+    }
     if (writtenBesideFiles > 0) notes << L10n::verdictWrittenBeside(writtenBesideFiles);
     return notes;
+}
+
+QString CompletionSummary::dataTotalText() const {
+    const QString whole = ByteFormatter::format(bytesAtDestination());
+    if (alreadyPresentBytes <= 0 || copiedBytes <= 0) return whole;
+    return whole + QStringLiteral(" (") + L10n::verdictBytesWritten(ByteFormatter::format(copiedBytes)) + QLatin1Char(')');
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 // What the completion card says about a batch: every card's figures added up,
@@ -33,6 +34,8 @@ struct CompletionSummary {
     // files written beside a different file of the same name.
     qint64 alreadyPresentFiles = 0;
     qint64 writtenBesideFiles = 0;
+    // The bytes of the files already there (copiedBytes holds what was written).
+    qint64 alreadyPresentBytes = 0;
     // When the earliest job of the batch was created.
     QDateTime startedAt;
     // The first non-empty algorithm text of the batch's jobs.
@@ -58,6 +61,13 @@ struct CompletionSummary {
     QString subtitle() const;
     // The value of the verification row.
     QString verificationText() const;
-    // Files already there and files written beside, as counts; empty when none.
+    // Files already there, what this copy wrote itself, and files written
+    // beside, as counts; empty when none.
     QStringList notes() const;
+    // What of the cards stands at the destination, written or already there.
+    qint64 bytesAtDestination() const { return copiedBytes + alreadyPresentBytes; }
+    qint64 writtenFiles() const { return std::max<qint64>(0, copiedFiles - alreadyPresentFiles); }
+    // The "Data Total" value: the whole size at the destination, with the
+    // part this copy wrote beside it when some was already there.
+    QString dataTotalText() const;
 };

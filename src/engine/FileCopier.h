@@ -181,6 +181,11 @@ private:
                                    QStringList* placedAt, EarlyReadBack* readBack = nullptr);
     // How a file of the card came to stand at the destination.
     enum class Placement { written, writtenBeside, keptByRecord, keptByContent };
+    // Files the resume record lists as complete count as done before the
+    // copy starts; takeBackAhead withdraws such counts for files that turn
+    // out not to be in place, or that no worker reached.
+    void countRecordedAhead(const QList<FileEntry>& files, const JobPtr& job, CopyCall& call);
+    static void takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes);
     EngineStatus copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget, CopyCall& call,
                                 const std::function<void(qint64)>& onBytes, bool* handedOff, QString* placedAt,
                                 Placement* how);

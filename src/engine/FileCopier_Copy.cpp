@@ -307,7 +307,13 @@ struct FileCopier::CopyCall {
     // What the byte-moving primitives need, made once for every file.
     const FileTransfer::Environment* environment = nullptr;
     // A file's outcome for the job (from a worker or a placing thread).
-    std::function<void(const FileEntry& entry, const EngineStatus& error, qint64 bytes, Placement how)> report;
+    std::function<void(qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
+                       Placement how)>
+        report;
+    // Files the card's own resume record lists as complete, counted as done
+    // before the copy starts (see countRecordedAhead); each slot is touched
+    // only by whoever settles that file.
+    std::vector<char> countedAhead;
     // The folder the resume record lies in: a copy placed beside another
     // file is recorded by its path from here.
     QString recordFolder;
@@ -413,6 +419,39 @@ QString FileCopier::claimFreeName(const QString& target, const FileEntry& entry,
     return {};
 }
 
+// A resumed card's files already recorded by its own resume record count as
+// done from the start, files and bytes, so its progress starts where the
+// last run left off rather than at 0% until the workers reach them. The
+// record's word is settled per file when a worker looks at the file.
+void FileCopier::countRecordedAhead(const QList<FileEntry>& files, const JobPtr& job, CopyCall& call) {
+    call.countedAhead.assign(size_t(files.size()), char(0));
+    if (!call.manifest) return;
+    qint64 count = 0;
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const FileEntry& entry = files[i];
+        if (!call.manifest->completedPlacement(entry.relativePath, entry.size, entry.modificationDate)) continue;
+        call.countedAhead[size_t(i)] = 1;
+        ++count;
+        bytes += entry.size;
+    }
+    if (count == 0) return;
+    onMain([&] {
+        job->addCopied(count, 0);
+        job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() + count);
+        job->setAlreadyPresentBytes(job->alreadyPresentBytes() + bytes);
+        job->announceProgress();
+    });
+}
+
+void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
+    job->addCopied(-files, 0);
+    MainThread::post([job, files, bytes] {
+        job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() - files);
+        job->setAlreadyPresentBytes(job->alreadyPresentBytes() - bytes);
+    });
+}
+
 EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot,
                                            const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
                                            SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
@@ -441,20 +480,33 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     // of the GUI thread's own.
     call.recordFolder = cardFolder(job, destinationRoot);
     call.beforeContentProof = m_tuning.beforeContentProof;
-    call.report = [&, job](const FileEntry& entry, const EngineStatus& error, qint64 bytes, Placement how) {
+    countRecordedAhead(files, job, call);
+    call.report = [&, job](qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
+                           Placement how) {
+        // A file counted ahead on its record's word and found in place is
+        // done already; any other outcome takes the early count back first.
+        if (std::exchange(call.countedAhead[size_t(index)], char(0))) {
+            if (!error && how == Placement::keptByRecord) {
+                job->noteCurrentFile(entry.relativePath);
+                return;
+            }
+            takeBackAhead(job, 1, entry.size);
+        }
         if (!error) {
             job->addCopied(1, bytes);
             job->noteCurrentFile(entry.relativePath);
             if (how != Placement::written)
-                MainThread::post([job, how] {
+                MainThread::post([job, how, size = entry.size] {
                     switch (how) {
                     case Placement::written: break;
                     case Placement::writtenBeside: job->setWrittenBesideCount(job->writtenBesideCount() + 1); break;
                     case Placement::keptByRecord:
                         job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() + 1);
+                        job->setAlreadyPresentBytes(job->alreadyPresentBytes() + size);
                         break;
                     case Placement::keptByContent:
                         job->setAlreadyPresentByContent(job->alreadyPresentByContent() + 1);
+                        job->setAlreadyPresentBytes(job->alreadyPresentBytes() + size);
                         break;
                     }
                 });
@@ -494,7 +546,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         Placement how = Placement::written;
         const EngineStatus error =
             copySingleFile(index, entry, planned[index], call, onBytes, &handedOff, &placed[size_t(index)], &how);
-        if (!handedOff) call.report(entry, error, unreported, how);
+        if (!handedOff) call.report(index, entry, error, unreported, how);
     };
 
     // The files go out in waves of `parallelCopiers` workers, each of which
@@ -518,6 +570,15 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     placements.finish();
     call.saveRecords(true);
     sampler.stop();
+    // Files counted ahead that no worker reached (a cancel) were never looked at.
+    qint64 unreachedFiles = 0;
+    qint64 unreachedBytes = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!call.countedAhead[size_t(i)]) continue;
+        ++unreachedFiles;
+        unreachedBytes += files[i].size;
+    }
+    if (unreachedFiles > 0) takeBackAhead(job, unreachedFiles, unreachedBytes);
     // The job's counts and lists are complete and announced after this.
     onMain([&] {
         job->announceProgress();
@@ -673,7 +734,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
                 if (digest && call.readBack) call.readBack->add(index, locked);
             }
             unlockTarget(locked);
-            call.report(entry, error, error ? 0 : entry.size, placement);
+            call.report(index, entry, error, error ? 0 : entry.size, placement);
         });
         return std::nullopt;
     }

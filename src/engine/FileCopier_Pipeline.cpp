@@ -377,13 +377,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // Backup copy; the job's counts keep describing the destination copy.
     if (backupRoot) {
         struct Counts {
-            qint64 files = 0, bytes = 0, byRecord = 0, byContent = 0, beside = 0;
+            qint64 files = 0, bytes = 0, byRecord = 0, byContent = 0, beside = 0, presentBytes = 0;
         };
         const Counts noted = onMain([&] {
             job->setStatus(CopyJobStatus::syncingBackup);
             job->setCurrentFileName(L10n::copierSyncingBackup());
             return Counts{job->copiedFileCount(), job->copiedBytes(), job->alreadyPresentByRecord(),
-                          job->alreadyPresentByContent(), job->writtenBesideCount()};
+                          job->alreadyPresentByContent(), job->writtenBesideCount(), job->alreadyPresentBytes()};
         });
         if (!QDir().mkpath(*backupRoot))
             return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot));
@@ -397,6 +397,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             j.setAlreadyPresentByRecord(noted.byRecord);
             j.setAlreadyPresentByContent(noted.byContent);
             j.setWrittenBesideCount(noted.beside);
+            j.setAlreadyPresentBytes(noted.presentBytes);
         });
         if (cancelled()) return cancelledAfter();
     }

@@ -797,6 +797,15 @@ public:
     static QString verdictCancelledToast(qint64 copied, qint64 total);
     static QString verdictBatchCancelledToast(int cancelled, int count);
     static QString verdictPdfMessage();
+    // What a copy that found files already at the destination wrote itself:
+    // files and their bytes; the bytes alone, beside the card's whole size.
+    static QString verdictWrittenNow(qint64 files, const QString& bytes);
+    static QString verdictBytesWritten(const QString& bytes);
+    // Files that passed of the card's files, for a copy that ended before its
+    // check did (never a percentage: it covered part of the card).
+    static QString verdictPassedOfCard(qint64 passed, qint64 total);
+    // The file table of a copy that ended before any file was verified.
+    static QString verdictNoneVerified();
 
     // Update banner
     static QString contentNewVersion();

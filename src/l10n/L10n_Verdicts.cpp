@@ -73,3 +73,26 @@ QString L10n::verdictPdfMessage() {
     return localized(QStringLiteral("错误信息"),
                      QStringLiteral("Message"));
 }
+
+QString L10n::verdictWrittenNow(qint64 files, const QString& bytes) {
+    return filled(QStringLiteral("本次写入 {1} 个文件（{2}）"),
+                  QStringLiteral("{1} written by this copy ({2})"),
+                  {QString::number(files), bytes});
+}
+
+QString L10n::verdictBytesWritten(const QString& bytes) {
+    return filled(QStringLiteral("本次写入 {1}"),
+                  QStringLiteral("{1} written"),
+                  {bytes});
+}
+
+QString L10n::verdictPassedOfCard(qint64 passed, qint64 total) {
+    return filled(QStringLiteral("{1}/{2} 个文件校验通过"),
+                  QStringLiteral("{1} of {2} files passed"),
+                  {QString::number(passed), QString::number(total)});
+}
+
+QString L10n::verdictNoneVerified() {
+    return localized(QStringLiteral("拷贝结束前没有文件完成校验"),
+                     QStringLiteral("No file was verified before the copy ended"));
+}

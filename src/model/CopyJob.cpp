@@ -41,7 +41,7 @@ QString CopyJob::templateCameraName() const {
 }
 
 double CopyJob::copyProgress() const {
-    return m_totalBytes > 0 ? double(m_copiedBytes) / double(m_totalBytes) : 0.0;
+    return m_totalBytes > 0 ? double(doneBytes()) / double(m_totalBytes) : 0.0;
 }
 
 double CopyJob::validationProgress() const {
@@ -95,6 +95,7 @@ REDOROZ_JOB_SETTER(setValidatedFileCount, m_validatedFileCount, qint64)
 REDOROZ_JOB_SETTER(setVerificationMode, m_verificationMode, VerificationMode)
 REDOROZ_JOB_SETTER(setAlreadyPresentByRecord, m_alreadyPresentByRecord, qint64)
 REDOROZ_JOB_SETTER(setAlreadyPresentByContent, m_alreadyPresentByContent, qint64)
+REDOROZ_JOB_SETTER(setAlreadyPresentBytes, m_alreadyPresentBytes, qint64)
 REDOROZ_JOB_SETTER(setWrittenBesideCount, m_writtenBesideCount, qint64)
 
 #undef REDOROZ_JOB_SETTER

@@ -91,6 +91,12 @@ public:
     // in copiedFileCount but add nothing to copiedBytes.
     qint64 alreadyPresentByRecord() const { return m_alreadyPresentByRecord; }
     qint64 alreadyPresentByContent() const { return m_alreadyPresentByContent; }
+    qint64 alreadyPresentFiles() const { return m_alreadyPresentByRecord + m_alreadyPresentByContent; }
+    // Their bytes: with copiedBytes, what of the card stands at the destination.
+    qint64 alreadyPresentBytes() const { return m_alreadyPresentBytes; }
+    // Bytes of the card done: written by this job or already there. Progress
+    // counts both; the copy speed only what was written.
+    qint64 doneBytes() const { return copiedBytes() + m_alreadyPresentBytes; }
     // Card files written under a free name beside a different file that held
     // their name (counted in copiedFileCount as well).
     qint64 writtenBesideCount() const { return m_writtenBesideCount; }
@@ -115,6 +121,7 @@ public:
     void setVerificationMode(VerificationMode value);
     void setAlreadyPresentByRecord(qint64 value);
     void setAlreadyPresentByContent(qint64 value);
+    void setAlreadyPresentBytes(qint64 value);
     void setWrittenBesideCount(qint64 value);
 
     // Progress from the engine's workers, from any thread, announced later.
@@ -130,7 +137,8 @@ public:
     // once, when anything was added since the last call.
     void announceProgress();
 
-    // Shares of work done; 0 while the totals are 0, never clamped.
+    // Shares of work done; 0 while the totals are 0, never clamped. Files
+    // already at the destination count as done.
     double copyProgress() const;
     double validationProgress() const;
     // The progress shown for the current stage.
@@ -170,6 +178,7 @@ private:
     VerificationMode m_verificationMode = VerificationMode::none;
     qint64 m_alreadyPresentByRecord = 0;
     qint64 m_alreadyPresentByContent = 0;
+    qint64 m_alreadyPresentBytes = 0;
     qint64 m_writtenBesideCount = 0;
 
     // What the workers added since the last announcement.

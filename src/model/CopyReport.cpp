@@ -49,6 +49,8 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     readCount("alreadyPresentByRecord", &report->alreadyPresentByRecord);
     readCount("alreadyPresentByContent", &report->alreadyPresentByContent);
     readCount("writtenBesideFiles", &report->writtenBesideFiles);
+    readCount("alreadyPresentBytes", &report->alreadyPresentBytes);
+    readCount("validatedFiles", &report->validatedFiles);
 }
 
 }  // namespace
@@ -83,9 +85,37 @@ qint64 CopyReport::md5Errors() const {
                          [](const FileVerifyResult& r) { return !r.md5Passed; });
 }
 
+std::optional<qint64> CopyReport::bytesAtDestination() const {
+    if (!copiedBytes) return std::nullopt;
+    return *copiedBytes + alreadyPresentBytes.value_or(0);
+}
+
+qint64 CopyReport::verifiedFiles() const {
+    if (validatedFiles) return *validatedFiles;
+    // Written before the counter was kept: a completed, verified copy
+    // verified every file; of any other only the kept results are known.
+    if (status == CopyJobStatus::completed && effectiveVerificationMode() != VerificationMode::none) return totalFiles;
+    return fileResults.size();
+}
+
+qint64 CopyReport::passedFiles() const { return std::max<qint64>(0, verifiedFiles() - checksumErrors); }
+
+std::optional<qint64> CopyReport::passPermille() const {
+    const qint64 verified = verifiedFiles();
+    if (!digestsCompared() || status != CopyJobStatus::completed || verified <= 0) return std::nullopt;
+    return std::min(passedFiles(), verified) * 1000 / verified;
+}
+
+QString CopyReport::passRateText() const {
+    const std::optional<qint64> permille = passPermille();
+    if (!permille) return QStringLiteral("N/A");
+    return QString::number(*permille / 10) + QLatin1Char('.') + QString::number(*permille % 10) + QLatin1Char('%');
+}
+
 double CopyReport::verificationSuccessRate() const {
-    if (fileResults.isEmpty()) return 1.0;
-    return double(filesVerifiedOK()) / double(fileResults.size());
+    const qint64 verified = verifiedFiles();
+    if (verified <= 0) return 1.0;
+    return double(std::min(passedFiles(), verified)) / double(verified);
 }
 
 QString CopyReport::formattedTotalBytes() const { return ByteFormatter::format(totalBytes); }
@@ -150,6 +180,8 @@ QJsonObject CopyReport::toJson() const {
     insertCount("alreadyPresentByRecord", alreadyPresentByRecord);
     insertCount("alreadyPresentByContent", alreadyPresentByContent);
     insertCount("writtenBesideFiles", writtenBesideFiles);
+    insertCount("alreadyPresentBytes", alreadyPresentBytes);
+    insertCount("validatedFiles", validatedFiles);
     return object;
 }
 
@@ -245,7 +277,8 @@ QString CopyReport::csvHeader() {
                                           "Copied",        "Failed",    "Total Bytes", "Verify Errors", "Status",
                                           "Verify Mode",   "Algorithm", "Pass Rate",   "Duration",    "Avg Speed",
                                           // Added later, at the end so earlier columns keep their places.
-                                          "Outcome",       "Copied Bytes", "Already There", "Written Beside", "Message"};
+                                          "Outcome",       "Copied Bytes", "Already There", "Written Beside", "Message",
+                                          "Verified",      "Written Files", "Already There Bytes"};
     QStringList titles;
     for (const char* title : kTitles) titles << csvEscape(QString::fromLatin1(title));
     return titles.join(QLatin1Char(','));
@@ -266,9 +299,8 @@ QString CopyReport::toCSVRow() const {
         csvEscape(verificationMode),
         csvEscape(checksumAlgorithm.value_or(QString())),
         // A pass rate only where digests were compared: a size check, or a
-        // copy that ended before any file was compared, passes nothing.
-        digestsCompared() && !fileResults.isEmpty() ? QString::asprintf("%.1f%%", verificationSuccessRate() * 100.0)
-                                                     : QStringLiteral("N/A"),
+        // copy that ended before its check did, has none.
+        passRateText(),
         formattedDuration(),
         averageSpeed(),
         toRawValue(verdict()),
@@ -276,6 +308,10 @@ QString CopyReport::toCSVRow() const {
         alreadyPresentByRecord || alreadyPresentByContent ? QString::number(alreadyPresentFiles()) : QString(),
         optionalCount(writtenBesideFiles),
         csvEscape(errorMessage.value_or(QString())),
+        // Counted over the whole card, where the report holds the counts.
+        validatedFiles ? QString::number(*validatedFiles) : QString(),
+        copiedBytes ? QString::number(writtenFiles()) : QString(),
+        optionalCount(alreadyPresentBytes),
     };
     return values.join(QLatin1Char(','));
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 
 // The delivery report of one copy job: stored as one JSON file per job,
@@ -57,6 +58,12 @@ struct CopyReport {
     std::optional<qint64> alreadyPresentByContent;
     // Card files written beside a different file of the same name.
     std::optional<qint64> writtenBesideFiles;
+    // The bytes of the files already there: with `copiedBytes`, what of the
+    // card stands at the destination.
+    std::optional<qint64> alreadyPresentBytes;
+    // Files whose verification ran (the job's counter: `fileResults` keeps
+    // only the first few thousand results).
+    std::optional<qint64> validatedFiles;
 
     // The verdict this report may claim (see CopyVerdict): an unknown
     // verification mode counts as none.
@@ -66,14 +73,35 @@ struct CopyReport {
     // any other copy mean nothing.
     bool digestsCompared() const { return effectiveVerificationMode() == VerificationMode::full; }
     qint64 alreadyPresentFiles() const { return alreadyPresentByRecord.value_or(0) + alreadyPresentByContent.value_or(0); }
+    // Files this job wrote: counted files less those already there.
+    qint64 writtenFiles() const { return std::max<qint64>(0, copiedFiles - alreadyPresentFiles()); }
+    // What of the card stands at the destination, written or already there;
+    // none where the report does not say.
+    std::optional<qint64> bytesAtDestination() const;
+    // The job failed or was cancelled: its verification, if any, covered part of the card.
+    bool endedEarly() const { return status == CopyJobStatus::failed || status == CopyJobStatus::cancelled; }
+
+    // Verification counts of the whole card, from the job's counters (a
+    // report without them: every file of a completed, verified copy, else
+    // the kept results). Passed = verified less checksum errors.
+    qint64 verifiedFiles() const;
+    qint64 passedFiles() const;
+    // The share of verified files that passed, in thousandths, rounded down
+    // so that one error in any number keeps it below the whole. Only a
+    // completed content check has one: none for a size check, an unverified
+    // copy, one that ended early or verified nothing.
+    std::optional<qint64> passPermille() const;
+    // "99.9%", "100.0%"; "N/A" without a rate.
+    QString passRateText() const;
 
     // The algorithm named by `checksumAlgorithm` (exact raw value), else none.
     std::optional<FullVerifyAlgorithm> effectiveAlgorithm() const;
+    // Of the kept results only.
     qint64 filesVerifiedOK() const;
     qint64 filesVerificationFailed() const;
     qint64 sha256Errors() const;
     qint64 md5Errors() const;
-    // 1.0 without results.
+    // passedFiles() of verifiedFiles(); 1.0 when none was verified.
     double verificationSuccessRate() const;
     QString formattedTotalBytes() const;
     // Seconds from creation to completion; negative when completion comes first.

@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -332,14 +333,19 @@ QByteArray PDFReportGenerator::render(const DeliveryReport& report) {
             y = drawFileRow(page, result, y);
             ++rowsOnPage;
         }
-        if (report.fileCount > report.fileResults.size() && !report.fileResults.isEmpty()) {
-            // The stored report keeps a bounded list; the manifests list every file.
+        // The stored report keeps a bounded list; the manifests list every
+        // file verified. A copy that ended before any file was verified says so.
+        QString tableEnd;
+        if (report.verifiedFiles > report.fileResults.size() && !report.fileResults.isEmpty())
+            tableEnd = L10n::logAndMoreN(clampedToInt(report.verifiedFiles - report.fileResults.size()));
+        else if (report.fileResults.isEmpty() && report.endedEarly)
+            tableEnd = L10n::verdictNoneVerified();
+        if (!tableEnd.isEmpty()) {
             if (y > kRowBreakY) {
                 page.newPage();
                 y = kContinuationTop;
             }
-            page.text(L10n::logAndMoreN(clampedToInt(report.fileCount - report.fileResults.size())), kMargin, y,
-                      font(8), kGray);
+            page.text(tableEnd, kMargin, y, font(8), kGray);
             y += 12;
         }
         if (!report.failedFiles.isEmpty()) {
@@ -384,9 +390,12 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     row(L10n::pdfFileCount(), L10n::pdfNFiles(clampedToInt(report.fileCount)));
     row(L10n::pdfDataSize(), bytes(report.totalBytes));
     const bool ended = report.verdict == CopyVerdict::failed || report.verdict == CopyVerdict::cancelled;
+    // The bytes beside a count of files are those files' bytes, the ones
+    // already there included.
     if (ended)
         row(L10n::pdfCopied(), report.copiedBytes >= 0
-                                   ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.fileCount, bytes(report.copiedBytes))
+                                   ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.fileCount,
+                                                                  bytes(report.copiedBytes + report.alreadyPresentBytes))
                                    : L10n::logFilesStat(clampedToInt(report.copiedFiles), clampedToInt(report.fileCount)));
     else if (report.copiedBytes >= 0)
         row(L10n::pdfCopied(), bytes(report.copiedBytes));
@@ -440,10 +449,13 @@ double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryR
     };
     if (report.verdict == CopyVerdict::failed && !report.errorMessage.isEmpty())
         row(L10n::verdictPdfMessage(), report.errorMessage, kRed);
-    if (report.alreadyPresentFiles > 0) row(L10n::verdictNotes(), L10n::verdictAlreadyPresent(report.alreadyPresentFiles));
-    if (report.writtenBesideFiles > 0)
-        row(report.alreadyPresentFiles > 0 ? QString() : L10n::verdictNotes(),
-            L10n::verdictWrittenBeside(report.writtenBesideFiles));
+    QStringList notes;
+    if (report.alreadyPresentFiles > 0) {
+        notes << L10n::verdictAlreadyPresent(report.alreadyPresentFiles);
+        if (report.copiedBytes >= 0) notes << L10n::verdictWrittenNow(report.writtenFiles, bytes(report.copiedBytes));
+    }
+    if (report.writtenBesideFiles > 0) notes << L10n::verdictWrittenBeside(report.writtenBesideFiles);
+    for (qsizetype i = 0; i < notes.size(); ++i) row(i == 0 ? L10n::verdictNotes() : QString(), notes.at(i));
     return y;
 }
 
@@ -473,9 +485,11 @@ double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryRe
 }
 
 double PDFReportGenerator::drawVerificationBlock(Page& page, double y, const DeliveryReport& report) {
-    const qint64 n = report.fileResults.size();
-    // Pass counts mean something only where digests were compared.
-    if (n == 0 || !report.digestsCompared) return y;
+    // Pass counts mean something only where digests were compared. They
+    // count the whole card: of the files verified, or, for a copy that ended
+    // before its check did, of all the card's files.
+    const qint64 n = report.endedEarly ? report.fileCount : report.verifiedFiles;
+    if (report.verifiedFiles <= 0 || n <= 0 || !report.digestsCompared) return y;
     page.line(y + 4, true);
     y += 18;
     page.text(L10n::pdfVerificationDetail(), kMargin, y, font(13, QFont::Bold), kDarkGray);
@@ -489,8 +503,11 @@ double PDFReportGenerator::drawVerificationBlock(Page& page, double y, const Del
                      passColor(report.md5PassedCount));
         y += 20;
     }
-    const double rate = double(report.sha256PassedCount) / double(n) * 100.0;
-    page.infoRow(L10n::pdfPassRate(), QString::asprintf("%.1f%%", rate), y, rate < 100 ? kRed : kGreen);
+    if (report.endedEarly) return y;
+    // Rounded down: one failed file in any number keeps the rate below 100%.
+    const qint64 permille = std::clamp<qint64>(report.sha256PassedCount, 0, n) * 1000 / n;
+    page.infoRow(L10n::pdfPassRate(), QString::asprintf("%lld.%lld%%", permille / 10, permille % 10), y,
+                 permille < 1000 ? kRed : kGreen);
     return y + 20;
 }
 

@@ -68,6 +68,16 @@ public:
         // existing file; 0 shows nothing (also for reports without them).
         qint64 alreadyPresentFiles = 0;
         qint64 writtenBesideFiles = 0;
+        // The bytes of the files already there, and the files this copy
+        // wrote itself (of `copiedFiles`).
+        qint64 alreadyPresentBytes = 0;
+        qint64 writtenFiles = 0;
+        // Files whose verification ran, of the whole card (the file table
+        // lists the first few thousand); the pass counts are of these.
+        qint64 verifiedFiles = 0;
+        // The copy failed or was cancelled: its check covered part of the
+        // card, so its counts are of the card's files and it states no rate.
+        bool endedEarly = false;
     };
 
     // Page geometry in points (the writer runs at 72 dpi: one unit, one point).

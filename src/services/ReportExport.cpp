@@ -56,18 +56,26 @@ QStringList outcomeLines(const CopyReport& report) {
     default: break;
     }
     if (verdict == CopyVerdict::failed || verdict == CopyVerdict::cancelled) {
-        // Bytes are named only where the report recorded them.
-        lines << (report.copiedBytes ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.totalFiles,
-                                                                    ByteFormatter::format(*report.copiedBytes))
-                                     : L10n::logFilesStat(int(report.copiedFiles), int(report.totalFiles)));
+        // Bytes are named only where the report recorded them; they are the
+        // bytes of the files counted, those already there included.
+        const std::optional<qint64> bytes = report.bytesAtDestination();
+        lines << (bytes ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.totalFiles, ByteFormatter::format(*bytes))
+                        : L10n::logFilesStat(int(report.copiedFiles), int(report.totalFiles)));
     }
-    const bool nothingWritten = report.copiedBytes == qint64(0) && report.alreadyPresentFiles() > 0 &&
-                                report.alreadyPresentFiles() >= report.copiedFiles;
-    if (nothingWritten && verdict != CopyVerdict::failed && verdict != CopyVerdict::cancelled)
-        lines << L10n::verdictAllAlreadyPresent();
-    else if (report.alreadyPresentFiles() > 0)
-        lines << L10n::verdictAlreadyPresent(report.alreadyPresentFiles());
+    lines << resumeLines(report);
     if (report.writtenBesideFiles.value_or(0) > 0) lines << L10n::verdictWrittenBeside(*report.writtenBesideFiles);
+    return lines;
+}
+
+QStringList resumeLines(const CopyReport& report) {
+    const qint64 already = report.alreadyPresentFiles();
+    if (already <= 0) return {};
+    const bool ended = report.endedEarly();
+    const bool nothingWritten = report.copiedBytes == qint64(0) && already >= report.copiedFiles;
+    if (nothingWritten && !ended) return {L10n::verdictAllAlreadyPresent()};
+    QStringList lines{L10n::verdictAlreadyPresent(already)};
+    if (report.copiedBytes)
+        lines << L10n::verdictWrittenNow(report.writtenFiles(), ByteFormatter::format(*report.copiedBytes));
     return lines;
 }
 
@@ -78,6 +86,8 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
     record.destinationPath = report.destinationPath;
     record.fileCount = report.totalFiles;
     record.totalBytes = report.totalBytes;
+    record.alreadyPresentBytes = report.alreadyPresentBytes.value_or(0);
+    record.writtenFiles = report.writtenFiles();
     // A report written before the bytes were recorded: a completed copy wrote
     // its total as always shown; of any other copy the amount is not known.
     record.copiedBytes = report.copiedBytes.value_or(report.status == CopyJobStatus::completed ? report.totalBytes : -1);
@@ -100,9 +110,13 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
         case MediaCategory::audio: ++record.audioCount; break;
         case MediaCategory::other: ++record.otherCount; break;
         }
-        if (result.sha256Passed) ++record.sha256PassedCount;
-        if (result.md5Passed) ++record.md5PassedCount;
     }
+    // Counted over the whole card: the kept results cover its first few
+    // thousand files only. A completed check states its rate; one that
+    // ended early counts against the card's files and states none.
+    record.verifiedFiles = report.verifiedFiles();
+    record.sha256PassedCount = record.md5PassedCount = report.passedFiles();
+    record.endedEarly = report.endedEarly();
     const double seconds = record.duration;
     const qint64 written = std::max<qint64>(record.copiedBytes, 0);
     record.averageSpeedBytesPerSec = seconds > 0 ? double(written) / seconds : 0.0;

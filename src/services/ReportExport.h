@@ -34,6 +34,10 @@ QString algorithmLabel(const CopyReport& report);
 // copy did before it ended, files already there and written beside. Empty
 // for a clean content check of a report without such counts.
 QStringList outcomeLines(const CopyReport& report);
+// What a copy that found files already at the destination did, in the words
+// a re-copy uses: how many were already there, and what it wrote itself (or
+// that it wrote nothing). Empty when no file was already there.
+QStringList resumeLines(const CopyReport& report);
 
 // The delivery-report record of a stored report.
 PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, const QString& version);

@@ -1,6 +1,7 @@
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
 #include "l10n/L10n.h"
+#include "platform/ByteFormatter.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 #include "support/WindowFakes.h"
@@ -163,7 +164,14 @@ TEST_F(CompletionOverlayTest, FilesAlreadyThereAndWrittenBesideShowAsCounts) {
     fake->jobs[1]->setCopiedBytes(4096);
     EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text(), "Data safely transferred");
     EXPECT_TRUE(shown("statBytes"));
-    EXPECT_EQ(statValue("statNotes"), "149 already at the destination\n1 written beside an existing file");
+    // What this copy wrote itself is said beside what was already there, and
+    // the data total is the whole of it at the destination.
+    EXPECT_EQ(statValue("statNotes"), "149 already at the destination\n1 written by this copy (" +
+                                          ByteFormatter::format(4096) + ")\n1 written beside an existing file");
+    fake->jobs[0]->setAlreadyPresentBytes(50 * 4096);
+    fake->jobs[1]->setAlreadyPresentBytes(99 * 4096);
+    EXPECT_EQ(statValue("statBytes"),
+              ByteFormatter::format(150 * 4096) + " (" + ByteFormatter::format(4096) + " written)");
 }
 
 // Mend: a cancelled batch leaves a word in the window instead of its progress

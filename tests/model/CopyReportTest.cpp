@@ -119,17 +119,38 @@ TEST(CopyReport, VerificationFiguresFollowTheNamedAlgorithm) {
     report.checksumAlgorithm.reset();
     EXPECT_EQ(report.filesVerificationFailed(), 1);
 
+}
+
+// The pass rate counts the whole card from the job's counters (the kept
+// results stop at 2,000), rounded down, and only for a completed content check.
+TEST(CopyReport, PassRateComesFromTheCountersRoundedDown) {
     const struct {
-        QList<FileVerifyResult> results;
+        std::optional<qint64> validated;  // none: a report written before the counter was stored
+        qint64 totalFiles, errors;
+        CopyJobStatus status;
+        const char* mode;
         QString passRate;
     } cases[] = {
-        {{}, "N/A"},  // nothing compared: no rate
-        {{result(true, true), result(true, true), result(true, true), result(false, true)}, "75.0%"},
-        {{result(true, true), result(true, true), result(true, false)}, "66.7%"},
+        {2600, 2600, 1, CopyJobStatus::completed, "full", "99.9%"},  // never rounded up to 100.0%
+        {2600, 2600, 0, CopyJobStatus::completed, "full", "100.0%"},
+        {4, 4, 1, CopyJobStatus::completed, "full", "75.0%"},
+        {3, 3, 1, CopyJobStatus::completed, "full", "66.6%"},
+        {std::nullopt, 2600, 1, CopyJobStatus::completed, "full", "99.9%"},  // older: every file of a completed check
+        {0, 0, 0, CopyJobStatus::completed, "full", "N/A"},                 // nothing compared
+        {2600, 2600, 0, CopyJobStatus::completed, "quick", "N/A"},          // sizes only
+        {100, 2600, 0, CopyJobStatus::cancelled, "full", "N/A"},            // part of the card
+        {100, 2600, 0, CopyJobStatus::failed, "full", "N/A"},
     };
     for (const auto& c : cases) {
-        report.fileResults = c.results;
+        CopyReport report = sample();  // two kept results, one of them failing
+        report.validatedFiles = c.validated;
+        report.totalFiles = report.copiedFiles = c.totalFiles;
+        report.checksumErrors = c.errors;
+        report.status = c.status;
+        report.verificationMode = c.mode;
+        SCOPED_TRACE(c.passRate.toStdString());
         EXPECT_EQ(columns(report.toCSVRow()).at(12), c.passRate);
+        EXPECT_EQ(CopyReport::decode(report.encode()), report);
     }
 }
 
@@ -173,7 +194,8 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
     EXPECT_EQ(CopyReport::csvHeader(), QStringLiteral("Created,Completed,Source Card,Destination,Total Files,Copied,"
                                                       "Failed,Total Bytes,Verify Errors,Status,Verify Mode,"
                                                       "Algorithm,Pass Rate,Duration,Avg Speed,Outcome,Copied Bytes,"
-                                                      "Already There,Written Beside,Message"));
+                                                      "Already There,Written Beside,Message,Verified,Written Files,"
+                                                      "Already There Bytes"));
 }
 
 TEST(CopyReport, CsvDocumentListsNewestFirst) {

@@ -32,7 +32,7 @@ class PDFReportGeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         L10n::setCurrent(AppLanguage::english);
-        if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+        ASSERT_TRUE(PdfTools::available()) << "poppler-utils (pdftotext, pdfinfo) is not installed: scripts/test installs it";
     }
     void TearDown() override { L10n::setCurrent(AppLanguage::system); }
 
@@ -51,6 +51,7 @@ protected:
         for (int i = 1; i <= failed; ++i) r.failedFiles.append(QStringLiteral("CLIP/BROKEN_%1.MXF").arg(i, 3, 10, QLatin1Char('0')));
         r.videoCount = files;
         r.sha256PassedCount = r.md5PassedCount = files;
+        r.verifiedFiles = files;
         r.averageSpeedBytesPerSec = 12'345'678.9;
         r.verdict = failed ? CopyVerdict::checksumErrors : CopyVerdict::verified;
         r.digestsCompared = true;

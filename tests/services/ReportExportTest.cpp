@@ -49,6 +49,10 @@ TEST(ReportExportTest, DeliveryRecordCountsMediaPassesAndSpeed) {
     r.fileResults = {result("CLIP/A.MOV"), result("DCIM/B.jpg", false, true), result("SND/C.wav", true, false),
                      result("README"), result("x.xyz")};
     r.totalBytes = 1'000'000;
+    // The pass counts come from the engine's counters of the whole card.
+    r.totalFiles = r.copiedFiles = 5;
+    r.validatedFiles = 5;
+    r.checksumErrors = 1;
     r.cardFolderName = "A001-2";
     r.checksumManifests = {"A001-2/SHA256_MANIFEST.json", "A001-2/MD5_MANIFEST.json"};
     const PDFReportGenerator::DeliveryReport d = ReportExport::deliveryReport(r, "1.4.0");
@@ -59,6 +63,7 @@ TEST(ReportExportTest, DeliveryRecordCountsMediaPassesAndSpeed) {
     EXPECT_EQ(d.otherCount, 2);
     EXPECT_EQ(d.sha256PassedCount, 4);
     EXPECT_EQ(d.md5PassedCount, 4);
+    EXPECT_EQ(d.verifiedFiles, 5);
     EXPECT_DOUBLE_EQ(d.averageSpeedBytesPerSec, 10'000.0);
     EXPECT_EQ(d.copiedBytes, r.totalBytes);
     EXPECT_EQ(d.checksumAlgorithm, L10n::bothVerify());

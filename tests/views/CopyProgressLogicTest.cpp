@@ -203,18 +203,23 @@ TEST_F(CopyProgressLogicTest, CompletionLineAndBadgeCounts) {
     recopy.alreadyPresentFiles = 3;
     recopy.writtenBesideFiles = 1;
     EXPECT_EQ(completionLine(recopy)->detail, "3 already at the destination · 1 written beside an existing file");
-    EXPECT_TRUE(showsBadges(VerificationMode::full, {result(true, true)}));
-    EXPECT_FALSE(showsBadges(VerificationMode::quick, {result(true, true)}));
-    EXPECT_FALSE(showsBadges(VerificationMode::full, {}));
+    EXPECT_TRUE(showsBadges(VerificationMode::full, 1));
+    EXPECT_FALSE(showsBadges(VerificationMode::quick, 1));
+    EXPECT_FALSE(showsBadges(VerificationMode::full, 0));
 
-    const QList<FileVerifyResult> results{result(true, true), result(true, false), result(false, true)};
-    const std::tuple<FullVerifyAlgorithm, qint64, qint64> cases[] = {
-        {FullVerifyAlgorithm::sha256, 2, 1},
-        {FullVerifyAlgorithm::md5, 2, 1},
-        {FullVerifyAlgorithm::both, 1, 2},
+    // The badges count the job's counters, which cover every file (the kept
+    // results stop at 2,000).
+    const std::tuple<qint64, qint64, qint64, qint64> cases[] = {
+        // validated, checksum errors → passed, failed
+        {2600, 1, 2599, 1},
+        {3, 0, 3, 0},
+        {2, 5, 0, 2},  // never more failed than verified
     };
-    for (const auto& [algorithm, passed, failed] : cases) {
-        const BadgeCounts counts = badgeCounts(results, algorithm);
+    for (const auto& [validated, errors, passed, failed] : cases) {
+        CompletionInput input;
+        input.validatedFiles = validated;
+        input.checksumErrors = errors;
+        const BadgeCounts counts = badgeCounts(input);
         EXPECT_EQ(counts.passed, passed);
         EXPECT_EQ(counts.failed, failed);
     }

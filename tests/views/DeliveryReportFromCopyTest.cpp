@@ -14,7 +14,7 @@ namespace {
 class DeliveryReportFromCopyTest : public EngineFixture {};
 
 TEST_F(DeliveryReportFromCopyTest, PdfOfARealCopyListsEveryFileAndTheCardsFolder) {
-    if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    ASSERT_TRUE(PdfTools::available()) << "poppler-utils (pdftotext, pdfinfo) is not installed: scripts/test installs it";
     L10n::setCurrent(AppLanguage::english);
     QStringList expected;
     for (int i = 1; i <= 60; ++i) {

@@ -165,7 +165,10 @@ TEST_F(LogViewTest, CardShowsFiguresFailuresAndTheCardsOwnFolder) {
     CopyReport r = report("NO NAME", at(2026, 3, 18, 10), 6);
     r.cardFolderName = "NO NAME-2";
     r.checksumErrors = 5;
-    for (int i = 0; i < 5; ++i) r.fileResults[i].sha256Passed = false;
+    for (int i = 0; i < 5; ++i) {
+        r.fileResults[i].sha256Passed = false;
+        r.failedFiles << r.fileResults[i].relativePath;
+    }
     store({r});
     clickGroup("today");
     openCard("NO NAME");
@@ -259,7 +262,8 @@ TEST_F(LogViewTest, ExportsCsvAndPdfThroughTheSavePanel) {
     ASSERT_TRUE(chooser.answer(pdf));
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_TRUE(read(pdf).startsWith("%PDF-"));
-    if (PdfTools::available()) {
+    {
+        ASSERT_TRUE(PdfTools::available()) << "poppler-utils (pdftotext, pdfinfo) is not installed: scripts/test installs it";
         const QString text = PdfTools::text(pdf);
         EXPECT_TRUE(text.contains("A/001"));
         EXPECT_TRUE(text.contains("CLIP/BROKEN.MXF"));
@@ -333,7 +337,8 @@ TEST_F(LogViewTest, AnExportWhoseWriteBlocksLeavesTheHistoryAnswering) {
     EXPECT_TRUE(finished.first().at(1).toBool());
     EXPECT_EQ(said.first().first().toString(), "已保存到 " + pdf);
     EXPECT_EQ(opened, QStringList{pdf});
-    if (PdfTools::available()) {
+    {
+        ASSERT_TRUE(PdfTools::available()) << "poppler-utils (pdftotext, pdfinfo) is not installed: scripts/test installs it";
         const QString text = PdfTools::text(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("交付报告"))) << text.left(300).toStdString();
         EXPECT_TRUE(text.contains("A001"));
@@ -381,12 +386,12 @@ TEST(ReportCardModelTest, VerdictAndFailuresFollowTheAlgorithm) {
     r.checksumErrors = 2;
     EXPECT_FALSE(ReportCardModel::isClean(r));
 
-    r.fileResults[0].sha256Passed = false;  // MD5 matched
-    r.checksumAlgorithm = "MD5";
-    EXPECT_TRUE(ReportCardModel::failingResults(r).isEmpty());
+    // The failed files and the rate come from the engine's counts of the
+    // whole card, never from the kept results.
+    r.failedFiles = {"DCIM/100MSDCF/C0002.MP4", "DCIM/100MSDCF/C0003.MP4"};
+    EXPECT_EQ(ReportCardModel::failedVerificationNames(r), r.failedFiles);
+    EXPECT_EQ(ReportCardModel::passPercent(r), 33);  // 1 of 3 passed, cut toward zero
     r.checksumAlgorithm.reset();
-    EXPECT_EQ(ReportCardModel::failingResults(r).size(), 1);
-    EXPECT_EQ(ReportCardModel::passPercent(r), 66);
     EXPECT_FALSE(ReportCardModel::showsVerificationLine(r));
     r.checksumAlgorithm = "SHA-256";
     r.verificationMode = "none";
@@ -399,6 +404,20 @@ TEST(ReportCardModelTest, VerdictAndFailuresFollowTheAlgorithm) {
     r.checksumErrors = 0;
     r.verificationMode = "quick";
     EXPECT_FALSE(ReportCardModel::isClean(r));
+
+    // A copy that ended early states no percentage: what passed of the card's
+    // files, or nothing when none was verified.
+    CopyReport ended = report("B", at(2026, 3, 18), 40);
+    ended.fileResults = ended.fileResults.mid(0, 5);
+    for (const CopyJobStatus status : {CopyJobStatus::cancelled, CopyJobStatus::failed}) {
+        ended.status = status;
+        ended.validatedFiles = 5;
+        EXPECT_EQ(ReportCardModel::passPercent(ended), std::nullopt);
+        EXPECT_EQ(ReportCardModel::passText(ended), L10n::verdictPassedOfCard(5, 40));
+        EXPECT_FALSE(ReportCardModel::passedAll(ended));
+        ended.validatedFiles = 0;
+        EXPECT_EQ(ReportCardModel::passText(ended), std::nullopt);
+    }
 }
 
 }  // namespace

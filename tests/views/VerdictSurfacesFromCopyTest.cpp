@@ -58,7 +58,7 @@ struct Row {
 };
 
 TEST_F(VerdictSurfacesFromCopyTest, EverySurfaceSaysWhatTheEngineProved) {
-    if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    ASSERT_TRUE(PdfTools::available()) << "poppler-utils (pdftotext, pdfinfo) is not installed: scripts/test installs it";
     using M = CompletionSummary::Mark;
     using V = CopyVerdict;
     const QStringList digestCounts{"3/3 passed", "Pass Rate", "MANIFEST"};
@@ -72,10 +72,11 @@ TEST_F(VerdictSurfacesFromCopyTest, EverySurfaceSaysWhatTheEngineProved) {
          "Not verified", "Files copied without verification", "notVerified", "N/A", 3, {"Not verified"}, digestCounts},
         {"completed with errors", Ending::checksumErrors, V::checksumErrors, M::warning, "Copy Complete (needs check)",
          "Some files failed verification", "Passed 2, Failed 1", "Copy completed, 1 file failed verification",
-         "checksumErrors", "66.7%", 3, {"1 errors", "2/3 passed"}, {}},
-        // The unreadable folder's files are not even listed: what could be read is copied and checked.
+         "checksumErrors", "66.6%", 3, {"1 errors", "2/3 passed"}, {}},
+        // The unreadable folder's files are not even listed: what could be read is
+    // copied and checked, and counted against the card without a rate.
         {"failed card", Ending::failedCard, V::failed, M::warning, "Copy Failed", "Copy failed: 1 folders on the card",
-         "Copy Failed", "Copy Failed", "failed", "100.0%", 1, {"Copy Failed", "1 of 1 files (", "could not be read"}, {}},
+         "Copy Failed", "Copy Failed", "failed", "N/A", 1, {"Copy Failed", "1 of 1 files (", "could not be read"}, {"Pass Rate"}},
         {"cancelled mid-copy", Ending::cancelled, V::cancelled, M::neutral, "Cancelled", " of 3 files (", "Cancelled",
          "Cancelled", "cancelled", "N/A", -1, {"Cancelled", " of 3 files ("}, digestCounts},
     };

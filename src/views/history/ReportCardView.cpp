@@ -3,6 +3,7 @@
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
 #include "model/VerificationMode.h"
+#include "platform/Int64Range.h"
 #include "views/history/HistoryStyle.h"
 #include "services/ReportExport.h"
 #include "views/shared/ClickableRow.h"
@@ -21,7 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <algorithm>
 
 using namespace HistoryStyle;
 
@@ -37,21 +38,33 @@ ReportCardModel::VerdictMark ReportCardModel::verdictMark(const CopyReport& repo
     }
 }
 
-QList<FileVerifyResult> ReportCardModel::failingResults(const CopyReport& report) {
-    const auto algorithm = report.effectiveAlgorithm();
-    QList<FileVerifyResult> failing;
-    for (const FileVerifyResult& result : report.fileResults) {
-        if (!(algorithm ? result.passed(*algorithm) : result.passed())) failing.append(result);
-    }
-    return failing;
+QStringList ReportCardModel::failedVerificationNames(const CopyReport& report) {
+    // A copy reaches verification only when every file was copied, so its
+    // failed files start with those that failed verification.
+    if (report.checksumErrors <= 0) return {};
+    return report.failedFiles.mid(0, qsizetype(std::min<qint64>(report.checksumErrors, report.failedFiles.size())));
 }
 
 bool ReportCardModel::showsVerificationLine(const CopyReport& report) {
     return report.effectiveAlgorithm().has_value() && report.digestsCompared();
 }
 
-int ReportCardModel::passPercent(const CopyReport& report) {
-    return int(std::trunc(report.verificationSuccessRate() * 100.0));
+std::optional<int> ReportCardModel::passPercent(const CopyReport& report) {
+    const std::optional<qint64> permille = report.passPermille();
+    if (!permille) return std::nullopt;
+    return int(*permille / 10);
+}
+
+std::optional<QString> ReportCardModel::passText(const CopyReport& report) {
+    if (const std::optional<int> percent = passPercent(report)) return L10n::logPassPercent(*percent);
+    // A copy that ended early never claims a share: its check covered part of the card.
+    if (report.endedEarly() && report.verifiedFiles() > 0)
+        return L10n::verdictPassedOfCard(report.passedFiles(), report.totalFiles);
+    return std::nullopt;
+}
+
+bool ReportCardModel::passedAll(const CopyReport& report) {
+    return !report.endedEarly() && report.checksumErrors == 0 && report.passedFiles() >= report.totalFiles;
 }
 
 QString ReportCardModel::timeString(const QDateTime& time) {
@@ -151,11 +164,12 @@ QWidget* ReportCardView::buildDetail() {
                                          displayName(*m_report.effectiveAlgorithm()),
                                      10, QFont::Normal, Palette::blue(), detail);
         line->addWidget(algorithm);
-        const int percent = ReportCardModel::passPercent(m_report);
-        auto* rate = plainLabel(L10n::logPassPercent(percent), 10, QFont::Normal,
-                                m_report.verificationSuccessRate() >= 1.0 ? Palette::green() : Palette::orange(), detail);
-        rate->setObjectName(QStringLiteral("reportPassPercent"));
-        line->addWidget(rate);
+        if (const std::optional<QString> pass = ReportCardModel::passText(m_report)) {
+            auto* rate = plainLabel(*pass, 10, QFont::Normal,
+                                    ReportCardModel::passedAll(m_report) ? Palette::green() : Palette::orange(), detail);
+            rate->setObjectName(QStringLiteral("reportPassPercent"));
+            line->addWidget(rate);
+        }
         auto* speed = plainLabel(QStringLiteral("· ") + m_report.averageSpeed(), 10, QFont::Normal, Palette::neutral(), detail);
         speed->setObjectName(QStringLiteral("reportSpeed"));
         line->addWidget(speed);
@@ -175,9 +189,10 @@ QWidget* ReportCardView::buildDetail() {
     buttons->addWidget(csv);
     column->addLayout(buttons);
 
-    const QList<FileVerifyResult> failing = ReportCardModel::failingResults(m_report);
-    if (m_report.filesVerificationFailed() > 0 && !failing.isEmpty()) {
-        auto* heading = plainLabel(L10n::logVerifyFailedCount(int(failing.size())), 9, QFont::DemiBold, Palette::red(), detail);
+    const QStringList failing = ReportCardModel::failedVerificationNames(m_report);
+    if (m_report.checksumErrors > 0) {
+        const int failedCount = Int64Range::clampedToInt(m_report.checksumErrors);
+        auto* heading = plainLabel(L10n::logVerifyFailedCount(failedCount), 9, QFont::DemiBold, Palette::red(), detail);
         heading->setObjectName(QStringLiteral("reportFailedHeading"));
         heading->setContentsMargins(0, 2, 0, 0);
         column->addWidget(heading);
@@ -185,13 +200,14 @@ QWidget* ReportCardView::buildDetail() {
             auto* row = new QHBoxLayout;
             row->setSpacing(3);
             row->addWidget(symbolLabel(QStringLiteral("xmark.circle.fill"), 7, Palette::red(), detail));
-            auto* file = oneLine(failing.at(i).relativePath, 9, QFont::Normal, Palette::red(), detail);
+            auto* file = oneLine(failing.at(i), 9, QFont::Normal, Palette::red(), detail);
             file->setObjectName(QStringLiteral("reportFailedFile"));
             row->addWidget(file, 1);
             column->addLayout(row);
         }
-        if (failing.size() > 3) {
-            auto* more = plainLabel(L10n::logAndMoreN(int(failing.size() - 3)), 8, QFont::Normal, Palette::neutral(), detail);
+        const int shown = int(std::min<qsizetype>(3, failing.size()));
+        if (failedCount > shown) {
+            auto* more = plainLabel(L10n::logAndMoreN(failedCount - shown), 8, QFont::Normal, Palette::neutral(), detail);
             more->setObjectName(QStringLiteral("reportFailedMore"));
             column->addWidget(more);
         }

@@ -22,13 +22,23 @@ struct ReportCardModel {
         QColor color;
     };
     static VerdictMark verdictMark(const CopyReport& report);
-    // The results that fail by the report's algorithm (both digests without one).
-    static QList<FileVerifyResult> failingResults(const CopyReport& report);
+    // The files that failed verification, as many as the report names: the
+    // engine's count covers the whole card, the kept results only its first
+    // few thousand files.
+    static QStringList failedVerificationNames(const CopyReport& report);
     // The verification line (algorithm and pass rate) shows only where
     // digests were compared and an algorithm is known.
     static bool showsVerificationLine(const CopyReport& report);
-    // Whole percent, cut toward zero.
-    static int passPercent(const CopyReport& report);
+    // Whole percent of the verified files that passed, cut toward zero (one
+    // error in any number stays below 100); none without a rate (see
+    // CopyReport::passPermille).
+    static std::optional<int> passPercent(const CopyReport& report);
+    // The pass figure beside the algorithm: the percentage of a completed
+    // check, the files passed of the card's for one that ended early, none
+    // when no file was verified.
+    static std::optional<QString> passText(const CopyReport& report);
+    // Every file of the card verified and passed (the figure's green).
+    static bool passedAll(const CopyReport& report);
     // "HH:mm" in local time.
     static QString timeString(const QDateTime& time);
     // Where the card's files went: the card's own folder when the report names one.

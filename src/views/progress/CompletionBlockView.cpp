@@ -37,8 +37,7 @@ CompletionBlockView::CompletionBlockView(QWidget* parent) : QWidget(parent) {
     m_badgeRow->hide();
 }
 
-void CompletionBlockView::setValues(const CopyProgressLogic::CompletionInput& input, VerificationMode mode,
-                                    const QList<FileVerifyResult>& results, FullVerifyAlgorithm algorithm) {
+void CompletionBlockView::setValues(const CopyProgressLogic::CompletionInput& input, VerificationMode mode) {
     const std::optional<CopyProgressLogic::CompletionLine> line = CopyProgressLogic::completionLine(input);
     ProgressStyle::setShown(m_statusLine, line.has_value());
     ProgressStyle::setShown(m_detailLine, line && !line->detail.isEmpty());
@@ -48,13 +47,10 @@ void CompletionBlockView::setValues(const CopyProgressLogic::CompletionInput& in
         ProgressStyle::setText(m_detailLine, line->detail);
     }
 
-    const bool badges = CopyProgressLogic::showsBadges(mode, results);
+    const bool badges = CopyProgressLogic::showsBadges(mode, input.validatedFiles);
     ProgressStyle::setShown(m_badgeRow, badges);
     if (!badges) return;
-    // Two flag reads per file: thousands of results count in microseconds,
-    // and holding a copy of the list would make every append by the engine
-    // copy it whole.
-    const CopyProgressLogic::BadgeCounts counts = CopyProgressLogic::badgeCounts(results, algorithm);
+    const CopyProgressLogic::BadgeCounts counts = CopyProgressLogic::badgeCounts(input);
     m_passed->setValues(counts.passed, L10n::progressPassed());
     m_failed->setValues(counts.failed, L10n::progressFailed());
     ProgressStyle::setShown(m_failed, counts.failed >= 1);

@@ -21,8 +21,8 @@ class CompletionBlockView : public QWidget {
 public:
     explicit CompletionBlockView(QWidget* parent = nullptr);
 
-    void setValues(const CopyProgressLogic::CompletionInput& input, VerificationMode mode,
-                   const QList<FileVerifyResult>& results, FullVerifyAlgorithm algorithm);
+    // The badges count from the job's counters, which cover every file.
+    void setValues(const CopyProgressLogic::CompletionInput& input, VerificationMode mode);
 
 private:
     QLabel* m_statusLine;

@@ -133,16 +133,29 @@ CompletionInput completionInput(const CopyJob& job) {
     input.copiedFiles = job.copiedFileCount();
     input.totalFiles = job.totalFileCount();
     input.copiedBytes = job.copiedBytes();
-    input.alreadyPresentFiles = job.alreadyPresentByRecord() + job.alreadyPresentByContent();
+    input.alreadyPresentFiles = job.alreadyPresentFiles();
+    input.alreadyPresentBytes = job.alreadyPresentBytes();
     input.writtenBesideFiles = job.writtenBesideCount();
+    input.validatedFiles = job.validatedFileCount();
+    input.checksumErrors = job.checksumErrors();
     return input;
 }
 
 std::optional<CompletionLine> completionLine(const CompletionInput& in) {
     QStringList details;
-    if (in.verdict == CopyVerdict::failed || in.verdict == CopyVerdict::cancelled)
-        details << L10n::verdictCopiedBeforeEnd(in.copiedFiles, in.totalFiles, ByteFormatter::format(in.copiedBytes));
-    if (in.alreadyPresentFiles > 0) details << L10n::verdictAlreadyPresent(in.alreadyPresentFiles);
+    const bool ended = in.verdict == CopyVerdict::failed || in.verdict == CopyVerdict::cancelled;
+    // The bytes beside a count of files are those files' bytes, the ones
+    // already there included; what this copy wrote follows on its own.
+    if (ended)
+        details << L10n::verdictCopiedBeforeEnd(in.copiedFiles, in.totalFiles,
+                                                ByteFormatter::format(in.copiedBytes + in.alreadyPresentBytes));
+    if (in.alreadyPresentFiles > 0) {
+        details << L10n::verdictAlreadyPresent(in.alreadyPresentFiles);
+        const bool nothingWritten = in.copiedBytes == 0 && in.alreadyPresentFiles >= in.copiedFiles;
+        if (!nothingWritten || ended)
+            details << L10n::verdictWrittenNow(std::max<qint64>(0, in.copiedFiles - in.alreadyPresentFiles),
+                                               ByteFormatter::format(in.copiedBytes));
+    }
     if (in.writtenBesideFiles > 0) details << L10n::verdictWrittenBeside(in.writtenBesideFiles);
     const QString detail = details.join(QStringLiteral(" · "));
     switch (in.verdict) {
@@ -166,19 +179,13 @@ std::optional<CompletionLine> completionLine(const CompletionInput& in) {
     return std::nullopt;
 }
 
-bool showsBadges(VerificationMode mode, const QList<FileVerifyResult>& results) {
-    return mode == VerificationMode::full && !results.isEmpty();
+bool showsBadges(VerificationMode mode, qint64 validatedFiles) {
+    return mode == VerificationMode::full && validatedFiles > 0;
 }
 
-BadgeCounts badgeCounts(const QList<FileVerifyResult>& results, FullVerifyAlgorithm algorithm) {
-    BadgeCounts counts;
-    for (const FileVerifyResult& result : results) {
-        if (result.passed(algorithm))
-            ++counts.passed;
-        else
-            ++counts.failed;
-    }
-    return counts;
+BadgeCounts badgeCounts(const CompletionInput& input) {
+    const qint64 failed = std::clamp<qint64>(input.checksumErrors, 0, input.validatedFiles);
+    return {input.validatedFiles - failed, failed};
 }
 
 BatchTotals batchTotals(const QList<const CopyJob*>& jobs) {
@@ -186,7 +193,7 @@ BatchTotals batchTotals(const QList<const CopyJob*>& jobs) {
     totals.jobCount = int(jobs.size());
     for (const CopyJob* job : jobs) {
         totals.totalBytes = Int64Range::saturatingAdd(totals.totalBytes, job->totalBytes());
-        totals.copiedBytes = Int64Range::saturatingAdd(totals.copiedBytes, job->copiedBytes());
+        totals.copiedBytes = Int64Range::saturatingAdd(totals.copiedBytes, job->doneBytes());
         if (job->status() == CopyJobStatus::completed) ++totals.completed;
         if (job->status() == CopyJobStatus::failed) ++totals.failed;
         if (isActive(job->status())) totals.anyActive = true;

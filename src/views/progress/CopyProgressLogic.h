@@ -99,9 +99,14 @@ struct CompletionInput {
     qint64 failedFiles = 0;
     qint64 copiedFiles = 0;
     qint64 totalFiles = 0;
-    qint64 copiedBytes = 0;
+    qint64 copiedBytes = 0;  // written by this job
     qint64 alreadyPresentFiles = 0;
+    qint64 alreadyPresentBytes = 0;
     qint64 writtenBesideFiles = 0;
+    // Files verified and those that failed verification: the job's counters,
+    // which cover every file (the kept results only the first few thousand).
+    qint64 validatedFiles = 0;
+    qint64 checksumErrors = 0;
 };
 CompletionInput completionInput(const CopyJob& job);
 struct CompletionLine {
@@ -112,18 +117,18 @@ struct CompletionLine {
 };
 std::optional<CompletionLine> completionLine(const CompletionInput& input);
 // The passed and failed badges count digests: they show only for a job whose
-// content was compared.
-bool showsBadges(VerificationMode mode, const QList<FileVerifyResult>& results);
+// content was compared, once a file was verified.
+bool showsBadges(VerificationMode mode, qint64 validatedFiles);
 
-// Verified files that passed or failed under `algorithm`.
+// Verified files that passed or failed, from the job's counters.
 struct BadgeCounts {
     qint64 passed = 0;
     qint64 failed = 0;
 };
-BadgeCounts badgeCounts(const QList<FileVerifyResult>& results, FullVerifyAlgorithm algorithm);
+BadgeCounts badgeCounts(const CompletionInput& input);
 
 // The batch overview's figures. A cancelled job counts as neither completed
-// nor failed.
+// nor failed. Bytes already at the destination count as copied.
 struct BatchTotals {
     qint64 totalBytes = 0;
     qint64 copiedBytes = 0;

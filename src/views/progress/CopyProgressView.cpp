@@ -262,7 +262,7 @@ void CopyProgressView::refresh(bool forceChart) {
 
     ProgressStyle::setShown(m_completion, shown.completionBlock);
     if (shown.completionBlock)
-        m_completion->setValues(completionInput(job), job.verificationMode(), job.fileResults(), algorithm);
+        m_completion->setValues(completionInput(job), job.verificationMode());
 
     m_stats->setJob(job);
 

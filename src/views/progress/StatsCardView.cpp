@@ -114,7 +114,8 @@ void StatsCardView::setJob(const CopyJob& job) {
     ProgressStyle::setText(m_filesValue,
                            QString::number(job.copiedFileCount()) + QStringLiteral(" / ") +
                                QString::number(job.totalFileCount()));
-    ProgressStyle::setText(m_dataValue, CopyProgressFormat::formatBytes(job.copiedBytes()) + QStringLiteral(" / ") +
+    // Files already at the destination count as done from the start.
+    ProgressStyle::setText(m_dataValue, CopyProgressFormat::formatBytes(job.doneBytes()) + QStringLiteral(" / ") +
                                             CopyProgressFormat::formatBytes(job.totalBytes()));
 
     const bool verifyShown = status == CopyJobStatus::verifying || status == CopyJobStatus::completed;
@@ -127,9 +128,9 @@ void StatsCardView::setJob(const CopyJob& job) {
         ProgressStyle::setColor(m_errorsValue, job.checksumErrors() > 0 ? red() : green());
     }
 
-    const bool etaShown = showsETA(status, job.speed(), job.copiedBytes(), job.totalBytes());
+    const bool etaShown = showsETA(status, job.speed(), job.doneBytes(), job.totalBytes());
     ProgressStyle::setShown(m_etaRow, etaShown);
-    if (etaShown) ProgressStyle::setText(m_etaValue, formattedETA(job.speed(), job.copiedBytes(), job.totalBytes()));
+    if (etaShown) ProgressStyle::setText(m_etaValue, formattedETA(job.speed(), job.doneBytes(), job.totalBytes()));
 }
 
 void StatsCardView::paintEvent(QPaintEvent*) {
