@@ -158,6 +158,7 @@ TEST_F(CopyProgressViewTest, CompletionSavesOneSessionAndShowsBadges) {
     job->setSpeed(1000);
     job->setSpeed(3000);
     job->setFileResults({result(true, true), result(true, false), result(true, true)});
+    job->setValidatedFileCount(3);
     letTimePass(*job);
     job->setStatus(CopyJobStatus::completed);
     settle();
@@ -173,18 +174,19 @@ TEST_F(CopyProgressViewTest, CompletionSavesOneSessionAndShowsBadges) {
     EXPECT_FALSE(shown("cancelButton"));
     EXPECT_EQ(text("completionStatusLine"), "✔ All files verified ✓");
     EXPECT_TRUE(shown("completionBadges"));
+    // The badges count the engine's counters of every file, not the kept
+    // results (nor their flags read again under another algorithm).
     auto* passed = find("passedBadge")->findChild<QLabel*>("badgeCount");
-    EXPECT_EQ(passed->text(), "2");  // dual verification: the MD5 mismatch fails
+    EXPECT_EQ(passed->text(), "3");
+    EXPECT_FALSE(shown("failedBadge"));
+    EXPECT_TRUE(shown("statsVerifyRow"));
+
+    job->setChecksumErrors(1);
+    settle();
+    EXPECT_EQ(find("passedBadge")->findChild<QLabel*>("badgeCount")->text(), "2");
     ASSERT_TRUE(shown("failedBadge"));
     EXPECT_EQ(find("failedBadge")->findChild<QLabel*>("badgeCount")->text(), "1");
     EXPECT_EQ(find("failedBadge")->findChild<QLabel*>("badgeLabel")->text(), "Failed");
-    EXPECT_TRUE(shown("statsVerifyRow"));
-
-    setSetting("checksumAlgorithm", "SHA-256");  // the block follows the setting in force
-    job->setChecksumErrors(1);
-    settle();
-    EXPECT_EQ(find("passedBadge")->findChild<QLabel*>("badgeCount")->text(), "3");
-    EXPECT_FALSE(shown("failedBadge"));
     EXPECT_EQ(text("statusTitle"), "Copy completed (with errors)");
     EXPECT_EQ(text("completionStatusLine"), "✓ Copy completed, 1 file failed verification");
 

@@ -17,6 +17,7 @@
 #include "views/history/ReportCardView.h"
 #include "views/progress/CompletionBlockView.h"
 #include "views/progress/CopyProgressLogic.h"
+#include "views/shared/FittedLabel.h"
 
 #include <QLabel>
 
@@ -54,7 +55,9 @@ protected:
     static QStringList historyTexts(const CopyReport& report, const char* objectName) {
         ReportCardView view(report, true);
         QStringList texts;
-        for (const QLabel* label : view.findChildren<QLabel*>(QString::fromLatin1(objectName))) texts << label->text();
+        const QString name = QString::fromLatin1(objectName);
+        for (const QLabel* label : view.findChildren<QLabel*>(name)) texts << label->text();
+        for (const FittedLabel* label : view.findChildren<FittedLabel*>(name)) texts << label->text();
         return texts;
     }
     // The report's CSV row as title → value.
@@ -67,7 +70,8 @@ protected:
     }
     QString pdfText(const CopyReport& report) {
         const auto pdf = PDFReportGenerator::generate(ReportExport::deliveryReport(report, "0.1.0"), dir.filePath("pdf"));
-        return pdf ? PdfTools::text(*pdf) : QString();
+        // The reader gives back the font's "fi" ligature as one character.
+        return pdf ? PdfTools::text(*pdf).replace(QChar(0xFB01), QStringLiteral("fi")) : QString();
     }
 };
 
@@ -108,8 +112,7 @@ TEST_F(CountSurfacesFromCopyTest, OneCorruptedCopyAmongTheLastFilesIsOneErrorOnE
          {"99% passed", "Verification failed (1):", "F2550.JPG"}, {"100%"}},
         {"CSV", [&] { return "errors " + row["Verify Errors"] + ", rate " + row["Pass Rate"] + ", verified " + row["Verified"]; },
          {"errors 1, rate 99.9%, verified 2600"}, {}},
-        {"PDF", [&] { return pdfText(report); }, {"1 errors", "SHA-256 2599/2600 passed", "MD5 2599/2600 passed", "99.9%"},
-         {"100.0%", "/2000 passed"}},
+        {"PDF", [&] { return pdfText(report); }, {"1 errors", "2599/2600 passed", "99.9%"}, {"100.0%", "/2000 passed"}},
     };
     for (const auto& surface : surfaces) {
         SCOPED_TRACE(surface.surface);
@@ -192,7 +195,7 @@ TEST_F(CountSurfacesFromCopyTest, CancelledAndResumedCopiesSayWhatTheyWroteAndWh
 
         // The CSV row.
         const QHash<QString, QString> row = csv(report);
-        EXPECT_EQ(row["Already There"], recorded > 0 ? QString::number(recorded) : QString());
+        EXPECT_EQ(row["Already There"], QString::number(recorded));
         EXPECT_EQ(row["Written Files"], QString::number(written));
         EXPECT_EQ(row["Copied Bytes"], QString::number(written * kSize));
         EXPECT_EQ(row["Already There Bytes"], QString::number(recorded * kSize));
