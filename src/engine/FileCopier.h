@@ -160,6 +160,9 @@ private:
     // What a report records beyond the job's own fields.
     struct ReportExtras {
         QStringList checksumManifests;  // below the destination root
+        // Every file a full verification checked, for the card's cleanup;
+        // written beside the report of a completed job.
+        std::optional<CardProofRecord> proofRecord;
     };
     void saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
                     const ReportExtras& extras = {});

@@ -358,6 +358,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults,
                                 &cacheHintChecked, cancel, readBack ? &*readBack : nullptr);
         if (cancelled()) return cancelledAfter();
+        if (full) extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
         if (full) {
             const auto [total, errors] = onMain([&] {
                 return std::pair<qint64, qint64>(job->totalFileCount(), job->checksumErrors());

@@ -16,7 +16,12 @@ using FileCopierDetail::onMain;
 void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
                             const ReportExtras& extras) {
     const QString folder = cardFolderName(job);
-    onMain([&] { m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests); });
+    // The record goes first, so no report ever names a record still to come;
+    // written here, on the job's thread, since a card's record runs to megabytes.
+    std::optional<QString> proofRecord;
+    if (extras.proofRecord && onMain([&] { return job->status(); }) == CopyJobStatus::completed)
+        proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord);
+    onMain([&] { m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests, proofRecord); });
 }
 
 QString FileCopier::cardFolderName(const JobPtr& job) const {

@@ -5,6 +5,7 @@
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
 
@@ -34,6 +35,17 @@ bool isRegularFile(const QString& path, qint64* size = nullptr) {
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     if (size) *size = qint64(info.st_size);
     return true;
+}
+
+// A record of every file is some 40 bytes a file: this allows millions.
+constexpr qint64 kMaxProofRecordSize = 512LL * 1024 * 1024;
+
+QStringList proofRecordFiles(const QString& folder) {
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.proof")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (CardProofRecord::isRecordFileName(name)) paths << dir.filePath(name);
+    return paths;
 }
 
 QStringList jsonFiles(const QString& folder) {
@@ -88,19 +100,46 @@ void ReportStore::insertFront(const CopyReport& report) {
 }
 
 void ReportStore::saveReport(const CopyJob& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
-                             const std::optional<QString>& cardFolderName, const QStringList& checksumManifests) {
+                             const std::optional<QString>& cardFolderName, const QStringList& checksumManifests,
+                             const std::optional<QString>& proofRecord) {
     if (!MainThread::isCurrent() && QCoreApplication::instance()) {
-        MainThread::run([&] { saveReport(job, mode, algorithm, cardFolderName, checksumManifests); });
+        MainThread::run([&] { saveReport(job, mode, algorithm, cardFolderName, checksumManifests, proofRecord); });
         return;
     }
     CopyReport report = makeReport(job, mode, algorithm);
     report.cardFolderName = cardFolderName;
     report.checksumManifests = checksumManifests;
+    report.proofRecord = proofRecord;
     insertFront(report);
     AppPaths::ensureDir(m_directory);
     if (report.writeToFolder(m_directory).isEmpty())
         Console::line(QStringLiteral("⚠️ [Copy] Could not write the delivery report of ") + report.sourceName +
                       QStringLiteral(" to ") + m_directory);
+}
+
+QString ReportStore::writeProofRecord(const CardProofRecord& record) const {
+    const QString name = CardProofRecord::fileNameFor(record.jobId);
+    AppPaths::ensureDir(m_directory);
+    const AtomicFile::Result written = AtomicFile::write(QDir(m_directory).filePath(name), record.encode());
+    if (!written)
+        Console::line(QStringLiteral("⚠️ [Copy] Could not write the record of every verified file to ") + m_directory +
+                      QStringLiteral(": ") + written.error);
+    return name;
+}
+
+std::optional<CardProofRecord> ReportStore::readProofRecord(const QString& folder, const CopyReport& report) {
+    // Only the name the job's own id gives: a name read from a report file
+    // never leads outside the folder.
+    const QString name = CardProofRecord::fileNameFor(report.jobId);
+    if (report.proofRecord != name) return std::nullopt;
+    const QString path = QDir(folder).filePath(name);
+    qint64 size = 0;
+    if (!isRegularFile(path, &size) || size > kMaxProofRecordSize) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    std::optional<CardProofRecord> record = CardProofRecord::decode(file.readAll());
+    if (!record || record->jobId != report.jobId) return std::nullopt;
+    return record;
 }
 
 ReportStore::FolderContents ReportStore::readFolder(const QString& folder) {
@@ -158,4 +197,7 @@ void ReportStore::clearReports() {
         if (::unlink(QFile::encodeName(path).constData()) == 0 && !isReport)
             Console::line(QStringLiteral("🧹 [Copy] Removed an unreadable report file with the history: ") + path);
     }
+    // Each report's record of every file goes with it.
+    for (const QString& path : proofRecordFiles(m_directory))
+        if (isRegularFile(path)) ::unlink(QFile::encodeName(path).constData());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CardProofRecord.h"
 #include "model/CopyReport.h"
 #include "model/VerificationMode.h"
 
@@ -41,15 +42,28 @@ public:
     void saveReport(const CopyJob& job, VerificationMode mode = VerificationMode::none,
                     std::optional<FullVerifyAlgorithm> algorithm = std::nullopt,
                     const std::optional<QString>& cardFolderName = std::nullopt,
-                    const QStringList& checksumManifests = {});
+                    const QStringList& checksumManifests = {},
+                    const std::optional<QString>& proofRecord = std::nullopt);
+
+    // Writes the record of every file a content-verified copy proved into
+    // the reports folder, atomically, before its report names it. Any
+    // thread. Returns the record's file name (for CopyReport::proofRecord),
+    // also when the write failed: the report then says a record is missing
+    // instead of passing for one written before records existed.
+    QString writeProofRecord(const CardProofRecord& record) const;
+    // The record `report` names, read from `folder`; none when the report
+    // names none, or the record is missing, unreadable or another job's.
+    // Read only when a card is being proven, never with the history.
+    static std::optional<CardProofRecord> readProofRecord(const QString& folder, const CopyReport& report);
 
     // At window start: prunes old logs, writes the launch line, reads every
     // report (newest first), then sweeps stale part files below every known
     // destination on a worker thread (partFileSweepFinished() when done).
     void loadReports();
 
-    // Empties the list and removes the report files (only "*.json" regular
-    // files in the reports folder; nothing else there or at destinations).
+    // Empties the list and removes the report files and their records of
+    // every file (only "*.json" and "<id>.proof" regular files in the reports
+    // folder; nothing else there or at destinations).
     void clearReports();
 
     struct FolderContents {

@@ -41,6 +41,8 @@ QString optionalCount(const std::optional<qint64>& count) { return count ? QStri
 void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     const QJsonValue message = object.value(QLatin1String("errorMessage"));
     if (message.isString()) report->errorMessage = message.toString();
+    const QJsonValue proofRecord = object.value(QLatin1String("proofRecord"));
+    if (proofRecord.isString()) report->proofRecord = proofRecord.toString();
     const auto readCount = [&](const char* key, std::optional<qint64>* out) {
         qint64 value = 0;
         if (JsonRead::int64(object, key, &value) && value >= 0) *out = value;
@@ -173,6 +175,7 @@ QJsonObject CopyReport::toJson() const {
     if (!checksumManifests.isEmpty())
         object.insert(QStringLiteral("checksumManifests"), QJsonArray::fromStringList(checksumManifests));
     if (errorMessage) object.insert(QStringLiteral("errorMessage"), *errorMessage);
+    if (proofRecord) object.insert(QStringLiteral("proofRecord"), *proofRecord);
     const auto insertCount = [&](const char* key, const std::optional<qint64>& count) {
         if (count) object.insert(QLatin1String(key), *count);
     };

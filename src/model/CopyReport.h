@@ -44,6 +44,11 @@ struct CopyReport {
     // `destinationPath` ("NO NAME/SHA256_MANIFEST.json"); stored under
     // "checksumManifests" only when there are any.
     QStringList checksumManifests;
+    // The file name, in the reports folder, of the record of every file this
+    // copy verified by content (see CardProofRecord); stored under
+    // "proofRecord" only when the copy left one. A report without it predates
+    // that record, or its copy was not verified by content.
+    std::optional<QString> proofRecord;
 
     // What the job really did, beside the planned totals above. Each is
     // stored only when present; a report written before they existed reads

@@ -1,5 +1,8 @@
 #include "views/cleanup/CardCopyProof.h"
 
+#include "engine/ReportStore.h"
+#include "platform/AppPaths.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -41,8 +44,12 @@ CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>&
 }
 
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
-                    const std::optional<CardMarker>& marker, const QList<CopyReport>& reports) {
+                    const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
+                    const ProofRecordSource& records) {
     CardCopyProof proof;
+    const auto recordOf = [&](const CopyReport& report) {
+        return records ? records(report) : ReportStore::readProofRecord(AppPaths::reportsDir(), report);
+    };
     proof.level = levelOf(cardName, marker, reports);
 
     // Every file a content-verified copy of this card listed, with the size
@@ -52,10 +59,26 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     if (proof.level == CopyProofLevel::contentVerified) {
         for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
             if (!isContentVerified(*report, *marker)) continue;
-            // An earlier version kept the results of only the first files it
-            // verified: the rest of the card is beyond what its report lists.
-            if (qint64(report->fileResults.size()) < report->totalFiles)
-                proof.recordGap = CopyRecordGap::predatesCheck;
+            if (report->proofRecord) {
+                if (const std::optional<CardProofRecord> record = recordOf(*report)) {
+                    for (const CardProofRecord::File& file : record->files) {
+                        CoveredFile& covered = listed[file.relativePath];
+                        if (covered.passed) continue;
+                        covered = {file.size, file.modifiedMs, file.passed && file.modifiedMs.has_value()};
+                    }
+                    continue;
+                }
+            }
+            // The kept results alone: when they are only the first files the
+            // copy verified, the rest of the card is beyond what they list,
+            // because the record of every file is gone or damaged, or because
+            // an earlier version wrote none.
+            if (qint64(report->fileResults.size()) < report->totalFiles) {
+                if (report->proofRecord)
+                    proof.recordGap = CopyRecordGap::unreadable;
+                else if (proof.recordGap == CopyRecordGap::none)
+                    proof.recordGap = CopyRecordGap::predatesCheck;
+            }
             const std::optional<FullVerifyAlgorithm> algorithm = report->effectiveAlgorithm();
             for (const FileVerifyResult& result : report->fileResults) {
                 if (!result.sourceSize || !result.sourceModifiedAt) {

@@ -2,6 +2,7 @@
 
 #include "engine/CardMarker.h"
 #include "engine/CleanupScan.h"
+#include "model/CardProofRecord.h"
 #include "model/CopyReport.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 // What the copy history proves about one scanned card, file by file. A card
@@ -71,13 +73,20 @@ struct ScannedMediaFolder {
 CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>& marker,
                        const QList<CopyReport>& reports);
 
+// The record of every file a report names (see CopyReport::proofRecord), or
+// none when it is missing or cannot be read.
+using ProofRecordSource = std::function<std::optional<CardProofRecord>(const CopyReport&)>;
+
 // The card's files matched one by one with the content-verified copy that
-// left its marker. Times must be equal to the millisecond: the copy and this
+// left its marker: with the record of every file its report names (read
+// through `records`, by default from the reports folder, and only for that
+// copy), else with the results the report itself kept. Times must be equal to the millisecond: the copy and this
 // scan read the same card's clock through the same call, and the only
 // allowance the copy engine makes (two seconds) is for a destination's
 // coarser clock, which plays no part here. A looser test could only let a
 // file rewritten since the copy pass for the one that was copied.
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
-                    const std::optional<CardMarker>& marker, const QList<CopyReport>& reports);
+                    const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
+                    const ProofRecordSource& records = {});
 
 }  // namespace CardCopyProofs

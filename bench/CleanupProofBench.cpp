@@ -1,0 +1,174 @@
+// Proving a card of many files for its cleanup, and loading the copy history.
+//
+//   CleanupProofBench [--files N] [--reports N] [--repeat N]
+//
+// A synthetic card of N files (100,000 by default: folders of 1,000 photos
+// named as cameras name them) copied with full verification: the record of
+// every file is written beside its report as the engine writes it, then read
+// back and matched, file by file, with a scan of the same card (the cleanup
+// pane's proof of the card). Prints the record's size, the time to write it
+// and the time to prove the card (record read and matched).
+//
+// Then a history of R reports (200 by default, each keeping 2,000 file
+// results as full verification does) is read the way the window reads it at
+// start: once as earlier versions left it (reports only), once as this
+// version leaves it (each report naming its record, the records of 2,600
+// files each beside them in the folder). The history never reads the
+// records; both times should match.
+
+#include "engine/CardMarker.h"
+#include "engine/ReportStore.h"
+#include "model/CardProofRecord.h"
+#include "views/cleanup/CardCopyProof.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QDateTime kCopiedAt(QDate(2026, 3, 1), QTime(10, 0, 0), Qt::UTC);
+constexpr int kFilesPerFolder = 1000;
+
+QString folderName(int index) { return QStringLiteral("DCIM/%1MSDCF").arg(100 + index); }
+QString fileName(int index) { return QStringLiteral("DSC%1.JPG").arg(index, 5, 10, QLatin1Char('0')); }
+qint64 sizeOf(int index) { return 4'000'000 + qint64(index) * 7919 % 20'000'000; }
+qint64 timeOf(int index) { return kCopiedAt.toMSecsSinceEpoch() - 86'400'000 + qint64(index) * 1'337; }
+
+CardProofRecord recordOf(const QUuid& jobId, int files) {
+    CardProofRecord record;
+    record.jobId = jobId;
+    record.files.reserve(files);
+    for (int i = 0; i < files; ++i)
+        record.files.append({folderName(i / kFilesPerFolder) + QLatin1Char('/') + fileName(i), sizeOf(i), timeOf(i), true});
+    return record;
+}
+
+// A completed copy's report, verified in full, keeping its first 2,000 results.
+CopyReport reportOf(const QUuid& jobId, int files, int createdOffsetSeconds = 0) {
+    CopyReport report;
+    report.jobId = jobId;
+    report.sourceName = QStringLiteral("A001");
+    report.destinationPath = QStringLiteral("/srv/Footage/Day1");
+    report.cardFolderName = QStringLiteral("A001");
+    report.createdAt = kCopiedAt.addSecs(createdOffsetSeconds - 600);
+    report.completedAt = kCopiedAt.addSecs(createdOffsetSeconds);
+    report.totalFiles = files;
+    report.copiedFiles = files;
+    report.status = CopyJobStatus::completed;
+    report.verificationMode = QStringLiteral("full");
+    report.checksumAlgorithm = QStringLiteral("SHA-256+MD5");
+    for (int i = 0; i < std::min(files, 2000); ++i) {
+        const QString sha = QStringLiteral("%1").arg(i, 64, 16, QLatin1Char('a'));
+        const QString md5 = QStringLiteral("%1").arg(i, 32, 16, QLatin1Char('b'));
+        FileVerifyResult result(folderName(i / kFilesPerFolder) + QLatin1Char('/') + fileName(i), sha, sha, md5, md5,
+                                true, true);
+        result.sourceSize = sizeOf(i);
+        result.sourceModifiedAt = QDateTime::fromMSecsSinceEpoch(timeOf(i), Qt::UTC);
+        report.fileResults << result;
+    }
+    return report;
+}
+
+template <typename Fn>
+double bestMs(int repeat, Fn&& fn) {
+    double best = 1e300;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+void proveCard(int files, int repeat) {
+    QTemporaryDir reports;
+    const ReportStore store(reports.path());
+    const QUuid jobId = QUuid::createUuid();
+    const CardProofRecord record = recordOf(jobId, files);
+    QString name;
+    const double writeMs = bestMs(repeat, [&] { name = store.writeProofRecord(record); });
+    const qint64 recordBytes = QFileInfo(QDir(reports.path()).filePath(name)).size();
+
+    CopyReport report = reportOf(jobId, files);
+    report.proofRecord = name;
+    const std::optional<CardMarker> marker = CardMarker::parse(
+        QStringLiteral("card: A001\ncopied_at: %1\nfiles: %2/%2\ndestination: /srv/Footage/Day1\nverified: PASS\n"
+                       "level: full\nfolder: /srv/Footage/Day1/A001")
+            .arg(kCopiedAt.addSecs(2).toString(Qt::ISODate))
+            .arg(files)
+            .toUtf8());
+
+    // The cleanup scan of the same card.
+    QList<CardCopyProofs::ScannedMediaFolder> folders;
+    for (int i = 0; i < files; ++i) {
+        if (i % kFilesPerFolder == 0) folders.append({QUuid::createUuid(), folderName(i / kFilesPerFolder), {}});
+        folders.last().files.append({fileName(i).toUtf8(), sizeOf(i), timeOf(i)});
+    }
+
+    CardCopyProof proof;
+    const double proveMs = bestMs(repeat, [&] {
+        proof = CardCopyProofs::prove(QStringLiteral("A001"), folders, marker, {report},
+                                      [&](const CopyReport& r) { return ReportStore::readProofRecord(reports.path(), r); });
+    });
+    if (!proof.safeToClean() || proof.provenFolders.size() != folders.size())
+        qFatal("the card was not proven whole: %lld unproven", qlonglong(proof.unprovenFiles.size()));
+    std::printf("card of %d files in %lld folders\n", files, qlonglong(folders.size()));
+    std::printf("  record of every file: %.2f MB (%.1f bytes a file), written in %.1f ms\n", double(recordBytes) / 1e6,
+                double(recordBytes) / files, writeMs);
+    std::printf("  proving the card (record read and matched with the scan): %.1f ms\n", proveMs);
+}
+
+double loadHistoryMs(const QString& folder, int repeat, int expected) {
+    return bestMs(repeat, [&] {
+        ReportStore::FolderContents contents = ReportStore::readFolder(folder);
+        std::stable_sort(contents.reports.begin(), contents.reports.end(),
+                         [](const CopyReport& a, const CopyReport& b) { return a.createdAt > b.createdAt; });
+        if (contents.reports.size() != expected) qFatal("read %lld reports", qlonglong(contents.reports.size()));
+    });
+}
+
+void loadHistory(int reportCount, int repeat) {
+    QTemporaryDir earlier;
+    QTemporaryDir current;
+    const ReportStore currentStore(current.path());
+    for (int i = 0; i < reportCount; ++i) {
+        const QUuid jobId = QUuid::createUuid();
+        CopyReport report = reportOf(jobId, 2600, i * 3600);
+        if (report.writeToFolder(earlier.path()).isEmpty()) qFatal("cannot write a report");
+        report.proofRecord = currentStore.writeProofRecord(recordOf(jobId, 2600));
+        if (report.writeToFolder(current.path()).isEmpty()) qFatal("cannot write a report");
+    }
+    const double earlierMs = loadHistoryMs(earlier.path(), repeat, reportCount);
+    const double currentMs = loadHistoryMs(current.path(), repeat, reportCount);
+    std::printf("history of %d reports (2,000 kept results each)\n", reportCount);
+    std::printf("  as earlier versions left it: %.1f ms\n", earlierMs);
+    std::printf("  with each report's record of 2,600 files beside it: %.1f ms (%.2fx)\n", currentMs,
+                currentMs / earlierMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("files"), QStringLiteral("Files on the card."), QStringLiteral("N"),
+                      QStringLiteral("100000")});
+    parser.addOption({QStringLiteral("reports"), QStringLiteral("Reports in the history."), QStringLiteral("N"),
+                      QStringLiteral("200")});
+    parser.addOption({QStringLiteral("repeat"), QStringLiteral("Keep the best of N runs."), QStringLiteral("N"),
+                      QStringLiteral("3")});
+    parser.process(app);
+    const int repeat = std::max(1, parser.value(QStringLiteral("repeat")).toInt());
+    proveCard(std::max(1, parser.value(QStringLiteral("files")).toInt()), repeat);
+    loadHistory(std::max(1, parser.value(QStringLiteral("reports")).toInt()), repeat);
+    return 0;
+}

@@ -1,0 +1,164 @@
+#include "model/CardProofRecord.h"
+
+#include "model/FileVerifyResult.h"
+
+#include <QByteArrayView>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QByteArrayView kHeader = "Redoroz card proof 1";
+const QString kExtension = QStringLiteral(".proof");
+
+void appendEscaped(QByteArray& out, QStringView text) {
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
+// The text of an escaped field; none for an escape this form does not know.
+std::optional<QString> unescaped(QByteArrayView field) {
+    if (!field.contains('\\')) return QString::fromUtf8(field);
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            bytes += field[i];
+            continue;
+        }
+        if (++i == field.size()) return std::nullopt;
+        switch (field[i]) {
+        case '\\': bytes += '\\'; break;
+        case 't': bytes += '\t'; break;
+        case 'n': bytes += '\n'; break;
+        case 'r': bytes += '\r'; break;
+        default: return std::nullopt;
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
+// A plain decimal of digits only (a leading minus where `signedValue`).
+std::optional<qint64> number(QByteArrayView field, bool signedValue = false) {
+    if (field.isEmpty() || (field[0] == '-' && !signedValue) || field[0] == '+') return std::nullopt;
+    bool ok = false;
+    const qint64 value = field.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+// The tab-separated fields of a line.
+QList<QByteArrayView> fieldsOf(QByteArrayView line) {
+    QList<QByteArrayView> fields;
+    qsizetype start = 0;
+    for (qsizetype tab = line.indexOf('\t'); tab >= 0; tab = line.indexOf('\t', start)) {
+        fields << line.sliced(start, tab - start);
+        start = tab + 1;
+    }
+    fields << line.sliced(start);
+    return fields;
+}
+
+// The folder part and the name of a card-relative path.
+std::pair<QStringView, QStringView> splitPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return {QStringView(), QStringView(path)};
+    return {QStringView(path).left(slash), QStringView(path).mid(slash + 1)};
+}
+
+}  // namespace
+
+CardProofRecord CardProofRecord::fromResults(const QUuid& jobId, const QList<FileVerifyResult>& results,
+                                             FullVerifyAlgorithm algorithm) {
+    CardProofRecord record;
+    record.jobId = jobId;
+    record.files.reserve(results.size());
+    for (const FileVerifyResult& result : results) {
+        File file{result.relativePath, result.sourceSize.value_or(-1), std::nullopt,
+                  result.sourceSize.has_value() && result.passed(algorithm)};
+        if (result.sourceModifiedAt) file.modifiedMs = result.sourceModifiedAt->toMSecsSinceEpoch();
+        record.files << file;
+    }
+    std::sort(record.files.begin(), record.files.end(),
+              [](const File& a, const File& b) { return a.relativePath < b.relativePath; });
+    return record;
+}
+
+QByteArray CardProofRecord::encode() const {
+    QByteArray out;
+    out.reserve(files.size() * 40 + 64);
+    out += kHeader.toByteArray() + '\t' + jobId.toByteArray(QUuid::WithoutBraces) + '\t' +
+           QByteArray::number(files.size()) + '\n';
+    std::optional<QStringView> folder;
+    for (const File& file : files) {
+        const auto [fileFolder, name] = splitPath(file.relativePath);
+        if (!folder || *folder != fileFolder) {
+            out += '/';
+            appendEscaped(out, fileFolder);
+            out += '\n';
+            folder = fileFolder;
+        }
+        appendEscaped(out, name);
+        out += '\t' + QByteArray::number(file.size) + '\t' +
+               (file.modifiedMs ? QByteArray::number(*file.modifiedMs) : QByteArray("-")) + '\t' +
+               (file.passed ? '1' : '0') + '\n';
+    }
+    return out;
+}
+
+std::optional<CardProofRecord> CardProofRecord::decode(const QByteArray& bytes) {
+    if (!bytes.endsWith('\n')) return std::nullopt;
+    const QByteArrayView all(bytes);
+    qsizetype at = all.indexOf('\n');
+    const QList<QByteArrayView> header = fieldsOf(all.first(at));
+    if (header.size() != 3 || header[0] != kHeader) return std::nullopt;
+    CardProofRecord record;
+    record.jobId = QUuid::fromString(header[1]);
+    const std::optional<qint64> count = number(header[2]);
+    if (record.jobId.isNull() || !count) return std::nullopt;
+    record.files.reserve(qsizetype(std::min<qint64>(*count, 10'000'000)));
+
+    QString folderPrefix;  // "" for the root, else the folder and "/"
+    bool inFolder = false;
+    for (++at; at < all.size();) {
+        const qsizetype end = all.indexOf('\n', at);
+        const QByteArrayView line = all.sliced(at, end - at);
+        at = end + 1;
+        if (line.startsWith('/')) {
+            const std::optional<QString> folder = unescaped(line.sliced(1));
+            if (!folder) return std::nullopt;
+            folderPrefix = folder->isEmpty() ? QString() : *folder + QLatin1Char('/');
+            inFolder = true;
+            continue;
+        }
+        const QList<QByteArrayView> fields = fieldsOf(line);
+        if (!inFolder || fields.size() != 4 || fields[0].isEmpty()) return std::nullopt;
+        const std::optional<QString> name = unescaped(fields[0]);
+        const std::optional<qint64> size = number(fields[1], true);
+        std::optional<qint64> modifiedMs;
+        if (fields[2] != "-") {
+            modifiedMs = number(fields[2], true);
+            if (!modifiedMs) return std::nullopt;
+        }
+        if (!name || !size || (fields[3] != "1" && fields[3] != "0")) return std::nullopt;
+        record.files.append({folderPrefix + *name, *size, modifiedMs, fields[3] == "1"});
+    }
+    if (record.files.size() != *count) return std::nullopt;
+    return record;
+}
+
+QString CardProofRecord::fileNameFor(const QUuid& jobId) {
+    return jobId.toString(QUuid::WithoutBraces) + kExtension;
+}
+
+bool CardProofRecord::isRecordFileName(const QString& name) {
+    return name.endsWith(kExtension) && !QUuid::fromString(name.chopped(kExtension.size())).isNull();
+}

@@ -1,0 +1,179 @@
+#include "engine/CardMarker.h"
+#include "engine/CleanupService.h"
+#include "l10n/L10n.h"
+#include "views/cleanup/CardCopyProof.h"
+#include "views/cleanup/CleanupTexts.h"
+
+#include "engine/EngineTestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CleanupTexts::quickCleanWarning;
+
+// A card of more files than a report keeps results for, copied by the real
+// engine with full verification and proven over the real cleanup scan.
+class CardCopyProofAfterCopy : public EngineFixture {
+protected:
+    static constexpr int kFilesPerFolder = 1300;
+    const QStringList folders{QStringLiteral("DCIM/100MSDCF"), QStringLiteral("DCIM/101MSDCF")};
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        L10n::setCurrent(AppLanguage::english);
+        // Tiny files: the count is what matters, not the bytes.
+        for (const QString& folder : folders)
+            for (int i = 0; i < kFilesPerFolder; ++i)
+                writeFile(card() + QStringLiteral("/%1/DSC%2.JPG").arg(folder).arg(i, 5, 10, QLatin1Char('0')),
+                          folder.toUtf8() + QByteArray::number(i));
+    }
+
+    void copyCard() {
+        const FileCopier::JobPtr job = copy(VerificationMode::full);
+        ASSERT_TRUE(job);
+        ASSERT_EQ(job->status(), CopyJobStatus::completed);
+        ASSERT_EQ(copier->reports().size(), 1);
+        // The report keeps what it always kept; the record beside it holds the rest.
+        ASSERT_EQ(copier->reports().first().fileResults.size(), 2000);
+        ASSERT_EQ(copier->reports().first().totalFiles, 2 * kFilesPerFolder);
+    }
+
+    QString reportsFolder() const { return copier->reportStore().reportsDirectory(); }
+    QString reportFile() const {
+        const QStringList names = QDir(reportsFolder()).entryList({QStringLiteral("*.json")}, QDir::Files);
+        return names.size() == 1 ? QDir(reportsFolder()).filePath(names.first()) : QString();
+    }
+    QString recordFile() const {
+        const std::optional<QString> name = copier->reports().first().proofRecord;
+        return name ? QDir(reportsFolder()).filePath(*name) : QString();
+    }
+
+    // The card as the cleanup scan finds it, proven against the copy history.
+    CardCopyProof prove() {
+        CleanupService service;
+        if (!service.scanVolumes({volume(QStringLiteral("A001"), card())})) return {};
+        if (!waitUntil([&] { return !service.isScanning(); }, 20000)) return {};
+        const CardCleanupData& scanned = service.cardDataList().first();
+        const CleanupService::CardSource* source = service.cardSource(scanned.id);
+        if (!source) return {};
+        m_folderIds.clear();
+        QList<CardCopyProofs::ScannedMediaFolder> media;
+        for (const CleanupFolderItem& folder : scanned.folders) {
+            media << CardCopyProofs::ScannedMediaFolder{folder.id, folder.relativePath,
+                                                        source->folders.value(folder.id).files};
+            m_folderIds.insert(folder.relativePath, folder.id);
+        }
+        return CardCopyProofs::prove(QStringLiteral("A001"), media, CardMarker::readFromCard(card()),
+                                     copier->reports());
+    }
+    QUuid folderId(const QString& relativePath) const { return m_folderIds.value(relativePath); }
+
+    // Rewrites the stored report through `edit` and reads the history again.
+    void editStoredReport(const std::function<void(QJsonObject&)>& edit) {
+        QJsonObject object = QJsonDocument::fromJson(readFile(reportFile())).object();
+        edit(object);
+        QFile file(reportFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+        file.close();
+        copier->loadReports();
+        ASSERT_EQ(copier->reports().size(), 1);
+    }
+
+private:
+    QHash<QString, QUuid> m_folderIds;
+};
+
+TEST_F(CardCopyProofAfterCopy, EveryFileOfAFullyVerifiedCardIsProvenAndOnlyANewOneIsNot) {
+    copyCard();
+    ASSERT_TRUE(QFileInfo(recordFile()).isFile());
+
+    const CardCopyProof whole = prove();
+    EXPECT_EQ(whole.level, CopyProofLevel::contentVerified);
+    EXPECT_TRUE(whole.unprovenFiles.isEmpty()) << whole.unprovenFiles.size() << " unproven";
+    EXPECT_EQ(whole.provenFolders.size(), 2);
+    EXPECT_TRUE(whole.safeToClean());
+    EXPECT_FALSE(quickCleanWarning(QStringLiteral("A001"), whole).has_value());
+
+    // A photo shot after the copy is the one file no copy vouches for.
+    writeFile(card() + QStringLiteral("/DCIM/101MSDCF/DSC09999.JPG"), "new");
+    const CardCopyProof added = prove();
+    EXPECT_EQ(added.unprovenFiles, QStringList{QStringLiteral("DCIM/101MSDCF/DSC09999.JPG")});
+    EXPECT_EQ(added.recordGap, CopyRecordGap::none);
+    EXPECT_TRUE(added.unrecordedFiles.isEmpty());
+    EXPECT_TRUE(added.provenFolders.contains(folderId(QStringLiteral("DCIM/100MSDCF"))));
+    EXPECT_FALSE(added.provenFolders.contains(folderId(QStringLiteral("DCIM/101MSDCF"))));
+    QFile::remove(card() + QStringLiteral("/DCIM/101MSDCF/DSC09999.JPG"));
+
+    // A file the record lists as failed is unproven, though the report's
+    // verdict is clean (one beyond the report's kept results, so only the
+    // record speaks for it).
+    QSet<QString> kept;
+    for (const FileVerifyResult& result : copier->reports().first().fileResults) kept.insert(result.relativePath);
+    QString beyond;
+    QString beyondFolder;
+    for (const QString& folder : folders)
+        for (int i = 0; i < kFilesPerFolder && beyond.isEmpty(); ++i) {
+            const QString path = QStringLiteral("%1/DSC%2.JPG").arg(folder).arg(i, 5, 10, QLatin1Char('0'));
+            if (!kept.contains(path)) {
+                beyond = path;
+                beyondFolder = folder;
+            }
+        }
+    ASSERT_FALSE(beyond.isEmpty());
+    std::optional<CardProofRecord> record = ReportStore::readProofRecord(reportsFolder(), copier->reports().first());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->files.size(), 2 * kFilesPerFolder);
+    for (CardProofRecord::File& file : record->files)
+        if (file.relativePath == beyond) file.passed = false;
+    QFile stored(recordFile());
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write(record->encode());
+    stored.close();
+    const CardCopyProof failed = prove();
+    EXPECT_EQ(failed.unprovenFiles, QStringList{beyond});
+    EXPECT_TRUE(failed.unrecordedFiles.isEmpty());
+    EXPECT_FALSE(failed.provenFolders.contains(folderId(beyondFolder)));
+    EXPECT_EQ(failed.provenFolders.size(), 1);
+
+    // The record goes with the history.
+    copier->clearReports();
+    EXPECT_FALSE(QFileInfo::exists(recordFile()));
+    EXPECT_TRUE(QDir(reportsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A report of an earlier version has no record of every file: the files
+// beyond its kept results are unproven because its record predates the
+// check, and are never said to be added after the copy.
+TEST_F(CardCopyProofAfterCopy, FilesBeyondAnEarlierReportsKeptResultsAreUnprovenForThatReason) {
+    copyCard();
+    const QString record = recordFile();
+    ASSERT_TRUE(QFile::remove(record));
+    editStoredReport([](QJsonObject& report) { report.remove(QStringLiteral("proofRecord")); });
+
+    const CardCopyProof older = prove();
+    EXPECT_EQ(older.level, CopyProofLevel::contentVerified);
+    EXPECT_EQ(older.unprovenFiles.size(), 2 * kFilesPerFolder - 2000);
+    EXPECT_EQ(older.recordGap, CopyRecordGap::predatesCheck);
+    EXPECT_EQ(older.unrecordedFiles, older.unprovenFiles);
+    EXPECT_FALSE(older.safeToClean());
+    const std::optional<QString> warning = quickCleanWarning(QStringLiteral("A001"), older);
+    EXPECT_EQ(warning, L10n::cleanupRecordPredatesError(QStringLiteral("A001"), 2 * kFilesPerFolder - 2000));
+    EXPECT_FALSE(warning.value_or(QString()).contains(QStringLiteral("not in its verified copy")));
+
+    // A report that names its record while the record is gone says so instead.
+    editStoredReport([&](QJsonObject& report) {
+        report.insert(QStringLiteral("proofRecord"), QFileInfo(record).fileName());
+    });
+    const CardCopyProof missing = prove();
+    EXPECT_EQ(missing.recordGap, CopyRecordGap::unreadable);
+    EXPECT_EQ(missing.unrecordedFiles.size(), 2 * kFilesPerFolder - 2000);
+    EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), missing),
+              L10n::cleanupRecordUnreadableError(QStringLiteral("A001"), 2 * kFilesPerFolder - 2000));
+}
+
+}  // namespace
