@@ -136,10 +136,19 @@ TEST_F(ContentViewTest, StartNotificationsOpenTheSheetOnlyWhenACopyCanStart) {
 }
 
 TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
-    SettingsStore::standard().setString(QStringLiteral("conflictResolution"), QStringLiteral("rename"));
-    SettingsStore::standard().setString(QStringLiteral("verificationMode"), QStringLiteral("FULL"));
-    // Not the request's own default, so the check below sees the stored choice travel.
-    SettingsStore::standard().setString(QStringLiteral("folderStructureTemplate"), QStringLiteral("camera"));
+    // Every copy option the window hands on is stored with a value other than
+    // both the pane's and the request's default, so each one is seen to travel.
+    SettingsStore& settings = SettingsStore::standard();
+    settings.setString(QStringLiteral("conflictResolution"), QStringLiteral("rename"));
+    settings.setString(QStringLiteral("verificationMode"), QStringLiteral("quick"));
+    settings.setString(QStringLiteral("folderStructureTemplate"), QStringLiteral("camera"));
+    settings.setBool(QStringLiteral("mediaOnlyCopy"), true);
+    settings.setBool(QStringLiteral("todayOnly"), true);
+    settings.setBool(QStringLiteral("keepParentDir"), true);
+    settings.setString(QStringLiteral("customFolderPattern"), QStringLiteral("{camera}/{date}"));
+    settings.setString(QStringLiteral("folderPrefix"), QStringLiteral("PRE"));
+    settings.setString(QStringLiteral("folderSuffix"), QStringLiteral("SUF"));
+    settings.setBool(QStringLiteral("autoSplitMediaTypes"), false);
     readyToStart();
     view->state().setFolderNameOverride(QStringLiteral("  Shoot_01\t"));
     view->state().setBatchCardNames({{a.id, QStringLiteral("  Bcam ")}, {c.id, QStringLiteral("   ")}});
@@ -155,15 +164,21 @@ TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
     EXPECT_EQ(r.sources[1].name, "C003");
     EXPECT_EQ(r.shared.destination, dest.path());
     EXPECT_EQ(r.cardDestinations.value(c.id), "/elsewhere");
-    EXPECT_EQ(r.shared.verificationMode, VerificationMode::full);
+    EXPECT_EQ(r.shared.verificationMode, VerificationMode::quick);
     EXPECT_EQ(r.shared.conflictResolution, ConflictResolution::rename);
+    EXPECT_TRUE(r.shared.mediaOnlyCopy);
+    EXPECT_TRUE(r.shared.todayOnly);
+    EXPECT_TRUE(r.shared.keepParentDir);
+    EXPECT_EQ(r.shared.customFolderPattern, "{camera}/{date}");
+    EXPECT_EQ(r.shared.folderPrefix, "PRE");
+    EXPECT_EQ(r.shared.folderSuffix, "SUF");
     EXPECT_FALSE(r.shared.folderNameOverride.has_value());
     EXPECT_EQ(r.cardNames.size(), 2);
     EXPECT_EQ(r.cardProjectNames.value(a.id), "Shoot_01");
     EXPECT_EQ(r.cardCameraRemarks.value(a.id), "Bcam");
     EXPECT_FALSE(r.cardCameraRemarks.contains(c.id));
     EXPECT_EQ(r.shared.folderTemplateKey, "camera");
-    EXPECT_TRUE(r.shared.autoSplitMediaTypes);
+    EXPECT_FALSE(r.shared.autoSplitMediaTypes);
     EXPECT_TRUE(view->state().isCopying());
 }
 

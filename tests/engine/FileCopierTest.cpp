@@ -6,6 +6,7 @@
 #include "platform/MainThread.h"
 #include "platform/SettingsStore.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QSet>
 #include <QJsonDocument>
@@ -407,6 +408,64 @@ TEST_F(FileCopierTest, CardsOfOneBatchSharingAFolderNameGetDistinctFolders) {
     EXPECT_EQ(stored->cardFolderName, second->cardFolderName);
 }
 
+// Two cards of one batch, each sent to a destination of its own: every file
+// of a card lands byte-identical below its own destination, and nothing of it
+// below the other card's or the batch's shared one.
+TEST_F(FileCopierTest, EachCardOfABatchLandsWholeInItsOwnDestinationOnly) {
+    const QMap<QString, QByteArray> cards[] = {
+        {{"DCIM/100CANON/IMG_0001.JPG", bytes(5000, 31)}, {"PRIVATE/M4ROOT/CLIP/C0001.MP4", bytes(90'000, 32)},
+         {"NOTES.TXT", "first card"}},
+        {{"DCIM/100CANON/IMG_0001.JPG", bytes(5000, 41)}, {"DCIM/100CANON/IMG_0002.CR3", bytes(7000, 42)},
+         {"NOTES.TXT", "second card"}},
+    };
+    const QString names[] = {"B_CARD1", "B_CARD2"};
+    const QString destinations[] = {dir.filePath("dest1"), dir.filePath("dest2")};
+    QList<VolumeInfo> sources;
+    BatchCopyRequest request{.shared = {.destination = dest(), .verificationMode = VerificationMode::full}};
+    for (int i = 0; i < 2; ++i) {
+        for (auto it = cards[i].cbegin(); it != cards[i].cend(); ++it) writeFile(card(names[i]) + "/" + it.key(), it.value());
+        QDir().mkpath(destinations[i]);
+        sources << volume(names[i], card(names[i]));
+        request.cardDestinations.insert(sources.last().id, destinations[i]);
+    }
+    request.sources = sources;
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    bool done = false;
+    QObject::connect(copier.get(), &FileCopier::batchFinished, copier.get(), [&] { done = true; });
+    copier->startBatchCopy(request);
+    ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+
+    // Every file below a folder, but the manifests and hidden records the copy leaves beside them.
+    const auto copiedFiles = [](const QString& root) {
+        QMap<QString, QByteArray> found;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (it.fileName().startsWith('.') || it.fileName().endsWith("_MANIFEST.json")) continue;
+            found.insert(QDir(root).relativeFilePath(path), readFile(path));
+        }
+        return found;
+    };
+    EXPECT_TRUE(copiedFiles(dest()).isEmpty());
+    const auto jobs = copier->batchJobs();
+    ASSERT_EQ(jobs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(jobs[i]->status(), CopyJobStatus::completed) << jobs[i]->errorMessage().toStdString();
+        EXPECT_EQ(jobs[i]->checksumErrors(), 0);
+        const QMap<QString, QByteArray> landed = copiedFiles(destinations[i]);
+        EXPECT_EQ(landed.size(), cards[i].size());
+        for (auto it = cards[i].cbegin(); it != cards[i].cend(); ++it) {
+            QStringList copies;
+            for (auto l = landed.cbegin(); l != landed.cend(); ++l)
+                if (l.key().endsWith("/" + it.key()) && l.value() == it.value()) copies << l.key();
+            ASSERT_EQ(copies.size(), 1) << it.key().toStdString();
+            EXPECT_TRUE(copies.first().startsWith(names[i] + "/")) << copies.first().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(destinations[i] + "/" + names[1 - i]));
+    }
+}
+
 TEST_F(FileCopierTest, CancelAllMarksWaitingJobsAndTheyNeverRun) {
     for (const char* name : {"c1", "c2", "c3"}) writeFile(card(name) + "/A.MOV", bytes(2000, 9));
     SettingsStore::standard().setInt("batchConcurrency", 1);
@@ -583,7 +642,8 @@ TEST_F(FileCopierTest, AFlatCopyGivesEqualNamesTheirOwnTargets) {
         const auto job = copy(run == 0 ? VerificationMode::full : VerificationMode::quick, "A001", std::nullopt, {},
                               true);
         ASSERT_TRUE(job);
-        EXPECT_TRUE(job->flatHierarchy());
+        // No folder of the card survives the flat layout.
+        EXPECT_TRUE(QDir(dest() + "/A001").entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
         EXPECT_EQ(job->status(), CopyJobStatus::completed);
         EXPECT_EQ(job->copiedFileCount(), 2);
         EXPECT_EQ(job->checksumErrors(), 0);

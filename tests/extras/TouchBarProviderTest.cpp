@@ -131,14 +131,17 @@ TEST(ControlStripItems, AStripThatOutlivesItsProviderStaysSafe) {
     taken->populate();
     QPointer<StripButton> copy = buttonOf(taken, ItemID::copyStart);
     ASSERT_TRUE(copy);
-    bool called = false;
-    provider->onCopyStart = [&] { called = true; };
+    // A strip no window took is the provider's own and goes with it.
+    auto unattached = std::make_unique<TouchBarProvider>();
+    QPointer<ControlStrip> own = unattached->touchBar();
+    unattached.reset();
+    EXPECT_FALSE(own);
 
     provider.reset();
     ASSERT_TRUE(taken);  // the window's strip was not the provider's to delete
+    ASSERT_TRUE(copy);   // nor were the items it had built
     window.show();
-    QTest::mouseClick(copy, Qt::LeftButton);  // reaches no freed provider
-    EXPECT_FALSE(called);
+    QTest::mouseClick(copy, Qt::LeftButton);  // reaches no freed provider (a sanitizer build sees it)
     // Asked for items after the provider is gone, both strips get none.
     spare->populate();
     EXPECT_EQ(spare->itemForIdentifier(id(ItemID::status)), nullptr);

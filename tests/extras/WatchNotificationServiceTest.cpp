@@ -44,7 +44,8 @@ protected:
     void SetUp() override {
         L10n::setCurrent(AppLanguage::english);
         const QString daemon = QStringLiteral("/usr/bin/dbus-daemon");
-        if (!QFileInfo(daemon).isExecutable()) GTEST_SKIP() << "dbus-daemon is not installed at /usr/bin/dbus-daemon";
+        // Package dbus is listed in scripts/packages.txt: its absence is a fault of the set-up, not a reason to skip.
+        if (!QFileInfo(daemon).isExecutable()) FAIL() << "dbus-daemon is not installed at /usr/bin/dbus-daemon (package dbus)";
         const QString config = m_dir.filePath(QStringLiteral("session.conf"));
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly)) GTEST_SKIP() << "cannot write the private bus configuration";

@@ -65,7 +65,7 @@ TEST(VolumeScannerLoopMount, ListsARealVolumeWithItsLabelAndCapacityThenSeesItGo
     const QString umount = tool({QStringLiteral("/usr/bin/umount"), QStringLiteral("/bin/umount")});
     if (geteuid() != 0) GTEST_SKIP() << "needs root to attach a loop device and mount it";
     if (losetup.isEmpty() || mkfs.isEmpty() || mount.isEmpty() || umount.isEmpty())
-        GTEST_SKIP() << "needs losetup, mkfs.ext4, mount and umount (util-linux, e2fsprogs, mount)";
+        FAIL() << "losetup, mkfs.ext4, mount or umount is missing (util-linux, e2fsprogs, mount are listed in scripts/packages.txt)";
 
     TempHome home;
     QTemporaryDir work;

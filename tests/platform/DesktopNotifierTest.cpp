@@ -50,7 +50,8 @@ class DesktopNotifierTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString daemon = QStringLiteral("/usr/bin/dbus-daemon");
-        if (!QFileInfo(daemon).isExecutable()) GTEST_SKIP() << "dbus-daemon is not installed at /usr/bin/dbus-daemon";
+        // Package dbus is listed in scripts/packages.txt: its absence is a fault of the set-up, not a reason to skip.
+        if (!QFileInfo(daemon).isExecutable()) FAIL() << "dbus-daemon is not installed at /usr/bin/dbus-daemon (package dbus)";
         m_address = QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("bus"));
         // A session bus of our own with no service directories, so nothing
         // installed on the machine is started in place of the fake server.

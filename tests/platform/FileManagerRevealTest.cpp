@@ -14,7 +14,7 @@ namespace {
 // fail, and the folder is opened through the desktop's handler instead.
 TEST(FileManagerReveal, FallsBackToOpeningTheParentFolderWhenNoFileManagerAnswers) {
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    ASSERT_FALSE(daemon.isEmpty()) << "dbus-daemon is not installed (package dbus, listed in scripts/packages.txt)";
     QProcess bus;
     bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     if (!bus.waitForStarted(3000) || !waitUntil([&] { return bus.canReadLine(); }, 3000))

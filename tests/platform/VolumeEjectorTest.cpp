@@ -102,7 +102,7 @@ TEST(VolumeEjector, AVolumeThatIsNotMountedCountsAsEjected) {
 
 TEST(VolumeEjector, FallsBackToTheToolAndReportsItsWords) {
     if (!QFileInfo(QStringLiteral("/usr/bin/umount")).isExecutable() && !QFileInfo(QStringLiteral("/bin/umount")).isExecutable())
-        GTEST_SKIP() << "no umount on this system";
+        FAIL() << "no umount on this system (package mount, listed in scripts/packages.txt)";
     MountFixture fx;
     // Listed in the fixture table but not really mounted: umount refuses with its own message.
     const QString card = fx.makeMountPoint(QStringLiteral("CARD"));

@@ -121,7 +121,7 @@ public:
 
 TEST(X11HotKeyProbe, SeesAGrabHeldByAnotherClient) {
     VirtualDisplay xvfb;
-    if (!xvfb.start()) GTEST_SKIP() << "Xvfb is not available; the real X11 probe is not tested here";
+    ASSERT_TRUE(xvfb.start()) << "Xvfb did not start (package xvfb, listed in scripts/packages.txt)";
     auto probe = X11HotKeyProbe::connect(xvfb.display);
     ASSERT_TRUE(probe);
     EXPECT_TRUE(probe->canRegister('K', 16));
