@@ -394,6 +394,11 @@ public:
     static QString settingsFileTooLarge();
     static QString settingsFileNotSettings();
     static QString settingsFileHoldsNoSettings();
+    // One line of the import's alert per setting not taken as the file gave it
+    static QString settingsImportAdjustedLine(const QString& title, const QString& key, const QString& given,
+                                              const QString& stored);
+    static QString settingsImportRefusedLine(const QString& title, const QString& key, const QString& given);
+    static QString settingsChecksumAlgorithmName();
 
     // ===== PDF delivery report (L10n_PdfReport.cpp) =====
     // Document properties

@@ -126,3 +126,21 @@ QString L10n::settingsFileHoldsNoSettings() {
     return localized(QStringLiteral("文件中没有可用的设置"),
                      QStringLiteral("the file holds no usable settings"));
 }
+
+QString L10n::settingsImportAdjustedLine(const QString& title, const QString& key, const QString& given,
+                                         const QString& stored) {
+    return filled(QStringLiteral("• {1}（{2}）：{3} 已调整为 {4}（允许范围内）"),
+                  QStringLiteral("• {1} ({2}): {3} stored as {4}, the nearest allowed value"),
+                  {title, key, given, stored});
+}
+
+QString L10n::settingsImportRefusedLine(const QString& title, const QString& key, const QString& given) {
+    return filled(QStringLiteral("• {1}（{2}）：{3} 无效，未使用，保留原设置"),
+                  QStringLiteral("• {1} ({2}): {3} is not valid, not used; the setting is unchanged"),
+                  {title, key, given});
+}
+
+QString L10n::settingsChecksumAlgorithmName() {
+    return localized(QStringLiteral("校验算法"),
+                     QStringLiteral("Checksum Algorithm"));
+}

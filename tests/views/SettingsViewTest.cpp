@@ -19,6 +19,7 @@
 #include <QDBusConnection>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -373,9 +374,10 @@ TEST_F(SettingsViewTest, TheSchemeMenuFollowsAnImport) {
     EXPECT_EQ(schemeLabel(*view), "Full Verify (MD5)");
 }
 
-// Values of the wrong kind are passed over; numbers land where their picker
-// can show them, and one no picker could mean is passed over too.
-TEST_F(SettingsViewTest, ImportAppliesOnlyValuesOfTheRightKindWithNumbersInTheirPickersRange) {
+// One file of every kind of fault: each value is taken, brought into range
+// or left out by the pane's own rule, and the alert names every setting that
+// was not taken as the file gave it.
+TEST_F(SettingsViewTest, ImportTakesOnlyWhatThePaneAllowsAndNamesEverythingElse) {
     auto view = makeView();
     const QString path = writeFile("mixed.json", R"({
         "copyParallelism": "8",
@@ -394,33 +396,145 @@ TEST_F(SettingsViewTest, ImportAppliesOnlyValuesOfTheRightKindWithNumbersInTheir
     })");
     QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     EXPECT_EQ(importFile(*view, path),
-              (QStringList{Keys::verificationMode, Keys::autoEjectAfterCopy, Keys::todayOnly, Keys::keepParentDir,
-                           Keys::ioThrottleMB}));
-    EXPECT_EQ(written(), (QStringList{Keys::autoEjectAfterCopy, Keys::ioThrottleMB, Keys::keepParentDir, Keys::todayOnly,
-                                      Keys::verificationMode}));
-    ASSERT_EQ(said.size(), 1);
-    EXPECT_EQ(said.first().first().toString(),
-              "Settings imported: 5 values, 1 brought into the allowed range; 7 not used (invalid)");
-    EXPECT_EQ(store().stringValue(Keys::verificationMode), "paranoid");
-    EXPECT_FALSE(store().contains(Keys::batchConcurrency));
+              (QStringList{Keys::autoEjectAfterCopy, Keys::todayOnly, Keys::keepParentDir, Keys::ioThrottleMB}));
+    EXPECT_EQ(written(), (QStringList{Keys::autoEjectAfterCopy, Keys::ioThrottleMB, Keys::keepParentDir, Keys::todayOnly}));
+    EXPECT_TRUE(said.isEmpty());  // the alert says it, and stays until read
+    auto* alert = view->findChild<QMessageBox*>(QStringLiteral("settingsImportAlert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->text(),
+              "Settings imported: 4 values, 1 brought into the allowed range; 8 not used (invalid)\n\n"
+              "• Verification (verificationMode): \"paranoid\" is not valid, not used; the setting is unchanged\n"
+              "• Parallel Copy (copyParallelism): \"8\" is not valid, not used; the setting is unchanged\n"
+              "• Parallel Verify (verifyParallelism): 4.5 is not valid, not used; the setting is unchanged\n"
+              "• Concurrent Cards (batchConcurrency): -1 is not valid, not used; the setting is unchanged\n"
+              "• Checksum Algorithm (checksumAlgorithm): null is not valid, not used; the setting is unchanged\n"
+              "• Media Files Only (mediaOnlyCopy): 2 is not valid, not used; the setting is unchanged\n"
+              "• Show Network Volumes (showNetworkVolumes): [true] is not valid, not used; the setting is unchanged\n"
+              "• Play sound on completion (completionSound): \"false\" is not valid, not used; the setting is unchanged\n"
+              "• I/O Throttle (ioThrottleMB): 9223372036854775807 stored as 1024, the nearest allowed value");
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+    QTest::mouseClick(alert->buttons().first(), Qt::LeftButton);
+    EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(store().intValue(Keys::ioThrottleMB), 1024);
-    EXPECT_TRUE(store().boolValue(Keys::todayOnly));
-    EXPECT_FALSE(store().boolValue(Keys::autoEjectAfterCopy, true));
-    EXPECT_EQ(schemeLabel(*view), "Dual (SHA-256 + MD5)");  // an unknown mode counts as full
     EXPECT_EQ(child<QSlider>(*view, "ioThrottleSlider")->value(), 16);
     EXPECT_EQ(child<QLabel>(*view, "ioThrottleValue")->text(), "1024 MB/s");
 
-    // -999 parallel copies is no choice the picker has: the setting stays.
-    store().setInt(Keys::copyParallelism, 2);
-    EXPECT_TRUE(importFile(*view, writeFile("neg.json", R"({"copyParallelism": -999})")).isEmpty());
-    EXPECT_EQ(store().intValue(Keys::copyParallelism), 2);
+    // The same alert in Chinese, for the next file.
+    L10n::setCurrent(AppLanguage::chinese);
+    importFile(*view, writeFile("zh.json", R"({"verificationMode": "bogus-mode", "copyParallelism": 3})"));
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->text(),
+              "已导入 1 项设置，其中 1 项已调整到允许范围；1 项无效，未使用\n\n"
+              "• 数据校验（verificationMode）：\"bogus-mode\" 无效，未使用，保留原设置\n"
+              "• 并行拷贝（copyParallelism）：3 已调整为 2（允许范围内）");
+    alert->accept();
 
-    // Whole numbers beyond 64 bits and fractions are passed over.
-    store().remove(Keys::ioThrottleMB);
-    EXPECT_TRUE(importFile(*view, writeFile("huge.json", R"({"ioThrottleMB": 1e30, "copyParallelism": 4.0})"))
-                    == QStringList{Keys::copyParallelism});
-    EXPECT_FALSE(store().contains(Keys::ioThrottleMB));
-    EXPECT_EQ(store().intValue(Keys::copyParallelism), 4);
+    // A file whose values are all taken is said in passing, with no alert.
+    L10n::setCurrent(AppLanguage::english);
+    said.clear();
+    importFile(*view, writeFile("clean.json", R"({"copyParallelism": 4.0, "todayOnly": false})"));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.first().first().toString(), "Settings imported: 2 values");
+    EXPECT_FALSE(alert->isVisible());
+}
+
+// Every setting × (a valid value, an invalid one, one out of range): after
+// the import, the settings file on disk and the pane's own widgets show the
+// same value, which is the file's value, the one brought into range, or the
+// earlier one when the file's was refused.
+TEST_F(SettingsViewTest, AfterEveryImportThePaneAndTheStoredFileAgree) {
+    using Outcome = SettingsValues::Checked::Outcome;
+    auto view = makeView();
+    const QJsonValue null;
+    const struct {
+        const QString& key;
+        QJsonValue earlier;  // stored before the import
+        QJsonValue given;    // what the file holds
+        Outcome outcome;
+        QJsonValue stored;   // what the file on disk then holds
+    } cases[] = {
+        {Keys::verificationMode, "none", "quick", Outcome::taken, "quick"},
+        {Keys::verificationMode, "none", "bogus-mode", Outcome::refused, "none"},
+        {Keys::verificationMode, "quick", "FULL", Outcome::refused, "quick"},
+        {Keys::checksumAlgorithm, "SHA-256", "MD5", Outcome::taken, "MD5"},
+        {Keys::checksumAlgorithm, "SHA-256", "sha256", Outcome::refused, "SHA-256"},
+        {Keys::autoEjectAfterCopy, false, true, Outcome::taken, true},
+        {Keys::autoEjectAfterCopy, false, "yes", Outcome::refused, false},
+        {Keys::autoEjectAfterCopy, true, 2, Outcome::refused, true},
+        {Keys::copyParallelism, 2, 8, Outcome::taken, 8},
+        {Keys::copyParallelism, 2, 1000, Outcome::adjusted, 8},
+        {Keys::copyParallelism, 2, 0, Outcome::refused, 2},
+        {Keys::copyParallelism, 2, "8", Outcome::refused, 2},
+        {Keys::verifyParallelism, 1, 4, Outcome::taken, 4},
+        {Keys::verifyParallelism, 1, 3, Outcome::adjusted, 2},
+        {Keys::verifyParallelism, 1, 4.5, Outcome::refused, 1},
+        {Keys::batchConcurrency, 1, 100, Outcome::adjusted, 8},
+        {Keys::batchConcurrency, 1, -1, Outcome::refused, 1},
+        {Keys::mediaOnlyCopy, false, 1, Outcome::taken, true},
+        {Keys::mediaOnlyCopy, true, null, Outcome::refused, true},
+        {Keys::todayOnly, true, false, Outcome::taken, false},
+        {Keys::todayOnly, true, QJsonArray{true}, Outcome::refused, true},
+        {Keys::keepParentDir, false, true, Outcome::taken, true},
+        {Keys::keepParentDir, false, "true", Outcome::refused, false},
+        {Keys::showNetworkVolumes, false, true, Outcome::taken, true},
+        {Keys::showNetworkVolumes, false, QJsonObject{}, Outcome::refused, false},
+        {Keys::completionSound, true, false, Outcome::taken, false},
+        {Keys::completionSound, false, 2, Outcome::refused, false},
+        {Keys::ioThrottleMB, 64, 256, Outcome::taken, 256},
+        {Keys::ioThrottleMB, 64, 100, Outcome::adjusted, 128},
+        {Keys::ioThrottleMB, 64, 5000, Outcome::adjusted, 1024},
+        {Keys::ioThrottleMB, 64, -5, Outcome::refused, 64},
+    };
+    const QHash<QString, const char*> switches = {
+        {Keys::autoEjectAfterCopy, "autoEjectSwitch"}, {Keys::mediaOnlyCopy, "mediaOnlySwitch"},
+        {Keys::todayOnly, "todayOnlySwitch"},          {Keys::keepParentDir, "keepParentDirSwitch"},
+        {Keys::showNetworkVolumes, "showNetworkSwitch"}, {Keys::completionSound, "completionSoundSwitch"},
+    };
+    const QHash<QString, const char*> pickers = {{Keys::copyParallelism, "copyParallelismPicker"},
+                                                 {Keys::verifyParallelism, "verifyParallelismPicker"},
+                                                 {Keys::batchConcurrency, "batchConcurrencyPicker"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString() + " " + QJsonDocument(QJsonArray{c.given}).toJson(QJsonDocument::Compact).toStdString());
+        // The algorithm shows in the pane only under full verification.
+        SettingsValues::store(store(), Keys::verificationMode,
+                              QJsonValue(c.key == Keys::checksumAlgorithm ? QStringLiteral("full") : QStringLiteral("none")));
+        ASSERT_TRUE(SettingsValues::store(store(), c.key, c.earlier));
+        importFile(*view, writeFile("one.json", QJsonDocument(QJsonObject{{c.key, c.given}}).toJson()));
+
+        // The file on disk, read afresh.
+        SettingsStore onDisk(store().filePath());
+        const QVariant stored = onDisk.value(c.key);
+        EXPECT_EQ(QJsonValue::fromVariant(stored), c.stored);
+
+        // The pane's widgets.
+        if (switches.contains(c.key)) {
+            EXPECT_EQ(child<QCheckBox>(*view, switches.value(c.key))->isChecked(), stored.toBool());
+        } else if (pickers.contains(c.key)) {
+            EXPECT_EQ(child<SegmentedPicker>(*view, pickers.value(c.key))->value(), stored.toInt());
+        } else if (c.key == Keys::ioThrottleMB) {
+            EXPECT_EQ(child<QLabel>(*view, "ioThrottleValue")->text(), QString::number(stored.toLongLong()) + " MB/s");
+            EXPECT_EQ(child<QSlider>(*view, "ioThrottleSlider")->value(), stored.toLongLong() / 64);
+        } else {
+            const VerifyScheme shown = VerifySchemes::current(onDisk.stringValue(Keys::verificationMode),
+                                                              onDisk.stringValue(Keys::checksumAlgorithm));
+            EXPECT_EQ(view->selectedScheme(), shown);
+            EXPECT_EQ(schemeLabel(*view), VerifySchemes::label(shown));
+            EXPECT_TRUE(view->schemeMenu()
+                            ->findChild<QAction*>(QStringLiteral("scheme_") + VerifySchemes::rawValue(shown))
+                            ->isChecked());
+        }
+
+        // The alert names the setting whenever its value was not taken as given.
+        auto* alert = view->findChild<QMessageBox*>(QStringLiteral("settingsImportAlert"));
+        const bool alerted = alert && alert->isVisible();
+        EXPECT_EQ(alerted, c.outcome != Outcome::taken);
+        if (alerted) {
+            EXPECT_TRUE(alert->text().contains(SettingsValues::title(c.key) + " (" + c.key + "): "))
+                << alert->text().toStdString();
+            alert->accept();
+        }
+    }
 }
 
 // Files that are not settings files change nothing, and the ones that

@@ -6,13 +6,12 @@
 #include "views/settings/SettingsValues.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,31 +92,24 @@ std::optional<QByteArray> read(const QString& path, QString* error) {
 
 namespace {
 
-std::optional<qint64> wholeNumber(const QJsonValue& value) {
-    if (value.isBool()) return value.toBool() ? 1 : 0;
-    if (!value.isDouble()) return std::nullopt;
-    // Whole numbers that fit 64 bits come through exactly; 4.5, 1e30 or
-    // NaN do not.
-    constexpr qint64 notWhole = std::numeric_limits<qint64>::min();
-    const qint64 whole = value.toInteger(notWhole);
-    if (whole != notWhole) return whole;
-    const double d = value.toDouble();
-    if (d == -9223372036854775808.0) return notWhole;
-    return std::nullopt;
+// The file's value as it reads in the file: "bogus-mode" with its quotes, 4.5, null, [true].
+QString jsonText(const QJsonValue& value) {
+    if (value.isArray()) return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    if (value.isObject()) return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    // A scalar, written as the one element of an array and unwrapped.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
 }
 
-std::optional<bool> flag(const QJsonValue& value) {
-    if (value.isBool()) return value.toBool();
-    if (!value.isDouble()) return std::nullopt;
-    const double d = value.toDouble();
-    if (d == 0.0) return false;
-    if (d == 1.0) return true;
-    return std::nullopt;
+QString storedText(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.toString();
 }
 
 }  // namespace
 
 Applied apply(const QByteArray& bytes, SettingsStore& store) {
+    using Outcome = SettingsValues::Checked::Outcome;
     Applied applied;
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
@@ -127,37 +119,17 @@ Applied apply(const QByteArray& bytes, SettingsStore& store) {
     for (const SettingsValues::Setting& setting : SettingsValues::all()) {
         const auto it = object.constFind(setting.key);
         if (it == object.constEnd()) continue;
-        const QJsonValue value = *it;
-        switch (setting.kind) {
-        case Kind::text:
-            if (!value.isString()) {
-                applied.skipped << setting.key;
-                continue;
-            }
-            store.setString(setting.key, value.toString());
-            break;
-        case Kind::integer: {
-            const std::optional<qint64> number = wholeNumber(value);
-            const std::optional<qint64> allowed =
-                number ? SettingsValues::allowedInteger(setting.key, *number) : std::nullopt;
-            if (!allowed) {
-                applied.skipped << setting.key;
-                continue;
-            }
-            if (*allowed != *number) applied.adjusted << setting.key;
-            store.setInt(setting.key, *allowed);
-            break;
+        const SettingsValues::Checked checked = SettingsValues::check(setting.key, *it);
+        if (checked.outcome == Outcome::refused) {
+            applied.skipped << setting.key;
+            applied.notes.append({setting.key, jsonText(*it), std::nullopt});
+            continue;
         }
-        case Kind::boolean: {
-            const std::optional<bool> on = flag(value);
-            if (!on) {
-                applied.skipped << setting.key;
-                continue;
-            }
-            store.setBool(setting.key, *on);
-            break;
+        if (checked.outcome == Outcome::adjusted) {
+            applied.adjusted << setting.key;
+            applied.notes.append({setting.key, jsonText(*it), storedText(checked.value)});
         }
-        }
+        SettingsValues::store(store, setting.key, *it);
         applied.written << setting.key;
     }
     return applied;
@@ -167,6 +139,16 @@ QString outcomeText(const Applied& applied) {
     if (!applied.isSettingsFile) return L10n::outcomeImportRefused(L10n::settingsFileNotSettings());
     if (applied.written.isEmpty()) return L10n::outcomeImportRefused(L10n::settingsFileHoldsNoSettings());
     return L10n::outcomeImported(int(applied.written.size()), int(applied.adjusted.size()), int(applied.skipped.size()));
+}
+
+QStringList noteLines(const Applied& applied) {
+    QStringList lines;
+    for (const Applied::Note& note : applied.notes) {
+        const QString title = SettingsValues::title(note.key);
+        lines << (note.stored ? L10n::settingsImportAdjustedLine(title, note.key, note.given, *note.stored)
+                              : L10n::settingsImportRefusedLine(title, note.key, note.given));
+    }
+    return lines;
 }
 
 }  // namespace SettingsTransfer

@@ -45,20 +45,30 @@ struct Applied {
     QStringList written;
     // Of those, the numbers brought into the range their picker offers.
     QStringList adjusted;
-    // Keys present whose value was of the wrong kind or meant nothing (a
-    // width below 1): left as they were.
+    // Keys present whose value was of the wrong kind or meant nothing (an
+    // unknown verification mode, a width below 1): left as they were.
     QStringList skipped;
+    // Each adjusted or skipped key with what the file gave and, when
+    // adjusted, what was stored instead; in the pane's order.
+    struct Note {
+        QString key;
+        QString given;                  // the file's value as JSON text
+        std::optional<QString> stored;  // none: not used
+    };
+    QList<Note> notes;
 };
 
-// Stores every one of the twelve keys present with a value of its kind
-// (texts as JSON strings, integers as whole numbers that fit 64 bits or
-// true/false, switches as true/false or 0/1); each integer as its picker
-// would allow it (SettingsValues::allowedInteger). Other members are
-// passed over.
+// Stores every one of the twelve keys present as the pane's own rule for
+// that key allows it (SettingsValues::check): a value it refuses is never
+// written, one it brings into range is written as adjusted. Other members
+// are passed over.
 Applied apply(const QByteArray& bytes, SettingsStore& store);
 
 // What the window says after an import: the file refused and why, or what
 // was taken from it.
 QString outcomeText(const Applied& applied);
+// One line per adjusted or skipped key, naming the setting, its key and
+// what became of the file's value; empty when every value was taken.
+QStringList noteLines(const Applied& applied);
 
 }  // namespace SettingsTransfer

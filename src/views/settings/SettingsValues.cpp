@@ -2,9 +2,12 @@
 
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
+#include "model/VerificationMode.h"
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace SettingsValues {
 
@@ -38,6 +41,26 @@ const Setting* find(const QString& key) {
 }
 
 }  // namespace
+
+QString title(const QString& key) {
+    const std::pair<const QString&, QString (*)()> titles[] = {
+        {K::verificationMode, L10n::settingsVerificationSection},
+        {K::checksumAlgorithm, L10n::settingsChecksumAlgorithmName},
+        {K::autoEjectAfterCopy, L10n::settingsAutoEject},
+        {K::copyParallelism, L10n::settingsParallelCopy},
+        {K::verifyParallelism, L10n::settingsParallelVerify},
+        {K::batchConcurrency, L10n::settingsConcurrentCards},
+        {K::mediaOnlyCopy, L10n::settingsMediaOnly},
+        {K::todayOnly, L10n::settingsTodayOnly},
+        {K::keepParentDir, L10n::settingsKeepParentDir},
+        {K::showNetworkVolumes, L10n::settingsShowNetwork},
+        {K::completionSound, L10n::settingsCompletionSound2},
+        {K::ioThrottleMB, L10n::settingsIOThrottle},
+    };
+    for (const auto& [k, text] : titles)
+        if (k == key) return text();
+    return key;
+}
 
 QVariant shown(const SettingsStore& store, const Setting& setting) {
     switch (setting.kind) {
@@ -90,6 +113,70 @@ std::optional<qint64> allowedInteger(const QString& key, qint64 value) {
         return std::max<qint64>(step, 1) * kThrottleStep;
     }
     return std::nullopt;
+}
+
+namespace {
+
+std::optional<qint64> wholeNumber(const QJsonValue& value) {
+    if (value.isBool()) return value.toBool() ? 1 : 0;
+    if (!value.isDouble()) return std::nullopt;
+    // Whole numbers that fit 64 bits come through exactly; 4.5, 1e30 or
+    // NaN do not.
+    constexpr qint64 notWhole = std::numeric_limits<qint64>::min();
+    const qint64 whole = value.toInteger(notWhole);
+    if (whole != notWhole) return whole;
+    if (value.toDouble() == -9223372036854775808.0) return notWhole;
+    return std::nullopt;
+}
+
+std::optional<bool> flag(const QJsonValue& value) {
+    if (value.isBool()) return value.toBool();
+    if (!value.isDouble()) return std::nullopt;
+    const double d = value.toDouble();
+    if (d == 0.0) return false;
+    if (d == 1.0) return true;
+    return std::nullopt;
+}
+
+// The texts a text setting may hold: exactly the raw values its readers know.
+bool isKnownText(const QString& key, const QString& text) {
+    if (key == K::verificationMode) return verificationModeFromRawValue(text).has_value();
+    if (key == K::checksumAlgorithm) return fullVerifyAlgorithmFromRawValue(text).has_value();
+    return false;
+}
+
+}  // namespace
+
+Checked check(const QString& key, const QJsonValue& value) {
+    using Outcome = Checked::Outcome;
+    const Setting* setting = find(key);
+    if (!setting) return {};
+    switch (setting->kind) {
+    case Kind::text:
+        if (!value.isString() || !isKnownText(key, value.toString())) return {};
+        return {Outcome::taken, value.toString()};
+    case Kind::boolean:
+        if (const std::optional<bool> on = flag(value)) return {Outcome::taken, *on};
+        return {};
+    case Kind::integer: {
+        const std::optional<qint64> number = wholeNumber(value);
+        const std::optional<qint64> allowed = number ? allowedInteger(key, *number) : std::nullopt;
+        if (!allowed) return {};
+        return {*allowed == *number ? Outcome::taken : Outcome::adjusted, *allowed};
+    }
+    }
+    return {};
+}
+
+bool store(SettingsStore& store, const QString& key, const QJsonValue& value) {
+    const Checked checked = check(key, value);
+    if (checked.outcome == Checked::Outcome::refused) return false;
+    switch (find(key)->kind) {
+    case Kind::text: store.setString(key, checked.value.toString()); break;
+    case Kind::integer: store.setInt(key, checked.value.toLongLong()); break;
+    case Kind::boolean: store.setBool(key, checked.value.toBool()); break;
+    }
+    return true;
 }
 
 int throttleSliderStop(qint64 storedMB) {

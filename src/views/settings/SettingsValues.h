@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -26,6 +27,9 @@ struct Setting {
 // todayOnly, keepParentDir, showNetworkVolumes, completionSound, ioThrottleMB.
 const QList<Setting>& all();
 
+// The setting's name as the pane titles it, in the current language.
+QString title(const QString& key);
+
 // The value the pane shows: what is stored under the key when it has the
 // key's kind, else the default. Reading writes nothing.
 QVariant shown(const SettingsStore& store, const Setting& setting);
@@ -35,6 +39,29 @@ bool shownBool(const SettingsStore& store, const QString& key);
 
 // The four widths the parallelism pickers offer.
 const QList<int>& parallelismChoices();
+
+// What a setting's rule makes of a value offered for it.
+struct Checked {
+    enum class Outcome {
+        taken,     // stored as given
+        adjusted,  // stored as `value`, brought into the range its control offers
+        refused,   // of the wrong kind, or meaning nothing for this setting: not stored
+    };
+    Outcome outcome = Outcome::refused;
+    QVariant value;  // what may be stored (a QString, qint64 or bool); invalid when refused
+};
+
+// The one rule per setting, shared by the pane's controls and the settings
+// file, so neither stores a value the pane could not show or the copy would
+// read otherwise: the verification mode and the checksum algorithm must name
+// one of their cases exactly; a switch takes true or false (or 0 and 1); a
+// width or the throttle takes a whole number, brought into its picker's
+// range by allowedInteger(). An unknown key is refused.
+Checked check(const QString& key, const QJsonValue& value);
+
+// Stores `value` under `key` as check() allows it; false, with nothing
+// written, when the rule refuses it.
+bool store(SettingsStore& store, const QString& key, const QJsonValue& value);
 
 // An integer setting from outside (a settings file) as its picker would
 // allow it: a width of 1 or more becomes the largest offered width not above

@@ -196,7 +196,7 @@ QCheckBox* SettingsView::addSwitch(QWidget* parent, const QString& key, const QS
     auto* box = new QCheckBox(parent);
     box->setObjectName(objectName);
     // Written only when the user flips it; showing a value writes nothing.
-    connect(box, &QCheckBox::clicked, this, [this, key](bool on) { m_store.setBool(key, on); });
+    connect(box, &QCheckBox::clicked, this, [this, key](bool on) { SettingsValues::store(m_store, key, on); });
     m_switches.append({key, box});
     return box;
 }
@@ -350,7 +350,8 @@ QWidget* SettingsView::buildParallelismRows() {
         picker->setObjectName(QLatin1String(r.name));
         picker->setFixedWidth(132);
         const QString key = r.key;
-        connect(picker, &SegmentedPicker::chosen, this, [this, key](int value) { m_store.setInt(key, value); });
+        connect(picker, &SegmentedPicker::chosen, this,
+                [this, key](int value) { SettingsValues::store(m_store, key, value); });
         m_pickers.append({key, picker});
         row->addWidget(picker);
         layout->addLayout(row);
@@ -383,7 +384,7 @@ QWidget* SettingsView::buildThrottleRow() {
     m_throttleSlider->setPageStep(1);
     // Every stop the user reaches is stored at once, also while dragging.
     connect(m_throttleSlider, &QSlider::valueChanged, this,
-            [this](int stop) { m_store.setInt(Keys::ioThrottleMB, SettingsValues::throttleValueOfStop(stop)); });
+            [this](int stop) { SettingsValues::store(m_store, Keys::ioThrottleMB, SettingsValues::throttleValueOfStop(stop)); });
     layout->addWidget(m_throttleSlider);
     auto* hint = new QHBoxLayout;
     hint->setSpacing(4);
@@ -544,7 +545,9 @@ void SettingsView::pickScheme(VerifyScheme scheme) {
     QString mode = SettingsValues::shownText(m_store, Keys::verificationMode);
     QString algorithm = SettingsValues::shownText(m_store, Keys::checksumAlgorithm);
     VerifySchemes::save(scheme, mode, algorithm);
-    m_store.setString(Keys::checksumAlgorithm, algorithm);
-    m_store.setString(Keys::verificationMode, mode);
+    // Through the same rule as an import: a stored algorithm text from
+    // before, kept by no or quick verification, is never written back.
+    SettingsValues::store(m_store, Keys::checksumAlgorithm, algorithm);
+    SettingsValues::store(m_store, Keys::verificationMode, mode);
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "views/settings/VerifyScheme.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -13,6 +14,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class QSlider;
 class QVBoxLayout;
@@ -86,6 +88,7 @@ private:
     void refreshScheme();
     void writeExport(const QString& path, const QByteArray& bytes);
     void applyImport(const QString& path);
+    void showImportAlert(const QString& summary, const QStringList& notes);
 
     SettingsViewBindings m_bindings;
     SettingsStore& m_store;
@@ -111,4 +114,5 @@ private:
     QLabel* m_throttleValue = nullptr;
     QSlider* m_throttleSlider = nullptr;
     QLabel* m_notificationStatus = nullptr;
+    QPointer<QMessageBox> m_importAlert;
 };

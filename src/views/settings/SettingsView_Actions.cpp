@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -77,7 +78,13 @@ void SettingsView::applyImport(const QString& path) {
         }
         // Written on the GUI thread, where the pane and the window listen.
         const SettingsTransfer::Applied applied = SettingsTransfer::apply(*read.bytes, m_store);
-        OutcomeNotice::say(SettingsTransfer::outcomeText(applied));
+        const QStringList notes = SettingsTransfer::noteLines(applied);
+        // A clean import is said in passing; one that left values out or
+        // changed them names each, in an alert that stays until read.
+        if (notes.isEmpty())
+            OutcomeNotice::say(SettingsTransfer::outcomeText(applied));
+        else
+            showImportAlert(SettingsTransfer::outcomeText(applied), notes);
         emit importFinished(applied.written);
     });
     watcher->setFuture(QtConcurrent::run([path] {
@@ -85,6 +92,19 @@ void SettingsView::applyImport(const QString& path) {
         read.bytes = SettingsTransfer::read(path, &read.error);
         return read;
     }));
+}
+
+void SettingsView::showImportAlert(const QString& summary, const QStringList& notes) {
+    if (!m_importAlert) {
+        m_importAlert = new QMessageBox(QMessageBox::Warning, L10n::settingsImportTitle(), QString(),
+                                        QMessageBox::NoButton, this);
+        m_importAlert->setObjectName(QStringLiteral("settingsImportAlert"));
+        // The file's values are shown as written, never read as markup.
+        m_importAlert->setTextFormat(Qt::PlainText);
+        m_importAlert->addButton(L10n::ok(), QMessageBox::AcceptRole);
+    }
+    m_importAlert->setText(summary + QStringLiteral("\n\n") + notes.join(QLatin1Char('\n')));
+    m_importAlert->open();
 }
 
 void SettingsView::setNotifier(DesktopNotifier* notifier) {
