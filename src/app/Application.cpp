@@ -10,7 +10,7 @@
 #include "platform/Console.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/SettingsStore.h"
-#include "views/destpicker/DestinationPickerLogic.h"
+#include "views/shared/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,25 +46,19 @@ void ImageVoviCopierApp::buildMenus() {
     auto addPost = [this](const QString& objectName, const QKeySequence& keys, const QString& notification) {
         QAction* action = m_copyMenu->addAction(QString());
         action->setObjectName(objectName);
-        m_menuKeys.append({action, {keys}});
+        action->setShortcut(keys);
         connect(action, &QAction::triggered, action, [notification] { CommandBus::instance().post(notification); });
         return action;
     };
-    m_startAction = addPost(QStringLiteral("startCopyAction"), QKeySequence(Qt::CTRL | Qt::Key_K), AppNotification::startCopy);
-    m_batchAction =
-        addPost(QStringLiteral("batchCopyAction"), QKeySequence(Qt::CTRL | Qt::Key_B), AppNotification::startBatchCopy);
+    m_startAction = addPost(QStringLiteral("startCopyAction"), WindowKeys::startCopy(), AppNotification::startCopy);
+    m_batchAction = addPost(QStringLiteral("batchCopyAction"), WindowKeys::batchCopy(), AppNotification::startBatchCopy);
     m_copyMenu->addSeparator();
-    m_cancelAction =
-        addPost(QStringLiteral("cancelCopyAction"), QKeySequence(Qt::CTRL | Qt::Key_Period), AppNotification::cancelCopy);
+    m_cancelAction = addPost(QStringLiteral("cancelCopyAction"), WindowKeys::cancelCopy(), AppNotification::cancelCopy);
     m_copyMenu->addSeparator();
     // Quitting closes the window, which asks first while a copy runs.
     m_quitAction = m_copyMenu->addAction(QString());
     m_quitAction->setObjectName(QStringLiteral("quitAction"));
-    // The desktop's own quit keys, and Ctrl+Q always: a desktop whose theme
-    // names none would otherwise leave Quit without a key.
-    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
-    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q))) quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_menuKeys.append({m_quitAction, quitKeys});
+    m_quitAction->setShortcuts(WindowKeys::quit());
     m_quitAction->setMenuRole(QAction::QuitRole);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
 
@@ -74,26 +68,6 @@ void ImageVoviCopierApp::buildMenus() {
     m_productPageAction->setObjectName(QStringLiteral("productPageAction"));
     connect(m_productPageAction, &QAction::triggered, this, &HeaderBar::openProductPage);
     retranslateMenus();
-
-    applyMenuKeys();
-    connect(&SettingsStore::standard(), &SettingsStore::changed, this, [this](const QString& key) {
-        if (key == DestinationPickerLogic::Keys::copyShortcutKey ||
-            key == DestinationPickerLogic::Keys::copyShortcutModifiers)
-            applyMenuKeys();
-    });
-}
-
-void ImageVoviCopierApp::applyMenuKeys() {
-    // The destination pane's start keys are the user's own choice. A menu key
-    // equal to them steps aside: Qt lets neither of two shortcuts on one key act.
-    const auto settings = DestinationPickerLogic::PickerSettings::load(SettingsStore::standard());
-    const QKeySequence start =
-        DestinationPickerLogic::copyShortcutKeys(settings.copyShortcutKey, settings.copyShortcutModifiersRaw);
-    for (const auto& [action, keys] : m_menuKeys) {
-        QList<QKeySequence> free = keys;
-        free.removeAll(start);
-        if (action->shortcuts() != free) action->setShortcuts(free);
-    }
 }
 
 void ImageVoviCopierApp::retranslateMenus() {

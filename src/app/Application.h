@@ -15,8 +15,9 @@ int runApplication(int argc, char** argv);
 
 // The application's only window: the main view, the "Copy" menu (its items
 // post the application notifications from their own shortcuts too, and Quit
-// closes the window) and Help. Closing or quitting while a copy runs asks
-// first.
+// closes the window) and Help. The menu's keys are the window's own
+// (WindowKeys): a start-copy shortcut never takes one of them. Closing or
+// quitting while a copy runs asks first.
 class ImageVoviCopierApp : public QMainWindow {
     Q_OBJECT
 public:
@@ -30,7 +31,6 @@ protected:
 private:
     void buildMenus();
     void retranslateMenus();
-    void applyMenuKeys();
     void askToCancelRunningCopy();
     ContentView* m_content;
     QMenu* m_copyMenu = nullptr;
@@ -40,8 +40,6 @@ private:
     QAction* m_quitAction = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_productPageAction = nullptr;
-    // Each menu item with a key and the keys it would take.
-    QList<std::pair<QAction*, QList<QKeySequence>>> m_menuKeys;
     bool m_closeWhenIdle = false;
 };
 

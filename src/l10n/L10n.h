@@ -722,6 +722,7 @@ public:
     static QString shortcutPickerCurrent();
     static QString shortcutPickerStartCopy();
     static QString shortcutPickerInUse();
+    static QString shortcutPickerWindowKey(const QString& action);
     static QString shortcutPickerSuggestions();
     static QString shortcutPickerModifierKeys();
     static QString shortcutPickerKey();

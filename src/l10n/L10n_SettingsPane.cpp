@@ -23,6 +23,11 @@ QString L10n::shortcutPickerDone() { return QStringLiteral("Done"); }
 QString L10n::shortcutPickerCurrent() { return QStringLiteral("Current Shortcut"); }
 QString L10n::shortcutPickerStartCopy() { return QStringLiteral("→ Start Copy"); }
 QString L10n::shortcutPickerInUse() { return QStringLiteral("This shortcut is already in use"); }
+QString L10n::shortcutPickerWindowKey(const QString& action) {
+    return filled(QStringLiteral("本窗口已将此快捷键用于“{1}”"),
+                  QStringLiteral("This window already uses this shortcut for “{1}”"),
+                  {action});
+}
 QString L10n::shortcutPickerSuggestions() { return QStringLiteral("Suggestions:"); }
 QString L10n::shortcutPickerModifierKeys() { return QStringLiteral("Modifier Keys"); }
 QString L10n::shortcutPickerKey() { return QStringLiteral("Key"); }

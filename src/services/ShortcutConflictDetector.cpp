@@ -93,7 +93,11 @@ bool ShortcutConflictDetector::hasConflict(const QString& key, int modifierRaw) 
 }
 
 QList<ShortcutConflictDetector::Suggestion> ShortcutConflictDetector::suggestAlternatives(const QString& key,
-                                                                                          int modifierRaw) {
+                                                                                          int modifierRaw,
+                                                                                          const TakenHere& takenHere) {
+    const auto taken = [&](const QString& k, int raw) {
+        return (takenHere && takenHere(keyCharacter(k), raw)) || hasConflict(k, raw);
+    };
     const QChar c = keyCharacter(key);
     const QString k(c);
     QList<Suggestion> list;
@@ -102,7 +106,7 @@ QList<ShortcutConflictDetector::Suggestion> ShortcutConflictDetector::suggestAlt
     for (const ModifierOption& option : allModifierOptions()) {
         if (list.size() >= 2) break;
         if (option.raw == modifierRaw) continue;
-        if (!hasConflict(key, option.raw)) list.append({option.symbol, k});
+        if (!taken(key, option.raw)) list.append({option.symbol, k});
     }
 
     QString current = allModifierOptions().first().symbol;
@@ -117,7 +121,7 @@ QList<ShortcutConflictDetector::Suggestion> ShortcutConflictDetector::suggestAlt
     // Neighbouring keys with the current modifier set.
     for (QChar n : neighbours) {
         if (list.size() >= 4) break;
-        if (!hasConflict(QString(n), modifierRaw) && !containsPair(list, current, QString(n))) list.append({current, QString(n)});
+        if (!taken(QString(n), modifierRaw) && !containsPair(list, current, QString(n))) list.append({current, QString(n)});
     }
 
     // Neighbouring keys with the first two modifier sets.
@@ -125,7 +129,7 @@ QList<ShortcutConflictDetector::Suggestion> ShortcutConflictDetector::suggestAlt
         const ModifierOption& option = allModifierOptions().at(i);
         for (QChar n : neighbours.left(3)) {
             if (list.size() >= 4) break;
-            if (!hasConflict(QString(n), option.raw) && !containsPair(list, option.symbol, QString(n)))
+            if (!taken(QString(n), option.raw) && !containsPair(list, option.symbol, QString(n)))
                 list.append({option.symbol, QString(n)});
         }
     }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Asks the desktop whether a key with a set of modifiers is free to use.
@@ -33,8 +34,14 @@ public:
 
     ShortcutConflictDetector() = delete;
 
+    // A combination the caller knows to be taken before the desktop is asked
+    // (the application's own window keys): key upper-case, stored modifier set.
+    using TakenHere = std::function<bool(QChar key, int modifierRaw)>;
+
     static bool hasConflict(const QString& key, int modifierRaw);
-    static QList<Suggestion> suggestAlternatives(const QString& key, int modifierRaw);
+    // Free combinations near the given one: neither taken on the desktop nor
+    // by `takenHere`.
+    static QList<Suggestion> suggestAlternatives(const QString& key, int modifierRaw, const TakenHere& takenHere = {});
 
     static const QList<ModifierOption>& allModifierOptions();
     static bool isTestableKey(QChar key);

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -681,10 +682,11 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
     L10n::setCurrent(AppLanguage::system);
 }
 
-// A start shortcut chosen on a menu key: the menu item lets go of that key,
-// so the key still opens the confirmation (two shortcuts on one key would
-// leave both silent), and takes it back once the start keys move on.
-TEST(MainWindow, AMenuKeyChosenAsTheStartShortcutStillActs) {
+// A start shortcut stored on a menu key (from before the picker knew the
+// window's keys): the menu item keeps its key, so the key still does what the
+// menu says (here Ctrl+K opens the confirmation through "Start Copy"), and the
+// start keys stay unbound until they move to a free key.
+TEST(MainWindow, AStartShortcutOnAMenuKeyLeavesTheKeyToTheMenu) {
     TempHome home;
     QTemporaryDir dest;
     L10n::setCurrent(AppLanguage::english);
@@ -694,18 +696,26 @@ TEST(MainWindow, AMenuKeyChosenAsTheStartShortcutStillActs) {
     ImageVoviCopierApp& window = *app.window;
     ASSERT_TRUE(app.activate());
     auto* start = window.findChild<QAction*>(QStringLiteral("startCopyAction"));
-    ASSERT_NE(start, nullptr);
+    auto* startKeys = content->findChild<QShortcut*>(QStringLiteral("copyStartShortcut"));
+    ASSERT_TRUE(start && startKeys);
 
     SettingsStore::standard().setString(QStringLiteral("copyShortcutKey"), QStringLiteral("k"));
     SettingsStore::standard().setInt(QStringLiteral("copyShortcutModifiers"), 16);
-    EXPECT_TRUE(start->shortcuts().isEmpty());
+    EXPECT_EQ(start->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    EXPECT_TRUE(startKeys->key().isEmpty());
+    QStringList posted;
+    auto connection =
+        QObject::connect(&CommandBus::instance(), &CommandBus::posted, [&](const QString& n) { posted.append(n); });
     content->state().setBatchSelectedVolumes({a.id});
     content->state().setDestinationURL(dest.path());
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return content->state().showPreCopyConfirm(); }, 5000));
+    QObject::disconnect(connection);
+    EXPECT_EQ(posted, QStringList{AppNotification::startCopy});  // the menu item's own key acted
 
     SettingsStore::standard().setString(QStringLiteral("copyShortcutKey"), QStringLiteral("c"));
     EXPECT_EQ(start->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    EXPECT_EQ(startKeys->key(), QKeySequence(Qt::CTRL | Qt::Key_C));
     L10n::setCurrent(AppLanguage::system);
 }
 

@@ -170,6 +170,9 @@ TEST_F(CopyActionBarTest, KeysAndBadgeFollowTheStoredShortcut) {
         {"k", 0, QKeySequence(Qt::Key_K), "K"},
         {"ab", 24, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), "Ctrl+Alt+AB"},
         {"7", 12, QKeySequence(Qt::META | Qt::ALT | Qt::Key_7), "Alt+Super+7"},
+        // The window's own keys (Quit, Export) stay the window's: no start key, no badge.
+        {"q", 16, QKeySequence(), ""},
+        {"E", 16, QKeySequence(), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.badge.toStdString());

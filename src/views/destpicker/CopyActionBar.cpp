@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/Palette.h"
+#include "views/shared/WindowKeys.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/shared/ElidedLabel.h"
@@ -162,7 +163,14 @@ CopyActionBar::CopyActionBar(DestinationPickerModel* model, QWidget* parent) : Q
 
 void CopyActionBar::redraw() {
     const Logic::PickerSettings s = m_model->settings();
-    const QString shortcutLabel = Logic::copyShortcutDisplay(s.copyShortcutKey, s.copyShortcutModifiersRaw);
+    // A key the window binds to its own action stays the window's, even when
+    // it was stored as the start key before the picker knew the window's
+    // keys: the start keys are then left unbound and the button names none.
+    const QKeySequence wanted = Logic::copyShortcutKeys(s.copyShortcutKey, s.copyShortcutModifiersRaw);
+    const bool windowsOwnKey = WindowKeys::actionFor(wanted).has_value();
+    const QKeySequence keys = windowsOwnKey ? QKeySequence() : wanted;
+    const QString shortcutLabel =
+        windowsOwnKey ? QString() : Logic::copyShortcutDisplay(s.copyShortcutKey, s.copyShortcutModifiersRaw);
     const bool ready = m_model->isReadyToCopy();
     if (ready) {
         const int count = m_model->selectedCount();
@@ -173,7 +181,6 @@ void CopyActionBar::redraw() {
         m_stack->setCurrentWidget(m_placeholder);
     }
     m_stack->setFixedHeight(m_stack->currentWidget()->sizeHint().height());
-    const QKeySequence keys = Logic::copyShortcutKeys(s.copyShortcutKey, s.copyShortcutModifiersRaw);
     if (m_shortcut->key() != keys) m_shortcut->setKey(keys);
     // The keys start a copy only while the start button is there.
     m_shortcut->setEnabled(ready);

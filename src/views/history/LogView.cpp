@@ -18,6 +18,7 @@
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/WindowKeys.h"
 
 #include <QAction>
 #include <QFile>
@@ -125,7 +126,7 @@ void LogView::buildHeader(QVBoxLayout* column) {
     menu->setObjectName(QStringLiteral("historyMenu"));
     m_exportAllAction = menu->addAction(QString());
     m_exportAllAction->setObjectName(QStringLiteral("exportAllCsvAction"));
-    m_exportAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_exportAllAction->setShortcut(WindowKeys::exportHistory());
     m_exportAllAction->setShortcutContext(Qt::WindowShortcut);
     // Added to the pane as well, so Ctrl+E works while the menu is closed.
     addAction(m_exportAllAction);

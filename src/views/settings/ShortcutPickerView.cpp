@@ -7,6 +7,8 @@
 #include "views/shared/Fonts.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/WindowKeys.h"
+#include "views/destpicker/DestinationPickerLogic.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -126,10 +128,9 @@ ShortcutPickerView::ShortcutPickerView(Bindings bindings, QWidget* parent)
     auto* banner = new QVBoxLayout(m_banner);
     banner->setContentsMargins(10, 10, 10, 10);
     banner->setSpacing(6);
-    QLabel* inUse = label(m_banner, 11, QFont::Medium, orange());
-    inUse->setText(SymbolGlyphs::glyph(QStringLiteral("exclamationmark.triangle.fill")) + QStringLiteral(" ") +
-                   L10n::shortcutPickerInUse());
-    banner->addWidget(inUse);
+    m_inUse = label(m_banner, 11, QFont::Medium, orange(), QStringLiteral("shortcutConflictText"));
+    m_inUse->setWordWrap(true);
+    banner->addWidget(m_inUse);
     m_suggestionsTitle = label(m_banner, 10, QFont::Normal, secondary(), QStringLiteral("shortcutSuggestionsTitle"));
     m_suggestionsTitle->setText(L10n::shortcutPickerSuggestions());
     m_suggestionsTitle->setContentsMargins(0, 2, 0, 0);
@@ -214,8 +215,14 @@ void ShortcutPickerView::applySuggestion(const ShortcutConflictDetector::Suggest
 void ShortcutPickerView::refreshConflict() {
     const QString key = m_bindings.key ? m_bindings.key() : QString();
     const int raw = m_bindings.modifierRaw ? m_bindings.modifierRaw() : 16;
-    m_conflict = ShortcutConflictDetector::hasConflict(key, raw);
-    m_alternatives = m_conflict ? ShortcutConflictDetector::suggestAlternatives(key, raw)
+    // The window's own keys first: they are taken whatever the desktop says.
+    const auto windowActionOf = [](const QString& k, int r) {
+        return WindowKeys::actionFor(DestinationPickerLogic::copyShortcutKeys(k, r));
+    };
+    m_windowAction = windowActionOf(key, raw);
+    m_conflict = m_windowAction || ShortcutConflictDetector::hasConflict(key, raw);
+    m_alternatives = m_conflict ? ShortcutConflictDetector::suggestAlternatives(
+                                      key, raw, [&](QChar k, int r) { return windowActionOf(QString(k), r).has_value(); })
                                 : QList<ShortcutConflictDetector::Suggestion>();
     redraw();
 }
@@ -231,6 +238,8 @@ void ShortcutPickerView::redraw() {
                                     css(withAlpha(tint, m_conflict ? 0.2 : 0.12))));
     m_warning->setVisible(m_conflict);
     m_banner->setVisible(m_conflict);
+    m_inUse->setText(SymbolGlyphs::glyph(QStringLiteral("exclamationmark.triangle.fill")) + QStringLiteral(" ") +
+                     (m_windowAction ? L10n::shortcutPickerWindowKey(*m_windowAction) : L10n::shortcutPickerInUse()));
     m_suggestionsTitle->setVisible(!m_alternatives.isEmpty());
     m_suggestionRow->setVisible(!m_alternatives.isEmpty());
     while (QLayoutItem* item = m_suggestionLayout->takeAt(0)) {

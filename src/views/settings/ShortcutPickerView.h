@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QFrame;
@@ -15,10 +16,11 @@ class QHBoxLayout;
 
 // The sheet that chooses the start-copy shortcut: one key of A–Z and 0–9
 // with one of four modifier sets. Every choice is stored at once through the
-// bindings; the sheet probes whether the combination is taken on the
-// desktop, shows it in red with a banner when it is, and offers free
-// alternatives that apply with one click. A taken combination can still be
-// kept.
+// bindings; the sheet checks whether the combination is one of the window's
+// own keys (WindowKeys) or taken on the desktop, shows it in red with a
+// banner saying which when it is, and offers free alternatives that apply
+// with one click. A taken combination can still be kept; one of the window's
+// keys then stays the window's (the start keys are left unbound).
 class ShortcutPickerView : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ public:
     static QString currentDisplay(const QString& key, int modifierRaw);
 
     bool conflictDetected() const { return m_conflict; }
+    // The window's own action the combination is bound to ("Quit"), if any.
+    const std::optional<QString>& windowAction() const { return m_windowAction; }
     const QList<ShortcutConflictDetector::Suggestion>& alternatives() const { return m_alternatives; }
 
 protected:
@@ -58,11 +62,13 @@ private:
 
     Bindings m_bindings;
     bool m_conflict = false;
+    std::optional<QString> m_windowAction;
     QList<ShortcutConflictDetector::Suggestion> m_alternatives;
 
     QLabel* m_badge = nullptr;
     QLabel* m_warning = nullptr;
     QFrame* m_banner = nullptr;
+    QLabel* m_inUse = nullptr;
     QLabel* m_suggestionsTitle = nullptr;
     QWidget* m_suggestionRow = nullptr;
     QHBoxLayout* m_suggestionLayout = nullptr;
