@@ -222,6 +222,8 @@ TEST(ShortcutPickerInWindow, AStoredStartKeyOnAWindowKeyLeavesItToTheWindow) {
     auto* exportAll = app.window->findChild<QAction*>(QStringLiteral("exportAllCsvAction"));
     ASSERT_NE(exportAll, nullptr);
     EXPECT_EQ(exportAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    // Offered as it is once the history holds a copy (this engine has none).
+    exportAll->setEnabled(true);
     QSignalSpy exported(exportAll, &QAction::triggered);
     typeKey(app.window.get(), Qt::Key_E, Qt::ControlModifier, QStringLiteral("e"));
     EXPECT_EQ(exported.size(), 1);
