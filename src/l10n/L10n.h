@@ -558,6 +558,17 @@ public:
     static QString cleanupRecordPredatesError(const QString& name, int count);
     static QString cleanupRecordUnreadableError(const QString& name, int count);
     static QString cleanupUnprovenCardsWarning(const QString& names);
+    // Why one media folder is not proven by a verified copy of its card
+    static QString cleanupReasonNoVerifiedCopy();
+    static QString cleanupReasonSizesOnly();
+    static QString cleanupReasonRecordPredates();
+    static QString cleanupReasonFilesNotCovered(int count, const QString& names);
+    // The unproven-folders notice of the folder and confirm steps
+    static QString cleanupUnprovenLeftUnticked(int folderCount);
+    static QString cleanupUnprovenTickedByHand(int folderCount);
+    static QString cleanupShowAllN(int count);
+    static QString cleanupHideList();
+    static QString cleanupAlertUnprovenFolders(const QString& folders);
     static QString cleanupNonStandardPathWarning();
     static QString cleanupNonStandardPathDesc();
     static QString cleanupConfirmNonStandard();

@@ -156,8 +156,10 @@ QString L10n::cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount, 
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件"), QStringLiteral("{1} trash files")),
                                      QString::number(trashCount));
     for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
-    const QString joined = pieces.join(QStringLiteral(" + "));
-    return pick(QStringLiteral("删除所选 ("), QStringLiteral("Delete Selected (")) + joined + QStringLiteral(")");
+    const QString title = pick(QStringLiteral("删除所选"), QStringLiteral("Delete Selected"));
+    // With nothing chosen the label names no count rather than empty brackets.
+    if (pieces.isEmpty()) return title;
+    return title + QStringLiteral(" (") + pieces.join(QStringLiteral(" + ")) + QStringLiteral(")");
 }
 
 QString L10n::cleanupExpandFileList() {
@@ -297,8 +299,9 @@ QString L10n::cleanupPermanentDeleteLabel(int fileCount, int emptyCount, int tra
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓"), QStringLiteral("{1} trash")),
                                      QString::number(trashCount));
     for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
-    const QString joined = pieces.join(QStringLiteral(" + "));
-    return pick(QStringLiteral("永久删除 "), QStringLiteral("Permanently Delete ")) + joined;
+    const QString title = pick(QStringLiteral("永久删除"), QStringLiteral("Permanently Delete"));
+    if (pieces.isEmpty()) return title;
+    return title + QLatin1Char(' ') + pieces.join(QStringLiteral(" + "));
 }
 
 QString L10n::cleanupUnreadableTrashPart(const QString& cardName) {
@@ -403,8 +406,8 @@ QString L10n::cleanupRecordUnreadableDesc(int count) {
 }
 
 QString L10n::cleanupNotProvenAdvice() {
-    return localized(QStringLiteral("一键清理不会勾选含有这些文件的文件夹。删除前请先以完整校验重新拷贝。"),
-                     QStringLiteral("Quick clean leaves the folders holding them unticked. Copy again with full verification before deleting them."));
+    return localized(QStringLiteral("含有这些文件的文件夹不会被预先勾选。删除前请先以完整校验重新拷贝。"),
+                     QStringLiteral("The folders holding them start unticked. Copy again with full verification before deleting them."));
 }
 
 QString L10n::cleanupSizesOnlyBadge() {
@@ -459,6 +462,59 @@ QString L10n::cleanupUnprovenCardsWarning(const QString& names) {
     return filled(QStringLiteral("\n\n⚠️ 以下存储卡未逐个文件核实：{1}"),
                   QStringLiteral("\n\n⚠️ Cards not proven file by file: {1}"),
                   {names});
+}
+
+QString L10n::cleanupReasonNoVerifiedCopy() {
+    return localized(QStringLiteral("此卡没有校验通过的拷贝"),
+                     QStringLiteral("No verified copy of this card"));
+}
+
+QString L10n::cleanupReasonSizesOnly() {
+    return localized(QStringLiteral("拷贝时只核对了文件大小，没有读回比对内容"),
+                     QStringLiteral("Its copy checked sizes only: content was never read back"));
+}
+
+QString L10n::cleanupReasonRecordPredates() {
+    return localized(QStringLiteral("拷贝记录早于逐个文件的核对，无法逐个对上"),
+                     QStringLiteral("The copy's record predates the per-file check: its files cannot be matched"));
+}
+
+QString L10n::cleanupReasonFilesNotCovered(int count, const QString& names) {
+    return filled(QStringLiteral("{1} 个文件不在此卡已校验的拷贝中：{2}"),
+                  count == 1 ? QStringLiteral("1 file not in this card's verified copy: {2}")
+                             : QStringLiteral("{1} files not in this card's verified copy: {2}"),
+                  {QString::number(count), names});
+}
+
+QString L10n::cleanupUnprovenLeftUnticked(int folderCount) {
+    return filled(QStringLiteral("{1} 个文件夹未经此卡的校验拷贝证实，没有被勾选"),
+                  folderCount == 1 ? QStringLiteral("1 folder is not proven by a verified copy of its card and was left unticked")
+                                   : QStringLiteral("{1} folders are not proven by a verified copy of their card and were left unticked"),
+                  {QString::number(folderCount)});
+}
+
+QString L10n::cleanupUnprovenTickedByHand(int folderCount) {
+    return filled(QStringLiteral("{1} 个已勾选的文件夹未经此卡的校验拷贝证实，其中的素材可能没有别的副本"),
+                  folderCount == 1 ? QStringLiteral("1 ticked folder is not proven by a verified copy of its card: its footage may exist nowhere else")
+                                   : QStringLiteral("{1} ticked folders are not proven by a verified copy of their card: their footage may exist nowhere else"),
+                  {QString::number(folderCount)});
+}
+
+QString L10n::cleanupShowAllN(int count) {
+    return filled(QStringLiteral("全部显示（{1}）"),
+                  QStringLiteral("Show all ({1})"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupHideList() {
+    return localized(QStringLiteral("收起列表"),
+                     QStringLiteral("Hide list"));
+}
+
+QString L10n::cleanupAlertUnprovenFolders(const QString& folders) {
+    return filled(QStringLiteral("\n\n⚠️ 以下已勾选的文件夹未经校验拷贝证实：{1}"),
+                  QStringLiteral("\n\n⚠️ Ticked folders not proven by a verified copy: {1}"),
+                  {folders});
 }
 
 QString L10n::cleanupNonStandardPathWarning() {

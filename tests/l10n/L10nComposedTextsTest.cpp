@@ -53,7 +53,10 @@ TEST_F(ComposedTexts, EnglishPluralTakesSExceptForExactlyOne) {
 
 TEST_F(ComposedTexts, CountListsJoinOnlyPositiveCounts) {
     EXPECT_EQ(english([] { return L10n::cleanupDeleteLabel(12, 0, 2); }), u8("Delete Selected (12 files + 2 trash files)"));
-    EXPECT_EQ(english([] { return L10n::cleanupDeleteLabel(0, 0, 0); }), u8("Delete Selected ()"));
+    // Nothing chosen: the label names no count, never empty brackets.
+    EXPECT_EQ(english([] { return L10n::cleanupDeleteLabel(0, 0, 0); }), u8("Delete Selected"));
+    EXPECT_EQ(chinese([] { return L10n::cleanupDeleteLabel(0, 0, 0); }), u8("删除所选"));
+    EXPECT_EQ(english([] { return L10n::cleanupPermanentDeleteLabel(0, 0, 0); }), u8("Permanently Delete"));
     EXPECT_EQ(chinese([] { return L10n::cleanupDeleteLabel(1, 2, 3); }),
               u8("删除所选 (1 个文件 + 2 个空目录 + 3 个废纸篓文件)"));
     EXPECT_EQ(english([] { return L10n::cleanupPermanentDeleteLabel(0, 3, 0); }), u8("Permanently Delete 3 empty dirs"));

@@ -34,6 +34,9 @@ protected:
         EXPECT_EQ(flow.step(), CleanupStep::scanning);
         ASSERT_TRUE(waitUntil([&] { return flow.step() != CleanupStep::scanning; }));
         ASSERT_EQ(flow.step(), CleanupStep::selectFolders);
+        // No copy proves the card, so nothing starts ticked: the user ticks it all by hand.
+        EXPECT_EQ(service.selectedFileCount(), 0);
+        service.selectAll();
     }
     void openGate() {
         ASSERT_TRUE(flow.continueToConfirm());

@@ -102,6 +102,11 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return copied; }, 20000));
         QObject::disconnect(connection);
     }
+    QWidget* visible(const QString& name) const {
+        for (QWidget* w : view->findChildren<QWidget*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
     bool shown(const QString& name) const {
         for (QWidget* w : view->findChildren<QWidget*>(name))
             if (w->isVisible()) return true;
@@ -162,9 +167,15 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     EXPECT_FALSE(find(QStringLiteral("quickCleanCard"))->isVisible());
     EXPECT_EQ(find<QLabel>(QStringLiteral("cardsScannedTitle"))->text(), QStringLiteral("1 card scanned"));
 
-    // Untick the clips: only the photos and the empty folder go.
-    QWidget* clipTick = tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("PRIVATE/M4ROOT/CLIP")));
-    click(clipTick);
+    // No copy proves the card: no media folder starts ticked, only the empty one.
+    EXPECT_EQ(view->service()->selectedFileCount(), 0);
+    EXPECT_EQ(view->service()->selectedEmptyCount(), 1);
+    click(find(QStringLiteral("headerDeselectAllButton")));
+    EXPECT_EQ(find<QAbstractButton>(QStringLiteral("folderDeleteButton"))->text().section(' ', 1),
+              QStringLiteral("Delete Selected"));
+    // Tick the photos by hand: only they and the empty folder go.
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("DCIM/100MSDCF"))));
+    click(tagged(QStringLiteral("emptyFolderRow"), view->service()->allEmptyFolders().first().id.toString(QUuid::WithoutBraces)));
     ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 3; }));
     settle();
     EXPECT_EQ(find<QAbstractButton>(QStringLiteral("folderDeleteButton"))->text().section(' ', 1),
@@ -175,6 +186,7 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     QMessageBox* alert = openAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->informativeText().startsWith(QStringLiteral("About to permanently delete 3 files")));
+    EXPECT_TRUE(alert->informativeText().endsWith(L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF"))));
     click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
     ASSERT_TRUE(waitUntil([&] { return !view->finalAlert(); }, 2000));
     EXPECT_EQ(view->flow()->step(), CleanupStep::confirm);
@@ -388,6 +400,7 @@ TEST_F(CleanupViewTest, CancelDuringASlowDeletionWaitsForTheRunToEnd) {
     mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
     open(1);
     scanFirstCard();
+    click(find(QStringLiteral("headerSelectAllButton")));  // never copied: ticked by hand
     openGate();
     view->service()->setFileStepHook([this](int index) {
         if (index == 2) {
@@ -470,8 +483,9 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
     click(find(QStringLiteral("oneClickCleanButton")));
     ASSERT_TRUE(waitStep(CleanupStep::confirm));
     settle();
-    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyUnprovenBanner")); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 5000));
     EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
+    click(visible(QStringLiteral("unprovenShowAllButton")));
     QStringList named;
     for (QLabel* path : view->findChildren<QLabel*>(QStringLiteral("unprovenFilePath")))
         if (path->isVisible()) named << path->toolTip();
@@ -519,12 +533,13 @@ TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
 
     click(find(QStringLiteral("oneClickCleanButton")));
     ASSERT_TRUE(waitStep(CleanupStep::confirm));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyUnprovenBanner")); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 5000));
     EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
-    QStringList named;
-    for (QLabel* name : view->findChildren<QLabel*>(QStringLiteral("sizesOnlyCardName")))
-        if (name->isVisible()) named << name->toolTip();
-    EXPECT_EQ(named, QStringList{QStringLiteral("A001")});
+    click(visible(QStringLiteral("unprovenShowAllButton")));
+    QStringList reasons;
+    for (QLabel* reason : view->findChildren<QLabel*>(QStringLiteral("unprovenFolderReason")))
+        if (reason->isVisible()) reasons << reason->toolTip();
+    EXPECT_EQ(reasons, QStringList(2, L10n::cleanupReasonSizesOnly()));
     EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text(), L10n::cleanupQuickCopyError(QStringLiteral("A001")));
     EXPECT_EQ(view->service()->selectedFileCount(), 0);
 }
@@ -545,11 +560,13 @@ TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
     auto* pane = window.findChild<CleanupView*>(QStringLiteral("cleanupView"));
     ASSERT_NE(pane, nullptr);
 
-    // Earlier, D004 (never copied) was scanned in the cleanup pane, all ticked.
+    // Earlier, D004 (never copied) was scanned in the cleanup pane and ticked by hand.
     window.state().setLeftPanelMode(LeftPanelMode::cleanup);
     pane->flow()->toggleVolumeChecked(volumeNamed(QStringLiteral("D004")).id);
     ASSERT_TRUE(pane->flow()->startScan(pane->selectedVolumes()));
     ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }));
+    EXPECT_EQ(pane->service()->selectedFileCount(), 0);
+    pane->service()->selectAll();
     EXPECT_EQ(pane->service()->selectedFileCount(), 1);
     window.state().setLeftPanelMode(LeftPanelMode::copy);
 

@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "views/cleanup/CardMarkerCache.h"
+#include "views/cleanup/CleanupSelection.h"
 #include "views/cleanup/CleanupTexts.h"
 
 CleanupOutcome chooseCleanupOutcome(int deletedFiles, int deletedEmptyDirs, int deletedTrash, bool hasError,
@@ -59,15 +60,25 @@ bool CleanupFlow::isVolumeVerified(const VolumeInfo& volume) const {
 CardCopyProof CleanupFlow::cardProof(const CardCleanupData& card) const {
     const auto cached = m_proofs.constFind(card.id);
     if (cached != m_proofs.cend()) return *cached;
+    // Without the scan's own list of a folder's files nothing in it is proven.
     QList<CardCopyProofs::ScannedMediaFolder> folders;
-    const CleanupService::CardSource* source = m_service ? m_service->cardSource(card.id) : nullptr;
-    for (const CleanupFolderItem& folder : card.folders) {
-        CardCopyProofs::ScannedMediaFolder scanned{folder.id, folder.relativePath, {}};
-        if (source) scanned.files = source->folders.value(folder.id).files;
-        folders << scanned;
+    if (const CleanupService::CardSource* source = m_service ? m_service->cardSource(card.id) : nullptr) {
+        for (const CleanupFolderItem& folder : card.folders)
+            folders << CardCopyProofs::ScannedMediaFolder{folder.id, folder.relativePath,
+                                                          source->folders.value(folder.id).files};
     }
     const std::optional<CardMarker> marker = m_markers ? m_markers->marker(card.volume.url) : std::nullopt;
     return *m_proofs.insert(card.id, CardCopyProofs::prove(card.volume.name, folders, marker, reports()));
+}
+
+QList<UnprovenFolder> CleanupFlow::unprovenFolders() const {
+    return CleanupSelection::unprovenFolders(scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
+}
+
+std::optional<UnprovenFolder> CleanupFlow::unprovenFolder(const QUuid& folderID) const {
+    for (const UnprovenFolder& folder : unprovenFolders())
+        if (folder.folderID == folderID) return folder;
+    return std::nullopt;
 }
 
 void CleanupFlow::reportsChanged() { forgetProofs(); }
@@ -135,6 +146,7 @@ bool CleanupFlow::startScan(const QList<VolumeInfo>& selectedVolumes) {
     if (m_step != CleanupStep::selectCard || engineBusy()) return false;
     m_processingError.reset();
     m_scanKind = ScanKind::normal;
+    ++m_scanGeneration;
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
     if (!m_service->scanVolumes(selectedVolumes)) {
         m_scanKind = ScanKind::none;
@@ -150,6 +162,7 @@ bool CleanupFlow::startQuickCleanup(const VolumeInfo& volume) {
     clearGate();
     m_processingError.reset();
     m_scanKind = ScanKind::quick;
+    ++m_scanGeneration;
     m_quickVolume = volume;
     setStep(CleanupStep::scanning, 0);
     if (!m_service->scanVolumes({volume})) {
@@ -194,16 +207,29 @@ void CleanupFlow::onScanFinished() {
     }
     const ScanKind kind = std::exchange(m_scanKind, ScanKind::none);
     if (m_step != CleanupStep::scanning || kind == ScanKind::none) return;
+    // Every way in waits for the markers of the scanned cards as they are
+    // now (read off the GUI thread): the proof of each folder rests on them.
+    QStringList roots;
+    for (const CardCleanupData& card : m_service->cardDataList()) roots << card.volume.url;
+    if (kind == ScanKind::quick && roots.isEmpty()) roots << m_quickVolume.url;
+    const int generation = m_scanGeneration;
+    if (!m_markers || roots.isEmpty()) {
+        finishScan(kind, generation);
+        return;
+    }
+    QPointer<CleanupFlow> self(this);
+    m_markers->refresh(roots, [self, kind, generation] {
+        if (self) self->finishScan(kind, generation);
+    });
+}
+
+void CleanupFlow::finishScan(ScanKind kind, int generation) {
+    // A later scan (a "Clean Card" that replaced this one) finishes on its own.
+    if (generation != m_scanGeneration || m_step != CleanupStep::scanning || m_service->isScanning()) return;
+    forgetProofs();
+    CleanupSelection::preselect(*m_service, scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
     if (kind == ScanKind::quick) {
-        // The verdict needs the card's marker as it is now, read off the GUI thread.
-        if (m_markers) {
-            QPointer<CleanupFlow> self(this);
-            m_markers->refresh({m_quickVolume.url}, [self] {
-                if (self) self->finishQuickCleanup();
-            });
-        } else {
-            finishQuickCleanup();
-        }
+        finishQuickCleanup();
         return;
     }
     if (m_service->anyScanned()) {
@@ -217,18 +243,10 @@ void CleanupFlow::onScanFinished() {
 }
 
 void CleanupFlow::finishQuickCleanup() {
-    // A later scan (a "Clean Card" that replaced this one) finishes on its own.
-    if (m_step != CleanupStep::scanning || m_service->isScanning()) return;
-    m_service->selectAll();
-    // Only folders whose every file the card's own verified copy covered stay
-    // ticked: files added after the copy, or a copy that never read its
-    // content back, are for the user to choose, never for one click.
+    // The folders were ticked by the one rule; the banner says why any stayed unticked.
     std::optional<QString> warning;
     for (const CardCleanupData& card : scannedCards()) {
-        const CardCopyProof proof = cardProof(card);
-        for (const CleanupFolderItem& folder : card.folders)
-            m_service->setFolderSelected(card.id, folder.id, proof.provenFolders.contains(folder.id));
-        if (!warning) warning = CleanupTexts::quickCleanWarning(card.volume.name, proof);
+        if (!warning) warning = CleanupTexts::quickCleanWarning(card.volume.name, cardProof(card));
     }
     if (!warning && !isVolumeVerified(m_quickVolume)) warning = L10n::cleanupNoVerifyRecordError(m_quickVolume.name);
     m_processingError = warning;
@@ -341,6 +359,7 @@ bool CleanupFlow::viewResult() {
     QList<VolumeInfo> volumes;
     for (const CardCleanupData& card : scannedCards()) volumes << card.volume;
     m_scanKind = ScanKind::normal;
+    ++m_scanGeneration;
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
     if (!m_service->scanVolumes(volumes)) {
         m_scanKind = ScanKind::none;

@@ -6,6 +6,7 @@
 #include "views/cleanup/CardCopyProof.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupGates.h"
+#include "views/cleanup/CleanupSelection.h"
 
 #include <QList>
 #include <QHash>
@@ -97,6 +98,9 @@ public:
     // deletion, marker change or change of the copy history.
     CardCopyProof cardProof(const CardCleanupData& card) const;
     bool isCardVerified(const CardCleanupData& card) const { return cardProof(card).safeToClean(); }
+    // The scanned media folders no verified copy of their card proves, ticked or not.
+    QList<UnprovenFolder> unprovenFolders() const;
+    std::optional<UnprovenFolder> unprovenFolder(const QUuid& folderID) const;
     // The copy history changed: proofs are worked out again.
     void reportsChanged();
     QList<CopyReport> reports() const { return m_reports ? m_reports() : QList<CopyReport>{}; }
@@ -110,8 +114,9 @@ public:
     void deselectAllVolumes();
     // selectCard → scanning with the chosen volumes (in the scanner's order).
     bool startScan(const QList<VolumeInfo>& selectedVolumes);
-    // The quick clean of the one mounted card: scans it, ticks everything and
-    // goes straight to the confirm step. Only while nothing is chosen.
+    // The quick clean of the one mounted card: scans it, ticks what the card's
+    // verified copy proves (as every scan does) and goes straight to the
+    // confirm step. Only while nothing is chosen.
     bool startQuickCleanup(const VolumeInfo& volume);
 
     // "Clean Card" of a finished copy: whatever the pane showed, it starts
@@ -158,6 +163,7 @@ private:
     void setStep(CleanupStep step, int animationMs);
     void clearGate();
     void onScanFinished();
+    void finishScan(ScanKind kind, int generation);
     void finishQuickCleanup();
     void startOverOn(const std::optional<VolumeInfo>& volume);
     void onDeletionFinished();
@@ -183,6 +189,8 @@ private:
     int m_selectionAnimationMs = 0;
     bool m_deletionRunning = false;
     ScanKind m_scanKind = ScanKind::none;
+    // Counts the scans started, so a marker read that returns late finishes only its own.
+    int m_scanGeneration = 0;
     VolumeInfo m_quickVolume;
     mutable QHash<QUuid, CardCopyProof> m_proofs;  // by card id
     // A "Clean Card" that waits for the scan it stopped to return.

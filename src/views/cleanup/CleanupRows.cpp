@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/FoldAnimation.h"
@@ -112,6 +113,19 @@ void addFileList(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem
     showFold(flow, cardID, folder, outer, list);
 }
 
+// Why no verified copy proves the folder, or null when one does: the
+// folder is named with its reason wherever it is listed.
+QLabel* unprovenReason(CleanupFlow* flow, const CleanupFolderItem& folder, int pixelSize) {
+    const std::optional<UnprovenFolder> unproven = flow->unprovenFolder(folder.id);
+    if (!unproven) return nullptr;
+    QLabel* reason = elidedLabel(glyph(QStringLiteral("exclamationmark.triangle.fill")) + QLatin1Char(' ') +
+                                     CleanupTexts::folderReasonText(*unproven, 3),
+                                 pixelSize, QFont::Medium, orange());
+    reason->setObjectName(QStringLiteral("folderUnprovenReason"));
+    tagItem(reason, folder.id);
+    return reason;
+}
+
 }  // namespace
 
 QColor folderTypeColor(CleanupMediaType type) {
@@ -155,6 +169,7 @@ QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderIt
     QVBoxLayout* names = column(1);
     names->addWidget(elidedLabel(folder.displayName(), 12, QFont::Medium, primary()));
     names->addWidget(elidedLabel(folder.parentPath(), 10, QFont::Normal, secondary()));
+    if (QLabel* reason = unprovenReason(flow, folder, 10)) names->addWidget(reason);
     line->addLayout(names, 1);
 
     QVBoxLayout* figures = column(1);
@@ -252,6 +267,10 @@ QWidget* confirmFolderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupF
     QObject::connect(name, &QAbstractButton::clicked, name, [item] { item.revealInFinder(); });
     line->addWidget(name, 1);
     outer->addWidget(header);
+    if (QLabel* reason = unprovenReason(flow, folder, 10)) {
+        reason->setContentsMargins(25, 1, 8, 2);
+        outer->addWidget(reason);
+    }
     addFileList(flow, cardID, folder, outer, opener, 28, 8);
     return rowWidget;
 }

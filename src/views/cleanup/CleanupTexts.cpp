@@ -29,15 +29,61 @@ QString joinCardNames(const QStringList& names) {
     return names.join(L10n::lang() == AppLanguage::english ? QStringLiteral(", ") : QStringLiteral("、"));
 }
 
-QString alertMessage(const CleanupService& service, const CleanupGates::VerificationStatus& status) {
+QString alertMessage(const CleanupService& service, const CleanupGates::VerificationStatus& status,
+                     const QList<UnprovenFolder>& unproven) {
     QString message = L10n::cleanupAlertSummary(service.selectedFileCount(), service.selectedFormattedSize(),
                                                 service.selectedEmptyCount(), service.totalTrashCount(),
                                                 service.totalTrashFormattedSize(),
                                                 unreadableTrashCards(service.cardDataList()));
     if (!status.unmatchedCards.isEmpty()) message += L10n::cleanupMissingCardsWarning(joinCardNames(status.unmatchedCards));
-    const QStringList unproven = status.sizesOnlyCards + status.oldRecordCards + status.partlyCoveredCards;
-    if (!unproven.isEmpty()) message += L10n::cleanupUnprovenCardsWarning(joinCardNames(unproven));
+    const QStringList unprovenCards = status.sizesOnlyCards + status.oldRecordCards + status.partlyCoveredCards;
+    if (!unprovenCards.isEmpty()) message += L10n::cleanupUnprovenCardsWarning(joinCardNames(unprovenCards));
+    // Every folder ticked by hand that no copy proves is named, however many:
+    // this is the last thing the user reads before the footage is gone.
+    const bool withCard = spansCards(unproven);
+    QStringList ticked;
+    for (const UnprovenFolder& folder : unproven)
+        if (folder.isSelected) ticked << unprovenFolderName(folder, withCard);
+    if (!ticked.isEmpty()) message += L10n::cleanupAlertUnprovenFolders(joinCardNames(ticked));
     return message;
+}
+
+QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
+    switch (folder.reason) {
+    case FolderProofReason::proven: return {};
+    case FolderProofReason::noVerifiedCopy: return L10n::cleanupReasonNoVerifiedCopy();
+    case FolderProofReason::sizesOnly: return L10n::cleanupReasonSizesOnly();
+    case FolderProofReason::recordPredatesCheck:
+        if (folder.uncoveredFiles.isEmpty()) return L10n::cleanupReasonRecordPredates();
+        return L10n::cleanupRecordPredatesDesc(int(folder.uncoveredFiles.size()));
+    case FolderProofReason::recordUnreadable: return L10n::cleanupRecordUnreadableDesc(int(folder.uncoveredFiles.size()));
+    case FolderProofReason::filesNotCovered: break;
+    }
+    QStringList names;
+    for (qsizetype i = 0; i < folder.uncoveredFiles.size() && i < maxNames; ++i)
+        names << cleanupDisplayName(folder.uncoveredFiles[i]);
+    QString shown = joinCardNames(names);
+    if (folder.uncoveredFiles.size() > maxNames)
+        shown += QLatin1Char(' ') + L10n::cleanupAndMoreN(int(folder.uncoveredFiles.size() - maxNames));
+    return L10n::cleanupReasonFilesNotCovered(int(folder.uncoveredFiles.size()), shown);
+}
+
+std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven) {
+    if (unproven.isEmpty()) return std::nullopt;
+    int ticked = 0;
+    for (const UnprovenFolder& folder : unproven) ticked += folder.isSelected ? 1 : 0;
+    if (ticked > 0) return L10n::cleanupUnprovenTickedByHand(ticked);
+    return L10n::cleanupUnprovenLeftUnticked(int(unproven.size()));
+}
+
+bool spansCards(const QList<UnprovenFolder>& unproven) {
+    for (const UnprovenFolder& folder : unproven)
+        if (folder.cardID != unproven.first().cardID) return true;
+    return false;
+}
+
+QString unprovenFolderName(const UnprovenFolder& folder, bool withCard) {
+    return withCard ? folder.cardName + QStringLiteral(" · ") + folder.relativePath : folder.relativePath;
 }
 
 std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopyProof& proof) {

@@ -2,6 +2,7 @@
 
 #include "engine/CleanupService.h"
 #include "views/cleanup/CleanupGates.h"
+#include "views/cleanup/CleanupSelection.h"
 
 #include <QColor>
 #include <QList>
@@ -24,8 +25,19 @@ QStringList unreadableTrashCards(const QList<CardCleanupData>& cards);
 QString folderStepDeleteLabel(const CleanupService& service);
 // "Permanently Delete …" of the confirm step.
 QString confirmDeleteLabel(const CleanupService& service);
-// The final alert's message: what goes, then the cards without a verified copy.
-QString alertMessage(const CleanupService& service, const CleanupGates::VerificationStatus& status);
+// The final alert's message: what goes, then the cards without a verified
+// copy, then every ticked media folder no verified copy proves.
+QString alertMessage(const CleanupService& service, const CleanupGates::VerificationStatus& status,
+                     const QList<UnprovenFolder>& unproven = {});
+// Why a folder is not proven, naming up to `maxNames` of its uncovered files.
+QString folderReasonText(const UnprovenFolder& folder, int maxNames);
+// The first line of the unproven-folders notice: the folders ticked by hand
+// when there are any, else those left unticked; none when nothing is unproven.
+std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven);
+// A folder as the notice and the alert name it: with its card's name when
+// the folders come from more than one card.
+QString unprovenFolderName(const UnprovenFolder& folder, bool withCard);
+bool spansCards(const QList<UnprovenFolder>& unproven);
 // The error banner after a quick clean of a card that is not safe to clean
 // file by file; none when it is.
 std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopyProof& proof);

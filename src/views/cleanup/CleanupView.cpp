@@ -104,12 +104,6 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
         if (!m_scanner) return;
         for (const CardCleanupData& card : m_flow->scannedCards()) m_scanner->refreshVolume(card.volume);
     });
-    // A scan's cards get their markers read as soon as it ends.
-    connect(m_service, &CleanupService::scanFinished, this, [this] {
-        QStringList roots;
-        for (const CardCleanupData& card : m_service->cardDataList()) roots << card.volume.url;
-        if (!roots.isEmpty()) m_markers->refresh(roots);
-    });
     readMarkersOfLocalCards();
     refreshNow();
 }
@@ -351,7 +345,8 @@ void CleanupView::syncAlert() {
     // neither restyle nor forge what the user confirms.
     alert->setTextFormat(Qt::PlainText);
     alert->setText(L10n::cleanupFinalConfirm());
-    alert->setInformativeText(CleanupTexts::alertMessage(*m_service, m_flow->verificationStatus()));
+    alert->setInformativeText(
+        CleanupTexts::alertMessage(*m_service, m_flow->verificationStatus(), m_flow->unprovenFolders()));
     if (auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);

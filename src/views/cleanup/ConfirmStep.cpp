@@ -10,6 +10,7 @@
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
+#include "views/cleanup/UnprovenFoldersNotice.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/Divider.h"
 #include "views/shared/FoldAnimation.h"
@@ -46,6 +47,20 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(0);
     setLayout(layout);
 
+    // The folders no verified copy proves, ticked by hand or left unticked:
+    // above the scrolling summary, so the warning is never scrolled or
+    // squeezed out of view.
+    QVBoxLayout* upper = column(8);
+    layout->addLayout(upper, 1);
+    QHBoxLayout* heading = row(4);
+    heading->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), this));
+    m_heading = label(QString(), 14, QFont::Bold, red(), this);
+    heading->addWidget(m_heading);
+    heading->addStretch(1);
+    upper->addLayout(heading);
+    m_unproven = new UnprovenFoldersNotice(this);
+    upper->addWidget(m_unproven);
+
     m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("confirmSummary"));
     m_scroll->setWidgetResizable(true);
@@ -56,7 +71,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_content->setAlignment(Qt::AlignTop);
     holder->setLayout(m_content);
     m_scroll->setWidget(holder);
-    layout->addWidget(m_scroll, 1);
+    upper->addWidget(m_scroll, 1);
     layout->addWidget(divider(this, css(withAlpha(primary(), 0.12))));
 
     QVBoxLayout* lower = column(14, 0, 10, 0, 0);
@@ -121,6 +136,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
 
 void ConfirmStep::appeared() {
     m_pane->flow()->confirmAppeared();
+    m_unproven->collapse();
     const QSignalBlocker noRisk(m_risk);
     const QSignalBlocker noText(m_phrase);
     m_risk->setChecked(false);
@@ -165,58 +181,6 @@ QWidget* ConfirmStep::verificationBanner() {
         list->addLayout(line);
     }
     QLabel* advice = label(L10n::cleanupMissingVerificationAdvice(), 11, QFont::Medium, orange());
-    advice->setWordWrap(true);
-    advice->setContentsMargins(0, 4, 0, 0);
-    list->addWidget(advice);
-    layout->addLayout(list);
-    return banner;
-}
-
-// Cards that have a copy, but one that does not prove every file on them:
-// a quick copy, a record without each file's size and time, or files added
-// to the card after its verified copy (named, so the user sees what they are).
-QWidget* ConfirmStep::unprovenBanner() {
-    const CleanupGates::VerificationStatus status = m_pane->flow()->verificationStatus();
-    if (status.sizesOnlyCards.isEmpty() && status.oldRecordCards.isEmpty() && status.partlyCoveredCards.isEmpty())
-        return nullptr;
-    QFrame* banner = box(QStringLiteral("copyUnprovenBanner"), withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 7);
-    QVBoxLayout* layout = column(6, 10, 10, 10, 10);
-    banner->setLayout(layout);
-    QHBoxLayout* top = row(6);
-    top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, orange()));
-    QLabel* title = label(L10n::cleanupNotProvenTitle(), 13, QFont::Bold, orange());
-    title->setWordWrap(true);
-    top->addWidget(title, 1);
-    layout->addLayout(top);
-    QVBoxLayout* list = column(3);
-    const auto addSection = [&](const QString& description, const QStringList& entries, const QString& icon,
-                                const QString& objectName) {
-        if (entries.isEmpty()) return;
-        QLabel* text = label(description, 11, QFont::Normal, secondary());
-        text->setWordWrap(true);
-        list->addWidget(text);
-        for (qsizetype i = 0; i < entries.size() && i < 8; ++i) {
-            QHBoxLayout* line = row(4);
-            line->addWidget(symbol(icon, 9, orange()));
-            QLabel* entry = elidedLabel(entries[i], 11, QFont::DemiBold, orange());
-            entry->setObjectName(objectName);
-            line->addWidget(entry, 1);
-            list->addLayout(line);
-        }
-        if (entries.size() > 8)
-            list->addWidget(label(L10n::cleanupAndMoreN(int(entries.size() - 8)), 10, QFont::Normal, secondary()));
-    };
-    addSection(L10n::cleanupSizesOnlyDesc(), status.sizesOnlyCards, QStringLiteral("questionmark.diamond.fill"),
-               QStringLiteral("sizesOnlyCardName"));
-    addSection(L10n::cleanupOldRecordDesc(), status.oldRecordCards, QStringLiteral("questionmark.diamond.fill"),
-               QStringLiteral("oldRecordCardName"));
-    addSection(L10n::cleanupFilesNotInCopyDesc(int(status.unprovenFiles.size())), status.unprovenFiles,
-               QStringLiteral("doc"), QStringLiteral("unprovenFilePath"));
-    addSection(L10n::cleanupRecordPredatesDesc(int(status.predatingRecordFiles.size())), status.predatingRecordFiles,
-               QStringLiteral("doc"), QStringLiteral("unprovenFilePath"));
-    addSection(L10n::cleanupRecordUnreadableDesc(int(status.unreadableRecordFiles.size())),
-               status.unreadableRecordFiles, QStringLiteral("doc"), QStringLiteral("unprovenFilePath"));
-    QLabel* advice = label(L10n::cleanupNotProvenAdvice(), 11, QFont::Medium, orange());
     advice->setWordWrap(true);
     advice->setContentsMargins(0, 4, 0, 0);
     list->addWidget(advice);
@@ -374,15 +338,11 @@ QWidget* ConfirmStep::cardBlock(const CardCleanupData& card) {
 }
 
 void ConfirmStep::refresh() {
+    m_unproven->refresh(m_pane->flow()->unprovenFolders());
     const int scrolled = m_scroll->verticalScrollBar()->value();
     clear(m_content);
-    QHBoxLayout* header = row(4);
-    header->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red()));
-    header->addWidget(label(L10n::cleanupConfirmDelete(), 14, QFont::Bold, red()));
-    header->addStretch(1);
-    m_content->addLayout(header);
+    m_heading->setText(L10n::cleanupConfirmDelete());
     if (QWidget* verification = verificationBanner()) m_content->addWidget(verification);
-    if (QWidget* unproven = unprovenBanner()) m_content->addWidget(unproven);
     if (QWidget* whitelist = whitelistBanner()) m_content->addWidget(whitelist);
     m_content->addWidget(summaryBox());
     for (const CardCleanupData& card : m_pane->flow()->scannedCards())

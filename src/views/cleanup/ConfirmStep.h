@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class UnprovenFoldersNotice;
 
 // The fourth step: what will be deleted card by card, whether every card has
 // a verified copy, folders outside the camera layouts, then the double gate:
@@ -33,7 +34,6 @@ private:
     // The green banner when every card is safe to clean, the red one naming
     // cards without a verified copy, else none.
     QWidget* verificationBanner();
-    QWidget* unprovenBanner();
     QWidget* whitelistBanner();
     QWidget* summaryBox();
     QWidget* cardBlock(const CardCleanupData& card);
@@ -41,6 +41,8 @@ private:
     void refreshLowerArea();
 
     CleanupView* m_pane;
+    QLabel* m_heading = nullptr;
+    UnprovenFoldersNotice* m_unproven = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_content = nullptr;
     QHBoxLayout* m_totals = nullptr;

@@ -11,6 +11,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/cleanup/TrashFilesDisclosure.h"
+#include "views/cleanup/UnprovenFoldersNotice.h"
 #include "views/shared/VerticalScrollArea.h"
 
 #include <QHBoxLayout>
@@ -65,6 +66,10 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     denied->addWidget(m_deniedButton);
     layout->addWidget(m_deniedBanner);
 
+    // Outside the scrolling lists, so its first line and count stay in view.
+    m_unproven = new UnprovenFoldersNotice(this);
+    layout->addWidget(m_unproven);
+
     m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("folderLists"));
     m_scroll->setWidgetResizable(true);
@@ -99,7 +104,10 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     layout->addWidget(m_back);
 }
 
-void FolderSelectionStep::appeared() { m_trash->setExpanded(false); }
+void FolderSelectionStep::appeared() {
+    m_trash->setExpanded(false);
+    m_unproven->collapse();
+}
 
 void FolderSelectionStep::revealDeniedCard() {
     for (const CardCleanupData& card : m_pane->service()->cardDataList()) {
@@ -142,6 +150,8 @@ void FolderSelectionStep::refresh() {
     m_deniedHint->setText(L10n::cleanupTrashPermissionHint());
     m_deniedButton->setText(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
                             L10n::cleanupOpenPrivacySettings());
+
+    m_unproven->refresh(flow->unprovenFolders());
 
     const int scrolled = m_scroll->verticalScrollBar()->value();
     clear(m_lists);

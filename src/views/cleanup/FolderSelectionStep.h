@@ -11,10 +11,12 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class TrashFilesDisclosure;
+class UnprovenFoldersNotice;
 
 // The third step: what the scan found, the cards' trash, a warning when a
-// card's trash cannot be read, the folder lists to tick, and the buttons on
-// to the confirm step or back to the cards.
+// card's trash cannot be read, the folders no verified copy proves, the
+// folder lists to tick, and the buttons on to the confirm step or back to
+// the cards.
 class FolderSelectionStep : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ private:
     QLabel* m_deniedTitle = nullptr;
     QLabel* m_deniedHint = nullptr;
     QPushButton* m_deniedButton = nullptr;
+    UnprovenFoldersNotice* m_unproven = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_lists = nullptr;
     QLabel* m_note = nullptr;

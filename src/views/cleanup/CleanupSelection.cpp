@@ -1,0 +1,65 @@
+#include "views/cleanup/CleanupSelection.h"
+
+#include "engine/CleanupService.h"
+
+namespace CleanupSelection {
+
+namespace {
+
+// The card-relative paths of the files directly in `folder` among `paths`.
+QStringList filesOf(const CleanupFolderItem& folder, const QStringList& paths) {
+    const QString prefix = folder.relativePath + QLatin1Char('/');
+    QStringList own;
+    for (const QString& path : paths)
+        if (path.startsWith(prefix) && !path.mid(prefix.size()).contains(QLatin1Char('/'))) own << path;
+    return own;
+}
+
+}  // namespace
+
+FolderProofReason reasonOf(const CardCopyProof& proof, const CleanupFolderItem& folder) {
+    switch (proof.level) {
+    case CopyProofLevel::none: return FolderProofReason::noVerifiedCopy;
+    case CopyProofLevel::sizesChecked: return FolderProofReason::sizesOnly;
+    case CopyProofLevel::contentVerified: break;
+    }
+    if (!proof.recordListsFiles) return FolderProofReason::recordPredatesCheck;
+    // A folder whose files the proof never saw is proven by nothing.
+    if (folder.fileCount > 0 && proof.provenFolders.contains(folder.id)) return FolderProofReason::proven;
+    return FolderProofReason::filesNotCovered;
+}
+
+QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const ProofOf& proofOf) {
+    QList<UnprovenFolder> unproven;
+    for (const CardCleanupData& card : cards) {
+        const CardCopyProof proof = proofOf(card);
+        for (const CleanupFolderItem& folder : card.folders) {
+            const FolderProofReason reason = reasonOf(proof, folder);
+            if (reason == FolderProofReason::proven) continue;
+            UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected};
+            if (reason == FolderProofReason::filesNotCovered) {
+                entry.uncoveredFiles = filesOf(folder, proof.unprovenFiles);
+                // Files the copy's record cannot speak for were never shown
+                // to be missing from the copy: the folder says so instead.
+                bool allUnrecorded = !entry.uncoveredFiles.isEmpty();
+                for (const QString& path : entry.uncoveredFiles)
+                    allUnrecorded = allUnrecorded && proof.unrecordedFiles.contains(path);
+                if (allUnrecorded)
+                    entry.reason = proof.recordGap == CopyRecordGap::unreadable ? FolderProofReason::recordUnreadable
+                                                                                : FolderProofReason::recordPredatesCheck;
+            }
+            unproven << entry;
+        }
+    }
+    return unproven;
+}
+
+void preselect(CleanupService& service, const QList<CardCleanupData>& cards, const ProofOf& proofOf) {
+    for (const CardCleanupData& card : cards) {
+        const CardCopyProof proof = proofOf(card);
+        for (const CleanupFolderItem& folder : card.folders)
+            service.setFolderSelected(card.id, folder.id, reasonOf(proof, folder) == FolderProofReason::proven);
+    }
+}
+
+}  // namespace CleanupSelection

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/CleanupRecords.h"
+#include "views/cleanup/CardCopyProof.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+
+class CleanupService;
+
+// Why a media folder is, or is not, proven by a content-verified copy of its
+// own card. Only a proven folder is ever ticked for the user.
+enum class FolderProofReason {
+    proven,
+    noVerifiedCopy,       // no completed, verified copy of this card holds its marker
+    sizesOnly,            // the copy was verified by sizes only: content never read back
+    recordPredatesCheck,  // the copy's record was written before each file was recorded
+    recordUnreadable,     // the copy's record of every file is missing or cannot be read
+    filesNotCovered,      // files in the folder that the card's verified copy did not cover
+};
+
+// One media folder that is not proven, with what the user needs to judge it.
+struct UnprovenFolder {
+    QUuid cardID;
+    QUuid folderID;
+    QString cardName;
+    QString relativePath;
+    FolderProofReason reason = FolderProofReason::noVerifiedCopy;
+    // For filesNotCovered: the folder's files the copy did not cover, card-relative.
+    QStringList uncoveredFiles;
+    bool isSelected = false;
+};
+
+// The one selection rule of the cleanup pane, whatever the way in (a scan
+// from the card step, the quick clean, "Clean Card", a rescan after a
+// deletion): after a scan, a media folder starts ticked only when every media
+// file in it is proven by a content-verified copy of this card. Footage that
+// may exist nowhere else is never preselected for deletion; the user may
+// still tick it by hand. Empty folders hold no footage and keep the scan's
+// own choice, and the card's trash goes with any deletion as before.
+namespace CleanupSelection {
+
+using ProofOf = std::function<CardCopyProof(const CardCleanupData&)>;
+
+FolderProofReason reasonOf(const CardCopyProof& proof, const CleanupFolderItem& folder);
+
+// The media folders of the cards that are not proven, card by card in list order.
+QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const ProofOf& proofOf);
+
+// Ticks exactly the proven media folders of the cards and unticks every other one.
+void preselect(CleanupService& service, const QList<CardCleanupData>& cards, const ProofOf& proofOf);
+
+}  // namespace CleanupSelection

@@ -1,0 +1,286 @@
+#include "app/CompletionOverlay.h"
+#include "app/ContentView.h"
+#include "app/FileCopierBridge.h"
+#include "engine/CleanupService.h"
+#include "engine/FileCopier.h"
+#include "l10n/L10n.h"
+#include "model/VolumeScanner.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
+
+#include "support/EventLoop.h"
+#include "support/MountFixture.h"
+#include "support/TempHome.h"
+#include "support/WindowFakes.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// More files than the job keeps verify results for, so the proof of every
+// file is read from the copy's own record of the card.
+constexpr int kPhotos = 300;
+const QString kPhotoFolder = QStringLiteral("DCIM/100MSDCF");
+const QString kClipFolder = QStringLiteral("PRIVATE/M4ROOT/CLIP");
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// The window over one mounted card and the real copy engine; the card is
+// copied with full verification through the window, so its completion card
+// is up when a test starts. Cleanup is then entered each way a user can.
+class CleanupSelectionRule : public ::testing::Test {
+public:
+    void SetUp() override {
+        L10n::setCurrent(AppLanguage::english);
+        root = mounts.addCard(QStringLiteral("A001"), 0);
+        for (int i = 1; i <= kPhotos; ++i)
+            writeFile(QStringLiteral("%1/%2/DSC%3.JPG").arg(root, kPhotoFolder).arg(i, 5, 10, QLatin1Char('0')),
+                      QByteArray::number(i));
+        writeFile(root + QLatin1Char('/') + kClipFolder + QStringLiteral("/C0001.MP4"), QByteArray(3000, 'c'));
+        QDir().mkpath(root + QStringLiteral("/DCIM/101MSDCF"));  // an empty numbered folder
+        mounts.mountCard(root, 0);
+        mounts.writeTable();
+        auto volumes = std::make_unique<FixtureScannerSource>(mounts.options());
+        scanner = volumes->scanner();
+        window = std::make_unique<ContentView>(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+        window->resize(1200, 640);
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 1 && !scanner->isScanning(); }));
+        pane = window->findChild<CleanupView*>(QStringLiteral("cleanupView"));
+        ASSERT_NE(pane, nullptr);
+
+        // The window's own engine copies the card, so the pane reads its reports.
+        auto* copier = qobject_cast<FileCopier*>(window->engine()->engineObject());
+        ASSERT_NE(copier, nullptr);
+        std::shared_ptr<CopyJob> finished;
+        QObject::connect(copier, &FileCopier::copyFinished, copier, [&](FileCopier::JobPtr job) { finished = job; });
+        copier->startCopy({.source = card(), .destination = dest.path(), .verificationMode = VerificationMode::full});
+        ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
+        ASSERT_EQ(finished->status(), CopyJobStatus::completed);
+        // Its completion card, as the window shows it after a copy.
+        window->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"))->showFor({finished}, card().url);
+        window->state().setLeftPanelMode(LeftPanelMode::cleanup);
+        settle();
+    }
+    void TearDown() override {
+        if (pane) waitUntil([&] { return !pane->service()->isDeleting() && !pane->service()->isScanning(); }, 10000);
+        L10n::setCurrent(AppLanguage::system);
+    }
+
+    VolumeInfo card() const { return scanner->volumes().first(); }
+    void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    // The visible widget of that name, tagged with the item `id` when one is given.
+    template <typename T = QWidget>
+    T* shown(const QString& name, const QString& id = {}) const {
+        for (T* w : window->findChildren<T*>(name))
+            if (w->isVisible() && (id.isEmpty() || w->property("cleanupItemId").toString() == id)) return w;
+        return nullptr;
+    }
+    QStringList shownTexts(const QString& name) const {
+        QStringList texts;
+        for (QLabel* l : window->findChildren<QLabel*>(name))
+            if (l->isVisible()) texts << l->toolTip();  // the whole text, however the label cuts it
+        return texts;
+    }
+    void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+    bool waitStep(CleanupStep step) {
+        return waitUntil([&] { return pane->flow()->step() == step; }, 20000);
+    }
+    QString folderId(const QString& relativePath) const {
+        for (const CleanupFolderItem& folder : pane->service()->allFolders())
+            if (folder.relativePath == relativePath) return folder.id.toString(QUuid::WithoutBraces);
+        return {};
+    }
+    QStringList tickedFolders() const {
+        QStringList ticked;
+        for (const CleanupFolderItem& folder : pane->service()->selectedFolders()) ticked << folder.relativePath;
+        ticked.sort();
+        return ticked;
+    }
+
+    // Ways into cleanup. Each ends where the scanned folders are shown.
+    void throughCompletionCard() {
+        click(window->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"))
+                  ->findChild<QPushButton*>(QStringLiteral("cleanCardButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    }
+    void dismissCompletionCard() {
+        auto* overlay = window->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+        if (overlay->isVisible()) {
+            click(overlay->findChild<QPushButton*>(QStringLiteral("gotItButton")));
+            ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }));
+        }
+        window->state().setLeftPanelMode(LeftPanelMode::cleanup);
+        settle();
+    }
+    void throughCleanupScan() {
+        dismissCompletionCard();
+        click(shown(QStringLiteral("volumeRowInfo")));
+        click(shown(QStringLiteral("startScanButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    }
+    void throughQuickClean() {
+        dismissCompletionCard();
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("oneClickCleanButton")); }));
+        click(shown(QStringLiteral("oneClickCleanButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    }
+    // A deletion that takes only the empty folder, then "View Cleanup Result".
+    void throughViewResult() {
+        throughCleanupScan();
+        click(shown(QStringLiteral("headerDeselectAllButton")));
+        click(shown(QStringLiteral("emptyFolderRow")));
+        ASSERT_EQ(pane->service()->selectedEmptyCount(), 1);
+        ASSERT_EQ(pane->service()->selectedFileCount(), 0);
+        click(shown(QStringLiteral("folderDeleteButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::confirm));
+        openGateAndAlert();
+        click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::done));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("viewResultButton")); }));
+        click(shown(QStringLiteral("viewResultButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    }
+    void openGateAndAlert() {
+        settle();
+        QTest::keyClicks(shown<QLineEdit>(QStringLiteral("confirmPhraseField")), pane->flow()->confirmPhrase());
+        click(shown(QStringLiteral("riskCheckBox")));
+        auto* remove = shown(QStringLiteral("permanentDeleteButton"));
+        ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 2000));
+        click(remove);
+        ASSERT_TRUE(waitUntil([&] { return pane->finalAlert() && pane->finalAlert()->isVisible(); }, 2000));
+    }
+    // From wherever the pane stands back to the card step.
+    void leave() {
+        CleanupFlow* flow = pane->flow();
+        if (flow->step() == CleanupStep::confirm) flow->backToFolders();
+        if (flow->step() == CleanupStep::selectFolders) flow->reselectCards();
+        settle();
+        ASSERT_EQ(flow->step(), CleanupStep::selectCard);
+    }
+
+    TempHome home;
+    MountFixture mounts;
+    QTemporaryDir dest;
+    QString root;
+    VolumeScanner* scanner = nullptr;
+    std::unique_ptr<ContentView> window;
+    CleanupView* pane = nullptr;
+};
+
+struct WayIn {
+    const char* name;
+    void (CleanupSelectionRule::*enter)();
+};
+// The completion card first, while it is still up; the deletion of the
+// empty folder last.
+const WayIn kWaysIn[] = {
+    {"Clean Card on the completion card", &CleanupSelectionRule::throughCompletionCard},
+    {"the Cleanup tab's own scan", &CleanupSelectionRule::throughCleanupScan},
+    {"quick clean", &CleanupSelectionRule::throughQuickClean},
+    {"View Cleanup Result", &CleanupSelectionRule::throughViewResult},
+};
+
+TEST_F(CleanupSelectionRule, ACardCopiedWithFullVerificationIsWhollyTickedInEveryWayIn) {
+    for (const WayIn& way : kWaysIn) {
+        SCOPED_TRACE(way.name);
+        (this->*way.enter)();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+        EXPECT_EQ(pane->service()->selectedFileCount(), kPhotos + 1);
+        EXPECT_TRUE(pane->flow()->verificationStatus().allVerified);
+        settle();
+        EXPECT_EQ(shown(QStringLiteral("unprovenFoldersNotice")), nullptr);
+        EXPECT_EQ(shown(QStringLiteral("folderUnprovenReason")), nullptr);
+        leave();
+    }
+}
+
+TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUntickedAndNamedInEveryWayIn) {
+    const QString added = kPhotoFolder + QStringLiteral("/DSC99999.JPG");
+    writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy"));
+    for (const WayIn& way : kWaysIn) {
+        SCOPED_TRACE(way.name);
+        (this->*way.enter)();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(tickedFolders(), QStringList{kClipFolder});
+        EXPECT_EQ(pane->flow()->verificationStatus().unprovenFiles, QStringList{added});
+        settle();
+
+        // The warning's first line stands in view; the list is one click away.
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 3000));
+        EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->text(), L10n::cleanupUnprovenLeftUnticked(1));
+        EXPECT_TRUE(shownTexts(QStringLiteral("unprovenFilePath")).isEmpty());
+        click(shown(QStringLiteral("unprovenShowAllButton")));
+        EXPECT_EQ(shownTexts(QStringLiteral("unprovenFolderName")), QStringList{kPhotoFolder});
+        EXPECT_EQ(shownTexts(QStringLiteral("unprovenFilePath")), QStringList{added});
+
+        // In the folder step the unticked row itself says why.
+        if (pane->flow()->step() == CleanupStep::selectFolders) {
+            auto* tick = shown<CleanupTickBox>(QStringLiteral("folderTick"), folderId(kPhotoFolder));
+            ASSERT_NE(tick, nullptr);
+            EXPECT_FALSE(tick->isChecked());
+            EXPECT_TRUE(shown<CleanupTickBox>(QStringLiteral("folderTick"), folderId(kClipFolder))->isChecked());
+            const QStringList reasons = shownTexts(QStringLiteral("folderUnprovenReason"));
+            ASSERT_EQ(reasons.size(), 1);
+            EXPECT_TRUE(reasons.first().contains(QStringLiteral("DSC99999.JPG"))) << reasons.first().toStdString();
+        }
+        leave();
+    }
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + added));
+}
+
+// Select All still empties a card the user knows is copied elsewhere, but
+// the confirm step and the final alert name the unproven folder ticked by hand.
+TEST_F(CleanupSelectionRule, AnUnprovenFolderTickedByHandIsNamedOnTheConfirmStepAndInTheAlert) {
+    const QString added = kPhotoFolder + QStringLiteral("/DSC99999.JPG");
+    writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy"));
+    throughCleanupScan();
+    click(shown(QStringLiteral("headerSelectAllButton")));
+    EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+    ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 3000));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->text(), L10n::cleanupUnprovenTickedByHand(1));
+
+    click(shown(QStringLiteral("folderDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 3000));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->text(), L10n::cleanupUnprovenTickedByHand(1));
+    const QStringList reasons = shownTexts(QStringLiteral("folderUnprovenReason"));
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_TRUE(reasons.first().contains(QStringLiteral("DSC99999.JPG")));
+
+    openGateAndAlert();
+    QMessageBox* alert = pane->finalAlert();
+    EXPECT_TRUE(alert->informativeText().endsWith(L10n::cleanupAlertUnprovenFolders(kPhotoFolder)))
+        << alert->informativeText().toStdString();
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
+    EXPECT_EQ(pane->service()->deletedCount(), 0);
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + added));
+}
+
+}  // namespace
