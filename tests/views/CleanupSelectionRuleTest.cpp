@@ -139,7 +139,9 @@ public:
     }
     void throughCleanupScan() {
         dismissCompletionCard();
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("volumeRowInfo")); }));
         click(shown(QStringLiteral("volumeRowInfo")));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("startScanButton")); }));
         click(shown(QStringLiteral("startScanButton")));
         ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
     }
@@ -260,6 +262,8 @@ TEST_F(CleanupSelectionRule, AnUnprovenFolderTickedByHandIsNamedOnTheConfirmStep
     const QString added = kPhotoFolder + QStringLiteral("/DSC99999.JPG");
     writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy"));
     throughCleanupScan();
+    // The folder step's header shows once the scan's proof has been applied.
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("headerSelectAllButton")); }, 10000));
     click(shown(QStringLiteral("headerSelectAllButton")));
     EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
     ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 3000));
