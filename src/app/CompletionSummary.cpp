@@ -30,6 +30,7 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         summary.alreadyPresentFiles += job->alreadyPresentFiles();
         summary.alreadyPresentBytes += job->alreadyPresentBytes();
         summary.writtenBesideFiles += job->writtenBesideCount();
+        if (job->backupCopy()) summary.backupLines << job->backupCopy()->summaryLine();
         if (job->checksumErrors() != 0 || !job->failedFiles().isEmpty()) ++summary.cardsWithErrors;
         if (!summary.startedAt.isValid() || job->createdAt() < summary.startedAt) summary.startedAt = job->createdAt();
         if (summary.algorithm.isEmpty()) summary.algorithm = job->checksumAlgorithmDisplay();
@@ -103,6 +104,7 @@ QStringList CompletionSummary::notes() const {
         if (!nothingWritten()) notes << L10n::verdictWrittenNow(writtenFiles(), ByteFormatter::format(copiedBytes));
     }
     if (writtenBesideFiles > 0) notes << L10n::verdictWrittenBeside(writtenBesideFiles);
+    notes << backupLines;
     return notes;
 }
 

@@ -36,6 +36,8 @@ struct CompletionSummary {
     qint64 writtenBesideFiles = 0;
     // The bytes of the files already there (copiedBytes holds what was written).
     qint64 alreadyPresentBytes = 0;
+    // Each card's backup copy, for the cards that began one.
+    QStringList backupLines;
     // When the earliest job of the batch was created.
     QDateTime startedAt;
     // The first non-empty algorithm text of the batch's jobs.

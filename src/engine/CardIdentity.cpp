@@ -58,8 +58,7 @@ QString of(const QString& sourceRoot, const QList<FileEntry>& files) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString recordName(bool sharedFolder, const QString& label, const QString& sourceRoot) {
-    if (!sharedFolder) return kRecordName;
+QString recordName(const QString& label, const QString& sourceRoot) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(label.normalized(QString::NormalizationForm_C).toUtf8());
     hash.addData(QByteArrayView("\n"));

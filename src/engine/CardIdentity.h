@@ -19,12 +19,13 @@ namespace CardIdentity {
 // their content instead, which costs a read, never a file.
 QString of(const QString& sourceRoot, const QList<FileEntry>& files);
 
-// The resume record's file name in `folder`. A card's own folder holds one
-// record under the plain name; with "keep parent folder" several cards share
-// the destination folder, so there the name carries the card's label and
-// file system UUID, and no card of a batch can replace another's record.
-QString recordName(bool sharedFolder, const QString& label, const QString& sourceRoot);
+// The resume record's file name. Every card's record lies in the destination
+// root under a name made of the card's label and file system UUID (or mount
+// folder): a later run of the card finds it whatever folder its naming gives
+// it, and no card's record ever takes another's place.
+QString recordName(const QString& label, const QString& sourceRoot);
 
+// The name records of earlier versions had in the card's own folder.
 inline const QString kRecordName = QStringLiteral(".Vovi_copy_manifest.json");
 
 }  // namespace CardIdentity

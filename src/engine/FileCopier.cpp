@@ -5,6 +5,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_p.h"
 #include "platform/Console.h"
+#include "platform/NameLimit.h"
 #include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
 
@@ -199,7 +200,7 @@ void FileCopier::giveCardsDistinctFolders(QList<JobPtr>& jobs) {
         }
         QString unique;
         for (int n = 2;; ++n) {
-            unique = folder + QStringLiteral(" (%1)").arg(n);
+            unique = NameLimit::fit(folder, QStringLiteral(" (%1)").arg(n), NameLimit::kDefault);
             if (!taken.contains(key(unique))) break;
         }
         taken.insert(key(unique));

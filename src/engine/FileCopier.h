@@ -172,16 +172,31 @@ private:
     QString cardFolder(const JobPtr& job, const QString& destinationRoot) const;
     QString cardFolderName(const JobPtr& job) const;
     void ejectCard(const JobPtr& job);
+    // The card's resume record in `destinationRoot`: its own from an earlier
+    // run (the job then continues in that run's folder), or a fresh one.
+    std::shared_ptr<CopyManifestState> openResumeRecord(const JobPtr& job, const QString& destinationRoot,
+                                                        const QList<FileEntry>& files, qint64 totalBytes);
+    // Whether the job may continue in `recordedFolder` ("" for the root); if
+    // so, the job now names that folder.
+    bool continueInRecordedFolder(const JobPtr& job, const QString& destinationRoot, const QString& recordedFolder);
     void sweepPartFiles(const QString& root);
+    static void logBackup(const BackupCopy& backup);
 
     // The copy (job thread and its workers).
     // Copies every file below `destinationRoot`; `placedAt` receives, in the
     // order of `files`, the path where each file's copy stands (its planned
     // target, or the free name it was written under).
+    // `placedTotals` receives how many of the files stand whole below the
+    // root when the call ends, and their bytes.
+    struct PlacedTotals {
+        qint64 files = 0;
+        qint64 bytes = 0;
+    };
     EngineStatus copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
                                    bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests,
                                    std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
-                                   QStringList* placedAt, EarlyReadBack* readBack = nullptr);
+                                   QStringList* placedAt, EarlyReadBack* readBack = nullptr,
+                                   PlacedTotals* placedTotals = nullptr);
     // How a file of the card came to stand at the destination.
     enum class Placement { written, writtenBeside, keptByRecord, keptByContent };
     // Files the resume record lists as complete count as done before the

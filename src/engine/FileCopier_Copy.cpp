@@ -12,6 +12,7 @@
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
 #include "platform/Console.h"
+#include "platform/NameLimit.h"
 #include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
 
@@ -223,6 +224,7 @@ QString FileCopier::targetPath(const FileEntry& entry, const QString& destinatio
 namespace {
 
 // "clip.mov" with n = 2 gives "clip 2.mov"; a name without extension, "README 2".
+// A name that would pass the destination's name limit has its stem cut.
 QString numberedName(const QString& target, int n) {
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     const QString folder = target.left(slash + 1);
@@ -230,7 +232,7 @@ QString numberedName(const QString& target, int n) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot <= 0 ? name : name.left(dot);
     const QString extension = dot <= 0 ? QString() : name.mid(dot);
-    return folder + stem + QLatin1Char(' ') + QString::number(n) + extension;
+    return folder + NameLimit::fitInFolder(folder, stem, QLatin1Char(' ') + QString::number(n) + extension);
 }
 
 // Targets compare the way a case-insensitive destination (exFAT, SMB) sees them.
@@ -240,15 +242,23 @@ QString targetKey(const QString& path) { return path.toCaseFolded(); }
 // The copy carries the card's time, so its own copy always lies within it.
 constexpr qint64 kTimeToleranceMs = 2000;
 
-// Whether the file standing at a target may be this card file's copy: the
-// same size and the same modification time. That alone proves nothing (two
-// cameras with reset clocks write clips of one name, size and time): only the
-// card's own resume record or its content, read back, can tell. Anything that
-// fails even this is somebody's footage.
+// Whether the file standing at a target is still the copy that the card's own
+// resume record lists: the same size and the same modification time, so it
+// may be skipped unread. Size and time alone prove nothing (two cameras with
+// reset clocks write clips of one name, size and time): only the card's own
+// record or its content, read back, can tell.
 bool looksLikeCopyOf(const Existing& existing, const FileEntry& entry) {
     if (!existing.regular || existing.size != entry.size || !existing.modifiedMs || !entry.modificationDate)
         return false;
     return std::llabs(*existing.modifiedMs - entry.modificationDate->toMSecsSinceEpoch()) < kTimeToleranceMs;
+}
+
+// Whether the file standing at a target is worth reading back to see if it
+// holds the card file's bytes: a regular file of its size. Its time is no
+// evidence either way (a copy touched since, or made by another tool, holds
+// the same bytes under another time), so equal bytes are never copied twice.
+bool mayHoldCopyOf(const Existing& existing, const FileEntry& entry) {
+    return existing.regular && existing.size == entry.size;
 }
 
 }  // namespace
@@ -319,6 +329,9 @@ struct FileCopier::CopyCall {
     QString recordFolder;
     // Tests only: a copy is about to be read back to prove it is the card file's.
     std::function<void(const QString& copy)> beforeContentProof;
+    // The card files that stand whole at this call's root, and their bytes.
+    std::atomic<qint64> placedFiles{0};
+    std::atomic<qint64> placedBytes{0};
 
     // Folders made (or found) by this call: each is created and looked at
     // once, not once per file.
@@ -404,7 +417,7 @@ QString FileCopier::claimFreeName(const QString& target, const FileEntry& entry,
                 m_busyTargets.insert(candidate);
                 return candidate;
             }
-            if (!looksLikeCopyOf(existing, entry)) continue;
+            if (!mayHoldCopyOf(existing, entry)) continue;
         }
         // An earlier run of this card may have put the file here already;
         // only its bytes can tell.
@@ -456,7 +469,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
                                            const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
                                            SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
                                            const std::atomic<bool>& cancel, QStringList* placedAt,
-                                           EarlyReadBack* readBack) {
+                                           EarlyReadBack* readBack, PlacedTotals* placedTotals) {
     SpeedSampler sampler(job);
     std::mutex failedMutex;
     QStringList failedInCall;
@@ -493,6 +506,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
             takeBackAhead(job, 1, entry.size);
         }
         if (!error) {
+            call.placedFiles += 1;
+            call.placedBytes += entry.size;
             job->addCopied(1, bytes);
             job->noteCurrentFile(entry.relativePath);
             if (how != Placement::written)
@@ -590,6 +605,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         for (qsizetype i = 0; i < files.size(); ++i)
             *placedAt << (placed[size_t(i)].isEmpty() ? planned[i] : placed[size_t(i)]);
     }
+    if (placedTotals) *placedTotals = {call.placedFiles.load(), call.placedBytes.load()};
     if (failedInCall.isEmpty()) return std::nullopt;
     return EngineError{QStringLiteral("CopyPartial"), -2, partialCopyMessage(failedInCall)};
 }
@@ -663,7 +679,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         // The file standing there is this card's copy only when its bytes
         // are the card file's. Not asked under "always overwrite", which
         // writes the card's file over whatever is there.
-        if (looksLike && policy != ConflictResolution::alwaysOverwrite) {
+        if (mayHoldCopyOf(existing, entry) && policy != ConflictResolution::alwaysOverwrite) {
             EngineStatus error;
             if (provenByContent(entry, target, call, &error)) return keep(Placement::keptByContent, true);
             if (error) return error;

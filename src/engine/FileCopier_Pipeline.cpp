@@ -14,6 +14,7 @@
 #include "engine/NASConcurrencyGuard.h"
 #include "engine/PartFileSweeper.h"
 #include "engine/SourceScan.h"
+#include "l10n/BackupTexts.h"
 #include "l10n/L10n.h"
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
@@ -36,21 +37,6 @@ using FileCopierDetail::onMain;
 namespace {
 
 const QString kMarkerName = QStringLiteral(".Vovi_COPIED_OK");
-
-// Removes the part file named by an abandoned manifest: only a regular file,
-// only below the destination root, and only for a path that is relative and
-// free of "..", since the manifest lies on a shared medium.
-void removeAbandonedPart(const QString& root, const QString& relativePath) {
-    if (!PathSafety::isSafeRelativePath(relativePath)) {
-        Console::line(QStringLiteral("⚠️ [Copy] Ignoring unsafe path in resume manifest: ") + relativePath);
-        return;
-    }
-    const QString part = QDir::cleanPath(root + QLatin1Char('/') + relativePath) + FileTransfer::kPartSuffix;
-    if (!PathSafety::isUnderRoot(root, part)) return;
-    const QByteArray native = QFile::encodeName(part);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(native.constData());
-}
 
 // A plain PASS only where every copy's content was compared by digest and
 // found whole: cleanup may take it for that. A quick copy's pass says that it
@@ -123,6 +109,22 @@ void FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode) {
         Console::line(QStringLiteral("🛡️ [Copy] Source card marked with read-only safety marker: ") + path);
     else
         Console::line(QStringLiteral("⚠️ [Copy] Cannot write source card safety marker: ") + written.error);
+}
+
+void FileCopier::logBackup(const BackupCopy& backup) {
+    const QString figures = QStringLiteral("%1/%2 files, ").arg(backup.files).arg(backup.totalFiles) +
+                            ByteFormatter::format(backup.bytes) + QStringLiteral(", not verified");
+    switch (backup.state) {
+    case BackupCopy::State::complete:
+        appendLog(QStringLiteral("💾 Backup copy made: ") + backup.path + QStringLiteral(" — ") + figures);
+        break;
+    case BackupCopy::State::failed:
+        appendLog(QStringLiteral("❌ Backup copy failed: ") + backup.path + QStringLiteral(" — ") + figures);
+        break;
+    case BackupCopy::State::stopped:
+        appendLog(QStringLiteral("⏹ Backup copy stopped: ") + backup.path + QStringLiteral(" — ") + figures);
+        break;
+    }
 }
 
 void FileCopier::sweepPartFiles(const QString& root) { PartFileSweeper::cleanupStalePartFiles({root}); }
@@ -275,43 +277,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             Console::line(QStringLiteral("⚠️ [Copy] NAS lock acquire error: ") + result.localizedDescription());
     }
 
-    // Resume record: one per card, in the card's own folder, so no card of a
-    // batch finds another's record and discards it. (Records of earlier
-    // versions lay in the destination root, one for every card there; they
-    // cannot tell same-label cards apart and are left alone: the files they
-    // list are proven by their content instead.)
+    // Resume record: one per card, found by the card's identity.
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::copying); });
+    std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, files, totalBytes);
     const QString recordFolder = cardFolder(job, destinationRoot);
     if (!QDir().mkpath(recordFolder))
         return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder));
-    const QString identity = CardIdentity::of(sourceRoot, files);
-    const QString manifestURL =
-        QDir(recordFolder).filePath(CardIdentity::recordName(job->keepParentDir(), name, sourceRoot));
-    std::shared_ptr<CopyManifestState> manifest = CopyManifestState::load(manifestURL);
-    auto freshManifest = [&] {
-        return std::make_shared<CopyManifestState>(job->id(), name, recordFolder, files.size(), totalBytes,
-                                                   manifestURL, identity);
-    };
-    const bool ownRecord = manifest &&
-                           manifest->sourceName().normalized(QString::NormalizationForm_C) ==
-                               name.normalized(QString::NormalizationForm_C) &&
-                           manifest->cardIdentity() == identity;
-    if (!manifest) {
-        manifest = freshManifest();
-    } else if (!ownRecord) {
-        // Another card's (a card of the same label copied into this folder
-        // before) or this card's with its files changed since: it proves
-        // nothing about this card's files.
-        Console::line(QStringLiteral("📋 [Copy] Found old manifest (source volume mismatch: ") + manifest->sourceName() +
-                      QStringLiteral("), restarting"));
-        manifest->removeFromDisk();
-        if (const auto partial = manifest->getPartialInfo()) removeAbandonedPart(recordFolder, partial->first);
-        manifest = freshManifest();
-    } else {
-        Console::line(QStringLiteral("📋 [Copy] Found resume manifest (completed %1/%2), resuming...")
-                          .arg(manifest->completedCount())
-                          .arg(files.size()));
-    }
 
     // Destination copy. With full verification the source digests are taken
     // from the very bytes the copy reads off the card.
@@ -375,23 +346,38 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         }
     }
 
-    // Backup copy; the job's counts keep describing the destination copy.
+    // Backup copy; the job's counts keep describing the destination copy,
+    // and the backup's own outcome is recorded beside them.
     if (backupRoot) {
         struct Counts {
             qint64 files = 0, bytes = 0, byRecord = 0, byContent = 0, beside = 0, presentBytes = 0;
+            QStringList failed;
         };
         const Counts noted = onMain([&] {
             job->setStatus(CopyJobStatus::syncingBackup);
             job->setCurrentFileName(L10n::copierSyncingBackup());
-            return Counts{job->copiedFileCount(), job->copiedBytes(), job->alreadyPresentByRecord(),
-                          job->alreadyPresentByContent(), job->writtenBesideCount(), job->alreadyPresentBytes()};
+            return Counts{job->copiedFileCount(),          job->copiedBytes(),         job->alreadyPresentByRecord(),
+                          job->alreadyPresentByContent(), job->writtenBesideCount(), job->alreadyPresentBytes(),
+                          job->failedFiles()};
         });
-        if (!QDir().mkpath(*backupRoot))
-            return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot));
-        std::atomic<bool> backupHintChecked{false};
-        if (EngineStatus error =
-                copyFilesParallel(files, *backupRoot, job, mixed, nullptr, nullptr, &backupHintChecked, cancel, nullptr))
-            return errorPath(*error);
+        PlacedTotals placedInBackup;
+        EngineStatus backupError;
+        if (!QDir().mkpath(*backupRoot)) {
+            backupError = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot);
+        } else {
+            std::atomic<bool> backupHintChecked{false};
+            backupError = copyFilesParallel(files, *backupRoot, job, mixed, nullptr, nullptr, &backupHintChecked, cancel,
+                                            nullptr, nullptr, &placedInBackup);
+        }
+        BackupCopy backup;
+        backup.path = cardFolder(job, *backupRoot);
+        backup.files = placedInBackup.files;
+        backup.bytes = placedInBackup.bytes;
+        backup.totalFiles = files.size();
+        if (!backupError && backup.files == backup.totalFiles)
+            backup.state = BackupCopy::State::complete;
+        else
+            backup.state = cancelled() ? BackupCopy::State::stopped : BackupCopy::State::failed;
         update([&](CopyJob& j) {
             j.setCopiedFileCount(noted.files);
             j.setCopiedBytes(noted.bytes);
@@ -399,7 +385,18 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             j.setAlreadyPresentByContent(noted.byContent);
             j.setWrittenBesideCount(noted.beside);
             j.setAlreadyPresentBytes(noted.presentBytes);
+            // Files that missed the backup are named by its error, not
+            // listed as failures of the destination copy.
+            j.setFailedFiles(noted.failed);
+            j.setBackupCopy(backup);
         });
+        logBackup(backup);
+        if (backup.state == BackupCopy::State::failed) {
+            // The job fails, and its message says that it was the backup.
+            const EngineError cause =
+                backupError.value_or(EngineError{QStringLiteral("CopyPartial"), -2, backup.summaryLine()});
+            return errorPath({cause.domain, cause.code, BackupTexts::copyError(cause.description)});
+        }
         if (cancelled()) return cancelledAfter();
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/RetrySchedule.h"
 #include "platform/Console.h"
+#include "platform/NameLimit.h"
 
 #include <QFile>
 
@@ -18,6 +19,12 @@
 #include <unistd.h>
 
 namespace FileTransfer {
+
+QString partPathFor(const QString& target) {
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    return target.left(slash + 1) + NameLimit::fitInFolder(target.left(slash + 1), target.mid(slash + 1), kPartSuffix);
+}
+
 namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }

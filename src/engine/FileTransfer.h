@@ -20,7 +20,11 @@
 namespace FileTransfer {
 
 inline const QString kPartSuffix = QStringLiteral(".Dazovoda");
-inline QString partPathFor(const QString& target) { return target + kPartSuffix; }
+// The part file of `target`: its name with kPartSuffix, the name cut where
+// the two together would pass the destination's name limit (see NameLimit).
+// The same target always gives the same part file, so a resumed copy finds
+// its bytes. Asks the file system for long names: never on the GUI thread.
+QString partPathFor(const QString& target);
 
 // What the primitives need from around them.
 struct Environment {

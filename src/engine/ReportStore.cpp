@@ -91,6 +91,7 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.alreadyPresentBytes = job.alreadyPresentBytes();
     // The counters cover every file; the kept results only the first few thousand.
     report.validatedFiles = job.validatedFileCount();
+    report.backup = job.backupCopy();
     return report;
 }
 

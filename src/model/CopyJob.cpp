@@ -19,9 +19,15 @@ QString CopyJob::effectiveFolderName() const {
     // The card's folder right below the destination root: a label or typed
     // name of "..", "/" or nothing must not place it anywhere else.
     const QString volumeFolder = PathSafety::safeSegment(m_request.source.name);
+    if (m_continuedFolderName) return PathSafety::safeSegment(*m_continuedFolderName, volumeFolder);
     if (m_request.folderNameOverride && !m_request.folderNameOverride->isEmpty())
         return PathSafety::safeSegment(*m_request.folderNameOverride, volumeFolder);
     return volumeFolder;
+}
+
+void CopyJob::continueInFolder(const QString& folderName) {
+    m_continuedFolderName = folderName;
+    emit changed();
 }
 
 QString CopyJob::templateProjectName() const {
@@ -97,6 +103,7 @@ REDOROZ_JOB_SETTER(setAlreadyPresentByRecord, m_alreadyPresentByRecord, qint64)
 REDOROZ_JOB_SETTER(setAlreadyPresentByContent, m_alreadyPresentByContent, qint64)
 REDOROZ_JOB_SETTER(setAlreadyPresentBytes, m_alreadyPresentBytes, qint64)
 REDOROZ_JOB_SETTER(setWrittenBesideCount, m_writtenBesideCount, qint64)
+REDOROZ_JOB_SETTER(setBackupCopy, m_backupCopy, const std::optional<BackupCopy>&)
 
 #undef REDOROZ_JOB_SETTER
 

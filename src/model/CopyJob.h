@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BackupCopy.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJobStatus.h"
 #include "model/CopyRequest.h"
@@ -63,6 +64,11 @@ public:
     // Names derived from the request; safe from any thread.
     // The card's folder name, always one safe folder level.
     QString effectiveFolderName() const;
+    // GUI thread, before the copy stage: the card continues in the folder of
+    // its earlier, interrupted run (found by its resume record) rather than
+    // the one its naming gives it now. The job's own thread reads the name
+    // only after this returns, its workers start later.
+    void continueInFolder(const QString& folderName);
     // Raw names for TemplateResolver, which makes each one safe folder level.
     QString templateProjectName() const;
     QString templateCameraName() const;
@@ -100,6 +106,9 @@ public:
     // Card files written under a free name beside a different file that held
     // their name (counted in copiedFileCount as well).
     qint64 writtenBesideCount() const { return m_writtenBesideCount; }
+    // What became of the backup copy; none for a job without a backup folder
+    // or one that ended before its backup copy began.
+    const std::optional<BackupCopy>& backupCopy() const { return m_backupCopy; }
 
     void setStatus(CopyJobStatus value);
     void setTotalFileCount(qint64 value);
@@ -123,6 +132,7 @@ public:
     void setAlreadyPresentByContent(qint64 value);
     void setAlreadyPresentBytes(qint64 value);
     void setWrittenBesideCount(qint64 value);
+    void setBackupCopy(const std::optional<BackupCopy>& value);
 
     // Progress from the engine's workers, from any thread, announced later.
     void addCopied(qint64 files, qint64 bytes);
@@ -159,6 +169,7 @@ private:
     const QUuid m_id;
     const CopyRequest m_request;
     const QDateTime m_createdAt;
+    std::optional<QString> m_continuedFolderName;
 
     CopyJobStatus m_status = CopyJobStatus::pending;
     qint64 m_totalFileCount = 0;
@@ -180,6 +191,7 @@ private:
     qint64 m_alreadyPresentByContent = 0;
     qint64 m_alreadyPresentBytes = 0;
     qint64 m_writtenBesideCount = 0;
+    std::optional<BackupCopy> m_backupCopy;
 
     // What the workers added since the last announcement.
     struct Queued {

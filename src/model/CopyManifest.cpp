@@ -37,6 +37,7 @@ QByteArray CopyManifest::encode() const {
     };
     if (partialFile) object.insert(QStringLiteral("partialFile"), *partialFile);
     if (!cardIdentity.isEmpty()) object.insert(QStringLiteral("cardIdentity"), cardIdentity);
+    if (cardFolder) object.insert(QStringLiteral("cardFolder"), *cardFolder);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -75,6 +76,8 @@ std::optional<CopyManifest> CopyManifest::decode(const QByteArray& json) {
 
     const QJsonValue identity = object.value(QLatin1String("cardIdentity"));
     if (identity.isString()) manifest.cardIdentity = identity.toString();
+    const QJsonValue folder = object.value(QLatin1String("cardFolder"));
+    if (folder.isString()) manifest.cardFolder = folder.toString();
 
     const QJsonValue partial = object.value(QLatin1String("partialFile"));
     if (partial.isString())

@@ -43,6 +43,11 @@ struct CopyManifest {
     // Which card wrote the record (see CardIdentity); empty in records that
     // predate it, which no card takes for its own.
     QString cardIdentity;
+    // The card's folder below the destination root the record lies in ("" for
+    // the root itself, with "keep parent folder"), so that a later run of the
+    // card, whatever folder its naming would give it, continues where its
+    // files are. Absent in records that predate it.
+    std::optional<QString> cardFolder;
 
     bool isComplete() const { return completedFiles.size() >= totalFiles; }
 

@@ -14,10 +14,16 @@
 
 CopyManifestState::CopyManifestState(const QUuid& jobId, const QString& sourceName, const QString& destinationPath,
                                      qint64 totalFiles, qint64 totalBytes, const QString& url,
-                                     const QString& cardIdentity)
-    : m_jobId(jobId), m_sourceName(sourceName), m_cardIdentity(cardIdentity), m_totalFiles(totalFiles), m_url(url) {
+                                     const QString& cardIdentity, const std::optional<QString>& cardFolder)
+    : m_jobId(jobId),
+      m_sourceName(sourceName),
+      m_cardIdentity(cardIdentity),
+      m_cardFolder(cardFolder),
+      m_totalFiles(totalFiles),
+      m_url(url) {
     m_manifest.jobId = jobId;
     m_manifest.cardIdentity = cardIdentity;
+    m_manifest.cardFolder = cardFolder;
     m_manifest.sourceName = sourceName;
     m_manifest.destinationPath = destinationPath;
     m_manifest.totalFiles = totalFiles;
@@ -32,6 +38,7 @@ CopyManifestState::CopyManifestState(RestoreTag, CopyManifest manifest, QString 
     : m_jobId(manifest.jobId),
       m_sourceName(manifest.sourceName),
       m_cardIdentity(manifest.cardIdentity),
+      m_cardFolder(manifest.cardFolder),
       m_totalFiles(manifest.totalFiles),
       m_url(std::move(url)),
       m_manifest(std::move(manifest)) {

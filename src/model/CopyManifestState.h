@@ -28,7 +28,8 @@ public:
     // A fresh manifest, written to `url` at once; usable in memory even when
     // that write fails.
     CopyManifestState(const QUuid& jobId, const QString& sourceName, const QString& destinationPath,
-                      qint64 totalFiles, qint64 totalBytes, const QString& url, const QString& cardIdentity = {});
+                      qint64 totalFiles, qint64 totalBytes, const QString& url, const QString& cardIdentity = {},
+                      const std::optional<QString>& cardFolder = std::nullopt);
     CopyManifestState(RestoreTag, CopyManifest manifest, QString url);
 
     CopyManifestState(const CopyManifestState&) = delete;
@@ -41,6 +42,7 @@ public:
     // Fixed fields: read without the lock.
     QString sourceName() const { return m_sourceName; }
     QString cardIdentity() const { return m_cardIdentity; }
+    std::optional<QString> cardFolder() const { return m_cardFolder; }
     QUuid jobId() const { return m_jobId; }
     qint64 totalFiles() const { return m_totalFiles; }
     QString manifestURL() const { return m_url; }
@@ -75,6 +77,7 @@ private:
     const QUuid m_jobId;
     const QString m_sourceName;
     const QString m_cardIdentity;
+    const std::optional<QString> m_cardFolder;
     const qint64 m_totalFiles;
     const QString m_url;
 

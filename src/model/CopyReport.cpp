@@ -53,6 +53,7 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     readCount("writtenBesideFiles", &report->writtenBesideFiles);
     readCount("alreadyPresentBytes", &report->alreadyPresentBytes);
     readCount("validatedFiles", &report->validatedFiles);
+    report->backup = BackupCopy::fromJson(object.value(QLatin1String("backup")));
 }
 
 }  // namespace
@@ -185,6 +186,7 @@ QJsonObject CopyReport::toJson() const {
     insertCount("writtenBesideFiles", writtenBesideFiles);
     insertCount("alreadyPresentBytes", alreadyPresentBytes);
     insertCount("validatedFiles", validatedFiles);
+    if (backup) object.insert(QStringLiteral("backup"), backup->toJson());
     return object;
 }
 
@@ -281,7 +283,8 @@ QString CopyReport::csvHeader() {
                                           "Verify Mode",   "Algorithm", "Pass Rate",   "Duration",    "Avg Speed",
                                           // Added later, at the end so earlier columns keep their places.
                                           "Outcome",       "Copied Bytes", "Already There", "Written Beside", "Message",
-                                          "Verified",      "Written Files", "Already There Bytes"};
+                                          "Verified",      "Written Files", "Already There Bytes",
+                                          "Backup",        "Backup Path",  "Backup Files",  "Backup Bytes",   "Backup Verified"};
     QStringList titles;
     for (const char* title : kTitles) titles << csvEscape(QString::fromLatin1(title));
     return titles.join(QLatin1Char(','));
@@ -315,6 +318,12 @@ QString CopyReport::toCSVRow() const {
         validatedFiles ? QString::number(*validatedFiles) : QString(),
         copiedBytes ? QString::number(writtenFiles()) : QString(),
         optionalCount(alreadyPresentBytes),
+        // The backup copy, when the job began one; it is never verified.
+        backup ? toRawValue(backup->state) : QString(),
+        csvEscape(backup ? backup->path : QString()),
+        backup ? QString::number(backup->files) : QString(),
+        backup ? QString::number(backup->bytes) : QString(),
+        backup ? QStringLiteral("false") : QString(),
     };
     return values.join(QLatin1Char(','));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BackupCopy.h"
 #include "model/CopyJobStatus.h"
 #include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
@@ -69,6 +70,9 @@ struct CopyReport {
     // Files whose verification ran (the job's counter: `fileResults` keeps
     // only the first few thousand results).
     std::optional<qint64> validatedFiles;
+    // What became of the backup copy (stored under "backup" only for a job
+    // that began one; never verified).
+    std::optional<BackupCopy> backup;
 
     // The verdict this report may claim (see CopyVerdict): an unknown
     // verification mode counts as none.

@@ -1,5 +1,6 @@
 #include "services/PDFReportGenerator.h"
 
+#include "l10n/BackupTexts.h"
 #include "l10n/L10n.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
@@ -456,6 +457,9 @@ double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryR
     }
     if (report.writtenBesideFiles > 0) notes << L10n::verdictWrittenBeside(report.writtenBesideFiles);
     for (qsizetype i = 0; i < notes.size(); ++i) row(i == 0 ? L10n::verdictNotes() : QString(), notes.at(i));
+    if (report.backup)
+        row(BackupTexts::label(), report.backup->summaryLine(),
+            report.backup->state == BackupCopy::State::complete ? kBlack : kRed);
     return y;
 }
 

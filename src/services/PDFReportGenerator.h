@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BackupCopy.h"
 #include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
 
@@ -78,6 +79,8 @@ public:
         // The copy failed or was cancelled: its check covered part of the
         // card, so its counts are of the card's files and it states no rate.
         bool endedEarly = false;
+        // The backup copy, when the job began one (never verified).
+        std::optional<BackupCopy> backup;
     };
 
     // Page geometry in points (the writer runs at 72 dpi: one unit, one point).

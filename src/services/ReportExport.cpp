@@ -64,6 +64,7 @@ QStringList outcomeLines(const CopyReport& report) {
     }
     lines << resumeLines(report);
     if (report.writtenBesideFiles.value_or(0) > 0) lines << L10n::verdictWrittenBeside(*report.writtenBesideFiles);
+    if (report.backup) lines << report.backup->summaryLine();
     return lines;
 }
 
@@ -97,6 +98,7 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
     record.errorMessage = report.errorMessage.value_or(QString());
     record.alreadyPresentFiles = report.alreadyPresentFiles();
     record.writtenBesideFiles = report.writtenBesideFiles.value_or(0);
+    record.backup = report.backup;
     record.checksumAlgorithm = algorithmLabel(report);
     record.checksumErrors = report.checksumErrors;
     record.failedFiles = report.failedFiles;

@@ -111,7 +111,7 @@ TEST_F(DurableCopyTest, AFailingFileFlushFailsTheJobAndItIsNeverCompleted) {
         ASSERT_FALSE(copier->reports().isEmpty());
         EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
         // The good file's completion record reached the resume manifest.
-        const auto manifest = CopyManifestState::load(dest() + "/A001/.Vovi_copy_manifest.json");
+        const auto manifest = CopyManifestState::load(recordOf());
         ASSERT_TRUE(manifest);
         EXPECT_TRUE(manifest->isFileComplete("GOOD.MOV", 1000, std::nullopt));
         EXPECT_FALSE(manifest->isFileComplete("BAD.MOV", c.size, std::nullopt));
@@ -132,7 +132,7 @@ TEST_F(DurableCopyTest, AFailingDestinationFlushFailsTheJobBeforeItsCompletedEnd
     EXPECT_EQ(job->errorMessage(), "Cannot flush " + dest() + ": " + QString::fromLocal8Bit(std::strerror(EIO)));
     EXPECT_FALSE(QFileInfo::exists(card() + "/.Vovi_COPIED_OK"));
     // The resume record stays: a second run picks the copy up from there.
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(recordOf()));
 }
 
 TEST_F(DurableCopyTest, ADestinationThatKeepsDroppedPagesCachedIsLoggedOncePerRun) {

@@ -73,6 +73,12 @@ protected:
         return CardIdentity::of(root, SourceScan::scan(root, false, false, nullptr, QDate::currentDate()).files);
     }
 
+    // Where the resume record of the card `label` at `source` (card() when
+    // empty) lies in the destination root.
+    QString recordOf(const QString& label = QStringLiteral("A001"), const QString& source = {}) const {
+        return dest() + QLatin1Char('/') + CardIdentity::recordName(label, source.isEmpty() ? card() : source);
+    }
+
     VolumeInfo volume(const QString& name, const QString& path) const {
         return VolumeInfo(path, name, 0, 0, true, true, false, std::nullopt, std::nullopt);
     }

@@ -206,6 +206,62 @@ TEST_F(FileCopierAlreadyCopiedTest, EachCardOfAnInterruptedBatchResumesFromItsOw
     }
 }
 
+// Two "NO NAME" cards of one batch, both interrupted: the second card got
+// "NO NAME (2)". Resumed alone later, its naming gives it "NO NAME", the first
+// card's folder; it finds its own record all the same, continues where its
+// files are (its large file from its part file), and leaves the first card's
+// record be.
+TEST_F(FileCopierAlreadyCopiedTest, ACardResumedAloneUnderAnotherFolderNameFindsItsOwnRecord) {
+    writeFile(card("a") + "/A/A1.MOV", bytes(3000, 40));
+    writeFile(card("a") + "/A/BIG.MOV", bytes(300 * 1024, 41));
+    writeFile(card("b") + "/B/B1.MOV", bytes(3000, 42));
+    writeFile(card("b") + "/B/BIG.MOV", bytes(300 * 1024, 43));
+    SettingsStore::standard().setInt("batchConcurrency", 1);
+    SettingsStore::standard().setInt("copyParallelism", 1);
+    // Each card is cancelled while its large file is copied.
+    tuning.writeFault = [&](const QString& target, qint64 offset, char*, qint64) {
+        if (target.contains("BIG.MOV") && offset >= 64 * 1024) MainThread::run([&] { copier->cancelCopy(); });
+    };
+    retune();
+    const auto first = batch({volume("NO NAME", card("a")), volume("NO NAME", card("b"))}, VerificationMode::quick);
+    ASSERT_EQ(first.size(), 2);
+    for (const auto& job : first) EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    ASSERT_EQ(first[1]->effectiveFolderName(), "NO NAME (2)");
+    const QString recordA = recordOf("NO NAME", card("a"));
+    const QString recordB = recordOf("NO NAME", card("b"));
+    ASSERT_TRUE(QFileInfo::exists(recordA));
+    ASSERT_TRUE(QFileInfo::exists(recordB));
+    const QByteArray recordABefore = readFile(recordA);
+    // The second card's large file was cut off at 100 KB.
+    QFile::remove(dest() + "/NO NAME (2)/B/BIG.MOV");
+    writeFile(dest() + "/NO NAME (2)/B/BIG.MOV.Dazovoda", bytes(300 * 1024, 43).left(100 * 1024));
+
+    tuning.writeFault = {};
+    retune();
+    proofs.clear();
+    const auto resumed = copy(VerificationMode::quick, "NO NAME", std::nullopt, card("b"));
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->status(), CopyJobStatus::completed) << resumed->errorMessage().toStdString();
+    EXPECT_EQ(resumed->effectiveFolderName(), "NO NAME (2)");
+    EXPECT_EQ(resumed->alreadyPresentByRecord(), 1);  // B1.MOV, unread
+    EXPECT_TRUE(proofs.isEmpty()) << proofs.join(", ").toStdString();
+    EXPECT_EQ(resumed->copiedBytes(), 200 * 1024);  // the large file went on from its part file
+    EXPECT_EQ(readFile(dest() + "/NO NAME (2)/B/BIG.MOV"), bytes(300 * 1024, 43));
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/NO NAME/B"));
+    EXPECT_FALSE(QFileInfo::exists(recordB));
+    EXPECT_EQ(readFile(recordA), recordABefore);  // the first card's record is as it was
+    ASSERT_FALSE(copier->reports().isEmpty());
+    EXPECT_EQ(copier->reports().first().cardFolderName, std::optional<QString>("NO NAME (2)"));
+
+    // And the first card, resumed alone, still finds its own.
+    const auto other = copy(VerificationMode::quick, "NO NAME", std::nullopt, card("a"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status(), CopyJobStatus::completed) << other->errorMessage().toStdString();
+    EXPECT_EQ(other->alreadyPresentByRecord(), 2);
+    EXPECT_EQ(other->copiedBytes(), 0);
+    EXPECT_TRUE(QDir(dest()).entryList({".Vovi_copy_manifest*"}, QDir::Hidden | QDir::Files).isEmpty());
+}
+
 // The photo and video folders are named in the interface language, but a
 // card folder that holds them keeps their names: the same card copied in
 // English, then in Chinese, lands in one set of folders (its files found

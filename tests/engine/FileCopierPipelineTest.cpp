@@ -75,9 +75,10 @@ TEST_F(FileCopierPipelineTest, ABackupCopyLandsWholeBesideTheVerifiedDestination
     }
     // Resume record and checksum manifests belong to the destination only.
     EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/SHA256_MANIFEST.json"));
-    for (const char* name : {"A001/.Vovi_copy_manifest.json", "A001/SHA256_MANIFEST.json", "A001/MD5_MANIFEST.json"})
-        EXPECT_FALSE(QFileInfo::exists(backup + "/" + name)) << name;
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
+    for (const QString& name : {CardIdentity::recordName("A001", card()), QStringLiteral("A001/SHA256_MANIFEST.json"),
+                                QStringLiteral("A001/MD5_MANIFEST.json")})
+        EXPECT_FALSE(QFileInfo::exists(backup + "/" + name)) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(recordOf()));
 
     ASSERT_EQ(copier->reports().size(), 1);
     const CopyReport& report = copier->reports().first();
@@ -116,13 +117,20 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
     const auto job = copy(VerificationMode::quick, "A001", backup);
     ASSERT_TRUE(job);
     EXPECT_EQ(job->status(), CopyJobStatus::failed);
-    EXPECT_EQ(job->errorMessage(), "Copy completed but 1 files failed: B.MOV");
+    EXPECT_EQ(job->errorMessage(), "Backup copy failed: Copy completed but 1 files failed: B.MOV");
+    // The destination copy's counts stay whole; the backup's own record says what missed it.
+    EXPECT_EQ(job->copiedFileCount(), 2);
+    EXPECT_TRUE(job->failedFiles().isEmpty());
+    ASSERT_TRUE(job->backupCopy());
+    EXPECT_EQ(job->backupCopy()->state, BackupCopy::State::failed);
+    EXPECT_EQ(job->backupCopy()->files, 1);
+    EXPECT_EQ(job->backupCopy()->bytes, 3000);
     EXPECT_EQ(readFile(dest() + "/A001/A.MOV"), bytes(3000, 23));
     EXPECT_EQ(readFile(dest() + "/A001/B.MOV"), bytes(3000, 24));
     EXPECT_EQ(readFile(backup + "/A001/A.MOV"), bytes(3000, 23));
     EXPECT_FALSE(QFileInfo::exists(backup + "/A001/B.MOV.Dazovoda"));
     // The next run resumes from the destination's record; the card is not marked.
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(recordOf()));
     EXPECT_TRUE(marker().isEmpty());
     ASSERT_EQ(copier->reports().size(), 1);
     EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
@@ -178,10 +186,14 @@ TEST_F(FileCopierPipelineTest, ACancelDuringTheBackupCopyEndsCancelledWithTheVer
     EXPECT_EQ(job->copiedFileCount(), 3);
     EXPECT_EQ(job->checksumErrors(), 0);
     EXPECT_LT(QDir(backup + "/A001").entryList(QDir::Files).size(), 3);
+    ASSERT_TRUE(job->backupCopy());
+    EXPECT_EQ(job->backupCopy()->state, BackupCopy::State::stopped);
+    EXPECT_LT(job->backupCopy()->files, 3);
     EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/SHA256_MANIFEST.json"));
     ASSERT_EQ(copier->reports().size(), 1);
     const CopyReport& report = copier->reports().first();
     EXPECT_EQ(report.status, CopyJobStatus::cancelled);
+    EXPECT_EQ(report.backup, job->backupCopy());
     EXPECT_EQ(report.verificationMode, "full");
     EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
     EXPECT_EQ(report.fileResults.size(), 3);
@@ -209,7 +221,7 @@ TEST_F(FileCopierPipelineTest, ACancelDuringVerificationEndsCancelledWithoutChec
     EXPECT_EQ(job->copiedFileCount(), 4);
     EXPECT_FALSE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
     EXPECT_FALSE(QFileInfo::exists(dest() + "/MD5_MANIFEST.json"));
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(recordOf()));
     EXPECT_TRUE(marker().isEmpty());
     ASSERT_EQ(copier->reports().size(), 1);
     const CopyReport& report = copier->reports().first();
@@ -259,7 +271,7 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
         // Nothing was written to either root: no card folder, no resume record.
         for (const QString& root : {c.destination, c.backup.value_or(c.destination)}) {
             EXPECT_FALSE(QFileInfo::exists(root + "/A001")) << root.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(root + "/A001/.Vovi_copy_manifest.json")) << root.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(root + "/" + CardIdentity::recordName("A001", card()))) << root.toStdString();
         }
     }
 }
@@ -306,7 +318,7 @@ TEST_F(FileCopierPipelineTest, ACancelIsNotLostWhenAnotherJobStarts) {
     EXPECT_EQ(job->validatedFileCount(), 0);  // no verification of a cancelled copy
     // Nothing claims the card was copied; the next run resumes.
     EXPECT_TRUE(marker().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(recordOf()));
 }
 
 TEST_F(FileCopierPipelineTest, CopiesMissingOrShortAtVerificationAreFailedRows) {

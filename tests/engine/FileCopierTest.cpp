@@ -37,7 +37,7 @@ TEST_F(FileCopierTest, CompletedFullVerificationCopiesEverythingAndLeavesMarkerA
     EXPECT_EQ(readFile(dest() + "/A001/Videos/DCIM/100/C0001.MP4"), clip);
     EXPECT_EQ(readFile(dest() + "/A001/Images/DCIM/100/IMG_1.JPG"), photo);
     EXPECT_EQ(readFile(dest() + "/A001/README"), QByteArray("readme"));
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
+    EXPECT_FALSE(QFileInfo::exists(recordOf()));
     // The checksum manifests lie in the card's own folder, and every path in
     // them leads from there to the copy it describes.
     EXPECT_FALSE(QFileInfo::exists(dest() + "/SHA256_MANIFEST.json"));
@@ -239,7 +239,7 @@ TEST_F(FileCopierTest, AnUnreadableSourceFileFailsTheJobAndKeepsTheOthers) {
     EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/bad.MOV"));
     EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/bad.MOV.Dazovoda"));
     // The resume record stays for the next run.
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QFileInfo::exists(recordOf()));
     EXPECT_EQ(clock.sleeps(), (QList<qint64>{1000, 2000}));
 }
 
@@ -258,10 +258,11 @@ TEST_F(FileCopierTest, CancelWhileAStageFailsEndsCancelled) {
     EXPECT_EQ(copier->reports().first().verificationMode, "full");
 }
 
-// A file at the target is taken for the card's own copy only when its size
-// and time are the card file's and its bytes, read back, are too; anything
-// else stays untouched and the card's file goes beside it, except under the
-// two overwrite policies.
+// A file at the target is taken for the card's own copy only when its size is
+// the card file's and its bytes, read back, are too, whatever its time (a copy
+// touched, or made by another tool): equal bytes are never copied twice.
+// Anything else stays untouched and the card's file goes beside it, except
+// under the two overwrite policies ("always overwrite" writes without looking).
 TEST_F(FileCopierTest, ConflictPolicies) {
     const QDateTime older(QDate(2026, 1, 1), QTime(12, 0));
     const QDateTime newer(QDate(2026, 1, 2), QTime(12, 0));
@@ -275,20 +276,27 @@ TEST_F(FileCopierTest, ConflictPolicies) {
         bool beside;     // the card's file was written as "clip 1.mov"
     } cases[] = {
         {"skip", 4, older, false, false, true},   // another size
-        {"skip", 3, older, true, false, true},    // same size, another time: somebody else's file
+        {"skip", 3, older, true, false, false},   // same size and bytes, another time: already there
+        {"skip", 3, older, false, false, true},   // same size, another time, other bytes: somebody else's
+        {"skip", 3, later, true, false, false},
         {"skip", 3, newer, true, false, false},   // same size, time and bytes: the card's own copy
         {"skip", 3, newer, false, false, true},   // same size and time, other bytes: somebody else's
         {"overwriteIfNewer", 4, older, false, true, false},
         {"overwriteIfNewer", 4, later, false, false, true},
         {"overwriteIfNewer", 3, newer, true, false, false},
+        {"overwriteIfNewer", 3, older, true, false, false},  // the card's is newer, but the bytes are there
+        {"overwriteIfNewer", 3, older, false, true, false},  // the card's is newer and other: replaced
+        {"overwriteIfNewer", 3, later, true, false, false},
+        {"overwriteIfNewer", 3, later, false, false, true},
         {"overwriteIfNewer", 3, newer, false, false, true},
         {"alwaysOverwrite", 3, older, true, true, false},
         {"alwaysOverwrite", 3, newer, true, true, false},
         {"rename", 4, older, false, false, true},
-        {"rename", 3, older, true, false, true},
+        {"rename", 3, older, true, false, false},
+        {"rename", 3, older, false, false, true},
         {"rename", 3, newer, true, false, false},
         {"rename", 3, newer, false, false, true},
-        {"bogus", 3, older, true, false, true},  // an unknown value is skip
+        {"bogus", 3, older, true, false, false},  // an unknown value is skip
         {"bogus", 3, newer, true, false, false},
         {"bogus", 3, newer, false, false, true},
     };
@@ -385,8 +393,7 @@ TEST_F(FileCopierTest, CardsOfOneBatchSharingAFolderNameGetDistinctFolders) {
     EXPECT_EQ(readFile(dest() + "/NO NAME/DCIM/A.JPG"), QByteArray("first card"));
     EXPECT_EQ(readFile(dest() + "/NO NAME (2)/DCIM/A.JPG"), QByteArray("second card"));
     EXPECT_EQ(jobs[1]->effectiveFolderName(), "NO NAME (2)");
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/NO NAME/.Vovi_copy_manifest.json"));
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/NO NAME (2)/.Vovi_copy_manifest.json"));
+    EXPECT_TRUE(QDir(dest()).entryList({".Vovi_copy_manifest*"}, QDir::Hidden | QDir::Files).isEmpty());
 
     // Each card's report names the folder its files really went to, in the
     // list and in the stored file.

@@ -50,41 +50,58 @@ protected:
     std::vector<std::shared_ptr<QTemporaryDir>> homes;
 };
 
+// Also for names of the destination's full length (254 bytes, plain and
+// multi-byte), whose part files need a name of their own.
 TEST_F(ReliabilityTest, AKilledLargeCopyResumesFromItsPartFileAndNeverShowsAPartialFile) {
     const QByteArray big = bytes(6'000'000, 11);
     const QByteArray small = bytes(20'000, 12);
-    writeFile(card() + "/CLIPS/BIG.MOV", big);
-    writeFile(card() + "/CLIPS/SMALL.MOV", small);
-    const QString target = dest() + "/A001/CLIPS/BIG.MOV";
-    const QStringList common{"--card", card(), "--name", "A001", "--dest", dest(), "--mode", "full",
-                             "--large-threshold", "1000000", "--chunk", "262144"};
+    const QStringList names{QStringLiteral("BIG.MOV"), QString(250, QLatin1Char('b')) + QStringLiteral(".MOV"),
+                            QStringLiteral("x") + QString(83, QChar(0x65E5)) + QStringLiteral(".MOV")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.left(3).toStdString());
+        QDir(card()).removeRecursively();
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        writeFile(card() + "/CLIPS/" + name, big);
+        writeFile(card() + "/CLIPS/SMALL.MOV", small);
+        const QString folder = dest() + "/A001/CLIPS";
+        const QString target = folder + "/" + name;
+        const QStringList common{"--card", card(), "--name", "A001", "--dest", dest(), "--mode", "full",
+                                 "--large-threshold", "1000000", "--chunk", "262144"};
+        auto partFile = [&] {
+            const QStringList parts = QDir(folder).entryList({"*.Dazovoda"}, QDir::Files | QDir::Hidden);
+            return parts.size() == 1 ? folder + "/" + parts.first() : QString();
+        };
 
-    auto first = startDriver(common + QStringList{"--throttle-mb", "2"});
-    bool partialUnderFinalName = false;
-    const bool reachedMiddle = waitUntil([&] {
-        if (QFileInfo::exists(target) && sizeOf(target) != big.size()) partialUnderFinalName = true;
-        return sizeOf(target + ".Dazovoda") >= 1'500'000;
-    }, 20000);
-    ASSERT_TRUE(reachedMiddle) << first->readAllStandardOutput().toStdString();
-    ::kill(pid_t(first->processId()), SIGKILL);
-    first->waitForFinished(5000);
-    EXPECT_FALSE(partialUnderFinalName);
-    EXPECT_FALSE(QFileInfo::exists(target));
-    const qint64 kept = sizeOf(target + ".Dazovoda");
-    EXPECT_GE(kept, 1'500'000);
-    EXPECT_LT(kept, big.size());
-    EXPECT_TRUE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
+        auto first = startDriver(common + QStringList{"--throttle-mb", "2"});
+        bool partialUnderFinalName = false;
+        const bool reachedMiddle = waitUntil([&] {
+            if (QFileInfo::exists(target) && sizeOf(target) != big.size()) partialUnderFinalName = true;
+            return !partFile().isEmpty() && sizeOf(partFile()) >= 1'500'000;
+        }, 20000);
+        ASSERT_TRUE(reachedMiddle) << first->readAllStandardOutput().toStdString();
+        ::kill(pid_t(first->processId()), SIGKILL);
+        first->waitForFinished(5000);
+        EXPECT_FALSE(partialUnderFinalName);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        const QString part = partFile();
+        EXPECT_LE(QFile::encodeName(QFileInfo(part).fileName()).size(), 255);
+        const qint64 kept = sizeOf(part);
+        EXPECT_GE(kept, 1'500'000);
+        EXPECT_LT(kept, big.size());
+        EXPECT_TRUE(QFileInfo::exists(recordOf()));
 
-    auto second = startDriver(common);
-    const QString output = finish(*second);
-    EXPECT_EQ(field(output, "status"), "completed") << output.toStdString();
-    EXPECT_EQ(field(output, "errors"), "0");
-    // Only what the part file lacked was copied again.
-    EXPECT_LE(field(output, "copiedBytes").toLongLong(), big.size() + small.size() - kept);
-    EXPECT_EQ(readFile(target), big);
-    EXPECT_EQ(readFile(dest() + "/A001/CLIPS/SMALL.MOV"), small);
-    EXPECT_FALSE(QFileInfo::exists(target + ".Dazovoda"));
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/.Vovi_copy_manifest.json"));
+        auto second = startDriver(common);
+        const QString output = finish(*second);
+        EXPECT_EQ(field(output, "status"), "completed") << output.toStdString();
+        EXPECT_EQ(field(output, "errors"), "0");
+        // Only what the part file lacked was copied again.
+        EXPECT_LE(field(output, "copiedBytes").toLongLong(), big.size() + small.size() - kept);
+        EXPECT_EQ(readFile(target), big);
+        EXPECT_EQ(readFile(folder + "/SMALL.MOV"), small);
+        EXPECT_TRUE(partFile().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(recordOf()));
+    }
 }
 
 TEST_F(ReliabilityTest, ASecondProcessFindsTheNetworkDestinationLockedAndLeavesTheLockAlone) {

@@ -195,7 +195,8 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
                                                       "Failed,Total Bytes,Verify Errors,Status,Verify Mode,"
                                                       "Algorithm,Pass Rate,Duration,Avg Speed,Outcome,Copied Bytes,"
                                                       "Already There,Written Beside,Message,Verified,Written Files,"
-                                                      "Already There Bytes"));
+                                                      "Already There Bytes,Backup,Backup Path,Backup Files,Backup Bytes,"
+                                                      "Backup Verified"));
 }
 
 TEST(CopyReport, CsvDocumentListsNewestFirst) {

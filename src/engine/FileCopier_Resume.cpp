@@ -1,0 +1,118 @@
+// The resume record of a job: found by the card's identity, wherever the
+// card's folder was, and never another card's.
+
+#include "engine/FileCopier.h"
+
+#include "engine/CardIdentity.h"
+#include "engine/FileCopier_p.h"
+#include "engine/FileTransfer.h"
+#include "model/CopyManifestState.h"
+#include "platform/Console.h"
+#include "platform/PathSafety.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using FileCopierDetail::onMain;
+
+namespace {
+
+// Removes the part file named by this card's abandoned record: only a regular
+// file, only below its folder, and only for a path that is relative and free
+// of "..", since the record lies on a shared medium.
+void removeAbandonedPart(const QString& folder, const QString& relativePath) {
+    if (!PathSafety::isSafeRelativePath(relativePath)) {
+        Console::line(QStringLiteral("⚠️ [Copy] Ignoring unsafe path in resume manifest: ") + relativePath);
+        return;
+    }
+    const QString part = FileTransfer::partPathFor(QDir::cleanPath(folder + QLatin1Char('/') + relativePath));
+    if (!PathSafety::isUnderRoot(folder, part)) return;
+    const QByteArray native = QFile::encodeName(part);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(native.constData());
+}
+
+bool sameLabel(const QString& a, const QString& b) {
+    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+}  // namespace
+
+bool FileCopier::continueInRecordedFolder(const JobPtr& job, const QString& destinationRoot,
+                                          const QString& recordedFolder) {
+    const QString root = QDir::cleanPath(destinationRoot);
+    // The folder mode must match: a card copied into the root before is not
+    // moved there when it now asks for a folder of its own, nor the other way.
+    if (recordedFolder.isEmpty() != job->keepParentDir()) return false;
+    if (recordedFolder.isEmpty()) return true;
+    if (PathSafety::safeSegment(recordedFolder) != recordedFolder) return false;
+    if (!QFileInfo(root + QLatin1Char('/') + recordedFolder).isDir()) return false;
+    return onMain([&] {
+        // Never into a folder another card of this batch writes into. (A
+        // single card's copy has no batch: the list is an earlier batch's.)
+        const QString wanted = recordedFolder.toCaseFolded();
+        const bool inBatch = m_batchJobs.contains(job);
+        for (const JobPtr& other : std::as_const(m_batchJobs)) {
+            if (!inBatch) break;
+            if (other == job || other->keepParentDir()) continue;
+            if (QDir::cleanPath(other->destinationURL()) != root) continue;
+            if (cardFolderName(other).toCaseFolded() == wanted) return false;
+        }
+        job->continueInFolder(recordedFolder);
+        return true;
+    });
+}
+
+std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& job, const QString& destinationRoot,
+                                                                const QList<FileEntry>& files, qint64 totalBytes) {
+    const QString name = job->sourceVolume().name;
+    const QString sourceRoot = job->sourceVolume().url;
+    const QString root = QDir::cleanPath(destinationRoot);
+    const QString identity = CardIdentity::of(sourceRoot, files);
+    const QString recordURL = QDir(root).filePath(CardIdentity::recordName(name, sourceRoot));
+    auto isOwn = [&](const std::shared_ptr<CopyManifestState>& record) {
+        return record && sameLabel(record->sourceName(), name) && record->cardIdentity() == identity;
+    };
+
+    std::shared_ptr<CopyManifestState> record = CopyManifestState::load(recordURL);
+    if (isOwn(record)) {
+        const QString folder = record->cardFolder().value_or(cardFolderName(job));
+        if (continueInRecordedFolder(job, root, folder)) {
+            const QString line = QStringLiteral("Resuming \"%1\" in its earlier folder \"%2\" (%3 files done)")
+                                     .arg(name, folder.isEmpty() ? root : folder)
+                                     .arg(record->completedCount());
+            Console::line(QStringLiteral("📋 [Copy] ") + line);
+            appendLog(QStringLiteral("📋 ") + line);
+            return record;
+        }
+    }
+    if (record) {
+        // This card's record (its name says so) from a run whose files or
+        // folder no longer match: it proves nothing now. Its part file goes
+        // with it; the files it lists are proven by their content instead.
+        Console::line(QStringLiteral("📋 [Copy] Found old manifest of this card that no longer matches, restarting"));
+        record->removeFromDisk();
+        if (const auto partial = record->getPartialInfo()) {
+            const QString folder = record->cardFolder().value_or(QString());
+            if (PathSafety::safeSegment(folder) == folder || folder.isEmpty())
+                removeAbandonedPart(folder.isEmpty() ? root : root + QLatin1Char('/') + folder, partial->first);
+        }
+    }
+
+    const QString folder = cardFolder(job, root);
+    // A record an earlier version kept in the card's folder: taken when it is
+    // this card's, left alone when it is another card's.
+    const std::shared_ptr<CopyManifestState> legacy = CopyManifestState::load(QDir(folder).filePath(CardIdentity::kRecordName));
+    if (isOwn(legacy)) {
+        Console::line(QStringLiteral("📋 [Copy] Found resume manifest (completed %1/%2), resuming...")
+                          .arg(legacy->completedCount())
+                          .arg(files.size()));
+        return legacy;
+    }
+    return std::make_shared<CopyManifestState>(job->id(), name, folder, files.size(), totalBytes, recordURL, identity,
+                                               cardFolderName(job));
+}

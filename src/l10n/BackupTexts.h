@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the backup copy's outcome, in Chinese and English, on the
+// completion card, the history, the PDF and in a failed job's message: where
+// the backup went, how much of it, and that it was not verified. They follow
+// the language in force at each call, as every L10n text does.
+namespace BackupTexts {
+
+QString label();
+QString copyComplete(const QString& path, qint64 files, const QString& bytes);
+QString copyFailed(const QString& path, qint64 files, qint64 total, const QString& bytes);
+QString copyStopped(const QString& path, qint64 files, qint64 total, const QString& bytes);
+// The message of a job whose backup copy failed.
+QString copyError(const QString& message);
+
+}  // namespace BackupTexts

@@ -1,0 +1,57 @@
+#include "model/BackupCopy.h"
+
+#include "l10n/BackupTexts.h"
+#include "model/JsonRead.h"
+#include "platform/ByteFormatter.h"
+
+#include <QJsonObject>
+
+QString toRawValue(BackupCopy::State state) {
+    switch (state) {
+    case BackupCopy::State::complete: return QStringLiteral("complete");
+    case BackupCopy::State::failed: return QStringLiteral("failed");
+    case BackupCopy::State::stopped: return QStringLiteral("stopped");
+    }
+    return QStringLiteral("failed");
+}
+
+std::optional<BackupCopy::State> backupStateFromRawValue(const QString& raw) {
+    for (const BackupCopy::State state :
+         {BackupCopy::State::complete, BackupCopy::State::failed, BackupCopy::State::stopped})
+        if (toRawValue(state) == raw) return state;
+    return std::nullopt;
+}
+
+QString BackupCopy::summaryLine() const {
+    const QString size = ByteFormatter::format(bytes);
+    switch (state) {
+    case State::complete: return BackupTexts::copyComplete(path, files, size);
+    case State::failed: return BackupTexts::copyFailed(path, files, totalFiles, size);
+    case State::stopped: return BackupTexts::copyStopped(path, files, totalFiles, size);
+    }
+    return {};
+}
+
+QJsonValue BackupCopy::toJson() const {
+    return QJsonObject{
+        {QStringLiteral("state"), toRawValue(state)},
+        {QStringLiteral("path"), path},
+        {QStringLiteral("files"), files},
+        {QStringLiteral("bytes"), bytes},
+        {QStringLiteral("totalFiles"), totalFiles},
+        // Said outright, so that no reader takes the backup for a proven copy.
+        {QStringLiteral("verified"), false},
+    };
+}
+
+std::optional<BackupCopy> BackupCopy::fromJson(const QJsonValue& value) {
+    if (!value.isObject()) return std::nullopt;
+    const QJsonObject object = value.toObject();
+    BackupCopy backup;
+    const std::optional<State> state = backupStateFromRawValue(object.value(QLatin1String("state")).toString());
+    if (!state || !JsonRead::string(object, "path", &backup.path) || !JsonRead::int64(object, "files", &backup.files) ||
+        !JsonRead::int64(object, "bytes", &backup.bytes) || !JsonRead::int64(object, "totalFiles", &backup.totalFiles))
+        return std::nullopt;
+    backup.state = *state;
+    return backup;
+}
