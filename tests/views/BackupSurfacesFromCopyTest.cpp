@@ -108,7 +108,9 @@ TEST_F(BackupSurfacesFromCopyTest, TheBackupIsAccountedForOnEverySurface) {
         EXPECT_EQ(backupCopy.files, c.files);
         EXPECT_EQ(backupCopy.totalFiles, 3);
         EXPECT_EQ(backupCopy.bytes, c.fails ? 3000 : 3000 + 4000 + 100 * 1024);
-        if (!c.fails) EXPECT_EQ(readFile(backup() + "/A001/DCIM/101/C.MOV"), bytes(100 * 1024, 3));
+        if (!c.fails) {
+            EXPECT_EQ(readFile(backup() + "/A001/DCIM/101/C.MOV"), bytes(100 * 1024, 3));
+        }
 
         ASSERT_FALSE(copier->reports().isEmpty());
         const CopyReport report = copier->reports().first();
