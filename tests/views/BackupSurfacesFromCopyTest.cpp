@@ -32,17 +32,36 @@ protected:
 
     QString pdfText(const CopyReport& report) {
         const auto pdf = PDFReportGenerator::generate(ReportExport::deliveryReport(report, "0.1.0"), dir.filePath("pdf"));
-        return pdf ? PdfTools::text(*pdf).simplified() : QString();
+        // The reader gives back the font's "fi" ligature as one character.
+        return pdf ? PdfTools::text(*pdf).replace(QChar(0xFB01), QStringLiteral("fi")).simplified() : QString();
     }
     // The CSV row's value under `title`.
     static QString csvValue(const CopyReport& report, const QString& title) {
         const QStringList titles = CopyReport::csvHeader().split(QLatin1Char(','));
         const qsizetype column = titles.indexOf(title);
-        const QStringList values = report.toCSVRow().split(QLatin1Char(','));
+        const QStringList values = csvFields(report.toCSVRow());
         if (column < 0 || column >= values.size()) return QStringLiteral("<none>");
-        QString value = values.at(column);
-        if (value.startsWith(QLatin1Char('"'))) value = value.mid(1).chopped(1);
-        return value;
+        return values.at(column);
+    }
+    // One CSV line's fields, unquoted: a quoted field may hold commas (the
+    // message of a failed copy names its files).
+    static QStringList csvFields(const QString& line) {
+        QStringList fields{QString()};
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (quoted && c == QLatin1Char('"') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                fields.last() += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = !quoted;
+            } else if (c == QLatin1Char(',') && !quoted) {
+                fields << QString();
+            } else {
+                fields.last() += c;
+            }
+        }
+        return fields;
     }
     static QString engineLog() {
         return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
