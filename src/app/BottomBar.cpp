@@ -19,6 +19,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace CopyProgressFormat;
 
 namespace {
@@ -35,14 +37,28 @@ void setShown(QWidget* widget, bool shown) {
     if (widget->isVisibleTo(widget->parentWidget()) != shown) widget->setVisible(shown);
 }
 
-// A figure label keeps the width of its longest value so the line never
-// jumps nor cuts a digit off; it only ever grows.
-void reserveWidth(QLabel* label, const QString& longest) {
+// A figure label keeps the room of the largest of `samples` and of every
+// text it showed, so the line never jumps nor cuts a digit off: its width and
+// its height (a text with Chinese characters falls back to a taller font)
+// only ever grow.
+void reserveRoom(QLabel* label, const QStringList& samples) {
     label->ensurePolished();
-    const QMargins m = label->contentsMargins();
-    const int padding = label->styleSheet().contains(QLatin1String("padding")) ? 22 : 2;
-    const int width = label->fontMetrics().horizontalAdvance(longest) + m.left() + m.right() + padding;
-    if (width > label->minimumWidth()) label->setMinimumWidth(width);
+    QSize room = label->minimumSize().expandedTo(label->sizeHint());
+    QStringList measured = label->property("measuredTexts").toStringList();
+    const QString shown = label->text();
+    bool measuredMore = false;
+    for (const QString& sample : samples) {
+        if (measured.contains(sample)) continue;
+        measured << sample;
+        label->setText(sample);
+        room = room.expandedTo(label->sizeHint());
+        measuredMore = true;
+    }
+    if (measuredMore) {
+        label->setText(shown);
+        label->setProperty("measuredTexts", measured);
+    }
+    if (room != label->minimumSize()) label->setMinimumSize(room);
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& style) {
@@ -74,6 +90,32 @@ QPushButton* capsuleButton(QWidget* parent, const QString& name) {
 
 // The longest byte count the bar can show, for reserving room.
 QString longestByteCount() { return formatBytes(888'880'000'000'000) + QLatin1Char('/') + formatBytes(888'880'000'000'000); }
+
+// A control whose place must not change while a copy runs keeps its room
+// when it is hidden, so the line around it neither closes up nor grows.
+void keepRoomWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+// The stage names a running copy passes through, in the current language.
+QStringList stageNames() {
+    QStringList names;
+    for (CopyJobStatus status : {CopyJobStatus::pending, CopyJobStatus::scanning, CopyJobStatus::copying,
+                                 CopyJobStatus::verifying, CopyJobStatus::syncingBackup, CopyJobStatus::completed,
+                                 CopyJobStatus::failed, CopyJobStatus::cancelled})
+        names << WindowLogic::stageText(status);
+    return names;
+}
+
+// The widest remaining-time texts: the estimate before it is known, minutes
+// and seconds, hours and minutes.
+QStringList longestEtaTexts() {
+    const QString clock = SymbolGlyphs::glyph(QStringLiteral("hourglass")) + QLatin1Char(' ');
+    return {clock + L10n::contentCalculating(), clock + L10n::contentDurationETAMS(59, 59),
+            clock + L10n::contentDurationETA(999, 59)};
+}
 }  // namespace
 
 // ---- ProgressStrip ----
@@ -193,6 +235,26 @@ QWidget* BottomBar::buildIdle() {
     hintRow->addWidget(hintIcon);
     hintRow->addWidget(m_hintText);
     row->addWidget(m_hint);
+
+    // What a cancelled copy came to, until the user moves on.
+    m_outcome = new QWidget(idle);
+    m_outcome->setObjectName(QStringLiteral("cancelOutcomeView"));
+    auto* outcomeRow = new QHBoxLayout(m_outcome);
+    outcomeRow->setContentsMargins(0, 0, 0, 0);
+    outcomeRow->setSpacing(6);
+    QLabel* outcomeGlyph = label(m_outcome, QStringLiteral("cancelOutcomeGlyph"), QStringLiteral("font-size: 12px; color: palette(mid);"));
+    outcomeGlyph->setText(SymbolGlyphs::glyph(QStringLiteral("stop.circle.fill")));
+    m_outcomeText = label(m_outcome, QStringLiteral("cancelOutcomeText"), QStringLiteral("font-size: 12px; font-weight: 600;"));
+    m_outcomeDismiss = capsuleButton(m_outcome, QStringLiteral("dismissCancelOutcomeButton"));
+    connect(m_outcomeDismiss, &QPushButton::clicked, this, [this] { m_state->dismissCancelOutcome(); });
+    outcomeRow->addWidget(outcomeGlyph);
+    outcomeRow->addWidget(m_outcomeText);
+    // Beside its text, in the middle of the bar: never where the Cancel
+    // button stood, so a second click aimed at Cancel does not dismiss it.
+    outcomeRow->addSpacing(6);
+    outcomeRow->addWidget(m_outcomeDismiss);
+    m_outcome->hide();
+    row->addWidget(m_outcome);
     row->addStretch(1);
     return idle;
 }
@@ -214,6 +276,7 @@ QWidget* BottomBar::buildSingle() {
     m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_cancel = capsuleButton(single, QStringLiteral("cancelCopyButton"));
     m_cancel->setText(L10n::cancel());
+    keepRoomWhenHidden(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_engine->cancelCopy(); });
     top->addWidget(m_stageGlyph);
     top->addWidget(m_stageSpinner);
@@ -236,6 +299,11 @@ QWidget* BottomBar::buildSingle() {
     m_eta = label(single, QStringLiteral("etaBadge"),
                   QStringLiteral("color: %1; font-size: 14px; font-weight: bold; background: %2;"
                                  " border-radius: 10px; padding: 3px 9px;").arg(Palette::css(Palette::orange()), Palette::cssStep(Palette::orange(), 25)));
+    // The speed and the time left appear once the copy has a speed: their
+    // room is kept from the start, so the line (and the bar's height, which
+    // moves the Cancel button above it) stays as it is when they do.
+    keepRoomWhenHidden(m_speed);
+    keepRoomWhenHidden(m_eta);
     figures->addWidget(m_speed);
     figures->addWidget(m_bytes);
     figures->addWidget(m_files);
@@ -261,6 +329,7 @@ QWidget* BottomBar::buildBatch() {
                            QStringLiteral("font-family: monospace; font-size: 16px; font-weight: bold; color: %1;").arg(Palette::css(Palette::orange())));
     m_cancelAll = capsuleButton(batch, QStringLiteral("cancelAllButton"));
     m_cancelAll->setText(L10n::contentCancelAll());
+    keepRoomWhenHidden(m_cancelAll);
     m_batchPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_batchTitle->setText(L10n::contentBatchCopy());
     connect(m_cancelAll, &QPushButton::clicked, this, [this] { m_engine->cancelAll(); });
@@ -300,9 +369,16 @@ void BottomBar::refresh() {
 void BottomBar::refreshIdle() {
     const int count = m_state->selectedCount();
     const bool checking = m_state->isCheckingSpace();
-    const bool show = !checking && count > 0 && m_state->destinationURL().has_value();
+    const bool outcome = !checking && m_state->cancelOutcome().has_value();
+    const bool show = !checking && !outcome && count > 0 && m_state->destinationURL().has_value();
     for (QLabel* l : {m_idleIcon, m_idleSource, m_idleArrow, m_idleFolder, m_idleDestination}) setShown(l, show);
-    setShown(m_hint, !show);
+    setShown(m_outcome, outcome);
+    setShown(m_hint, !show && !outcome);
+    if (outcome) {
+        m_outcomeText->setText(*m_state->cancelOutcome());
+        m_outcomeDismiss->setText(L10n::contentGotIt());
+        return;
+    }
     setShown(m_hintSpinner, checking);
     setShown(m_hintIcon, !checking);
     if (checking) {
@@ -350,33 +426,40 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     restyle(m_stageBadge, QStringLiteral("font-size: 10px; font-weight: bold; color: %1; background: %2;"
                                          " border-radius: 8px; padding: 2px 6px;")
                               .arg(colorCss(color), colorCss(color, 25)));
+    m_stageBadge->setAlignment(Qt::AlignCenter);
+    reserveRoom(m_stageBadge, stageNames());
     m_cardName->setText(job->sourceVolume().name);
     m_percent->setText(percentText(progress));
     restyle(m_percent, QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(color)));
-    reserveWidth(m_percent, QStringLiteral("100%"));
+    reserveRoom(m_percent, {QStringLiteral("100%")});
     m_cancel->setText(L10n::cancel());
     setShown(m_cancel, active);
     m_singleBar->setProgress(progress, color);
     setShown(m_speed, job->speed() > 0);
     m_speed->setText(SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(job->speed()));
-    reserveWidth(m_speed, SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(888'880'000'000));
+    reserveRoom(m_speed, {SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(888'880'000'000),
+                          SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(0)});
     // Files already at the destination count as done from the start.
     m_bytes->setText(formatBytes(job->doneBytes()) + QLatin1Char('/') + formatBytes(job->totalBytes()));
-    reserveWidth(m_bytes, longestByteCount());
+    reserveRoom(m_bytes, {longestByteCount(), formatBytes(0) + QLatin1Char('/') + formatBytes(0)});
     const int total = static_cast<int>(job->totalFileCount());
     m_files->setText(L10n::contentNFiles(static_cast<int>(job->copiedFileCount()), total));
-    reserveWidth(m_files, L10n::contentNFiles(total, total));
+    // Room for a large card's counts from the first moment, not from when
+    // its total is known.
+    reserveRoom(m_files, {L10n::contentNFiles(std::max(total, 99'999), std::max(total, 99'999))});
     setShown(m_eta, job->doneBytes() < job->totalBytes() && job->speed() > 0);
     // A clock face: the hourglass has no glyph in the desktop's fonts.
     m_eta->setText(SymbolGlyphs::glyph(QStringLiteral("hourglass")) + QLatin1Char(' ') + formattedETA(job->speed(), job->doneBytes(), job->totalBytes()));
+    m_eta->setAlignment(Qt::AlignCenter);
+    reserveRoom(m_eta, longestEtaTexts());
 }
 
 void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
     const WindowLogic::BatchTotals totals = WindowLogic::batchTotals(jobs);
     m_batchDone->setText(L10n::contentNComplete(totals.completed + totals.failed, static_cast<int>(jobs.size())));
-    reserveWidth(m_batchDone, L10n::contentNComplete(static_cast<int>(jobs.size()), static_cast<int>(jobs.size())));
+    reserveRoom(m_batchDone, {L10n::contentNComplete(static_cast<int>(jobs.size()), static_cast<int>(jobs.size()))});
     m_batchPercent->setText(percentText(totals.progress));
-    reserveWidth(m_batchPercent, QStringLiteral("100%"));
+    reserveRoom(m_batchPercent, {QStringLiteral("100%")});
     m_batchTitle->setText(L10n::contentBatchCopy());
     m_cancelAll->setText(L10n::contentCancelAll());
     setShown(m_cancelAll, totals.anyActive);
@@ -439,17 +522,17 @@ void BottomBar::rebuildRows(const QList<JobPtr>& jobs) {
         h->addWidget(bar, 1);
         auto* percent = label(row, QStringLiteral("rowPercent"), QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500;"));
         percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        reserveWidth(percent, QStringLiteral("100%"));
+        reserveRoom(percent, {QStringLiteral("100%")});
         h->addWidget(percent);
         auto* speed = label(row, QStringLiteral("rowSpeed"),
                             QStringLiteral("font-family: monospace; font-size: 11px; font-weight: 600; color: palette(mid);"));
         speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        reserveWidth(speed, formatSpeed(888'880'000'000));
+        reserveRoom(speed, {formatSpeed(888'880'000'000), formatSpeed(0)});
         h->addWidget(speed);
         auto* trailing = label(row, QStringLiteral("rowTrailing"), QStringLiteral("font-size: 9px;"));
         trailing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // Room for the longer of the two words in either language.
-        for (const QString& word : {L10n::contentDone(), L10n::contentFailed2()}) reserveWidth(trailing, word);
+        reserveRoom(trailing, {L10n::contentDone(), L10n::contentFailed2()});
         h->addWidget(trailing);
         m_rows->addWidget(row);
     }

@@ -82,6 +82,9 @@ private:
     QLabel* m_hintText = nullptr;
     QLabel* m_hintIcon = nullptr;
     ActivitySpinner* m_hintSpinner = nullptr;
+    QWidget* m_outcome = nullptr;
+    QLabel* m_outcomeText = nullptr;
+    QPushButton* m_outcomeDismiss = nullptr;
 
     QWidget* m_single = nullptr;
     QLabel* m_stageGlyph = nullptr;

@@ -48,7 +48,7 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
     connect(m_progressFrame, &QTimer::timeout, this, [this] { m_state.publishProgress(); });
     connect(m_engine.get(), &CopyEngineBridge::jobsChanged, this, &ContentView::noteJobsChanged);
     connect(m_engine.get(), &CopyEngineBridge::batchFinished, this, &ContentView::handleBatchFinished);
-    connect(m_volumes.get(), &VolumeSource::volumesChanged, this, [this] { m_state.publish(); });
+    connect(m_volumes.get(), &VolumeSource::volumesChanged, this, &ContentView::noteVolumesChanged);
     connect(&CommandBus::instance(), &CommandBus::posted, this, &ContentView::handleNotification);
     connect(&SettingsStore::standard(), &SettingsStore::changed, this, [this] { m_state.publish(); });
     // What a pane or sheet says about an outcome the user caused shows as the toast.
@@ -161,6 +161,39 @@ CopyRequest ContentView::storedCopyOptions() {
     return options;
 }
 
+// ---- Cards that come and go ----
+
+void ContentView::noteVolumesChanged() {
+    QList<QUuid> listed;
+    for (const VolumeInfo& volume : m_volumes->volumes()) listed.append(volume.id);
+    // A card that left (ejected, unmounted by anything) leaves every surface
+    // at once: they all read the one selection.
+    m_state.keepListedCards(listed);
+    // The sheet asks to confirm the cards it lists; with one of them gone,
+    // confirming would copy fewer cards than the user was shown.
+    if (m_confirm) {
+        for (const QUuid& id : std::as_const(m_confirmCards)) {
+            if (listed.contains(id)) continue;
+            m_confirm->cancel();
+            showToast(L10n::contentBatchCardLeft());
+            break;
+        }
+    }
+    m_state.publish();
+}
+
+void ContentView::refreshCardFigures(const QList<JobPtr>& jobs) {
+    // A copy leaves its marker on the card, and a cancelled or failed one may
+    // have been interrupted by the card itself: its used space and file
+    // counts are read again rather than shown as they were before the copy.
+    const QList<VolumeInfo> listed = m_volumes->volumes();
+    for (const JobPtr& job : jobs) {
+        if (!job) continue;
+        for (const VolumeInfo& volume : listed)
+            if (volume.id == job->sourceVolume().id) m_volumes->refreshVolume(volume);
+    }
+}
+
 // ---- Derived ----
 
 QList<VolumeInfo> ContentView::selectedSources() const {
@@ -215,7 +248,7 @@ void ContentView::handleNotification(const QString& name) {
 
 void ContentView::requestStartCopy() {
     // The menu, the start button and its shortcut all obey one rule.
-    if (!WindowLogic::canStartCopy(m_state.isCopying() || isCheckingSpace(), m_state.selectedCount(),
+    if (!WindowLogic::canStartCopy(m_state.isCopying() || isCheckingSpace(), int(selectedSources().size()),
                                    m_state.destinationURL().has_value()))
         return;
     openPreCopyConfirm();
@@ -226,6 +259,8 @@ void ContentView::openPreCopyConfirm() {
     m_state.m_showPreCopyConfirm = true;
     PreCopyConfirmView::Content content;
     content.selectedVolumes = selectedSources();
+    m_confirmCards.clear();
+    for (const VolumeInfo& volume : content.selectedVolumes) m_confirmCards.append(volume.id);
     content.destinationURL = m_state.destinationURL().value_or(QString());
     const CopyRequest stored = storedCopyOptions();
     content.verificationMode = stored.verificationMode;

@@ -105,6 +105,8 @@ private:
     void confirmPreCopy();
     void setCopyErrorMessage(const std::optional<QString>& message);
     void handleBatchFinished();
+    void noteVolumesChanged();
+    void refreshCardFigures(const QList<JobPtr>& jobs);
     // The free-space check of one confirmed batch, while it waits on its workers.
     struct SpaceCheck {
         int serial = 0;
@@ -151,6 +153,7 @@ private:
     QLabel* m_toast = nullptr;
     CompletionOverlay* m_overlay = nullptr;
     QPointer<PreCopyConfirmView> m_confirm;
+    QList<QUuid> m_confirmCards;  // the cards the open sheet lists
     QPointer<QMessageBox> m_errorAlert;
     QPointer<QMessageBox> m_spaceTimeoutAlert;
     int m_toastSerial = 0;

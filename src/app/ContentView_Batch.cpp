@@ -25,6 +25,12 @@ bool ContentView::startBatchCopy(const QString& defaultDest) {
 
     const QList<VolumeInfo> sources = selectedSources();
     Console::line(QStringLiteral("🟠 [UI] startBatchCopy triggered: %1 cards → %2").arg(sources.size()).arg(defaultDest));
+    if (sources.isEmpty()) {
+        // Never offered, but reachable: the cards left after the start was
+        // asked for. Nothing starts, and the window says why.
+        showToast(L10n::contentNoCardToCopy());
+        return false;
+    }
 
     // Reading a folder's free space can hang on a share that has dropped:
     // each folder is asked on a worker of its own while the window shows
@@ -185,6 +191,7 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
 
     m_state.m_isCopying = true;
     m_state.m_copyErrorMessage.reset();
+    m_state.m_cancelOutcome.reset();
     // The conflict rule is read now, the other options when the task runs.
     const ConflictResolution conflict = storedCopyOptions().conflictResolution;
     m_state.publish();
@@ -226,10 +233,13 @@ void ContentView::handleBatchFinished() {
         m_overlay->showFor(jobs, m_state.completedVolumeURL());
         layoutOverlays();
     } else if (const std::optional<QString> notice = WindowLogic::cancelNotice(jobs)) {
-        // The progress goes away with the batch: a word says why.
-        showToast(*notice);
+        // The progress goes away with the batch: what the cancel left stays
+        // in the bottom bar until the user moves on, as a completed copy's
+        // card does.
+        m_state.m_cancelOutcome = notice;
     }
     m_state.m_isCopying = false;
     m_state.m_batchCardDestinations = outcome.keptCardDestinations;
     m_state.publish();
+    refreshCardFigures(jobs);
 }

@@ -15,6 +15,9 @@ public:
     virtual void stopMonitoring() = 0;
     // The scanner object panes of other views observe; may be null.
     virtual QObject* scannerObject() { return nullptr; }
+    // Reads a listed volume's used space and media figures again (its files
+    // changed); a fixed list has nothing to read.
+    virtual void refreshVolume(const VolumeInfo&) {}
 
 signals:
     void volumesChanged();

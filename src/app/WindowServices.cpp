@@ -17,6 +17,7 @@ public:
     void startMonitoring() override { m_scanner->startMonitoring(); }
     void stopMonitoring() override { m_scanner->stopMonitoring(); }
     QObject* scannerObject() override { return m_scanner; }
+    void refreshVolume(const VolumeInfo& volume) override { m_scanner->refreshVolume(volume); }
 
 private:
     VolumeScanner* m_scanner;

@@ -8,13 +8,19 @@
 WindowState::WindowState(QObject* parent) : QObject(parent) {}
 
 void WindowState::setDestinationURL(const std::optional<QString>& url) {
-    if (url != m_destinationURL) emit batchAboutToChange(QStringLiteral("the destination changed"));
+    if (url != m_destinationURL) {
+        emit batchAboutToChange(QStringLiteral("the destination changed"));
+        m_cancelOutcome.reset();
+    }
     m_destinationURL = url;
     emit stateChanged();
 }
 
 void WindowState::setBatchSelectedVolumes(const QSet<QUuid>& ids) {
-    if (ids != m_batchSelectedVolumes) emit batchAboutToChange(QStringLiteral("the cards changed"));
+    if (ids != m_batchSelectedVolumes) {
+        emit batchAboutToChange(QStringLiteral("the cards changed"));
+        m_cancelOutcome.reset();
+    }
     m_batchSelectedVolumes = ids;
     emit stateChanged();
 }
@@ -46,6 +52,38 @@ void WindowState::setLeftPanelMode(LeftPanelMode mode) {
         emit batchAboutToChange(QStringLiteral("the cards changed"));
         m_batchSelectedVolumes.clear();
     }
+    emit stateChanged();
+}
+
+void WindowState::keepListedCards(const QList<QUuid>& listedIds) {
+    const QSet<QUuid> listed(listedIds.cbegin(), listedIds.cend());
+    QSet<QUuid> selection = m_batchSelectedVolumes;
+    selection.intersect(listed);
+    bool changed = false;
+    if (selection != m_batchSelectedVolumes) {
+        emit batchAboutToChange(QStringLiteral("a selected card left"));
+        m_batchSelectedVolumes = selection;
+        m_cancelOutcome.reset();
+        changed = true;
+    }
+    const auto dropUnlisted = [&listed, &changed](QHash<QUuid, QString>& entries) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (listed.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            it = entries.erase(it);
+            changed = true;
+        }
+    };
+    dropUnlisted(m_batchCardDestinations);
+    dropUnlisted(m_batchCardNames);
+    if (changed) emit stateChanged();
+}
+
+void WindowState::dismissCancelOutcome() {
+    if (!m_cancelOutcome) return;
+    m_cancelOutcome.reset();
     emit stateChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -61,6 +62,10 @@ public:
     JobPtr completedJob() const { return m_completedJob; }
     const std::optional<QString>& completedVolumeURL() const { return m_completedVolumeURL; }
     const std::optional<QString>& toastMessage() const { return m_toastMessage; }
+    // What the last batch came to when it ended by a cancel; it stays in the
+    // window until the user moves on (dismisses it, changes the cards or the
+    // destination, or starts again).
+    const std::optional<QString>& cancelOutcome() const { return m_cancelOutcome; }
 
     // ---- What the panes ask of the window ----
     // The start button and its shortcut: the pre-copy confirmation, when a copy may start.
@@ -70,6 +75,7 @@ public:
     // The cleanup pane on that card alone, scanned afresh.
     void requestCleanCard(const QString& volumeURL) { emit cleanCardRequested(volumeURL); }
     void requestDismissCelebration() { emit celebrationDismissRequested(); }
+    void dismissCancelOutcome();
 
 signals:
     // Any of the state above changed; the parts of the window re-read it.
@@ -93,6 +99,10 @@ private:
     // publishes the step whole.
     friend class ContentView;
     void publish() { emit stateChanged(); }
+    // The cards listed now: a card that left (ejected, unmounted) leaves the
+    // selection, its destination and its remark at once, so every surface
+    // that counts or names the ticked cards agrees.
+    void keepListedCards(const QList<QUuid>& listedIds);
     void publishProgress() { emit jobsProgressed(); }
 
     std::optional<QString> m_destinationURL;
@@ -113,4 +123,5 @@ private:
     JobPtr m_completedJob;  // shared: a later batch cannot pull it from under the overlay
     std::optional<QString> m_completedVolumeURL;
     std::optional<QString> m_toastMessage;
+    std::optional<QString> m_cancelOutcome;
 };

@@ -360,6 +360,10 @@ public:
     static QString contentQuitWhileCopying();
     static QString contentKeepCopying();
     static QString contentCheckingSpace();
+    // A start that reached the window with no card still connected, and the
+    // pre-copy sheet closed because one of its cards left (L10n_Shell.cpp)
+    static QString contentNoCardToCopy();
+    static QString contentBatchCardLeft();
     static QString contentBatchCardsSummary(int count, const QString& names);
     static QString contentBatchNeedsCheck(int failedCards, int count);
     // The menu bar beyond the shared words: the "Copy" menu, its cancel and

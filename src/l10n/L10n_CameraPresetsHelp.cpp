@@ -244,7 +244,7 @@ QString L10n::helpTopic2Title() {
 }
 
 QString L10n::helpTopic2Desc() {
-    return localized(QStringLiteral("1. 在左侧选择一张存储卡\n2. 在中间面板选择目的地文件夹\n3. 在「设置」面板配置筛选条件（仅媒体文件、仅今日等）\n4. 点击「开始拷贝」按钮（或按快捷键 Ctrl+C）\n5. 拷贝完成后自动校验，可选自动推出存储卡"),
+    return localized(QStringLiteral("1. 在左侧选择一张存储卡\n2. 在中间面板选择目的地文件夹\n3. 在「设置」面板配置筛选条件（仅媒体文件、仅今日等）\n4. 点击「开始拷贝」按钮（或按快捷键 Ctrl+C）\n5. 拷贝完成后自动校验，可选自动弹出存储卡"),
                      QStringLiteral("1. Select a card in the left panel\n2. Choose destination in the middle panel\n3. Configure filters in Settings (media only, today only, etc.)\n4. Click \"Start Copy\" (or press Ctrl+C)\n5. Auto-verify after copy, optional auto-eject"));
 }
 

@@ -66,13 +66,13 @@ QString L10n::outcomeFeedbackKept(const QString& reason) {
 }
 
 QString L10n::outcomeEjected(const QStringList& names) {
-    return filled(QStringLiteral("已推出 {1}"),
+    return filled(QStringLiteral("已弹出 {1}"),
                   QStringLiteral("Ejected {1}"),
                   {names.join(lang() == AppLanguage::english ? QStringLiteral(", ") : QStringLiteral("、"))});
 }
 
 QString L10n::outcomeEjectRefused(const QString& name, const QString& reason) {
-    return filled(QStringLiteral("无法推出 {1}：{2}"),
+    return filled(QStringLiteral("无法弹出 {1}：{2}"),
                   QStringLiteral("{1} could not be ejected: {2}"),
                   {name, reason});
 }
@@ -83,7 +83,7 @@ QString L10n::outcomeEjectBusy() {
 }
 
 QString L10n::outcomeEjectRefusedBySystem() {
-    return localized(QStringLiteral("系统拒绝推出"),
+    return localized(QStringLiteral("系统拒绝弹出"),
                      QStringLiteral("the system refused"));
 }
 

@@ -21,6 +21,16 @@ QString L10n::contentCheckingSpace() {
                      QStringLiteral("Checking destination space…"));
 }
 
+QString L10n::contentNoCardToCopy() {
+    return localized(QStringLiteral("没有可拷贝的存储卡：所选的存储卡已不在，请重新勾选"),
+                     QStringLiteral("No card to copy: the selected cards are no longer connected; tick a card again"));
+}
+
+QString L10n::contentBatchCardLeft() {
+    return localized(QStringLiteral("本批次的一张存储卡已移除，拷贝未开始；请检查所选存储卡后重新开始"),
+                     QStringLiteral("A card of this batch was removed, so the copy did not start; check the cards and start again"));
+}
+
 QString L10n::contentBatchCardsSummary(int count, const QString& names) {
     // The completion card of a batch names every card it copied.
     return filled(QStringLiteral("{1} 张存储卡：{2}"),

@@ -175,7 +175,8 @@ TEST_F(CompletionOverlayTest, FilesAlreadyThereAndWrittenBesideShowAsCounts) {
 }
 
 // Mend: a cancelled batch leaves a word in the window instead of its progress
-// simply vanishing, and no completion card.
+// simply vanishing, and no completion card; the word stays in the bottom bar
+// (not a toast that fades).
 TEST_F(CompletionOverlayTest, ACancelledBatchSaysSoInTheWindow) {
     L10n::setCurrent(AppLanguage::english);
     view->state().setDestinationURL(dest.path());
@@ -187,8 +188,9 @@ TEST_F(CompletionOverlayTest, ACancelledBatchSaysSoInTheWindow) {
     emit fake->batchFinished();
     EXPECT_FALSE(view->state().showCompletionAlert());
     EXPECT_FALSE(view->state().isCopying());
-    ASSERT_TRUE(view->state().toastMessage().has_value());
-    EXPECT_EQ(*view->state().toastMessage(), "Copy cancelled: 1 of 2 cards not finished");
+    ASSERT_TRUE(view->state().cancelOutcome().has_value());
+    EXPECT_EQ(*view->state().cancelOutcome(), "Copy cancelled: 1 of 2 cards not finished");
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("cancelOutcomeText"))->text(), *view->state().cancelOutcome());
 }
 
 TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
@@ -266,7 +268,7 @@ TEST_F(CompletionOverlayTest, EjectEjectsEveryCardOfTheBatchAndSaysEachResult) {
         if (language == AppLanguage::english)
             EXPECT_EQ(said, "Ejected A001 · B002 could not be ejected: it is still in use");
         else
-            EXPECT_EQ(said, "已推出 A001 · 无法推出 B002：仍在使用中");
+            EXPECT_EQ(said, "已弹出 A001 · 无法弹出 B002：仍在使用中");
         EXPECT_TRUE(toast()->isVisibleTo(view.get()));
         ASSERT_TRUE(waitUntil([&] { return !view->state().toastMessage().has_value(); }, 10000));
     }

@@ -48,6 +48,7 @@ public:
     void startMonitoring() override {}
     void stopMonitoring() override {}
     QObject* scannerObject() override { return m_scanner; }
+    void refreshVolume(const VolumeInfo& volume) override { m_scanner->refreshVolume(volume); }
     VolumeScanner* scanner() const { return m_scanner; }
 
 private:

@@ -495,8 +495,9 @@ void CardPickerView::refresh() {
     m_refreshing = false;
 
     if (selection != m_lastSelection) {
+        const CardIdSet before = m_lastSelection;
         m_lastSelection = selection;
-        requestMediaInfo(selection);
+        requestMediaInfo(selection, before);
     }
 }
 
@@ -648,15 +649,20 @@ void CardPickerView::refreshSelectionBlock(const QList<VolumeInfo>& volumes, con
         });
 }
 
-void CardPickerView::requestMediaInfo(const CardIdSet& selection) {
+void CardPickerView::requestMediaInfo(const CardIdSet& selection, const CardIdSet& before) {
     if (!m_scanner) return;
     const QList<VolumeInfo> volumes = m_scanner->volumes();
     for (const QUuid& id : selection) {
         for (const VolumeInfo& volume : volumes) {
-            if (volume.id == id) {
+            if (volume.id != id) continue;
+            // A card the user just ticked shows what it holds now, not what
+            // it held when it was first read (files may have been added or
+            // deleted meanwhile).
+            if (before.contains(id))
                 m_scanner->requestMediaInfo(volume);
-                break;
-            }
+            else
+                m_scanner->refreshCard(volume);
+            break;
         }
     }
 }

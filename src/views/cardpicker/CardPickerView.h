@@ -87,7 +87,8 @@ private:
     void refreshRows(const QList<VolumeInfo>& volumes, const CardIdSet& selection,
                      const CardDestinationMap& destinations, const CardRemarkMap& remarks);
     void refreshSelectionBlock(const QList<VolumeInfo>& volumes, const CardIdSet& selection);
-    void requestMediaInfo(const CardIdSet& selection);
+    // Asks for the selected cards' figures; those not in `before` are read afresh.
+    void requestMediaInfo(const CardIdSet& selection, const CardIdSet& before);
     void writeSelection(const CardIdSet& selection, int animationMs);
     void writeDestinations(const CardDestinationMap& destinations);
     void addDestinationItems(QMenu* menu, const QList<CardDestination::MenuItem>& items, const QUuid& id);

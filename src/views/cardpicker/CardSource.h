@@ -25,6 +25,9 @@ public:
     virtual bool isScanningMedia(const VolumeInfo& volume) const = 0;
     // Starts the card's media scan when nothing is cached and none runs.
     virtual void requestMediaInfo(const VolumeInfo& volume) = 0;
+    // Reads the card's used space and media figures again, cached or not:
+    // its files may have changed since they were read.
+    virtual void refreshCard(const VolumeInfo& volume) { requestMediaInfo(volume); }
     virtual void setCameraPosition(const VolumeInfo& volume, const std::optional<CameraPosition>& position) = 0;
     virtual void removeCameraPosition(const VolumeInfo& volume) = 0;
     // Asynchronous; a refusal leaves the card listed.

@@ -26,6 +26,10 @@ void ScannerCardSource::requestMediaInfo(const VolumeInfo& volume) {
     if (m_scanner) m_scanner->mediaInfo(volume);
 }
 
+void ScannerCardSource::refreshCard(const VolumeInfo& volume) {
+    if (m_scanner) m_scanner->refreshVolume(volume);
+}
+
 void ScannerCardSource::setCameraPosition(const VolumeInfo& volume, const std::optional<CameraPosition>& position) {
     if (m_scanner) m_scanner->setCameraPosition(volume, position);
 }

@@ -17,6 +17,7 @@ public:
     std::optional<VolumeMediaInfo> cachedMediaInfo(const QUuid& id) const override;
     bool isScanningMedia(const VolumeInfo& volume) const override;
     void requestMediaInfo(const VolumeInfo& volume) override;
+    void refreshCard(const VolumeInfo& volume) override;
     void setCameraPosition(const VolumeInfo& volume, const std::optional<CameraPosition>& position) override;
     void removeCameraPosition(const VolumeInfo& volume) override;
     void ejectVolume(const VolumeInfo& volume) override;

@@ -35,14 +35,21 @@ void FittedLabel::setElideMode(Qt::TextElideMode mode) {
     update();
 }
 
+int FittedLabel::lineHeight(const QFontMetrics& metrics) {
+    // At small sizes the underscore sits on or below the font's descent line:
+    // a line only as tall as the font cut it off, and "A_CARD1" read "A CARD1".
+    const int underscoreBottom = metrics.boundingRect(QLatin1Char('_')).bottom() + 1;
+    return metrics.ascent() + std::max(metrics.descent(), underscoreBottom);
+}
+
 QSize FittedLabel::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
+    return {metrics.horizontalAdvance(m_text) + 1, lineHeight(metrics)};
 }
 
 QSize FittedLabel::minimumSizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(QStringLiteral("…")) + 1, metrics.height()};
+    return {metrics.horizontalAdvance(QStringLiteral("…")) + 1, lineHeight(metrics)};
 }
 
 double FittedLabel::fitScale(int naturalWidth, int availableWidth, double minimumScale) {
@@ -77,6 +84,9 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     const QFont f = fittedFont();
     painter.setFont(f);
     painter.setPen(m_color);
-    const QString shown = QFontMetrics(f).elidedText(m_text, m_elideMode, width());
-    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+    const QFontMetrics metrics(f);
+    const QString shown = metrics.elidedText(m_text, m_elideMode, width());
+    // The line sits in the middle, with room below its baseline for every glyph.
+    const int baseline = (height() - lineHeight(metrics)) / 2 + metrics.ascent();
+    painter.drawText(QPoint(0, baseline), shown);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QWidget>
 
 // One line of plain text that fits its width: it first shrinks its font,
@@ -24,6 +25,8 @@ public:
 
     // The font scale for text `naturalWidth` wide in `availableWidth`.
     static double fitScale(int naturalWidth, int availableWidth, double minimumScale);
+    // The height one line of the font needs so that no glyph is cut.
+    static int lineHeight(const QFontMetrics& metrics);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

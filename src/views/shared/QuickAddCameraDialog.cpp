@@ -1,6 +1,7 @@
 #include "views/shared/QuickAddCameraDialog.h"
 
 #include "l10n/L10n.h"
+#include "platform/TextUtil.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -25,7 +26,8 @@ QuickAddCameraDialog::QuickAddCameraDialog(QWidget* parent) : QDialog(parent) {
     m_name->setObjectName(QStringLiteral("quickAddCameraName"));
     m_name->setPlaceholderText(L10n::cardPickerCameraName());
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* add = buttons->addButton(L10n::cardPickerAddAndAssign(), QDialogButtonBox::AcceptRole);
+    // "Add & Assign": its "&" is written, not taken as a shortcut mark.
+    QPushButton* add = buttons->addButton(TextUtil::menuText(L10n::cardPickerAddAndAssign()), QDialogButtonBox::AcceptRole);
     add->setObjectName(QStringLiteral("quickAddAssignButton"));
     add->setDefault(true);
     QPushButton* cancel = buttons->addButton(L10n::cancel(), QDialogButtonBox::RejectRole);

@@ -7,7 +7,9 @@
 
 namespace SymbolGlyphs {
 
-QString glyph(const QString& symbolName) {
+namespace {
+
+const QHash<QString, QString>& table() {
     static const QHash<QString, QString> glyphs{
         {QStringLiteral("a.circle.fill"), QStringLiteral("Ⓐ")},
         {QStringLiteral("b.circle.fill"), QStringLiteral("Ⓑ")},
@@ -66,7 +68,7 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("arrow.triangle.swap"), QStringLiteral("⇄")},
         {QStringLiteral("forward.fill"), QStringLiteral("»")},
         {QStringLiteral("arrow.triangle.pull"), QStringLiteral("⇵")},
-        {QStringLiteral("plus.square.on.square"), QStringLiteral("⧉")},
+        {QStringLiteral("plus.square.on.square"), QStringLiteral("❐")},
         {QStringLiteral("memorychip"), QStringLiteral("▤")},
         {QStringLiteral("memorychip.fill"), QStringLiteral("▤")},
         {QStringLiteral("gearshape"), QStringLiteral("⚙")},
@@ -193,8 +195,14 @@ QString glyph(const QString& symbolName) {
         {QStringLiteral("shield.slash.fill"), QStringLiteral("⊘")},
         {QStringLiteral("checklist"), QStringLiteral("☑")},
     };
-    return glyphs.value(symbolName, QStringLiteral("●"));
+    return glyphs;
 }
+
+}  // namespace
+
+QString glyph(const QString& symbolName) { return table().value(symbolName, QStringLiteral("●")); }
+
+QStringList symbolNames() { return table().keys(); }
 
 QIcon icon(const QString& symbolName, const QColor& color, int pixelSize) {
     const qreal ratio = 2.0;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 // The symbols both pickers draw, by the symbol names the records carry
 // ("a.circle.fill", "calendar", "eject.fill"…), as glyphs of the fonts every
@@ -11,6 +12,9 @@
 namespace SymbolGlyphs {
 
 QString glyph(const QString& symbolName);
+
+// Every name the table knows.
+QStringList symbolNames();
 
 // The glyph drawn into an icon of `pixelSize` in `color`.
 QIcon icon(const QString& symbolName, const QColor& color, int pixelSize = 14);

@@ -1,0 +1,177 @@
+#include "app/ContentView.h"
+#include "app/WindowLogic.h"
+#include "l10n/L10n.h"
+
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+#include "support/WindowFakes.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using JobPtr = std::shared_ptr<CopyJob>;
+
+VolumeInfo card(const QString& name) {
+    return VolumeInfo(QStringLiteral("/media/u/") + name, name, 1'000'000, 500'000, true, true, false,
+                      QStringLiteral("exfat"), std::nullopt);
+}
+
+// One figure set of a running job: its stage and the numbers whose texts
+// change width as a copy goes on.
+struct Moment {
+    CopyJobStatus status;
+    double speed;
+    qint64 copiedBytes, totalBytes;
+    qint64 copiedFiles, totalFiles;
+};
+
+// The window with a posed engine over `cards`, shown at its default size.
+class CopyControlsStayTest : public ::testing::Test {
+protected:
+    void open(const QList<VolumeInfo>& cards) {
+        auto engine = std::make_unique<PosedEngine>();
+        auto volumes = std::make_unique<FixedVolumeSource>();
+        fake = engine.get();
+        volumes->setVolumes(cards);
+        view = std::make_unique<ContentView>(std::move(engine), std::move(volumes), nullptr);
+        view->resize(1200, 640);
+        view->show();
+        QSet<QUuid> ids;
+        for (const VolumeInfo& c : cards) ids.insert(c.id);
+        view->state().setDestinationURL(dest.path());
+        view->state().setBatchSelectedVolumes(ids);
+    }
+    void TearDown() override {
+        view.reset();
+        L10n::setCurrent(AppLanguage::system);
+    }
+    void start() {
+        ASSERT_TRUE(view->startBatchCopy(dest.path()));
+        ASSERT_TRUE(waitUntil([&] { return !fake->jobs.isEmpty() && view->state().isCopying(); }));
+    }
+    // Sets a job's figures and lets the window take them in: one progress
+    // frame, then the layout settles.
+    void pose(const JobPtr& job, const Moment& m) {
+        job->setStatus(m.status);
+        job->setSpeed(m.speed);
+        job->setTotalBytes(m.totalBytes);
+        job->setCopiedBytes(m.copiedBytes);
+        job->setTotalFileCount(m.totalFiles);
+        job->setCopiedFileCount(m.copiedFiles);
+        QSignalSpy frame(&view->state(), &WindowState::jobsProgressed);
+        fake->publish();
+        ASSERT_TRUE(frame.wait(2000));
+        waitUntil([] { return false; }, 40);
+    }
+    QRect placeOf(QWidget* w) { return QRect(w->mapTo(view.get(), QPoint(0, 0)), w->size()); }
+    template <typename T>
+    T* child(const char* name) {
+        return view->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // Scanning, then copying with a speed and a time left appearing, counts
+    // and speeds of every width, the estimate unknown again, verifying and
+    // the backup: the stage names differ in width in both languages.
+    const QList<Moment> moments = {
+        {CopyJobStatus::scanning, 0, 0, 0, 0, 0},
+        {CopyJobStatus::copying, 0, 0, 900'000'000'000, 0, 98'765},
+        {CopyJobStatus::copying, 1'234'567'890, 5'000'000, 900'000'000'000, 3, 98'765},
+        {CopyJobStatus::copying, 9'876.0, 899'999'000'000, 900'000'000'000, 98'700, 98'765},
+        {CopyJobStatus::copying, 0, 899'999'000'000, 900'000'000'000, 98'700, 98'765},
+        {CopyJobStatus::verifying, 88'000'000, 900'000'000'000, 900'000'000'000, 98'765, 98'765},
+        {CopyJobStatus::syncingBackup, 321'000'000, 12'000'000, 900'000'000'000, 10, 98'765},
+    };
+
+    TempHome home;
+    QTemporaryDir dest;
+    PosedEngine* fake = nullptr;
+    std::unique_ptr<ContentView> view;
+};
+
+// Mend: the Cancel button jumped about 15 px when the speed first showed, so
+// clicks aimed at it missed. It stands where it first appeared through every
+// stage and figure, in both languages, for one card and for a batch.
+TEST_F(CopyControlsStayTest, TheCancelButtonKeepsItsPlaceWhileACopyRuns) {
+    for (AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        for (int cardCount : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "language " << int(language) << ", cards " << cardCount);
+            L10n::setCurrent(language);
+            open(cardCount == 1 ? QList<VolumeInfo>{card("A001")} : QList<VolumeInfo>{card("A001"), card("B002")});
+            start();
+            auto* cancel = child<QPushButton>(cardCount == 1 ? "cancelCopyButton" : "cancelAllButton");
+            ASSERT_NE(cancel, nullptr);
+            pose(fake->jobs.first(), moments.first());
+            ASSERT_TRUE(cancel->isVisible());
+            const QRect first = placeOf(cancel);
+            const int barHeight = child<QWidget>("bottomBar")->height();
+            for (const Moment& m : moments) {
+                SCOPED_TRACE(testing::Message() << "status " << int(m.status) << ", speed " << m.speed);
+                pose(fake->jobs.first(), m);
+                if (cardCount == 2) pose(fake->jobs.last(), {CopyJobStatus::completed, 0, 1, 1, 1, 1});
+                EXPECT_TRUE(cancel->isVisible());
+                EXPECT_EQ(placeOf(cancel), first);
+                EXPECT_EQ(child<QWidget>("bottomBar")->height(), barHeight);
+            }
+            view.reset();
+        }
+    }
+}
+
+// Mend: a cancel's outcome showed only in a toast that faded. It stays in
+// the bottom bar, away from where Cancel stood, until the user moves on:
+// dismisses it, changes the cards or starts again.
+TEST_F(CopyControlsStayTest, ACancelsOutcomeStaysInTheBarUntilTheUserMovesOn) {
+    L10n::setCurrent(AppLanguage::english);
+    const VolumeInfo a = card("A001");
+    const VolumeInfo b = card("B002");
+    open({a, b});
+    view->state().setBatchSelectedVolumes({a.id});
+    const auto cancelAt = [&](qint64 copied, qint64 total) {
+        start();
+        pose(fake->jobs.first(), {CopyJobStatus::copying, 1e6, copied * 1000, total * 1000, copied, total});
+        const QRect cancel = placeOf(child<QPushButton>("cancelCopyButton"));
+        fake->jobs.first()->setStatus(CopyJobStatus::cancelled);
+        fake->finish();
+        return cancel;
+    };
+    auto* outcome = child<QWidget>("cancelOutcomeView");
+    auto* text = child<QLabel>("cancelOutcomeText");
+    auto* dismiss = child<QPushButton>("dismissCancelOutcomeButton");
+    auto* summary = child<QLabel>("pathSource");
+
+    const QRect cancel = cancelAt(3, 10);
+    EXPECT_FALSE(view->state().isCopying());
+    ASSERT_TRUE(outcome->isVisible());
+    EXPECT_EQ(text->text(), "Copy cancelled: 3 of 10 files copied");
+    EXPECT_FALSE(view->state().toastMessage().has_value());
+    EXPECT_FALSE(summary->isVisible());
+    EXPECT_FALSE(placeOf(dismiss).contains(cancel.center()));
+    // Longer than a toast of that text would stay.
+    waitUntil([] { return false; }, WindowLogic::toastDurationMs(text->text()) + 300);
+    EXPECT_TRUE(outcome->isVisible());
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_FALSE(outcome->isVisible());
+    EXPECT_TRUE(summary->isVisible());
+
+    // Another card ticked: the user moved on.
+    cancelAt(1, 4);
+    ASSERT_TRUE(outcome->isVisible());
+    view->state().setBatchSelectedVolumes({a.id, b.id});
+    EXPECT_FALSE(outcome->isVisible());
+
+    // A new start: the outcome goes with it, and the bar shows the new copy.
+    view->state().setBatchSelectedVolumes({a.id});
+    cancelAt(2, 4);
+    ASSERT_TRUE(outcome->isVisible());
+    start();
+    EXPECT_FALSE(view->state().cancelOutcome().has_value());
+}
+
+}  // namespace
