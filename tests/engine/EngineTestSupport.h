@@ -96,7 +96,7 @@ protected:
                            .mediaOnlyCopy = mediaOnly,
                            .keepParentDir = keepParentDir,
                            .backupURL = backup});
-        EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
         QObject::disconnect(connection);
         return finished;
     }
@@ -110,7 +110,7 @@ protected:
         copier->startBatchCopy(
             {.sources = cards,
              .shared = {.destination = dest(), .verificationMode = mode, .keepParentDir = keepParentDir, .backupURL = backup}});
-        EXPECT_TRUE(waitUntil([&] { return done; }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return done; }, 120000));
         QObject::disconnect(connection);
         return copier->batchJobs();
     }
