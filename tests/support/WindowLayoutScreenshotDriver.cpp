@@ -1,18 +1,38 @@
-// Pictures of the whole window at its default size and at its minimum, one
-// for each scene of the layout test (settings column, an opened history
-// entry, the card batch and every cleanup step).
+// Pictures of the whole window at its default size, at its minimum and
+// maximised, one set for each scene of the layout test (settings column,
+// opened history entries, the feedback form, the card batch, every cleanup
+// step, the completion card) and for the moments of a copy only pictures show
+// (a card with its own destination, the pre-copy sheet, a running and a
+// cancelled copy, the completion card after Eject, the settings import's
+// answer, the shortcut picker asked for Ctrl+Q). A sheet or alert open over
+// the window is drawn where it stands over it.
 // Usage: WindowLayoutScreenshotDriver <en|zh> <output folder>
-//   writes layout-<scene>-<default|minimum>-<lang>.png
+//   writes layout-<scene>-<default|minimum|maximised>-<lang>.png
 // scripts/screenshots runs it under a virtual X server for both languages.
 #include "support/ScreenshotRun.h"
 #include "support/WindowScenes.h"
 
+#include <QPainter>
+
+#include <cstdio>
+
 namespace {
 
-// A file-name word for each scene, in the order of WindowScenes::scenes().
-const char* const kSceneFiles[] = {"settings-history", "history-entry",   "cleanup-quick",   "cleanup-quick-confirm",
-                                   "batch",            "cleanup-cards",   "cleanup-folders", "cleanup-confirm",
-                                   "cleanup-done"};
+// The window with every sheet or alert over it, each where it stands on
+// screen, kept inside the picture.
+QPixmap grabWithSheets(WindowScenes& scenes) {
+    QWidget& window = scenes.window();
+    QPixmap shot = window.grab();
+    QPainter painter(&shot);
+    for (QWidget* sheet : scenes.overWindow()) {
+        const QPixmap over = sheet->grab();
+        QPoint at = sheet->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint());
+        at.setX(std::clamp(at.x(), 0, std::max(0, shot.width() - over.width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, shot.height() - over.height())));
+        painter.drawPixmap(at, over);
+    }
+    return shot;
+}
 
 }  // namespace
 
@@ -22,18 +42,25 @@ int main(int argc, char** argv) {
     WindowScenes scenes(run.appLanguage());
     if (!scenes.open({1200, 640})) return run.fail(QStringLiteral("the fake card did not appear"));
 
-    const QList<WindowScenes::Scene> list = scenes.scenes();
-    if (list.size() != int(std::size(kSceneFiles))) return run.fail(QStringLiteral("a scene has no file name"));
     const QList<std::pair<QString, QSize>> sizes = {{QStringLiteral("default"), {1200, 640}},
-                                                    {QStringLiteral("minimum"), scenes.window().minimumSize()}};
-    for (int i = 0; i < list.size(); ++i) {
+                                                    {QStringLiteral("minimum"), scenes.window().minimumSize()},
+                                                    {QStringLiteral("maximised"), {1920, 1080}}};
+    const QList<WindowScenes::Scene> walked = scenes.scenes();
+    const QList<WindowScenes::Scene> moments = scenes.pictureScenes();
+    int missed = 0;
+    for (const WindowScenes::Scene& scene : walked + moments) {
         QString why;
-        if (!list[i].show(why)) return run.fail(list[i].name + QStringLiteral(": ") + why);
+        if (!scene.show(why)) {
+            // A moment that could not be reached is said, and the rest still taken.
+            std::fprintf(stderr, "WindowLayoutScreenshotDriver: %s: %s\n", qPrintable(scene.name), qPrintable(why));
+            ++missed;
+            continue;
+        }
         for (const auto& [sizeName, size] : sizes) {
             scenes.resize(size);
-            const QString name = QStringLiteral("layout-%1-%2").arg(QLatin1String(kSceneFiles[i]), sizeName);
-            if (!run.save(scenes.window(), name)) return run.fail(QStringLiteral("could not save ") + run.picturePath(name));
+            const QString name = QStringLiteral("layout-%1-%2").arg(scene.file, sizeName);
+            if (!run.save(grabWithSheets(scenes), name)) return run.fail(QStringLiteral("could not save ") + run.picturePath(name));
         }
     }
-    return 0;
+    return missed == 0 ? 0 : run.fail(QStringLiteral("%1 scenes could not be shown").arg(missed));
 }

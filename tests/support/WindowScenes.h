@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/Application.h"
+#include "app/BottomBar.h"
+#include "app/PreCopyConfirmView.h"
 #include "app/ContentView.h"
+#include "app/CompletionOverlay.h"
 #include "app/FileCopierBridge.h"
 #include "engine/CardMarker.h"
 #include "engine/EngineSettings.h"
@@ -14,19 +17,24 @@
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/history/LogView.h"
+#include "views/settings/SettingsView.h"
 
 #include "support/CardFiles.h"
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
 #include "support/SampleReport.h"
 #include "support/TempHome.h"
+#include "support/ScriptedSaveFileChooser.h"
 #include "support/WindowFakes.h"
 
 #include <QAbstractAnimation>
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -42,6 +50,8 @@ class WindowScenes {
 public:
     struct Scene {
         QString name;
+        // A word for its pictures' file names.
+        QString file;
         // Puts the scene on screen; false (with `why`) when it could not.
         std::function<bool(QString& why)> show;
     };
@@ -59,11 +69,16 @@ public:
         auto volumes = std::make_unique<FixtureScannerSource>(m_mounts.options());
         m_scanner = volumes->scanner();
         m_content = new ContentView(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+        // The fake cards stand on the machine's own disk and report its size:
+        // the destination in the scenes has room for both.
+        m_content->setCapacityProbe([](const QString&) { return std::optional<qint64>(qint64(1) << 50); });
         m_window = std::make_unique<ImageVoviCopierApp>(m_content);
         m_window->retranslate();
     }
 
     ImageVoviCopierApp& window() { return *m_window; }
+    // The sheet the scene opened over the window (the feedback form), if any.
+    QWidget* sheet() const { return m_sheet && m_sheet->isVisible() ? m_sheet.data() : nullptr; }
     ContentView& content() { return *m_content; }
     VolumeScanner& scanner() { return *m_scanner; }
 
@@ -102,22 +117,70 @@ public:
     }
 
     // Every scene, in the order they must be shown (the cleanup steps follow
-    // one another; the second card is mounted half-way).
+    // one another; the second card is mounted half-way; the last copies both
+    // cards). Each closes the sheet the scene before it opened.
     QList<Scene> scenes() {
-        return {
-            {QStringLiteral("copy mode, one card, settings and an opened history entry"),
+        QList<Scene> list = {
+            {QStringLiteral("copy mode, one card, settings and an opened history entry"), QStringLiteral("settings-history"),
              [this](QString& why) { return showCopyMode(why); }},
-            {QStringLiteral("copy mode, the opened history entry scrolled into view"),
+            {QStringLiteral("copy mode, the opened history entry scrolled into view"), QStringLiteral("history-entry"),
              [this](QString& why) { return scrollToHistoryEntry(why); }},
-            {QStringLiteral("cleanup: quick clean of the only card"), [this](QString& why) { return showQuickClean(why); }},
-            {QStringLiteral("cleanup: confirm step of the quick clean, the card copied and verified"),
+            {QStringLiteral("copy mode, a cancelled history entry opened"), QStringLiteral("history-cancelled"),
+             [this](QString& why) { return showCancelledHistoryEntry(why); }},
+            {QStringLiteral("the feedback form over the window"), QStringLiteral("feedback"), [this](QString& why) { return showFeedbackForm(why); }},
+            {QStringLiteral("cleanup: quick clean of the only card"), QStringLiteral("cleanup-quick"), [this](QString& why) { return showQuickClean(why); }},
+            {QStringLiteral("cleanup: confirm step of the quick clean, the card copied and verified"), QStringLiteral("cleanup-quick-confirm"),
              [this](QString& why) { return showQuickCleanConfirm(why); }},
-            {QStringLiteral("copy mode, two cards in the batch"), [this](QString& why) { return showBatch(why); }},
-            {QStringLiteral("cleanup: card step"), [this](QString& why) { return showCleanupCards(why); }},
-            {QStringLiteral("cleanup: folder step"), [this](QString& why) { return showCleanupFolders(why); }},
-            {QStringLiteral("cleanup: confirm step"), [this](QString& why) { return showCleanupConfirm(why); }},
-            {QStringLiteral("cleanup: done step"), [this](QString& why) { return showCleanupDone(why); }},
+            {QStringLiteral("copy mode, two cards in the batch"), QStringLiteral("batch"), [this](QString& why) { return showBatch(why); }},
+            {QStringLiteral("cleanup: card step"), QStringLiteral("cleanup-cards"), [this](QString& why) { return showCleanupCards(why); }},
+            {QStringLiteral("cleanup: folder step"), QStringLiteral("cleanup-folders"), [this](QString& why) { return showCleanupFolders(why); }},
+            {QStringLiteral("cleanup: confirm step"), QStringLiteral("cleanup-confirm"), [this](QString& why) { return showCleanupConfirm(why); }},
+            {QStringLiteral("cleanup: done step"), QStringLiteral("cleanup-done"), [this](QString& why) { return showCleanupDone(why); }},
+            {QStringLiteral("copy mode, the completion card of both cards"), QStringLiteral("completion"),
+             [this](QString& why) { return showCompletionCard(why); }},
         };
+        for (Scene& scene : list)
+            scene.show = [this, show = scene.show](QString& why) {
+                closeSheet();
+                return show(why);
+            };
+        return list;
+    }
+
+    // Moments of a real copy that only the pictures show, after scenes(): a
+    // card with its own destination (then the pre-copy sheet), a copy running
+    // and then cancelled, the completion card after Eject, the settings
+    // import's answer and the shortcut picker asked for Ctrl+Q.
+    QList<Scene> pictureScenes() {
+        QList<Scene> list = {
+            {QStringLiteral("a card with its own destination"), QStringLiteral("own-destination"),
+             [this](QString& why) { return showOwnDestination(why); }},
+            {QStringLiteral("the pre-copy sheet of a card with its own destination"), QStringLiteral("precopy-own-destination"),
+             [this](QString& why) { return showPreCopySheet(why); }},
+            {QStringLiteral("a copy running"), QStringLiteral("copy-running"), [this](QString& why) { return showRunningCopy(why); }},
+            {QStringLiteral("a copy cancelled"), QStringLiteral("copy-cancelled"), [this](QString& why) { return cancelCopy(why); }},
+            {QStringLiteral("the completion card after Eject"), QStringLiteral("completion-ejected"),
+             [this](QString& why) { return ejectFromCompletionCard(why); }},
+            {QStringLiteral("the settings import refusing values"), QStringLiteral("settings-import"),
+             [this](QString& why) { return importBadSettings(why); }},
+            {QStringLiteral("the shortcut picker asked for Ctrl+Q"), QStringLiteral("shortcut-ctrl-q"),
+             [this](QString& why) { return askShortcutPickerForQuit(why); }},
+        };
+        for (Scene& scene : list)
+            scene.show = [this, show = scene.show](QString& why) {
+                closeSheet();
+                return show(why);
+            };
+        return list;
+    }
+
+    // Every top-level window the scene shows over the main window (a sheet,
+    // an alert), for the pictures.
+    QList<QWidget*> overWindow() const {
+        QList<QWidget*> shown;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != m_window.get() && top->isVisible() && !top->inherits("QMenu") && top->width() > 40) shown << top;
+        return shown;
     }
 
     CleanupView* cleanupView() const { return m_window->findChild<CleanupView*>(); }
@@ -142,10 +205,23 @@ private:
             sampleReport(QStringLiteral("DRONE_01"), today.addDays(-1), 9, 0, 420),
             sampleReport(QStringLiteral("SOUND_R1"), today.addDays(-12), 6, 0, 90),
             sampleReport(QStringLiteral("B000_CAM"), today.addMonths(-2), 12, 0, 600),
+            cancelledReport(QStringLiteral("C003_CAM"), today.addSecs(-1800)),
         };
         const QString folder = AppPaths::reportsDir();
         QDir().mkpath(folder);
         for (const CopyReport& r : m_reports) r.writeToFolder(folder);
+    }
+
+    // A copy stopped by the user after one of its three clips.
+    static CopyReport cancelledReport(const QString& card, const QDateTime& created) {
+        CopyReport r = sampleReport(card, created, 3, 0, 95);
+        r.status = CopyJobStatus::cancelled;
+        r.totalFiles = 3;
+        r.copiedFiles = 1;
+        r.totalBytes = 3 * 250'000'000LL;
+        r.copiedBytes = 250'000'000;
+        r.fileResults = r.fileResults.mid(0, 1);
+        return r;
     }
 
     // The marker the verified copy of `report` left on its card: with it the
@@ -233,6 +309,187 @@ private:
         }
         settle();
         column->ensureWidgetVisible(history, 0, 0);
+        return true;
+    }
+
+    bool showCancelledHistoryEntry(QString& why) {
+        auto* column = m_window->findChild<QScrollArea*>(QStringLiteral("rightPanel"));
+        auto* history = m_window->findChild<LogView*>();
+        if (!column || !history) {
+            why = QStringLiteral("no history pane");
+            return false;
+        }
+        const QUuid id = m_reports.last().id;
+        history->toggleReport(id);
+        settle();
+        for (QWidget* card : history->findChildren<QWidget*>(QStringLiteral("reportCard")))
+            if (card->property("reportId").toString() == id.toString(QUuid::WithoutBraces)) {
+                column->ensureWidgetVisible(card, 0, 0);
+                return true;
+            }
+        why = QStringLiteral("the cancelled entry is not in the history");
+        return false;
+    }
+
+    // The form the settings pane's feedback button opens.
+    bool showFeedbackForm(QString& why) {
+        auto* report = m_window->findChild<QPushButton*>(QStringLiteral("reportBugButton"));
+        if (!report) {
+            why = QStringLiteral("no feedback button in the settings pane");
+            return false;
+        }
+        report->click();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("feedbackSheet") && top->isVisible()) m_sheet = top;
+        if (m_sheet) return true;
+        why = QStringLiteral("the feedback form did not open");
+        return false;
+    }
+
+    void closeSheet() {
+        if (m_sheet) m_sheet->close();
+        m_sheet = nullptr;
+    }
+
+    // Both cards copied by the real engine into the destination; the window
+    // lays its completion card over everything.
+    bool showCompletionCard(QString& why) {
+        if (!mountSecondCard(why)) return false;
+        // The cleanup before took what it could of the cards: they are filled again.
+        CardFiles::fill(m_cardA, QStringLiteral("C"), 6, 12);
+        CardFiles::fill(m_cardB, QStringLiteral("D"), 3, 2);
+        if (!selectAllCards(why)) return false;
+        if (!m_content->startBatchCopy(destination())) {
+            why = QStringLiteral("the copy did not start: ") + m_content->state().copyErrorMessage().value_or(QString());
+            return false;
+        }
+        if (!waitUntil([this] { return m_content->state().showCompletionAlert(); }, 60000)) {
+            why = QStringLiteral("the copy did not end with its completion card: ") +
+                  m_content->state().copyErrorMessage().value_or(QString());
+            return false;
+        }
+        return m_window->findChild<CompletionOverlay*>() != nullptr;
+    }
+
+    QString secondDestination() const { return m_destinationRoot.filePath(QStringLiteral("Second_Drive")); }
+
+    // The second card goes to a folder of its own; the window shows where.
+    bool showOwnDestination(QString& why) {
+        if (m_content->state().showCompletionAlert()) m_content->dismissCelebration();
+        waitUntil([this] { return !m_content->state().showCompletionAlert(); }, 5000);
+        if (!mountSecondCard(why) || !selectAllCards(why)) return false;
+        QDir().mkpath(secondDestination());
+        m_content->state().setBatchCardDestinations({{m_scanner->volumes().at(1).id, secondDestination()}});
+        return true;
+    }
+
+    bool showPreCopySheet(QString& why) {
+        m_content->requestStartCopy();
+        if (waitUntil([this] { return m_content->preCopyConfirmView() && m_content->preCopyConfirmView()->isVisible(); }, 5000)) {
+            m_sheet = m_content->preCopyConfirmView();
+            return true;
+        }
+        why = QStringLiteral("the pre-copy sheet did not open");
+        return false;
+    }
+
+    // Larger clips read at 1 MB/s: the copy runs long enough to be seen.
+    bool showRunningCopy(QString& why) {
+        SettingsStore::standard().setInt(EngineSettings::Keys::ioThrottleMB, 1);
+        CardFiles::fill(m_cardA, QStringLiteral("C"), 6, 12, 3'000'000);
+        CardFiles::fill(m_cardB, QStringLiteral("D"), 3, 2, 3'000'000);
+        m_content->state().setDestinationURL(m_destinationRoot.filePath(QStringLiteral("Running")));
+        QDir().mkpath(m_destinationRoot.filePath(QStringLiteral("Running")));
+        if (!m_content->startBatchCopy(m_content->state().destinationURL().value_or(destination()))) {
+            why = QStringLiteral("the copy did not start");
+            return false;
+        }
+        if (waitUntil([this] { return m_content->state().isCopying() && !m_content->engine()->batchJobs().isEmpty() &&
+                                      m_content->engine()->batchJobs().first()->copiedBytes() > 0; },
+                      30000))
+            return true;
+        why = QStringLiteral("the copy did not get under way");
+        return false;
+    }
+
+    bool cancelCopy(QString& why) {
+        for (const char* name : {"cancelAllButton", "cancelCopyButton"})
+            if (auto* cancel = m_window->findChild<QAbstractButton*>(QLatin1String(name)); cancel && cancel->isVisible()) {
+                cancel->click();
+                break;
+            }
+        const bool ended = waitUntil([this] { return !m_content->state().isCopying(); }, 30000);
+        SettingsStore::standard().setInt(EngineSettings::Keys::ioThrottleMB, 0);
+        if (ended) return true;
+        why = QStringLiteral("the copy did not stop");
+        return false;
+    }
+
+    // Eject takes both cards away (their mounts leave the table).
+    bool ejectFromCompletionCard(QString& why) {
+        m_content->state().setDestinationURL(destination());
+        m_content->state().setBatchCardDestinations({});
+        if (!showCompletionCard(why)) return false;
+        auto* overlay = m_window->findChild<CompletionOverlay*>();
+        auto* eject = overlay ? overlay->findChild<QAbstractButton*>(QStringLiteral("ejectCardButton")) : nullptr;
+        if (!eject || !eject->isVisible()) {
+            why = QStringLiteral("no Eject button on the completion card");
+            return false;
+        }
+        overlay->setEjector([this](const QString& mountPoint, std::function<void(const EjectResult&)> done) {
+            m_mounts.removeMount(mountPoint);
+            m_mounts.writeTable();
+            done({true, false, {}});
+        });
+        eject->click();
+        m_scanner->scanVolumes();
+        if (waitUntil([this] { return m_scanner->volumes().isEmpty() && !m_scanner->isScanning(); }, 20000)) return true;
+        why = QStringLiteral("the cards did not leave");
+        return false;
+    }
+
+    // A settings file with a verification mode nobody knows and a parallel
+    // count out of range.
+    bool importBadSettings(QString& why) {
+        auto* settings = m_window->findChild<SettingsView*>();
+        auto* import = m_window->findChild<QAbstractButton*>(QStringLiteral("importSettingsButton"));
+        if (!settings || !import) {
+            why = QStringLiteral("no settings import");
+            return false;
+        }
+        const QString file = m_destinationRoot.filePath(QStringLiteral("settings.json"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) return false;
+        out.write(R"({"verificationMode": "bogus-mode", "maxParallelCopies": 999, "ioThrottleMB": -5})");
+        out.close();
+        ScriptedSaveFileChooser chooser;
+        import->click();
+        chooser.answer(file);
+        if (waitUntil([this] { return !overWindow().isEmpty(); }, 5000)) {
+            m_sheet = overWindow().first();
+            return true;
+        }
+        return true;  // said in a toast in the window itself
+    }
+
+    bool askShortcutPickerForQuit(QString& why) {
+        auto* action = m_window->findChild<QAction*>(QStringLiteral("customShortcutAction"));
+        if (!action) {
+            why = QStringLiteral("no shortcut menu item");
+            return false;
+        }
+        action->trigger();
+        QWidget* picker = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("shortcutPickerSheet") && top->isVisible()) picker = top;
+        if (!picker) {
+            why = QStringLiteral("the shortcut picker did not open");
+            return false;
+        }
+        m_sheet = picker;
+        for (auto* radio : picker->findChildren<QAbstractButton*>())
+            if (radio->objectName().startsWith(QLatin1String("modifier_")) && radio->text() == QLatin1String("Ctrl")) radio->click();
+        if (auto* q = picker->findChild<QAbstractButton*>(QStringLiteral("keyCell_Q"))) q->click();
         return true;
     }
 
@@ -340,4 +597,5 @@ private:
     VolumeScanner* m_scanner = nullptr;
     ContentView* m_content = nullptr;
     std::unique_ptr<ImageVoviCopierApp> m_window;
+    QPointer<QWidget> m_sheet;
 };

@@ -3,6 +3,7 @@
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/VerticalScrollArea.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -85,6 +86,20 @@ QVBoxLayout* column(int spacing, int left, int top, int right, int bottom) {
     auto* layout = new QVBoxLayout;
     layout->setSpacing(spacing);
     layout->setContentsMargins(left, top, right, bottom);
+    return layout;
+}
+
+QVBoxLayout* scrollingPage(QVBoxLayout* into, const QString& objectName, int spacing, QWidget* parent) {
+    auto* page = new VerticalScrollArea(parent);
+    page->setObjectName(objectName);
+    page->setWidgetResizable(true);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    QVBoxLayout* layout = column(spacing);
+    holder->setLayout(layout);
+    page->setWidget(holder);
+    into->addWidget(page, 1);
     return layout;
 }
 

@@ -35,6 +35,10 @@ void setBoxColors(QFrame* box, const QColor& fill, const QColor& border, int rad
 
 QHBoxLayout* row(int spacing, int left = 0, int top = 0, int right = 0, int bottom = 0);
 QVBoxLayout* column(int spacing, int left = 0, int top = 0, int right = 0, int bottom = 0);
+// A page that scrolls as one when its column is short, added to `into` with
+// all the room it can take; returns the layout to fill. A step puts all but
+// its buttons on it, so it never asks the window to grow past the screen.
+QVBoxLayout* scrollingPage(QVBoxLayout* into, const QString& objectName, int spacing, QWidget* parent);
 // Removes and deletes every item of `layout`, nested layouts and widgets included.
 void clear(QLayout* layout);
 // An indeterminate progress indicator that keeps moving while it is shown;

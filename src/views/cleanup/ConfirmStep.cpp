@@ -47,11 +47,16 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(0);
     setLayout(layout);
 
+    // Everything but the buttons scrolls as one page when the column is
+    // short, so the step never asks the window to grow taller than the
+    // screen; the buttons stay in view below it.
+    QVBoxLayout* pageLayout = scrollingPage(layout, QStringLiteral("confirmPage"), 0, this);
+
     // The folders no verified copy proves, ticked by hand or left unticked:
     // above the scrolling summary, so the warning is never scrolled or
     // squeezed out of view.
     QVBoxLayout* upper = column(8);
-    layout->addLayout(upper, 1);
+    pageLayout->addLayout(upper, 1);
     QHBoxLayout* heading = row(4);
     heading->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), this));
     m_heading = label(QString(), 14, QFont::Bold, red(), this);
@@ -72,10 +77,10 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     holder->setLayout(m_content);
     m_scroll->setWidget(holder);
     upper->addWidget(m_scroll, 1);
-    layout->addWidget(divider(this, css(withAlpha(primary(), 0.12))));
+    pageLayout->addWidget(divider(this, css(withAlpha(primary(), 0.12))));
 
     QVBoxLayout* lower = column(14, 0, 10, 0, 0);
-    layout->addLayout(lower);
+    pageLayout->addLayout(lower);
 
     QFrame* totalsBox = box(QStringLiteral("confirmTotals"), withAlpha(red(), 0.03), Qt::transparent, 7, this);
     m_totals = row(0, 0, 8, 0, 8);
@@ -131,7 +136,8 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_delete->setObjectName(QStringLiteral("permanentDeleteButton"));
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_pane->flow()->requestDelete(); });
     buttons->addWidget(m_delete, 1);
-    lower->addLayout(buttons);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
 }
 
 void ConfirmStep::appeared() {

@@ -26,6 +26,9 @@ using namespace CleanupWidgets;
 FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(10);
     setLayout(layout);
+    // All but the note and the buttons scroll as one page when the column is
+    // short; the buttons stay in view below it.
+    QVBoxLayout* page = scrollingPage(layout, QStringLiteral("folderPage"), 10, this);
 
     QHBoxLayout* header = row(6);
     header->addWidget(symbol(QStringLiteral("externaldrive.connected.to.line.below"), 12, blue()));
@@ -33,13 +36,13 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_scannedTitle->setObjectName(QStringLiteral("cardsScannedTitle"));
     header->addWidget(m_scannedTitle);
     header->addStretch(1);
-    layout->addLayout(header);
+    page->addLayout(header);
 
     m_stats = row(0);
-    layout->addLayout(m_stats);
+    page->addLayout(m_stats);
 
     m_trash = new TrashFilesDisclosure(pane->service(), this);
-    layout->addWidget(m_trash);
+    page->addWidget(m_trash);
 
     m_deniedBanner = box(QStringLiteral("trashDeniedBanner"), withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 8, this);
     QVBoxLayout* denied = column(8, 12, 12, 12, 12);
@@ -64,11 +67,11 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
                                       .arg(css(orange())));
     connect(m_deniedButton, &QPushButton::clicked, this, &FolderSelectionStep::revealDeniedCard);
     denied->addWidget(m_deniedButton);
-    layout->addWidget(m_deniedBanner);
+    page->addWidget(m_deniedBanner);
 
     // Outside the scrolling lists, so its first line and count stay in view.
     m_unproven = new UnprovenFoldersNotice(this);
-    layout->addWidget(m_unproven);
+    page->addWidget(m_unproven);
 
     m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("folderLists"));
@@ -80,7 +83,7 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_lists->setAlignment(Qt::AlignTop);
     listsHolder->setLayout(m_lists);
     m_scroll->setWidget(listsHolder);
-    layout->addWidget(m_scroll, 1);
+    page->addWidget(m_scroll, 1);
 
     QHBoxLayout* note = row(4, 0, 2, 0, 2);
     note->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 10, orange()));
