@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         }
         for (const auto& [sizeName, size] : sizes) {
             scenes.resize(size);
+            if (scene.aim) scene.aim();
             const QString name = QStringLiteral("layout-%1-%2").arg(scene.file, sizeName);
             if (!run.save(grabWithSheets(scenes), name)) return run.fail(QStringLiteral("could not save ") + run.picturePath(name));
         }

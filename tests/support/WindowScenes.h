@@ -54,6 +54,9 @@ public:
         QString file;
         // Puts the scene on screen; false (with `why`) when it could not.
         std::function<bool(QString& why)> show;
+        // Brings the scene's subject back into view after the window was
+        // resized (a column scrolled to a history entry loses its place).
+        std::function<void()> aim = {};
     };
 
     // The text language must be chosen before the window is built.
@@ -124,9 +127,11 @@ public:
             {QStringLiteral("copy mode, one card, settings and an opened history entry"), QStringLiteral("settings-history"),
              [this](QString& why) { return showCopyMode(why); }},
             {QStringLiteral("copy mode, the opened history entry scrolled into view"), QStringLiteral("history-entry"),
-             [this](QString& why) { return scrollToHistoryEntry(why); }},
+             [this](QString& why) { return scrollToHistoryEntry(why); },
+             [this] { QString why; scrollToHistoryEntry(why); }},
             {QStringLiteral("copy mode, a cancelled history entry opened"), QStringLiteral("history-cancelled"),
-             [this](QString& why) { return showCancelledHistoryEntry(why); }},
+             [this](QString& why) { return showCancelledHistoryEntry(why); },
+             [this] { scrollToReport(m_reports.last().id); }},
             {QStringLiteral("the feedback form over the window"), QStringLiteral("feedback"), [this](QString& why) { return showFeedbackForm(why); }},
             {QStringLiteral("cleanup: quick clean of the only card"), QStringLiteral("cleanup-quick"), [this](QString& why) { return showQuickClean(why); }},
             {QStringLiteral("cleanup: confirm step of the quick clean, the card copied and verified"), QStringLiteral("cleanup-quick-confirm"),
@@ -322,12 +327,22 @@ private:
         const QUuid id = m_reports.last().id;
         history->toggleReport(id);
         settle();
+        if (scrollToReport(id)) return true;
+        why = QStringLiteral("the cancelled entry is not in the history");
+        return false;
+    }
+
+    // Scrolls the right column to the history card of report `id`.
+    bool scrollToReport(const QUuid& id) {
+        auto* column = m_window->findChild<QScrollArea*>(QStringLiteral("rightPanel"));
+        auto* history = m_window->findChild<LogView*>();
+        if (!column || !history) return false;
         for (QWidget* card : history->findChildren<QWidget*>(QStringLiteral("reportCard")))
             if (card->property("reportId").toString() == id.toString(QUuid::WithoutBraces)) {
                 column->ensureWidgetVisible(card, 0, 0);
+                settle();
                 return true;
             }
-        why = QStringLiteral("the cancelled entry is not in the history");
         return false;
     }
 
@@ -393,11 +408,11 @@ private:
         return false;
     }
 
-    // Larger clips read at 1 MB/s: the copy runs long enough to be seen.
+    // Larger clips read at 1 MB/s: the copy runs long enough to be seen and cancelled.
     bool showRunningCopy(QString& why) {
         SettingsStore::standard().setInt(EngineSettings::Keys::ioThrottleMB, 1);
-        CardFiles::fill(m_cardA, QStringLiteral("C"), 6, 12, 3'000'000);
-        CardFiles::fill(m_cardB, QStringLiteral("D"), 3, 2, 3'000'000);
+        CardFiles::fill(m_cardA, QStringLiteral("C"), 6, 12, 10'000'000);
+        CardFiles::fill(m_cardB, QStringLiteral("D"), 3, 2, 10'000'000);
         m_content->state().setDestinationURL(m_destinationRoot.filePath(QStringLiteral("Running")));
         QDir().mkpath(m_destinationRoot.filePath(QStringLiteral("Running")));
         if (!m_content->startBatchCopy(m_content->state().destinationURL().value_or(destination()))) {
@@ -413,6 +428,11 @@ private:
     }
 
     bool cancelCopy(QString& why) {
+        // A copy that ended on its own would show its completion, not a cancel.
+        if (!m_content->state().isCopying()) {
+            why = QStringLiteral("the copy ended before it could be cancelled");
+            return false;
+        }
         for (const char* name : {"cancelAllButton", "cancelCopyButton"})
             if (auto* cancel = m_window->findChild<QAbstractButton*>(QLatin1String(name)); cancel && cancel->isVisible()) {
                 cancel->click();
