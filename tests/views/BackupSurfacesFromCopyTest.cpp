@@ -2,7 +2,7 @@
 // it: whether it was made, where, how much of it, and that it was not
 // verified; and a backup that fails part-way fails the job everywhere.
 
-#include "engine/EngineTestSupport.h"
+#include "views/CopySurfacesFixture.h"
 
 #include "app/CompletionOverlay.h"
 #include "app/WindowState.h"
@@ -18,50 +18,13 @@
 
 namespace {
 
-class BackupSurfacesFromCopyTest : public EngineFixture {
+class BackupSurfacesFromCopyTest : public CopySurfacesFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        L10n::setCurrent(AppLanguage::english);
-    }
-    void TearDown() override {
-        L10n::setCurrent(AppLanguage::system);
-        EngineFixture::TearDown();
-    }
     QString backup() const { return dir.filePath("backup"); }
 
-    QString pdfText(const CopyReport& report) {
-        const auto pdf = PDFReportGenerator::generate(ReportExport::deliveryReport(report, "0.1.0"), dir.filePath("pdf"));
-        // The reader gives back the font's "fi" ligature as one character.
-        return pdf ? PdfTools::text(*pdf).replace(QChar(0xFB01), QStringLiteral("fi")).simplified() : QString();
-    }
     // The CSV row's value under `title`.
     static QString csvValue(const CopyReport& report, const QString& title) {
-        const QStringList titles = CopyReport::csvHeader().split(QLatin1Char(','));
-        const qsizetype column = titles.indexOf(title);
-        const QStringList values = csvFields(report.toCSVRow());
-        if (column < 0 || column >= values.size()) return QStringLiteral("<none>");
-        return values.at(column);
-    }
-    // One CSV line's fields, unquoted: a quoted field may hold commas (the
-    // message of a failed copy names its files).
-    static QStringList csvFields(const QString& line) {
-        QStringList fields{QString()};
-        bool quoted = false;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QChar c = line.at(i);
-            if (quoted && c == QLatin1Char('"') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
-                fields.last() += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = !quoted;
-            } else if (c == QLatin1Char(',') && !quoted) {
-                fields << QString();
-            } else {
-                fields.last() += c;
-            }
-        }
-        return fields;
+        return csvRow(report).value(title, QStringLiteral("<none>"));
     }
     static QString engineLog() {
         return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
@@ -156,7 +119,7 @@ TEST_F(BackupSurfacesFromCopyTest, TheBackupIsAccountedForOnEverySurface) {
         EXPECT_EQ(csvValue(report, "Backup Files"), QString::number(c.files));
         EXPECT_EQ(csvValue(report, "Backup Bytes"), QString::number(backupCopy.bytes));
         EXPECT_EQ(csvValue(report, "Backup Verified"), "false");
-        const QString pdf = pdfText(report);
+        const QString pdf = pdfText(report).simplified();
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(c.line))) << pdf.toStdString();
         EXPECT_TRUE(pdf.contains("backup not verified")) << pdf.toStdString();
         EXPECT_EQ(pdf.contains("Copy Failed"), c.fails);

@@ -3,7 +3,7 @@
 // counters (the report keeps only the first 2,000 results), and a resumed
 // copy says what it wrote and what was already there.
 
-#include "engine/EngineTestSupport.h"
+#include "views/CopySurfacesFixture.h"
 
 #include "app/CompletionOverlay.h"
 #include "app/CompletionSummary.h"
@@ -25,16 +25,8 @@
 
 namespace {
 
-class CountSurfacesFromCopyTest : public EngineFixture {
+class CountSurfacesFromCopyTest : public CopySurfacesFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        L10n::setCurrent(AppLanguage::english);
-    }
-    void TearDown() override {
-        L10n::setCurrent(AppLanguage::system);
-        EngineFixture::TearDown();
-    }
 
     // `count` tiny files in folders of 100: DCIM/100/F0000.JPG …
     void fillCard(int count, qsizetype size) {
@@ -60,19 +52,6 @@ protected:
         for (const FittedLabel* label : view.findChildren<FittedLabel*>(name)) texts << label->text();
         return texts;
     }
-    // The report's CSV row as title → value.
-    static QHash<QString, QString> csv(const CopyReport& report) {
-        const QStringList titles = CopyReport::csvHeader().split(QLatin1Char(','));
-        const QStringList values = report.toCSVRow().split(QLatin1Char(','));
-        QHash<QString, QString> row;
-        for (qsizetype i = 0; i < titles.size() && i < values.size(); ++i) row.insert(titles[i], values[i]);
-        return row;
-    }
-    QString pdfText(const CopyReport& report) {
-        const auto pdf = PDFReportGenerator::generate(ReportExport::deliveryReport(report, "0.1.0"), dir.filePath("pdf"));
-        // The reader gives back the font's "fi" ligature as one character.
-        return pdf ? PdfTools::text(*pdf).replace(QChar(0xFB01), QStringLiteral("fi")) : QString();
-    }
 };
 
 TEST_F(CountSurfacesFromCopyTest, OneCorruptedCopyAmongTheLastFilesIsOneErrorOnEverySurface) {
@@ -96,7 +75,7 @@ TEST_F(CountSurfacesFromCopyTest, OneCorruptedCopyAmongTheLastFilesIsOneErrorOnE
     const auto badge = [&](const char* name) {
         return block.findChild<QWidget*>(QString::fromLatin1(name))->findChild<QLabel*>(QStringLiteral("badgeCount"))->text();
     };
-    const QHash<QString, QString> row = csv(report);
+    const QHash<QString, QString> row = csvRow(report);
 
     const struct {
         const char* surface;
@@ -194,7 +173,7 @@ TEST_F(CountSurfacesFromCopyTest, CancelledAndResumedCopiesSayWhatTheyWroteAndWh
         L10n::setCurrent(AppLanguage::english);
 
         // The CSV row.
-        const QHash<QString, QString> row = csv(report);
+        const QHash<QString, QString> row = csvRow(report);
         EXPECT_EQ(row["Already There"], QString::number(recorded));
         EXPECT_EQ(row["Written Files"], QString::number(written));
         EXPECT_EQ(row["Copied Bytes"], QString::number(written * kSize));

@@ -1,4 +1,4 @@
-#include "engine/EngineTestSupport.h"
+#include "views/CopySurfacesFixture.h"
 
 #include "support/PdfTools.h"
 #include "app/CompletionSummary.h"
@@ -13,16 +13,8 @@ namespace {
 
 // What every surface says of one real copy through the engine, for each way
 // a copy can end: no surface may claim more than the engine proved.
-class VerdictSurfacesFromCopyTest : public EngineFixture {
+class VerdictSurfacesFromCopyTest : public CopySurfacesFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        L10n::setCurrent(AppLanguage::english);
-    }
-    void TearDown() override {
-        L10n::setCurrent(AppLanguage::system);
-        EngineFixture::TearDown();
-    }
 
     // Three clips in two folders of the card; DCIM/101 holds the last two,
     // the last one large enough to be copied in pieces.
@@ -30,12 +22,6 @@ protected:
         writeFile(card() + "/DCIM/100/A.MOV", bytes(3000, 1));
         writeFile(card() + "/DCIM/101/B.MOV", bytes(4000, 2));
         writeFile(card() + "/DCIM/101/C.MOV", bytes(100 * 1024, 3));
-    }
-    static QStringList csvColumns(const CopyReport& report) { return report.toCSVRow().split(QLatin1Char(',')); }
-    QString pdfText(const CopyReport& report) {
-        const auto pdf = PDFReportGenerator::generate(ReportExport::deliveryReport(report, "0.1.0"), dir.filePath("pdf"));
-        // The reader gives back the font's "fi" ligature as one character.
-        return pdf ? PdfTools::text(*pdf).replace(QChar(0xFB01), QStringLiteral("fi")) : QString();
     }
 };
 
