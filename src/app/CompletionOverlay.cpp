@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -498,8 +499,13 @@ void CompletionOverlay::setCompact(bool compact) {
 void CompletionOverlay::fitCard() {
     const int available = std::max(160, height() - 2 * kWindowMargin);
     auto contentHeight = [this] {
+        // Polished first: the texts' own fonts decide how tall they are.
+        m_scrollContent->ensurePolished();
         m_scrollColumn->activate();
-        return m_scrollColumn->hasHeightForWidth() ? m_scrollColumn->heightForWidth(kCardWidth)
+        // Measured at the width left beside a scroll bar: should the card not
+        // fit, the bar takes that room and the texts wrap onto more lines.
+        const int width = kCardWidth - m_scroll->verticalScrollBar()->sizeHint().width();
+        return m_scrollColumn->hasHeightForWidth() ? m_scrollColumn->heightForWidth(width)
                                                    : m_scrollColumn->sizeHint().height();
     };
     auto chromeHeight = [this] {
@@ -510,7 +516,9 @@ void CompletionOverlay::fitCard() {
     if (needsCompactLayout(chromeHeight() + contentHeight(), available)) setCompact(true);
     const int chrome = chromeHeight();
     const int content = contentHeight();
-    const int scrollHeight = std::max(80, std::min(content, available - chrome));
+    // A card that would scroll only for want of its margins takes them.
+    const int roomy = std::max(available, height() - 4);
+    const int scrollHeight = std::max(80, std::min(content, roomy - chrome));
     m_scroll->setFixedHeight(scrollHeight);
     m_card->setFixedHeight(chrome + scrollHeight);
     m_card->move((width() - m_card->width()) / 2, std::max(0, (height() - m_card->height()) / 2));

@@ -39,7 +39,10 @@ SplitPanelsView::SplitPanelsView(double leftWidth, double rightWidth, QWidget* p
     setObjectName(QStringLiteral("splitPanels"));
     setChildrenCollapsible(false);
     setHandleWidth(1);
-    connect(this, &QSplitter::splitterMoved, this, [this] { QTimer::singleShot(0, this, [this] { writeBack(); }); });
+    connect(this, &QSplitter::splitterMoved, this, [this] {
+        keepSideWidths();
+        QTimer::singleShot(0, this, [this] { writeBack(); });
+    });
 }
 
 void SplitPanelsView::setPanes(QWidget* left, QWidget* middle, QWidget* right) {
@@ -69,7 +72,27 @@ void SplitPanelsView::resizeEvent(QResizeEvent* event) {
         QTimer::singleShot(0, this, [this] { placeInitially(); });
         return;
     }
+    spreadWidth();
     QTimer::singleShot(0, this, [this] { writeBack(); });
+}
+
+void SplitPanelsView::keepSideWidths() {
+    if (count() < 3) return;
+    const QList<int> s = sizes();
+    m_keptLeft = s[0];
+    m_keptRight = s[2];
+    m_keptTotal = s[0] + s[1] + s[2];
+}
+
+void SplitPanelsView::spreadWidth() {
+    if (count() < 3 || m_keptTotal <= 0) return;
+    const int total = width() - 2 * handleWidth();
+    // Maximised, the side columns share the new width instead of leaving
+    // their texts cut beside a vast middle pane; never narrower than chosen.
+    const double grow = std::max(1.0, double(total) / m_keptTotal);
+    const int left = static_cast<int>(m_keptLeft * grow);
+    const int right = static_cast<int>(m_keptRight * grow);
+    setSizes({left, std::max(0, total - left - right), right});
 }
 
 void SplitPanelsView::placeInitially() {
@@ -80,6 +103,7 @@ void SplitPanelsView::placeInitially() {
     const int left = static_cast<int>(m_leftWidth);
     const int right = static_cast<int>(m_rightWidth);
     setSizes({left, std::max(0, total - left - right), right});
+    keepSideWidths();
     writeBack();
 }
 

@@ -442,6 +442,8 @@ QString L10n::settingsFeatureSuggestion() {
 }
 
 QString L10n::settingsFeedbackNote() {
-    return localized(QStringLiteral("你的反馈会发送到开发者后台，每条都会看 👀"),
-                     QStringLiteral("Your feedback goes to the developer dashboard 👀"));
+    // A no-break space keeps the eyes with the last word: alone on a line of
+    // their own they read as a cut text.
+    return localized(QStringLiteral("你的反馈会发送到开发者后台，每条都会看\u00A0👀"),
+                     QStringLiteral("Your feedback goes to the developer dashboard\u00A0👀"));
 }

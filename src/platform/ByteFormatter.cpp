@@ -16,9 +16,16 @@ namespace {
 // being set up is never overwritten afterwards.
 constinit std::atomic<WordsSource> g_wordsSource{nullptr};
 
+// A line never breaks between a number and its unit: a wrapped label keeps
+// "1.5 MB" on one line instead of leaving "MB" alone on the next.
+const QChar kUnitSpace(0x00A0);
+
+QString keptTogether(QString text) { return text.replace(QLatin1Char(' '), kUnitSpace); }
+
 Words words() {
-    if (const WordsSource source = g_wordsSource.load(std::memory_order_acquire)) return source();
-    return {QStringLiteral("Zero KB"), QStringLiteral(" byte"), QStringLiteral(" bytes")};
+    Words w{QStringLiteral("Zero KB"), QStringLiteral(" byte"), QStringLiteral(" bytes")};
+    if (const WordsSource source = g_wordsSource.load(std::memory_order_acquire)) w = source();
+    return {keptTogether(w.zero), keptTogether(w.oneByteSuffix), keptTogether(w.bytesSuffix)};
 }
 
 // Fraction digits grow with the unit, as a file manager shows them: whole KB,
@@ -54,7 +61,7 @@ QString format(qint64 bytes) {
         value /= 1000.0;
         ++unit;
     }
-    return sign + number(value, decimals[unit]) + QLatin1Char(' ') + QLatin1String(units[unit]);
+    return sign + number(value, decimals[unit]) + kUnitSpace + QLatin1String(units[unit]);
 }
 
 QString formatSpeed(double bytesPerSecond) {

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The one formatter of byte counts shown to people: file style, decimal
-// multiples (1 KB = 1000 bytes), as a file manager shows sizes.
+// multiples (1 KB = 1000 bytes), as a file manager shows sizes. Number and
+// unit are joined by a no-break space (U+00A0), so no line parts them.
 //   0 → "Zero KB", 1 → "1 byte", 999 → "999 bytes", 1 500 → "2 KB",
 //   1 500 000 → "1.5 MB", 2 460 000 000 → "2.46 GB"; in Chinese 0 → "零 KB",
 //   92 → "92 字节".

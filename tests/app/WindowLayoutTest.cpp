@@ -1,7 +1,9 @@
 #include "support/LayoutWalk.h"
 #include "support/WindowScenes.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -73,9 +75,110 @@ TEST(LayoutWalkTest, FindsCutTextsAndSidewaysScrollingButPassesDeliberateCuts) {
     EXPECT_TRUE(LayoutWalk::faults(&root).join(QLatin1Char('\n')).contains(QLatin1String("squeezedLabel \"Low\": needs")));
 }
 
-// Every pane and every cleanup step, at the default size, maximised and at
-// the window's minimum: nothing scrolls sideways and no text is cut by
-// accident.
+QString joined(const QWidget& root) { return LayoutWalk::faults(&root).join(QLatin1Char('\n')); }
+
+// A scroll area over `rows` rows 30 px high.
+QScrollArea* listOfRows(int rows, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("rowList"));
+    area->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    for (int i = 0; i < rows; ++i) {
+        auto* row = new QLabel(QStringLiteral("Row %1").arg(i), content);
+        row->setFixedHeight(30);
+        column->addWidget(row);
+    }
+    area->setWidget(content);
+    return area;
+}
+
+// What a user saw and the first walk let pass: a unit wrapped away from its
+// number, a text cut to its label with no tooltip, a field's hint cut, a
+// control half hidden by a parent that does not scroll, a list squeezed to a
+// sliver beside spare room, and a card that scrolls in a window with room.
+TEST(LayoutWalkTest, FindsStrandedUnitsHiddenCutsHalfHiddenControlsAndSqueezedLists) {
+    QWidget root;
+    root.resize(400, 720);
+    auto* figures = new QLabel(&root);
+    figures->setObjectName(QStringLiteral("figures"));
+    figures->setWordWrap(true);
+    const QString before = QStringLiteral("Written 17/22 files, 32.45");
+    figures->setText(before + QStringLiteral(" GB"));
+    figures->setGeometry(0, 0, figures->fontMetrics().horizontalAdvance(before + QStringLiteral(" M")), 80);
+    auto* path = new QLabel(&root);
+    path->setObjectName(QStringLiteral("cutPath"));
+    path->setGeometry(0, 80, 120, 30);
+    path->setText(path->fontMetrics().elidedText(QStringLiteral("/srv/footage/Wedding_2026/B002_CAM"), Qt::ElideRight,
+                                                 path->contentsRect().width()));
+    auto* busy = new QLabel(QStringLiteral("Submitting…"), &root);
+    busy->setGeometry(0, 110, 300, 30);
+    auto* field = new QLineEdit(&root);
+    field->setObjectName(QStringLiteral("endpointField"));
+    field->setPlaceholderText(QStringLiteral("Endpoint URL (empty to save locally)"));
+    field->setGeometry(0, 140, 90, 30);
+    auto* fold = new QWidget(&root);
+    fold->setObjectName(QStringLiteral("fold"));
+    fold->setGeometry(0, 170, 300, 40);
+    auto* half = new QPushButton(QStringLiteral("Naming"), fold);
+    half->setObjectName(QStringLiteral("halfHidden"));
+    half->setGeometry(0, 20, 100, 30);
+    auto* scrolled = listOfRows(40, &root);  // rows scrolled out of its viewport are no fault
+    scrolled->setGeometry(200, 220, 200, 150);
+
+    auto* column = new QWidget(&root);
+    column->setGeometry(0, 220, 190, 500);
+    auto* stack = new QVBoxLayout(column);
+    QScrollArea* squeezed = listOfRows(10, column);
+    squeezed->setMaximumHeight(60);
+    stack->addWidget(squeezed);
+    stack->addStretch(1);
+    root.show();
+    QCoreApplication::processEvents();
+
+    const QString found = joined(root);
+    EXPECT_TRUE(found.contains(QLatin1String("figures \"Written 17/22 files, 32.45 GB\": \"GB\" on a line apart from its number")))
+        << found.toStdString();
+    EXPECT_TRUE(found.contains(QLatin1String("cutPath \"/srv/footage/"))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QLatin1String("cut with no tooltip"))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QLatin1String("endpointField hint \"Endpoint URL (empty to save locally)\""))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QLatin1String("halfHidden: 20 of 30 px high"))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QLatin1String("rowList: shows"))) << found.toStdString();
+    EXPECT_FALSE(found.contains(QLatin1String("Submitting"))) << found.toStdString();
+    EXPECT_EQ(found.count(QLatin1String("rowList")), 1) << found.toStdString();
+
+    // Mended: the number keeps its unit, the cut path tells its whole text,
+    // the hint fits, the fold opens, the list takes the spare room.
+    figures->setText(before + QStringLiteral("\u00A0GB"));
+    path->setToolTip(QStringLiteral("/srv/footage/Wedding_2026/B002_CAM"));
+    field->resize(400, 30);
+    fold->resize(300, 60);
+    squeezed->setMaximumHeight(QWIDGETSIZE_MAX);
+    stack->setStretch(0, 1);
+    stack->setStretch(1, 0);
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();  // the list's bar goes, its rows widen
+    EXPECT_TRUE(joined(root).isEmpty()) << joined(root).toStdString();
+}
+
+// A card placed by hand in an overlay scrolls though the overlay has room to
+// show it whole.
+TEST(LayoutWalkTest, FindsACardThatScrollsInARoomyOverlay) {
+    QWidget overlay;
+    overlay.resize(800, 900);
+    QScrollArea* card = listOfRows(10, &overlay);
+    card->setGeometry(200, 300, 300, 250);
+    overlay.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(joined(overlay).contains(QLatin1String("rowList: shows"))) << joined(overlay).toStdString();
+    card->setGeometry(200, 100, 300, 400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(joined(overlay).isEmpty()) << joined(overlay).toStdString();
+}
+
+// Every pane, every cleanup step, the feedback form and the completion card,
+// at the default size, maximised and at the window's minimum: nothing scrolls
+// sideways, no text is cut by accident, no unit is parted from its number,
+// no control is half hidden and no list is squeezed while room is spare.
 class WindowLayoutTest : public ::testing::TestWithParam<AppLanguage> {};
 
 TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
@@ -92,7 +195,9 @@ TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
         ASSERT_TRUE(scene.show(why)) << scene.name.toStdString() << ": " << why.toStdString();
         for (const QSize& size : sizes) {
             scenes.resize(size);
-            for (const QString& fault : LayoutWalk::faults(&scenes.window()))
+            QStringList found = LayoutWalk::faults(&scenes.window());
+            if (const QWidget* sheet = scenes.sheet()) found += LayoutWalk::faults(sheet);
+            for (const QString& fault : std::as_const(found))
                 faults << QStringLiteral("[%1 at %2×%3] %4").arg(scene.name).arg(size.width()).arg(size.height()).arg(fault);
         }
     }

@@ -57,7 +57,7 @@ TEST(PartFileSweeper, RemovesOnlyStaleRegularPartFilesBelowTheRoot) {
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/CARD/link.Dazovoda")).isSymLink());
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/CARD/folder.Dazovoda")).isDir());
 
-    const std::string summary = "🧹 Cleaned 2 leftover .Dazovoda files, freed 3 KB";
+    const std::string summary = "🧹 Cleaned 2 leftover .Dazovoda files, freed 3\u00A0KB";
     EXPECT_NE(console.find(summary), std::string::npos) << console;
     QFile log(AppPaths::logsDir() + QLatin1Char('/') + EngineLog::fileNameFor(QDate::currentDate()));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

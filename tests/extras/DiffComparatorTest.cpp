@@ -98,7 +98,7 @@ TEST_F(DiffTrees, EachKindOfDifferenceGetsItsVerdict) {
     EXPECT_DOUBLE_EQ(report.matchRate(), 2.0 / 7.0);
 
     const auto* size = find(report, QStringLiteral("DCIM/100/A005.MOV"));
-    EXPECT_EQ(size->description(), QStringLiteral("Size mismatch: src 10 bytes → dst 11 bytes"));
+    EXPECT_EQ(size->description(), QStringLiteral("Size mismatch: src 10\u00A0bytes → dst 11\u00A0bytes"));
     const auto* extra = find(report, QStringLiteral("DCIM/100/A007.MOV"));
     EXPECT_EQ(extra->description(), QStringLiteral("Extra in dest"));
     EXPECT_EQ(extra->icon(), QStringLiteral("plus.circle.fill"));

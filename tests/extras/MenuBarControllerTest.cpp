@@ -63,11 +63,11 @@ TEST(MenuBarTexts, TooltipLinesPercentAndSpeed) {
     EXPECT_EQ(buildTooltip(0, 0.5, 100, QStringLiteral("A.MOV")), QStringLiteral("Vovi Redoroz — Ready"));
     EXPECT_EQ(buildTooltip(2, 0.25, 0, QStringLiteral("<b>A&B.MOV")),
               QStringLiteral("Active jobs: 2\nProgress: 25%\nCurrent: <b>A&B.MOV"));
-    EXPECT_EQ(buildTooltip(1, 0, 1500000, QString()), QStringLiteral("Active jobs: 1\nSpeed: 1.5 MB/s"));
+    EXPECT_EQ(buildTooltip(1, 0, 1500000, QString()), QStringLiteral("Active jobs: 1\nSpeed: 1.5\u00A0MB/s"));
     EXPECT_EQ(buildTooltip(-1, 0.999, std::numeric_limits<double>::infinity(), QString()),
               QStringLiteral("Active jobs: -1\nProgress: 100%"));
 
-    EXPECT_EQ(MenuBarStatus::speedText(0.5), QStringLiteral("Zero KB/s"));
+    EXPECT_EQ(MenuBarStatus::speedText(0.5), QStringLiteral("Zero\u00A0KB/s"));
     EXPECT_FALSE(MenuBarStatus::speedText(0).has_value());
     EXPECT_FALSE(MenuBarStatus::speedText(std::nan("")).has_value());
     EXPECT_FALSE(MenuBarStatus::speedText(1e30).has_value());
@@ -131,7 +131,7 @@ TEST_F(MenuBar, IconAndTooltipFollowJobsAndProgressOnly) {
     controller.setCurrentSpeed(2000000);
     EXPECT_FALSE(controller.tooltipText().contains(QStringLiteral("Speed")));
     controller.setCopyProgress(0.5);
-    EXPECT_TRUE(controller.tooltipText().contains(QStringLiteral("Speed: 2 MB/s")));
+    EXPECT_TRUE(controller.tooltipText().contains(QStringLiteral("Speed: 2\u00A0MB/s")));
 
     controller.setActiveJobCount(-1);
     EXPECT_TRUE(controller.showsRing());
@@ -187,7 +187,7 @@ TEST_F(MenuBar, ThePanelOpensClosesAndReadsTheController) {
     EXPECT_FALSE(speedRow->isVisible());
     controller.setCurrentSpeed(0.5);
     EXPECT_TRUE(speedRow->isVisible());
-    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("miniPanelSpeed"))->text(), QStringLiteral("Zero KB/s"));
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("miniPanelSpeed"))->text(), QStringLiteral("Zero\u00A0KB/s"));
     EXPECT_DOUBLE_EQ(panel->findChild<MiniPanelProgressBar*>(QStringLiteral("miniPanelBar"))->progress(), 0.426);
 
     controller.togglePopover();

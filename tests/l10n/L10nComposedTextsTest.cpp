@@ -176,14 +176,14 @@ TEST_F(LocalizedFormats, ByteCountsAndVolumeKindsFollowTheLanguage) {
         const char* en;
         const char* zh;
     } counts[] = {
-        {0, "Zero KB", "零 KB"},     {1, "1 byte", "1 字节"},         {92, "92 bytes", "92 字节"},
-        {-92, "-92 bytes", "-92 字节"}, {1'500'000, "1.5 MB", "1.5 MB"}, {2'460'000'000, "2.46 GB", "2.46 GB"},
+        {0, "Zero\u00A0KB", "零\u00A0KB"},     {1, "1\u00A0byte", "1\u00A0字节"},         {92, "92\u00A0bytes", "92\u00A0字节"},
+        {-92, "-92\u00A0bytes", "-92\u00A0字节"}, {1'500'000, "1.5\u00A0MB", "1.5\u00A0MB"}, {2'460'000'000, "2.46\u00A0GB", "2.46\u00A0GB"},
     };
     for (const auto& c : counts) {
         EXPECT_EQ(english([&] { return ByteFormatter::format(c.bytes); }), u8(c.en)) << c.bytes;
         EXPECT_EQ(chinese([&] { return ByteFormatter::format(c.bytes); }), u8(c.zh)) << c.bytes;
     }
-    EXPECT_EQ(chinese([] { return ByteFormatter::formatSpeed(0.5); }), u8("零 KB/s"));
+    EXPECT_EQ(chinese([] { return ByteFormatter::formatSpeed(0.5); }), u8("零\u00A0KB/s"));
     EXPECT_EQ(english([] { return VolumeIconKinds::label(VolumeIconKind::externalDrive); }), u8("External Drive"));
     EXPECT_EQ(chinese([] { return VolumeIconKinds::label(VolumeIconKind::externalDrive); }), u8("外置磁盘"));
     for (VolumeIconKind kind : {VolumeIconKind::memoryCard, VolumeIconKind::networkDrive, VolumeIconKind::internalDrive})

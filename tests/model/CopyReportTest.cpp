@@ -157,7 +157,7 @@ TEST(CopyReport, PassRateComesFromTheCountersRoundedDown) {
 TEST(CopyReport, DurationAndSpeedNeverMisbehave) {
     CopyReport report = sample();
     EXPECT_EQ(report.formattedDuration(), QStringLiteral("1h 2m 3s"));
-    EXPECT_EQ(report.averageSpeed(), QStringLiteral("1 MB/s"));
+    EXPECT_EQ(report.averageSpeed(), QStringLiteral("1\u00A0MB/s"));
 
     report.completedAt = report.createdAt;
     EXPECT_EQ(report.averageSpeed(), QStringLiteral("N/A"));

@@ -244,7 +244,7 @@ TEST_F(SpeedHistoryRecorderTest, NonFiniteSessionIsKeptInMemoryButNeverStored) {
     recorder.saveSession("B002", 1, 1, 1, "full");
     EXPECT_EQ(recorder.baselineRecords().size(), 2);
     EXPECT_EQ(stored(), before);
-    EXPECT_EQ(recorder.lastSessionRecord()->formattedAvgSpeed(), "Zero KB/s");
+    EXPECT_EQ(recorder.lastSessionRecord()->formattedAvgSpeed(), "Zero\u00A0KB/s");
 }
 
 TEST(SpeedSessionRecordTest, FormattedTextsTruncateAndNeverCastNonFiniteValues) {
@@ -252,15 +252,15 @@ TEST(SpeedSessionRecordTest, FormattedTextsTruncateAndNeverCastNonFiniteValues) 
     r.totalBytes = 1'500'000;
     r.averageCopySpeed = 1'500'000.9;
     r.peakCopySpeed = std::nan("");
-    EXPECT_EQ(r.formattedTotalSize(), "1.5 MB");
-    EXPECT_EQ(r.formattedAvgSpeed(), "1.5 MB/s");
-    EXPECT_EQ(r.formattedPeakSpeed(), "Zero KB/s");
+    EXPECT_EQ(r.formattedTotalSize(), "1.5\u00A0MB");
+    EXPECT_EQ(r.formattedAvgSpeed(), "1.5\u00A0MB/s");
+    EXPECT_EQ(r.formattedPeakSpeed(), "Zero\u00A0KB/s");
     r.averageCopySpeed = 0.9;
-    EXPECT_EQ(r.formattedAvgSpeed(), "Zero KB/s");
+    EXPECT_EQ(r.formattedAvgSpeed(), "Zero\u00A0KB/s");
     r.averageCopySpeed = 1e300;
     EXPECT_EQ(r.formattedAvgSpeed(), "9.22 EB/s");
     r.averageCopySpeed = -std::numeric_limits<double>::infinity();
-    EXPECT_EQ(r.formattedAvgSpeed(), "Zero KB/s");
+    EXPECT_EQ(r.formattedAvgSpeed(), "Zero\u00A0KB/s");
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ namespace {
 
 TEST(ByteFormatter, FileStyleDecimalUnits) {
     const struct { qint64 bytes; const char* text; } cases[] = {
-        {0, "Zero KB"},          {1, "1 byte"},           {999, "999 bytes"},
-        {1000, "1 KB"},          {1500, "2 KB"},          {999499, "999 KB"},
-        {999500, "1 MB"},        {1500000, "1.5 MB"},     {1000000, "1 MB"},
-        {2460000000, "2.46 GB"}, {1000000000000, "1 TB"}, {-1500000, "-1.5 MB"},
+        {0, "Zero\u00A0KB"},          {1, "1\u00A0byte"},           {999, "999\u00A0bytes"},
+        {1000, "1\u00A0KB"},          {1500, "2\u00A0KB"},          {999499, "999\u00A0KB"},
+        {999500, "1\u00A0MB"},        {1500000, "1.5\u00A0MB"},     {1000000, "1\u00A0MB"},
+        {2460000000, "2.46\u00A0GB"}, {1000000000000, "1\u00A0TB"}, {-1500000, "-1.5\u00A0MB"},
     };
     for (const auto& c : cases) EXPECT_EQ(ByteFormatter::format(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
 }

@@ -1,32 +1,44 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 // One walk over a shown window that lists what a user would see cut: a
 // scroll area that scrolls sideways, a widget that sticks out past the right
-// edge of its parent, and a text wider than the room its label, button or
-// menu gives it. A text cut on purpose passes: an ellipsis with the whole
-// text in the tooltip, or a label or menu made to fit its text (FittedLabel,
-// ElidingComboBox).
+// edge of its parent, a control partly hidden by a parent that does not
+// scroll, a text wider than the room its label, button, menu or empty field
+// gives it, and a scroll area squeezed to a sliver (or hiding what it holds)
+// while the widgets around it have room to spare. A text cut on purpose
+// passes: an ellipsis with the whole text in the tooltip, or a label or menu
+// made to fit its text (FittedLabel, ElidingComboBox); an ellipsis that ends
+// at the label's edge without a tooltip is a cut like any other.
 // A wrapped label passes when none of its words is wider than the label,
-// its height holds every line and its last line is more than one character.
+// its height holds every line, its last line is more than one character and
+// no unit is wrapped away from its number ("MB" alone on a line).
 namespace LayoutWalk {
 
 // Where a widget sits, by object names (class names where it has none).
@@ -93,6 +105,35 @@ inline QStringList wrappedLines(const QString& text, const QFont& font, int widt
     return lines;
 }
 
+// Characters as a reader counts them: an emoji made of two UTF-16 units is one.
+inline qsizetype characterCount(const QString& text) { return text.toUcs4().size(); }
+
+// Units that belong to the number before them.
+inline bool isUnit(const QString& word) {
+    static const QStringList units = {QStringLiteral("B"),  QStringLiteral("KB"),    QStringLiteral("MB"),
+                                      QStringLiteral("GB"), QStringLiteral("TB"),    QStringLiteral("PB"),
+                                      QStringLiteral("%"),  QStringLiteral("bytes"), QStringLiteral("byte"),
+                                      QStringLiteral("字节")};
+    QString bare = word;
+    if (bare.endsWith(QLatin1String("/s"))) bare.chop(2);
+    while (!bare.isEmpty() && QStringLiteral(",.;:)）/").contains(bare.back())) bare.chop(1);
+    return units.contains(bare);
+}
+
+// What a reader sees stranded in wrapped lines: one character left alone on
+// the last line, or a unit torn from the number on the line before.
+inline QString strandedWords(const QStringList& lines) {
+    if (lines.size() > 1 && characterCount(lines.last().trimmed()) == 1)
+        return QStringLiteral("\"%1\" alone on its last line").arg(lines.last().trimmed());
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString before = lines.at(i - 1).trimmed();
+        const QString first = lines.at(i).trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!before.isEmpty() && before.back().isDigit() && isUnit(first))
+            return QStringLiteral("\"%1\" on a line apart from its number").arg(first);
+    }
+    return {};
+}
+
 inline bool elidedOnPurpose(const QString& shown, const QWidget* widget) {
     return shown.contains(QChar(0x2026)) && !widget->toolTip().isEmpty();
 }
@@ -125,10 +166,10 @@ inline void checkLabel(const QLabel* label, QStringList& faults) {
         const int needed = label->heightForWidth(label->width());
         if (needed > label->height() + 1)
             faults << QStringLiteral("%1: its lines need %2 px high, has %3").arg(quoted).arg(needed).arg(label->height());
-        // One character left alone on the last line reads as a cut word.
-        const QStringList lines = wrappedLines(text, label->font(), room);
-        if (lines.size() > 1 && lines.last().trimmed().size() == 1)
-            faults << QStringLiteral("%1: \"%2\" alone on its last line").arg(quoted, lines.last().trimmed());
+        // One character left alone on the last line reads as a cut word, a
+        // unit on the line below its number as a broken figure.
+        const QString stranded = strandedWords(wrappedLines(text, label->font(), room));
+        if (!stranded.isEmpty()) faults << QStringLiteral("%1: %2").arg(quoted, stranded);
         return;
     }
     const int lineCount = int(text.count(QLatin1Char('\n'))) + 1;
@@ -138,6 +179,25 @@ inline void checkLabel(const QLabel* label, QStringList& faults) {
     if (elidedOnPurpose(text, label)) return;
     const int needed = widestLine(metrics, text);
     if (needed > room) faults << QStringLiteral("%1: needs %2 px, has %3").arg(quoted).arg(needed).arg(room);
+    // Cut to the label's width by its owner, but nothing tells the whole text:
+    // the ellipsis ends within a character of the edge.
+    else if (text.contains(QChar(0x2026)) && needed + metrics.averageCharWidth() >= room && label->toolTip().isEmpty())
+        faults << QStringLiteral("%1: cut with no tooltip").arg(quoted);
+}
+
+// An empty field shows its hint; Qt cuts a hint too long for the field.
+inline void checkLineEdit(const QLineEdit* field, QStringList& faults) {
+    const QString hint = field->placeholderText();
+    if (!field->text().isEmpty() || hint.isEmpty() || !field->toolTip().isEmpty()) return;
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QMargins margins = field->textMargins();
+    const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width() - margins.left() -
+                     margins.right() - 2 * 2;  // QLineEdit's own horizontal margin on each side
+    const int needed = widestLine(QFontMetrics(field->font()), hint);
+    if (needed > room)
+        faults << QStringLiteral("%1 hint \"%2\": needs %3 px, has %4, no tooltip").arg(where(field), hint).arg(needed).arg(room);
 }
 
 inline void checkButton(const QAbstractButton* button, QStringList& faults) {
@@ -181,7 +241,206 @@ inline void checkComboBox(const QComboBox* combo, QStringList& faults) {
     if (needed > room) faults << QStringLiteral("%1 \"%2\": needs %3 px, has %4").arg(where(combo), text).arg(needed).arg(room);
 }
 
+inline bool isViewport(const QWidget* widget) {
+    auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    return area && area->viewport() == widget;
+}
+
+inline bool isControl(const QWidget* widget) {
+    if (auto* label = qobject_cast<const QLabel*>(widget)) return !shownText(label).trimmed().isEmpty();
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || widget->inherits("FittedLabel");
+}
+
+// A control that a parent cuts part of: a scroll area's viewport cuts what is
+// scrolled up or down out of view on purpose, but a column that cuts a
+// control at its side (or any other parent, at any edge: a fold left at a
+// stale height, a row pressed under its neighbour) hides it by accident.
+inline void checkClipped(const QWidget* widget, const QWidget* root, QStringList& faults) {
+    if (widget == root || !isControl(widget)) return;
+    const QRect whole = widget->rect();
+    QRect seen = whole;
+    QPoint offset;
+    const QWidget* cutter = nullptr;
+    bool scrolled = false;  // inside a viewport: up and down is the scroll area's business
+    for (const QWidget* w = widget; w != root && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        scrolled = scrolled || isViewport(w->parentWidget());
+        QRect bounds = w->parentWidget()->rect();
+        if (scrolled) bounds = QRect(bounds.left(), -QWIDGETSIZE_MAX / 2, bounds.width(), QWIDGETSIZE_MAX);
+        const QRect kept = (seen.translated(offset) & bounds).translated(-offset);
+        if (kept.height() < seen.height() || kept.width() < seen.width()) cutter = w->parentWidget();
+        seen = kept;
+        if (seen.isEmpty()) return;  // out of sight altogether: folded or moved away on purpose
+        if (w->parentWidget()->isWindow()) break;
+    }
+    if (seen.height() + 2 < whole.height() || seen.width() + 2 < whole.width())
+        faults << QStringLiteral("%1: %2 of %3 px high and %4 of %5 px wide shown, cut by %6")
+                      .arg(where(widget))
+                      .arg(seen.height())
+                      .arg(whole.height())
+                      .arg(seen.width())
+                      .arg(whole.width())
+                      .arg(cutter ? where(cutter) : QStringLiteral("?"));
+}
+
+inline int lineHeight(const QAbstractScrollArea* area);
+
+inline bool isVerticalStack(const QLayout* layout) {
+    auto* stack = qobject_cast<const QBoxLayout*>(layout);
+    return stack && (stack->direction() == QBoxLayout::TopToBottom || stack->direction() == QBoxLayout::BottomToTop);
+}
+
+inline int spareHeight(QLayoutItem* item);
+
+// The height a widget can give up: a scroll area what it shows beyond its
+// content (or beyond three of its own lines, when it scrolls anyway), a
+// stack of parts what its parts can give, anything else its height beyond
+// what it needs.
+inline int spareHeight(const QWidget* widget) {
+    if (!widget->isVisible()) return 0;
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget)) {
+        const int shown = area->viewport()->height();
+        const int line = std::max(1, lineHeight(area));
+        if (area->verticalScrollBar()->maximum() > 0) return std::max(0, shown - 3 * line);
+        auto* scroll = qobject_cast<const QScrollArea*>(area);
+        const QWidget* content = scroll ? scroll->widget() : nullptr;
+        if (!content) return 0;
+        const int needed = content->hasHeightForWidth() ? content->heightForWidth(content->width()) : content->sizeHint().height();
+        return std::max(0, shown - std::max(needed, std::min(shown, 3 * line)));
+    }
+    if (auto* pages = qobject_cast<const QStackedWidget*>(widget)) return pages->currentWidget() ? spareHeight(pages->currentWidget()) : 0;
+    if (QLayout* layout = widget->layout(); layout && isVerticalStack(layout)) {
+        int spare = 0;
+        for (int i = 0; i < layout->count(); ++i) spare += spareHeight(layout->itemAt(i));
+        return spare;
+    }
+    int needed = std::max(widget->minimumSizeHint().height(), widget->sizeHint().height());
+    if (widget->hasHeightForWidth()) needed = std::max(widget->minimumSizeHint().height(), widget->heightForWidth(widget->width()));
+    return std::max(0, widget->height() - std::max(needed, widget->minimumHeight()));
+}
+
+inline int spareHeight(QLayoutItem* item) {
+    if (!item) return 0;
+    if (item->spacerItem()) return item->geometry().height();
+    if (item->isEmpty()) return 0;
+    if (item->widget()) return spareHeight(item->widget());
+    if (QLayout* layout = item->layout(); layout && isVerticalStack(layout)) {
+        int spare = 0;
+        for (int i = 0; i < layout->count(); ++i) spare += spareHeight(layout->itemAt(i));
+        return spare;
+    }
+    const int needed = item->hasHeightForWidth() ? item->heightForWidth(item->geometry().width()) : item->sizeHint().height();
+    return std::max(0, item->geometry().height() - std::max(needed, item->minimumSize().height()));
+}
+
+// The layout (inside `layout`) whose own item holds `widget`, with the chain
+// of layouts that leads to it.
+inline bool layoutChainTo(QLayout* layout, const QWidget* widget, std::vector<std::pair<QLayout*, int>>& chain) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        chain.emplace_back(layout, i);
+        if (item->widget() == widget) return true;
+        if (item->layout() && layoutChainTo(item->layout(), widget, chain)) return true;
+        chain.pop_back();
+    }
+    return false;
+}
+
+// The free height above and below `widget` in a parent that places its
+// children itself: up to the nearest sibling beside it, or the parent's edge.
+inline int freeAboveAndBelow(const QWidget* widget) {
+    const QRect r = widget->geometry();
+    int top = 0;
+    int bottom = widget->parentWidget()->height();
+    for (QObject* child : widget->parentWidget()->children()) {
+        auto* sibling = qobject_cast<QWidget*>(child);
+        if (!sibling || sibling == widget || !sibling->isVisible() || sibling->isWindow()) continue;
+        const QRect g = sibling->geometry();
+        if (g.right() < r.left() || g.left() > r.right()) continue;
+        if (g.bottom() < r.top()) top = std::max(top, g.bottom() + 1);
+        if (g.top() > r.bottom()) bottom = std::min(bottom, g.top());
+    }
+    return std::max(0, r.top() - top) + std::max(0, bottom - r.bottom() - 1);
+}
+
+// Height that the widgets around `widget` have to spare, in the layouts that
+// stack it (and each of its parents) one above another, up to `root` or the
+// scrolling column it stands in. A parent without a layout (an overlay that
+// places its card itself) spares what the widget leaves of its height.
+inline int roomAround(const QWidget* widget, const QWidget* root) {
+    int room = 0;
+    for (const QWidget* w = widget; w != root && w->parentWidget() && !isViewport(w->parentWidget()); w = w->parentWidget()) {
+        if (w->isWindow()) break;
+        QWidget* parent = w->parentWidget();
+        QLayout* layout = parent->layout();
+        if (!layout) {
+            room += freeAboveAndBelow(w);
+            continue;
+        }
+        std::vector<std::pair<QLayout*, int>> chain;
+        if (!layoutChainTo(layout, w, chain)) continue;
+        for (const auto& [box, index] : chain) {
+            auto* stack = qobject_cast<QBoxLayout*>(box);
+            if (!isVerticalStack(stack)) continue;
+            for (int i = 0; i < stack->count(); ++i)
+                if (i != index) room += spareHeight(stack->itemAt(i));
+        }
+    }
+    return room;
+}
+
+// The height of one line of what a scroll area holds: a row of a list, one
+// of the stacked rows of its content, or a line of its text.
+inline int lineHeight(const QAbstractScrollArea* area) {
+    if (auto* view = qobject_cast<const QAbstractItemView*>(area); view && view->model() && view->model()->rowCount() > 0)
+        return std::max(1, view->sizeHintForRow(0));
+    if (auto* scroll = qobject_cast<const QScrollArea*>(area); scroll && scroll->widget() && scroll->widget()->layout()) {
+        std::vector<int> rows;
+        QLayout* layout = scroll->widget()->layout();
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (!item->isEmpty() && !item->spacerItem() && item->geometry().height() > 0) rows.push_back(item->geometry().height());
+        }
+        if (rows.size() >= 2) {
+            std::sort(rows.begin(), rows.end());
+            return rows[rows.size() / 2];
+        }
+    }
+    return QFontMetrics(area->font()).lineSpacing();
+}
+
+// A scroll area that shows less than three lines of what it holds, or hides
+// what the room around it could show, while the widgets around it have that
+// room to spare.
+inline void checkSqueezed(const QAbstractScrollArea* area, const QWidget* root, QStringList& faults) {
+    const QScrollBar* bar = area->verticalScrollBar();
+    if (!bar || bar->maximum() <= 0) return;
+    const int shown = area->viewport()->height();
+    const int line = std::max(1, lineHeight(area));
+    // Lists that scroll an item at a time and plain text editors count their
+    // scroll bar in lines, everything else in pixels.
+    auto* view = qobject_cast<const QAbstractItemView*>(area);
+    const bool byLine = qobject_cast<const QPlainTextEdit*>(area) ||
+                        (view && view->verticalScrollMode() == QAbstractItemView::ScrollPerItem);
+    const int hidden = byLine ? bar->maximum() * line : bar->maximum();
+    // A few pixels beside it are the layout's rounding, not room to give.
+    const int room = roomAround(area, root);
+    if (room < QFontMetrics(area->font()).lineSpacing()) return;
+    const bool sliver = shown < 3 * line && room >= line;
+    const bool needless = room >= hidden;
+    if (sliver || needless)
+        faults << QStringLiteral("%1: shows %2 px of %3 (lines of %4 px) while %5 px beside it are spare")
+                      .arg(where(area))
+                      .arg(shown)
+                      .arg(shown + hidden)
+                      .arg(line)
+                      .arg(room);
+}
+
 inline void checkWidget(const QWidget* widget, const QWidget* root, QStringList& faults) {
+    checkClipped(widget, root, faults);
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget)) checkSqueezed(area, root, faults);
     if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget); area && area->horizontalScrollBar()->isVisible())
         faults << QStringLiteral("%1: scrolls sideways").arg(where(widget));
     if (widget != root && !widget->isWindow()) {
@@ -195,6 +454,8 @@ inline void checkWidget(const QWidget* widget, const QWidget* root, QStringList&
         checkButton(button, faults);
     else if (auto* combo = qobject_cast<const QComboBox*>(widget))
         checkComboBox(combo, faults);
+    else if (auto* field = qobject_cast<const QLineEdit*>(widget))
+        checkLineEdit(field, faults);
 }
 
 // Every fault of the visible widgets of `root` (root included).

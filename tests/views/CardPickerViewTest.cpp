@@ -336,7 +336,7 @@ TEST_F(CardPickerViewTest, DetailsAskForMediaAndFollowTheScanner) {
     ASSERT_TRUE(detailA && detailB);
     EXPECT_LT(detailA->y(), detailB->y());
     EXPECT_EQ(detailA->mediaSection()->state(), MediaStatsModel::SectionState::Scanning);
-    EXPECT_EQ(find<QLabel>(detailA, QStringLiteral("cardDetailUsedOfTotal"))->text(), QStringLiteral("Used 50 GB / 64 GB"));
+    EXPECT_EQ(find<QLabel>(detailA, QStringLiteral("cardDetailUsedOfTotal"))->text(), QStringLiteral("Used 50\u00A0GB / 64\u00A0GB"));
     EXPECT_EQ(find<QLabel>(detailA, QStringLiteral("cardDetailPercent"))->text(), QStringLiteral("78%"));
 
     VolumeMediaInfo info;

@@ -94,7 +94,7 @@ TEST_F(CardPickerWidgets, MediaSectionShowsOneOfFourStatesAndRevealsTheTopFolder
     EXPECT_TRUE(visible("mediaResults"));
     EXPECT_FALSE(visible("mediaScanning"));
     EXPECT_EQ(section.findChild<QLabel*>(QStringLiteral("mediaTotalFiles"))->text(), QStringLiteral("4 files total"));
-    EXPECT_EQ(section.findChild<QLabel*>(QStringLiteral("mediaTotalSize"))->text(), QStringLiteral("2.46 GB"));
+    EXPECT_EQ(section.findChild<QLabel*>(QStringLiteral("mediaTotalSize"))->text(), QStringLiteral("2.46\u00A0GB"));
     auto* images = section.findChild<QPushButton*>(QStringLiteral("mediaRowImages"));
     auto* audio = section.findChild<QPushButton*>(QStringLiteral("mediaRowAudio"));
     ASSERT_TRUE(images && audio);
@@ -116,9 +116,9 @@ TEST_F(CardPickerWidgets, SummaryTextsInBothLanguages) {
               QStringLiteral("1 storage card selected"));
     EXPECT_TRUE(summary.findChild<QLabel*>(QStringLiteral("batchSummaryCapacity"))
                     ->text()
-                    .endsWith(QStringLiteral("Total Capacity 64 GB")));
+                    .endsWith(QStringLiteral("Total Capacity 64\u00A0GB")));
     EXPECT_TRUE(
-        summary.findChild<QLabel*>(QStringLiteral("batchSummaryEstimated"))->text().endsWith(QStringLiteral("Est. 50 GB")));
+        summary.findChild<QLabel*>(QStringLiteral("batchSummaryEstimated"))->text().endsWith(QStringLiteral("Est. 50\u00A0GB")));
     L10n::setCurrent(AppLanguage::chinese);
     summary.setSummary({0, 0, 0});
     EXPECT_EQ(summary.findChild<QLabel*>(QStringLiteral("batchSummaryTitle"))->text(), QStringLiteral("已选 0 张存储卡"));

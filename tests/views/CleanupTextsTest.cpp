@@ -31,7 +31,7 @@ TEST_F(CleanupTextsTest, LabelsAndSummaryNameWhatGoes) {
     EXPECT_EQ(CleanupTexts::folderStepDeleteLabel(service), QStringLiteral("Delete Selected (2 files)"));
     EXPECT_EQ(CleanupTexts::confirmDeleteLabel(service), QStringLiteral("Permanently Delete 2 files"));
     EXPECT_EQ(CleanupTexts::alertMessage(service, {}),
-              QStringLiteral("About to permanently delete 2 files (2 KB).\n\nThis is irreversible."));
+              QStringLiteral("About to permanently delete 2 files (2\u00A0KB).\n\nThis is irreversible."));
     CleanupGates::VerificationStatus missing;
     missing.allVerified = false;
     missing.unmatchedCards = {QStringLiteral("A001"), QStringLiteral("A001")};

@@ -55,8 +55,8 @@ TEST_F(CopyProgressFormatTest, ElapsedTimeIsSpaced) {
 
 TEST_F(CopyProgressFormatTest, SpeedsPercentagesAndAverages) {
     EXPECT_EQ(formatSpeed(1'500'000.9), ByteFormatter::format(1'500'000) + "/s");
-    EXPECT_EQ(formatSpeed(250'000'000), "250 MB/s");
-    EXPECT_EQ(formatBytes(2'460'000'000), "2.46 GB");
+    EXPECT_EQ(formatSpeed(250'000'000), "250\u00A0MB/s");
+    EXPECT_EQ(formatBytes(2'460'000'000), "2.46\u00A0GB");
     EXPECT_EQ(percentText(0.429), "42%");
     EXPECT_EQ(percentText(0), "0%");
     EXPECT_EQ(percentText(1.25), "125%");
@@ -64,7 +64,7 @@ TEST_F(CopyProgressFormatTest, SpeedsPercentagesAndAverages) {
     EXPECT_EQ(percentText(0.999), QStringLiteral("99%"));
     EXPECT_EQ(percentText(std::nan("")), QStringLiteral("0%"));
     EXPECT_EQ(percentText(1e300), QStringLiteral("0%"));
-    EXPECT_EQ(averageSpeed(10'000'000'000, 100), "100 MB/s");
+    EXPECT_EQ(averageSpeed(10'000'000'000, 100), "100\u00A0MB/s");
     EXPECT_EQ(averageSpeed(10, 0), "—");
     EXPECT_EQ(formatSpeed(std::numeric_limits<double>::quiet_NaN()), formatBytes(0) + "/s");
 }

@@ -144,7 +144,7 @@ TEST_F(CopyProgressLogicTest, RemainingTimeIsTruncatedAndFallsBackToCalculating)
 }
 
 TEST_F(CopyProgressLogicTest, ProgressDetailsAndTitles) {
-    EXPECT_EQ(copyDetail(1'500'000), "1.5 MB/s");
+    EXPECT_EQ(copyDetail(1'500'000), "1.5\u00A0MB/s");
     EXPECT_FALSE(copyDetail(0).has_value());
     EXPECT_FALSE(copyDetail(std::numeric_limits<double>::infinity()).has_value());
 

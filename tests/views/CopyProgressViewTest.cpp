@@ -59,7 +59,7 @@ TEST_F(CopyProgressViewTest, PendingJobShowsWaitingHeaderAndStatisticsOnly) {
                              "errorBanner", "statsSpeedRow", "statsVerifyRow", "statsEtaRow"})
         EXPECT_FALSE(shown(name)) << name;
     EXPECT_EQ(text("statsFilesValue"), "0 / 0");
-    EXPECT_EQ(text("statsDataValue"), "Zero KB / Zero KB");
+    EXPECT_EQ(text("statsDataValue"), "Zero\u00A0KB / Zero\u00A0KB");
 }
 
 TEST_F(CopyProgressViewTest, CopyingShowsBlockSpeedAndRemainingTimeAndCancelCallsBack) {
@@ -78,11 +78,11 @@ TEST_F(CopyProgressViewTest, CopyingShowsBlockSpeedAndRemainingTimeAndCancelCall
     auto* block = find<ProgressBlockView>("copyProgressBlock");
     ASSERT_TRUE(shown("copyProgressBlock"));
     EXPECT_EQ(block->percentText(), "25%");
-    EXPECT_EQ(block->detailText(), "50 MB/s");
+    EXPECT_EQ(block->detailText(), "50\u00A0MB/s");
     EXPECT_EQ(block->color(), Palette::blue());
-    EXPECT_EQ(text("statsSpeedValue"), "50 MB/s");
+    EXPECT_EQ(text("statsSpeedValue"), "50\u00A0MB/s");
     EXPECT_EQ(text("statsFilesValue"), "2 / 10");
-    EXPECT_EQ(text("statsDataValue"), "250 MB / 1 GB");
+    EXPECT_EQ(text("statsDataValue"), "250\u00A0MB / 1\u00A0GB");
     EXPECT_EQ(text("statsEtaValue"), "15s");
     EXPECT_EQ(find<FittedLabel>("currentFileName")->text(), "DCIM/100MSDCF/C0001.MP4");
     EXPECT_FALSE(shown("speedChartSection"));  // one sample so far
@@ -272,7 +272,7 @@ TEST_F(CopyProgressViewTest, BatchModeSumsCardsAndOffersCancelWhileAnyCardRuns) 
     EXPECT_TRUE(shown("cancelButton"));  // another card still copies
     EXPECT_EQ(text("batchOverviewCount"), "1/3 completed");
     EXPECT_EQ(text("batchOverviewPercent"), "82%");
-    EXPECT_EQ(text("batchOverviewBytes"), "2 KB / 2 KB");
+    EXPECT_EQ(text("batchOverviewBytes"), "2\u00A0KB / 2\u00A0KB");
     auto* cards = find<BatchCardListView>("batchCards");
     ASSERT_TRUE(shown("batchCards"));
     ASSERT_EQ(cards->rowCount(), 3);
@@ -334,7 +334,7 @@ TEST_F(CopyProgressViewTest, ManyUpdatesAreDrawnTogetherAndTheLastOneShows) {
     for (int i = 1; i <= 1000; ++i) job->setCopiedBytes(i);
     // Drawing waits for the refresh; then the final value is there.
     ASSERT_TRUE(waitUntil([&] { return find<ProgressBlockView>("copyProgressBlock")->percentText() == "100%"; }, 5000));
-    EXPECT_EQ(text("statsDataValue"), "1 KB / 1 KB");
+    EXPECT_EQ(text("statsDataValue"), "1\u00A0KB / 1\u00A0KB");
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ TEST_F(SpeedHistoryChartTest, TrendComparesTheHalvesOfTheLastFiveSamples) {
 }
 
 TEST_F(SpeedHistoryChartTest, ValuesAreWrittenInTheUnitOfTheChart) {
-    EXPECT_EQ(formatValue(1'500'000, SpeedUnit::bytesPerSecond), "1.5 MB/s");
-    EXPECT_EQ(formatValue(0.9, SpeedUnit::bytesPerSecond), "Zero KB/s");
-    EXPECT_EQ(formatValue(std::nan(""), SpeedUnit::bytesPerSecond), "Zero KB/s");
+    EXPECT_EQ(formatValue(1'500'000, SpeedUnit::bytesPerSecond), "1.5\u00A0MB/s");
+    EXPECT_EQ(formatValue(0.9, SpeedUnit::bytesPerSecond), "Zero\u00A0KB/s");
+    EXPECT_EQ(formatValue(std::nan(""), SpeedUnit::bytesPerSecond), "Zero\u00A0KB/s");
     EXPECT_EQ(formatValue(3.46, SpeedUnit::filesPerSecond), "3.5 files/s");
     EXPECT_EQ(formatValue(std::nan(""), SpeedUnit::filesPerSecond), "0.0 files/s");
     L10n::setCurrent(AppLanguage::chinese);
@@ -117,7 +117,7 @@ TEST_F(SpeedHistoryChartTest, ReadoutsAndFooterFollowTheSamples) {
     EXPECT_TRUE(shown("speedReadout"));
     EXPECT_FALSE(shown("speedTrend"));
     EXPECT_FALSE(shown("speedFooter"));
-    EXPECT_EQ(label("speedLatestValue")->text(), "2 MB/s");
+    EXPECT_EQ(label("speedLatestValue")->text(), "2\u00A0MB/s");
 
     show(samples({0, 0}));
     EXPECT_FALSE(shown("speedReadout"));
@@ -131,9 +131,9 @@ TEST_F(SpeedHistoryChartTest, ReadoutsAndFooterFollowTheSamples) {
     show(input);
     EXPECT_TRUE(shown("speedTrend"));
     EXPECT_EQ(label("speedTrend")->text(), "↗");
-    EXPECT_EQ(label("speedPeak")->text(), "Peak: 3 MB/s");
-    EXPECT_EQ(label("speedAverage")->text(), "Avg: 1.7 MB/s");
-    EXPECT_EQ(label("speedBaseline")->text(), "Baseline 2 MB/s");
+    EXPECT_EQ(label("speedPeak")->text(), "Peak: 3\u00A0MB/s");
+    EXPECT_EQ(label("speedAverage")->text(), "Avg: 1.7\u00A0MB/s");
+    EXPECT_EQ(label("speedBaseline")->text(), "Baseline 2\u00A0MB/s");
     EXPECT_EQ(label("speedBaselineSymbol")->text(), "⬆");  // exactly 0 % counts as at or above
     EXPECT_EQ(label("speedLatestCaption")->text(), "Latest");
     EXPECT_TRUE(canvasPainted());

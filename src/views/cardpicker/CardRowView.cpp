@@ -146,6 +146,8 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
     m_remark->setObjectName(QStringLiteral("remarkField"));
     m_remark->setFrame(false);
     m_remark->setPlaceholderText(L10n::cardPickerRemarkPlaceholder());
+    // A narrow card cuts the hint; hovering reads it whole.
+    m_remark->setToolTip(L10n::cardPickerRemarkPlaceholder());
     m_remark->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     setCardFont(m_remark, 11);
     connect(m_remark, &QLineEdit::textEdited, this, [this](const QString& text) { emit remarkEdited(m_volume.id, text); });
