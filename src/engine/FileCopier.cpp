@@ -87,8 +87,12 @@ FileCopier::JobPtr FileCopier::makeJob(const CopyRequest& request) {
 void FileCopier::startBatchCopy(const BatchCopyRequest& request) {
     setBatchJobs({});
     QList<JobPtr> jobs;
-    for (const VolumeInfo& source : request.sources) jobs << makeJob(request.requestFor(source));
-    giveCardsDistinctFolders(jobs);
+    QStringList notes;
+    for (const CopyRequest& card : FilePlacement::cardRequests(request, &notes)) jobs << makeJob(card);
+    for (const QString& line : notes) {
+        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+        appendLog(QStringLiteral("⚠ ") + line);
+    }
     for (const JobPtr& job : jobs) {
         QList<JobPtr> list = m_batchJobs;
         list << job;
@@ -181,37 +185,6 @@ void FileCopier::cancelAll() {
         const CopyJobStatus status = job->status();
         if (status != CopyJobStatus::completed && status != CopyJobStatus::failed && status != CopyJobStatus::cancelled)
             job->setStatus(CopyJobStatus::cancelled);
-    }
-}
-
-void FileCopier::giveCardsDistinctFolders(QList<JobPtr>& jobs) {
-    // Card labels such as "NO NAME" repeat: two cards of one batch must never
-    // write into one folder. Folders compare the way a case-insensitive
-    // destination (exFAT, SMB) would see them.
-    QSet<QString> taken;
-    for (JobPtr& job : jobs) {
-        if (job->keepParentDir()) continue;
-        const QString root = QDir::cleanPath(job->destinationURL());
-        const QString folder = PathSafety::safeSegment(job->effectiveFolderName());
-        auto key = [&](const QString& name) { return root + QLatin1Char('/') + name.toCaseFolded(); };
-        if (!taken.contains(key(folder))) {
-            taken.insert(key(folder));
-            continue;
-        }
-        QString unique;
-        for (int n = 2;; ++n) {
-            unique = NameLimit::fit(folder, QStringLiteral(" (%1)").arg(n), NameLimit::kDefault);
-            if (!taken.contains(key(unique))) break;
-        }
-        taken.insert(key(unique));
-        const QString line = QStringLiteral("Card folder \"%1\" is already used by another card of this batch; "
-                                            "\"%2\" is copied into \"%3\"")
-                                 .arg(folder, job->sourceVolume().name, unique);
-        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
-        appendLog(QStringLiteral("⚠ ") + line);
-        CopyRequest renamed = job->request();
-        renamed.folderNameOverride = unique;
-        job = makeJob(renamed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/FileEntry.h"
 #include "engine/FileTransfer.h"
 #include "engine/IoThrottle.h"
+#include "engine/FilePlacement.h"
 #include "engine/MediaTypeFolder.h"
 #include "engine/ReportStore.h"
 #include "engine/SourceScan.h"
@@ -155,7 +156,6 @@ private:
     void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel);
     bool isLocalDestination(const QString& root) const;
     bool checkDestinationSpace(const JobPtr& job, qint64 totalBytes);
-    bool hasMixedMedia(const JobPtr& job, const QList<FileEntry>& files) const;
     void writeCardMarker(const JobPtr& job, VerificationMode mode);
     // What a report records beyond the job's own fields.
     struct ReportExtras {
@@ -227,14 +227,10 @@ private:
     FileTransfer::Environment transferEnvironment(CopyCall& call);
     // Once per run, when the destination keeps dropped pages cached.
     static void logCacheHintIgnored(const QString& destinationRoot);
-    // `mediaFolders`: names the photo and video folders of one copy (see MediaTypeFolder).
-    QString targetFolder(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
-                         bool mixedMedia, MediaTypeFolder::Chooser& mediaFolders) const;
-    QString targetPath(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
-                       bool mixedMedia, MediaTypeFolder::Chooser& mediaFolders) const;
-    QString templateSubPath(const FileEntry& entry, const JobPtr& job) const;
-    static QString applyMediaTypeFolder(const FileEntry& entry, const QString& folder, bool mixed,
-                                        MediaTypeFolder::Chooser& mediaFolders);
+    // Where the copy of `entry` goes, by the job's placement rule; `mediaFolders`
+    // names the photo and video folders of one copy (see MediaTypeFolder).
+    static QString targetPath(const FileEntry& entry, const QString& destinationRoot, const FilePlacement& rule,
+                              MediaTypeFolder::Chooser& mediaFolders);
 
     // Verification (job thread and its workers).
     // Both check the copies where the copy put them (`targets`, in file order).
@@ -244,9 +240,6 @@ private:
                              const JobPtr& job, FullVerifyAlgorithm algorithm, SourceDigests* digests,
                              QList<FileVerifyResult>* allResults, std::atomic<bool>* cacheHintChecked,
                              const std::atomic<bool>& cancel, const EarlyReadBack* readBack = nullptr);
-
-    // Mends two cards of one batch that would share one card folder.
-    void giveCardsDistinctFolders(QList<JobPtr>& jobs);
 
     // Runs into one destination root take turns, so their resume records and
     // part files never meet.

@@ -197,28 +197,16 @@ private:
 
 }  // namespace
 
-QString FileCopier::applyMediaTypeFolder(const FileEntry& entry, const QString& folder, bool mixed,
-                                        MediaTypeFolder::Chooser& mediaFolders) {
-    if (!mixed) return folder;
-    const MediaCategory::Kind kind = MediaCategory::category(entry.extension());
-    if (kind != MediaCategory::image && kind != MediaCategory::video) return folder;
-    return folder + QLatin1Char('/') + mediaFolders.nameIn(folder, kind);
-}
-
-QString FileCopier::targetFolder(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
-                                 bool mixed, MediaTypeFolder::Chooser& mediaFolders) const {
-    QString base = QDir::cleanPath(destinationRoot);
-    if (!job->keepParentDir()) base += QLatin1Char('/') + PathSafety::safeSegment(job->effectiveFolderName());
-    const QString sub = PathSafety::safeRelativePath(templateSubPath(entry, job));
-    if (!sub.isEmpty()) base += QLatin1Char('/') + sub;
-    return applyMediaTypeFolder(entry, base, mixed, mediaFolders);
-}
-
-QString FileCopier::targetPath(const FileEntry& entry, const QString& destinationRoot, const JobPtr& job,
-                               bool mixed, MediaTypeFolder::Chooser& mediaFolders) const {
-    const QString folder = targetFolder(entry, destinationRoot, job, mixed, mediaFolders);
-    return folder + QLatin1Char('/') +
-           (job->flatHierarchy() ? PathSafety::safeSegment(entry.fileName()) : entry.relativePath);
+QString FileCopier::targetPath(const FileEntry& entry, const QString& destinationRoot, const FilePlacement& rule,
+                               MediaTypeFolder::Chooser& mediaFolders) {
+    const QString root = QDir::cleanPath(destinationRoot);
+    auto within = [&](const QString& relative) { return relative.isEmpty() ? root : root + QLatin1Char('/') + relative; };
+    FilePlacement::Folder folder = rule.folderOf(entry, [&](const QString& above, MediaCategory::Kind kind) {
+        return mediaFolders.nameIn(within(above), kind);
+    });
+    // The file's own folders on the card come with its leaf.
+    folder.cardPath.clear();
+    return within(folder.relative()) + QLatin1Char('/') + rule.leafOf(entry);
 }
 
 namespace {
@@ -268,7 +256,8 @@ QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString
     QStringList targets;
     targets.reserve(files.size());
     MediaTypeFolder::Chooser mediaFolders;
-    for (const FileEntry& entry : files) targets << targetPath(entry, destinationRoot, job, mixedMedia, mediaFolders);
+    const FilePlacement rule(*job, mixedMedia);
+    for (const FileEntry& entry : files) targets << targetPath(entry, destinationRoot, rule, mediaFolders);
     // In the order of the card's paths, so a later run of the same card
     // plans the same names whatever order its folder listing comes in.
     QList<qsizetype> order(files.size());

@@ -78,19 +78,6 @@ bool FileCopier::checkDestinationSpace(const JobPtr& job, qint64 totalBytes) {
     return false;
 }
 
-bool FileCopier::hasMixedMedia(const JobPtr& job, const QList<FileEntry>& files) const {
-    if (!job->autoSplitMediaTypes()) return false;
-    bool image = false;
-    bool video = false;
-    for (const FileEntry& entry : files) {
-        const MediaCategory::Kind kind = MediaCategory::category(entry.extension());
-        image = image || kind == MediaCategory::image;
-        video = video || kind == MediaCategory::video;
-        if (image && video) return true;
-    }
-    return false;
-}
-
 void FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode) {
     const QString path = QDir(job->sourceVolume().url).filePath(kMarkerName);
     const auto [copied, total, errors] = onMain([&] {
@@ -224,7 +211,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     });
     Console::line(QStringLiteral("✅ [Copy] Scan done: %1 files, ").arg(files.size()) + ByteFormatter::format(totalBytes));
 
-    const bool mixed = hasMixedMedia(job, files);
+    const bool mixed = FilePlacement::hasMixedMedia(job->autoSplitMediaTypes(), files);
     if (mixed) Console::line(QStringLiteral("📸🎬 [Copy] ") + L10n::copierMixedMediaDetected());
 
     auto cancelledBeforeCopy = [&] {

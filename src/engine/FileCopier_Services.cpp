@@ -43,6 +43,3 @@ void FileCopier::ejectCard(const JobPtr& job) {
     (void)ejector.ejectNow(job->sourceVolume().url);
 }
 
-QString FileCopier::templateSubPath(const FileEntry& entry, const JobPtr& job) const {
-    return FolderPattern::templateSubPath(FolderPattern::requestFor(*job), entry.modificationDate);
-}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/FilePlacement.h"
+#include "model/CopyRequest.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+
+// What one card's copy would make below its destination, worked out before
+// the copy: the card listed as its copy lists it (same filters) and every
+// file placed by the copy's own rule (FilePlacement). The destination pane
+// and the pre-copy sheet show it, so what the user confirms is where the
+// files go.
+struct PlacementPlan {
+    // One folder that receives files, with how many land directly in it.
+    struct FolderFiles {
+        FilePlacement::Folder folder;
+        qint64 files = 0;
+        bool operator==(const FolderFiles&) const = default;
+    };
+
+    QString destinationRoot;    // the card's own destination
+    QString cardFolder;         // "" when the files go into the root itself
+    QList<FolderFiles> folders;  // by relative path, each once
+    qint64 fileCount = 0;       // every listed file, placed or not
+    qint64 unplacedCount = 0;   // listed beyond the cap, so not placed
+    bool readable = true;       // false: the card could not be listed
+    bool operator==(const PlacementPlan&) const = default;
+
+    // Every folder the copy would create or fill below the root, the
+    // folders above those that receive files and the card folder included
+    // ("A", "A/B" …), relative to the destination root.
+    QStringList folderPaths() const;
+
+    // Lists the card of `request` and places its files. Looks at the card and
+    // at the destination (which names the photo and video folders there may
+    // already be): not for the GUI thread. At most `placeAtMost` files are
+    // placed; the rest are only counted. `cancel` stops the listing early.
+    static PlacementPlan forCard(const CopyRequest& request, qsizetype placeAtMost,
+                                 const std::atomic<bool>* cancel = nullptr, const QDate& today = QDate::currentDate());
+    // The same over files already listed.
+    static PlacementPlan forFiles(const CopyRequest& request, const QList<FileEntry>& files, qsizetype placeAtMost);
+};
