@@ -406,7 +406,18 @@ void BottomBar::refreshIdle() {
     restyle(m_idleIcon, QStringLiteral("font-size: 12px; color: %1;").arg(colorCss(accent)));
     m_idleSource->setText(source);
     restyle(m_idleFolder, QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(accent, 178)));
-    m_idleDestination->setText(WindowLogic::lastPathComponent(*m_state->destinationURL()));
+    // Each card's copy goes to its own destination where it has one.
+    QList<QPair<QString, QString>> targets;
+    QStringList targetLines;
+    for (const VolumeInfo& volume : m_volumes->volumes()) {
+        if (!m_state->batchSelectedVolumes().contains(volume.id)) continue;
+        const QString folder = m_state->batchCardDestinations().value(volume.id, *m_state->destinationURL());
+        targets.append({volume.name, folder});
+        targetLines << volume.name + QStringLiteral(" → ") + folder;
+    }
+    m_idleDestination->setText(targets.isEmpty() ? WindowLogic::lastPathComponent(*m_state->destinationURL())
+                                                 : WindowLogic::idleDestinationText(targets));
+    m_idleDestination->setToolTip(targetLines.join(QLatin1Char('\n')).toHtmlEscaped());
     restyle(m_idleDestination, QStringLiteral("font-size: 12px; font-weight: 500; color: %1;").arg(colorCss(accent)));
 }
 

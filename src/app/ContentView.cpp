@@ -12,8 +12,10 @@
 #include "app/WindowLogic.h"
 #include "app/WindowServices.h"
 #include "engine/EngineSettings.h"
+#include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextUtil.h"
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/shared/FolderChooser.h"
 #include "views/shared/OutcomeNotice.h"
@@ -143,22 +145,7 @@ void ContentView::showToast(const QString& text) {
 // ---- Stored settings ----
 
 CopyRequest ContentView::storedCopyOptions() {
-    const SettingsStore& store = SettingsStore::standard();
-    const auto naming = DestinationPickerLogic::PickerSettings::load(store);
-    CopyRequest options;
-    options.verificationMode =
-        verificationModeFromRawValue(EngineSettings::verificationModeRaw(store)).value_or(VerificationMode::full);
-    options.mediaOnlyCopy = EngineSettings::mediaOnlyCopy(store);
-    options.todayOnly = EngineSettings::todayOnly(store);
-    options.keepParentDir = EngineSettings::keepParentDir(store);
-    options.conflictResolution =
-        conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(store)).value_or(ConflictResolution::skip);
-    options.folderTemplateKey = naming.folderStructureKey;
-    options.customFolderPattern = naming.customPattern;
-    options.folderPrefix = naming.folderPrefix;
-    options.folderSuffix = naming.folderSuffix;
-    options.autoSplitMediaTypes = naming.autoSplitMediaTypes;
-    return options;
+    return DestinationPickerLogic::storedCopyOptions(SettingsStore::standard());
 }
 
 // ---- Cards that come and go ----
@@ -203,10 +190,14 @@ QList<VolumeInfo> ContentView::selectedSources() const {
     return sources;
 }
 
-QString ContentView::resolvedFolderName(const VolumeInfo& volume, const std::optional<QString>& customName) const {
-    const QString input = customName ? *customName : m_state.folderNameOverride();
-    const QString namingRuleRaw = DestinationPickerLogic::PickerSettings::load(SettingsStore::standard()).namingRuleRaw;
-    return WindowServices::resolveFolderName(namingRuleRaw, volume.name, input, QDateTime::currentDateTime());
+BatchCopyRequest ContentView::batchRequest(const QList<VolumeInfo>& sources, const QString& defaultDest) const {
+    return DestinationPickerLogic::batchCopyRequest({.sources = sources,
+                                                     .defaultDestination = defaultDest,
+                                                     .backupURL = m_state.backupURL(),
+                                                     .cardDestinations = m_state.batchCardDestinations(),
+                                                     .folderNameOverride = m_state.folderNameOverride(),
+                                                     .cardRemarks = m_state.batchCardNames()},
+                                                    SettingsStore::standard(), QDateTime::currentDateTime());
 }
 
 // ---- Lifecycle ----
@@ -273,6 +264,10 @@ void ContentView::openPreCopyConfirm() {
     content.customFolderPattern = stored.customFolderPattern;
     content.autoSplitMediaTypes = stored.autoSplitMediaTypes;
     content.cardNames = m_state.batchCardNames();
+    // What the confirmation starts: each card's own destination and placement.
+    const BatchCopyRequest batch = batchRequest(content.selectedVolumes, content.destinationURL);
+    for (const CopyRequest& request : FilePlacement::cardRequests(batch)) content.cardRequests.insert(request.source.id, request);
+    content.projectName = TextUtil::trimSpacesAndTabs(m_state.folderNameOverride());
     m_confirm = new PreCopyConfirmView(content, [this] { confirmPreCopy(); }, [this] { closePreCopyConfirm(); }, this);
     m_confirm->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_confirm, &QDialog::finished, this, [this] {

@@ -92,8 +92,10 @@ private:
 
     // The selected cards that are mounted, in the volume list's order.
     QList<VolumeInfo> selectedSources() const;
-    // The folder a card's files go into, by the stored naming rule.
-    QString resolvedFolderName(const VolumeInfo& volume, const std::optional<QString>& customName) const;
+    // The batch of `sources` as the window's state and the stored options ask
+    // for it now: what a start hands the engine and what the sheet, the bottom
+    // bar and the preview show.
+    BatchCopyRequest batchRequest(const QList<VolumeInfo>& sources, const QString& defaultDest) const;
 
     void build();
     void connectRequests();

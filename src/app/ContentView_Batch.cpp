@@ -199,20 +199,8 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
     // Like the start of a task: the names, remarks and per-card destinations
     // are read when it runs, on a later turn of the event loop.
     QTimer::singleShot(0, this, [this, sources, defaultDest, conflict] {
-        BatchCopyRequest request;
-        request.sources = sources;
-        request.shared = storedCopyOptions();
-        request.shared.destination = defaultDest;
-        request.shared.backupURL = m_state.backupURL();
+        BatchCopyRequest request = batchRequest(sources, defaultDest);
         request.shared.conflictResolution = conflict;
-        request.cardDestinations = m_state.batchCardDestinations();
-        const QString project = TextUtil::trimSpacesAndTabs(m_state.folderNameOverride());
-        for (const VolumeInfo& source : sources) {
-            request.cardNames.insert(source.id, resolvedFolderName(source, std::nullopt));
-            if (!project.isEmpty()) request.cardProjectNames.insert(source.id, project);
-            if (const std::optional<QString> remark = WindowLogic::remarkFor(m_state.batchCardNames(), source.id))
-                request.cardCameraRemarks.insert(source.id, *remark);
-        }
         m_engine->startBatchCopy(request);
     });
 }

@@ -3,7 +3,11 @@
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
 #include "model/VolumeIconKind.h"
+#include "model/CopyJob.h"
+#include "platform/PathSafety.h"
 #include "platform/TextUtil.h"
+#include "views/destpicker/PlacedTree.h"
+#include "views/destpicker/PlacementPlanCache.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -117,6 +121,8 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(buildBody());
+    showPlans();
+    connect(&PlacementPlanCache::shared(), &PlacementPlanCache::planReady, this, &PreCopyConfirmView::showPlans);
     column->addWidget(scroll, 1);
     auto* line2 = new QFrame(this);
     line2->setFrameShape(QFrame::HLine);
@@ -199,24 +205,24 @@ QWidget* PreCopyConfirmView::buildBody() {
         }
         second->addStretch(1);
         lines->addLayout(second);
+        if (m_content.cardRequests.contains(volume.id)) {
+            CardLines cardLines;
+            cardLines.target = plain(QString(), QStringLiteral("font-size: 11px;"), row);
+            cardLines.target->setObjectName(QStringLiteral("cardTarget"));
+            lines->addWidget(cardLines.target);
+            cardLines.folders = plain(QString(), QStringLiteral("font-size: 10px; color: palette(mid);"), row);
+            cardLines.folders->setObjectName(QStringLiteral("cardFolders"));
+            lines->addWidget(cardLines.folders);
+            m_cardLines.insert(volume.id, cardLines);
+        }
         h->addLayout(lines, 1);
         cards->addWidget(row);
     }
     column->addLayout(cards);
 
-    // Destination.
+    // Destination: every folder the cards go to, each card's own included.
     column->addWidget(sectionLabel(L10n::contentDestinationTarget(), body, SymbolGlyphs::glyph(QStringLiteral("folder.fill"))));
-    auto* dest = box(Palette::cssStep(Palette::blue(), 10), body);
-    auto* destColumn = new QVBoxLayout(dest);
-    destColumn->setContentsMargins(10, 10, 10, 10);
-    destColumn->setSpacing(2);
-    destColumn->addWidget(plain(SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QLatin1Char(' ') + WindowLogic::lastPathComponent(m_content.destinationURL),
-                                QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
-    auto* fullPath = new TwoLinePathLabel(m_content.destinationURL, dest);
-    fullPath->setStyleSheet(QStringLiteral("font-size: 10px; color: palette(mid);"));
-    fullPath->setObjectName(QStringLiteral("destinationPath"));
-    destColumn->addWidget(fullPath);
-    column->addWidget(dest);
+    column->addWidget(buildDestinations(body));
 
     // Folder naming.
     column->addWidget(sectionLabel(L10n::contentFolderNaming(), body, SymbolGlyphs::glyph(QStringLiteral("rectangle.and.pencil.and.ellipsis"))));
@@ -228,6 +234,12 @@ QWidget* PreCopyConfirmView::buildBody() {
                                QStringLiteral("font-size: 12px; font-weight: 500;"), naming);
     templateText->setObjectName(QStringLiteral("templateLabel"));
     namingColumn->addWidget(templateText);
+    if (!m_content.projectName.isEmpty()) {
+        auto* project = plain(L10n::contentProjectName(m_content.projectName),
+                              QStringLiteral("font-size: 11px; color: palette(mid);"), naming);
+        project->setObjectName(QStringLiteral("projectNameLine"));
+        namingColumn->addWidget(project);
+    }
     if (m_content.autoSplitMediaTypes)
         namingColumn->addWidget(plain(L10n::contentAutoSplitByType(), QStringLiteral("font-size: 11px; color: palette(mid);"), naming));
     if (const std::optional<QString> affixes = WindowLogic::prefixSuffixLine(m_content.folderPrefix, m_content.folderSuffix)) {
@@ -298,6 +310,46 @@ QWidget* PreCopyConfirmView::buildBody() {
     }
     column->addStretch(1);
     return body;
+}
+
+QWidget* PreCopyConfirmView::buildDestinations(QWidget* body) {
+    QStringList folders;
+    for (const VolumeInfo& volume : m_content.selectedVolumes) {
+        const auto request = m_content.cardRequests.constFind(volume.id);
+        const QString folder = request == m_content.cardRequests.cend() ? m_content.destinationURL : request->destination;
+        if (!folders.contains(folder)) folders << folder;
+    }
+    if (folders.isEmpty()) folders << m_content.destinationURL;
+    auto* dest = box(Palette::cssStep(Palette::blue(), 10), body);
+    auto* destColumn = new QVBoxLayout(dest);
+    destColumn->setContentsMargins(10, 10, 10, 10);
+    destColumn->setSpacing(2);
+    for (const QString& folder : folders) {
+        destColumn->addWidget(plain(SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QLatin1Char(' ') +
+                                        WindowLogic::lastPathComponent(folder),
+                                    QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
+        auto* fullPath = new TwoLinePathLabel(folder, dest);
+        fullPath->setStyleSheet(QStringLiteral("font-size: 10px; color: palette(mid);"));
+        fullPath->setObjectName(QStringLiteral("destinationPath"));
+        destColumn->addWidget(fullPath);
+    }
+    return dest;
+}
+
+void PreCopyConfirmView::showPlans() {
+    for (auto it = m_cardLines.cbegin(); it != m_cardLines.cend(); ++it) {
+        const CopyRequest& request = m_content.cardRequests.value(it.key());
+        const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(request);
+        // Until the files are listed, the card folder the copy makes.
+        const QString below = plan ? PlacedTree::outputPath(*plan)
+                              : request.keepParentDir ? QString()
+                                                      : PathSafety::safeSegment(CopyJob(request).effectiveFolderName());
+        QString target = request.destination;
+        if (!below.isEmpty()) target += (target.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + below;
+        it->target->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")) + QLatin1Char(' ') + target +
+                            QLatin1Char('/'));
+        it->folders->setText(plan ? PlacedTree::branchSummary(*plan) : L10n::destPickerReadingCard());
+    }
 }
 
 void PreCopyConfirmView::confirm() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CopyRequest.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
 
@@ -13,6 +14,8 @@
 // The sheet between a start request and the copy: cards, destination,
 // naming, verification, backup and strategy, then confirm (also
 // Ctrl+Return) or cancel.
+class QLabel;
+
 class PreCopyConfirmView : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +32,10 @@ public:
         QString customFolderPattern;
         bool autoSplitMediaTypes = true;
         QHash<QUuid, QString> cardNames;
+        // Each card's copy as the start hands it to the engine, by card: its
+        // own destination and how its files are placed.
+        QHash<QUuid, CopyRequest> cardRequests;
+        QString projectName;  // trimmed; empty for none
     };
 
     PreCopyConfirmView(Content content, std::function<void()> onConfirm, std::function<void()> onCancel,
@@ -40,6 +47,15 @@ public:
 
 private:
     QWidget* buildBody();
+    QWidget* buildDestinations(QWidget* body);
+    // Where each card's files go and the folders they fill, from the card's
+    // placement plan once its files are listed.
+    void showPlans();
+    struct CardLines {
+        QLabel* target = nullptr;
+        QLabel* folders = nullptr;
+    };
+    QHash<QUuid, CardLines> m_cardLines;
     Content m_content;
     std::function<void()> m_onConfirm;
     std::function<void()> m_onCancel;

@@ -1,6 +1,7 @@
 #include "app/WindowLogic.h"
 
 #include "l10n/L10n.h"
+#include "model/FolderStructureTemplate.h"
 #include "platform/TextUtil.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -133,6 +134,9 @@ QString confirmButtonTitle(const QStringList& cardNames) {
 QString templateLabel(const QString& key, const QString& customFolderPattern) {
     if (key == QLatin1String("flat")) return L10n::contentFlatNoSubfolders();
     if (key == QLatin1String("custom")) return L10n::contentCustomPattern(customFolderPattern);
+    // The template the copy uses, by the name the user knows it by (a user
+    // template's key is a code nobody chose).
+    if (const std::optional<FolderStructureTemplate> found = FolderStructureTemplate::find(key)) return found->name;
     // The built-in templates by key, with their names.
     static const QList<QPair<QString, QString (*)()>> builtIn = {
         {QStringLiteral("date"), &L10n::templateDateName},
@@ -154,6 +158,21 @@ QString templateLabel(const QString& key, const QString& customFolderPattern) {
     for (const auto& entry : builtIn)
         if (entry.first == key) return entry.second();
     return key;
+}
+
+QString idleDestinationText(const QList<QPair<QString, QString>>& cardTargets) {
+    QStringList folders;
+    QHash<QString, QStringList> cardsOf;
+    for (const auto& [card, folder] : cardTargets) {
+        if (!cardsOf.contains(folder)) folders << folder;
+        cardsOf[folder] << card;
+    }
+    if (folders.size() <= 1) return folders.isEmpty() ? QString() : lastPathComponent(folders.first());
+    QStringList parts;
+    for (const QString& folder : folders)
+        parts << lastPathComponent(folder) + QStringLiteral(" (") + cardsOf.value(folder).join(QStringLiteral(", ")) +
+                     QLatin1Char(')');
+    return parts.join(QStringLiteral(" · "));
 }
 
 std::optional<QString> remarkFor(const QHash<QUuid, QString>& cardNames, const QUuid& id) {

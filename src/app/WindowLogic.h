@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QUuid>
 
@@ -71,6 +72,11 @@ QString templateLabel(const QString& folderTemplateKey, const QString& customFol
 std::optional<QString> remarkFor(const QHash<QUuid, QString>& cardNames, const QUuid& id);
 // "Prefix: A  ·  Suffix: -"; std::nullopt when both are empty.
 std::optional<QString> prefixSuffixLine(const QString& prefix, const QString& suffix);
+
+// The idle bar's destination for the ticked cards (name, the folder its copy
+// goes to, in the card list's order): the one folder's name when they all go
+// to one, else each folder's name with its cards, "dest1 (A001) · dest2 (B002)".
+QString idleDestinationText(const QList<QPair<QString, QString>>& cardTargets);
 
 // The last path component of a folder ("/" stays "/").
 using PathText::lastPathComponent;

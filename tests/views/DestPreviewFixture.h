@@ -5,6 +5,7 @@
 #include "support/FakePickerWindow.h"
 #include "support/TempHome.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/PlacementPlanCache.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,7 +25,12 @@ protected:
     void SetUp() override {
         L10n::setCurrent(AppLanguage::english);
         model = std::make_unique<DestinationPickerModel>(window.bindings(), SettingsStore::standard());
+        // These cards lie nowhere: the panes draw the outline a card has
+        // while its files are being listed.
+        PlacementPlanCache::shared().clear();
+        PlacementPlanCache::shared().hold(true);
     }
+    void TearDown() override { PlacementPlanCache::shared().hold(false); }
     SettingsStore& store() { return SettingsStore::standard(); }
     // Runs queued calls and finishes deferred deletions.
     static void settle() {

@@ -69,7 +69,8 @@ CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card
     path->setText(OutputPreviewLogic::accordionPathText(card.outputPath));
     m_header->addPart(path, 1);
     // The parts let the mouse through, so the tooltip sits on the header.
-    m_header->setToolTip(OutputPreviewLogic::accordionTooltip(destPath, card.outputPath).toHtmlEscaped());
+    m_header->setToolTip(OutputPreviewLogic::accordionTooltip(card.destPath.isEmpty() ? destPath : card.destPath,
+                                                                    card.outputPath).toHtmlEscaped());
     connect(m_header, &QAbstractButton::clicked, this, [this] { emit toggleRequested(m_card.id); });
     column->addWidget(m_header);
 

@@ -56,6 +56,7 @@ PickerSettings PickerSettings::load(const SettingsStore& store) {
     s.folderSuffix = store.optionalString(Keys::folderSuffix).value_or(s.folderSuffix);
     s.affixSeparator = store.optionalString(EngineSettings::Keys::affixSeparator).value_or(s.affixSeparator);
     s.autoSplitMediaTypes = store.optionalBool(Keys::autoSplitMediaTypes).value_or(s.autoSplitMediaTypes);
+    s.keepParentDir = EngineSettings::keepParentDir(store);
     s.copyShortcutKey = store.optionalString(Keys::copyShortcutKey).value_or(s.copyShortcutKey);
     s.copyShortcutModifiersRaw =
         static_cast<int>(store.optionalInt(Keys::copyShortcutModifiers).value_or(s.copyShortcutModifiersRaw));
@@ -89,6 +90,45 @@ QString effectiveCameraName(const QSet<QUuid>& batchSelectedVolumes, const QHash
     if (const std::optional<QString> remark = trimmedRemark(batchCardNames, *id))
         return name + QLatin1Char('_') + *remark;
     return name;
+}
+
+// ---- The copy asked for ----
+
+CopyRequest storedCopyOptions(const SettingsStore& store) {
+    const PickerSettings naming = PickerSettings::load(store);
+    CopyRequest options;
+    options.verificationMode =
+        verificationModeFromRawValue(EngineSettings::verificationModeRaw(store)).value_or(VerificationMode::full);
+    options.mediaOnlyCopy = EngineSettings::mediaOnlyCopy(store);
+    options.todayOnly = EngineSettings::todayOnly(store);
+    options.keepParentDir = EngineSettings::keepParentDir(store);
+    options.conflictResolution =
+        conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(store)).value_or(ConflictResolution::skip);
+    options.folderTemplateKey = naming.folderStructureKey;
+    options.customFolderPattern = naming.customPattern;
+    options.folderPrefix = naming.folderPrefix;
+    options.folderSuffix = naming.folderSuffix;
+    options.autoSplitMediaTypes = naming.autoSplitMediaTypes;
+    return options;
+}
+
+BatchCopyRequest batchCopyRequest(const BatchChoices& choices, const SettingsStore& store, const QDateTime& now) {
+    BatchCopyRequest request;
+    request.sources = choices.sources;
+    request.shared = storedCopyOptions(store);
+    request.shared.destination = choices.defaultDestination;
+    request.shared.backupURL = choices.backupURL;
+    request.cardDestinations = choices.cardDestinations;
+    const NamingRule rule = namingRule(PickerSettings::load(store).namingRuleRaw);
+    const QString project = TextUtil::trimSpacesAndTabs(choices.folderNameOverride);
+    for (const VolumeInfo& source : choices.sources) {
+        request.cardNames.insert(source.id,
+                                 NamingRules::resolveFolderName(rule, source.name, choices.folderNameOverride, now));
+        if (!project.isEmpty()) request.cardProjectNames.insert(source.id, project);
+        if (const std::optional<QString> remark = trimmedRemark(choices.cardRemarks, source.id))
+            request.cardCameraRemarks.insert(source.id, *remark);
+    }
+    return request;
 }
 
 // ---- Copy readiness ----
@@ -321,6 +361,7 @@ QList<TreeRow> cardTreeRows(const PreviewCard& card, const QString& destPath, co
                        .folderNameOverride = NamingRules::resolveFolderName(rule, card.cardName, folderNameOverride, now),
                        .projectNameOverride = project.isEmpty() ? std::nullopt : std::optional<QString>(project),
                        .cameraRemark = card.remark,
+                       .keepParentDir = settings.keepParentDir,
                        .folderTemplateKey = settings.folderStructureKey,
                        .customFolderPattern = settings.customPattern,
                        .folderPrefix = settings.folderPrefix,
@@ -332,13 +373,16 @@ QList<TreeRow> cardTreeRows(const PreviewCard& card, const QString& destPath, co
 
     QList<TreeRow> rows;
     rows.append({TreeRow::Kind::destinationRoot, QStringLiteral("externaldrive.fill"), destPath, std::nullopt, false, 0});
-    rows.append({TreeRow::Kind::cardFolder, QStringLiteral("folder.fill"),
-                 PathSafety::safeSegment(job.effectiveFolderName()), QStringLiteral("← ") + label(rule),
-                 usePattern.isEmpty() || (flat && components.isEmpty()), 1});
+    // With "keep parent folder" the card's files go into the root itself.
+    const int first = settings.keepParentDir ? 1 : 2;
+    if (!settings.keepParentDir)
+        rows.append({TreeRow::Kind::cardFolder, QStringLiteral("folder.fill"),
+                     PathSafety::safeSegment(job.effectiveFolderName()), QStringLiteral("← ") + label(rule),
+                     usePattern.isEmpty() || (flat && components.isEmpty()), 1});
     for (int i = 0; i < components.size(); ++i)
         rows.append({TreeRow::Kind::templateFolder, QStringLiteral("folder"), components.at(i), std::nullopt, false,
-                     2 + i});
-    const int mediaLevel = 2 + static_cast<int>(components.size());
+                     first + i});
+    const int mediaLevel = first + static_cast<int>(components.size());
     if (settings.autoSplitMediaTypes) {
         // The names the copy writes into a new card folder (it keeps a card
         // folder's existing ones, which this pane does not look up: that would

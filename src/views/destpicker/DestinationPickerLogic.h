@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CopyRequest.h"
 #include "model/DestinationPreset.h"
 #include "model/FolderStructureTemplate.h"
 #include "model/NamingRule.h"
@@ -35,6 +36,7 @@ struct PickerSettings {
     QString folderSuffix;
     QString affixSeparator = QStringLiteral("_");
     bool autoSplitMediaTypes = true;
+    bool keepParentDir = false;  // the engine's "keepParentDir"
     QString copyShortcutKey = QStringLiteral("c");
     int copyShortcutModifiersRaw = 16;
 
@@ -73,6 +75,28 @@ QString effectivePattern(const PickerSettings& settings);
 // longer listed), followed by "_" and its trimmed remark when it has one.
 QString effectiveCameraName(const QSet<QUuid>& batchSelectedVolumes, const QHash<QUuid, QString>& batchCardNames,
                             const QList<VolumeInfo>& volumes);
+
+// ---- The copy asked for ----
+
+// What a copy takes from the stored settings: verification, the media-only
+// and today-only filters, keep parent folder, the conflict policy, the folder
+// template with its affixes, and the photo/video split.
+CopyRequest storedCopyOptions(const SettingsStore& store);
+
+// The window's choices for a batch of `sources`.
+struct BatchChoices {
+    QList<VolumeInfo> sources;
+    QString defaultDestination;
+    std::optional<QString> backupURL;
+    QHash<QUuid, QString> cardDestinations;
+    QString folderNameOverride;         // the project name as typed
+    QHash<QUuid, QString> cardRemarks;  // as typed
+};
+// The batch a start hands the engine: the stored options, and each card's
+// folder named by the naming rule for the date `now`, the trimmed project
+// name and the card's trimmed remark. The start, the pre-copy sheet, the
+// bottom bar and the preview all build it here, so they show what is copied.
+BatchCopyRequest batchCopyRequest(const BatchChoices& choices, const SettingsStore& store, const QDateTime& now);
 
 // ---- Copy readiness ----
 
@@ -199,7 +223,9 @@ PreviewHeader previewHeader(const PickerSettings& settings);
 bool separatesCardsByName(NamingRule rule);
 
 struct TreeRow {
-    enum class Kind { destinationRoot, cardFolder, templateFolder, photos, videos, mediaFiles };
+    // `cardOwnFolder`: a folder of the card kept below the placed ones;
+    // `more`: what a capped branch leaves out.
+    enum class Kind { destinationRoot, cardFolder, templateFolder, photos, videos, mediaFiles, cardOwnFolder, more };
     Kind kind = Kind::destinationRoot;
     QString icon;
     QString label;
@@ -225,9 +251,11 @@ struct PreviewCard {
     std::optional<QString> remark;  // the card's remark, as stored
 };
 
-// The rows of one card's tree. The card folder and the template folders are
-// worked out by the copy engine's own functions with the date `now`, so the
-// preview names exactly the folders the copy creates.
+// The outline of one card's tree before its files are known (no card chosen,
+// or its files still being listed): the card folder (none with "keep parent
+// folder") and the template folders, worked out by the copy engine's own
+// functions with the date `now`, then where photos and videos would go. Once
+// the files are listed, PlacedTree draws the tree the copy makes of them.
 QList<TreeRow> cardTreeRows(const PreviewCard& card, const QString& destPath, const PickerSettings& settings,
                             const QString& folderNameOverride, const QDateTime& now);
 

@@ -1,6 +1,7 @@
 #include "views/destpicker/DestinationPickerModel.h"
 
 #include "engine/EngineSettings.h"
+#include "engine/FilePlacement.h"
 #include "platform/SettingsStore.h"
 
 namespace Logic = DestinationPickerLogic;
@@ -14,6 +15,8 @@ bool isPaneKey(const QString& key) {
         Logic::Keys::folderPrefix,       Logic::Keys::folderSuffix,       Logic::Keys::autoSplitMediaTypes,
         Logic::Keys::copyShortcutKey,    Logic::Keys::copyShortcutModifiers,
         EngineSettings::Keys::conflictResolution, EngineSettings::Keys::affixSeparator,
+        // What the copy lists and where it puts it: the preview follows.
+        EngineSettings::Keys::keepParentDir, EngineSettings::Keys::mediaOnlyCopy, EngineSettings::Keys::todayOnly,
         // The template list itself: a template edited, hidden or restored
         // elsewhere changes the menu and the preview.
         FolderStructureTemplate::userTemplatesKey(), FolderStructureTemplate::deletedBuiltInKeysKey(),
@@ -76,6 +79,22 @@ void DestinationPickerModel::setBatchCardNames(const QHash<QUuid, QString>& name
 
 QList<VolumeInfo> DestinationPickerModel::volumes() const {
     return m_bindings.volumes ? m_bindings.volumes() : QList<VolumeInfo>();
+}
+
+QHash<QUuid, CopyRequest> DestinationPickerModel::cardRequests(const QDateTime& now) const {
+    const QSet<QUuid> selected = batchSelectedVolumes();
+    QList<VolumeInfo> sources;
+    for (const VolumeInfo& volume : volumes())
+        if (selected.contains(volume.id)) sources.append(volume);
+    const BatchCopyRequest batch = Logic::batchCopyRequest({.sources = sources,
+                                                           .defaultDestination = destinationURL().value_or(QString()),
+                                                           .cardDestinations = batchCardDestinations(),
+                                                           .folderNameOverride = folderNameOverride(),
+                                                           .cardRemarks = batchCardNames()},
+                                                          m_store, now);
+    QHash<QUuid, CopyRequest> requests;
+    for (const CopyRequest& request : FilePlacement::cardRequests(batch)) requests.insert(request.source.id, request);
+    return requests;
 }
 
 void DestinationPickerModel::startCopy() {

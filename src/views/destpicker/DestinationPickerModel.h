@@ -36,6 +36,9 @@ public:
     QHash<QUuid, QString> batchCardNames() const;
     void setBatchCardNames(const QHash<QUuid, QString>& names);
     QList<VolumeInfo> volumes() const;
+    // Each selected, listed card's request as a start now would hand it to the
+    // engine (its own destination; a folder of its own within the batch).
+    QHash<QUuid, CopyRequest> cardRequests(const QDateTime& now) const;
     // Runs the window's start action; does nothing while the copy is not ready.
     void startCopy();
 

@@ -90,6 +90,7 @@ QList<AccordionCard> accordionCards(const QSet<QUuid>& batchSelectedVolumes,
         card.remark = shownRemark(entry.card);
         card.rows = DestinationPickerLogic::cardTreeRows(entry.card, destPath, settings, folderNameOverride, now);
         card.outputPath = cardOutputPath(card.rows);
+        card.destPath = destPath;
         card.expanded = expandedCardIDs.contains(card.id);
         card.dividerAfter = entry.dividerAfter;
         cards.append(card);

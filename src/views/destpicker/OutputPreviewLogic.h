@@ -62,12 +62,13 @@ struct AccordionCard {
     std::optional<QString> remark;  // trimmed; none when blank
     QList<DestinationPickerLogic::TreeRow> rows;
     QString outputPath;
+    QString destPath;  // the card's own destination (the root row's text)
     bool expanded = false;
     bool dividerAfter = false;
 };
-// The listed selected cards in identifier order, each with the tree the copy
-// would make below the default destination `destPath` (per-card
-// destinations are not shown here).
+// The listed selected cards in identifier order, each with the outline of its
+// tree below `destPath` (the window then draws each card's own tree below its
+// own destination from its placement plan).
 QList<AccordionCard> accordionCards(const QSet<QUuid>& batchSelectedVolumes,
                                     const QHash<QUuid, QString>& batchCardNames, const QList<VolumeInfo>& volumes,
                                     const QString& destPath, const DestinationPickerLogic::PickerSettings& settings,

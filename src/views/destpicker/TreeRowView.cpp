@@ -39,8 +39,16 @@ QColor treeRowIconColor(TreeRow::Kind kind) {
     case TreeRow::Kind::photos: return green();
     case TreeRow::Kind::videos: return purple();
     case TreeRow::Kind::mediaFiles: return withAlpha(blue(), 0.4);
+    case TreeRow::Kind::cardOwnFolder: return withAlpha(primary(), 0.45);
+    case TreeRow::Kind::more: return secondary();
     }
     return secondary();
+}
+
+QColor treeRowLabelColor(const TreeRow& row) {
+    if (row.level == 0 || row.kind == TreeRow::Kind::more) return secondary();
+    if (row.kind == TreeRow::Kind::cardFolder) return orange();
+    return primary();
 }
 
 // ---- Connector ----
@@ -106,8 +114,9 @@ TreeRowView::TreeRowView(const TreeRow& row, QWidget* parent) : QWidget(parent),
 
     auto* label = new FittedLabel(this);
     label->setObjectName(QStringLiteral("treeRowLabel"));
-    setCardFont(label, root ? 11 : 12, row.level <= 1 ? QFont::DemiBold : QFont::Normal);
-    label->setColor(resolveColor(row.level));
+    const bool strong = root || row.kind == TreeRow::Kind::cardFolder;
+    setCardFont(label, root ? 11 : 12, strong ? QFont::DemiBold : QFont::Normal);
+    label->setColor(treeRowLabelColor(row));
     label->setMinimumScale(0.85);
     label->setText(row.label);
     layout->addWidget(label, 0);

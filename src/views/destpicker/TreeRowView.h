@@ -10,6 +10,10 @@ class FittedLabel;
 // The label colour of a tree line by depth: secondary for the destination
 // root, orange for the card folder, the primary colour deeper.
 QColor resolveColor(int level);
+// The label colour of a tree line: secondary for the destination root and a
+// line that sums up what is left out, orange for the card folder (wherever the
+// card's files go without one, no line is orange), the primary colour else.
+QColor treeRowLabelColor(const DestinationPickerLogic::TreeRow& row);
 // The symbol colour of a kind of tree line.
 QColor treeRowIconColor(DestinationPickerLogic::TreeRow::Kind kind);
 

@@ -7,6 +7,8 @@
 #include "views/destpicker/CardAccordionRow.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/OutputPreviewLogic.h"
+#include "views/destpicker/PlacedTree.h"
+#include "views/destpicker/PlacementPlanCache.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/TreeRowView.h"
 #include "views/shared/ClickableRow.h"
@@ -91,9 +93,15 @@ UnifiedOutputPreview::UnifiedOutputPreview(DestinationPickerModel* model, QWidge
     m_column->setContentsMargins(12, 12, 12, 12);
     m_column->setSpacing(4);
     m_column->addWidget(buildHeader());
+    m_readingNote = label(this, 10, QFont::Normal, secondary(), QStringLiteral("outputPreviewReadingNote"));
+    m_readingNote->setText(L10n::destPickerReadingCard());
+    m_readingNote->hide();
+    m_column->addWidget(m_readingNote);
     m_warning = buildWarning();
     m_column->addWidget(m_warning);
     connect(m_model, &DestinationPickerModel::changed, this, &UnifiedOutputPreview::rebuild);
+    // A card's files listed and placed: its tree is drawn from them.
+    connect(&PlacementPlanCache::shared(), &PlacementPlanCache::planReady, this, &UnifiedOutputPreview::rebuild);
     rebuild();
 }
 
@@ -121,20 +129,51 @@ QWidget* UnifiedOutputPreview::buildHeader() {
 
 QWidget* UnifiedOutputPreview::buildWarning() { return new FlatWarning(this); }
 
+QList<Logic::TreeRow> UnifiedOutputPreview::cardRows(const Logic::PreviewCard& card, const CopyRequest& request,
+                                                    const Logic::PickerSettings& settings, const QDateTime& now,
+                                                    std::optional<QString>* outputPath) {
+    // The card's own destination, as its copy would go.
+    const QString root =
+        Logic::destinationText(request.destination.isEmpty() ? std::nullopt : std::optional<QString>(request.destination));
+    if (const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(request)) {
+        QList<Logic::TreeRow> rows =
+            PlacedTree::rows(*plan, QStringLiteral("← ") + label(Logic::namingRule(settings.namingRuleRaw)));
+        rows.first().label = root;
+        if (outputPath) *outputPath = PlacedTree::outputPath(*plan);
+        return rows;
+    }
+    // Until the card's files are listed: the outline, and a word that they are.
+    m_waitingForPlans = true;
+    return Logic::cardTreeRows(card, root, settings, m_model->folderNameOverride(), now);
+}
+
 QWidget* UnifiedOutputPreview::buildSingleTree(const Logic::PickerSettings& settings, const QString& destPath,
                                                const QDateTime& now) {
     const Logic::PreviewCard card =
         Logic::singleTreeCard(m_model->batchSelectedVolumes(), m_model->batchCardNames(), m_model->volumes());
-    m_singleTree =
-        new CardTreeContent(Logic::cardTreeRows(card, destPath, settings, m_model->folderNameOverride(), now));
+    const QHash<QUuid, CopyRequest> requests = m_model->cardRequests(now);
+    // A selected card that is listed: the tree its copy makes.
+    const QList<Logic::TreeRow> rows =
+        requests.isEmpty() ? Logic::cardTreeRows(card, destPath, settings, m_model->folderNameOverride(), now)
+                           : cardRows(card, requests.cbegin().value(), settings, now, nullptr);
+    m_singleTree = new CardTreeContent(rows);
     return new CardTreeCard(m_singleTree, this);
 }
 
 QWidget* UnifiedOutputPreview::buildBatch(const Logic::PickerSettings& settings, const QString& destPath,
                                           const QDateTime& now) {
-    const QList<OutputPreviewLogic::AccordionCard> cards = OutputPreviewLogic::accordionCards(
+    QList<OutputPreviewLogic::AccordionCard> cards = OutputPreviewLogic::accordionCards(
         m_model->batchSelectedVolumes(), m_model->batchCardNames(), m_model->volumes(), destPath, settings,
         m_model->folderNameOverride(), m_model->expandedCardIDs(), now);
+    const QHash<QUuid, CopyRequest> requests = m_model->cardRequests(now);
+    for (OutputPreviewLogic::AccordionCard& card : cards) {
+        const auto request = requests.constFind(card.id);
+        if (request == requests.cend()) continue;
+        std::optional<QString> outputPath;
+        card.rows = cardRows({card.name, request->cameraRemark}, *request, settings, now, &outputPath);
+        card.outputPath = outputPath.value_or(OutputPreviewLogic::cardOutputPath(card.rows));
+        card.destPath = card.rows.first().label;
+    }
     m_batch = new BatchAccordionPreview(cards, destPath, this);
     // Queued: the click that asks for the toggle comes from a row that the
     // rebuild replaces.
@@ -181,9 +220,11 @@ void UnifiedOutputPreview::rebuild() {
     }
     m_singleTree = nullptr;
     m_batch = nullptr;
+    m_waitingForPlans = false;
     m_body = m_model->selectedCount() > 1 ? buildBatch(settings, destPath, now)
                                           : buildSingleTree(settings, destPath, now);
     m_column->insertWidget(1, m_body);
+    m_readingNote->setVisible(m_waitingForPlans);
     if (focusedCard && m_batch) {
         for (CardAccordionRow* row : m_batch->rows())
             if (row->card().id == *focusedCard) row->header()->setFocus(Qt::OtherFocusReason);

@@ -30,6 +30,8 @@ public:
     ElidedLabel* suffixTag() const { return m_suffixTag; }
     ElidedLabel* summaryTag() const { return m_summary; }
     QWidget* flatWarning() const { return m_warning; }
+    // Shown while a card's files are still being listed (its outline is drawn).
+    QLabel* readingNote() const { return m_readingNote; }
 
     void rebuild();
 
@@ -41,6 +43,13 @@ private:
     QWidget* buildWarning();
     QWidget* buildSingleTree(const DestinationPickerLogic::PickerSettings& settings, const QString& destPath,
                              const QDateTime& now);
+    // The tree of one card's copy as `request` asks for it: drawn from the
+    // card's listed files once they are placed, the outline until then.
+    // `outputPath`: where all its files go, once known.
+    QList<DestinationPickerLogic::TreeRow> cardRows(const DestinationPickerLogic::PreviewCard& card,
+                                                    const CopyRequest& request,
+                                                    const DestinationPickerLogic::PickerSettings& settings,
+                                                    const QDateTime& now, std::optional<QString>* outputPath);
     QWidget* buildBatch(const DestinationPickerLogic::PickerSettings& settings, const QString& destPath,
                         const QDateTime& now);
 
@@ -50,6 +59,8 @@ private:
     ElidedLabel* m_suffixTag = nullptr;
     ElidedLabel* m_summary = nullptr;
     QWidget* m_warning = nullptr;
+    QLabel* m_readingNote = nullptr;
+    bool m_waitingForPlans = false;
     QWidget* m_body = nullptr;
     CardTreeContent* m_singleTree = nullptr;
     BatchAccordionPreview* m_batch = nullptr;
