@@ -2,6 +2,7 @@
 
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
+#include "l10n/PlacementTexts.h"
 #include "model/VolumeIconKind.h"
 #include "model/CopyJob.h"
 #include "platform/PathSafety.h"
@@ -235,7 +236,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     templateText->setObjectName(QStringLiteral("templateLabel"));
     namingColumn->addWidget(templateText);
     if (!m_content.projectName.isEmpty()) {
-        auto* project = plain(L10n::contentProjectName(m_content.projectName),
+        auto* project = plain(PlacementTexts::projectName(m_content.projectName),
                               QStringLiteral("font-size: 11px; color: palette(mid);"), naming);
         project->setObjectName(QStringLiteral("projectNameLine"));
         namingColumn->addWidget(project);
@@ -348,7 +349,7 @@ void PreCopyConfirmView::showPlans() {
         if (!below.isEmpty()) target += (target.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + below;
         it->target->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")) + QLatin1Char(' ') + target +
                             QLatin1Char('/'));
-        it->folders->setText(plan ? PlacedTree::branchSummary(*plan) : L10n::destPickerReadingCard());
+        it->folders->setText(plan ? PlacedTree::branchSummary(*plan) : PlacementTexts::readingCard());
     }
 }
 

@@ -850,7 +850,6 @@ public:
     static QString contentFolderNaming();
     static QString contentFlatNoSubfolders();
     static QString contentCustomPattern(const QString& pattern);
-    static QString contentProjectName(const QString& project);
     static QString contentAutoSplitByType();
     static QString contentPrefixSuffix();
     static QString contentSeparator();
@@ -1013,13 +1012,6 @@ public:
     static QString destPickerVideosLabel();
     static QString destPickerAutoDetect();
     static QString destPickerMediaFilesLabel();
-    // The placed tree: files landing in a folder, what a capped branch leaves
-    // out, and the card still being read.
-    static QString destPickerFileCount(qint64 files);
-    static QString destPickerMoreFolders(qint64 folders, qint64 files);
-    static QString destPickerMoreFiles(qint64 files);
-    static QString destPickerReadingCard();
-    static QString destPickerCardUnreadable();
     static QString destPickerFlatWarning();
     static QString destPickerClear();
     static QString destPickerPerCardHint();

@@ -342,10 +342,6 @@ QString L10n::contentCustomPattern(const QString& pattern) {
                   {pattern});
 }
 
-QString L10n::contentProjectName(const QString& project) {
-    return filled(QStringLiteral("项目: {1}"), QStringLiteral("Project: {1}"), {project});
-}
-
 QString L10n::contentAutoSplitByType() {
     return localized(QStringLiteral("自动按类型分目录 (照片 / 视频 / 音频)"),
                      QStringLiteral("Auto-split by type (Photos / Videos / Audio)"));

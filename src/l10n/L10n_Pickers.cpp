@@ -569,30 +569,3 @@ QString L10n::volPickerTotalLabel() {
     return localized(QStringLiteral("总量: "),
                      QStringLiteral("Total: "));
 }
-
-QString L10n::destPickerFileCount(qint64 files) {
-    return filled(QStringLiteral("{1} 个文件"), QStringLiteral("{1} file") + pluralS(files),
-                  {QString::number(files)});
-}
-
-QString L10n::destPickerMoreFolders(qint64 folders, qint64 files) {
-    return filled(QStringLiteral("… 另有 {1} 个文件夹，{2} 个文件"),
-                  QStringLiteral("… and {1} more folder") + pluralS(folders) + QStringLiteral(", {2} file") +
-                      pluralS(files),
-                  {QString::number(folders), QString::number(files)});
-}
-
-QString L10n::destPickerMoreFiles(qint64 files) {
-    return filled(QStringLiteral("… 另有 {1} 个文件"), QStringLiteral("… and {1} more file") + pluralS(files),
-                  {QString::number(files)});
-}
-
-QString L10n::destPickerReadingCard() {
-    return localized(QStringLiteral("正在读取存储卡…"),
-                     QStringLiteral("Reading the card…"));
-}
-
-QString L10n::destPickerCardUnreadable() {
-    return localized(QStringLiteral("无法读取存储卡"),
-                     QStringLiteral("The card cannot be read"));
-}

@@ -1,6 +1,7 @@
 #include "views/destpicker/PlacedTree.h"
 
 #include "l10n/L10n.h"
+#include "l10n/PlacementTexts.h"
 
 #include <QHash>
 
@@ -91,7 +92,7 @@ public:
             folders += 1 + children[rest]->foldersBelow();
             files += children[rest]->filesBelow;
         }
-        m_rows.append({TreeRow::Kind::more, iconOf(TreeRow::Kind::more), L10n::destPickerMoreFolders(folders, files),
+        m_rows.append({TreeRow::Kind::more, iconOf(TreeRow::Kind::more), PlacementTexts::moreFolders(folders, files),
                        std::nullopt, true, level});
     }
 
@@ -100,7 +101,7 @@ public:
 
 private:
     std::optional<QString> hintOf(const Node& node) const {
-        const QString count = L10n::destPickerFileCount(node.filesBelow);
+        const QString count = PlacementTexts::fileCount(node.filesBelow);
         if (node.kind == TreeRow::Kind::cardFolder && !m_cardFolderHint.isEmpty())
             return m_cardFolderHint + QStringLiteral("  ·  ") + count;
         return count;
@@ -124,15 +125,15 @@ QList<TreeRow> rows(const PlacementPlan& plan, const QString& cardFolderHint, co
     RowWriter writer(cardFolderHint, limits);
     std::optional<QString> rootHint;
     if (!plan.readable)
-        rootHint = L10n::destPickerCardUnreadable();
+        rootHint = PlacementTexts::cardUnreadable();
     else if (plan.cardFolder.isEmpty())
-        rootHint = L10n::destPickerFileCount(plan.fileCount);
+        rootHint = PlacementTexts::fileCount(plan.fileCount);
     writer.rows().append({TreeRow::Kind::destinationRoot, iconOf(TreeRow::Kind::destinationRoot), plan.destinationRoot,
                           rootHint, false, 0});
     writer.writeChildren(root, 1);
     if (plan.unplacedCount > 0)
         writer.rows().append({TreeRow::Kind::more, iconOf(TreeRow::Kind::more),
-                              L10n::destPickerMoreFiles(plan.unplacedCount), std::nullopt, true, 1});
+                              PlacementTexts::moreFiles(plan.unplacedCount), std::nullopt, true, 1});
     return writer.take();
 }
 
@@ -172,7 +173,7 @@ QString branchSummary(const PlacementPlan& plan, int shown) {
     });
     QStringList parts;
     for (const QString& branch : order.mid(0, shown)) {
-        const QString count = L10n::destPickerFileCount(files.value(branch));
+        const QString count = PlacementTexts::fileCount(files.value(branch));
         parts << (branch.isEmpty() ? count : branch + QStringLiteral(": ") + count);
     }
     if (order.size() > shown) parts << QStringLiteral("…");

@@ -1,6 +1,7 @@
 #include "views/destpicker/UnifiedOutputPreview.h"
 
 #include "l10n/L10n.h"
+#include "l10n/PlacementTexts.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/Palette.h"
 #include "views/destpicker/BatchAccordionPreview.h"
@@ -94,7 +95,7 @@ UnifiedOutputPreview::UnifiedOutputPreview(DestinationPickerModel* model, QWidge
     m_column->setSpacing(4);
     m_column->addWidget(buildHeader());
     m_readingNote = label(this, 10, QFont::Normal, secondary(), QStringLiteral("outputPreviewReadingNote"));
-    m_readingNote->setText(L10n::destPickerReadingCard());
+    m_readingNote->setText(PlacementTexts::readingCard());
     m_readingNote->hide();
     m_column->addWidget(m_readingNote);
     m_warning = buildWarning();
