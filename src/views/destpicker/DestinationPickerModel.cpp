@@ -88,6 +88,7 @@ QHash<QUuid, CopyRequest> DestinationPickerModel::cardRequests(const QDateTime& 
         if (selected.contains(volume.id)) sources.append(volume);
     const BatchCopyRequest batch = Logic::batchCopyRequest({.sources = sources,
                                                            .defaultDestination = destinationURL().value_or(QString()),
+                                                           .backupURL = std::nullopt,
                                                            .cardDestinations = batchCardDestinations(),
                                                            .folderNameOverride = folderNameOverride(),
                                                            .cardRemarks = batchCardNames()},
