@@ -47,8 +47,12 @@ TEST_F(PlacedTreeTest, EveryLevelOfThePlacedTreeWithItsFiles) {
     EXPECT_EQ(labelsAt(rows, Row::Kind::cardOwnFolder),
               (QStringList{"DCIM", "100CANON", "101CANON", "PRIVATE", "M4ROOT", "CLIP", "PRIVATE", "M4ROOT", "CLIP"}));
     for (const Row& row : rows) {
-        if (row.label == QLatin1String("Images")) EXPECT_EQ(row.hint, QStringLiteral("3 files"));
-        if (row.label == QLatin1String("100CANON")) EXPECT_EQ(row.hint, QStringLiteral("2 files"));
+        if (row.label == QLatin1String("Images")) {
+            EXPECT_EQ(row.hint, QStringLiteral("3 files"));
+        }
+        if (row.label == QLatin1String("100CANON")) {
+            EXPECT_EQ(row.hint, QStringLiteral("2 files"));
+        }
     }
     // Each row hangs one level below its folder, the last child closing it.
     EXPECT_EQ(rows.at(1).level, 1);
