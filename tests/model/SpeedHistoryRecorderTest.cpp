@@ -258,7 +258,7 @@ TEST(SpeedSessionRecordTest, FormattedTextsTruncateAndNeverCastNonFiniteValues) 
     r.averageCopySpeed = 0.9;
     EXPECT_EQ(r.formattedAvgSpeed(), "Zero\u00A0KB/s");
     r.averageCopySpeed = 1e300;
-    EXPECT_EQ(r.formattedAvgSpeed(), "9.22 EB/s");
+    EXPECT_EQ(r.formattedAvgSpeed(), "9.22\u00A0EB/s");
     r.averageCopySpeed = -std::numeric_limits<double>::infinity();
     EXPECT_EQ(r.formattedAvgSpeed(), "Zero\u00A0KB/s");
 }

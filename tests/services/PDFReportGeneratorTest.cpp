@@ -83,7 +83,7 @@ TEST_F(PDFReportGeneratorTest, OneFileReportHoldsEveryBlockOnOnePage) {
           QStringLiteral("1/1 passed"), QStringLiteral("100.0%"), QStringLiteral("A001-2/SHA256_MANIFEST.json, A001-2/MD5_MANIFEST.json"),
           QStringLiteral("CLIP/C0001.MP4"), QStringLiteral("a3f1c2d4e5b6"), QStringLiteral("0cc175b9"),
           QStringLiteral("Generated at: 2026-03-05 14:03"), QStringLiteral("v1.4.0")})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+        EXPECT_TRUE(text.contains(PdfTools::asRead(expected))) << expected.toStdString();
     EXPECT_FALSE(text.contains(L10n::pdfProjectName()));
     // Mend: a media type without a known size shows its count alone.
     EXPECT_FALSE(text.contains(ByteFormatter::format(0)));

@@ -33,6 +33,12 @@ inline QString text(const QString& pdf, int page = 0) {
     return run(QStringLiteral("/usr/bin/pdftotext"), args);
 }
 
+// A window text as the reader gives it back from a PDF: byte counts keep
+// their number and unit together with a no-break space, which reads as a space.
+inline QString asRead(QString shown) {
+    return shown.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
 inline int pageCount(const QString& pdf) {
     const QString info = run(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
     const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);

@@ -182,7 +182,7 @@ TEST_F(CountSurfacesFromCopyTest, CancelledAndResumedCopiesSayWhatTheyWroteAndWh
 
         // The PDF: the same notes; an ended copy's file table says that none was verified.
         const QString text = QString(pdfText(report)).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        for (const QString& note : resumeNotes) EXPECT_TRUE(text.contains(note)) << note.toStdString() << " in: " << text.toStdString();
+        for (const QString& note : resumeNotes) EXPECT_TRUE(text.contains(PdfTools::asRead(note))) << note.toStdString() << " in: " << text.toStdString();
         EXPECT_EQ(text.contains(L10n::verdictNoneVerified()), cancels);
         EXPECT_EQ(text.contains("Pass Rate"), !cancels);
 
