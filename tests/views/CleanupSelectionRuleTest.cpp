@@ -31,7 +31,7 @@ namespace {
 
 // More files than the job keeps verify results for, so the proof of every
 // file is read from the copy's own record of the card.
-constexpr int kPhotos = 300;
+constexpr int kPhotos = 2600;
 const QString kPhotoFolder = QStringLiteral("DCIM/100MSDCF");
 const QString kClipFolder = QStringLiteral("PRIVATE/M4ROOT/CLIP");
 
