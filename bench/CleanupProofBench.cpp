@@ -146,8 +146,14 @@ void loadHistory(int reportCount, int repeat) {
         report.proofRecord = currentStore.writeProofRecord(recordOf(jobId, 2600));
         if (report.writeToFolder(current.path()).isEmpty()) qFatal("cannot write a report");
     }
-    const double earlierMs = loadHistoryMs(earlier.path(), repeat, reportCount);
-    const double currentMs = loadHistoryMs(current.path(), repeat, reportCount);
+    // The two folders take turns, so neither is favoured by what the page
+    // cache or the machine happened to be doing at one moment.
+    double earlierMs = 1e300;
+    double currentMs = 1e300;
+    for (int round = 0; round < repeat; ++round) {
+        earlierMs = std::min(earlierMs, loadHistoryMs(earlier.path(), 1, reportCount));
+        currentMs = std::min(currentMs, loadHistoryMs(current.path(), 1, reportCount));
+    }
     std::printf("history of %d reports (2,000 kept results each)\n", reportCount);
     std::printf("  as earlier versions left it: %.1f ms\n", earlierMs);
     std::printf("  with each report's record of 2,600 files beside it: %.1f ms (%.2fx)\n", currentMs,

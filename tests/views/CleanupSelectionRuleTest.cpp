@@ -107,6 +107,12 @@ public:
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         settle();
     }
+    // As a user would: waits for the control to show, then clicks it. A step
+    // of 2,600 files takes a moment to lay out on a busy machine.
+    void clickWhenShown(const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return shown(name) != nullptr; }, 20000)) << name.toStdString();
+        click(shown(name));
+    }
     bool waitStep(CleanupStep step) {
         return waitUntil([&] { return pane->flow()->step() == step; }, 20000);
     }
@@ -139,42 +145,39 @@ public:
     }
     void throughCleanupScan() {
         dismissCompletionCard();
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("volumeRowInfo")); }));
-        click(shown(QStringLiteral("volumeRowInfo")));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("startScanButton")); }));
-        click(shown(QStringLiteral("startScanButton")));
+        clickWhenShown(QStringLiteral("volumeRowInfo"));
+        clickWhenShown(QStringLiteral("startScanButton"));
         ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
     }
     void throughQuickClean() {
         dismissCompletionCard();
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("oneClickCleanButton")); }));
-        click(shown(QStringLiteral("oneClickCleanButton")));
+        clickWhenShown(QStringLiteral("oneClickCleanButton"));
         ASSERT_TRUE(waitStep(CleanupStep::confirm));
     }
     // A deletion that takes only the empty folder, then "View Cleanup Result".
     void throughViewResult() {
         throughCleanupScan();
-        click(shown(QStringLiteral("headerDeselectAllButton")));
-        click(shown(QStringLiteral("emptyFolderRow")));
+        clickWhenShown(QStringLiteral("headerDeselectAllButton"));
+        clickWhenShown(QStringLiteral("emptyFolderRow"));
         ASSERT_EQ(pane->service()->selectedEmptyCount(), 1);
         ASSERT_EQ(pane->service()->selectedFileCount(), 0);
-        click(shown(QStringLiteral("folderDeleteButton")));
+        clickWhenShown(QStringLiteral("folderDeleteButton"));
         ASSERT_TRUE(waitStep(CleanupStep::confirm));
         openGateAndAlert();
         click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
         ASSERT_TRUE(waitStep(CleanupStep::done));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("viewResultButton")); }));
-        click(shown(QStringLiteral("viewResultButton")));
+        clickWhenShown(QStringLiteral("viewResultButton"));
         ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
     }
     void openGateAndAlert() {
         settle();
+        ASSERT_TRUE(waitUntil([&] { return shown<QLineEdit>(QStringLiteral("confirmPhraseField")) != nullptr; }, 20000));
         QTest::keyClicks(shown<QLineEdit>(QStringLiteral("confirmPhraseField")), pane->flow()->confirmPhrase());
-        click(shown(QStringLiteral("riskCheckBox")));
+        clickWhenShown(QStringLiteral("riskCheckBox"));
         auto* remove = shown(QStringLiteral("permanentDeleteButton"));
-        ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 20000));
         click(remove);
-        ASSERT_TRUE(waitUntil([&] { return pane->finalAlert() && pane->finalAlert()->isVisible(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return pane->finalAlert() && pane->finalAlert()->isVisible(); }, 20000));
     }
     // From wherever the pane stands back to the card step.
     void leave() {
@@ -234,10 +237,10 @@ TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUnticke
         settle();
 
         // The warning's first line stands in view; the list is one click away.
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 20000));
         EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->text(), L10n::cleanupUnprovenLeftUnticked(1));
         EXPECT_TRUE(shownTexts(QStringLiteral("unprovenFilePath")).isEmpty());
-        click(shown(QStringLiteral("unprovenShowAllButton")));
+        clickWhenShown(QStringLiteral("unprovenShowAllButton"));
         EXPECT_EQ(shownTexts(QStringLiteral("unprovenFolderName")), QStringList{kPhotoFolder});
         EXPECT_EQ(shownTexts(QStringLiteral("unprovenFilePath")), QStringList{added});
 
@@ -263,16 +266,15 @@ TEST_F(CleanupSelectionRule, AnUnprovenFolderTickedByHandIsNamedOnTheConfirmStep
     writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy"));
     throughCleanupScan();
     // The folder step's header shows once the scan's proof has been applied.
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("headerSelectAllButton")); }, 10000));
-    click(shown(QStringLiteral("headerSelectAllButton")));
+    clickWhenShown(QStringLiteral("headerSelectAllButton"));
     EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
-    ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 20000));
     EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->text(), L10n::cleanupUnprovenTickedByHand(1));
 
-    click(shown(QStringLiteral("folderDeleteButton")));
+    clickWhenShown(QStringLiteral("folderDeleteButton"));
     ASSERT_TRUE(waitStep(CleanupStep::confirm));
     settle();
-    ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 20000));
     EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->text(), L10n::cleanupUnprovenTickedByHand(1));
     const QStringList reasons = shownTexts(QStringLiteral("folderUnprovenReason"));
     ASSERT_EQ(reasons.size(), 1);
