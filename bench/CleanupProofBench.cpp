@@ -151,8 +151,10 @@ void loadHistory(int reportCount, int repeat) {
     double earlierMs = 1e300;
     double currentMs = 1e300;
     for (int round = 0; round < repeat; ++round) {
-        earlierMs = std::min(earlierMs, loadHistoryMs(earlier.path(), 1, reportCount));
+        const bool earlierFirst = round % 2 == 0;
+        if (earlierFirst) earlierMs = std::min(earlierMs, loadHistoryMs(earlier.path(), 1, reportCount));
         currentMs = std::min(currentMs, loadHistoryMs(current.path(), 1, reportCount));
+        if (!earlierFirst) earlierMs = std::min(earlierMs, loadHistoryMs(earlier.path(), 1, reportCount));
     }
     std::printf("history of %d reports (2,000 kept results each)\n", reportCount);
     std::printf("  as earlier versions left it: %.1f ms\n", earlierMs);
