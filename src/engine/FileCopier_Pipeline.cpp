@@ -18,6 +18,7 @@
 #include "l10n/L10n.h"
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
+#include "model/MediaFileCounts.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
@@ -204,10 +205,15 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     const QList<FileEntry> files = std::move(scan.files);
     if (m_tuning.afterScan) m_tuning.afterScan(files);
     qint64 totalBytes = 0;
-    for (const FileEntry& entry : files) totalBytes += entry.size;
+    MediaFileCounts mediaCounts;
+    for (const FileEntry& entry : files) {
+        totalBytes += entry.size;
+        mediaCounts.add(entry.extension(), entry.size);
+    }
     update([&](CopyJob& j) {
         j.setTotalFileCount(files.size());
         j.setTotalBytes(totalBytes);
+        j.setMediaCounts(mediaCounts);
     });
     Console::line(QStringLiteral("✅ [Copy] Scan done: %1 files, ").arg(files.size()) + ByteFormatter::format(totalBytes));
 

@@ -92,6 +92,7 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     // The counters cover every file; the kept results only the first few thousand.
     report.validatedFiles = job.validatedFileCount();
     report.backup = job.backupCopy();
+    report.mediaCounts = job.mediaCounts();
     return report;
 }
 

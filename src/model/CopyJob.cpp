@@ -104,6 +104,7 @@ REDOROZ_JOB_SETTER(setAlreadyPresentByContent, m_alreadyPresentByContent, qint64
 REDOROZ_JOB_SETTER(setAlreadyPresentBytes, m_alreadyPresentBytes, qint64)
 REDOROZ_JOB_SETTER(setWrittenBesideCount, m_writtenBesideCount, qint64)
 REDOROZ_JOB_SETTER(setBackupCopy, m_backupCopy, const std::optional<BackupCopy>&)
+REDOROZ_JOB_SETTER(setMediaCounts, m_mediaCounts, const std::optional<MediaFileCounts>&)
 
 #undef REDOROZ_JOB_SETTER
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BackupCopy.h"
+#include "model/MediaFileCounts.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJobStatus.h"
 #include "model/CopyRequest.h"
@@ -109,6 +110,9 @@ public:
     // What became of the backup copy; none for a job without a backup folder
     // or one that ended before its backup copy began.
     const std::optional<BackupCopy>& backupCopy() const { return m_backupCopy; }
+    // The make-up of every file the job listed on the card; none before the
+    // card is listed.
+    const std::optional<MediaFileCounts>& mediaCounts() const { return m_mediaCounts; }
 
     void setStatus(CopyJobStatus value);
     void setTotalFileCount(qint64 value);
@@ -133,6 +137,7 @@ public:
     void setAlreadyPresentBytes(qint64 value);
     void setWrittenBesideCount(qint64 value);
     void setBackupCopy(const std::optional<BackupCopy>& value);
+    void setMediaCounts(const std::optional<MediaFileCounts>& value);
 
     // Progress from the engine's workers, from any thread, announced later.
     void addCopied(qint64 files, qint64 bytes);
@@ -192,6 +197,7 @@ private:
     qint64 m_alreadyPresentBytes = 0;
     qint64 m_writtenBesideCount = 0;
     std::optional<BackupCopy> m_backupCopy;
+    std::optional<MediaFileCounts> m_mediaCounts;
 
     // What the workers added since the last announcement.
     struct Queued {

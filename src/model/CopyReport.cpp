@@ -54,6 +54,7 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     readCount("alreadyPresentBytes", &report->alreadyPresentBytes);
     readCount("validatedFiles", &report->validatedFiles);
     report->backup = BackupCopy::fromJson(object.value(QLatin1String("backup")));
+    report->mediaCounts = MediaFileCounts::fromJson(object.value(QLatin1String("mediaCounts")));
 }
 
 }  // namespace
@@ -187,6 +188,7 @@ QJsonObject CopyReport::toJson() const {
     insertCount("alreadyPresentBytes", alreadyPresentBytes);
     insertCount("validatedFiles", validatedFiles);
     if (backup) object.insert(QStringLiteral("backup"), backup->toJson());
+    if (mediaCounts) object.insert(QStringLiteral("mediaCounts"), mediaCounts->toJson());
     return object;
 }
 

@@ -4,6 +4,7 @@
 #include "model/CopyJobStatus.h"
 #include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
+#include "model/MediaFileCounts.h"
 #include "model/VerificationMode.h"
 
 #include <QByteArray>
@@ -73,6 +74,9 @@ struct CopyReport {
     // What became of the backup copy (stored under "backup" only for a job
     // that began one; never verified).
     std::optional<BackupCopy> backup;
+    // The photos, videos, audio and other files among every file the job
+    // listed (stored under "mediaCounts"; none in a report written before).
+    std::optional<MediaFileCounts> mediaCounts;
 
     // The verdict this report may claim (see CopyVerdict): an unknown
     // verification mode counts as none.

@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/MediaCategory.h"
+#include "model/MediaFileCounts.h"
 #include "model/VerificationMode.h"
 #include "platform/ByteFormatter.h"
 
@@ -10,6 +11,31 @@
 #include <algorithm>
 
 namespace ReportExport {
+
+namespace {
+
+// The card's make-up as the copy listed it. A report written before that was
+// recorded is counted from its kept results, but only where they cover every
+// file: the first few thousand of a larger card would name a make-up it does
+// not have, so such a report states none.
+void setMediaCounts(PDFReportGenerator::DeliveryReport& record, const CopyReport& report) {
+    std::optional<MediaFileCounts> counts = report.mediaCounts;
+    if (!counts && !report.fileResults.isEmpty() && report.fileResults.size() >= report.totalFiles) {
+        counts = MediaFileCounts{};
+        for (const FileVerifyResult& result : report.fileResults)
+            counts->add(QFileInfo(result.relativePath).suffix(), 0);  // sizes unknown: shown as counts alone
+    }
+    if (!counts) return;
+    record.imageCount = counts->of(MediaCategory::image).files;
+    record.videoCount = counts->of(MediaCategory::video).files;
+    record.audioCount = counts->of(MediaCategory::audio).files;
+    record.otherCount = counts->of(MediaCategory::other).files;
+    record.imageTotalSize = counts->of(MediaCategory::image).bytes;
+    record.videoTotalSize = counts->of(MediaCategory::video).bytes;
+    record.audioTotalSize = counts->of(MediaCategory::audio).bytes;
+}
+
+}  // namespace
 
 QString dateStamp(const QDateTime& now) { return now.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmm")); }
 
@@ -105,14 +131,7 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
     record.fileResults = report.fileResults;
     record.duration = report.duration();
     record.version = version;
-    for (const FileVerifyResult& result : report.fileResults) {
-        switch (MediaCategory::category(QFileInfo(result.relativePath).suffix())) {
-        case MediaCategory::image: ++record.imageCount; break;
-        case MediaCategory::video: ++record.videoCount; break;
-        case MediaCategory::audio: ++record.audioCount; break;
-        case MediaCategory::other: ++record.otherCount; break;
-        }
-    }
+    setMediaCounts(record, report);
     // Counted over the whole card: the kept results cover its first few
     // thousand files only. A completed check states its rate; one that
     // ended early counts against the card's files and states none.

@@ -240,7 +240,7 @@ TEST(CopyReport, ReportsOfTheSameInstantNeverOverwriteEachOther) {
 TEST(CopyReport, WhatTheJobDidIsStoredOnlyWhenKnownAndOlderReportsStillRead) {
     const CopyReport older = sample();
     for (const char* key : {"errorMessage", "copiedBytes", "alreadyPresentByRecord", "alreadyPresentByContent",
-                            "writtenBesideFiles"})
+                            "writtenBesideFiles", "mediaCounts"})
         EXPECT_FALSE(older.toJson().contains(QLatin1String(key))) << key;
 
     CopyReport report = sample();
@@ -250,6 +250,10 @@ TEST(CopyReport, WhatTheJobDidIsStoredOnlyWhenKnownAndOlderReportsStillRead) {
     report.alreadyPresentByRecord = 4;
     report.alreadyPresentByContent = 2;
     report.writtenBesideFiles = 1;
+    report.mediaCounts = MediaFileCounts{};
+    report.mediaCounts->add(QStringLiteral("JPG"), 4096);
+    report.mediaCounts->add(QStringLiteral("mp4"), 1'000'000);
+    report.mediaCounts->add(QStringLiteral("XML"), 200);
     report.fileResults.first().sourceSize = 4096;
     report.fileResults.first().sourceModifiedAt = kCreated.addSecs(-60);
     const std::optional<CopyReport> back = CopyReport::decode(report.encode());
@@ -262,6 +266,9 @@ TEST(CopyReport, WhatTheJobDidIsStoredOnlyWhenKnownAndOlderReportsStillRead) {
     odd.insert("errorMessage", 3);
     odd.insert("copiedBytes", -5);
     odd.insert("writtenBesideFiles", "many");
+    QJsonObject counts = odd.value("mediaCounts").toObject();
+    counts.insert("video", QJsonObject{{"files", -1}, {"bytes", 10}});
+    odd.insert("mediaCounts", counts);
     QJsonArray results = odd.value("fileResults").toArray();
     QJsonObject first = results.first().toObject();
     first.insert("sourceSize", "big");
@@ -273,6 +280,7 @@ TEST(CopyReport, WhatTheJobDidIsStoredOnlyWhenKnownAndOlderReportsStillRead) {
     EXPECT_EQ(lenient->errorMessage, std::nullopt);
     EXPECT_EQ(lenient->copiedBytes, std::nullopt);
     EXPECT_EQ(lenient->writtenBesideFiles, std::nullopt);
+    EXPECT_EQ(lenient->mediaCounts, std::nullopt);
     EXPECT_EQ(lenient->alreadyPresentByRecord, 4);
     EXPECT_EQ(lenient->fileResults.first().sourceSize, std::nullopt);
     EXPECT_EQ(lenient->fileResults.first().sourceModifiedAt, std::nullopt);

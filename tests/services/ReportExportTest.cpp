@@ -71,6 +71,22 @@ TEST(ReportExportTest, DeliveryRecordCountsMediaPassesAndSpeed) {
     EXPECT_EQ(d.manifestFiles, r.checksumManifests);
     EXPECT_FALSE(d.projectName.has_value());
 
+    // A card larger than the kept results: its make-up comes from the whole
+    // listing the copy recorded, and a report without one states none rather
+    // than the make-up of its first few thousand files.
+    r.totalFiles = r.copiedFiles = 2600;
+    const PDFReportGenerator::DeliveryReport partial = ReportExport::deliveryReport(r, "1.4.0");
+    EXPECT_EQ(partial.imageCount + partial.videoCount + partial.audioCount + partial.otherCount, 0);
+    r.mediaCounts = MediaFileCounts{};
+    for (int i = 0; i < 2599; ++i) r.mediaCounts->add(QStringLiteral("CR3"), 1000);
+    r.mediaCounts->add(QStringLiteral("MOV"), 5000);
+    const PDFReportGenerator::DeliveryReport whole = ReportExport::deliveryReport(r, "1.4.0");
+    EXPECT_EQ(whole.imageCount, 2599);
+    EXPECT_EQ(whole.imageTotalSize, 2'599'000);
+    EXPECT_EQ(whole.videoCount, 1);
+    EXPECT_EQ(whole.videoTotalSize, 5000);
+    EXPECT_EQ(whole.audioCount + whole.otherCount, 0);
+
     // Zero duration: no speed. Unreadable algorithm: the level's name.
     r.completedAt = r.createdAt;
     r.checksumAlgorithm = "SHA-512";

@@ -91,7 +91,10 @@ TEST_F(CountSurfacesFromCopyTest, OneCorruptedCopyAmongTheLastFilesIsOneErrorOnE
          {"99% passed", "Verification failed (1):", "F2550.JPG"}, {"100%"}},
         {"CSV", [&] { return "errors " + row["Verify Errors"] + ", rate " + row["Pass Rate"] + ", verified " + row["Verified"]; },
          {"errors 1, rate 99.9%, verified 2600"}, {}},
-        {"PDF", [&] { return pdfText(report); }, {"1 errors", "2599/2600 passed", "99.9%"}, {"100.0%", "/2000 passed"}},
+        {"PDF", [&] { return pdfText(report); },
+         {"1 errors", "2599/2600 passed", "99.9%",
+          PdfTools::asRead(L10n::pdfMediaCountWithSize(2600, ByteFormatter::format(2600 * 16)))},
+         {"100.0%", "/2000 passed", PdfTools::asRead(L10n::pdfMediaCountWithSize(2000, ByteFormatter::format(2000 * 16)))}},
     };
     for (const auto& surface : surfaces) {
         SCOPED_TRACE(surface.surface);
