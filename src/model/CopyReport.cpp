@@ -310,7 +310,10 @@ QString CopyReport::toCSVRow() const {
         // copy that ended before its check did, has none.
         passRateText(),
         formattedDuration(),
-        averageSpeed(),
+        // With the plain space the CSV has always had: the window's no-break
+        // space (which keeps a number and its unit on one line) is no concern
+        // of a spreadsheet or a script reading the file.
+        averageSpeed().replace(QChar(0x00A0), QLatin1Char(' ')),
         toRawValue(verdict()),
         optionalCount(copiedBytes),
         alreadyPresentByRecord || alreadyPresentByContent ? QString::number(alreadyPresentFiles()) : QString(),

@@ -178,6 +178,8 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
     report.checksumAlgorithm.reset();
     EXPECT_TRUE(report.toCSVRow().startsWith("2026-01-15T10:30:00Z,2026-01-15T11:32:03Z,A001,/dest/A001,3,2,1,"
                                              "3723000000,1,completed,full,,"));
+    // The speed keeps the plain space the file has always had.
+    EXPECT_TRUE(report.toCSVRow().contains(",1h 2m 3s,1 MB/s,")) << report.toCSVRow().toStdString();
 
     const struct {
         QString name, written;
