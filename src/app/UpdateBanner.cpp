@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 UpdateBanner::UpdateBanner(WindowState* state, UpdateService* service, QWidget* parent)
-    : QWidget(parent), m_service(service) {
+    : QWidget(parent), m_state(state), m_service(service) {
     setObjectName(QStringLiteral("updateBanner"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#updateBanner { background: %1; border-top: 1px solid %2; }").arg(Palette::cssStep(Palette::blue(), 15), Palette::cssStep(Palette::blue(), 46)));
@@ -59,6 +59,8 @@ void UpdateBanner::refresh() {
         else setVisible(false);
         return;
     }
+    // Shown now, it would lift the bottom bar under a user's pointer.
+    if (isHidden() && m_state && m_state->isCopying()) return;
     setVisible(true);
     m_headline->setText(L10n::contentNewVersion());
     // Long or odd server texts stay one plain line.

@@ -8,7 +8,9 @@ class UpdateService;
 class WindowState;
 
 // The strip at the very bottom while a newer version is known: its number,
-// a download button and an ignore button.
+// a download button and an ignore button. It sits below the bottom bar, so
+// one that appears while a copy runs waits for the copy to end: the bar's
+// Cancel button never moves under the pointer.
 class UpdateBanner : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +19,7 @@ public:
     void refresh();
 
 private:
+    WindowState* m_state;
     UpdateService* m_service;
     QLabel* m_headline;
     QLabel* m_version;

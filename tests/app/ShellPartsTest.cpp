@@ -224,4 +224,51 @@ TEST_F(ShellPartsTest, UpdateBannerShowsForANewerVersionAndIgnoreHidesIt) {
     EXPECT_FALSE(next.findChild<QWidget*>(QStringLiteral("updateBanner"))->isVisible());
 }
 
+// A newer version found while a copy runs waits for the copy to end: the
+// banner sits below the bottom bar and would lift its Cancel button.
+TEST_F(ShellPartsTest, AnUpdateFoundDuringACopyWaitsSoTheBottomBarKeepsStill) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.start());
+    // Slow enough that the copy has started when the answer arrives.
+    server.setReply({200, R"({"version":"9.0"})", "application/json", false, 40});
+    SettingsStore store(home.path() + QStringLiteral("/update.json"));
+    UpdateService::Config config;
+    config.serviceBaseUrl = server.baseUrl();
+    config.currentVersion = QStringLiteral("1.0");
+    config.store = &store;
+    config.openUrl = [](const QUrl&) { return true; };
+    UpdateService service(config);
+    QSignalSpy finished(&service, &UpdateService::checkFinished);
+
+    auto engine = std::make_unique<CountingEngine>();
+    CountingEngine* copier = engine.get();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    const VolumeInfo a = card("A001");
+    volumes->setVolumes({a});
+    ContentView view(std::move(engine), std::move(volumes), &service);
+    view.resize(1200, 640);
+    view.show();
+    view.state().setBatchSelectedVolumes({a.id});
+    view.state().setDestinationURL(home.path());
+    ASSERT_TRUE(view.startBatchCopy(home.path()));
+    ASSERT_TRUE(waitUntil([&] { return !copier->jobs.isEmpty(); }, 2000));
+    ASSERT_EQ(finished.count(), 0) << "the update check answered before the copy began";
+
+    auto* banner = view.findChild<QWidget*>(QStringLiteral("updateBanner"));
+    auto* bottomBar = view.findChild<QWidget*>(QStringLiteral("bottomBar"));
+    ASSERT_NE(bottomBar, nullptr);
+    const QPoint barAt = bottomBar->mapTo(&view, QPoint(0, 0));
+    ASSERT_TRUE(finished.wait(10000));
+    QTest::qWait(50);
+    EXPECT_TRUE(service.updateAvailable());
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(bottomBar->mapTo(&view, QPoint(0, 0)), barAt);
+
+    // The copy ends: the banner shows.
+    for (const JobPtr& job : copier->jobs) job->setStatus(CopyJobStatus::completed);
+    emit copier->batchFinished();
+    ASSERT_TRUE(waitUntil([&] { return banner->isVisible(); }, 2000));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("updateVersion"))->text(), "v9.0");
+}
+
 }  // namespace
