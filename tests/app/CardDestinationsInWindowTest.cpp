@@ -15,6 +15,7 @@
 
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
+#include "support/UserTemplate.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -65,12 +66,8 @@ TEST(CardDestinationsInWindow, EverySurfaceNamesTheCardsOwnDestinationAndTheCopy
                        true, false, QStringLiteral("exfat"), std::nullopt);
 
     // A template of the user's own, known to them by its name, and a project.
-    FolderStructureTemplate own;
-    own.key = QStringLiteral("user_431A56D5");
-    own.name = QStringLiteral("Shoot folders");
-    own.pattern = QStringLiteral("{project}");
-    own.userDefined = true;
-    FolderStructureTemplate::saveUserTemplates({own});
+    const FolderStructureTemplate own =
+        saveUserTemplate(QStringLiteral("user_431A56D5"), QStringLiteral("Shoot folders"), QStringLiteral("{project}"));
     SettingsStore::standard().setString(QStringLiteral("folderStructureTemplate"), own.key);
 
     auto volumes = std::make_unique<FixedVolumeSource>();

@@ -6,6 +6,8 @@
 #include "engine/PlacementPlan.h"
 #include "model/FolderStructureTemplate.h"
 
+#include "support/UserTemplate.h"
+
 #include <QDirIterator>
 
 namespace {
@@ -56,12 +58,8 @@ protected:
 };
 
 TEST_F(PlacementPlanTest, TheCopyMakesExactlyTheFoldersThePlanNames) {
-    FolderStructureTemplate custom;
-    custom.key = QStringLiteral("user_431A56D5");
-    custom.name = QStringLiteral("Shoot by day");
-    custom.pattern = QStringLiteral("{project}/{year}/{month}{day}");
-    custom.userDefined = true;
-    FolderStructureTemplate::saveUserTemplates({custom});
+    saveUserTemplate(QStringLiteral("user_431A56D5"), QStringLiteral("Shoot by day"),
+                     QStringLiteral("{project}/{year}/{month}{day}"));
 
     const QList<OptionCase> cases = {
         {"defaults: card folder, photos and videos apart, sidecars beside their card folders", {}, false,
