@@ -29,8 +29,10 @@ ImageVoviCopierApp::ImageVoviCopierApp(ContentView* content, QWidget* parent)
     resize(1200, 640);
 
     buildMenus();
+    refreshMenuItems();
 
     connect(&m_content->state(), &WindowState::stateChanged, this, [this] {
+        refreshMenuItems();
         if (m_closeWhenIdle && !m_content->state().isCopying()) {
             m_closeWhenIdle = false;
             close();
@@ -68,6 +70,13 @@ void ImageVoviCopierApp::buildMenus() {
     m_productPageAction->setObjectName(QStringLiteral("productPageAction"));
     connect(m_productPageAction, &QAction::triggered, this, &HeaderBar::openProductPage);
     retranslateMenus();
+}
+
+void ImageVoviCopierApp::refreshMenuItems() {
+    const bool canStart = m_content->canStartCopy();
+    m_startAction->setEnabled(canStart);
+    m_batchAction->setEnabled(canStart);
+    m_cancelAction->setEnabled(m_content->state().isCopying());
 }
 
 void ImageVoviCopierApp::retranslateMenus() {

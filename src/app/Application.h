@@ -31,6 +31,8 @@ protected:
 private:
     void buildMenus();
     void retranslateMenus();
+    // Start items only when a start is possible, Cancel only while a copy runs.
+    void refreshMenuItems();
     void askToCancelRunningCopy();
     ContentView* m_content;
     QMenu* m_copyMenu = nullptr;

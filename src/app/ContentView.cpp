@@ -237,11 +237,14 @@ void ContentView::handleNotification(const QString& name) {
     if (name == AppNotification::startCopy || name == AppNotification::startBatchCopy) requestStartCopy();
 }
 
+bool ContentView::canStartCopy() const {
+    return WindowLogic::canStartCopy(m_state.isCopying() || isCheckingSpace(), int(selectedSources().size()),
+                                     m_state.destinationURL().has_value());
+}
+
 void ContentView::requestStartCopy() {
     // The menu, the start button and its shortcut all obey one rule.
-    if (!WindowLogic::canStartCopy(m_state.isCopying() || isCheckingSpace(), int(selectedSources().size()),
-                                   m_state.destinationURL().has_value()))
-        return;
+    if (!canStartCopy()) return;
     openPreCopyConfirm();
 }
 

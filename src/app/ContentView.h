@@ -61,6 +61,10 @@ public:
     // ---- Actions ----
     // The destination picker's start button and its shortcut.
     void requestStartCopy();
+    // Whether a start would open the confirmation now: a card and a
+    // destination chosen, and no copy or space check under way. The menu
+    // offers its start items only then.
+    bool canStartCopy() const;
     // Checks space on a worker, then starts the batch; false when nothing was
     // begun (a copy or a check already runs). A folder that lacks room stops
     // it with the alert. A change of the destination, the backup or the cards

@@ -574,11 +574,19 @@ TEST(WindowLogic, StageSymbolsAreTheWindowsSymbols) {
 }
 
 // The Copy menu's keys are the items' own shortcuts, shown by the menu and
-// not pasted into the labels, and each item posts its notification.
-TEST(MainWindow, CopyMenuItemsCarryTheirKeysAndPost) {
+// not pasted into the labels, and each item posts its notification. A start
+// is offered only with a card and a destination chosen, Cancel only while a
+// copy runs: an item that could do nothing is never offered.
+TEST(MainWindow, CopyMenuItemsCarryTheirKeysAndPostWhenOffered) {
     TempHome home;
+    QTemporaryDir dest;
     L10n::setCurrent(AppLanguage::english);
-    auto* content = new ContentView(std::make_unique<FakeEngine>(), std::make_unique<FixedVolumeSource>(), nullptr);
+    auto engine = std::make_unique<FakeEngine>();
+    FakeEngine* fake = engine.get();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    const VolumeInfo a = card("A001", 1'000);
+    volumes->setVolumes({a});
+    auto* content = new ContentView(std::move(engine), std::move(volumes), nullptr);
     ImageVoviCopierApp window(content);
     EXPECT_EQ(window.size(), QSize(1200, 640));
     const struct {
@@ -591,12 +599,30 @@ TEST(MainWindow, CopyMenuItemsCarryTheirKeysAndPost) {
         {"batchCopyAction", "Batch Copy", QKeySequence(Qt::CTRL | Qt::Key_B), AppNotification::startBatchCopy},
         {"cancelCopyAction", "Cancel Copy", QKeySequence(Qt::CTRL | Qt::Key_Period), AppNotification::cancelCopy},
     };
+    const auto offered = [&] {
+        QStringList names;
+        for (const auto& item : items)
+            if (window.findChild<QAction*>(QLatin1String(item.name))->isEnabled()) names << QLatin1String(item.name);
+        return names;
+    };
+    EXPECT_EQ(offered(), QStringList{});  // no card, no destination
+    content->state().setBatchSelectedVolumes({a.id});
+    EXPECT_EQ(offered(), QStringList{});  // no destination yet
+    content->state().setDestinationURL(dest.path());
+    EXPECT_EQ(offered(), (QStringList{"startCopyAction", "batchCopyAction"}));
+    ASSERT_TRUE(content->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    EXPECT_EQ(offered(), QStringList{"cancelCopyAction"});
+    fake->finish({CopyJobStatus::completed});
+    EXPECT_EQ(offered(), (QStringList{"startCopyAction", "batchCopyAction"}));
+
     for (const auto& item : items) {
         SCOPED_TRACE(item.name);
         auto* action = window.findChild<QAction*>(QLatin1String(item.name));
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), QLatin1String(item.text));
         EXPECT_EQ(action->shortcut(), item.keys);
+        action->setEnabled(true);  // each item's own wiring, whatever the state
         QStringList posted;
         auto connection =
             QObject::connect(&CommandBus::instance(), &CommandBus::posted, [&](const QString& n) { posted.append(n); });
@@ -674,8 +700,14 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
     }
     EXPECT_TRUE(fake->requests.isEmpty());  // the keys only open the confirmation
 
+    // Cancel acts only while a copy runs.
+    QTest::keyClick(&window, Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_EQ(fake->cancelAllCalls, 0);
+    ASSERT_TRUE(content->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
     QTest::keyClick(&window, Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(fake->cancelAllCalls, 1);
+    fake->finish({CopyJobStatus::cancelled});
 
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 5000));
