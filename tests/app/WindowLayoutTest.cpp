@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,39 @@ TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
     }
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The history sits at the foot of the settings column, which scrolls as one:
+// every entry of the history, opened or not, can be scrolled fully into
+// view at every size (none is squeezed or cut off below the column's end).
+TEST_P(WindowLayoutTest, EveryHistoryEntryCanBeScrolledIntoView) {
+    WindowScenes scenes(GetParam());
+    ASSERT_TRUE(scenes.open({1200, 640})) << "the fake card did not appear";
+    // The scenes in their order up to a cancelled entry opened among today's.
+    for (const WindowScenes::Scene& scene : scenes.scenes()) {
+        QString why;
+        ASSERT_TRUE(scene.show(why)) << scene.name.toStdString() << ": " << why.toStdString();
+        if (scene.file == QStringLiteral("history-cancelled")) break;
+    }
+    auto* column = scenes.window().findChild<QScrollArea*>(QStringLiteral("rightPanel"));
+    auto* history = scenes.window().findChild<QWidget*>(QStringLiteral("logView"));
+    ASSERT_TRUE(column && history);
+    for (const QSize& size : {QSize(1200, 640), scenes.window().minimumSize(), QSize(1920, 1080)}) {
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
+        scenes.resize(size);
+        const QRect shown = column->viewport()->rect();
+        int entries = 0;
+        for (QWidget* entry : history->findChildren<QWidget*>(QStringLiteral("reportCard"))) {
+            if (!entry->isVisibleTo(history)) continue;
+            ++entries;
+            column->ensureWidgetVisible(entry, 0, 0);
+            scenes.settle();
+            const QRect at(entry->mapTo(column->viewport(), QPoint(0, 0)), entry->size());
+            EXPECT_TRUE(shown.contains(at)) << entry->property("reportId").toString().toStdString() << " at y "
+                                            << at.y() << "–" << at.bottom() << " in a column of " << shown.height();
+        }
+        EXPECT_GE(entries, 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WindowLayoutTest, ::testing::Values(AppLanguage::english, AppLanguage::chinese),

@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -95,7 +96,10 @@ public:
     // Resizes the window (never below its minimum) and lets layouts and
     // animations come to rest.
     void resize(const QSize& size) {
-        m_window->resize(size.expandedTo(m_window->minimumSize()));
+        const QSize target = size.expandedTo(m_window->minimumSize());
+        m_window->resize(target);
+        // On a real X server the new size arrives later, as an event.
+        waitUntil([&] { return m_window->size() == target; }, 5000);
         settle();
     }
 
@@ -313,7 +317,9 @@ private:
             return false;
         }
         settle();
-        column->ensureWidgetVisible(history, 0, 0);
+        // The history's heading at the top of the column, its entries below.
+        column->verticalScrollBar()->setValue(history->mapTo(column->widget(), QPoint(0, 0)).y());
+        settle();
         return true;
     }
 
@@ -337,8 +343,10 @@ private:
         auto* column = m_window->findChild<QScrollArea*>(QStringLiteral("rightPanel"));
         auto* history = m_window->findChild<LogView*>();
         if (!column || !history) return false;
+        // The history rebuilds its cards: the ones it replaced linger hidden
+        // until they are deleted.
         for (QWidget* card : history->findChildren<QWidget*>(QStringLiteral("reportCard")))
-            if (card->property("reportId").toString() == id.toString(QUuid::WithoutBraces)) {
+            if (card->isVisible() && card->property("reportId").toString() == id.toString(QUuid::WithoutBraces)) {
                 column->ensureWidgetVisible(card, 0, 0);
                 settle();
                 return true;
