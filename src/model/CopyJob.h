@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/BackupCopy.h"
-#include "model/MediaFileCounts.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJobStatus.h"
 #include "model/CopyRequest.h"
 #include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
+#include "model/MediaFileCounts.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
 

@@ -1,6 +1,7 @@
 #include "views/cleanup/CleanupFlow.h"
 
 #include "l10n/L10n.h"
+#include "platform/OffThread.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupSelection.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -57,18 +58,26 @@ bool CleanupFlow::isVolumeVerified(const VolumeInfo& volume) const {
     return volumeProofLevel(volume) == CopyProofLevel::contentVerified;
 }
 
+CleanupFlow::ProofInput CleanupFlow::proofInputOf(const CardCleanupData& card) const {
+    ProofInput input{card.id, card.volume.name, {}, std::nullopt};
+    // Without the scan's own list of a folder's files nothing in it is proven.
+    if (const CleanupService::CardSource* source = m_service ? m_service->cardSource(card.id) : nullptr) {
+        for (const CleanupFolderItem& folder : card.folders)
+            input.folders << CardCopyProofs::ScannedMediaFolder{folder.id, folder.relativePath,
+                                                                source->folders.value(folder.id).files};
+    }
+    input.marker = m_markers ? m_markers->marker(card.volume.url) : std::nullopt;
+    return input;
+}
+
+CardCopyProof CleanupFlow::prove(const ProofInput& input, const QList<CopyReport>& reports) {
+    return CardCopyProofs::prove(input.cardName, input.folders, input.marker, reports);
+}
+
 CardCopyProof CleanupFlow::cardProof(const CardCleanupData& card) const {
     const auto cached = m_proofs.constFind(card.id);
     if (cached != m_proofs.cend()) return *cached;
-    // Without the scan's own list of a folder's files nothing in it is proven.
-    QList<CardCopyProofs::ScannedMediaFolder> folders;
-    if (const CleanupService::CardSource* source = m_service ? m_service->cardSource(card.id) : nullptr) {
-        for (const CleanupFolderItem& folder : card.folders)
-            folders << CardCopyProofs::ScannedMediaFolder{folder.id, folder.relativePath,
-                                                          source->folders.value(folder.id).files};
-    }
-    const std::optional<CardMarker> marker = m_markers ? m_markers->marker(card.volume.url) : std::nullopt;
-    return *m_proofs.insert(card.id, CardCopyProofs::prove(card.volume.name, folders, marker, reports()));
+    return *m_proofs.insert(card.id, prove(proofInputOf(card), reports()));
 }
 
 QList<UnprovenFolder> CleanupFlow::unprovenFolders() const {
@@ -83,7 +92,10 @@ std::optional<UnprovenFolder> CleanupFlow::unprovenFolder(const QUuid& folderID)
 
 void CleanupFlow::reportsChanged() { forgetProofs(); }
 
-void CleanupFlow::forgetProofs() { m_proofs.clear(); }
+void CleanupFlow::forgetProofs() {
+    m_proofs.clear();
+    ++m_proofsEpoch;
+}
 
 CleanupOutcome CleanupFlow::outcome() const {
     if (!m_service) return CleanupOutcome::failed;
@@ -223,10 +235,36 @@ void CleanupFlow::onScanFinished() {
     });
 }
 
-void CleanupFlow::finishScan(ScanKind kind, int generation) {
+bool CleanupFlow::isCurrentScan(int generation) const {
     // A later scan (a "Clean Card" that replaced this one) finishes on its own.
-    if (generation != m_scanGeneration || m_step != CleanupStep::scanning || m_service->isScanning()) return;
+    return m_service && generation == m_scanGeneration && m_step == CleanupStep::scanning && !m_service->isScanning();
+}
+
+void CleanupFlow::finishScan(ScanKind kind, int generation) {
+    if (!isCurrentScan(generation)) return;
     forgetProofs();
+    // Proving a card reads the record of its verified copy, megabytes for a
+    // card of 100,000 files: it is worked out off the GUI thread, once per
+    // scan, while the pane still shows the scan at work.
+    QList<ProofInput> inputs;
+    for (const CardCleanupData& card : scannedCards()) inputs << proofInputOf(card);
+    const int epoch = m_proofsEpoch;
+    OffThread::run<QHash<QUuid, CardCopyProof>>(
+        [inputs, reports = reports()] {
+            QHash<QUuid, CardCopyProof> proofs;
+            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports));
+            return proofs;
+        },
+        this,
+        [this, kind, generation, epoch](QHash<QUuid, CardCopyProof> proofs) {
+            if (!isCurrentScan(generation)) return;
+            // Proofs of a history that changed meanwhile are worked out again.
+            if (epoch == m_proofsEpoch) m_proofs = std::move(proofs);
+            applyScan(kind);
+        });
+}
+
+void CleanupFlow::applyScan(ScanKind kind) {
     CleanupSelection::preselect(*m_service, scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
     if (kind == ScanKind::quick) {
         finishQuickCleanup();

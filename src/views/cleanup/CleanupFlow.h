@@ -163,7 +163,18 @@ private:
     void setStep(CleanupStep step, int animationMs);
     void clearGate();
     void onScanFinished();
+    // What proving one scanned card needs, gathered on the GUI thread.
+    struct ProofInput {
+        QUuid cardId;
+        QString cardName;
+        QList<CardCopyProofs::ScannedMediaFolder> folders;
+        std::optional<CardMarker> marker;
+    };
+    ProofInput proofInputOf(const CardCleanupData& card) const;
+    static CardCopyProof prove(const ProofInput& input, const QList<CopyReport>& reports);
+    bool isCurrentScan(int generation) const;
     void finishScan(ScanKind kind, int generation);
+    void applyScan(ScanKind kind);
     void finishQuickCleanup();
     void startOverOn(const std::optional<VolumeInfo>& volume);
     void onDeletionFinished();
@@ -193,6 +204,9 @@ private:
     int m_scanGeneration = 0;
     VolumeInfo m_quickVolume;
     mutable QHash<QUuid, CardCopyProof> m_proofs;  // by card id
+    // Counts the times the proofs were forgotten, so proofs worked out
+    // against an older history or older markers are never kept.
+    int m_proofsEpoch = 0;
     // A "Clean Card" that waits for the scan it stopped to return.
     std::optional<std::optional<VolumeInfo>> m_pendingCleanCard;
 };
