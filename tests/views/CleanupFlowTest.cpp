@@ -6,6 +6,7 @@
 #include "support/EventLoop.h"
 
 #include <QSemaphore>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -55,7 +56,12 @@ protected:
     QList<CopyReport> reports;
     CleanupService service;
     CardMarkerCache markers;
-    CleanupFlow flow{&service, &markers, [this] { return reports; }};
+    // Called each time the flow reads the copy history.
+    std::function<void()> onReportsRead;
+    CleanupFlow flow{&service, &markers, [this] {
+                         if (onReportsRead) onReportsRead();
+                         return reports;
+                     }};
     QSemaphore reached;
     QSemaphore release;
 };
@@ -182,7 +188,9 @@ TEST_F(CleanupFlowTest, ScanOfNothingReturnsWithAMessageAndQuickCleanSkipsTheFol
     EXPECT_FALSE(flow.deleteGateOpen());
 }
 
-TEST_F(CleanupFlowTest, QuickCleanOfAVerifiedCardShowsNoWarning) {
+// The report of a copy with full verification that passed every file of the
+// card as it now stands, and the marker that copy left on the card.
+CopyReport verifiedCopyOf(const FixtureCard& card) {
     CopyReport report;
     report.sourceName = QStringLiteral("A001");
     report.destinationPath = QStringLiteral("/srv/Day1");
@@ -197,18 +205,47 @@ TEST_F(CleanupFlowTest, QuickCleanOfAVerifiedCardShowsNoWarning) {
         result.sourceModifiedAt = file.lastModified().toUTC();
         report.fileResults << result;
     }
-    reports = {report};
     QFile marker(card.root() + QLatin1Char('/') + CardMarker::fileName());
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    if (!marker.open(QIODevice::WriteOnly)) return {};
     marker.write(("card: A001\ncopied_at: " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() +
                   "\nfiles: 30/30\ndestination: /srv/Day1\nverified: PASS"));
-    marker.close();
+    return report;
+}
+
+TEST_F(CleanupFlowTest, QuickCleanOfAVerifiedCardShowsNoWarning) {
+    reports = {verifiedCopyOf(card)};
+    ASSERT_FALSE(reports.first().fileResults.isEmpty());
     ASSERT_TRUE(flow.startQuickCleanup(volume));
     ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::confirm; }));
     EXPECT_FALSE(flow.processingError().has_value());
     EXPECT_TRUE(flow.isVolumeVerified(volume));
     EXPECT_TRUE(flow.verificationStatus().allVerified);
     EXPECT_EQ(service.selectedFileCount(), 30);
+}
+
+// A copy of the card ends while the scan's proofs are being worked out: the
+// proofs of the history as it was are dropped and the folder step proves the
+// card from the new one, so the card verified meanwhile starts ticked.
+TEST_F(CleanupFlowTest, AHistoryThatChangesWhileTheScanIsProvenIsProvenAgain) {
+    const CopyReport verified = verifiedCopyOf(card);
+    ASSERT_FALSE(verified.fileResults.isEmpty());
+    bool changed = false;
+    onReportsRead = [&] {
+        if (changed || flow.step() != CleanupStep::scanning) return;
+        changed = true;
+        // Queued now, so it comes before the proofs worked out meanwhile.
+        QTimer::singleShot(0, &flow, [&] {
+            reports = {verified};
+            flow.reportsChanged();
+        });
+    };
+    flow.toggleVolumeChecked(volume.id);
+    ASSERT_TRUE(flow.startScan({volume}));
+    ASSERT_TRUE(waitUntil([&] { return flow.step() != CleanupStep::scanning; }));
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(flow.step(), CleanupStep::selectFolders);
+    EXPECT_EQ(service.selectedFileCount(), 30);
+    EXPECT_TRUE(flow.unprovenFolders().isEmpty());
 }
 
 // Each move eases over its own length: 0.2 s to leave for a scan and for the
