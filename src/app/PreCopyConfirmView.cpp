@@ -5,7 +5,6 @@
 #include "l10n/PlacementTexts.h"
 #include "model/VolumeIconKind.h"
 #include "model/CopyJob.h"
-#include "platform/PathSafety.h"
 #include "platform/TextUtil.h"
 #include "views/destpicker/PlacedTree.h"
 #include "views/destpicker/PlacementPlanCache.h"
@@ -342,9 +341,7 @@ void PreCopyConfirmView::showPlans() {
         const CopyRequest& request = m_content.cardRequests.value(it.key());
         const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(request);
         // Until the files are listed, the card folder the copy makes.
-        const QString below = plan ? PlacedTree::outputPath(*plan)
-                              : request.keepParentDir ? QString()
-                                                      : PathSafety::safeSegment(CopyJob(request).effectiveFolderName());
+        const QString below = plan ? PlacedTree::outputPath(*plan) : CopyJob(request).cardFolderName();
         QString target = request.destination;
         if (!below.isEmpty()) target += (target.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + below;
         it->target->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")) + QLatin1Char(' ') + target +

@@ -59,26 +59,16 @@ void WindowState::keepListedCards(const QList<QUuid>& listedIds) {
     const QSet<QUuid> listed(listedIds.cbegin(), listedIds.cend());
     QSet<QUuid> selection = m_batchSelectedVolumes;
     selection.intersect(listed);
-    bool changed = false;
     if (selection != m_batchSelectedVolumes) {
         emit batchAboutToChange(QStringLiteral("a selected card left"));
         m_batchSelectedVolumes = selection;
         m_cancelOutcome.reset();
-        changed = true;
     }
-    const auto dropUnlisted = [&listed, &changed](QHash<QUuid, QString>& entries) {
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (listed.contains(it.key())) {
-                ++it;
-                continue;
-            }
-            it = entries.erase(it);
-            changed = true;
-        }
+    const auto dropUnlisted = [&listed](QHash<QUuid, QString>& entries) {
+        entries.removeIf([&listed](QHash<QUuid, QString>::iterator entry) { return !listed.contains(entry.key()); });
     };
     dropUnlisted(m_batchCardDestinations);
     dropUnlisted(m_batchCardNames);
-    if (changed) emit stateChanged();
 }
 
 void WindowState::dismissCancelOutcome() {

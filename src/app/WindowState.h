@@ -101,7 +101,7 @@ private:
     void publish() { emit stateChanged(); }
     // The cards listed now: a card that left (ejected, unmounted) leaves the
     // selection, its destination and its remark at once, so every surface
-    // that counts or names the ticked cards agrees.
+    // that counts or names the ticked cards agrees. The caller publishes.
     void keepListedCards(const QList<QUuid>& listedIds);
     void publishProgress() { emit jobsProgressed(); }
 

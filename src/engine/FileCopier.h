@@ -170,7 +170,6 @@ private:
     // Where the job puts the card's files: the destination root plus the
     // card's own folder (the root itself with "keep parent folder").
     QString cardFolder(const JobPtr& job, const QString& destinationRoot) const;
-    QString cardFolderName(const JobPtr& job) const;
     void ejectCard(const JobPtr& job);
     // The card's resume record in `destinationRoot`: its own from an earlier
     // run (the job then continues in that run's folder), or a fresh one.

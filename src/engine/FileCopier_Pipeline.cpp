@@ -102,17 +102,13 @@ void FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode) {
 void FileCopier::logBackup(const BackupCopy& backup) {
     const QString figures = QStringLiteral("%1/%2 files, ").arg(backup.files).arg(backup.totalFiles) +
                             ByteFormatter::format(backup.bytes) + QStringLiteral(", not verified");
+    QString heading;
     switch (backup.state) {
-    case BackupCopy::State::complete:
-        appendLog(QStringLiteral("💾 Backup copy made: ") + backup.path + QStringLiteral(" — ") + figures);
-        break;
-    case BackupCopy::State::failed:
-        appendLog(QStringLiteral("❌ Backup copy failed: ") + backup.path + QStringLiteral(" — ") + figures);
-        break;
-    case BackupCopy::State::stopped:
-        appendLog(QStringLiteral("⏹ Backup copy stopped: ") + backup.path + QStringLiteral(" — ") + figures);
-        break;
+    case BackupCopy::State::complete: heading = QStringLiteral("💾 Backup copy made: "); break;
+    case BackupCopy::State::failed: heading = QStringLiteral("❌ Backup copy failed: "); break;
+    case BackupCopy::State::stopped: heading = QStringLiteral("⏹ Backup copy stopped: "); break;
     }
+    appendLog(heading + backup.path + QStringLiteral(" — ") + figures);
 }
 
 void FileCopier::sweepPartFiles(const QString& root) { PartFileSweeper::cleanupStalePartFiles({root}); }

@@ -60,7 +60,7 @@ bool FileCopier::continueInRecordedFolder(const JobPtr& job, const QString& dest
             if (!inBatch) break;
             if (other == job || other->keepParentDir()) continue;
             if (QDir::cleanPath(other->destinationURL()) != root) continue;
-            if (cardFolderName(other).toCaseFolded() == wanted) return false;
+            if (other->cardFolderName().toCaseFolded() == wanted) return false;
         }
         job->continueInFolder(recordedFolder);
         return true;
@@ -80,7 +80,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
 
     std::shared_ptr<CopyManifestState> record = CopyManifestState::load(recordURL);
     if (isOwn(record)) {
-        const QString folder = record->cardFolder().value_or(cardFolderName(job));
+        const QString folder = record->cardFolder().value_or(job->cardFolderName());
         if (continueInRecordedFolder(job, root, folder)) {
             const QString line = QStringLiteral("Resuming \"%1\" in its earlier folder \"%2\" (%3 files done)")
                                      .arg(name, folder.isEmpty() ? root : folder)
@@ -114,5 +114,5 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         return legacy;
     }
     return std::make_shared<CopyManifestState>(job->id(), name, folder, files.size(), totalBytes, recordURL, identity,
-                                               cardFolderName(job));
+                                               job->cardFolderName());
 }

@@ -6,7 +6,6 @@
 #include "engine/CompletionNotification.h"
 #include "engine/FileCopier_p.h"
 #include "engine/FolderPattern.h"
-#include "platform/PathSafety.h"
 
 #include <QDir>
 #include "platform/VolumeEjector.h"
@@ -15,7 +14,7 @@ using FileCopierDetail::onMain;
 
 void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
                             const ReportExtras& extras) {
-    const QString folder = cardFolderName(job);
+    const QString folder = job->cardFolderName();
     // The record goes first, so no report ever names a record still to come;
     // written here, on the job's thread, since a card's record runs to megabytes.
     std::optional<QString> proofRecord;
@@ -24,13 +23,9 @@ void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optio
     onMain([&] { m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests, proofRecord); });
 }
 
-QString FileCopier::cardFolderName(const JobPtr& job) const {
-    return job->keepParentDir() ? QString() : PathSafety::safeSegment(job->effectiveFolderName());
-}
-
 QString FileCopier::cardFolder(const JobPtr& job, const QString& destinationRoot) const {
     const QString root = QDir::cleanPath(destinationRoot);
-    return job->keepParentDir() ? root : root + QLatin1Char('/') + cardFolderName(job);
+    return job->keepParentDir() ? root : root + QLatin1Char('/') + job->cardFolderName();
 }
 
 void FileCopier::sendCompletionNotification(const JobPtr& job, VerificationMode level) {

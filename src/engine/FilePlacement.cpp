@@ -11,11 +11,6 @@
 
 namespace {
 
-FolderStructureTemplate firstBuiltIn() {
-    const QList<FolderStructureTemplate>& builtIns = FolderStructureTemplate::builtInDefaults();
-    return builtIns.isEmpty() ? FolderStructureTemplate{} : builtIns.first();
-}
-
 QString cardPathOf(const QString& relativePath) {
     const qsizetype slash = relativePath.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : relativePath.left(slash);
@@ -38,7 +33,7 @@ FilePlacement::FilePlacement(const CopyJob& job, bool mixedMedia, const std::opt
                              const QString& separator)
     : m_mixedMedia(mixedMedia),
       m_flat(job.flatHierarchy()),
-      m_cardFolder(job.keepParentDir() ? QString() : PathSafety::safeSegment(job.effectiveFolderName())),
+      m_cardFolder(job.cardFolderName()),
       m_pattern(FolderPattern::requestFor(job)),
       m_found(found),
       m_separator(separator) {}
@@ -57,7 +52,7 @@ bool FilePlacement::hasMixedMedia(bool autoSplitMediaTypes, const QList<FileEntr
 }
 
 QString FilePlacement::templatePathOf(const FileEntry& entry) const {
-    static const FolderStructureTemplate fallback = firstBuiltIn();
+    static const FolderStructureTemplate fallback = FolderStructureTemplate::firstBuiltIn();
     return PathSafety::safeRelativePath(
         FolderPattern::templateSubPath(m_pattern, entry.modificationDate, m_found, fallback, m_separator));
 }
@@ -91,7 +86,7 @@ QList<CopyRequest> FilePlacement::cardRequests(const BatchCopyRequest& batch, QS
         CopyRequest request = batch.requestFor(source);
         if (!request.keepParentDir) {
             const QString root = QDir::cleanPath(request.destination);
-            const QString folder = PathSafety::safeSegment(CopyJob(request).effectiveFolderName());
+            const QString folder = CopyJob(request).cardFolderName();
             auto key = [&](const QString& name) { return root + QLatin1Char('/') + name.toCaseFolded(); };
             if (taken.contains(key(folder))) {
                 QString unique;

@@ -38,11 +38,6 @@ std::optional<TemplateFacts> factsOf(const std::optional<FolderStructureTemplate
     return TemplateFacts{found->pattern, found->isFlat};
 }
 
-FolderStructureTemplate firstBuiltIn() {
-    const QList<FolderStructureTemplate>& builtIns = FolderStructureTemplate::builtInDefaults();
-    return builtIns.isEmpty() ? FolderStructureTemplate{} : builtIns.first();
-}
-
 }  // namespace
 
 QString effectivePattern(const QString& templateKey, const QString& customPattern, const QString& prefix,
@@ -69,8 +64,8 @@ QString templateSubPath(const Request& request, const std::optional<QDateTime>& 
 }
 
 QString templateSubPath(const Request& request, const std::optional<QDateTime>& fileDate) {
-    return templateSubPath(request, fileDate, FolderStructureTemplate::find(request.templateKey), firstBuiltIn(),
-                           EngineSettings::affixSeparator(SettingsStore::standard()));
+    return templateSubPath(request, fileDate, FolderStructureTemplate::find(request.templateKey),
+                           FolderStructureTemplate::firstBuiltIn(), EngineSettings::affixSeparator(SettingsStore::standard()));
 }
 
 FullVerifyAlgorithm fullVerifyAlgorithm(const QString& storedText) {

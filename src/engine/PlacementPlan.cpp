@@ -3,7 +3,6 @@
 #include "engine/MediaTypeFolder.h"
 #include "engine/SourceScan.h"
 #include "model/CopyJob.h"
-#include "platform/PathSafety.h"
 
 #include <QDir>
 #include <QHash>
@@ -49,7 +48,7 @@ PlacementPlan PlacementPlan::forFiles(const CopyRequest& request, const QList<Fi
 
     PlacementPlan plan;
     plan.destinationRoot = request.destination;
-    plan.cardFolder = request.keepParentDir ? QString() : PathSafety::safeSegment(job.effectiveFolderName());
+    plan.cardFolder = job.cardFolderName();
     plan.fileCount = files.size();
     QHash<QString, qsizetype> byPath;
     const qsizetype placed = std::min(files.size(), std::max<qsizetype>(0, placeAtMost));

@@ -40,22 +40,18 @@ bool isRegularFile(const QString& path, qint64* size = nullptr) {
 // A record of every file is some 40 bytes a file: this allows millions.
 constexpr qint64 kMaxProofRecordSize = 512LL * 1024 * 1024;
 
-QStringList proofRecordFiles(const QString& folder) {
+// The files of `folder` whose names `wanted` takes, hidden ones included.
+QStringList filesIn(const QString& folder, bool (*wanted)(const QString& name)) {
     QStringList paths;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.proof")}, QDir::Files | QDir::Hidden | QDir::System))
-        if (CardProofRecord::isRecordFileName(name)) paths << dir.filePath(name);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (wanted(name)) paths << dir.filePath(name);
     return paths;
 }
 
-QStringList jsonFiles(const QString& folder) {
-    QStringList paths;
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (hasJsonExtension(name)) paths << dir.filePath(name);
-    return paths;
-}
+QStringList jsonFiles(const QString& folder) { return filesIn(folder, hasJsonExtension); }
+
+QStringList proofRecordFiles(const QString& folder) { return filesIn(folder, CardProofRecord::isRecordFileName); }
 
 }  // namespace
 

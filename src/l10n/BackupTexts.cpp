@@ -1,48 +1,36 @@
 #include "l10n/BackupTexts.h"
 
 #include "l10n/L10n.h"
-#include "platform/TextUtil.h"
 
 namespace BackupTexts {
-namespace {
-
-// Chinese first, English second, like every table of L10n; then {1}, {2} …
-// filled in one pass.
-QString filled(const QString& zh, const QString& en, const QStringList& arguments) {
-    return TextUtil::fill(L10n::lang() == AppLanguage::english ? en : zh, arguments);
-}
-
-QString pluralS(qint64 count) { return count == 1 ? QString() : QStringLiteral("s"); }
-
-}  // namespace
 
 QString label() {
-    return filled(QStringLiteral("备份"),
-                  QStringLiteral("Backup"), {});
+    return L10n::localized(QStringLiteral("备份"),
+                           QStringLiteral("Backup"));
 }
 
 QString copyComplete(const QString& path, qint64 files, const QString& bytes) {
-    return filled(QStringLiteral("已备份到 {1}：{2} 个文件，{3}（备份未校验）"),
-                  QStringLiteral("Backup copy made in {1}: {2} file{4}, {3} (backup not verified)"),
-                  {path, QString::number(files), bytes, pluralS(files)});
+    return L10n::filled(QStringLiteral("已备份到 {1}：{2} 个文件，{3}（备份未校验）"),
+                        QStringLiteral("Backup copy made in {1}: {2} file{4}, {3} (backup not verified)"),
+                        {path, QString::number(files), bytes, L10n::pluralS(files)});
 }
 
 QString copyFailed(const QString& path, qint64 files, qint64 total, const QString& bytes) {
-    return filled(QStringLiteral("备份失败：{1} 中只有 {2}/{3} 个文件，{4}（备份未校验）"),
-                  QStringLiteral("Backup copy failed: {2} of {3} files, {4}, in {1} (backup not verified)"),
-                  {path, QString::number(files), QString::number(total), bytes});
+    return L10n::filled(QStringLiteral("备份失败：{1} 中只有 {2}/{3} 个文件，{4}（备份未校验）"),
+                        QStringLiteral("Backup copy failed: {2} of {3} files, {4}, in {1} (backup not verified)"),
+                        {path, QString::number(files), QString::number(total), bytes});
 }
 
 QString copyStopped(const QString& path, qint64 files, qint64 total, const QString& bytes) {
-    return filled(QStringLiteral("备份未完成：{1} 中只有 {2}/{3} 个文件，{4}（备份未校验）"),
-                  QStringLiteral("Backup copy stopped part-way: {2} of {3} files, {4}, in {1} (backup not verified)"),
-                  {path, QString::number(files), QString::number(total), bytes});
+    return L10n::filled(QStringLiteral("备份未完成：{1} 中只有 {2}/{3} 个文件，{4}（备份未校验）"),
+                        QStringLiteral("Backup copy stopped part-way: {2} of {3} files, {4}, in {1} (backup not verified)"),
+                        {path, QString::number(files), QString::number(total), bytes});
 }
 
 QString copyError(const QString& message) {
-    return filled(QStringLiteral("备份失败：{1}"),
-                  QStringLiteral("Backup copy failed: {1}"),
-                  {message});
+    return L10n::filled(QStringLiteral("备份失败：{1}"),
+                        QStringLiteral("Backup copy failed: {1}"),
+                        {message});
 }
 
 }  // namespace BackupTexts

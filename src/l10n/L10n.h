@@ -545,14 +545,9 @@ public:
     static QString cleanupMissingVerification();
     static QString cleanupMissingVerificationDesc();
     static QString cleanupMissingVerificationAdvice();
-    // The copy proved file by file: quick copies, records without each file's size and time, files not in the copy
-    static QString cleanupNotProvenTitle();
-    static QString cleanupSizesOnlyDesc();
-    static QString cleanupOldRecordDesc();
-    static QString cleanupFilesNotInCopyDesc(int count);
+    // Files the copy's record cannot speak for, and the badges of unproven cards
     static QString cleanupRecordPredatesDesc(int count);
     static QString cleanupRecordUnreadableDesc(int count);
-    static QString cleanupNotProvenAdvice();
     static QString cleanupSizesOnlyBadge();
     static QString cleanupNotProvenBadge();
     static QString cleanupSizesOnlyWarning();
@@ -1151,7 +1146,8 @@ public:
     static QString aboutTechValue5();
     static QString aboutCopyright();
 
-private:
+    // The building blocks of every table of texts (the small tables beside
+    // this one, such as BackupTexts, use them too).
     // Chinese first, English second; English only when that is the language in force.
     static QString localized(const QString& zh, const QString& en);
     // Picks by language, then fills {1}, {2} … with `arguments` in one pass.

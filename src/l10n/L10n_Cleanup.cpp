@@ -365,30 +365,6 @@ QString L10n::cleanupMissingVerificationAdvice() {
                      QStringLiteral("Strongly advised: go back to Copy mode, complete copy + verify first. Otherwise data will be permanently lost without backup."));
 }
 
-// A copy proves a card file only when it compared that very file's content:
-// these say what falls short of that.
-QString L10n::cleanupNotProvenTitle() {
-    return localized(QStringLiteral("未逐个文件核实"),
-                     QStringLiteral("Not proven file by file"));
-}
-
-QString L10n::cleanupSizesOnlyDesc() {
-    return localized(QStringLiteral("以下存储卡以快速校验拷贝：只核对了文件大小，没有读回比对内容："),
-                     QStringLiteral("These cards were copied with quick verification: only file sizes were checked, no content was read back:"));
-}
-
-QString L10n::cleanupOldRecordDesc() {
-    return localized(QStringLiteral("以下存储卡的拷贝记录来自旧版本，没有记下每个文件的大小和时间，卡上的文件无法逐个对上："),
-                     QStringLiteral("The copy records of these cards come from an earlier version and do not list each file's size and time, so no file on the card can be matched with them:"));
-}
-
-QString L10n::cleanupFilesNotInCopyDesc(int count) {
-    return filled(QStringLiteral("卡上有 {1} 个文件不在已校验的拷贝中（可能是拷贝之后新拍的）："),
-                  count == 1 ? QStringLiteral("1 file on the card is not in its verified copy (added after the copy?):")
-                             : QStringLiteral("{1} files on the card are not in its verified copy (added after the copy?):"),
-                  {QString::number(count)});
-}
-
 // Files a verified copy may well hold but whose record cannot say so: never
 // "added after the copy".
 QString L10n::cleanupRecordPredatesDesc(int count) {
@@ -403,11 +379,6 @@ QString L10n::cleanupRecordUnreadableDesc(int count) {
                   count == 1 ? QStringLiteral("1 file on the card cannot be matched: the copy's record of every file is missing or cannot be read:")
                              : QStringLiteral("{1} files on the card cannot be matched: the copy's record of every file is missing or cannot be read:"),
                   {QString::number(count)});
-}
-
-QString L10n::cleanupNotProvenAdvice() {
-    return localized(QStringLiteral("含有这些文件的文件夹不会被预先勾选。删除前请先以完整校验重新拷贝。"),
-                     QStringLiteral("The folders holding them start unticked. Copy again with full verification before deleting them."));
 }
 
 QString L10n::cleanupSizesOnlyBadge() {

@@ -65,6 +65,9 @@ public:
     // Names derived from the request; safe from any thread.
     // The card's folder name, always one safe folder level.
     QString effectiveFolderName() const;
+    // The folder the card's files go into right below the destination root:
+    // effectiveFolderName(), or none with "keep parent folder".
+    QString cardFolderName() const { return keepParentDir() ? QString() : effectiveFolderName(); }
     // GUI thread, before the copy stage: the card continues in the folder of
     // its earlier, interrupted run (found by its resume record) rather than
     // the one its naming gives it now. The job's own thread reads the name

@@ -116,12 +116,6 @@ QString CopyReport::passRateText() const {
     return QString::number(*permille / 10) + QLatin1Char('.') + QString::number(*permille % 10) + QLatin1Char('%');
 }
 
-double CopyReport::verificationSuccessRate() const {
-    const qint64 verified = verifiedFiles();
-    if (verified <= 0) return 1.0;
-    return double(std::min(passedFiles(), verified)) / double(verified);
-}
-
 QString CopyReport::formattedTotalBytes() const { return ByteFormatter::format(totalBytes); }
 
 double CopyReport::duration() const {

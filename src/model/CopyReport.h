@@ -114,8 +114,6 @@ struct CopyReport {
     qint64 filesVerificationFailed() const;
     qint64 sha256Errors() const;
     qint64 md5Errors() const;
-    // passedFiles() of verifiedFiles(); 1.0 when none was verified.
-    double verificationSuccessRate() const;
     QString formattedTotalBytes() const;
     // Seconds from creation to completion; negative when completion comes first.
     double duration() const;

@@ -169,6 +169,11 @@ const QList<FolderStructureTemplate>& FolderStructureTemplate::builtInDefaults()
     return catalogue;
 }
 
+FolderStructureTemplate FolderStructureTemplate::firstBuiltIn() {
+    const QList<FolderStructureTemplate>& builtIns = builtInDefaults();
+    return builtIns.isEmpty() ? FolderStructureTemplate{} : builtIns.first();
+}
+
 QList<FolderStructureTemplate> FolderStructureTemplate::loadUserTemplates() {
     const QString key = userTemplatesKey();
     if (!store().contains(key)) return {};

@@ -39,6 +39,8 @@ struct FolderStructureTemplate {
     // The catalogue, built once per process: its names are in the language
     // in force at first use.
     static const QList<FolderStructureTemplate>& builtInDefaults();
+    // The catalogue's first template: what a key that names none falls back to.
+    static FolderStructureTemplate firstBuiltIn();
 
     // Unreadable stored data counts as empty and stays in the store; before
     // anything replaces or removes it, its bytes are kept aside in the

@@ -96,20 +96,29 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     }
 
     for (const ScannedMediaFolder& folder : folders) {
-        bool allCovered = true;
+        QStringList uncovered;
+        bool onlyUnrecorded = true;
         for (const CleanupScan::ScannedFile& file : folder.files) {
             const QString path = folder.relativePath + QLatin1Char('/') + QFile::decodeName(file.name);
             const auto found = listed.constFind(path);
             if (found != listed.cend() && found->passed && found->size == file.size &&
                 found->modifiedMs == std::optional<qint64>(file.modifiedMs))
                 continue;
-            allCovered = false;
-            proof.unprovenFiles << path;
+            uncovered << path;
             // Not listed where the record lists only part of the copy: the
             // file may be one the copy verified.
-            if (found == listed.cend() && proof.recordGap != CopyRecordGap::none) proof.unrecordedFiles << path;
+            if (found == listed.cend() && proof.recordGap != CopyRecordGap::none)
+                proof.unrecordedFiles << path;
+            else
+                onlyUnrecorded = false;
         }
-        if (allCovered) proof.provenFolders.insert(folder.id);
+        if (uncovered.isEmpty()) {
+            proof.provenFolders.insert(folder.id);
+            continue;
+        }
+        proof.unprovenFiles << uncovered;
+        proof.unprovenFilesByFolder.insert(folder.id, uncovered);
+        if (onlyUnrecorded) proof.foldersOnlyUnrecorded.insert(folder.id);
     }
     if (proof.unrecordedFiles.isEmpty()) proof.recordGap = CopyRecordGap::none;
     return proof;

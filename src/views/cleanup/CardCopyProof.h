@@ -5,6 +5,7 @@
 #include "model/CardProofRecord.h"
 #include "model/CopyReport.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -53,6 +54,10 @@ struct CardCopyProof {
     // (the gap is none exactly when this list is empty).
     CopyRecordGap recordGap = CopyRecordGap::none;
     QStringList unrecordedFiles;
+    // `unprovenFiles` by the id of the folder holding them, and the folders
+    // all of whose unproven files are ones the record could not speak for.
+    QHash<QUuid, QStringList> unprovenFilesByFolder;
+    QSet<QUuid> foldersOnlyUnrecorded;
 
     bool safeToClean() const {
         return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();

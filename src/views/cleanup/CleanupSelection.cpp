@@ -2,25 +2,7 @@
 
 #include "engine/CleanupService.h"
 
-#include <QHash>
-#include <QSet>
-
-#include <algorithm>
-
 namespace CleanupSelection {
-
-namespace {
-
-// Card-relative file paths by the folder that holds them, in their order: a
-// card of 20,000 files is grouped once, not searched once per folder.
-QHash<QString, QStringList> byFolder(const QStringList& paths) {
-    QHash<QString, QStringList> folders;
-    for (const QString& path : paths)
-        folders[path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 0))] << path;
-    return folders;
-}
-
-}  // namespace
 
 FolderProofReason reasonOf(const CardCopyProof& proof, const CleanupFolderItem& folder) {
     switch (proof.level) {
@@ -38,20 +20,15 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
     QList<UnprovenFolder> unproven;
     for (const CardCleanupData& card : cards) {
         const CardCopyProof proof = proofOf(card);
-        const QHash<QString, QStringList> uncoveredByFolder = byFolder(proof.unprovenFiles);
-        const QSet<QString> unrecorded(proof.unrecordedFiles.cbegin(), proof.unrecordedFiles.cend());
         for (const CleanupFolderItem& folder : card.folders) {
             const FolderProofReason reason = reasonOf(proof, folder);
             if (reason == FolderProofReason::proven) continue;
             UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected};
             if (reason == FolderProofReason::filesNotCovered) {
-                entry.uncoveredFiles = uncoveredByFolder.value(folder.relativePath);
+                entry.uncoveredFiles = proof.unprovenFilesByFolder.value(folder.id);
                 // Files the copy's record cannot speak for were never shown
                 // to be missing from the copy: the folder says so instead.
-                bool allUnrecorded = !entry.uncoveredFiles.isEmpty();
-                for (const QString& path : entry.uncoveredFiles)
-                    allUnrecorded = allUnrecorded && unrecorded.contains(path);
-                if (allUnrecorded)
+                if (proof.foldersOnlyUnrecorded.contains(folder.id))
                     entry.reason = proof.recordGap == CopyRecordGap::unreadable ? FolderProofReason::recordUnreadable
                                                                                 : FolderProofReason::recordPredatesCheck;
             }

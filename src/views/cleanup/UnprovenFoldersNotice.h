@@ -22,7 +22,6 @@ public:
     // Shows the folders (hidden when there are none); the list stays open or
     // closed as the user left it.
     void refresh(const QList<UnprovenFolder>& unproven);
-    bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
     // Closes the list, as when the step comes on screen.
     void collapse() { setExpanded(false); }

@@ -20,11 +20,6 @@ namespace {
 
 const QString kFallbackCamera = QStringLiteral("A-CAM");
 
-FolderStructureTemplate firstBuiltIn() {
-    const QList<FolderStructureTemplate>& builtIns = FolderStructureTemplate::builtInDefaults();
-    return builtIns.isEmpty() ? FolderStructureTemplate{} : builtIns.first();
-}
-
 std::optional<QString> trimmedRemark(const QHash<QUuid, QString>& batchCardNames, const QUuid& id) {
     const auto it = batchCardNames.constFind(id);
     if (it == batchCardNames.constEnd()) return std::nullopt;
@@ -66,7 +61,7 @@ PickerSettings PickerSettings::load(const SettingsStore& store) {
 // ---- Naming values ----
 
 FolderStructureTemplate selectedFolderTemplate(const QString& folderStructureKey) {
-    return FolderStructureTemplate::find(folderStructureKey).value_or(firstBuiltIn());
+    return FolderStructureTemplate::find(folderStructureKey).value_or(FolderStructureTemplate::firstBuiltIn());
 }
 
 NamingRule namingRule(const QString& namingRuleRaw) {
@@ -368,7 +363,7 @@ QList<TreeRow> cardTreeRows(const PreviewCard& card, const QString& destPath, co
                        .folderSuffix = settings.folderSuffix,
                        .autoSplitMediaTypes = settings.autoSplitMediaTypes});
     const QString subPath = FolderPattern::templateSubPath(FolderPattern::requestFor(job), now, found,
-                                                           firstBuiltIn(), settings.affixSeparator);
+                                                           FolderStructureTemplate::firstBuiltIn(), settings.affixSeparator);
     const QStringList components = PathSafety::safeRelativePath(subPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 
     QList<TreeRow> rows;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/FileVerifyResult.h"
 #include "model/VerificationMode.h"
 #include "views/progress/CopyProgressLogic.h"
 

@@ -129,7 +129,7 @@ Applied apply(const QByteArray& bytes, SettingsStore& store) {
             applied.adjusted << setting.key;
             applied.notes.append({setting.key, jsonText(*it), storedText(checked.value)});
         }
-        SettingsValues::store(store, setting.key, *it);
+        SettingsValues::storeChecked(store, setting.key, checked);
         applied.written << setting.key;
     }
     return applied;

@@ -170,13 +170,18 @@ Checked check(const QString& key, const QJsonValue& value) {
 
 bool store(SettingsStore& store, const QString& key, const QJsonValue& value) {
     const Checked checked = check(key, value);
-    if (checked.outcome == Checked::Outcome::refused) return false;
-    switch (find(key)->kind) {
+    storeChecked(store, key, checked);
+    return checked.outcome != Checked::Outcome::refused;
+}
+
+void storeChecked(SettingsStore& store, const QString& key, const Checked& checked) {
+    const Setting* setting = find(key);
+    if (!setting || checked.outcome == Checked::Outcome::refused) return;
+    switch (setting->kind) {
     case Kind::text: store.setString(key, checked.value.toString()); break;
     case Kind::integer: store.setInt(key, checked.value.toLongLong()); break;
     case Kind::boolean: store.setBool(key, checked.value.toBool()); break;
     }
-    return true;
 }
 
 int throttleSliderStop(qint64 storedMB) {

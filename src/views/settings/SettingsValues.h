@@ -62,6 +62,8 @@ Checked check(const QString& key, const QJsonValue& value);
 // Stores `value` under `key` as check() allows it; false, with nothing
 // written, when the rule refuses it.
 bool store(SettingsStore& store, const QString& key, const QJsonValue& value);
+// Stores what check() already allowed for `key`; nothing for a refused value.
+void storeChecked(SettingsStore& store, const QString& key, const Checked& checked);
 
 // An integer setting from outside (a settings file) as its picker would
 // allow it: a width of 1 or more becomes the largest offered width not above

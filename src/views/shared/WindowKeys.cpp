@@ -19,8 +19,6 @@ QList<QKeySequence> quit() {
 
 QKeySequence exportHistory() { return QKeySequence(Qt::CTRL | Qt::Key_E); }
 
-QList<QKeySequence> all() { return QList<QKeySequence>{startCopy(), batchCopy(), cancelCopy(), exportHistory()} + quit(); }
-
 std::optional<QString> actionFor(const QKeySequence& keys) {
     if (keys.isEmpty()) return std::nullopt;
     if (keys == startCopy()) return L10n::copyStart();

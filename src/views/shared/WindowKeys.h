@@ -21,9 +21,6 @@ QKeySequence cancelCopy();     // Ctrl+.
 QList<QKeySequence> quit();
 QKeySequence exportHistory();  // Ctrl+E
 
-// Every key above.
-QList<QKeySequence> all();
-
 // The name of the window's action bound to `keys` as its menu reads, in the
 // current language ("Quit"), or none when the window binds nothing there.
 std::optional<QString> actionFor(const QKeySequence& keys);
