@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <mutex>
 
 #include <sys/stat.h>
 
@@ -95,6 +96,10 @@ QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlg
     // One document for every file, so the two files of "SHA-256+MD5" are
     // identical to the byte.
     const QByteArray document = encode(input, algorithm, generatedAt);
+    // Cards copying at once into one folder ("keep parent folder") finish at
+    // once too: one writer at a time, so two never take the same free number.
+    static std::mutex writing;
+    std::lock_guard<std::mutex> lock(writing);
     for (int n = 0; n < 1000; ++n) {
         const QStringList names = fileNames(algorithm, n);
         if (std::any_of(names.begin(), names.end(), taken)) continue;

@@ -119,6 +119,8 @@ bool isNetworkVolume(const QString& path) {
 SpaceFigures probeSpace(const QString& folder) {
     SpaceFigures figures;
     const QByteArray path = existingAncestor(folder);
+    struct stat node {};
+    if (::stat(path.constData(), &node) == 0) figures.device = quint64(node.st_dev);
     struct statfs fsInfo {};
     if (::statfs(path.constData(), &fsInfo) == 0)
         figures.isLocal = !isNetworkAt(path, (unsigned long)(fsInfo.f_type) & 0xFFFFFFFFul);
@@ -133,12 +135,18 @@ SpaceFigures probeSpace(const QString& folder) {
 }
 
 bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& figures,
-                const std::function<void(const QString&)>& log) {
+                const std::function<void(const QString&)>& log, qint64 keptForOthers) {
     const qint64 margin = spaceMargin(totalBytes);
-    const qint64 need = totalBytes + margin;
+    const qint64 need = totalBytes + margin + std::max<qint64>(0, keptForOthers);
     auto logLine = [&](const QString& line) {
         if (log) log(line);
     };
+    if (keptForOthers > 0) {
+        const QString line = QStringLiteral("Space kept for other cards still copying to ") + folder +
+                             QStringLiteral(": ") + fmt(keptForOthers);
+        Console::line(QStringLiteral("ℹ️ [Copy] ") + line);
+        logLine(QStringLiteral("ℹ ") + line);
+    }
     if (figures.isLocal.has_value() && !*figures.isLocal) {
         const std::optional<qint64> available = figures.readError.isEmpty() ? figures.available : std::nullopt;
         if (available && *available > 0) {

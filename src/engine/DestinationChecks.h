@@ -28,6 +28,8 @@ struct SpaceFigures {
     std::optional<qint64> available;
     std::optional<qint64> total;
     QString readError;
+    // The file system's device number: two folders with one share one free space.
+    std::optional<quint64> device = std::nullopt;
 };
 
 // statvfs/statfs of the folder (or of its nearest existing parent).
@@ -45,8 +47,9 @@ bool isNetworkFileSystem(unsigned long statfsType, const QString& mountFsType);
 
 // The space rule: a network volume that reports no capacity passes, a local
 // one whose capacity cannot be learnt fails. Writes the console and engine-log
-// lines of each outcome.
+// lines of each outcome. `keptForOthers`: bytes other copies running into the
+// same file system still have to write; they are needed on top.
 bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& figures,
-                const std::function<void(const QString&)>& log);
+                const std::function<void(const QString&)>& log, qint64 keptForOthers = 0);
 
 }  // namespace DestinationChecks

@@ -48,7 +48,7 @@ FileCopier::~FileCopier() {
     // outlive the engine: stop them and let their last posts run.
     m_shutdown = true;
     for (const auto& [job, flag] : m_jobCancels) *flag = true;
-    m_rootFree.notify_all();
+    m_turns.stop();
     m_targetFree.notify_all();
     while (!m_jobThreads.empty()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -186,28 +186,6 @@ void FileCopier::cancelAll() {
         if (status != CopyJobStatus::completed && status != CopyJobStatus::failed && status != CopyJobStatus::cancelled)
             job->setStatus(CopyJobStatus::cancelled);
     }
-}
-
-bool FileCopier::enterDestinationRoot(const QString& root, const std::atomic<bool>& cancel) {
-    const QString key = QDir::cleanPath(root);
-    std::unique_lock<std::mutex> lock(m_rootMutex);
-    bool waited = false;
-    while (m_busyRoots.contains(key)) {
-        if (!waited) Console::line(QStringLiteral("⏳ [Copy] Waiting for another copy into ") + key);
-        waited = true;
-        m_rootFree.wait_for(lock, std::chrono::milliseconds(100));
-        if (m_shutdown || cancel) return false;
-    }
-    m_busyRoots.insert(key);
-    return true;
-}
-
-void FileCopier::leaveDestinationRoot(const QString& root) {
-    {
-        std::lock_guard<std::mutex> lock(m_rootMutex);
-        m_busyRoots.remove(QDir::cleanPath(root));
-    }
-    m_rootFree.notify_all();
 }
 
 void FileCopier::lockTarget(const QString& target) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DestinationTurns.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineError.h"
 #include "engine/FileEntry.h"
@@ -9,6 +10,7 @@
 #include "engine/MediaTypeFolder.h"
 #include "engine/ReportStore.h"
 #include "engine/SourceScan.h"
+#include "engine/SpaceReservations.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
 #include "model/CopyRequest.h"
@@ -35,6 +37,7 @@
 #include <thread>
 
 class CopyManifestState;
+struct DualHash;
 class VolumeEjector;
 
 // The copy engine: runs a batch of copy jobs, one card each, through the job
@@ -223,6 +226,11 @@ private:
     bool provenByContent(const FileEntry& entry, const QString& copy, CopyCall& call, EngineStatus* error);
     EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
                                FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk);
+    // A small file whose flush or rename failed after write attempt
+    // `attempt`: its further attempts, each writing it whole again.
+    // `digest` becomes the card's digests from the last read, if taken.
+    EngineStatus placeAgain(const FileEntry& entry, const QString& target, int attempt, const EngineStatus& failure,
+                            CopyCall& call, std::optional<DualHash>* digest);
     FileTransfer::Environment transferEnvironment(CopyCall& call);
     // Once per run, when the destination keeps dropped pages cached.
     static void logCacheHintIgnored(const QString& destinationRoot);
@@ -240,10 +248,10 @@ private:
                              QList<FileVerifyResult>* allResults, std::atomic<bool>* cacheHintChecked,
                              const std::atomic<bool>& cancel, const EarlyReadBack* readBack = nullptr);
 
-    // Runs into one destination root take turns, so their resume records and
-    // part files never meet.
-    bool enterDestinationRoot(const QString& root, const std::atomic<bool>& cancel);
-    void leaveDestinationRoot(const QString& root);
+    // Asks for the room of `totalBytes` on the file system of `root`, on top
+    // of what the other running jobs still have to write there, and keeps it
+    // for the job until it ends. `written`: what the job has written there.
+    bool reserveSpace(const JobPtr& job, const QString& root, qint64 totalBytes, SpaceReservations::Written written);
     // Files of one destination path are written one at a time.
     void lockTarget(const QString& target);
     void unlockTarget(const QString& target);
@@ -272,9 +280,8 @@ private:
     QTimer m_progressTimer;
     static constexpr int kProgressAnnounceMs = 50;
 
-    std::mutex m_rootMutex;
-    std::condition_variable m_rootFree;
-    QSet<QString> m_busyRoots;
+    DestinationTurns m_turns;
+    SpaceReservations m_space;
     std::mutex m_targetMutex;
     std::condition_variable m_targetFree;
     QSet<QString> m_busyTargets;

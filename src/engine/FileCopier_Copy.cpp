@@ -731,12 +731,15 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         // then no other copy may use its target.
         unlock.handedOn = true;
         *handedOff = true;
+        const int attempt = written.attempt;
         call.placements->add(std::move(written), [this, &call, index, entry, digest, beside, placement = *how,
-                                                  locked = unlock.target](const EngineStatus& error) {
+                                                  locked = unlock.target, attempt](const EngineStatus& placed) {
+            std::optional<DualHash> digestOfCopy = digest;
+            const EngineStatus error = placed ? placeAgain(entry, locked, attempt, placed, call, &digestOfCopy) : placed;
             if (!error) {
-                if (digest) call.digests->set(entry.relativePath, *digest);
+                if (digestOfCopy) call.digests->set(entry.relativePath, *digestOfCopy);
                 call.recordComplete(entry, beside, locked);
-                if (digest && call.readBack) call.readBack->add(index, locked);
+                if (digestOfCopy && call.readBack) call.readBack->add(index, locked);
             }
             unlockTarget(locked);
             call.report(index, entry, error, error ? 0 : entry.size, placement);
@@ -750,6 +753,23 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     }
     call.recordComplete(entry, beside, target);
     return std::nullopt;
+}
+
+EngineStatus FileCopier::placeAgain(const FileEntry& entry, const QString& target, int attempt,
+                                    const EngineStatus& failure, CopyCall& call, std::optional<DualHash>* digest) {
+    // Rare (a flush or rename that failed), so the placing thread does it
+    // itself: the file is read off the card again, and full verification
+    // takes the card's digests from that read.
+    std::optional<DualHasher> hasher;
+    if (call.digests) hasher.emplace();
+    FileTransfer::SourceSink sink{[&] { hasher->reset(); },
+                                  [&](const char* data, qint64 length) { hasher->update(QByteArrayView(data, length)); }};
+    const EngineStatus error = FileTransfer::retrySmallFile(entry.sourceURL, target, entry.size, maxRetries, attempt,
+                                                            failure, *call.environment,
+                                                            call.digests ? &sink : nullptr);
+    digest->reset();
+    if (!error && hasher && sink.complete) *digest = hasher->finalize();
+    return error;
 }
 
 FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {

@@ -27,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <atomic>
 #include <fcntl.h>
@@ -70,11 +71,20 @@ bool FileCopier::isLocalDestination(const QString& root) const {
     return !(m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(root) : DestinationChecks::isNetworkVolume(root));
 }
 
-bool FileCopier::checkDestinationSpace(const JobPtr& job, qint64 totalBytes) {
-    const QString root = job->destinationURL();
+bool FileCopier::reserveSpace(const JobPtr& job, const QString& root, qint64 totalBytes,
+                              SpaceReservations::Written written) {
     DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(root);
     if (m_tuning.isNetworkVolume) figures.isLocal = !m_tuning.isNetworkVolume(root);
-    if (DestinationChecks::checkSpace(root, totalBytes, figures, &FileCopier::appendLog)) return true;
+    auto check = [&](qint64 keptForOthers) {
+        return DestinationChecks::checkSpace(root, totalBytes, figures, &FileCopier::appendLog, keptForOthers);
+    };
+    if (!figures.device) return check(0);
+    return m_space.reserve(job.get(), *figures.device, totalBytes, std::move(written), check);
+}
+
+bool FileCopier::checkDestinationSpace(const JobPtr& job, qint64 totalBytes) {
+    // What the job has written to its destination shows in the job's bytes.
+    if (reserveSpace(job, job->destinationURL(), totalBytes, [job] { return job->copiedBytes(); })) return true;
     onMain([&] { job->setErrorMessage(L10n::copierDestDiskFull()); });
     return false;
 }
@@ -126,15 +136,29 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         });
     };
     auto cancelled = [&] { return cancel.load(); };
-    // Every report names the verification asked for, whatever ending the job
-    // reached: its verdict then says how far that got (failed, cancelled …).
+    // A report names the verification the job went through. A job that
+    // ends before its verification began (refused by a check, cancelled
+    // before or during the copy, or failed on the error path) verified
+    // nothing, and its report says "none" whatever was asked for.
     const FullVerifyAlgorithm algorithm = FolderPattern::currentFullVerifyAlgorithm();
     const std::optional<FullVerifyAlgorithm> reportAlgorithm =
         mode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(algorithm) : std::nullopt;
     ReportExtras extras;
     auto report = [&] { saveReport(job, mode, reportAlgorithm, extras); };
+    auto reportUnverified = [&] { saveReport(job, VerificationMode::none, std::nullopt, extras); };
 
     appendLog(QStringLiteral("🚀 Copy start: ") + name + QStringLiteral(" → ") + destinationRoot);
+
+    // The roots this job writes into, until it ends: the jobs beside it leave
+    // their part files alone. Its room on their disks is kept as long.
+    QStringList roots{destinationRoot};
+    if (backupRoot && DestinationTurns::keyOf(*backupRoot) != DestinationTurns::keyOf(destinationRoot))
+        roots << *backupRoot;
+    m_turns.use(roots);
+    const auto atEnd = qScopeGuard([&] {
+        m_turns.release(roots);
+        m_space.release(job.get());
+    });
 
     // Write tests.
     Console::line(QStringLiteral("🔍 [Copy] Check destination writable: ") + destinationRoot);
@@ -142,7 +166,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         const QString message = L10n::copierDestNotWritable(destinationRoot);
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(message);
-        report();
+        reportUnverified();
         return;
     }
     Console::line(QStringLiteral("✅ [Copy] Destination writable"));
@@ -150,24 +174,28 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         const QString message = L10n::copierBackupNotWritable();
         Console::line(QStringLiteral("❌ [Copy] ") + message + QStringLiteral(": ") + *backupRoot);
         fail(message);
-        report();
+        reportUnverified();
         return;
     }
 
     // From here on, an error takes the error path.
     std::unique_ptr<NASConcurrencyGuard> lock;
+    // What this job copies in turns with others (see DestinationTurns).
+    QStringList turnKeys;
     bool rootEntered = false;
     auto releaseLock = [&] {
         if (lock && lock->isLocked()) lock->releaseLock();
         lock.reset();
     };
     auto leaveRoot = [&] {
-        if (rootEntered) leaveDestinationRoot(destinationRoot);
+        if (rootEntered) m_turns.leave(turnKeys);
         rootEntered = false;
     };
+    // Another card still copying into a root may be about to continue a part
+    // file of its own there: the last job out sweeps.
     auto sweep = [&] {
-        sweepPartFiles(destinationRoot);
-        if (backupRoot) sweepPartFiles(*backupRoot);
+        for (const QString& root : std::as_const(roots))
+            if (!m_turns.othersUse(root)) sweepPartFiles(root);
     };
     auto errorPath = [&](const EngineError& error) {
         releaseLock();
@@ -175,7 +203,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             const QString text = error.description;
             Console::line(QStringLiteral("❌ [Copy] Error: ") + text);
             fail(text);
-            report();
+            reportUnverified();
             appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + text);
         } else {
             // Cancelled while a stage failed (a file cut short by the cancel):
@@ -184,7 +212,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             update([](CopyJob& j) {
                 if (j.status() != CopyJobStatus::cancelled) j.setStatus(CopyJobStatus::cancelled);
             });
-            report();
+            reportUnverified();
             appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
         }
         leaveRoot();
@@ -218,14 +246,23 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
 
     auto cancelledBeforeCopy = [&] {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
-        report();
+        reportUnverified();
         appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
     };
     if (cancelled()) return cancelledBeforeCopy();
 
-    // One run at a time per destination root (the resume manifest and the
-    // part files there belong to one run).
-    if (!enterDestinationRoot(destinationRoot, cancel)) return cancelledBeforeCopy();
+    // Cards copy into one local root at once. A network root takes one card
+    // at a time: its lock file would refuse this machine's second card. Two
+    // copies of one card into one root take turns: they share its record.
+    const bool local = isLocalDestination(destinationRoot);
+    turnKeys << QDir(destinationRoot).filePath(CardIdentity::recordName(name, sourceRoot));
+    if (!local) turnKeys << destinationRoot;
+    const bool entered = m_turns.enter(turnKeys, cancel, [&] {
+        const QString line = QStringLiteral("Waiting for another copy into ") + destinationRoot;
+        Console::line(QStringLiteral("⏳ [Copy] ") + line);
+        appendLog(QStringLiteral("⏳ ") + name + QStringLiteral(": ") + line);
+    });
+    if (!entered) return cancelledBeforeCopy();
     rootEntered = true;
     if (cancelled()) {
         leaveRoot();
@@ -236,29 +273,28 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (!checkDestinationSpace(job, totalBytes)) {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::failed); });
         Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
-        report();
+        reportUnverified();
         return leaveRoot();
     }
     if (backupRoot) {
-        DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(*backupRoot);
-        if (m_tuning.isNetworkVolume) figures.isLocal = !m_tuning.isNetworkVolume(*backupRoot);
-        if (!DestinationChecks::checkSpace(*backupRoot, totalBytes, figures, &FileCopier::appendLog)) {
+        // The backup's bytes are not counted apart: its room is kept whole.
+        if (!reserveSpace(job, *backupRoot, totalBytes, {})) {
             fail(L10n::copierBackupDiskFull());
-            report();
+            reportUnverified();
             return leaveRoot();
         }
     }
 
     // Network lock.
     lock = std::make_unique<NASConcurrencyGuard>(destinationRoot);
-    if (!isLocalDestination(destinationRoot)) {
+    if (!local) {
         const NASConcurrencyGuard::AcquireResult result = lock->acquireLock(name);
         if (result.outcome == NASConcurrencyGuard::AcquireResult::Outcome::alreadyLocked) {
             const QString text = result.localizedDescription();
             fail(text);
             Console::line(QStringLiteral("❌ [Copy] NAS concurrency lock conflict: ") + text);
             appendLog(QStringLiteral("❌ NAS lock conflict: ") + text);
-            report();
+            reportUnverified();
             lock.reset();
             return leaveRoot();
         }
@@ -297,14 +333,18 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (m_tuning.afterDestinationCopy) m_tuning.afterDestinationCopy();
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
 
-    auto cancelledAfter = [&] {
+    // `verified`: the verification stage ran (or had nothing to run).
+    auto cancelledAfter = [&](bool verified) {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
-        report();
+        if (verified)
+            report();
+        else
+            reportUnverified();
         appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
         releaseLock();
         leaveRoot();
     };
-    if (cancelled()) return cancelledAfter();
+    if (cancelled()) return cancelledAfter(false);
 
     if (mode != VerificationMode::none) {
         update([](CopyJob& j) {
@@ -317,7 +357,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         else
             verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults,
                                 &cacheHintChecked, cancel, readBack ? &*readBack : nullptr);
-        if (cancelled()) return cancelledAfter();
+        if (cancelled()) return cancelledAfter(true);
         if (full) extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
         if (full) {
             const auto [total, errors] = onMain([&] {
@@ -386,7 +426,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
                 backupError.value_or(EngineError{QStringLiteral("CopyPartial"), -2, backup.summaryLine()});
             return errorPath({cause.domain, cause.code, BackupTexts::copyError(cause.description)});
         }
-        if (cancelled()) return cancelledAfter();
+        if (cancelled()) return cancelledAfter(true);
     }
 
     // Every scanned file is accounted for.

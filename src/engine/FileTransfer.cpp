@@ -379,15 +379,16 @@ void removePartAfterFailure(const QString& part) {
 
 qint64 smallBufferSize(qint64 expectedSize) { return std::clamp<qint64>(expectedSize + 1, 64 * 1024, 8 * 1024 * 1024); }
 
-// Runs `attempt`, one write of a small file's part, up to `attemptLimit`
-// times. A failed attempt's part file is removed, so a retry starts from
-// nothing; a cancel ends the attempts at once, and the back-off waits between
-// them.
+// Runs `attempt(k)`, one write of a small file's part, for k from
+// `firstAttempt` up to `attemptLimit` - 1. A failed attempt's part file is
+// removed, so a retry starts from nothing; a cancel ends the attempts at once,
+// and the back-off waits between them.
 template <typename Attempt>
-EngineStatus withSmallFileRetries(const QString& part, int attemptLimit, const Environment& env, Attempt attempt) {
+EngineStatus withSmallFileRetries(const QString& part, int attemptLimit, const Environment& env, Attempt attempt,
+                                  int firstAttempt = 0) {
     EngineStatus last;
-    for (int k = 0; k < attemptLimit; ++k) {
-        last = attempt();
+    for (int k = firstAttempt; k < attemptLimit; ++k) {
+        last = attempt(k);
         if (!last) return std::nullopt;
         removePartAfterFailure(part);
         if (last->isCancellation()) return last;
@@ -437,7 +438,8 @@ WrittenPart::WrittenPart(WrittenPart&& other) noexcept
       part(std::move(other.part)),
       target(std::move(other.target)),
       size(other.size),
-      openedOrder(other.openedOrder) {}
+      openedOrder(other.openedOrder),
+      attempt(other.attempt) {}
 
 WrittenPart& WrittenPart::operator=(WrittenPart&& other) noexcept {
     if (this != &other) {
@@ -447,6 +449,7 @@ WrittenPart& WrittenPart::operator=(WrittenPart&& other) noexcept {
         target = std::move(other.target);
         size = other.size;
         openedOrder = other.openedOrder;
+        attempt = other.attempt;
     }
     return *this;
 }
@@ -471,7 +474,7 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
     const QString part = partPathFor(target);
     const qint64 bufferSize = smallBufferSize(expectedSize);
     char* const buffer = threadBuffer(bufferSize);
-    return withSmallFileRetries(part, attemptLimit, env, [&]() -> EngineStatus {
+    return withSmallFileRetries(part, attemptLimit, env, [&](int k) -> EngineStatus {
         Fd out;  // closed on a failure before the part file is removed
         qint64 size = 0;
         quint64 order = 0;
@@ -483,6 +486,7 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
         written->target = target;
         written->size = size;
         written->openedOrder = order;
+        written->attempt = k;
         return std::nullopt;
     });
 }
@@ -501,12 +505,15 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
     return error;
 }
 
-EngineStatus copySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
-                           const Environment& env, SourceSink* sink) {
+namespace {
+
+// copySmallFile's attempts from `firstAttempt` on.
+EngineStatus copySmallFileFrom(int firstAttempt, const QString& source, const QString& target, qint64 expectedSize,
+                               int attemptLimit, const Environment& env, SourceSink* sink) {
     const QString part = partPathFor(target);
     const qint64 bufferSize = smallBufferSize(expectedSize);
     char* const buffer = threadBuffer(bufferSize);
-    return withSmallFileRetries(part, attemptLimit, env, [&]() -> EngineStatus {
+    return withSmallFileRetries(part, attemptLimit, env, [&](int) -> EngineStatus {
         WrittenPart written;
         EngineStatus error;
         {
@@ -523,7 +530,22 @@ EngineStatus copySmallFile(const QString& source, const QString& target, qint64 
         // The bytes fed so far were not those of a file that was placed.
         if (error && sink) sink->complete = false;
         return error;
-    });
+    }, firstAttempt);
+}
+
+}  // namespace
+
+EngineStatus copySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
+                           const Environment& env, SourceSink* sink) {
+    return copySmallFileFrom(0, source, target, expectedSize, attemptLimit, env, sink);
+}
+
+EngineStatus retrySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
+                            int failedAttempt, const EngineStatus& failure, const Environment& env,
+                            SourceSink* sink) {
+    if (!failure || failure->isCancellation() || failedAttempt >= attemptLimit - 1) return failure;
+    if (!waitBeforeRetry(env, failedAttempt, false)) return EngineError::cancelled();
+    return copySmallFileFrom(failedAttempt + 1, source, target, expectedSize, attemptLimit, env, sink);
 }
 
 EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,

@@ -73,6 +73,7 @@ struct WrittenPart {
     QString target;
     qint64 size = 0;
     quint64 openedOrder = 0;  // parts opened earlier have lower numbers
+    int attempt = 0;          // the attempt (from 0) that wrote it
 
     WrittenPart() = default;
     ~WrittenPart();
@@ -111,6 +112,16 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
 // and it is only renamed.
 EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed = false,
                               bool dropCache = true);
+
+// The flush and the rename belong to a small file's attempts: when placing
+// the part written by attempt `failedAttempt` (WrittenPart::attempt) ended in
+// `failure`, waits as after that attempt and copies the file
+// whole again (written, flushed and renamed by each further attempt) up to
+// `attemptLimit` attempts in all. Returns `failure` itself when no attempt is
+// left or it was a cancel.
+EngineStatus retrySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
+                            int failedAttempt, const EngineStatus& failure, const Environment& env,
+                            SourceSink* sink = nullptr);
 
 // One flush (syncfs) of the file system that holds the open file `fd`: every
 // part written before it reaches the medium in one journal commit and one

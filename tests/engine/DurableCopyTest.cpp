@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QStorageInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <unistd.h>
@@ -115,6 +116,51 @@ TEST_F(DurableCopyTest, AFailingFileFlushFailsTheJobAndItIsNeverCompleted) {
         ASSERT_TRUE(manifest);
         EXPECT_TRUE(manifest->isFileComplete("GOOD.MOV", 1000, std::nullopt));
         EXPECT_FALSE(manifest->isFileComplete("BAD.MOV", c.size, std::nullopt));
+    }
+}
+
+// A small file's flush and rename are part of its three attempts: a flush
+// that fails writes the file whole again after the attempt's wait.
+TEST_F(DurableCopyTest, AFailedFlushOfASmallFileTakesItsNextAttempt) {
+    const struct {
+        int failingFlushes;
+        CopyJobStatus status;
+        QList<qint64> waits;
+    } cases[] = {
+        {1, CopyJobStatus::completed, {1000}},
+        {2, CopyJobStatus::completed, {1000, 2000}},
+        {3, CopyJobStatus::failed, {1000, 2000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failingFlushes);
+        QDir(card()).removeRecursively();
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        const qsizetype waitsBefore = clock.sleeps().size();
+        const QByteArray data = bytes(3000, 7);
+        writeFile(card() + "/A.MOV", data);
+        std::atomic<int> failuresLeft{c.failingFlushes};
+        tuning.syncFile = [&](int fd) {
+            if (pathOfFd(fd).endsWith("A.MOV" + FileTransfer::kPartSuffix) && failuresLeft.fetch_sub(1) > 0) {
+                errno = EIO;
+                return -1;
+            }
+            return ::fdatasync(fd);
+        };
+        retune();
+        const auto job = copyWatched(VerificationMode::full, dest());
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), c.status) << job->errorMessage().toStdString();
+        EXPECT_EQ(clock.sleeps().mid(waitsBefore), c.waits);
+        EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/A.MOV" + FileTransfer::kPartSuffix));
+        if (c.status == CopyJobStatus::completed) {
+            EXPECT_EQ(readFile(dest() + "/A001/A.MOV"), data);
+            EXPECT_EQ(job->checksumErrors(), 0);
+            EXPECT_EQ(job->copiedFileCount(), 1);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/A.MOV"));
+            EXPECT_EQ(job->failedFiles(), QStringList{"A.MOV"});
+        }
     }
 }
 

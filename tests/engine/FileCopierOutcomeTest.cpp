@@ -4,7 +4,11 @@
 #include "EngineTestSupport.h"
 
 #include "model/CopyVerdict.h"
+#include "platform/MainThread.h"
 #include "platform/SettingsStore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <functional>
 
@@ -14,6 +18,7 @@ class FileCopierOutcomeTest : public EngineFixture {
 public:
     using EngineFixture::card;
     using EngineFixture::copier;
+    using EngineFixture::dest;
     using EngineFixture::tuning;
 
 protected:
@@ -39,6 +44,7 @@ TEST_F(FileCopierOutcomeTest, EveryEndingStoresWhatTheJobReallyDid) {
         bool errorMessage;     // the engine's message is stored
         qsizetype results;     // verification rows stored
         qsizetype failed;      // files listed as failed
+        bool verifiedNothing = false;  // ended before its verification: the report says "none"
     } cases[] = {
         {"completed, full", VerificationMode::full, {}, CopyJobStatus::completed, CopyVerdict::verified, true, false, 2,
          0},
@@ -55,7 +61,7 @@ TEST_F(FileCopierOutcomeTest, EveryEndingStoresWhatTheJobReallyDid) {
          CopyJobStatus::completed, CopyVerdict::checksumErrors, true, false, 2, 1},
         {"failed card", VerificationMode::full,
          [](FileCopierOutcomeTest& f) { f.tuning.afterScan = [&f](const QList<FileEntry>&) { QDir(f.card()).removeRecursively(); }; },
-         CopyJobStatus::failed, CopyVerdict::failed, false, true, 0, 2},
+         CopyJobStatus::failed, CopyVerdict::failed, false, true, 0, 2, true},
         {"cancelled mid-copy", VerificationMode::full,
          [](FileCopierOutcomeTest& f) {
              SettingsStore::standard().setInt("copyParallelism", 1);
@@ -63,11 +69,33 @@ TEST_F(FileCopierOutcomeTest, EveryEndingStoresWhatTheJobReallyDid) {
                  if (target.contains("C0001.MP4") && offset >= 64 * 1024) f.copier->cancelCopy();
              };
          },
-         CopyJobStatus::cancelled, CopyVerdict::cancelled, false, false, 0, 0},
+         CopyJobStatus::cancelled, CopyVerdict::cancelled, false, false, 0, 0, true},
+        {"destination not writable", VerificationMode::full,
+         [](FileCopierOutcomeTest& f) {
+             QDir(f.dest()).removeRecursively();
+             writeFile(f.dest(), "a file where the folder should be");
+         },
+         CopyJobStatus::failed, CopyVerdict::failed, false, true, 0, 0, true},
+        {"cancelled before the copy", VerificationMode::quick,
+         [](FileCopierOutcomeTest& f) {
+             f.tuning.afterScan = [&f](const QList<FileEntry>&) { MainThread::run([&f] { f.copier->cancelCopy(); }); };
+         },
+         CopyJobStatus::cancelled, CopyVerdict::cancelled, false, false, 0, 0, true},
+        {"network destination locked by another machine", VerificationMode::full,
+         [](FileCopierOutcomeTest& f) {
+             f.tuning.isNetworkVolume = [](const QString&) { return true; };
+             const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 978307200.0;
+             writeFile(f.dest() + "/.Vovi_dit_lock",
+                       QJsonDocument(QJsonObject{{"hostName", "mac-b"}, {"processID", 77}, {"sourceName", "B001"},
+                                                 {"acquiredAt", now}, {"version", "1.7.0"}})
+                           .toJson(QJsonDocument::Compact));
+         },
+         CopyJobStatus::failed, CopyVerdict::failed, false, true, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(card()).removeRecursively();
+        QFile::remove(dest());
         QDir(dest()).removeRecursively();
         QDir().mkpath(dest());
         writeFile(card() + "/DCIM/C0001.MP4", clip);
@@ -75,6 +103,7 @@ TEST_F(FileCopierOutcomeTest, EveryEndingStoresWhatTheJobReallyDid) {
         setModified(card() + "/DCIM/IMG_1.JPG", cardTime);
         tuning.writeFault = {};
         tuning.afterScan = {};
+        tuning.isNetworkVolume = [](const QString&) { return false; };
         SettingsStore::standard().setInt("copyParallelism", 4);
         if (c.arrange) c.arrange(*this);
         retune();
@@ -87,9 +116,11 @@ TEST_F(FileCopierOutcomeTest, EveryEndingStoresWhatTheJobReallyDid) {
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->status, c.status);
         EXPECT_EQ(stored->verdict(), c.verdict);
-        // The level asked for, whatever ending the job reached.
-        EXPECT_EQ(stored->verificationMode, toRawValue(c.mode));
-        EXPECT_EQ(stored->checksumAlgorithm.has_value(), c.mode == VerificationMode::full);
+        // The level the job went through: the one asked for once its
+        // verification stage was reached, "none" for a job that ended before.
+        const VerificationMode recorded = c.verifiedNothing ? VerificationMode::none : c.mode;
+        EXPECT_EQ(stored->verificationMode, toRawValue(recorded));
+        EXPECT_EQ(stored->checksumAlgorithm.has_value(), recorded == VerificationMode::full);
         EXPECT_EQ(stored->errorMessage.has_value(), c.errorMessage);
         if (c.errorMessage) {
             EXPECT_EQ(*stored->errorMessage, job->errorMessage());

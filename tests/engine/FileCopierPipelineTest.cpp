@@ -134,8 +134,8 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
     EXPECT_TRUE(marker().isEmpty());
     ASSERT_EQ(copier->reports().size(), 1);
     EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
-    // The level asked for; the failed status says it was not reached.
-    EXPECT_EQ(copier->reports().first().verificationMode, "quick");
+    // A job that ends on the error path vouches for no verification.
+    EXPECT_EQ(copier->reports().first().verificationMode, "none");
     EXPECT_EQ(copier->reports().first().errorMessage, std::optional<QString>(job->errorMessage()));
 }
 
@@ -266,7 +266,7 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
         EXPECT_EQ(job->totalBytes(), 200'000);
         EXPECT_EQ(job->copiedFileCount(), 0);
         EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
-        EXPECT_EQ(copier->reports().first().verificationMode, "full");
+        EXPECT_EQ(copier->reports().first().verificationMode, "none");
         EXPECT_EQ(copier->reports().first().errorMessage, std::optional<QString>(c.message));
         // Nothing was written to either root: no card folder, no resume record.
         for (const QString& root : {c.destination, c.backup.value_or(c.destination)}) {

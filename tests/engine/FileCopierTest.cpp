@@ -182,7 +182,7 @@ TEST_F(FileCopierTest, EndingsBeforeTheCopy) {
     EXPECT_TRUE(QDir(card()).entryList(QDir::Hidden | QDir::Files).contains("A.MOV"));
     ASSERT_EQ(copier->reports().size(), 1);
     EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
-    EXPECT_EQ(copier->reports().first().verificationMode, "full");
+    EXPECT_EQ(copier->reports().first().verificationMode, "none");  // nothing was verified
     EXPECT_EQ(copier->reports().first().errorMessage, std::optional<QString>(job->errorMessage()));
 
     QDir().mkpath(dest());
@@ -255,7 +255,7 @@ TEST_F(FileCopierTest, CancelWhileAStageFailsEndsCancelled) {
     EXPECT_TRUE(job->failedFiles().isEmpty());
     ASSERT_EQ(copier->reports().size(), 1);
     EXPECT_EQ(copier->reports().first().status, CopyJobStatus::cancelled);
-    EXPECT_EQ(copier->reports().first().verificationMode, "full");
+    EXPECT_EQ(copier->reports().first().verificationMode, "none");
 }
 
 // A file at the target is taken for the card's own copy only when its size is

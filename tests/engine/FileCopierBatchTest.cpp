@@ -1,0 +1,269 @@
+// Cards of one batch into one destination: they copy at the same time, and
+// each card's copies, resume record and manifests stay its own.
+
+#include "EngineTestSupport.h"
+
+#include "l10n/L10n.h"
+#include "model/CopyManifestState.h"
+#include "platform/MainThread.h"
+#include "platform/SettingsStore.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sys/mount.h>
+
+namespace {
+
+// Every file a card's copy starts begins with the card's tag. The first
+// write of each card waits at this meeting point until the other card
+// writes too: two cards that copy at once meet there; a card that waits for
+// the other to finish first never comes while the first one waits, and the
+// wait gives up.
+class MeetingPoint {
+public:
+    explicit MeetingPoint(std::chrono::milliseconds patience) : m_patience(patience) {}
+
+    void arrive(const QByteArray& tag, const std::function<void()>& whenMet = {}) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_arrived.contains(tag)) return;
+        m_arrived.insert(tag);
+        if (m_arrived.size() == 2) {
+            m_met = !m_gaveUp;
+            if (m_met && whenMet) whenMet();
+            m_wake.notify_all();
+            return;
+        }
+        if (!m_wake.wait_for(lock, m_patience, [this] { return m_arrived.size() == 2; })) m_gaveUp = true;
+    }
+    bool met() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_met;
+    }
+
+private:
+    std::chrono::milliseconds m_patience;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    QSet<QByteArray> m_arrived;
+    bool m_met = false;
+    bool m_gaveUp = false;
+};
+
+class FileCopierBatchTest : public EngineFixture {
+protected:
+    static constexpr qsizetype kTagSize = 6;
+
+    // A card of four photos and one clip (the chunked copy), the same names
+    // on every card, and a photo of a name of its own; every file starts
+    // with the card's tag.
+    QMap<QString, QByteArray> makeCard(const QString& folder, const QByteArray& tag, quint32 seed) {
+        QMap<QString, QByteArray> files;
+        files.insert("DCIM/ONLY_" + QString::fromLatin1(tag) + ".JPG", bytes(20'000, seed + 9));
+        for (int i = 1; i <= 4; ++i) files.insert(QString("DCIM/IMG_%1.JPG").arg(i, 4, 10, QChar('0')), bytes(20'000, seed + i));
+        files.insert("CLIP/C0001.MP4", bytes(150 * 1024, seed));
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            it.value().replace(0, kTagSize, tag);
+            writeFile(card(folder) + "/" + it.key(), it.value());
+        }
+        return files;
+    }
+
+    // Every copy below the destination, but the records and manifests the copy leaves beside them.
+    QMap<QString, QByteArray> copiesIn(const QString& root) const {
+        QMap<QString, QByteArray> found;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (it.fileName().startsWith('.') || it.fileName().contains("_MANIFEST")) continue;
+            found.insert(QDir(root).relativeFilePath(path), readFile(path));
+        }
+        return found;
+    }
+
+    // The stored report of a job.
+    std::optional<CopyReport> reportOf(const FileCopier::JobPtr& job) const {
+        for (const CopyReport& report : copier->reports())
+            if (report.jobId == job->id()) return report;
+        return std::nullopt;
+    }
+};
+
+TEST_F(FileCopierBatchTest, CardsIntoOneLocalDestinationCopyAtOnceAndEachStaysWhole) {
+    const struct {
+        const char* name;
+        bool keepParentDir;  // both cards' files meet in the destination root itself
+    } cases[] = {{"a folder for each card", false}, {"one shared folder", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dest());
+        const QMap<QString, QByteArray> cards[] = {makeCard("a", "CARD-A", 10), makeCard("b", "CARD-B", 20)};
+        const QString labels[] = {"A001", "B001"};
+        SettingsStore::standard().setInt("batchConcurrency", 2);
+        SettingsStore::standard().setInt("copyParallelism", 1);
+
+        MeetingPoint meeting(std::chrono::seconds(30));
+        // Looked at while both cards copy: each card's resume record.
+        std::shared_ptr<CopyManifestState> records[2];
+        // The cards meet at the photo each has alone: where their files meet
+        // in one folder, a target is written by one card at a time.
+        tuning.writeFault = [&](const QString& target, qint64 offset, char* data, qint64 length) {
+            if (offset != 0 || length < kTagSize || !target.contains("/ONLY_")) return;
+            meeting.arrive(QByteArray(data, kTagSize), [&] {
+                for (int i = 0; i < 2; ++i) records[i] = CopyManifestState::load(recordOf(labels[i], card(i == 0 ? "a" : "b")));
+            });
+        };
+        retune();
+        const auto jobs = batch({volume(labels[0], card("a")), volume(labels[1], card("b"))}, VerificationMode::full,
+                                c.keepParentDir);
+
+        EXPECT_TRUE(meeting.met()) << "the second card waited for the first";
+        ASSERT_EQ(jobs.size(), 2);
+        const QMap<QString, QByteArray> copies = copiesIn(dest());
+        QList<QByteArray> landed = copies.values();
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(labels[i].toStdString());
+            EXPECT_EQ(jobs[i]->status(), CopyJobStatus::completed) << jobs[i]->errorMessage().toStdString();
+            EXPECT_EQ(jobs[i]->checksumErrors(), 0);
+            EXPECT_EQ(jobs[i]->copiedFileCount(), 6);
+            // While both copied, each card had its own record, naming its own folder.
+            ASSERT_TRUE(records[i]);
+            EXPECT_EQ(records[i]->sourceName(), labels[i]);
+            EXPECT_EQ(records[i]->cardFolder(), std::optional<QString>(c.keepParentDir ? QString() : labels[i]));
+            EXPECT_FALSE(QFileInfo::exists(recordOf(labels[i], card(i == 0 ? "a" : "b"))));
+            // Every file of the card arrived once, whole; in its own folder when it has one.
+            for (auto it = cards[i].cbegin(); it != cards[i].cend(); ++it) {
+                EXPECT_EQ(landed.removeAll(it.value()), 1) << it.key().toStdString();
+                if (!c.keepParentDir) {
+                    EXPECT_EQ(copies.value(labels[i] + "/" + (it.key().endsWith(".MP4") ? "Videos/" : "Images/") + it.key()),
+                              it.value()) << it.key().toStdString();
+                }
+            }
+            // The card's manifest lists each of its files, and only those, leading to their copies.
+            const auto report = reportOf(jobs[i]);
+            ASSERT_TRUE(report);
+            ASSERT_EQ(report->checksumManifests.size(), 2);
+            const QString manifest = dest() + "/" + report->checksumManifests.first();
+            const QJsonObject document = QJsonDocument::fromJson(readFile(manifest)).object();
+            EXPECT_EQ(document.value("source").toString(), labels[i]);
+            QList<QByteArray> listed;
+            for (const QJsonValue& entry : document.value("files").toArray()) {
+                const QByteArray copy = readFile(QFileInfo(manifest).path() + "/" + entry.toObject().value("path").toString());
+                EXPECT_EQ(sha256(copy), entry.toObject().value("sha256").toString());
+                listed << copy;
+            }
+            QList<QByteArray> expected = cards[i].values();
+            std::sort(listed.begin(), listed.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(listed, expected);
+        }
+        EXPECT_TRUE(landed.isEmpty()) << landed.size() << " copies of no card's file";
+        tuning.writeFault = {};
+        retune();
+    }
+}
+
+// A card that ends sweeps stale part files only from a destination where no
+// other card still copies: the other may be about to continue one of its own.
+TEST_F(FileCopierBatchTest, ACardThatEndsLeavesTheOtherRunningCardsPartFiles) {
+    for (const char* name : {"a", "b", "c"}) writeFile(card(name) + "/A.MOV", bytes(2000, quint32(name[0])));
+    const QString leftover = dest() + "/B001/CLIP/C0001.MP4" + FileTransfer::kPartSuffix;
+    writeFile(leftover, bytes(4000, 9));
+    setModified(leftover, QDateTime::currentDateTime().addSecs(-2 * 3600));
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    // C starts once A's job has ended, sweep included: B, still at its start,
+    // looks for its part file then.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool thirdStarted = false;
+    std::optional<bool> leftoverKept;
+    tuning.afterScan = [&](const QList<FileEntry>& files) {
+        const QString source = files.first().sourceURL;
+        std::unique_lock<std::mutex> lock(mutex);
+        if (source.startsWith(card("c") + "/")) {
+            thirdStarted = true;
+            wake.notify_all();
+        } else if (source.startsWith(card("b") + "/")) {
+            if (wake.wait_for(lock, std::chrono::seconds(30), [&] { return thirdStarted; }))
+                leftoverKept = QFileInfo::exists(leftover);
+        }
+    };
+    retune();
+    const auto jobs = batch({volume("A001", card("a")), volume("B001", card("b")), volume("C001", card("c"))},
+                            VerificationMode::quick);
+    ASSERT_TRUE(leftoverKept.has_value()) << "the third card never started";
+    EXPECT_TRUE(*leftoverKept);
+    for (const auto& job : jobs) EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+}
+
+// A network destination's lock file refuses every second writer, this
+// machine's own second card included: the cards copy there one after the
+// other, and both complete.
+TEST_F(FileCopierBatchTest, CardsIntoOneNetworkDestinationCopyOneAfterAnother) {
+    makeCard("a", "CARD-A", 30);
+    makeCard("b", "CARD-B", 40);
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    tuning.isNetworkVolume = [](const QString&) { return true; };
+    MeetingPoint meeting(std::chrono::seconds(2));
+    tuning.writeFault = [&](const QString&, qint64 offset, char* data, qint64 length) {
+        if (offset == 0 && length >= kTagSize) meeting.arrive(QByteArray(data, kTagSize));
+    };
+    retune();
+    const auto jobs = batch({volume("A001", card("a")), volume("B001", card("b"))}, VerificationMode::quick);
+    EXPECT_FALSE(meeting.met()) << "both cards wrote into the network destination at once";
+    ASSERT_EQ(jobs.size(), 2);
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        EXPECT_EQ(job->copiedFileCount(), 6);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_dit_lock"));
+}
+
+// Cards that start at once into one disk each ask for their own room on top
+// of what the others still have to write: two cards that fit one at a time
+// but not together never both start.
+TEST_F(FileCopierBatchTest, CardsStartingAtOnceIntoOneDiskCountEachOthersRoom) {
+    const QString small = dir.filePath("small");
+    QDir().mkpath(small);
+    // 157 MB: one card of 30 MB needs 130 MB with its margin, two need 160 MB.
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=150m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    struct Unmount {
+        QString path;
+        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+    } unmount{small};
+    for (const char* name : {"a", "b"}) writeFile(card(name) + "/C0001.MP4", QByteArray(30'000'000, name[0]));
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    // Both cards are listed before either looks at the disk.
+    MeetingPoint meeting(std::chrono::seconds(30));
+    tuning.afterScan = [&](const QList<FileEntry>& files) {
+        meeting.arrive(files.first().sourceURL.toUtf8());
+    };
+    retune();
+    bool done = false;
+    QObject::connect(copier.get(), &FileCopier::batchFinished, copier.get(), [&] { done = true; });
+    copier->startBatchCopy({.sources = {volume("A001", card("a")), volume("B001", card("b"))},
+                            .shared = {.destination = small, .verificationMode = VerificationMode::none}});
+    ASSERT_TRUE(waitUntil([&] { return done; }, 60000));
+    const auto jobs = copier->batchJobs();
+    ASSERT_EQ(jobs.size(), 2);
+    // Exactly one of them, whichever asked second.
+    QList<CopyJobStatus> statuses{jobs[0]->status(), jobs[1]->status()};
+    QList<CopyJobStatus> expected{CopyJobStatus::completed, CopyJobStatus::failed};
+    std::sort(statuses.begin(), statuses.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(statuses, expected);
+    for (const auto& job : jobs)
+        if (job->status() == CopyJobStatus::failed) {
+            EXPECT_EQ(job->errorMessage(), L10n::copierDestDiskFull());
+            EXPECT_EQ(job->copiedFileCount(), 0);
+        }
+}
+
+}  // namespace
