@@ -1,14 +1,19 @@
 #include "app/PreCopyConfirmView.h"
 
 #include "app/WindowLogic.h"
+#include "engine/DestinationChecks.h"
+#include "l10n/BatchTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/PlacementTexts.h"
 #include "model/VolumeIconKind.h"
 #include "model/CopyJob.h"
+#include "platform/OffThread.h"
 #include "platform/TextUtil.h"
 #include "views/destpicker/PlacedTree.h"
 #include "views/destpicker/PlacementPlanCache.h"
 
+#include <QDir>
+#include <algorithm>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,6 +128,7 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     scroll->setWidget(buildBody());
     showPlans();
     connect(&PlacementPlanCache::shared(), &PlacementPlanCache::planReady, this, &PreCopyConfirmView::showPlans);
+    probeSharedRoots();
     column->addWidget(scroll, 1);
     auto* line2 = new QFrame(this);
     line2->setFrameShape(QFrame::HLine);
@@ -292,7 +298,10 @@ QWidget* PreCopyConfirmView::buildBody() {
     strategyColumn->setSpacing(3);
     strategyColumn->addWidget(settingRow(true, m_content.mediaOnlyCopy ? L10n::contentCopyMediaOnlyDesc() : L10n::contentCopyAllFiles(), strategy));
     strategyColumn->addWidget(settingRow(m_content.todayOnly, L10n::contentCopyTodayOnlyDesc(), strategy));
-    strategyColumn->addWidget(settingRow(true, isMultiCard() ? L10n::contentMultiCardParallel() : L10n::contentSingleCardCopy(), strategy));
+    QWidget* strategyRow = settingRow(true, isMultiCard() ? L10n::contentMultiCardParallel() : L10n::contentSingleCardCopy(), strategy);
+    m_strategyLine = strategyRow->findChild<QLabel*>(QStringLiteral("settingRowText"));
+    m_strategyLine->setObjectName(QStringLiteral("copyStrategyLine"));
+    strategyColumn->addWidget(strategyRow);
     column->addWidget(strategy);
 
     if (m_content.mediaOnlyCopy) {
@@ -334,6 +343,30 @@ QWidget* PreCopyConfirmView::buildDestinations(QWidget* body) {
         destColumn->addWidget(fullPath);
     }
     return dest;
+}
+
+QStringList PreCopyConfirmView::rootsOfSeveralCards(const Content& content) {
+    QHash<QString, int> cards;
+    QStringList order;
+    for (const VolumeInfo& volume : content.selectedVolumes) {
+        const auto request = content.cardRequests.constFind(volume.id);
+        const QString root = QDir::cleanPath(request == content.cardRequests.cend() ? content.destinationURL
+                                                                                     : request->destination);
+        if (++cards[root] == 2) order << root;
+    }
+    return order;
+}
+
+void PreCopyConfirmView::probeSharedRoots() {
+    const QStringList roots = rootsOfSeveralCards(m_content);
+    if (roots.isEmpty()) return;
+    std::function<bool(const QString&)> isNetwork = m_content.isNetworkFolder;
+    if (!isNetwork) isNetwork = &DestinationChecks::isNetworkVolume;
+    OffThread::run<bool>(
+        [roots, isNetwork] { return std::any_of(roots.cbegin(), roots.cend(), isNetwork); }, this,
+        [this](bool oneAfterAnother) {
+            if (oneAfterAnother) m_strategyLine->setText(BatchTexts::cardsOneAfterAnother());
+        });
 }
 
 void PreCopyConfirmView::showPlans() {

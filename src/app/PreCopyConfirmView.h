@@ -36,7 +36,13 @@ public:
         // own destination and how its files are placed.
         QHash<QUuid, CopyRequest> cardRequests;
         QString projectName;  // trimmed; empty for none
+        // Whether a folder lies on a network volume (DestinationChecks::isNetworkVolume
+        // unless replaced); asked off the GUI thread.
+        std::function<bool(const QString&)> isNetworkFolder;
     };
+
+    // The destination roots that more than one card of the batch goes to.
+    static QStringList rootsOfSeveralCards(const Content& content);
 
     PreCopyConfirmView(Content content, std::function<void()> onConfirm, std::function<void()> onCancel,
                        QWidget* parent = nullptr);
@@ -56,6 +62,10 @@ private:
         QLabel* folders = nullptr;
     };
     QHash<QUuid, CardLines> m_cardLines;
+    // A network root that several cards share takes them one at a time (its
+    // lock file admits one writer): the strategy line says so once known.
+    void probeSharedRoots();
+    QLabel* m_strategyLine = nullptr;
     Content m_content;
     std::function<void()> m_onConfirm;
     std::function<void()> m_onCancel;

@@ -1,6 +1,7 @@
 #include "app/ContentView.h"
 #include "app/PreCopyConfirmView.h"
 #include "services/UpdateService.h"
+#include "l10n/BatchTexts.h"
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
 #include "platform/BuildInfo.h"
@@ -18,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,52 @@ TEST_F(ShellPartsTest, PreCopySheetShowsTheBatchAndConfirmsOnlyWithCtrlReturn) {
     QTest::keyClick(&sheet, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return confirmed == 1; }, 2000));
     EXPECT_EQ(cancelled, 0);
+}
+
+// Cards into one network destination copy one after another (its lock file
+// admits one writer): the sheet's strategy line says so once the folder is
+// known to be on a share; cards into a local folder, or each into a folder of
+// its own, copy at once.
+TEST_F(ShellPartsTest, PreCopySheetSaysWhenCardsCopyOneAfterAnother) {
+    const struct {
+        const char* name;
+        bool network;
+        bool ownFolders;
+        QString line;
+    } cases[] = {
+        {"one network destination", true, false, BatchTexts::cardsOneAfterAnother()},
+        {"one local destination", false, false, L10n::contentMultiCardParallel()},
+        {"a network destination each", true, true, L10n::contentMultiCardParallel()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreCopyConfirmView::Content content;
+        const VolumeInfo a = card("A001");
+        const VolumeInfo b = card("B002");
+        content.selectedVolumes = {a, b};
+        content.destinationURL = QStringLiteral("/mnt/nas/Shoot");
+        if (c.ownFolders) {
+            content.cardRequests.insert(a.id, CopyRequest{.source = a, .destination = QStringLiteral("/mnt/nas/A")});
+            content.cardRequests.insert(b.id, CopyRequest{.source = b, .destination = QStringLiteral("/mnt/nas/B")});
+        }
+        std::atomic<int> asked{0};
+        content.isNetworkFolder = [&asked, network = c.network](const QString&) {
+            ++asked;
+            return network;
+        };
+        PreCopyConfirmView sheet(content, [] {}, [] {});
+        sheet.open();
+        auto* line = sheet.findChild<QLabel*>(QStringLiteral("copyStrategyLine"));
+        ASSERT_NE(line, nullptr);
+        if (!c.ownFolders) {
+            ASSERT_TRUE(waitUntil([&] { return asked > 0; }, 2000));
+        }
+        // The answer arrives through the event loop.
+        EXPECT_TRUE(waitUntil([&] { return line->text() == c.line; }, 2000)) << line->text().toStdString();
+        QTest::qWait(50);
+        EXPECT_EQ(line->text(), c.line);
+        EXPECT_EQ(asked.load(), c.ownFolders ? 0 : 1);
+    }
 }
 
 // The single-card panel: the stage badge's text, the speed and time-left

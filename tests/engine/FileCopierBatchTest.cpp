@@ -169,6 +169,64 @@ TEST_F(FileCopierBatchTest, CardsIntoOneLocalDestinationCopyAtOnceAndEachStaysWh
     }
 }
 
+// A batch cancelled while both cards copy into one destination: each card's
+// resume record lists its own files and no other card's, and the next run of
+// the batch takes each card up from its own record.
+TEST_F(FileCopierBatchTest, ACancelledBatchResumesEachCardFromItsOwnRecord) {
+    const QMap<QString, QByteArray> cards[] = {makeCard("a", "CARD-A", 50), makeCard("b", "CARD-B", 60)};
+    const QString labels[] = {"A001", "B001"};
+    const QString sources[] = {card("a"), card("b")};
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    SettingsStore::standard().setInt("copyParallelism", 1);
+    // Each card starts its fourth file once the other has too; the user then cancels.
+    std::mutex mutex;
+    QHash<QByteArray, int> started;
+    MeetingPoint meeting(std::chrono::seconds(30));
+    tuning.writeFault = [&](const QString&, qint64 offset, char* data, qint64 length) {
+        if (offset != 0 || length < kTagSize) return;
+        const QByteArray tag(data, kTagSize);
+        int count = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            count = ++started[tag];
+        }
+        if (count == 4) meeting.arrive(tag, [&] { MainThread::post([&] { copier->cancelAll(); }); });
+    };
+    retune();
+    const QList<VolumeInfo> batchCards{volume(labels[0], sources[0]), volume(labels[1], sources[1])};
+    auto jobs = batch(batchCards, VerificationMode::quick);
+    ASSERT_TRUE(meeting.met());
+    qint64 recorded[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(labels[i].toStdString());
+        EXPECT_EQ(jobs[i]->status(), CopyJobStatus::cancelled);
+        const auto record = CopyManifestState::load(recordOf(labels[i], sources[i]));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->sourceName(), labels[i]);
+        EXPECT_EQ(record->cardFolder(), std::optional<QString>(labels[i]));
+        for (auto it = cards[i].cbegin(); it != cards[i].cend(); ++it)
+            if (record->completedPlacement(it.key(), it.value().size(), std::nullopt)) ++recorded[i];
+        EXPECT_GE(recorded[i], 3);
+        // Every file it lists is one of this card's.
+        EXPECT_EQ(record->completedCount(), recorded[i]);
+    }
+
+    tuning.writeFault = {};
+    retune();
+    jobs = batch(batchCards, VerificationMode::quick);
+    const QMap<QString, QByteArray> copies = copiesIn(dest());
+    EXPECT_EQ(copies.size(), cards[0].size() + cards[1].size());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(labels[i].toStdString());
+        EXPECT_EQ(jobs[i]->status(), CopyJobStatus::completed) << jobs[i]->errorMessage().toStdString();
+        EXPECT_EQ(jobs[i]->checksumErrors(), 0);
+        EXPECT_EQ(jobs[i]->alreadyPresentByRecord(), recorded[i]);
+        for (auto it = cards[i].cbegin(); it != cards[i].cend(); ++it)
+            EXPECT_EQ(copies.value(labels[i] + "/" + (it.key().endsWith(".MP4") ? "Videos/" : "Images/") + it.key()),
+                      it.value()) << it.key().toStdString();
+    }
+}
+
 // A card that ends sweeps stale part files only from a destination where no
 // other card still copies: the other may be about to continue one of its own.
 TEST_F(FileCopierBatchTest, ACardThatEndsLeavesTheOtherRunningCardsPartFiles) {

@@ -4,10 +4,11 @@
 // under way, and the pre-copy confirmation.
 // Usage: ShellScreenshotDriver <en|zh> <output folder>
 // Writes completion-clean, completion-batch-errors, bottombar-single,
-// bottombar-batch, bottombar-checking and precopy-confirm, each -<en|zh>.png.
+// bottombar-batch, bottombar-checking, precopy-confirm and precopy-network, each -<en|zh>.png.
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
 #include "app/PreCopyConfirmView.h"
+#include "l10n/BatchTexts.h"
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
 
@@ -17,6 +18,8 @@
 #include "support/WindowFakes.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -130,5 +133,21 @@ int main(int argc, char** argv) {
     waitUntil([&] { return sheet->isVisible(); }, 2000);
     waitUntil([&] { return false; }, 200);
     save(run, sheet, QStringLiteral("precopy-confirm"));
+    sheet->cancel();
+
+    // Both cards into one network destination: they copy one after another.
+    PreCopyConfirmView::Content network;
+    network.selectedVolumes = {a, b};
+    network.destinationURL = QStringLiteral("/mnt/nas/Shoot_01");
+    network.folderTemplateKey = QStringLiteral("flat");
+    network.isNetworkFolder = [](const QString&) { return true; };
+    PreCopyConfirmView networkSheet(network, [] {}, [] {}, &view);
+    networkSheet.open();
+    auto* line = networkSheet.findChild<QLabel*>(QStringLiteral("copyStrategyLine"));
+    if (!line || !waitUntil([&] { return line->text() == BatchTexts::cardsOneAfterAnother(); }, 2000))
+        return run.fail("the sheet never said the cards copy one after another");
+    networkSheet.findChild<QScrollArea*>()->ensureWidgetVisible(line);
+    waitUntil([&] { return false; }, 200);
+    save(run, &networkSheet, QStringLiteral("precopy-network"));
     return 0;
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Texts of how the cards of a batch are copied, in Chinese and English. They
+// follow the language in force at each call, as every L10n text does.
+namespace BatchTexts {
+
+// The pre-copy sheet's strategy line when several cards go to one network
+// destination: its lock file lets one card at a time write there.
+QString cardsOneAfterAnother();
+
+}  // namespace BatchTexts
