@@ -4,6 +4,7 @@
 #include "engine/PartFileSweeper.h"
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
+#include "model/ReportSummaryReader.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSet>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -53,6 +56,22 @@ QStringList jsonFiles(const QString& folder) { return filesIn(folder, hasJsonExt
 
 QStringList proofRecordFiles(const QString& folder) { return filesIn(folder, CardProofRecord::isRecordFileName); }
 
+// The bytes of a regular file no larger than a report can be; none otherwise.
+std::optional<QByteArray> readReportFile(const QString& path) {
+    qint64 size = 0;
+    if (!isRegularFile(path, &size) || size > kMaxReportSize) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+// Reading a report whole this long (a few milliseconds) is kept off the GUI thread.
+constexpr qint64 kLargeListEntries = 200;
+
+// Several files at once: reading is mostly decoding, and a history of
+// thousands of reports should be there within a second or two.
+constexpr int kMaxReadThreads = 4;
+
 }  // namespace
 
 ReportStore::ReportStore(QString directory, QObject* parent)
@@ -93,6 +112,7 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
 }
 
 void ReportStore::insertFront(const CopyReport& report) {
+    if (m_loading) m_savedWhileLoading.insert(report.id);
     m_reports.prepend(report);
     emit reportsChanged();
 }
@@ -108,11 +128,17 @@ void ReportStore::saveReport(const CopyJob& job, VerificationMode mode, std::opt
     report.cardFolderName = cardFolderName;
     report.checksumManifests = checksumManifests;
     report.proofRecord = proofRecord;
-    insertFront(report);
     AppPaths::ensureDir(m_directory);
-    if (report.writeToFolder(m_directory).isEmpty())
+    const QString path = report.writeToFolder(m_directory);
+    if (path.isEmpty()) {
+        // Its file is the only other place its lists could be read from.
         Console::line(QStringLiteral("⚠️ [Copy] Could not write the delivery report of ") + report.sourceName +
                       QStringLiteral(" to ") + m_directory);
+        insertFront(report);
+        return;
+    }
+    report.storedPath = path;
+    insertFront(report.withoutLists());
 }
 
 QString ReportStore::writeProofRecord(const CardProofRecord& record) const {
@@ -140,20 +166,43 @@ std::optional<CardProofRecord> ReportStore::readProofRecord(const QString& folde
     return record;
 }
 
+std::optional<CopyReport> ReportStore::readFull(const CopyReport& report) {
+    if (report.holdsLists()) return report;
+    const std::optional<QByteArray> bytes = readReportFile(report.storedPath);
+    if (!bytes) return std::nullopt;
+    std::optional<CopyReport> full = CopyReport::decode(*bytes);
+    if (!full || full->id != report.id) return std::nullopt;
+    full->storedPath = report.storedPath;
+    return full;
+}
+
+bool ReportStore::isLarge(const CopyReport& report) {
+    return report.keptResultCount() + report.failedFileCount() > kLargeListEntries;
+}
+
 ReportStore::FolderContents ReportStore::readFolder(const QString& folder) {
-    FolderContents contents;
-    for (const QString& path : jsonFiles(folder)) {
-        qint64 size = 0;
-        if (!isRegularFile(path, &size)) continue;
+    struct Read {
+        QString path;
         std::optional<CopyReport> report;
-        if (size <= kMaxReportSize) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) report = CopyReport::decode(file.readAll());
+    };
+    const QStringList paths = jsonFiles(folder);
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxReadThreads));
+    const QList<Read> reads = QtConcurrent::blockingMapped<QList<Read>>(&pool, paths, [](const QString& path) {
+        Read read{path, std::nullopt};
+        if (const std::optional<QByteArray> bytes = readReportFile(path)) {
+            read.report = ReportSummaryReader::read(*bytes);
+            if (read.report) read.report->storedPath = path;
         }
-        if (report)
-            contents.reports << *report;
-        else
-            contents.unreadable << path;
+        return read;
+    });
+    FolderContents contents;
+    for (const Read& read : reads) {
+        // Only regular files count at all: a link or a folder named "*.json" is no report file.
+        if (read.report)
+            contents.reports << *read.report;
+        else if (isRegularFile(read.path))
+            contents.unreadable << read.path;
     }
     return contents;
 }
@@ -163,14 +212,41 @@ void ReportStore::loadReports() {
     EngineLog::append(L10n::copierAppLaunchLog());
     if (!QFileInfo(m_directory).isDir()) return;
 
-    FolderContents contents = readFolder(m_directory);
-    for (const QString& path : contents.unreadable)
-        Console::line(QStringLiteral("⚠️ [Copy] Skipped a report file that cannot be read (kept): ") + path);
-    std::stable_sort(contents.reports.begin(), contents.reports.end(),
-                     [](const CopyReport& a, const CopyReport& b) { return a.createdAt > b.createdAt; });
-    m_reports = contents.reports;
-    emit reportsChanged();
+    const int generation = ++m_loadGeneration;
+    m_loading = true;
+    m_savedWhileLoading.clear();
+    emit loadingChanged();
+    QPointer<ReportStore> self(this);
+    (void)QtConcurrent::run([folder = m_directory, self, generation] {
+        FolderContents contents = readFolder(folder);
+        std::stable_sort(contents.reports.begin(), contents.reports.end(),
+                         [](const CopyReport& a, const CopyReport& b) { return a.createdAt > b.createdAt; });
+        MainThread::post([self, generation, contents = std::move(contents)]() mutable {
+            if (self) self->finishLoad(generation, std::move(contents));
+        });
+    });
+}
 
+void ReportStore::finishLoad(int generation, FolderContents contents) {
+    if (generation != m_loadGeneration) return;
+    for (const QString& path : std::as_const(contents.unreadable))
+        Console::line(QStringLiteral("⚠️ [Copy] Skipped a report file that cannot be read (kept): ") + path);
+    // The folder's reports replace the list, behind those saved while it was
+    // read (whose files the read may have found as well).
+    QList<CopyReport> reports;
+    for (const CopyReport& report : std::as_const(m_reports))
+        if (m_savedWhileLoading.contains(report.id)) reports << report;
+    for (CopyReport& report : contents.reports)
+        if (!m_savedWhileLoading.contains(report.id)) reports << std::move(report);
+    m_reports = std::move(reports);
+    m_savedWhileLoading.clear();
+    m_loading = false;
+    emit reportsChanged();
+    emit loadingChanged();
+    sweepPartFiles();
+}
+
+void ReportStore::sweepPartFiles() {
     // Whole destination trees, possibly on a slow share: never on the GUI thread.
     QStringList destinations;
     for (const CopyReport& report : std::as_const(m_reports)) destinations << report.destinationPath;
@@ -186,7 +262,12 @@ void ReportStore::loadReports() {
 
 void ReportStore::clearReports() {
     m_reports.clear();
+    // A load still reading the folder would bring back what is deleted here.
+    ++m_loadGeneration;
+    m_savedWhileLoading.clear();
+    const bool wasLoading = std::exchange(m_loading, false);
     emit reportsChanged();
+    if (wasLoading) emit loadingChanged();
     for (const QString& path : jsonFiles(m_directory)) {
         if (!isRegularFile(path)) continue;
         QFile file(path);

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,10 @@ class CopyJob;
 // views read. Lives on the GUI thread; saveReport() may be called from a job's
 // own thread and hops there.
 //
+// The list holds each report without its per-file lists (see
+// CopyReport::listsOnDisk): what the history shows of every report, not the
+// thousands of results each keeps. readFull() reads one report whole.
+//
 // A report file is never replaced by another report: each save takes a free
 // name. A file that cannot be read as a report is left out of the list and
 // stays on disk.
@@ -29,6 +34,8 @@ public:
 
     const QString& reportsDirectory() const { return m_directory; }
     const QList<CopyReport>& reports() const { return m_reports; }
+    // From loadReports() until the folder is read (loadingChanged() at both ends).
+    bool isLoading() const { return m_loading; }
 
     // The report of a job as it stands now (read its fields on the GUI thread).
     static CopyReport makeReport(const CopyJob& job, VerificationMode mode,
@@ -56,10 +63,19 @@ public:
     // Read only when a card is being proven, never with the history.
     static std::optional<CardProofRecord> readProofRecord(const QString& folder, const CopyReport& report);
 
-    // At window start: prunes old logs, writes the launch line, reads every
-    // report (newest first), then sweeps stale part files below every known
-    // destination on a worker thread (partFileSweepFinished() when done).
+    // At window start: prunes old logs, writes the launch line, then reads
+    // every report on a worker thread and puts them in the list (newest
+    // first, behind any saved meanwhile), then sweeps stale part files below
+    // every known destination on a worker thread (partFileSweepFinished()
+    // when done).
     void loadReports();
+
+    // `report` with its per-file lists, read back from its file; any thread.
+    // None when the file is gone or no longer holds that report. A report
+    // that holds its lists comes back as it is.
+    static std::optional<CopyReport> readFull(const CopyReport& report);
+    // Whether reading it whole takes long enough to keep off the GUI thread.
+    static bool isLarge(const CopyReport& report);
 
     // Empties the list and removes the report files and their records of
     // every file (only "*.json" and "<id>.proof" regular files in the reports
@@ -67,19 +83,29 @@ public:
     void clearReports();
 
     struct FolderContents {
-        QList<CopyReport> reports;  // in listing order
+        QList<CopyReport> reports;  // in listing order, without their lists
         QStringList unreadable;     // paths of ".json" files that are no report
     };
-    // Reads every "*.json" regular file directly in `folder`. Any thread.
+    // Reads every "*.json" regular file directly in `folder`, several at a
+    // time. Any thread.
     static FolderContents readFolder(const QString& folder);
 
 signals:
     void reportsChanged();
+    void loadingChanged();
     void partFileSweepFinished(int removedCount);
 
 private:
     void insertFront(const CopyReport& report);
+    void finishLoad(int generation, FolderContents contents);
+    void sweepPartFiles();
 
     QString m_directory;
     QList<CopyReport> m_reports;
+    bool m_loading = false;
+    // Reports saved while the folder is read: they stay in front of it.
+    QSet<QUuid> m_savedWhileLoading;
+    // A load whose generation is no longer current (the history was cleared
+    // meanwhile) is dropped.
+    int m_loadGeneration = 0;
 };

@@ -952,6 +952,9 @@ public:
     static QString logExportMenuHelp();
     static QString logSearchPlaceholder();
     static QString logNoHistory();
+    static QString logLoadingHistory();
+    static QString logReadingReport();
+    static QString logReportUnreadable();
     static QString logFilesStat(int copied, int total);
     static QString logPassPercent(int percent);
     static QString logVerifyFailedCount(int count);

@@ -275,6 +275,21 @@ QString L10n::logNoHistory() {
                      QStringLiteral("No copy history"));
 }
 
+QString L10n::logLoadingHistory() {
+    return localized(QStringLiteral("正在加载拷贝历史…"),
+                     QStringLiteral("Loading copy history…"));
+}
+
+QString L10n::logReadingReport() {
+    return localized(QStringLiteral("正在读取报告…"),
+                     QStringLiteral("Reading the report…"));
+}
+
+QString L10n::logReportUnreadable() {
+    return localized(QStringLiteral("无法读取此报告的文件"),
+                     QStringLiteral("This report's file can no longer be read"));
+}
+
 QString L10n::logFilesStat(int copied, int total) {
     return filled(QStringLiteral("{1}/{2} 文件"),
                   QStringLiteral("{1}/{2} files"),

@@ -64,7 +64,7 @@ VerificationMode CopyReport::effectiveVerificationMode() const {
 }
 
 CopyVerdict CopyReport::verdict() const {
-    return copyVerdictOf(status, effectiveVerificationMode(), checksumErrors, failedFiles.size());
+    return copyVerdictOf(status, effectiveVerificationMode(), checksumErrors, failedFileCount());
 }
 
 std::optional<FullVerifyAlgorithm> CopyReport::effectiveAlgorithm() const {
@@ -73,20 +73,45 @@ std::optional<FullVerifyAlgorithm> CopyReport::effectiveAlgorithm() const {
 
 qint64 CopyReport::filesVerifiedOK() const {
     const auto algorithm = effectiveAlgorithm();
+    if (listsOnDisk) {
+        if (algorithm == FullVerifyAlgorithm::md5) return listsOnDisk->md5Passed;
+        if (algorithm == FullVerifyAlgorithm::sha256) return listsOnDisk->sha256Passed;
+        return listsOnDisk->bothPassed;
+    }
     return std::count_if(fileResults.cbegin(), fileResults.cend(),
                          [&](const FileVerifyResult& r) { return passes(r, algorithm); });
 }
 
-qint64 CopyReport::filesVerificationFailed() const { return qint64(fileResults.size()) - filesVerifiedOK(); }
+qint64 CopyReport::filesVerificationFailed() const { return keptResultCount() - filesVerifiedOK(); }
 
 qint64 CopyReport::sha256Errors() const {
+    if (listsOnDisk) return listsOnDisk->keptResults - listsOnDisk->sha256Passed;
     return std::count_if(fileResults.cbegin(), fileResults.cend(),
                          [](const FileVerifyResult& r) { return !r.sha256Passed; });
 }
 
 qint64 CopyReport::md5Errors() const {
+    if (listsOnDisk) return listsOnDisk->keptResults - listsOnDisk->md5Passed;
     return std::count_if(fileResults.cbegin(), fileResults.cend(),
                          [](const FileVerifyResult& r) { return !r.md5Passed; });
+}
+
+CopyReport CopyReport::withoutLists() const {
+    if (listsOnDisk) return *this;
+    CopyReport light = *this;
+    ListFigures figures;
+    figures.failedFiles = failedFiles.size();
+    figures.keptResults = fileResults.size();
+    for (const FileVerifyResult& result : fileResults) {
+        figures.sha256Passed += result.sha256Passed ? 1 : 0;
+        figures.md5Passed += result.md5Passed ? 1 : 0;
+        figures.bothPassed += result.passed() ? 1 : 0;
+    }
+    // Fresh lists, so that no memory of the old ones stays reserved.
+    light.failedFiles = QStringList();
+    light.fileResults = QList<FileVerifyResult>();
+    light.listsOnDisk = figures;
+    return light;
 }
 
 std::optional<qint64> CopyReport::bytesAtDestination() const {
@@ -99,7 +124,7 @@ qint64 CopyReport::verifiedFiles() const {
     // Written before the counter was kept: a completed, verified copy
     // verified every file; of any other only the kept results are known.
     if (status == CopyJobStatus::completed && effectiveVerificationMode() != VerificationMode::none) return totalFiles;
-    return fileResults.size();
+    return keptResultCount();
 }
 
 qint64 CopyReport::passedFiles() const { return std::max<qint64>(0, verifiedFiles() - checksumErrors); }
@@ -146,6 +171,8 @@ QString CopyReport::averageSpeed() const {
 }
 
 QJsonObject CopyReport::toJson() const {
+    // Written without its lists, a report would lose them for good.
+    Q_ASSERT(holdsLists());
     QJsonArray failed;
     for (const QString& file : failedFiles) failed.append(file);
     QJsonArray results;
@@ -294,7 +321,7 @@ QString CopyReport::toCSVRow() const {
         csvEscape(destinationPath),
         QString::number(totalFiles),
         QString::number(copiedFiles),
-        QString::number(failedFiles.size()),
+        QString::number(failedFileCount()),
         QString::number(totalBytes),
         QString::number(checksumErrors),
         toRawValue(status),

@@ -78,6 +78,31 @@ struct CopyReport {
     // listed (stored under "mediaCounts"; none in a report written before).
     std::optional<MediaFileCounts> mediaCounts;
 
+    // The history holds every report without its per-file lists: a year of
+    // copies keeps thousands of results each, which only a card's details,
+    // an export or cleanup's proof read, one report at a time. Such a report
+    // has `failedFiles` and `fileResults` empty and these figures of them in
+    // their place; ReportStore::readFull() reads the lists back from
+    // `storedPath`. None for a report that holds its lists.
+    struct ListFigures {
+        qint64 failedFiles = 0;
+        qint64 keptResults = 0;
+        qint64 sha256Passed = 0;  // of the kept results
+        qint64 md5Passed = 0;
+        qint64 bothPassed = 0;
+        bool operator==(const ListFigures&) const = default;
+    };
+    std::optional<ListFigures> listsOnDisk;
+    // The file the report was read from or written to; never stored.
+    QString storedPath;
+
+    bool holdsLists() const { return !listsOnDisk; }
+    // The same report without its per-file lists, their figures in their place.
+    CopyReport withoutLists() const;
+    // `failedFiles` and `fileResults` counted, whether held or not.
+    qint64 failedFileCount() const { return listsOnDisk ? listsOnDisk->failedFiles : failedFiles.size(); }
+    qint64 keptResultCount() const { return listsOnDisk ? listsOnDisk->keptResults : fileResults.size(); }
+
     // The verdict this report may claim (see CopyVerdict): an unknown
     // verification mode counts as none.
     CopyVerdict verdict() const;
@@ -123,7 +148,8 @@ struct CopyReport {
     // positive duration or when the quotient is no finite 64-bit number.
     QString averageSpeed() const;
 
-    // Compact JSON in the stored form.
+    // Compact JSON in the stored form; only a report that holds its lists
+    // may be written.
     QByteArray encode() const;
     QJsonObject toJson() const;
     // Strict: every key but "checksumAlgorithm" must be present and well typed.

@@ -25,7 +25,7 @@ protected:
     // The report as stored on disk, for the job.
     std::optional<CopyReport> storedReportOf(const FileCopier::JobPtr& job) const {
         for (const CopyReport& report : ReportStore::readFolder(copier->reportStore().reportsDirectory()).reports)
-            if (report.jobId == job->id()) return report;
+            if (report.jobId == job->id()) return ReportStore::readFull(report);
         return std::nullopt;
     }
 };

@@ -13,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/VolumeEjector.h"
 #include "support/MountFixture.h"
+#include "support/StoredHistory.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,8 +88,9 @@ TEST_F(FileCopierPipelineTest, ABackupCopyLandsWholeBesideTheVerifiedDestination
     EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
     EXPECT_EQ(report.copiedFiles, 3);
     EXPECT_EQ(report.checksumErrors, 0);
-    ASSERT_EQ(report.fileResults.size(), 3);
-    for (const FileVerifyResult& result : report.fileResults) {
+    const CopyReport whole = StoredHistory::full(report);
+    ASSERT_EQ(whole.fileResults.size(), 3);
+    for (const FileVerifyResult& result : whole.fileResults) {
         EXPECT_TRUE(result.passed(FullVerifyAlgorithm::both)) << result.relativePath.toStdString();
         EXPECT_EQ(result.sourceSHA256, sha256(files.value(result.relativePath)));
     }
@@ -196,7 +198,7 @@ TEST_F(FileCopierPipelineTest, ACancelDuringTheBackupCopyEndsCancelledWithTheVer
     EXPECT_EQ(report.backup, job->backupCopy());
     EXPECT_EQ(report.verificationMode, "full");
     EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
-    EXPECT_EQ(report.fileResults.size(), 3);
+    EXPECT_EQ(StoredHistory::full(report).fileResults.size(), 3);
     // Not a completed job: no marker on the card.
     EXPECT_TRUE(marker().isEmpty());
 }
@@ -420,7 +422,7 @@ TEST_F(FileCopierPipelineTest, FullVerificationKeepsTwoThousandRowsWhileManifest
     QStringList failed = job->failedFiles();
     failed.sort();
     EXPECT_EQ(failed, corrupted);
-    EXPECT_EQ(copier->reports().first().fileResults.size(), 2000);
+    EXPECT_EQ(StoredHistory::full(copier->reports().first()).fileResults.size(), 2000);
     EXPECT_EQ(copier->reports().first().checksumErrors, 5);
 
     const QJsonObject manifest =

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "support/StoredHistory.h"
 
 #include "engine/EngineSettings.h"
 #include "engine/NASConcurrencyGuard.h"
@@ -71,7 +72,7 @@ TEST_F(FileCopierTest, CompletedFullVerificationCopiesEverythingAndLeavesMarkerA
     EXPECT_EQ(report.verificationMode, "full");
     EXPECT_EQ(report.checksumAlgorithm, std::optional<QString>("SHA-256+MD5"));
     EXPECT_EQ(report.destinationPath, dest());
-    EXPECT_EQ(report.fileResults.size(), 3);
+    EXPECT_EQ(StoredHistory::full(report).fileResults.size(), 3);
     EXPECT_EQ(report.cardFolderName, std::optional<QString>("A001"));
     EXPECT_EQ(report.checksumManifests, (QStringList{"A001/SHA256_MANIFEST.json", "A001/MD5_MANIFEST.json"}));
 }

@@ -5,11 +5,13 @@
 #include "platform/AppPaths.h"
 
 #include "support/EventLoop.h"
+#include "support/StoredHistory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <sys/time.h>
@@ -75,10 +77,12 @@ TEST(ReportStore, SavedReportsRoundTripAndNeverReplaceEachOther) {
     EXPECT_EQ(first.verificationMode, QStringLiteral("full"));
     EXPECT_EQ(first.checksumAlgorithm, std::optional<QString>(QStringLiteral("SHA-256+MD5")));
     EXPECT_EQ(store.reports().first().checksumAlgorithm, std::nullopt);
-    EXPECT_EQ(first.fileResults, job.fileResults());
+    // The list holds no per-file lists; the report's file does.
+    EXPECT_FALSE(first.holdsLists());
+    EXPECT_EQ(StoredHistory::full(first).fileResults, job.fileResults());
 
     ReportStore reloaded(folder);
-    reloaded.loadReports();
+    ASSERT_TRUE(StoredHistory::load(reloaded));
     ASSERT_EQ(reloaded.reports().size(), 2);
     QList<CopyReport> expected = store.reports();
     QList<CopyReport> actual = reloaded.reports();
@@ -152,6 +156,68 @@ TEST(ReportStore, LoadSortsSkipsDamagedFilesAndSweepsKnownDestinations) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(store.reports().isEmpty());
     EXPECT_EQ(jsonNames(folder), QStringList{QStringLiteral("upper.JSON")});
+}
+
+// The window never waits for the history: the folder is read on a worker
+// while the GUI thread keeps turning, and a copy that ends meanwhile is
+// listed once, in front.
+TEST(ReportStore, TheHistoryIsReadWhileTheGuiThreadKeepsAnswering) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Reports"));
+    QDir().mkpath(folder);
+    const QDateTime base(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
+    constexpr int kStored = 400;
+    CopyReport stored = reportAt(QStringLiteral("A"), dir.filePath(QStringLiteral("dest")), base);
+    for (int i = 0; i < 300; ++i)
+        stored.fileResults << FileVerifyResult(QStringLiteral("DCIM/100MSDCF/C%1.MP4").arg(i), QString(64, 'a'),
+                                               QString(64, 'a'), QString(32, 'b'), QString(32, 'b'), true, i != 7);
+    for (int i = 0; i < kStored; ++i) {
+        stored.id = QUuid::createUuid();
+        stored.createdAt = base.addSecs(i);
+        ASSERT_FALSE(stored.writeToFolder(folder).isEmpty());
+    }
+
+    ReportStore store(folder);
+    int ticks = 0;
+    int ticksWhenRead = -1;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&store, &ReportStore::loadingChanged, [&] {
+        if (!store.isLoading()) ticksWhenRead = ticks;
+    });
+    timer.start();
+    store.loadReports();
+    EXPECT_TRUE(store.isLoading());
+    EXPECT_TRUE(store.reports().isEmpty());
+
+    CopyJob job({.source = card(QStringLiteral("NEW")), .destination = dir.filePath(QStringLiteral("dest"))});
+    job.setStatus(CopyJobStatus::completed);
+    store.saveReport(job, VerificationMode::full, FullVerifyAlgorithm::both);
+    ASSERT_EQ(store.reports().size(), 1);
+
+    ASSERT_TRUE(waitUntil([&] { return !store.isLoading(); }, 30000));
+    EXPECT_GT(ticksWhenRead, 0);
+    ASSERT_EQ(store.reports().size(), kStored + 1);
+    EXPECT_EQ(store.reports().first().jobId, job.id());
+    EXPECT_EQ(std::count_if(store.reports().cbegin(), store.reports().cend(),
+                            [&](const CopyReport& r) { return r.jobId == job.id(); }),
+              1);
+    EXPECT_EQ(store.reports().at(1).createdAt, base.addSecs(kStored - 1));
+    EXPECT_EQ(store.reports().last().createdAt, base);
+    for (const CopyReport& report : store.reports()) ASSERT_FALSE(report.holdsLists());
+    EXPECT_EQ(store.reports().last().filesVerificationFailed(), 1);
+    const CopyReport whole = StoredHistory::full(store.reports().last());
+    EXPECT_EQ(whole.fileResults, stored.fileResults);
+
+    // Cleared while read: nothing read comes back.
+    store.loadReports();
+    ::testing::internal::CaptureStdout();
+    store.clearReports();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(store.isLoading());
+    ASSERT_TRUE(StoredHistory::load(store));
+    EXPECT_TRUE(store.reports().isEmpty());
 }
 
 }  // namespace

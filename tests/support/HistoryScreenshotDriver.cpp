@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     for (const CopyReport& r : stored) r.writeToFolder(reports.path());
     ReportStore store(reports.path());
     store.loadReports();
+    waitUntil([&] { return !store.isLoading(); }, 20000);
 
     LogView history(&store);
     history.resize(330, 620);

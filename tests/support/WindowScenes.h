@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -523,7 +524,8 @@ private:
 
     bool historyLoaded() const {
         auto* history = m_window->findChild<LogView*>();
-        return history && history->findChildren<QWidget*>().size() > 10;
+        auto* loading = history ? history->findChild<QLabel*>(QStringLiteral("historyLoading")) : nullptr;
+        return loading && loading->isHidden() && !history->buildGroups().isEmpty();
     }
 
     bool showQuickClean(QString& why) {

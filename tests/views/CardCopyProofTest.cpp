@@ -5,6 +5,7 @@
 #include "views/cleanup/CleanupTexts.h"
 
 #include "engine/EngineTestSupport.h"
+#include "support/StoredHistory.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,7 +39,7 @@ protected:
         ASSERT_EQ(job->status(), CopyJobStatus::completed);
         ASSERT_EQ(copier->reports().size(), 1);
         // The report keeps what it always kept; the record beside it holds the rest.
-        ASSERT_EQ(copier->reports().first().fileResults.size(), 2000);
+        ASSERT_EQ(StoredHistory::full(copier->reports().first()).fileResults.size(), 2000);
         ASSERT_EQ(copier->reports().first().totalFiles, 2 * kFilesPerFolder);
     }
 
@@ -80,7 +81,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
         file.close();
-        copier->loadReports();
+        ASSERT_TRUE(StoredHistory::load(copier->reportStore()));
         ASSERT_EQ(copier->reports().size(), 1);
     }
 
@@ -113,7 +114,8 @@ TEST_F(CardCopyProofAfterCopy, EveryFileOfAFullyVerifiedCardIsProvenAndOnlyANewO
     // verdict is clean (one beyond the report's kept results, so only the
     // record speaks for it).
     QSet<QString> kept;
-    for (const FileVerifyResult& result : copier->reports().first().fileResults) kept.insert(result.relativePath);
+    for (const FileVerifyResult& result : StoredHistory::full(copier->reports().first()).fileResults)
+        kept.insert(result.relativePath);
     QString beyond;
     QString beyondFolder;
     for (const QString& folder : folders)
@@ -164,6 +166,7 @@ TEST_F(CardCopyProofAfterCopy, FilesBeyondAnEarlierReportsKeptResultsAreUnproven
     const std::optional<QString> warning = quickCleanWarning(QStringLiteral("A001"), older);
     EXPECT_EQ(warning, L10n::cleanupRecordPredatesError(QStringLiteral("A001"), 2 * kFilesPerFolder - 2000));
     EXPECT_FALSE(warning.value_or(QString()).contains(QStringLiteral("not in its verified copy")));
+    const QStringList unrecorded = older.unprovenFiles;
 
     // A report that names its record while the record is gone says so instead.
     editStoredReport([&](QJsonObject& report) {
@@ -174,6 +177,19 @@ TEST_F(CardCopyProofAfterCopy, FilesBeyondAnEarlierReportsKeptResultsAreUnproven
     EXPECT_EQ(missing.unrecordedFiles.size(), 2 * kFilesPerFolder - 2000);
     EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), missing),
               L10n::cleanupRecordUnreadableError(QStringLiteral("A001"), 2 * kFilesPerFolder - 2000));
+
+    // The history holds no results: with the files beyond the kept ones gone
+    // from the card, the report's own file proves every file left.
+    editStoredReport([](QJsonObject& report) { report.remove(QStringLiteral("proofRecord")); });
+    ASSERT_FALSE(copier->reports().first().holdsLists());
+    for (const QString& path : unrecorded) ASSERT_TRUE(QFile::remove(card() + QLatin1Char('/') + path));
+    const CardCopyProof kept = prove();
+    EXPECT_TRUE(kept.safeToClean()) << kept.unprovenFiles.size() << " unproven";
+    EXPECT_EQ(kept.provenFolders.size(), 2);
+    // A file rewritten since the copy is not the one its result vouches for.
+    const QString rewritten = QStringLiteral("DCIM/100MSDCF/DSC00007.JPG");
+    writeFile(card() + QLatin1Char('/') + rewritten, "rewritten since");
+    EXPECT_EQ(prove().unprovenFiles, QStringList{rewritten});
 }
 
 }  // namespace

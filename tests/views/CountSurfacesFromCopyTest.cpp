@@ -14,6 +14,7 @@
 #include "services/PDFReportGenerator.h"
 #include "services/ReportExport.h"
 #include "support/PdfTools.h"
+#include "support/StoredHistory.h"
 #include "views/history/ReportCardView.h"
 #include "views/progress/CompletionBlockView.h"
 #include "views/progress/CopyProgressLogic.h"
@@ -66,7 +67,7 @@ TEST_F(CountSurfacesFromCopyTest, OneCorruptedCopyAmongTheLastFilesIsOneErrorOnE
     ASSERT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
     ASSERT_EQ(job->checksumErrors(), 1);
     ASSERT_EQ(job->validatedFileCount(), 2600);
-    const CopyReport report = copier->reports().first();
+    const CopyReport report = StoredHistory::full(copier->reports().first());
     // The report keeps 2,000 results: counting them would miss 600 files.
     ASSERT_EQ(report.fileResults.size(), 2000);
 

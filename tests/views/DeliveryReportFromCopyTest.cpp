@@ -1,6 +1,7 @@
 #include "engine/EngineTestSupport.h"
 
 #include "support/PdfTools.h"
+#include "support/StoredHistory.h"
 #include "l10n/L10n.h"
 #include "services/PDFReportGenerator.h"
 #include "views/history/ReportCardView.h"
@@ -27,7 +28,8 @@ TEST_F(DeliveryReportFromCopyTest, PdfOfARealCopyListsEveryFileAndTheCardsFolder
     ASSERT_EQ(copier->reports().size(), 2);
 
     QStringList folders;
-    for (const CopyReport& report : copier->reports()) {
+    for (const CopyReport& held : copier->reports()) {
+        const CopyReport report = StoredHistory::full(held);
         ASSERT_EQ(report.fileResults.size(), 60);
         ASSERT_TRUE(report.cardFolderName.has_value());
         folders << *report.cardFolderName;

@@ -8,6 +8,9 @@
 #include "platform/FileManagerReveal.h"
 #include "support/EventLoop.h"
 #include "support/ScriptedSaveFileChooser.h"
+#include "support/StoredHistory.h"
+#include "platform/BuildInfo.h"
+#include "services/PDFReportGenerator.h"
 #include "views/history/ReportCardView.h"
 #include "views/shared/ClickableRow.h"
 #include "services/ReportExport.h"
@@ -49,8 +52,13 @@ protected:
     void store(const QList<CopyReport>& reports) {
         for (const CopyReport& r : reports) ASSERT_FALSE(r.writeToFolder(reportsDir.path()).isEmpty());
         reportStore = std::make_unique<ReportStore>(reportsDir.path());
-        reportStore->loadReports();
         view = std::make_unique<LogView>(reportStore.get());
+        reportStore->loadReports();
+        // Said while the folder is read, then gone.
+        EXPECT_FALSE(view->findChild<QWidget*>("historyEmptyPlaceholder")->isVisibleTo(view.get()));
+        EXPECT_TRUE(view->findChild<QLabel*>("historyLoading")->isVisibleTo(view.get()));
+        ASSERT_TRUE(waitUntil([&] { return !reportStore->isLoading(); }, 20000));
+        EXPECT_FALSE(view->findChild<QLabel*>("historyLoading")->isVisibleTo(view.get()));
         view->setClock([] { return at(2026, 3, 18, 15); });
         view->resize(320, 700);
         view->show();
@@ -373,8 +381,124 @@ TEST_F(LogViewTest, ClearDeletesStoredReportsAndForgetsExpansion) {
 
     // A new start reads nothing back.
     ReportStore again(reportsDir.path());
-    again.loadReports();
+    ASSERT_TRUE(StoredHistory::load(again));
     EXPECT_TRUE(again.reports().isEmpty());
+}
+
+// The history holds its reports without their per-file lists: a card opened
+// and a report exported afterwards read the report's file and give exactly
+// what the whole report gives, for a report large enough to be read off the
+// window's thread and for a small one.
+TEST_F(LogViewTest, OpenedCardsAndExportsGiveWhatTheWholeReportGives) {
+    CopyReport large = report("LARGE", at(2026, 3, 18, 10), 600);
+    for (int i : {5, 150, 320, 599}) {
+        large.fileResults[i].md5Passed = false;
+        large.failedFiles << large.fileResults[i].relativePath;
+    }
+    large.checksumErrors = 4;
+    CopyReport small = report("SMALL", at(2026, 3, 18, 11), 3);
+    small.failedFiles = {"CLIP/BROKEN.MXF"};
+    small.checksumErrors = 1;
+    store({large, small});
+    for (const CopyReport& held : reportStore->reports()) EXPECT_FALSE(held.holdsLists());
+    clickGroup("today");
+
+    // What a label-reading user sees of a card's details.
+    const auto detailTexts = [](ReportCardView* c) {
+        QStringList texts;
+        for (QLabel* label : c->detail()->findChildren<QLabel*>()) texts << label->objectName() + ": " + label->text();
+        return texts;
+    };
+    // A CSV file as a spreadsheet reads it: rows of fields.
+    const auto parseCsv = [](QString text) {
+        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // the byte order mark is no field
+        QList<QStringList> rows{{}};
+        QString field;
+        bool quoted = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (quoted && c == '"' && i + 1 < text.size() && text.at(i + 1) == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (!quoted && c == ',') {
+                rows.last() << field;
+                field.clear();
+            } else if (!quoted && c == '\n') {
+                rows.last() << field;
+                field.clear();
+                rows << QStringList();
+            } else {
+                field += c;
+            }
+        }
+        rows.last() << field;
+        return rows;
+    };
+    const auto pdfText = [&](const QByteArray& bytes) {
+        const QString path = exportDir.filePath("expected.pdf");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        return PdfTools::text(path);
+    };
+    ASSERT_TRUE(PdfTools::available()) << "poppler-utils (pdftotext, pdfinfo) is not installed: scripts/test installs it";
+
+    enum class Kind { csv, pdf };
+    const struct {
+        const char* name;
+        const CopyReport& whole;
+        Kind kind;
+    } exports[] = {{"LARGE", large, Kind::csv}, {"LARGE", large, Kind::pdf}, {"SMALL", small, Kind::csv},
+                   {"SMALL", small, Kind::pdf}};
+    QSignalSpy finished(view.get(), &LogView::exportFinished);
+    for (const auto& e : exports) {
+        SCOPED_TRACE(std::string(e.name) + (e.kind == Kind::csv ? " CSV" : " PDF"));
+        if (!card(e.name)->isExpanded()) openCard(e.name);
+        ASSERT_TRUE(waitUntil([&] { return card(e.name)->detail()->objectName() == "reportDetail"; }, 10000));
+        ReportCardView wholeCard(e.whole, true);
+        EXPECT_EQ(detailTexts(card(e.name)), detailTexts(&wholeCard));
+
+        clickButton(e.name, e.kind == Kind::csv ? "csvExportButton" : "pdfExportButton");
+        ASSERT_TRUE(waitUntil([&] { return chooser.openCount() == 1; }, 10000));
+        const QString path = exportDir.filePath(QString(e.name) + (e.kind == Kind::csv ? ".csv" : ".pdf"));
+        finished.clear();
+        ASSERT_TRUE(chooser.answer(path));
+        ASSERT_TRUE(finished.wait(10000));
+        ASSERT_TRUE(finished.first().at(1).toBool());
+        if (e.kind == Kind::csv) {
+            const QByteArray expected = CopyReport::csvDocument({e.whole}).toUtf8();
+            EXPECT_EQ(read(path), expected);
+            EXPECT_EQ(parseCsv(QString::fromUtf8(read(path))), parseCsv(QString::fromUtf8(expected)));
+            EXPECT_EQ(parseCsv(QString::fromUtf8(read(path))).value(1).value(2), e.name);
+        } else
+            EXPECT_EQ(PdfTools::text(path),
+                      pdfText(PDFReportGenerator::render(ReportExport::deliveryReport(e.whole, BuildInfo::version()))));
+    }
+
+    // All reports as one CSV, from what the history holds.
+    view->exportAllReports();
+    const QString all = exportDir.filePath("all.csv");
+    finished.clear();
+    ASSERT_TRUE(chooser.answer(all));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(read(all), CopyReport::csvDocument({large, small}).toUtf8());
+
+    // A report whose file has gone since says so, in the card and the export.
+    openCard("SMALL");
+    ASSERT_TRUE(QFile::remove(card("SMALL")->report().storedPath));
+    openCard("SMALL");
+    ASSERT_TRUE(waitUntil([&] { return card("SMALL")->detail() != nullptr; }));
+    EXPECT_EQ(card("SMALL")->detail()->findChild<QLabel*>("reportDetailNoticeText")->text(), L10n::logReportUnreadable());
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
+    finished.clear();
+    view->exportSingleReport(card("SMALL")->report());
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished.first().at(1).toBool());
+    EXPECT_EQ(said.first().first().toString(), L10n::outcomeExportFailed(L10n::logReportUnreadable()));
+    EXPECT_EQ(chooser.openCount(), 0);
 }
 
 TEST(ReportCardModelTest, VerdictAndFailuresFollowTheAlgorithm) {

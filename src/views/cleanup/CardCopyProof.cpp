@@ -69,18 +69,21 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                     continue;
                 }
             }
-            // The kept results alone: when they are only the first files the
+            // The kept results alone, read back from the report's file (the
+            // history holds none): when they are only the first files the
             // copy verified, the rest of the card is beyond what they list,
             // because the record of every file is gone or damaged, or because
             // an earlier version wrote none.
-            if (qint64(report->fileResults.size()) < report->totalFiles) {
+            const std::optional<CopyReport> full = ReportStore::readFull(*report);
+            const QList<FileVerifyResult> results = full ? full->fileResults : QList<FileVerifyResult>();
+            if (qint64(results.size()) < report->totalFiles) {
                 if (report->proofRecord)
                     proof.recordGap = CopyRecordGap::unreadable;
                 else if (proof.recordGap == CopyRecordGap::none)
                     proof.recordGap = CopyRecordGap::predatesCheck;
             }
             const std::optional<FullVerifyAlgorithm> algorithm = report->effectiveAlgorithm();
-            for (const FileVerifyResult& result : report->fileResults) {
+            for (const FileVerifyResult& result : results) {
                 if (!result.sourceSize || !result.sourceModifiedAt) {
                     anyResultWithoutTimes = true;
                     continue;

@@ -85,7 +85,7 @@ using ProofRecordSource = std::function<std::optional<CardProofRecord>(const Cop
 // The card's files matched one by one with the content-verified copy that
 // left its marker: with the record of every file its report names (read
 // through `records`, by default from the reports folder, and only for that
-// copy), else with the results the report itself kept. Times must be equal to the millisecond: the copy and this
+// copy), else with the results the report itself kept, read back from its file. Times must be equal to the millisecond: the copy and this
 // scan read the same card's clock through the same call, and the only
 // allowance the copy engine makes (two seconds) is for a destination's
 // coarser clock, which plays no part here. A looser test could only let a

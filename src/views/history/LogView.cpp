@@ -5,6 +5,7 @@
 #include "platform/BuildInfo.h"
 #include "platform/Console.h"
 #include "platform/FileManagerReveal.h"
+#include "platform/OffThread.h"
 #include "platform/TextUtil.h"
 #include "views/history/HistoryStyle.h"
 #include "services/PDFReportGenerator.h"
@@ -77,6 +78,13 @@ LogView::LogView(ReportStore* store, QWidget* parent)
     buildHeader(column);
     buildSearchBar(column);
 
+    // While the history is read at start: reports saved meanwhile show below it.
+    m_loading = plainLabel(QString(), 11, QFont::Normal, Palette::neutral(), this);
+    m_loading->setObjectName(QStringLiteral("historyLoading"));
+    m_loading->setAlignment(Qt::AlignCenter);
+    m_loading->setContentsMargins(0, 12, 0, 12);
+    column->addWidget(m_loading);
+
     m_empty = new QWidget(this);
     m_empty->setObjectName(QStringLiteral("historyEmptyPlaceholder"));
     auto* emptyColumn = new QVBoxLayout(m_empty);
@@ -99,7 +107,10 @@ LogView::LogView(ReportStore* store, QWidget* parent)
     // Room left over goes below the list, never into the bars above it.
     column->addStretch(1);
 
-    if (m_store) connect(m_store, &ReportStore::reportsChanged, this, &LogView::refresh);
+    if (m_store) {
+        connect(m_store, &ReportStore::reportsChanged, this, &LogView::refresh);
+        connect(m_store, &ReportStore::loadingChanged, this, &LogView::refresh);
+    }
     refresh();
 }
 
@@ -202,12 +213,58 @@ void LogView::toggleGroup(const QString& groupId) {
 
 void LogView::toggleReport(const QUuid& reportId) {
     if (m_expandedReportIDs.remove(reportId)) {
+        // Its lists are let go with the details.
+        m_openReports.remove(reportId);
+        m_unreadableReports.remove(reportId);
         refresh();
         return;
     }
     m_expandedReportIDs.insert(reportId);
     m_unfoldId = reportId.toString();
     refresh();
+}
+
+void LogView::readDetails(const CopyReport& report) {
+    const QUuid id = report.id;
+    if (report.holdsLists() || m_openReports.contains(id) || m_readingReports.contains(id) ||
+        m_unreadableReports.contains(id))
+        return;
+    if (!ReportStore::isLarge(report)) {
+        if (const std::optional<CopyReport> full = ReportStore::readFull(report))
+            m_openReports.insert(id, *full);
+        else
+            m_unreadableReports.insert(id);
+        return;
+    }
+    m_readingReports.insert(id);
+    QPointer<LogView> self(this);
+    OffThread::run<std::optional<CopyReport>>(
+        [report] { return ReportStore::readFull(report); }, this, [self, id](std::optional<CopyReport> full) {
+            self->m_readingReports.remove(id);
+            // Closed while it was read: nothing is kept.
+            if (!self->m_expandedReportIDs.contains(id)) return;
+            if (full)
+                self->m_openReports.insert(id, *full);
+            else
+                self->m_unreadableReports.insert(id);
+            self->refresh();
+        });
+}
+
+QWidget* LogView::reportCard(const CopyReport& report, QWidget* parent) {
+    const QUuid id = report.id;
+    const bool expanded = m_expandedReportIDs.contains(id);
+    if (expanded) readDetails(report);
+    std::optional<QString> notice;
+    if (expanded && !report.holdsLists() && !m_openReports.contains(id))
+        notice = m_unreadableReports.contains(id) ? L10n::logReportUnreadable() : L10n::logReadingReport();
+    auto* card = new ReportCardView(m_openReports.value(id, report), expanded, parent, notice);
+    connect(card, &ReportCardView::toggleRequested, this, [this, id] { toggleReport(id); });
+    const CopyReport shown = card->report();
+    connect(card, &ReportCardView::exportPdfRequested, this, [this, shown] { exportSingleReportPDF(shown); });
+    connect(card, &ReportCardView::exportCsvRequested, this, [this, shown] { exportSingleReport(shown); });
+    if (card->detail() && m_unfoldId == id.toString() && isVisible()) FoldAnimation::unfold(card->detail(), kToggleMs);
+    return card;
 }
 
 void LogView::retranslate() {
@@ -217,16 +274,19 @@ void LogView::retranslate() {
     m_clearAction->setText(TextUtil::menuText(L10n::logClear()));
     m_searchField->setPlaceholderText(L10n::logSearchPlaceholder());
     m_emptyText->setText(L10n::logNoHistory());
+    m_loading->setText(L10n::logLoadingHistory());
 }
 
 void LogView::refresh() {
     retranslate();
     const bool any = !reports().isEmpty();
+    const bool loading = m_store && m_store->isLoading();
     m_menuButton->setVisible(any);
     m_exportAllAction->setEnabled(any);
     m_searchBar->setVisible(any);
     m_searchClear->setVisible(!m_searchText.isEmpty());
-    m_empty->setVisible(!any);
+    m_loading->setVisible(loading);
+    m_empty->setVisible(!any && !loading);
     m_list->setVisible(any);
 
     // The list is rebuilt whole: a history holds tens of reports, and only the
@@ -288,16 +348,7 @@ QWidget* LogView::groupSection(const HistoryGroup& group, QWidget* parent) {
         auto* cardColumn = new QVBoxLayout(cards);
         cardColumn->setContentsMargins(14, 0, 0, 4);
         cardColumn->setSpacing(3);
-        for (const CopyReport& report : group.reports) {
-            auto* card = new ReportCardView(report, m_expandedReportIDs.contains(report.id), cards);
-            const QUuid reportId = report.id;
-            connect(card, &ReportCardView::toggleRequested, this, [this, reportId] { toggleReport(reportId); });
-            connect(card, &ReportCardView::exportPdfRequested, this, [this, report] { exportSingleReportPDF(report); });
-            connect(card, &ReportCardView::exportCsvRequested, this, [this, report] { exportSingleReport(report); });
-            cardColumn->addWidget(card);
-            if (card->detail() && m_unfoldId == report.id.toString() && isVisible())
-                FoldAnimation::unfold(card->detail(), kToggleMs);
-        }
+        for (const CopyReport& report : group.reports) cardColumn->addWidget(reportCard(report, cards));
         column->addWidget(cards);
         if (m_unfoldId == id && isVisible()) FoldAnimation::unfold(cards, kToggleMs);
     }
@@ -309,6 +360,8 @@ QWidget* LogView::groupSection(const HistoryGroup& group, QWidget* parent) {
 void LogView::clearHistory() {
     if (m_store) m_store->clearReports();
     m_expandedReportIDs.clear();
+    m_openReports.clear();
+    m_unreadableReports.clear();
     m_groupExpanded.clear();
     refresh();
 }
@@ -322,16 +375,39 @@ void LogView::exportAllReports() {
 }
 
 void LogView::exportSingleReport(const CopyReport& report) {
-    saveExport([report] { return ReportExport::singleReportCsv(report).toUtf8(); },
-               ReportExport::singleReportCsvName(report, now()), false);
+    withFullReport(report, [this](const CopyReport& full) {
+        saveExport([full] { return ReportExport::singleReportCsv(full).toUtf8(); },
+                   ReportExport::singleReportCsvName(full, now()), false);
+    });
 }
 
 void LogView::exportSingleReportPDF(const CopyReport& report) {
-    // Drawn on the worker once the place is chosen: a report of many
-    // thousand files takes a good part of a second to draw.
-    const QString version = BuildInfo::version();
-    saveExport([report, version] { return PDFReportGenerator::render(ReportExport::deliveryReport(report, version)); },
-               ReportExport::pdfName(report, now()), true);
+    withFullReport(report, [this](const CopyReport& full) {
+        // Drawn on the worker once the place is chosen: a report of many
+        // thousand files takes a good part of a second to draw.
+        const QString version = BuildInfo::version();
+        saveExport([full, version] { return PDFReportGenerator::render(ReportExport::deliveryReport(full, version)); },
+                   ReportExport::pdfName(full, now()), true);
+    });
+}
+
+void LogView::withFullReport(const CopyReport& report, std::function<void(const CopyReport&)> use) {
+    QPointer<LogView> self(this);
+    const auto done = [self, use, path = report.storedPath](const std::optional<CopyReport>& full) {
+        if (!self) return;
+        if (full) {
+            use(*full);
+            return;
+        }
+        Console::line(QStringLiteral("❌ [LogView] Report file cannot be read: ") + path);
+        OutcomeNotice::say(L10n::outcomeExportFailed(L10n::logReportUnreadable()));
+        emit self->exportFinished(QString(), false);
+    };
+    if (!ReportStore::isLarge(report)) {
+        done(ReportStore::readFull(report));
+        return;
+    }
+    OffThread::run<std::optional<CopyReport>>([report] { return ReportStore::readFull(report); }, this, done);
 }
 
 void LogView::saveExport(std::function<QByteArray()> render, const QString& proposedName, bool pdf) {

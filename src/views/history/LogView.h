@@ -45,6 +45,9 @@ public:
     // then draws the document and writes it there whole (replacing an earlier
     // one atomically) on a worker, so a stalled share never holds the window.
     // The window then says where the file went, or why it did not.
+    // A single report's export reads the report whole from its file first
+    // (off the GUI thread for a large one); the all-reports CSV needs only
+    // what the history holds.
     void exportAllReports();
     void exportSingleReport(const CopyReport& report);
     void exportSingleReportPDF(const CopyReport& report);
@@ -68,6 +71,13 @@ private:
     void buildSearchBar(QVBoxLayout* column);
     QWidget* groupSection(const HistoryGroup& group, QWidget* parent);
     void saveExport(std::function<QByteArray()> render, const QString& proposedName, bool pdf);
+    // Hands `use` the report with its per-file lists, read from its file
+    // (off the GUI thread for a large one); says so when it cannot be read.
+    void withFullReport(const CopyReport& report, std::function<void(const CopyReport&)> use);
+    // The open card's report read whole, at once for a small one, else on a
+    // worker that rebuilds the list when done.
+    void readDetails(const CopyReport& report);
+    QWidget* reportCard(const CopyReport& report, QWidget* parent);
     QList<CopyReport> reports() const;
     QDateTime now() const;
     void retranslate();
@@ -80,6 +90,12 @@ private:
     BackgroundExport::Writer m_writer;
     // Set just before a rebuild so the opened block unfolds.
     QString m_unfoldId;
+    // The open cards' reports with their per-file lists, held only while
+    // each card is open; those still being read, and those whose file
+    // could not be read.
+    QHash<QUuid, CopyReport> m_openReports;
+    QSet<QUuid> m_readingReports;
+    QSet<QUuid> m_unreadableReports;
 
     QLabel* m_title = nullptr;
     QToolButton* m_menuButton = nullptr;
@@ -88,6 +104,7 @@ private:
     QWidget* m_searchBar = nullptr;
     QLineEdit* m_searchField = nullptr;
     QToolButton* m_searchClear = nullptr;
+    QLabel* m_loading = nullptr;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyText = nullptr;
     QWidget* m_list = nullptr;

@@ -76,7 +76,8 @@ QString ReportCardModel::cardPath(const CopyReport& report) {
     return QDir(report.destinationPath).filePath(*report.cardFolderName);
 }
 
-ReportCardView::ReportCardView(const CopyReport& report, bool expanded, QWidget* parent)
+ReportCardView::ReportCardView(const CopyReport& report, bool expanded, QWidget* parent,
+                               const std::optional<QString>& detailNotice)
     : QFrame(parent), m_report(report), m_expanded(expanded) {
     setObjectName(QStringLiteral("reportCard"));
     setProperty("reportId", report.id.toString(QUuid::WithoutBraces));
@@ -85,7 +86,7 @@ ReportCardView::ReportCardView(const CopyReport& report, bool expanded, QWidget*
     column->setSpacing(0);
     column->addWidget(buildHeader());
     if (m_expanded) {
-        m_detail = buildDetail();
+        m_detail = detailNotice ? buildNotice(*detailNotice) : buildDetail();
         column->addWidget(m_detail);
     }
 }
@@ -212,6 +213,20 @@ QWidget* ReportCardView::buildDetail() {
             column->addWidget(more);
         }
     }
+    return detail;
+}
+
+QWidget* ReportCardView::buildNotice(const QString& text) {
+    auto* detail = new QWidget(this);
+    detail->setObjectName(QStringLiteral("reportDetailNotice"));
+    auto* column = new QVBoxLayout(detail);
+    column->setContentsMargins(10, 0, 10, 6);
+    column->setSpacing(3);
+    column->addWidget(divider(detail, Palette::cssStep(Palette::neutral(), 60), DividerShape::Rule));
+    auto* line = plainLabel(text, 10, QFont::Normal, Palette::neutral(), detail);
+    line->setObjectName(QStringLiteral("reportDetailNoticeText"));
+    line->setWordWrap(true);
+    column->addWidget(line);
     return detail;
 }
 

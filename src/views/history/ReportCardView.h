@@ -51,7 +51,10 @@ struct ReportCardModel {
 class ReportCardView : public QFrame {
     Q_OBJECT
 public:
-    ReportCardView(const CopyReport& report, bool expanded, QWidget* parent = nullptr);
+    // `detailNotice`: said in place of the details of an expanded card whose
+    // report is still being read whole, or cannot be.
+    ReportCardView(const CopyReport& report, bool expanded, QWidget* parent = nullptr,
+                   const std::optional<QString>& detailNotice = std::nullopt);
 
     const CopyReport& report() const { return m_report; }
     bool isExpanded() const { return m_expanded; }
@@ -68,6 +71,7 @@ protected:
 private:
     ClickableRow* buildHeader();
     QWidget* buildDetail();
+    QWidget* buildNotice(const QString& text);
     QWidget* statPill(const QString& icon, const QString& text, QWidget* parent);
     QPushButton* exportButton(const QString& objectName, const QString& icon, const QString& text,
                               const QString& help, const QColor& color, QWidget* parent);
