@@ -556,7 +556,6 @@ public:
     static QString cleanupFilesNotInCopyError(const QString& name, int count);
     static QString cleanupRecordPredatesError(const QString& name, int count);
     static QString cleanupRecordUnreadableError(const QString& name, int count);
-    static QString cleanupUnprovenCardsWarning(const QString& names);
     // Why one media folder is not proven by a verified copy of its card
     static QString cleanupReasonNoVerifiedCopy();
     static QString cleanupReasonSizesOnly();
@@ -568,6 +567,12 @@ public:
     static QString cleanupShowAllN(int count);
     static QString cleanupHideList();
     static QString cleanupAlertUnprovenFolders(const QString& folders);
+    static QString cleanupAlertProvenFolders(int count);
+    static QString cleanupReasonFilesNotCoveredCount(int count);
+    static QString cleanupAndMoreFolders(int count);
+    static QString cleanupCardFilesNotInCopy(int count);
+    static QString cleanupReasonRecordUnreadable();
+    static QString cleanupQuickCleanNotAllProven(int count);
     static QString cleanupNonStandardPathWarning();
     static QString cleanupNonStandardPathDesc();
     static QString cleanupConfirmNonStandard();

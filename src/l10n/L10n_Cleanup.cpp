@@ -429,12 +429,6 @@ QString L10n::cleanupRecordUnreadableError(const QString& name, int count) {
                   {name, QString::number(count)});
 }
 
-QString L10n::cleanupUnprovenCardsWarning(const QString& names) {
-    return filled(QStringLiteral("\n\n⚠️ 以下存储卡未逐个文件核实：{1}"),
-                  QStringLiteral("\n\n⚠️ Cards not proven file by file: {1}"),
-                  {names});
-}
-
 QString L10n::cleanupReasonNoVerifiedCopy() {
     return localized(QStringLiteral("此卡没有校验通过的拷贝"),
                      QStringLiteral("No verified copy of this card"));
@@ -486,6 +480,45 @@ QString L10n::cleanupAlertUnprovenFolders(const QString& folders) {
     return filled(QStringLiteral("\n\n⚠️ 以下已勾选的文件夹未经校验拷贝证实：{1}"),
                   QStringLiteral("\n\n⚠️ Ticked folders not proven by a verified copy: {1}"),
                   {folders});
+}
+
+QString L10n::cleanupAlertProvenFolders(int count) {
+    return filled(QStringLiteral("\n\n✓ 已勾选的文件夹中有 {1} 个经此卡的校验拷贝逐个文件证实"),
+                  count == 1 ? QStringLiteral("\n\n✓ 1 ticked folder is proven file by file by a verified copy of its card")
+                             : QStringLiteral("\n\n✓ {1} ticked folders are proven file by file by a verified copy of their card"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupReasonFilesNotCoveredCount(int count) {
+    return filled(QStringLiteral("{1} 个文件不在此卡已校验的拷贝中："),
+                  count == 1 ? QStringLiteral("1 file not in this card's verified copy:")
+                             : QStringLiteral("{1} files not in this card's verified copy:"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupCardFilesNotInCopy(int count) {
+    return filled(QStringLiteral("卡上有 {1} 个文件不在已校验的拷贝中"),
+                  count == 1 ? QStringLiteral("1 file on the card is not in its verified copy")
+                             : QStringLiteral("{1} files on the card are not in its verified copy"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupReasonRecordUnreadable() {
+    return localized(QStringLiteral("拷贝的逐文件记录缺失或无法读取"),
+                     QStringLiteral("The copy's record of every file is missing or cannot be read"));
+}
+
+QString L10n::cleanupQuickCleanNotAllProven(int count) {
+    return filled(QStringLiteral("此卡上有 {1} 个文件不在已校验的拷贝中，含有它们的文件夹不会被勾选。"),
+                  count == 1 ? QStringLiteral("1 file on this card is not in its verified copy: the folder holding it will be left unticked.")
+                             : QStringLiteral("{1} files on this card are not in its verified copy: the folders holding them will be left unticked."),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupAndMoreFolders(int count) {
+    return filled(QStringLiteral("…还有 {1} 个文件夹"),
+                  count == 1 ? QStringLiteral("…and 1 more folder") : QStringLiteral("…and {1} more folders"),
+                  {QString::number(count)});
 }
 
 QString L10n::cleanupNonStandardPathWarning() {

@@ -176,6 +176,44 @@ TEST(LayoutWalkTest, FindsACardThatScrollsInARoomyOverlay) {
     EXPECT_TRUE(joined(overlay).isEmpty()) << joined(overlay).toStdString();
 }
 
+// A step's own list (what the user chooses to delete from) with fewer rows
+// in view than its floor fails, be it squeezed inside its column or pushed
+// below the end of a page that would have to be scrolled; a list holding
+// fewer rows than the floor needs only show them all.
+TEST(LayoutWalkTest, FindsAStepListShowingFewerRowsThanItsFloor) {
+    QWidget root;
+    root.resize(300, 400);
+    QScrollArea* list = listOfRows(10, &root);
+    list->setProperty("floorRows", 4);
+    list->setProperty("floorRowNames", QStringList{QStringLiteral("row")});
+    for (QLabel* row : list->widget()->findChildren<QLabel*>()) row->setObjectName(QStringLiteral("row"));
+    list->setGeometry(0, 0, 300, 80);  // two rows and a half
+    root.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(joined(root).contains(QLatin1String("rowList: shows 2 of its 10 rows whole, fewer than its floor of 4")))
+        << joined(root).toStdString();
+
+    // Tall enough, but most of it below the end of the window.
+    list->setGeometry(0, 300, 300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(joined(root).contains(QLatin1String("fewer than its floor of 4"))) << joined(root).toStdString();
+
+    list->setGeometry(0, 0, 300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(joined(root).contains(QLatin1String("floor"))) << joined(root).toStdString();
+
+    // Two rows in all: both in view is enough.
+    QScrollArea* shortList = listOfRows(2, &root);
+    shortList->setObjectName(QStringLiteral("shortList"));
+    shortList->setProperty("floorRows", 4);
+    shortList->setProperty("floorRowNames", QStringList{QStringLiteral("row")});
+    for (QLabel* row : shortList->widget()->findChildren<QLabel*>()) row->setObjectName(QStringLiteral("row"));
+    shortList->setGeometry(0, 210, 300, 120);
+    shortList->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(joined(root).contains(QLatin1String("shortList"))) << joined(root).toStdString();
+}
+
 // Every pane, every cleanup step, the feedback form and the completion card,
 // at the default size, maximised and at the window's minimum: nothing scrolls
 // sideways, no text is cut by accident, no unit is parted from its number,

@@ -21,6 +21,7 @@
 #include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVariant>
 #include <QToolButton>
 #include <QWidget>
 
@@ -32,7 +33,8 @@
 // edge of its parent, a control partly hidden by a parent that does not
 // scroll, a text wider than the room its label, button, menu or empty field
 // gives it, and a scroll area squeezed to a sliver (or hiding what it holds)
-// while the widgets around it have room to spare. A text cut on purpose
+// while the widgets around it have room to spare, or a step's own list
+// showing fewer rows than its floor. A text cut on purpose
 // passes: an ellipsis with the whole text in the tooltip, or a label or menu
 // made to fit its text (FittedLabel, ElidingComboBox); an ellipsis that ends
 // at the label's edge without a tooltip is a cut like any other.
@@ -438,9 +440,49 @@ inline void checkSqueezed(const QAbstractScrollArea* area, const QWidget* root, 
                       .arg(room);
 }
 
+// How much of `widget` is on screen: its rectangle cut by every parent up to
+// the window, scrolling viewports included.
+inline int shownHeight(const QWidget* widget) {
+    QRect seen = widget->rect();
+    QPoint offset;
+    for (const QWidget* w = widget; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        offset += w->pos();
+        seen = (seen.translated(offset) & w->parentWidget()->rect()).translated(-offset);
+        if (seen.isEmpty()) return 0;
+    }
+    return seen.height();
+}
+
+// The list a scene is about (a scroll area with the properties "floorRows"
+// and "floorRowNames", see FloorScrollArea) must show at least its floor of
+// rows whole, or all of them when it holds fewer, without the page around it
+// being scrolled: a user chooses what to delete from it.
+inline void checkFloor(const QAbstractScrollArea* area, QStringList& faults) {
+    const QVariant floor = area->property("floorRows");
+    if (!floor.isValid()) return;
+    const QStringList names = area->property("floorRowNames").toStringList();
+    int rows = 0;
+    int whole = 0;
+    for (const QWidget* row : area->viewport()->findChildren<QWidget*>()) {
+        if (!names.contains(row->objectName()) || !row->isVisible()) continue;
+        ++rows;
+        if (shownHeight(row) + 2 >= row->height()) ++whole;
+    }
+    const int needed = std::min(floor.toInt(), rows);
+    if (whole < needed)
+        faults << QStringLiteral("%1: shows %2 of its %3 rows whole, fewer than its floor of %4")
+                      .arg(where(area))
+                      .arg(whole)
+                      .arg(rows)
+                      .arg(floor.toInt());
+}
+
 inline void checkWidget(const QWidget* widget, const QWidget* root, QStringList& faults) {
     checkClipped(widget, root, faults);
-    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget)) checkSqueezed(area, root, faults);
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget)) {
+        checkSqueezed(area, root, faults);
+        checkFloor(area, faults);
+    }
     if (auto* area = qobject_cast<const QAbstractScrollArea*>(widget); area && area->horizontalScrollBar()->isVisible())
         faults << QStringLiteral("%1: scrolls sideways").arg(where(widget));
     if (widget != root && !widget->isWindow()) {

@@ -32,6 +32,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QFile>
 #include <QMessageBox>
@@ -252,10 +254,34 @@ private:
         CardFiles::addStrayFiles(root);
     }
 
+    // The verified copy of card A covered every file on it but the still
+    // exported later, so the cleanup ticks its camera folders and leaves
+    // that one unticked, named with its reason.
+    static void recordCardFiles(CopyReport& report, const QString& root) {
+        report.fileResults.clear();
+        QDirIterator files(root, {QStringLiteral("*.MP4"), QStringLiteral("*.JPG")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QFileInfo file(files.next());
+            const QString path = QDir(root).relativeFilePath(file.filePath());
+            if (path.startsWith(QLatin1String("Exports/")) || path.startsWith(QLatin1Char('.'))) continue;
+            FileVerifyResult result;
+            result.relativePath = path;
+            result.sourceSHA256 = result.targetSHA256 = QStringLiteral("a3f1c2d4e5b60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90");
+            result.sourceMD5 = result.targetMD5 = QStringLiteral("0cc175b9c0f1b6a831c399e269772661");
+            result.sha256Passed = result.md5Passed = true;
+            result.sourceSize = file.size();
+            result.sourceModifiedAt = file.lastModified();
+            report.fileResults << result;
+        }
+        report.totalFiles = report.copiedFiles = report.fileResults.size();
+    }
+
     void mountCards() {
         m_cardA = m_mounts.addCard(QStringLiteral("A001"), 0);
         m_cardB = m_mounts.addCard(QStringLiteral("B002"), 1);
         fillCard(m_cardA, QStringLiteral("C"), 6, 12);
+        recordCardFiles(m_reports.first(), m_cardA);
+        m_reports.first().writeToFolder(AppPaths::reportsDir());
         writeMarker(m_cardA, m_reports.first());
         fillCard(m_cardB, QStringLiteral("D"), 3, 2);
         m_mounts.mountCard(m_cardA, 0);

@@ -60,7 +60,9 @@ protected:
         if (flow.step() == CleanupStep::done) flow.startOver();
         ASSERT_EQ(flow.step(), CleanupStep::selectCard);
         ASSERT_TRUE(flow.startQuickCleanup(volume(QStringLiteral("A001"), card())));
-        ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::confirm; }));
+        // A card whose copy proves nothing lands on the folder step with its reasons.
+        ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::confirm || flow.step() == CleanupStep::selectFolders; }));
+        EXPECT_EQ(flow.step(), service.selectedFileCount() > 0 ? CleanupStep::confirm : CleanupStep::selectFolders);
     }
     int selectedIn(const QString& relativePath) const {
         for (const CleanupFolderItem& folder : service.selectedFolders())
@@ -102,6 +104,7 @@ TEST_F(CleanupAfterCopy, AReusedCardIsSafeOnlyForTheFilesItsVerifiedCopyCovered)
 
     // What the quick clean ticked is all the deletion takes, and the result
     // is what a fresh scan finds on the card.
+    ASSERT_EQ(flow.step(), CleanupStep::confirm);
     flow.setRiskAcknowledged(true);
     flow.setConfirmText(flow.confirmPhrase());
     ASSERT_TRUE(flow.requestDelete());

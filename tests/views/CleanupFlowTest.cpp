@@ -180,7 +180,9 @@ TEST_F(CleanupFlowTest, ScanOfNothingReturnsWithAMessageAndQuickCleanSkipsTheFol
     EXPECT_FALSE(flow.startQuickCleanup(volume));
     flow.deselectAllVolumes();
     ASSERT_TRUE(flow.startQuickCleanup(volume));
-    ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::confirm; }));
+    // No copy proves a file: the folders are shown with their reasons, not a
+    // confirm step of zero files.
+    ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::selectFolders; }));
     EXPECT_EQ(flow.processingError(), L10n::cleanupNoVerifyRecordError(QStringLiteral("A001")));
     // Nothing proven copied is ticked; an empty folder holds nothing to lose.
     EXPECT_EQ(service.selectedFileCount(), 0);
@@ -261,6 +263,8 @@ TEST_F(CleanupFlowTest, EachStepChangeCarriesItsOwnAnimationLength) {
     auto untilNot = [&](CleanupStep step) {
         return [&, step] { ASSERT_TRUE(waitUntil([&] { return flow.step() != step; }, 10000)); };
     };
+    // A verified copy proves the card, so the quick clean goes on to its confirm step.
+    reports = {verifiedCopyOf(card)};
     flow.toggleVolumeChecked(volume.id);
     const std::vector<Move> moves = {
         {"scan", [&] { ASSERT_TRUE(flow.startScan({volume})); }, CleanupStep::scanning, kShortStepMs},

@@ -30,22 +30,45 @@ protected:
 TEST_F(CleanupTextsTest, LabelsAndSummaryNameWhatGoes) {
     EXPECT_EQ(CleanupTexts::folderStepDeleteLabel(service), QStringLiteral("Delete Selected (2 files)"));
     EXPECT_EQ(CleanupTexts::confirmDeleteLabel(service), QStringLiteral("Permanently Delete 2 files"));
-    EXPECT_EQ(CleanupTexts::alertMessage(service, {}),
-              QStringLiteral("About to permanently delete 2 files (2\u00A0KB).\n\nThis is irreversible."));
-    CleanupGates::VerificationStatus missing;
-    missing.allVerified = false;
-    missing.unmatchedCards = {QStringLiteral("A001"), QStringLiteral("A001")};
-    EXPECT_TRUE(CleanupTexts::alertMessage(service, missing)
-                    .endsWith(QStringLiteral("\n\n⚠️ Cards missing verified copy records: A001, A001")));
-    // Cards with a copy that does not prove every file are named apart.
-    CleanupGates::VerificationStatus unproven;
-    unproven.allVerified = false;
-    unproven.sizesOnlyCards = {QStringLiteral("Q001")};
-    unproven.partlyCoveredCards = {QStringLiteral("R001")};
-    EXPECT_TRUE(CleanupTexts::alertMessage(service, unproven)
-                    .endsWith(QStringLiteral("\n\n⚠️ Cards not proven file by file: Q001, R001")));
+}
+
+// The final alert warns of what this deletion takes and nothing else: the
+// ticked folders no copy proves (and their cards without any copy), and how
+// many ticked folders are proven.
+TEST_F(CleanupTextsTest, TheFinalAlertNamesOnlyTickedFoldersThatAreNotProven) {
+    const QString summary = QStringLiteral("About to permanently delete 2 files (2\u00A0KB).\n\nThis is irreversible.");
+    const CleanupFolderItem ticked = service.selectedFolders().first();
+    const CardCleanupData scanned = service.cardDataList().first();
+    const auto folder = [&](const QString& card, FolderProofReason reason, bool isSelected) {
+        return UnprovenFolder{scanned.id, ticked.id, card, ticked.relativePath, reason, {}, isSelected};
+    };
+    const struct {
+        const char* name;
+        QList<UnprovenFolder> unproven;
+        QString message;
+    } cases[] = {
+        {"every ticked folder proven", {}, summary + QStringLiteral("\n\n✓ 1 ticked folder is proven file by file by a verified copy of its card")},
+        {"the card's unproven folder left unticked", {folder(QStringLiteral("A001"), FolderProofReason::filesNotCovered, false)},
+         summary + L10n::cleanupAlertProvenFolders(1)},
+        {"a folder ticked by hand, no copy of its card",
+         {folder(QStringLiteral("A001"), FolderProofReason::noVerifiedCopy, true)},
+         summary + QStringLiteral("\n\n⚠️ Cards missing verified copy records: A001") +
+             QStringLiteral("\n\n⚠️ Ticked folders not proven by a verified copy: DCIM/100MSDCF") +
+             QStringLiteral("\n\n✓ 0 ticked folders are proven file by file by a verified copy of their card")},
+        {"a folder ticked by hand, files not in the copy",
+         {folder(QStringLiteral("A001"), FolderProofReason::filesNotCovered, true)},
+         summary + L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF")) + L10n::cleanupAlertProvenFolders(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CleanupTexts::alertMessage(service, c.unproven), c.message);
+    }
+    // Folders of two cards are named with their card, the way the language lists them.
+    UnprovenFolder other = folder(QStringLiteral("B002"), FolderProofReason::sizesOnly, true);
+    other.cardID = QUuid::createUuid();
     L10n::setCurrent(AppLanguage::chinese);
-    EXPECT_TRUE(CleanupTexts::alertMessage(service, missing).endsWith(QStringLiteral("A001、A001")));
+    EXPECT_TRUE(CleanupTexts::alertMessage(service, {folder(QStringLiteral("A001"), FolderProofReason::filesNotCovered, true), other})
+                    .contains(QStringLiteral("A001 · DCIM/100MSDCF、B002 · DCIM/100MSDCF")));
 }
 
 // The quick clean's banner says what the card's copy lacks, and nothing for

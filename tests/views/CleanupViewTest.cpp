@@ -186,7 +186,12 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     QMessageBox* alert = openAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->informativeText().startsWith(QStringLiteral("About to permanently delete 3 files")));
-    EXPECT_TRUE(alert->informativeText().endsWith(L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF"))));
+    // The alert names the folder ticked by hand and its card without a copy,
+    // and counts no proven folder among the ticked.
+    EXPECT_TRUE(alert->informativeText().endsWith(L10n::cleanupMissingCardsWarning(QStringLiteral("A001")) +
+                                                  L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF")) +
+                                                  L10n::cleanupAlertProvenFolders(0)))
+        << alert->informativeText().toStdString();
     click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
     ASSERT_TRUE(waitUntil([&] { return !view->finalAlert(); }, 2000));
     EXPECT_EQ(view->flow()->step(), CleanupStep::confirm);
@@ -440,16 +445,20 @@ TEST_F(CleanupViewTest, CardNamesReachTheAlertAsPlainText) {
     ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
     settle();
     EXPECT_EQ(view->findChildren<QWidget*>(QStringLiteral("cardFolderSection")).size(), 2);
+    // Both cards' folders ticked by hand.
+    click(find(QStringLiteral("headerSelectAllButton")));
     openGate();
     // Neither card has a verified copy: both are named, the label exactly as it stands.
     QStringList unverified;
     for (QLabel* name : view->findChildren<QLabel*>(QStringLiteral("unverifiedCardName")))
-        if (name->isVisible()) unverified << name->toolTip();
+        if (name->isVisible()) unverified << name->text();
     EXPECT_EQ(unverified.size(), 2);
+    EXPECT_TRUE(unverified.contains(QStringLiteral("<b>A&amp;1")));
     QMessageBox* alert = openAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->informativeText().endsWith(QStringLiteral("<b>A&amp;1, B002")) ||
-                alert->informativeText().endsWith(QStringLiteral("B002, <b>A&amp;1")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("<b>A&amp;1, B002")) ||
+                alert->informativeText().contains(QStringLiteral("B002, <b>A&amp;1")))
+        << alert->informativeText().toStdString();
     auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
     ASSERT_NE(informative, nullptr);
     EXPECT_EQ(informative->textFormat(), Qt::PlainText);
@@ -505,7 +514,10 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
     openGate();
     QMessageBox* alert = openAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->informativeText().contains(L10n::cleanupUnprovenCardsWarning(QStringLiteral("A001")).trimmed()));
+    // Every ticked folder is proven: the clip folder left unticked is no
+    // warning of this deletion.
+    EXPECT_TRUE(alert->informativeText().endsWith(QStringLiteral("This is irreversible.") + L10n::cleanupAlertProvenFolders(1)))
+        << alert->informativeText().toStdString();
     click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
     ASSERT_TRUE(waitStep(CleanupStep::done));
     EXPECT_EQ(photosLeft(root), 0);
@@ -532,9 +544,9 @@ TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
     EXPECT_TRUE(warned);
 
     click(find(QStringLiteral("oneClickCleanButton")));
-    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    // Nothing proven: the folder step, never a confirm step of zero files.
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 5000));
-    EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
     click(visible(QStringLiteral("unprovenShowAllButton")));
     QStringList reasons;
     for (QLabel* reason : view->findChildren<QLabel*>(QStringLiteral("unprovenFolderReason")))
@@ -581,20 +593,23 @@ TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
     ASSERT_NE(clean, nullptr);
     clean->click();
     EXPECT_EQ(window.state().leftPanelMode(), LeftPanelMode::cleanup);
-    ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::confirm; }));
+    // No copy of it proves anything: the folder step names why, never a
+    // confirm step of zero files.
+    ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }));
 
-    // Only C003, scanned now; no copy of it proves anything, so nothing is ticked.
+    // Only C003, scanned now; nothing is ticked.
     ASSERT_EQ(pane->service()->cardDataList().size(), 1);
     EXPECT_EQ(pane->service()->cardDataList().first().volume.url, c003.url);
     EXPECT_EQ(pane->flow()->selectedVolumeIDs(), QSet<QUuid>{c003.id});
     EXPECT_EQ(pane->service()->selectedFileCount(), 0);
-    const auto unverified = [&] {
-        QStringList names;
-        for (QLabel* name : pane->findChildren<QLabel*>(QStringLiteral("unverifiedCardName")))
-            if (name->isVisible()) names << name->toolTip();
-        return names;
+    const auto reasons = [&] {
+        QStringList shown;
+        for (QLabel* reason : pane->findChildren<QLabel*>(QStringLiteral("folderUnprovenReason")))
+            if (reason->isVisible()) shown << reason->toolTip();
+        return shown;
     };
-    EXPECT_TRUE(waitUntil([&] { return unverified() == QStringList{QStringLiteral("C003")}; }, 5000)) << unverified().join(',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return reasons().size() == 1; }, 5000)) << reasons().join(',').toStdString();
+    EXPECT_TRUE(reasons().value(0).endsWith(L10n::cleanupReasonNoVerifiedCopy())) << reasons().join(',').toStdString();
     EXPECT_EQ(pane->flow()->processingError(), L10n::cleanupNoVerifyRecordError(QStringLiteral("C003")));
 }
 

@@ -1,6 +1,7 @@
 #include "views/cleanup/CleanupFlow.h"
 
 #include "l10n/L10n.h"
+#include "engine/CleanupScan.h"
 #include "platform/OffThread.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupSelection.h"
@@ -56,6 +57,32 @@ CopyProofLevel CleanupFlow::volumeProofLevel(const VolumeInfo& volume) const {
 
 bool CleanupFlow::isVolumeVerified(const VolumeInfo& volume) const {
     return volumeProofLevel(volume) == CopyProofLevel::contentVerified;
+}
+
+std::optional<CardCopyProof> CleanupFlow::volumeFileProof(const VolumeInfo& volume, qint64 filesKey) {
+    if (volumeProofLevel(volume) != CopyProofLevel::contentVerified) return std::nullopt;
+    VolumeFileProof& known = m_volumeFileProof;
+    if (known.url == volume.url && known.epoch == m_proofsEpoch && known.filesKey == filesKey)
+        return known.pending ? std::nullopt : known.proof;
+    known = {volume.url, m_proofsEpoch, filesKey, true, std::nullopt};
+    ProofInput input{QUuid(), volume.name, {}, m_markers ? m_markers->marker(volume.url) : std::nullopt};
+    OffThread::run<CardCopyProof>(
+        [input, url = volume.url, reports = reports()]() mutable {
+            for (CleanupScan::ScannedFolder& folder : CleanupScan::walkCard(url).mediaFolders)
+                input.folders << CardCopyProofs::ScannedMediaFolder{QUuid::createUuid(), folder.relativePath,
+                                                                    std::move(folder.files)};
+            return prove(input, reports);
+        },
+        this,
+        [this, url = volume.url, epoch = m_proofsEpoch, filesKey](CardCopyProof proof) {
+            VolumeFileProof& asked = m_volumeFileProof;
+            // Worked out for a card, marker or history since replaced: the next read asks again.
+            if (asked.url != url || asked.epoch != epoch || asked.filesKey != filesKey) return;
+            asked.pending = false;
+            asked.proof = std::move(proof);
+            emit changed();
+        });
+    return std::nullopt;
 }
 
 CleanupFlow::ProofInput CleanupFlow::proofInputOf(const CardCleanupData& card) const {
@@ -289,6 +316,12 @@ void CleanupFlow::finishQuickCleanup() {
     if (!warning && !isVolumeVerified(m_quickVolume)) warning = L10n::cleanupNoVerifyRecordError(m_quickVolume.name);
     m_processingError = warning;
     clearGate();
+    // Nothing proven, nothing ticked: the folders and their reasons are
+    // shown where they can be judged, never a confirm step of zero files.
+    if (m_service->selectedFileCount() == 0 && m_service->anyScanned()) {
+        setStep(CleanupStep::selectFolders, 0);
+        return;
+    }
     setStep(CleanupStep::confirm, 0);
 }
 
@@ -305,6 +338,8 @@ bool CleanupFlow::reselectCards() {
     if (m_step != CleanupStep::selectFolders || engineBusy()) return false;
     if (!m_service->reset()) return false;
     m_selectedVolumeIDs.clear();
+    // What the banner said was of these cards: it leaves with them.
+    m_processingError.reset();
     setStep(CleanupStep::selectCard, CleanupMotion::kShortStepMs);
     return true;
 }
@@ -398,9 +433,12 @@ bool CleanupFlow::viewResult() {
     for (const CardCleanupData& card : scannedCards()) volumes << card.volume;
     m_scanKind = ScanKind::normal;
     ++m_scanGeneration;
+    // The deletion's message belongs to the done step it is shown on.
+    const std::optional<QString> deletionError = std::exchange(m_processingError, std::nullopt);
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
     if (!m_service->scanVolumes(volumes)) {
         m_scanKind = ScanKind::none;
+        m_processingError = deletionError;
         setStep(CleanupStep::done, 0);
         return false;
     }

@@ -94,6 +94,12 @@ public:
     // What the copy the volume's marker points to proved, before any scan.
     CopyProofLevel volumeProofLevel(const VolumeInfo& volume) const;
     bool isVolumeVerified(const VolumeInfo& volume) const;
+    // Every file now on a mounted card matched with its content-verified
+    // copy, before any scan of this pane: the card is walked and proven off
+    // the GUI thread, once per card, marker, copy history and `filesKey` (a
+    // change of what the card holds). None while it is worked out, and for a
+    // card with no content-verified copy; `changed` is emitted when it arrives.
+    std::optional<CardCopyProof> volumeFileProof(const VolumeInfo& volume, qint64 filesKey);
     // A scanned card's copy checked file by file; kept until the next scan,
     // deletion, marker change or change of the copy history.
     CardCopyProof cardProof(const CardCleanupData& card) const;
@@ -116,7 +122,8 @@ public:
     bool startScan(const QList<VolumeInfo>& selectedVolumes);
     // The quick clean of the one mounted card: scans it, ticks what the card's
     // verified copy proves (as every scan does) and goes straight to the
-    // confirm step. Only while nothing is chosen.
+    // confirm step, or to the folder step when that proves no file. Only
+    // while nothing is chosen.
     bool startQuickCleanup(const VolumeInfo& volume);
 
     // "Clean Card" of a finished copy: whatever the pane showed, it starts
@@ -207,6 +214,15 @@ private:
     // Counts the times the proofs were forgotten, so proofs worked out
     // against an older history or older markers are never kept.
     int m_proofsEpoch = 0;
+    // The proof of the one mounted card behind the quick clean's badge.
+    struct VolumeFileProof {
+        QString url;
+        int epoch = -1;
+        qint64 filesKey = -1;
+        bool pending = false;
+        std::optional<CardCopyProof> proof;
+    };
+    VolumeFileProof m_volumeFileProof;
     // A "Clean Card" that waits for the scan it stopped to return.
     std::optional<std::optional<VolumeInfo>> m_pendingCleanCard;
 };

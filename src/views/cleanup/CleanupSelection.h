@@ -33,6 +33,8 @@ struct UnprovenFolder {
     // For filesNotCovered: the folder's files the copy did not cover, card-relative.
     QStringList uncoveredFiles;
     bool isSelected = false;
+
+    bool operator==(const UnprovenFolder&) const = default;
 };
 
 // The one selection rule of the cleanup pane, whatever the way in (a scan

@@ -4,6 +4,8 @@
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
 
+#include <algorithm>
+
 
 namespace CleanupTexts {
 
@@ -29,22 +31,28 @@ QString joinCardNames(const QStringList& names) {
     return names.join(L10n::lang() == AppLanguage::english ? QStringLiteral(", ") : QStringLiteral("、"));
 }
 
-QString alertMessage(const CleanupService& service, const CleanupGates::VerificationStatus& status,
-                     const QList<UnprovenFolder>& unproven) {
+QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven) {
     QString message = L10n::cleanupAlertSummary(service.selectedFileCount(), service.selectedFormattedSize(),
                                                 service.selectedEmptyCount(), service.totalTrashCount(),
                                                 service.totalTrashFormattedSize(),
                                                 unreadableTrashCards(service.cardDataList()));
-    if (!status.unmatchedCards.isEmpty()) message += L10n::cleanupMissingCardsWarning(joinCardNames(status.unmatchedCards));
-    const QStringList unprovenCards = status.sizesOnlyCards + status.oldRecordCards + status.partlyCoveredCards;
-    if (!unprovenCards.isEmpty()) message += L10n::cleanupUnprovenCardsWarning(joinCardNames(unprovenCards));
-    // Every folder ticked by hand that no copy proves is named, however many:
-    // this is the last thing the user reads before the footage is gone.
+    // Only what this deletion takes is warned about: a card or folder left
+    // unticked loses nothing, however little its copy proves.
     const bool withCard = spansCards(unproven);
     QStringList ticked;
-    for (const UnprovenFolder& folder : unproven)
-        if (folder.isSelected) ticked << unprovenFolderName(folder, withCard);
+    QStringList cardsWithoutCopy;
+    for (const UnprovenFolder& folder : unproven) {
+        if (!folder.isSelected) continue;
+        ticked << unprovenFolderName(folder, withCard);
+        if (folder.reason == FolderProofReason::noVerifiedCopy && !cardsWithoutCopy.contains(folder.cardName))
+            cardsWithoutCopy << folder.cardName;
+    }
+    if (!cardsWithoutCopy.isEmpty()) message += L10n::cleanupMissingCardsWarning(joinCardNames(cardsWithoutCopy));
+    // Every folder ticked by hand that no copy proves is named, however many:
+    // this is the last thing the user reads before the footage is gone.
     if (!ticked.isEmpty()) message += L10n::cleanupAlertUnprovenFolders(joinCardNames(ticked));
+    const int provenTicked = int(service.selectedFolders().size()) - int(ticked.size());
+    if (!service.selectedFolders().isEmpty()) message += L10n::cleanupAlertProvenFolders(std::max(0, provenTicked));
     return message;
 }
 
@@ -66,6 +74,12 @@ QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
     if (folder.uncoveredFiles.size() > maxNames)
         shown += QLatin1Char(' ') + L10n::cleanupAndMoreN(int(folder.uncoveredFiles.size() - maxNames));
     return L10n::cleanupReasonFilesNotCovered(int(folder.uncoveredFiles.size()), shown);
+}
+
+QString folderReasonHeadline(const UnprovenFolder& folder) {
+    if (folder.reason == FolderProofReason::filesNotCovered)
+        return L10n::cleanupReasonFilesNotCoveredCount(int(folder.uncoveredFiles.size()));
+    return folderReasonText(folder, 0);
 }
 
 std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven) {
@@ -105,6 +119,20 @@ std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopy
     return lines.join(QLatin1Char('\n'));
 }
 
+QString cardProofReason(const CardCopyProof& proof) {
+    if (proof.safeToClean()) return {};
+    switch (proof.level) {
+    case CopyProofLevel::none: return L10n::cleanupReasonNoVerifiedCopy();
+    case CopyProofLevel::sizesChecked: return L10n::cleanupReasonSizesOnly();
+    case CopyProofLevel::contentVerified: break;
+    }
+    if (!proof.recordListsFiles) return L10n::cleanupReasonRecordPredates();
+    const int notInCopy = int(proof.unprovenFiles.size() - proof.unrecordedFiles.size());
+    if (notInCopy > 0 || proof.unrecordedFiles.isEmpty()) return L10n::cleanupCardFilesNotInCopy(notInCopy);
+    return proof.recordGap == CopyRecordGap::unreadable ? L10n::cleanupReasonRecordUnreadable()
+                                                        : L10n::cleanupReasonRecordPredates();
+}
+
 QString scanStartTitle(int chosenCount, const QString& firstChosenName) {
     return chosenCount == 1 ? L10n::scanCard(firstChosenName) : L10n::scanNCards(chosenCount);
 }
@@ -133,6 +161,12 @@ QList<StatBadge> statBadges(const CleanupService& service) {
     if (service.anyTrash())
         badges.append({QStringLiteral("trash.slash"), QString::number(service.totalTrashCount()), L10n::cleanupTrash()});
     return badges;
+}
+
+QString statsLine(const CleanupService& service) {
+    QStringList parts;
+    for (const StatBadge& badge : statBadges(service)) parts << badge.value + QLatin1Char(' ') + badge.caption;
+    return parts.join(QStringLiteral(" · "));
 }
 
 QList<TotalsColumn> confirmTotals(const CleanupService& service) {

@@ -25,12 +25,14 @@ QStringList unreadableTrashCards(const QList<CardCleanupData>& cards);
 QString folderStepDeleteLabel(const CleanupService& service);
 // "Permanently Delete …" of the confirm step.
 QString confirmDeleteLabel(const CleanupService& service);
-// The final alert's message: what goes, then the cards without a verified
-// copy, then every ticked media folder no verified copy proves.
-QString alertMessage(const CleanupService& service, const CleanupGates::VerificationStatus& status,
-                     const QList<UnprovenFolder>& unproven = {});
+// The final alert's message: what goes, then, of the ticked media folders,
+// the cards without any verified copy, every folder no verified copy proves
+// and how many are proven.
+QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven = {});
 // Why a folder is not proven, naming up to `maxNames` of its uncovered files.
 QString folderReasonText(const UnprovenFolder& folder, int maxNames);
+// Why a folder is not proven, without its files: the notice lists them below.
+QString folderReasonHeadline(const UnprovenFolder& folder);
 // The first line of the unproven-folders notice: the folders ticked by hand
 // when there are any, else those left unticked; none when nothing is unproven.
 std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven);
@@ -41,6 +43,8 @@ bool spansCards(const QList<UnprovenFolder>& unproven);
 // The error banner after a quick clean of a card that is not safe to clean
 // file by file; none when it is.
 std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopyProof& proof);
+// Why a card is not safe to clean file by file, in a few words; empty when it is.
+QString cardProofReason(const CardCopyProof& proof);
 // Card names joined the way the language lists them.
 QString joinCardNames(const QStringList& names);
 
@@ -62,6 +66,9 @@ struct TotalsColumn {
     int figurePixelSize = 30;
     QColor color;
 };
+// The same figures on one line, as a short column shows them.
+QString statsLine(const CleanupService& service);
+
 // The confirm step's totals row.
 QList<TotalsColumn> confirmTotals(const CleanupService& service);
 

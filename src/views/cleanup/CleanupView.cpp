@@ -346,7 +346,7 @@ void CleanupView::syncAlert() {
     alert->setTextFormat(Qt::PlainText);
     alert->setText(L10n::cleanupFinalConfirm());
     alert->setInformativeText(
-        CleanupTexts::alertMessage(*m_service, m_flow->verificationStatus(), m_flow->unprovenFolders()));
+        CleanupTexts::alertMessage(*m_service, m_flow->unprovenFolders()));
     if (auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);

@@ -13,6 +13,8 @@
 #include "views/cleanup/UnprovenFoldersNotice.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/Divider.h"
+#include "views/shared/FloorScrollArea.h"
+#include "views/shared/FlowLayout.h"
 #include "views/shared/FoldAnimation.h"
 #include "views/shared/VerticalScrollArea.h"
 
@@ -52,10 +54,11 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     // screen; the buttons stay in view below it.
     QVBoxLayout* pageLayout = scrollingPage(layout, QStringLiteral("confirmPage"), 0, this);
 
-    // The folders no verified copy proves, ticked by hand or left unticked:
-    // above the scrolling summary, so the warning is never scrolled or
-    // squeezed out of view.
+    // What is at stake first, then the list of what goes: the banners and
+    // the notice keep to a line each in a short column, the list never
+    // shows fewer than its first rows (the page scrolls to the gate below).
     QVBoxLayout* upper = column(8);
+    m_upper = upper;
     pageLayout->addLayout(upper, 1);
     QHBoxLayout* heading = row(4);
     heading->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), this));
@@ -63,14 +66,14 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     heading->addWidget(m_heading);
     heading->addStretch(1);
     upper->addLayout(heading);
+    m_banners = column(8);
+    upper->addLayout(m_banners);
     m_unproven = new UnprovenFoldersNotice(this);
     upper->addWidget(m_unproven);
 
-    m_scroll = new VerticalScrollArea(this);
+    m_scroll = new FloorScrollArea(kListFloorRows, {QStringLiteral("confirmFolderRow"), QStringLiteral("confirmEmptyRow")}, this);
     m_scroll->setObjectName(QStringLiteral("confirmSummary"));
-    m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
     m_content = column(14);
     m_content->setAlignment(Qt::AlignTop);
@@ -136,7 +139,8 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_delete->setObjectName(QStringLiteral("permanentDeleteButton"));
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_pane->flow()->requestDelete(); });
     buttons->addWidget(m_delete, 1);
-    layout->addSpacing(10);
+    m_buttonsGap = new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->addItem(m_buttonsGap);
     layout->addLayout(buttons);
 }
 
@@ -150,46 +154,61 @@ void ConfirmStep::appeared() {
 }
 
 QWidget* ConfirmStep::verificationBanner() {
-    const CleanupGates::VerificationStatus status = m_pane->flow()->verificationStatus();
-    if (status.allVerified) {
+    CleanupFlow* flow = m_pane->flow();
+    if (flow->verificationStatus().allVerified) {
         QFrame* banner = box(QStringLiteral("copyVerifiedBanner"), withAlpha(green(), 0.06), withAlpha(green(), 0.15), 7);
-        QVBoxLayout* layout = column(4, 10, 10, 10, 10);
+        QVBoxLayout* layout = column(4, 10, m_compact ? 4 : 10, 10, m_compact ? 4 : 10);
         banner->setLayout(layout);
         QHBoxLayout* top = row(6);
         top->addWidget(symbol(QStringLiteral("checkmark.shield.fill"), 14, green()));
-        top->addWidget(label(L10n::cleanupAllVerifiedBanner(), 12, QFont::DemiBold, green()), 1);
+        top->addWidget(elidedLabel(L10n::cleanupAllVerifiedBanner(), 12, QFont::DemiBold, green()), 1);
         layout->addLayout(top);
-        QLabel* detail = label(L10n::cleanupVerifiedDetail(), 10, QFont::Normal, secondary());
-        detail->setWordWrap(true);
-        layout->addWidget(detail);
+        if (!m_compact) {
+            QLabel* detail = label(L10n::cleanupVerifiedDetail(), 10, QFont::Normal, secondary());
+            detail->setWordWrap(true);
+            layout->addWidget(detail);
+        }
         return banner;
     }
-    if (status.unmatchedCards.isEmpty()) return nullptr;
+    // Every card not proven file by file is named with its own reason.
     QFrame* banner = box(QStringLiteral("copyMissingBanner"), withAlpha(red(), 0.08), withAlpha(red(), 0.2), 7);
-    QVBoxLayout* layout = column(6, 10, 10, 10, 10);
+    QVBoxLayout* layout = column(m_compact ? 2 : 6, 10, m_compact ? 4 : 10, 10, m_compact ? 4 : 10);
     banner->setLayout(layout);
-    QHBoxLayout* top = row(6);
-    top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, red()));
-    QLabel* title = label(L10n::cleanupMissingVerification(), 13, QFont::Bold, red());
-    title->setWordWrap(true);
-    top->addWidget(title, 1);
-    layout->addLayout(top);
+    // In a short column the red box says it by its card lines alone.
+    if (!m_compact) {
+        QHBoxLayout* top = row(6);
+        top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, red()));
+        QLabel* title = label(L10n::cleanupMissingVerification(), 13, QFont::Bold, red());
+        title->setWordWrap(true);
+        top->addWidget(title, 1);
+        layout->addLayout(top);
+    }
     QVBoxLayout* list = column(3);
-    QLabel* description = label(L10n::cleanupMissingVerificationDesc(), 11, QFont::Normal, secondary());
-    description->setWordWrap(true);
-    list->addWidget(description);
-    for (const QString& name : status.unmatchedCards) {
+    if (!m_compact) {
+        QLabel* description = label(L10n::cleanupMissingVerificationDesc(), 11, QFont::Normal, secondary());
+        description->setWordWrap(true);
+        list->addWidget(description);
+    }
+    for (const CardCleanupData& card : flow->scannedCards()) {
+        const CardCopyProof proof = flow->cardProof(card);
+        if (proof.safeToClean()) continue;
         QHBoxLayout* line = row(4);
-        line->addWidget(symbol(QStringLiteral("questionmark.diamond.fill"), 9, red()));
-        QLabel* cardName = elidedLabel(name, 11, QFont::DemiBold, red());
+        line->addWidget(m_compact ? symbol(QStringLiteral("exclamationmark.shield.fill"), 11, red())
+                                  : symbol(QStringLiteral("questionmark.diamond.fill"), 9, red()));
+        QLabel* cardName = label(card.volume.name, 11, QFont::DemiBold, red());
         cardName->setObjectName(QStringLiteral("unverifiedCardName"));
-        line->addWidget(cardName, 1);
+        line->addWidget(cardName);
+        QLabel* reason = elidedLabel(CleanupTexts::cardProofReason(proof), 10, QFont::Normal, secondary());
+        reason->setObjectName(QStringLiteral("unverifiedCardReason"));
+        line->addWidget(reason, 1);
         list->addLayout(line);
     }
-    QLabel* advice = label(L10n::cleanupMissingVerificationAdvice(), 11, QFont::Medium, orange());
-    advice->setWordWrap(true);
-    advice->setContentsMargins(0, 4, 0, 0);
-    list->addWidget(advice);
+    if (!m_compact) {
+        QLabel* advice = label(L10n::cleanupMissingVerificationAdvice(), 11, QFont::Medium, orange());
+        advice->setWordWrap(true);
+        advice->setContentsMargins(0, 4, 0, 0);
+        list->addWidget(advice);
+    }
     layout->addLayout(list);
     return banner;
 }
@@ -227,6 +246,15 @@ QWidget* ConfirmStep::whitelistBanner() {
 
 QWidget* ConfirmStep::summaryBox() {
     QFrame* summary = box(QStringLiteral("confirmSummaryBox"), withAlpha(red(), 0.04), Qt::transparent, 7);
+    if (m_compact) {
+        // A short column reads the totals on one line while they fit.
+        auto* flow = new FlowLayout(summary, 10, 2);
+        flow->setContentsMargins(10, 4, 10, 4);
+        flow->addWidget(label(L10n::nCards(int(m_pane->flow()->scannedCards().size())), 12, QFont::Bold, primary()));
+        for (const CleanupTexts::SummaryPart& part : CleanupTexts::confirmSummaryParts(*m_pane->service()))
+            flow->addWidget(label(part.text, 11, QFont::Normal, part.color));
+        return summary;
+    }
     QVBoxLayout* layout = column(4, 10, 10, 10, 10);
     summary->setLayout(layout);
     QHBoxLayout* first = row(4);
@@ -346,15 +374,27 @@ QWidget* ConfirmStep::cardBlock(const CardCleanupData& card) {
 void ConfirmStep::refresh() {
     m_unproven->refresh(m_pane->flow()->unprovenFolders());
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    clear(m_banners);
     clear(m_content);
+    m_upper->setSpacing(m_compact ? 3 : 8);
+    m_banners->setSpacing(m_compact ? 3 : 8);
+    m_buttonsGap->changeSize(0, m_compact ? 4 : 10);
     m_heading->setText(L10n::cleanupConfirmDelete());
-    if (QWidget* verification = verificationBanner()) m_content->addWidget(verification);
-    if (QWidget* whitelist = whitelistBanner()) m_content->addWidget(whitelist);
-    m_content->addWidget(summaryBox());
+    m_banners->addWidget(verificationBanner());
+    if (QWidget* whitelist = whitelistBanner()) m_banners->addWidget(whitelist);
+    m_banners->addWidget(summaryBox());
     for (const CardCleanupData& card : m_pane->flow()->scannedCards())
         if (QWidget* block = cardBlock(card)) m_content->addWidget(block);
     m_scroll->verticalScrollBar()->setValue(scrolled);
     refreshLowerArea();
+}
+
+void ConfirmStep::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool compact = height() < kRoomyHeight;
+    if (compact == m_compact) return;
+    m_compact = compact;
+    refresh();
 }
 
 void ConfirmStep::refreshLowerArea() {

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 class UnprovenFoldersNotice;
 
@@ -31,19 +32,29 @@ public:
     void refresh();
 
 private:
-    // The green banner when every card is safe to clean, the red one naming
-    // cards without a verified copy, else none.
+    // The green banner when every card is safe to clean, else the red one
+    // naming each card that is not with its reason.
     QWidget* verificationBanner();
     QWidget* whitelistBanner();
     QWidget* summaryBox();
     QWidget* cardBlock(const CardCleanupData& card);
     QWidget* trashBox(const CardCleanupData& card);
     void refreshLowerArea();
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Below this height the banners keep to their first lines.
+    static constexpr int kRoomyHeight = 560;
+    // The rows of what goes that always stand in view.
+    static constexpr int kListFloorRows = 3;
 
     CleanupView* m_pane;
     QLabel* m_heading = nullptr;
+    QVBoxLayout* m_upper = nullptr;
+    QSpacerItem* m_buttonsGap = nullptr;
+    QVBoxLayout* m_banners = nullptr;
     UnprovenFoldersNotice* m_unproven = nullptr;
     QScrollArea* m_scroll = nullptr;
+    bool m_compact = false;
     QVBoxLayout* m_content = nullptr;
     QHBoxLayout* m_totals = nullptr;
     QCheckBox* m_risk = nullptr;

@@ -12,7 +12,7 @@
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/cleanup/TrashFilesDisclosure.h"
 #include "views/cleanup/UnprovenFoldersNotice.h"
-#include "views/shared/VerticalScrollArea.h"
+#include "views/shared/FloorScrollArea.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,17 +25,23 @@ using namespace CleanupWidgets;
 
 FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(10);
+    m_layout = layout;
     setLayout(layout);
     // All but the note and the buttons scroll as one page when the column is
     // short; the buttons stay in view below it.
-    QVBoxLayout* page = scrollingPage(layout, QStringLiteral("folderPage"), 10, this);
+    m_page = scrollingPage(layout, QStringLiteral("folderPage"), 10, this);
+    QVBoxLayout* page = m_page;
 
     QHBoxLayout* header = row(6);
     header->addWidget(symbol(QStringLiteral("externaldrive.connected.to.line.below"), 12, blue()));
     m_scannedTitle = label(QString(), 13, QFont::Bold, primary(), this);
     m_scannedTitle->setObjectName(QStringLiteral("cardsScannedTitle"));
     header->addWidget(m_scannedTitle);
-    header->addStretch(1);
+    // In a short column the statistics keep to this line.
+    m_headerFigures = elidedLabel(QString(), 10, QFont::Normal, secondary(), this);
+    m_headerFigures->setObjectName(QStringLiteral("folderStepFigures"));
+    m_headerFigures->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    header->addWidget(m_headerFigures, 1);
     page->addLayout(header);
 
     m_stats = row(0);
@@ -73,11 +79,14 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_unproven = new UnprovenFoldersNotice(this);
     page->addWidget(m_unproven);
 
-    m_scroll = new VerticalScrollArea(this);
+    // What the user chooses to delete: its first rows stay in view, the
+    // banners above give way first.
+    // A card's header is a row of it too: a click opens or closes the card.
+    m_scroll = new FloorScrollArea(kListFloorRows,
+                                   {QStringLiteral("cardSectionHeader"), QStringLiteral("folderRow"), QStringLiteral("emptyFolderRow")},
+                                   this);
     m_scroll->setObjectName(QStringLiteral("folderLists"));
-    m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* listsHolder = new QWidget;
     m_lists = column(8);
     m_lists->setAlignment(Qt::AlignTop);
@@ -90,12 +99,17 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_note = label(QString(), 10, QFont::Normal, secondary(), this);
     m_note->setWordWrap(true);
     note->addWidget(m_note, 1);
+    m_noteRow = note;
     layout->addLayout(note);
 
+    // One above the other, or side by side (back first) in a short column.
+    m_buttons = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_buttons->setSpacing(10);
+    layout->addLayout(m_buttons);
     m_delete = new CleanupWrapButton(this);
     m_delete->setObjectName(QStringLiteral("folderDeleteButton"));
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_pane->flow()->continueToConfirm(); });
-    layout->addWidget(m_delete);
+    m_buttons->addWidget(m_delete);
 
     m_back = new QPushButton(this);
     m_back->setObjectName(QStringLiteral("reselectCardButton"));
@@ -104,12 +118,21 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
                                          " padding: 6px; font-size: 12px; font-weight: 500; }")
                               .arg(css(secondary()), css(withAlpha(primary(), 0.04))));
     connect(m_back, &QPushButton::clicked, this, [this] { m_pane->flow()->reselectCards(); });
-    layout->addWidget(m_back);
+    // Beside the delete button it keeps its own height, centred.
+    m_buttons->addWidget(m_back, 0, Qt::AlignVCenter);
 }
 
 void FolderSelectionStep::appeared() {
     m_trash->setExpanded(false);
     m_unproven->collapse();
+}
+
+void FolderSelectionStep::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool compact = height() < kRoomyHeight;
+    if (compact == m_compact) return;
+    m_compact = compact;
+    refresh();
 }
 
 void FolderSelectionStep::revealDeniedCard() {
@@ -128,7 +151,19 @@ void FolderSelectionStep::refresh() {
     m_scannedTitle->setText(L10n::cardsScanned(int(scanned.size())));
 
     clear(m_stats);
-    for (const CleanupTexts::StatBadge& badge : CleanupTexts::statBadges(*service)) {
+    // A short column keeps its room for the folder lists: the statistics
+    // keep to the header's line, the note to the pane's other warnings and
+    // the buttons to one row.
+    m_page->setSpacing(m_compact ? 2 : 10);
+    m_layout->setSpacing(m_compact ? 6 : 10);
+    m_headerFigures->setVisible(m_compact);
+    m_note->setVisible(!m_compact);
+    for (int i = 0; i < m_noteRow->count(); ++i)
+        if (QWidget* part = m_noteRow->itemAt(i)->widget()) part->setVisible(!m_compact);
+    m_buttons->setDirection(m_compact ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
+    m_buttons->setStretchFactor(m_delete, m_compact ? 1 : 0);
+    if (m_compact) setElidedText(m_headerFigures, CleanupTexts::statsLine(*service));
+    for (const CleanupTexts::StatBadge& badge : m_compact ? QList<CleanupTexts::StatBadge>{} : CleanupTexts::statBadges(*service)) {
         auto* cell = new QWidget;
         cell->setObjectName(QStringLiteral("statBadge"));
         QVBoxLayout* cellLayout = column(1);
@@ -149,6 +184,8 @@ void FolderSelectionStep::refresh() {
     if (service->anyTrash()) m_trash->refresh();
 
     m_deniedBanner->setVisible(service->trashAccessDenied());
+    // In a short column the banner keeps to its title; the card is one click away.
+    m_deniedHint->setVisible(!m_compact);
     m_deniedTitle->setText(L10n::cleanupTrashCannotRead());
     m_deniedHint->setText(L10n::cleanupTrashPermissionHint());
     m_deniedButton->setText(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
@@ -169,6 +206,9 @@ void FolderSelectionStep::refresh() {
     const bool enabled = flow->folderStepCanDelete();
     m_delete->setEnabled(enabled);
     m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::folderStepDeleteLabel(*service));
-    m_delete->setLook(Qt::white, enabled ? red() : withAlpha(gray(), 0.3), 13, QFont::DemiBold, 8, 7);
-    m_back->setText(glyph(QStringLiteral("arrow.left.circle.fill")) + QLatin1Char(' ') + L10n::cleanupReselectCard());
+    m_delete->setLook(Qt::white, enabled ? red() : withAlpha(gray(), 0.3), 13, QFont::DemiBold, m_compact ? 5 : 8, 7);
+    // Beside the delete button the way back is its arrow, named in its tooltip.
+    m_back->setText(m_compact ? glyph(QStringLiteral("arrow.left.circle.fill"))
+                              : glyph(QStringLiteral("arrow.left.circle.fill")) + QLatin1Char(' ') + L10n::cleanupReselectCard());
+    m_back->setToolTip(m_compact ? L10n::cleanupReselectCard() : QString());
 }

@@ -4,6 +4,7 @@
 
 class CleanupView;
 class CleanupWrapButton;
+class QBoxLayout;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -27,9 +28,20 @@ public:
 
 private:
     void revealDeniedCard();
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Below this height the banners keep to their first lines.
+    static constexpr int kRoomyHeight = 560;
+    // The rows of the folder lists that always stand in view.
+    static constexpr int kListFloorRows = 4;
 
     CleanupView* m_pane;
+    QVBoxLayout* m_layout = nullptr;
+    QVBoxLayout* m_page = nullptr;
     QLabel* m_scannedTitle = nullptr;
+    QLabel* m_headerFigures = nullptr;
+    QHBoxLayout* m_noteRow = nullptr;
+    QBoxLayout* m_buttons = nullptr;
     QHBoxLayout* m_stats = nullptr;
     TrashFilesDisclosure* m_trash = nullptr;
     QFrame* m_deniedBanner = nullptr;
@@ -42,4 +54,5 @@ private:
     QLabel* m_note = nullptr;
     CleanupWrapButton* m_delete = nullptr;
     QPushButton* m_back = nullptr;
+    bool m_compact = false;
 };

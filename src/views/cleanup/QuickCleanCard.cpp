@@ -4,6 +4,7 @@
 #include "model/VolumeScanner.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/FlowLayout.h"
@@ -62,18 +63,22 @@ QuickCleanCard::QuickCleanCard(CleanupView* pane) : QFrame(pane), m_pane(pane) {
 
 void QuickCleanCard::refresh(const VolumeInfo& volume) {
     m_volume = volume;
-    // Before its scan only the copy record can be judged; the files are
-    // matched with it once the card is scanned (the confirm step says so).
-    const CopyProofLevel level = m_pane->flow()->volumeProofLevel(volume);
-    const bool verified = level == CopyProofLevel::contentVerified;
+    std::optional<VolumeMediaInfo> media;
+    if (VolumeScanner* scanner = m_pane->scanner()) media = scanner->mediaInfo(volume);
+    // "Verified" only once every file now on the card is matched with the
+    // copy that left its marker; what the card holds is asked again when its
+    // media figures change.
+    CleanupFlow* flow = m_pane->flow();
+    const CopyProofLevel level = flow->volumeProofLevel(volume);
+    const qint64 filesKey = media ? media->totalSize() * 31 + media->totalFileCount() : -1;
+    const std::optional<CardCopyProof> files = flow->volumeFileProof(volume, filesKey);
+    const bool verified = files && files->safeToClean();
     m_title->setText(L10n::cleanupQuickClean());
     m_badge->setText(glyph(QStringLiteral("checkmark.shield.fill")) + QLatin1Char(' ') + L10n::cleanupVerified());
     m_badge->setVisible(verified);
     setElidedText(m_name, volume.name);
 
     clear(m_counts);
-    std::optional<VolumeMediaInfo> media;
-    if (VolumeScanner* scanner = m_pane->scanner()) media = scanner->mediaInfo(volume);
     const bool showCounts = media && media->totalFileCount() > 0;
     m_countsRow->setVisible(showCounts);
     if (showCounts) {
@@ -91,7 +96,16 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
     m_button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                                            " padding: 8px 14px; font-size: 12px; font-weight: 500; }")
                                 .arg(css(verified ? red() : orange())));
-    m_warning->setVisible(!verified);
-    m_warningText->setText(level == CopyProofLevel::sizesChecked ? L10n::cleanupSizesOnlyWarning()
-                                                                 : L10n::cleanupNoVerifyRecordWarning());
+    // While the card's files are still being matched nothing is claimed either way.
+    const bool matching = level == CopyProofLevel::contentVerified && !files;
+    m_warning->setVisible(!verified && !matching);
+    m_warningText->setText(warningText(level, files));
+}
+
+QString QuickCleanCard::warningText(CopyProofLevel level, const std::optional<CardCopyProof>& files) {
+    if (files) {
+        const int notInCopy = int(files->unprovenFiles.size() - files->unrecordedFiles.size());
+        return notInCopy > 0 ? L10n::cleanupQuickCleanNotAllProven(notInCopy) : CleanupTexts::cardProofReason(*files);
+    }
+    return level == CopyProofLevel::sizesChecked ? L10n::cleanupSizesOnlyWarning() : L10n::cleanupNoVerifyRecordWarning();
 }

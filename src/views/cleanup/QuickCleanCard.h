@@ -1,8 +1,11 @@
 #pragma once
 
 #include "model/VolumeInfo.h"
+#include "views/cleanup/CardCopyProof.h"
 
 #include <QFrame>
+
+#include <optional>
 
 class CleanupView;
 class FlowLayout;
@@ -11,9 +14,10 @@ class QLabel;
 class QPushButton;
 
 // Offered while exactly one local card is mounted: its name and media counts,
-// whether a content-verified copy of it exists, and one button that scans it,
-// ticks the folders that copy covered file by file and goes straight to the
-// confirm step (which still asks for both gates and the final alert).
+// whether a content-verified copy of it proves every file on it, and one
+// button that scans it, ticks the folders that copy covered file by file and
+// goes straight to the confirm step (which still asks for both gates and the
+// final alert), or to the folder step when it proves nothing.
 class QuickCleanCard : public QFrame {
     Q_OBJECT
 public:
@@ -21,6 +25,8 @@ public:
     void refresh(const VolumeInfo& volume);
 
 private:
+    static QString warningText(CopyProofLevel level, const std::optional<CardCopyProof>& files);
+
     CleanupView* m_pane;
     VolumeInfo m_volume;
     QLabel* m_title = nullptr;

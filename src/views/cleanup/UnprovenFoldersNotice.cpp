@@ -7,8 +7,10 @@
 #include "views/shared/VerticalScrollArea.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,47 +20,51 @@ using namespace CleanupWidgets;
 
 namespace {
 
-// The open list never takes more than this: the step's own lists and
-// buttons keep their room, and a long list scrolls within it.
+// The open list never takes more than this, and gives way down to a few
+// lines before the step's own list gives up a row.
 constexpr int kListMaxHeight = 200;
+constexpr int kListMinHeight = 60;
+
+// The nearest scrolling page around `widget`, if any.
+QScrollArea* pageAround(QWidget* widget) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(w)) return page;
+    return nullptr;
+}
 
 }  // namespace
 
 UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("unprovenFoldersNotice"));
     setBoxColors(this, withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 7);
-    QVBoxLayout* layout = column(4, 10, 8, 10, 8);
+    QVBoxLayout* layout = column(4, 10, 4, 10, 4);
     setLayout(layout);
 
     QHBoxLayout* top = row(6);
     top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 14, orange(), this), 0, Qt::AlignTop);
-    m_title = label(QString(), 12, QFont::DemiBold, orange(), this);
+    // Closed, the title keeps to one line (whole in its tooltip); opened, it is read whole.
+    m_title = elidedLabel(QString(), 12, QFont::DemiBold, orange(), this);
     m_title->setObjectName(QStringLiteral("unprovenNoticeTitle"));
-    m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
-    layout->addLayout(top);
+    m_fullTitle = label(QString(), 12, QFont::DemiBold, orange(), this);
+    m_fullTitle->setObjectName(QStringLiteral("unprovenNoticeFullTitle"));
+    m_fullTitle->setWordWrap(true);
+    top->addWidget(m_fullTitle, 1);
 
     m_toggle = new QPushButton(this);
     m_toggle->setObjectName(QStringLiteral("unprovenShowAllButton"));
     m_toggle->setFlat(true);
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; font-weight: 500;"
-                                           " padding: 0px 0px 0px 20px; text-align: left; }")
+                                           " padding: 0px; text-align: right; }")
                                 .arg(css(blue())));
     connect(m_toggle, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
-    layout->addWidget(m_toggle, 0, Qt::AlignLeft);
+    top->addWidget(m_toggle, 0, Qt::AlignTop);
+    layout->addLayout(top);
 
     m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("unprovenFolderList"));
-    m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
-    m_list = column(2, 20, 0, 0, 0);
-    m_list->setAlignment(Qt::AlignTop);
-    holder->setLayout(m_list);
-    m_scroll->setWidget(holder);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setVisible(false);
     layout->addWidget(m_scroll);
@@ -66,26 +72,81 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
 }
 
 void UnprovenFoldersNotice::refresh(const QList<UnprovenFolder>& unproven) {
-    m_unproven = unproven;
     const std::optional<QString> title = CleanupTexts::unprovenNoticeTitle(unproven);
     setVisible(title.has_value());
-    if (!title) return;
-    m_title->setText(*title);
-    rebuildList();
+    if (title) {
+        setElidedText(m_title, *title);
+        m_fullTitle->setText(*title);
+    }
+    // A tick elsewhere rebuilds the step; the list, up to hundreds of lines,
+    // is built again only when what it says changes.
+    if (!m_built || unproven != m_unproven) {
+        m_unproven = unproven;
+        m_built = false;
+        if (m_expanded) rebuildList();
+    }
+    showState();
 }
 
 void UnprovenFoldersNotice::setExpanded(bool expanded) {
     m_expanded = expanded;
-    rebuildList();
+    if (m_expanded && !m_built) rebuildList();
+    showState();
+    if (!m_expanded) return;
+    // Opened where the column scrolls: the list is brought into view.
+    QPointer<QWidget> list = m_scroll;
+    QTimer::singleShot(0, this, [this, list] {
+        if (QScrollArea* page = pageAround(this); page && list && list->isVisible()) page->ensureWidgetVisible(list, 0, 0);
+    });
 }
 
-void UnprovenFoldersNotice::rebuildList() {
+void UnprovenFoldersNotice::showState() {
     m_toggle->setText(glyph(m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")) +
                       QLatin1Char(' ') +
                       (m_expanded ? L10n::cleanupHideList() : L10n::cleanupShowAllN(int(m_unproven.size()))));
-    clear(m_list);
+    m_title->setVisible(!m_expanded);
+    m_fullTitle->setVisible(m_expanded);
     m_scroll->setVisible(m_expanded);
-    if (!m_expanded) return;
+}
+
+QWidget* UnprovenFoldersNotice::folderLines(const UnprovenFolder& folder, bool withCard) {
+    auto* lines = new QWidget;
+    lines->setObjectName(QStringLiteral("unprovenFolder"));
+    QVBoxLayout* layout = column(1);
+    lines->setLayout(layout);
+    QHBoxLayout* line = row(4);
+    line->addWidget(symbol(folder.isSelected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("folder"), 10,
+                           folder.isSelected ? red() : orange()));
+    QLabel* name = elidedLabel(CleanupTexts::unprovenFolderName(folder, withCard), 11, QFont::DemiBold,
+                               folder.isSelected ? red() : primary());
+    name->setObjectName(QStringLiteral("unprovenFolderName"));
+    name->setProperty("cleanupItemId", folder.folderID.toString(QUuid::WithoutBraces));
+    line->addWidget(name, 1);
+    layout->addLayout(line);
+    QLabel* reason = elidedLabel(CleanupTexts::folderReasonHeadline(folder), 10, QFont::Normal, secondary());
+    reason->setObjectName(QStringLiteral("unprovenFolderReason"));
+    reason->setContentsMargins(14, 0, 0, 0);
+    layout->addWidget(reason);
+    // The first files name what is at stake; a card of thousands of new
+    // files gets a line that counts the rest, not a label each.
+    const qsizetype files = folder.uncoveredFiles.size();
+    for (qsizetype i = 0; i < files && i < kFilesNamed; ++i) {
+        QLabel* file = elidedLabel(folder.uncoveredFiles[i], 10, QFont::Medium, orange());
+        file->setObjectName(QStringLiteral("unprovenFilePath"));
+        file->setContentsMargins(24, 0, 0, 0);
+        layout->addWidget(file);
+    }
+    if (files > kFilesNamed) {
+        QLabel* more = label(L10n::cleanupAndMoreN(int(files - kFilesNamed)), 10, QFont::Normal, secondary());
+        more->setObjectName(QStringLiteral("unprovenMoreFiles"));
+        more->setContentsMargins(24, 0, 0, 0);
+        layout->addWidget(more);
+    }
+    return lines;
+}
+
+void UnprovenFoldersNotice::rebuildList() {
+    m_built = true;
     // Ticked folders first: they are the ones a deletion would take.
     QList<UnprovenFolder> ordered;
     for (const UnprovenFolder& folder : m_unproven)
@@ -93,27 +154,20 @@ void UnprovenFoldersNotice::rebuildList() {
     for (const UnprovenFolder& folder : m_unproven)
         if (!folder.isSelected) ordered << folder;
     const bool withCard = CleanupTexts::spansCards(m_unproven);
-    for (const UnprovenFolder& folder : ordered) {
-        QHBoxLayout* line = row(4);
-        line->addWidget(symbol(folder.isSelected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("folder"), 10,
-                               folder.isSelected ? red() : orange()));
-        QLabel* name = elidedLabel(CleanupTexts::unprovenFolderName(folder, withCard), 11, QFont::DemiBold,
-                                   folder.isSelected ? red() : primary());
-        name->setObjectName(QStringLiteral("unprovenFolderName"));
-        name->setProperty("cleanupItemId", folder.folderID.toString(QUuid::WithoutBraces));
-        line->addWidget(name, 1);
-        m_list->addLayout(line);
-        QLabel* reason = elidedLabel(CleanupTexts::folderReasonText(folder, 0).trimmed(), 10, QFont::Normal, secondary());
-        reason->setObjectName(QStringLiteral("unprovenFolderReason"));
-        reason->setContentsMargins(14, 0, 0, 0);
-        m_list->addWidget(reason);
-        for (const QString& path : folder.uncoveredFiles) {
-            QLabel* file = elidedLabel(path, 10, QFont::Medium, orange());
-            file->setObjectName(QStringLiteral("unprovenFilePath"));
-            file->setContentsMargins(24, 0, 0, 0);
-            m_list->addWidget(file);
-        }
+    // Filled before it is shown, so its height is known at once.
+    auto* holder = new QWidget;
+    QVBoxLayout* list = column(4, 20, 0, 0, 0);
+    list->setAlignment(Qt::AlignTop);
+    holder->setLayout(list);
+    for (qsizetype i = 0; i < ordered.size() && i < kFoldersNamed; ++i) list->addWidget(folderLines(ordered[i], withCard));
+    if (ordered.size() > kFoldersNamed) {
+        QLabel* more = label(L10n::cleanupAndMoreFolders(int(ordered.size() - kFoldersNamed)), 10, QFont::Normal, secondary());
+        more->setObjectName(QStringLiteral("unprovenMoreFolders"));
+        list->addWidget(more);
     }
-    m_scroll->widget()->adjustSize();
-    m_scroll->setFixedHeight(std::min(kListMaxHeight, m_scroll->widget()->sizeHint().height()));
+    m_scroll->setWidget(holder);
+    holder->setAutoFillBackground(false);  // the notice's own tint shows through
+    const int needed = holder->sizeHint().height();
+    m_scroll->setMinimumHeight(std::min(needed, kListMinHeight));
+    m_scroll->setMaximumHeight(std::min(needed, kListMaxHeight));
 }

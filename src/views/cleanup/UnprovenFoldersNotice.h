@@ -8,31 +8,37 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
 
 // The warning of the folder and confirm steps about media folders no
-// verified copy of their card proves. It stands outside the steps' scrolling
-// lists, so its first line and count are always in view whatever the window's
-// size; the folders, each with its reason and the files behind it, are one
-// click away ("Show all") in a list of their own.
+// verified copy of their card proves. Closed, it is one line (its title and
+// "Show all"), so the step's own list keeps the room; opened, it names each
+// folder with its reason and its first files, in a list of its own that
+// scrolls when long and gives way to the step's list when the column is short.
 class UnprovenFoldersNotice : public QFrame {
     Q_OBJECT
 public:
     explicit UnprovenFoldersNotice(QWidget* parent = nullptr);
     // Shows the folders (hidden when there are none); the list stays open or
-    // closed as the user left it.
+    // closed as the user left it, and is built again only when they change.
     void refresh(const QList<UnprovenFolder>& unproven);
     void setExpanded(bool expanded);
     // Closes the list, as when the step comes on screen.
     void collapse() { setExpanded(false); }
 
+    // How many files of a folder the list names, and how many folders.
+    static constexpr int kFilesNamed = 3;
+    static constexpr int kFoldersNamed = 40;
+
 private:
+    void showState();
     void rebuildList();
+    QWidget* folderLines(const UnprovenFolder& folder, bool withCard);
 
     QList<UnprovenFolder> m_unproven;
+    bool m_built = false;
     bool m_expanded = false;
     QLabel* m_title = nullptr;
+    QLabel* m_fullTitle = nullptr;
     QPushButton* m_toggle = nullptr;
     QScrollArea* m_scroll = nullptr;
-    QVBoxLayout* m_list = nullptr;
 };
