@@ -336,6 +336,7 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     m_ejectButton = eject;
     auto* clean = new CelebrationButton(SymbolGlyphs::glyph(QStringLiteral("trash.fill")) + QStringLiteral("  ") + L10n::contentCleanCard(), kOrange, m_actions);
     clean->setObjectName(QStringLiteral("cleanCardButton"));
+    m_cleanButton = clean;
     connect(clean, &QPushButton::clicked, this, [this] {
         // This card, scanned afresh: whatever the cleanup pane showed before
         // belongs to another moment, perhaps another card.
@@ -454,8 +455,10 @@ void CompletionOverlay::refresh() {
     m_subtitle->setText(summary.subtitle());
     m_ejectButton->setVisible(m_volumeURL.has_value());
 
-    const double elapsed =
-        summary.startedAt.isValid() ? static_cast<double>(summary.startedAt.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0 : 0;
+    // The run's own span, as its reports record it, so the card and the
+    // history give the same duration and speed.
+    const double elapsed = summary.seconds();
+    const std::optional<double> rate = summary.bytesPerSecond();
     // The algorithm is named only where digests were compared.
     const QString algorithm = summary.digestsCompared ? summary.algorithm : QString();
     const QStringList values = {
@@ -463,7 +466,7 @@ void CompletionOverlay::refresh() {
         L10n::contentNFiles(static_cast<int>(summary.copiedFiles), static_cast<int>(summary.totalFiles)),
         summary.dataTotalText(),
         CopyProgressFormat::formatDuration(elapsed),
-        CopyProgressFormat::averageSpeed(summary.copiedBytes, elapsed),
+        rate ? CopyProgressFormat::formatSpeed(*rate) : QStringLiteral("—"),
         summary.verificationText(),
         algorithm,
         summary.notes().join(QLatin1Char('\n')),
@@ -479,8 +482,12 @@ void CompletionOverlay::refresh() {
     m_algorithmRow->setVisible(!algorithm.isEmpty());
     // Nothing written: no speed to speak of. The data total still says what
     // of the card stands at the destination.
-    m_bytesRow->setVisible(summary.bytesAtDestination() > 0 || !summary.nothingWritten());
-    m_speedRow->setVisible(!summary.nothingWritten());
+    const bool nothingCopied = summary.verdict == CopyVerdict::nothingCopied;
+    m_bytesRow->setVisible(!nothingCopied && (summary.bytesAtDestination() > 0 || !summary.nothingWritten()));
+    m_speedRow->setVisible(!nothingCopied && !summary.nothingWritten());
+    // A card that gave nothing to copy has no copy to clean it against.
+    const std::shared_ptr<CopyJob> offered = job();
+    m_cleanButton->setVisible(!(offered && offered->nothingToCopy()));
     m_notesRow->setVisible(!summary.notes().isEmpty());
     fitCard();
 }

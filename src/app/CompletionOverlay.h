@@ -116,6 +116,7 @@ private:
     QWidget* m_algorithmRow = nullptr;
     QWidget* m_notesRow = nullptr;
     QWidget* m_ejectButton = nullptr;
+    QWidget* m_cleanButton = nullptr;
 
     // Owned for the overlay's whole life and only ever stopped and restarted:
     // a batch that ends while an earlier card still animates, or a second

@@ -17,6 +17,7 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
     QStringList names;
     QList<CopyVerdict> verdicts;
     bool allFull = true;
+    bool allEnded = true;
     for (const std::shared_ptr<CopyJob>& job : jobs) {
         if (!job) continue;
         ++summary.cardCount;
@@ -33,14 +34,24 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         if (job->backupCopy()) summary.backupLines << job->backupCopy()->summaryLine();
         if (job->checksumErrors() != 0 || !job->failedFiles().isEmpty()) ++summary.cardsWithErrors;
         if (!summary.startedAt.isValid() || job->createdAt() < summary.startedAt) summary.startedAt = job->createdAt();
+        allEnded = allEnded && job->endedAt().isValid();
+        if (job->endedAt().isValid() && (!summary.endedAt.isValid() || job->endedAt() > summary.endedAt))
+            summary.endedAt = job->endedAt();
+        if (job->nothingToCopy()) {
+            const QString reason = reasonText(*job->nothingToCopy());
+            summary.nothingToCopyLines << (jobs.size() == 1 ? reason : job->sourceVolume().name + QStringLiteral(": ") + reason);
+        }
         if (summary.algorithm.isEmpty()) summary.algorithm = job->checksumAlgorithmDisplay();
         if (summary.errorMessage.isEmpty() && job->status() == CopyJobStatus::failed)
             summary.errorMessage = job->errorMessage();
         verdicts.append(job->verdict());
-        allFull = allFull && job->verificationMode() == VerificationMode::full;
+        // A card that gave nothing to copy compared nothing, and takes
+        // nothing from the others.
+        allFull = allFull && (job->verificationMode() == VerificationMode::full || job->nothingToCopy());
     }
+    if (!allEnded) summary.endedAt = QDateTime();
     summary.verdict = weakestVerdict(verdicts);
-    summary.digestsCompared = summary.cardCount > 0 && allFull;
+    summary.digestsCompared = summary.cardCount > 0 && allFull && summary.verdict != CopyVerdict::nothingCopied;
     summary.sourceText = summary.cardCount == 1
                              ? names.first()
                              : L10n::contentBatchCardsSummary(summary.cardCount, names.join(QStringLiteral(", ")));
@@ -57,6 +68,7 @@ QString CompletionSummary::title() const {
     case CopyVerdict::checksumErrors: return L10n::contentCopyWithErrors();
     case CopyVerdict::failed: return L10n::progressCopyFailed();
     case CopyVerdict::cancelled: return L10n::progressCancelled();
+    case CopyVerdict::nothingCopied: return L10n::verdictNothingCopied();
     default: return L10n::contentCopyCompleted();
     }
 }
@@ -73,6 +85,7 @@ QString CompletionSummary::subtitle() const {
                                       : L10n::verdictFailedDetail(errorMessage) + QLatin1Char('\n') + copiedBeforeEnd;
     case CopyVerdict::cancelled:
     case CopyVerdict::unfinished: return copiedBeforeEnd;
+    case CopyVerdict::nothingCopied: return nothingToCopyLines.join(QLatin1Char('\n'));
     default: break;
     }
     if (nothingWritten()) return L10n::verdictAllAlreadyPresent();
@@ -92,6 +105,7 @@ QString CompletionSummary::verificationText() const {
         return L10n::contentPassFailed(clampedToInt(passedFiles()), clampedToInt(std::max(checksumErrors, failedFiles)));
     case CopyVerdict::failed: return L10n::progressCopyFailed();
     case CopyVerdict::cancelled: return L10n::progressCancelled();
+    case CopyVerdict::nothingCopied:
     case CopyVerdict::unfinished: break;
     }
     return L10n::verdictNotVerified();
@@ -105,11 +119,12 @@ QStringList CompletionSummary::notes() const {
     }
     if (writtenBesideFiles > 0) notes << L10n::verdictWrittenBeside(writtenBesideFiles);
     notes << backupLines;
+    // Cards of a batch that gave nothing, beside the ones that copied (a
+    // batch of such cards alone says it in its subtitle).
+    if (verdict != CopyVerdict::nothingCopied) notes << nothingToCopyLines;
     return notes;
 }
 
-QString CompletionSummary::dataTotalText() const {
-    const QString whole = ByteFormatter::format(bytesAtDestination());
-    if (alreadyPresentBytes <= 0 || copiedBytes <= 0) return whole;
-    return whole + QStringLiteral(" (") + L10n::verdictBytesWritten(ByteFormatter::format(copiedBytes)) + QLatin1Char(')');
+double CompletionSummary::seconds() const {
+    return RunFigures::seconds(startedAt, endedAt.isValid() ? endedAt : QDateTime::currentDateTimeUtc());
 }

@@ -2,6 +2,7 @@
 
 #include "model/CopyJob.h"
 #include "model/CopyVerdict.h"
+#include "model/RunFigures.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 // What the completion card says about a batch: every card's figures added up,
 // so the outcome of a second card is never hidden behind the first, and one
@@ -38,8 +40,14 @@ struct CompletionSummary {
     qint64 alreadyPresentBytes = 0;
     // Each card's backup copy, for the cards that began one.
     QStringList backupLines;
-    // When the earliest job of the batch was created.
+    // When the earliest job of the batch was created, and when its last job
+    // ended (not valid while any job has not): the span its duration and
+    // speed are measured over, the same instants the jobs' reports record.
     QDateTime startedAt;
+    QDateTime endedAt;
+    // Why cards gave nothing to copy: the reason alone for a single card,
+    // the card's name before it in a batch.
+    QStringList nothingToCopyLines;
     // The first non-empty algorithm text of the batch's jobs.
     QString algorithm;
     CopyVerdict verdict = CopyVerdict::unfinished;
@@ -71,5 +79,9 @@ struct CompletionSummary {
     qint64 writtenFiles() const { return std::max<qint64>(0, copiedFiles - alreadyPresentFiles); }
     // The "Data Total" value: the whole size at the destination, with the
     // part this copy wrote beside it when some was already there.
-    QString dataTotalText() const;
+    QString dataTotalText() const { return RunFigures::dataTotalText(copiedBytes, alreadyPresentBytes); }
+    // Seconds from the start to the end (to now while a job has not ended).
+    double seconds() const;
+    // Bytes written per second over those seconds; none when there is no rate.
+    std::optional<double> bytesPerSecond() const { return RunFigures::bytesPerSecond(copiedBytes, seconds()); }
 };

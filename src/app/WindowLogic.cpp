@@ -78,6 +78,7 @@ QString stageSymbol(CopyJobStatus status, CopyVerdict verdict) {
     switch (status) {
     case CopyJobStatus::completed:
         if (isAllPassed(verdict)) return QStringLiteral("checkmark.circle.fill");
+        if (verdict == CopyVerdict::nothingCopied) return QStringLiteral("info.circle.fill");
         return verdict == CopyVerdict::checksumErrors ? QStringLiteral("exclamationmark.triangle.fill")
                                                       : QStringLiteral("checkmark.circle");
     case CopyJobStatus::failed: return QStringLiteral("xmark.circle.fill");

@@ -19,6 +19,7 @@
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
 #include "model/MediaFileCounts.h"
+#include "model/NothingToCopy.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
@@ -250,6 +251,22 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
     };
     if (cancelled()) return cancelledBeforeCopy();
+
+    // Filters that leave no file give nothing to copy, and such a run is no
+    // copy: it writes nothing at the destination (no resume record, card
+    // folder or manifest), leaves the card's marker of an earlier copy as it
+    // was, verifies nothing, and says why.
+    if (files.isEmpty() && unreadable.isEmpty()) {
+        const NothingToCopy reason = nothingToCopyFor(job->mediaOnlyCopy(), job->todayOnly());
+        update([&](CopyJob& j) {
+            j.setNothingToCopy(reason);
+            j.setStatus(CopyJobStatus::completed);
+        });
+        reportUnverified();
+        Console::line(QStringLiteral("⚪ [Copy] ") + reasonText(reason));
+        appendLog(QStringLiteral("⚪ Nothing copied: ") + name + QStringLiteral(" — ") + reasonText(reason));
+        return;
+    }
 
     // Cards copy into one local root at once. A network root takes one card
     // at a time: its lock file would refuse this machine's second card. Two

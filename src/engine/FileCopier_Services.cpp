@@ -20,7 +20,12 @@ void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optio
     std::optional<QString> proofRecord;
     if (extras.proofRecord && onMain([&] { return job->status(); }) == CopyJobStatus::completed)
         proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord);
-    onMain([&] { m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests, proofRecord); });
+    onMain([&] {
+        // The report is the job's ending: the moment its duration and speed
+        // are measured to, on every surface.
+        job->setEndedAt(QDateTime::currentDateTimeUtc());
+        m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests, proofRecord);
+    });
 }
 
 QString FileCopier::cardFolder(const JobPtr& job, const QString& destinationRoot) const {

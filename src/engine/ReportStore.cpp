@@ -80,14 +80,16 @@ ReportStore::ReportStore(QString directory, QObject* parent)
 }
 
 CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
-                                   std::optional<FullVerifyAlgorithm> algorithm, const QDateTime& completedAt) {
+                                   std::optional<FullVerifyAlgorithm> algorithm) {
     CopyReport report;
     report.id = QUuid::createUuid();
     report.jobId = job.id();
     report.sourceName = job.sourceVolume().name;
     report.destinationPath = job.destinationURL();
     report.createdAt = job.createdAt();
-    report.completedAt = completedAt;
+    // The job's own end, which its completion card reads too: both give the
+    // same duration and speed.
+    report.completedAt = job.endedAt().isValid() ? job.endedAt() : QDateTime::currentDateTimeUtc();
     report.totalFiles = job.totalFileCount();
     report.copiedFiles = job.copiedFileCount();
     report.failedFiles = job.failedFiles();
@@ -108,6 +110,7 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.validatedFiles = job.validatedFileCount();
     report.backup = job.backupCopy();
     report.mediaCounts = job.mediaCounts();
+    report.nothingToCopy = job.nothingToCopy();
     return report;
 }
 

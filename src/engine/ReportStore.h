@@ -37,10 +37,10 @@ public:
     // From loadReports() until the folder is read (loadingChanged() at both ends).
     bool isLoading() const { return m_loading; }
 
-    // The report of a job as it stands now (read its fields on the GUI thread).
+    // The report of a job as it stands now (read its fields on the GUI
+    // thread), completed when the job ended (now, if it has not).
     static CopyReport makeReport(const CopyJob& job, VerificationMode mode,
-                                 std::optional<FullVerifyAlgorithm> algorithm,
-                                 const QDateTime& completedAt = QDateTime::currentDateTimeUtc());
+                                 std::optional<FullVerifyAlgorithm> algorithm);
 
     // Puts the job's report first in the list, then writes its file.
     // `cardFolderName`: where the card's files went below the destination

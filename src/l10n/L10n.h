@@ -465,6 +465,8 @@ public:
     static QString pdfDurationHM(int hours, int minutes, int seconds);
     static QString pdfDurationMS(int minutes, int seconds);
     static QString pdfDurationS(int seconds);
+    // A run shorter than one second: never "0s" beside a speed.
+    static QString pdfDurationUnderSecond();
 
     // ===== Card cleanup (L10n_Cleanup.cpp) =====
     // Title and card selection
@@ -827,6 +829,13 @@ public:
     static QString verdictPassedOfCard(qint64 passed, qint64 total);
     // The file table of a copy that ended before any file was verified.
     static QString verdictNoneVerified();
+    // A run that found no file to copy (the card's filters left none): the
+    // title, and why, by the filters in force.
+    static QString verdictNothingCopied();
+    static QString verdictNoFileOnCard();
+    static QString verdictNoFileOfToday();
+    static QString verdictNoMediaFile();
+    static QString verdictNoMediaFileOfToday();
 
     // Update banner
     static QString contentNewVersion();
@@ -874,6 +883,7 @@ public:
     static QString contentDurationFormat(int seconds);
     static QString contentDurationFormatMS(int minutes, int seconds);
     static QString contentDurationFormatHMS(int hours, int minutes);
+    static QString contentDurationUnderSecond();
     static QString contentDurationETAS(int seconds);
     static QString contentDurationETAMS(int minutes, int seconds);
     static QString contentDurationETA(int hours, int minutes);

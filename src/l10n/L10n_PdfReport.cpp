@@ -231,3 +231,8 @@ QString L10n::pdfDurationS(int seconds) {
                   QStringLiteral("{1}s"),
                   {QString::number(seconds)});
 }
+
+QString L10n::pdfDurationUnderSecond() {
+    return localized(QStringLiteral("< 1秒"),
+                     QStringLiteral("< 1s"));
+}

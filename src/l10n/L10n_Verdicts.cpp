@@ -96,3 +96,28 @@ QString L10n::verdictNoneVerified() {
     return localized(QStringLiteral("拷贝结束前没有文件完成校验"),
                      QStringLiteral("No file was verified before the copy ended"));
 }
+
+QString L10n::verdictNothingCopied() {
+    return localized(QStringLiteral("未拷贝任何文件"),
+                     QStringLiteral("Nothing Copied"));
+}
+
+QString L10n::verdictNoFileOnCard() {
+    return localized(QStringLiteral("存储卡上没有文件"),
+                     QStringLiteral("No file on the card"));
+}
+
+QString L10n::verdictNoFileOfToday() {
+    return localized(QStringLiteral("存储卡上没有今天的文件"),
+                     QStringLiteral("No file of today on the card"));
+}
+
+QString L10n::verdictNoMediaFile() {
+    return localized(QStringLiteral("存储卡上没有媒体文件"),
+                     QStringLiteral("No media file on the card"));
+}
+
+QString L10n::verdictNoMediaFileOfToday() {
+    return localized(QStringLiteral("存储卡上没有今天的媒体文件"),
+                     QStringLiteral("No media file of today on the card"));
+}

@@ -76,7 +76,7 @@ QString CopyJob::checksumAlgorithmDisplay() const {
 }
 
 CopyVerdict CopyJob::verdict() const {
-    return copyVerdictOf(m_status, m_verificationMode, m_checksumErrors, m_failedFiles.size());
+    return copyVerdictOf(m_status, m_verificationMode, m_checksumErrors, m_failedFiles.size(), m_nothingToCopy.has_value());
 }
 
 void CopyJob::setStatus(CopyJobStatus value) {
@@ -105,6 +105,8 @@ REDOROZ_JOB_SETTER(setAlreadyPresentBytes, m_alreadyPresentBytes, qint64)
 REDOROZ_JOB_SETTER(setWrittenBesideCount, m_writtenBesideCount, qint64)
 REDOROZ_JOB_SETTER(setBackupCopy, m_backupCopy, const std::optional<BackupCopy>&)
 REDOROZ_JOB_SETTER(setMediaCounts, m_mediaCounts, const std::optional<MediaFileCounts>&)
+REDOROZ_JOB_SETTER(setNothingToCopy, m_nothingToCopy, const std::optional<NothingToCopy>&)
+REDOROZ_JOB_SETTER(setEndedAt, m_endedAt, const QDateTime&)
 
 #undef REDOROZ_JOB_SETTER
 

@@ -7,6 +7,7 @@
 #include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
 #include "model/MediaFileCounts.h"
+#include "model/NothingToCopy.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
 
@@ -116,6 +117,12 @@ public:
     // The make-up of every file the job listed on the card; none before the
     // card is listed.
     const std::optional<MediaFileCounts>& mediaCounts() const { return m_mediaCounts; }
+    // Set when the card gave no file to copy: the run ended without writing
+    // anything (see NothingToCopy).
+    const std::optional<NothingToCopy>& nothingToCopy() const { return m_nothingToCopy; }
+    // When the job reached its ending (the moment its report records); not
+    // valid while it runs. With createdAt, the run's duration on every surface.
+    const QDateTime& endedAt() const { return m_endedAt; }
 
     void setStatus(CopyJobStatus value);
     void setTotalFileCount(qint64 value);
@@ -141,6 +148,8 @@ public:
     void setWrittenBesideCount(qint64 value);
     void setBackupCopy(const std::optional<BackupCopy>& value);
     void setMediaCounts(const std::optional<MediaFileCounts>& value);
+    void setNothingToCopy(const std::optional<NothingToCopy>& value);
+    void setEndedAt(const QDateTime& value);
 
     // Progress from the engine's workers, from any thread, announced later.
     void addCopied(qint64 files, qint64 bytes);
@@ -201,6 +210,8 @@ private:
     qint64 m_writtenBesideCount = 0;
     std::optional<BackupCopy> m_backupCopy;
     std::optional<MediaFileCounts> m_mediaCounts;
+    std::optional<NothingToCopy> m_nothingToCopy;
+    QDateTime m_endedAt;
 
     // What the workers added since the last announcement.
     struct Queued {

@@ -1,6 +1,7 @@
 #include "model/CopyReport.h"
 
 #include "model/JsonRead.h"
+#include "model/RunFigures.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
@@ -55,6 +56,7 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     readCount("validatedFiles", &report->validatedFiles);
     report->backup = BackupCopy::fromJson(object.value(QLatin1String("backup")));
     report->mediaCounts = MediaFileCounts::fromJson(object.value(QLatin1String("mediaCounts")));
+    report->nothingToCopy = nothingToCopyFromRawValue(object.value(QLatin1String("nothingToCopy")).toString());
 }
 
 }  // namespace
@@ -64,7 +66,8 @@ VerificationMode CopyReport::effectiveVerificationMode() const {
 }
 
 CopyVerdict CopyReport::verdict() const {
-    return copyVerdictOf(status, effectiveVerificationMode(), checksumErrors, failedFileCount());
+    return copyVerdictOf(status, effectiveVerificationMode(), checksumErrors, failedFileCount(),
+                         nothingToCopy.has_value());
 }
 
 std::optional<FullVerifyAlgorithm> CopyReport::effectiveAlgorithm() const {
@@ -143,13 +146,17 @@ QString CopyReport::passRateText() const {
 
 QString CopyReport::formattedTotalBytes() const { return ByteFormatter::format(totalBytes); }
 
-double CopyReport::duration() const {
-    if (!createdAt.isValid() || !completedAt.isValid()) return 0.0;
-    return double(completedAt.toMSecsSinceEpoch() - createdAt.toMSecsSinceEpoch()) / 1000.0;
+QString CopyReport::dataTotalText() const {
+    if (!copiedBytes) return formattedTotalBytes();
+    return RunFigures::dataTotalText(*copiedBytes, alreadyPresentBytes.value_or(0));
 }
 
+double CopyReport::duration() const { return RunFigures::seconds(createdAt, completedAt); }
+
 QString CopyReport::formattedDuration() const {
-    const std::optional<qint64> whole = Int64Range::truncated(duration());
+    const double seconds = duration();
+    if (RunFigures::underOneSecond(seconds)) return QStringLiteral("< 1s");
+    const std::optional<qint64> whole = Int64Range::truncated(seconds);
     if (!whole || *whole == 0) return QStringLiteral("0s");
     const qint64 magnitude = *whole < 0 ? -*whole : *whole;
     QStringList parts;
@@ -159,15 +166,17 @@ QString CopyReport::formattedDuration() const {
     return (*whole < 0 ? QStringLiteral("-") : QString()) + parts.join(QLatin1Char(' '));
 }
 
-QString CopyReport::averageSpeed() const {
-    const double seconds = duration();
+std::optional<double> CopyReport::bytesPerSecond() const {
     // The bytes this job wrote where the report holds them (nothing written,
-    // every file already there: no speed); a report from before, its total.
-    const qint64 written = copiedBytes.value_or(totalBytes);
-    if (!(seconds > 0) || (copiedBytes && written == 0)) return QStringLiteral("N/A");
-    const double perSecond = double(written) / seconds;
-    if (!Int64Range::truncated(perSecond)) return QStringLiteral("N/A");
-    return ByteFormatter::formatSpeed(perSecond);
+    // every file already there: no speed); a completed copy's report from
+    // before, its total; of any other such report the bytes are not known.
+    if (!copiedBytes && status != CopyJobStatus::completed) return std::nullopt;
+    return RunFigures::bytesPerSecond(copiedBytes.value_or(totalBytes), duration());
+}
+
+QString CopyReport::averageSpeed() const {
+    const std::optional<double> rate = bytesPerSecond();
+    return rate ? ByteFormatter::formatSpeed(*rate) : QStringLiteral("N/A");
 }
 
 QJsonObject CopyReport::toJson() const {
@@ -210,6 +219,15 @@ QJsonObject CopyReport::toJson() const {
     insertCount("validatedFiles", validatedFiles);
     if (backup) object.insert(QStringLiteral("backup"), backup->toJson());
     if (mediaCounts) object.insert(QStringLiteral("mediaCounts"), mediaCounts->toJson());
+    if (nothingToCopy) object.insert(QStringLiteral("nothingToCopy"), toRawValue(*nothingToCopy));
+    // Each count beside the bytes of the same files, for whoever reads the
+    // file: "copiedFiles" counts the files already there as well, while
+    // "copiedBytes" holds only what this run wrote. Worked out again from
+    // the keys above whenever a report is read.
+    if (copiedBytes) {
+        object.insert(QStringLiteral("bytesAtDestination"), *bytesAtDestination());
+        object.insert(QStringLiteral("writtenFiles"), writtenFiles());
+    }
     return object;
 }
 
@@ -307,7 +325,8 @@ QString CopyReport::csvHeader() {
                                           // Added later, at the end so earlier columns keep their places.
                                           "Outcome",       "Copied Bytes", "Already There", "Written Beside", "Message",
                                           "Verified",      "Written Files", "Already There Bytes",
-                                          "Backup",        "Backup Path",  "Backup Files",  "Backup Bytes",   "Backup Verified"};
+                                          "Backup",        "Backup Path",  "Backup Files",  "Backup Bytes",   "Backup Verified",
+                                          "Written Bytes"};
     QStringList titles;
     for (const char* title : kTitles) titles << csvEscape(QString::fromLatin1(title));
     return titles.join(QLatin1Char(','));
@@ -336,10 +355,13 @@ QString CopyReport::toCSVRow() const {
         // of a spreadsheet or a script reading the file.
         averageSpeed().replace(QChar(0x00A0), QLatin1Char(' ')),
         toRawValue(verdict()),
-        optionalCount(copiedBytes),
+        // The bytes of the "Copied" files, those already there included;
+        // what this run wrote itself stands under "Written Files" and
+        // "Written Bytes".
+        optionalCount(bytesAtDestination()),
         alreadyPresentByRecord || alreadyPresentByContent ? QString::number(alreadyPresentFiles()) : QString(),
         optionalCount(writtenBesideFiles),
-        csvEscape(errorMessage.value_or(QString())),
+        csvEscape(errorMessage ? *errorMessage : nothingToCopy ? reasonText(*nothingToCopy) : QString()),
         // Counted over the whole card, where the report holds the counts.
         validatedFiles ? QString::number(*validatedFiles) : QString(),
         copiedBytes ? QString::number(writtenFiles()) : QString(),
@@ -350,6 +372,7 @@ QString CopyReport::toCSVRow() const {
         backup ? QString::number(backup->files) : QString(),
         backup ? QString::number(backup->bytes) : QString(),
         backup ? QStringLiteral("false") : QString(),
+        optionalCount(copiedBytes),
     };
     return values.join(QLatin1Char(','));
 }

@@ -5,6 +5,7 @@
 #include "model/CopyVerdict.h"
 #include "model/FileVerifyResult.h"
 #include "model/MediaFileCounts.h"
+#include "model/NothingToCopy.h"
 #include "model/VerificationMode.h"
 
 #include <QByteArray>
@@ -77,6 +78,11 @@ struct CopyReport {
     // The photos, videos, audio and other files among every file the job
     // listed (stored under "mediaCounts"; none in a report written before).
     std::optional<MediaFileCounts> mediaCounts;
+    // Set for a run whose card gave no file to copy (stored under
+    // "nothingToCopy"): it wrote nothing and is no copy of the card. A reader
+    // that does not know the key sees a completed run of no file, recorded
+    // as not verified.
+    std::optional<NothingToCopy> nothingToCopy;
 
     // The history holds every report without its per-file lists: a year of
     // copies keeps thousands of results each, which only a card's details,
@@ -140,12 +146,20 @@ struct CopyReport {
     qint64 sha256Errors() const;
     qint64 md5Errors() const;
     QString formattedTotalBytes() const;
+    // What of the card stands at the destination, with this run's part
+    // beside it when some was already there (as the completion card says
+    // it); the card's total for a report that did not record its bytes.
+    QString dataTotalText() const;
     // Seconds from creation to completion; negative when completion comes first.
     double duration() const;
-    // Hours, minutes and seconds, abbreviated ("1h 2m 3s"); "0s" for nothing.
+    // Hours, minutes and seconds, abbreviated ("1h 2m 3s"); "< 1s" for a run
+    // shorter than a second.
     QString formattedDuration() const;
-    // Bytes per second through the byte formatter plus "/s"; "N/A" without a
-    // positive duration or when the quotient is no finite 64-bit number.
+    // The bytes this run wrote per second (a completed copy's report from
+    // before they were recorded: its total); none without a positive
+    // duration or when nothing was written.
+    std::optional<double> bytesPerSecond() const;
+    // bytesPerSecond() through the byte formatter plus "/s"; "N/A" without one.
     QString averageSpeed() const;
 
     // Compact JSON in the stored form; only a report that holds its lists

@@ -14,19 +14,22 @@ int weakness(CopyVerdict verdict) {
     case CopyVerdict::unfinished: return 4;
     case CopyVerdict::failed: return 5;
     case CopyVerdict::cancelled: return 6;
+    case CopyVerdict::nothingCopied: return -1;  // left out by weakestVerdict
     }
     return 6;
 }
 
 }  // namespace
 
-CopyVerdict copyVerdictOf(CopyJobStatus status, VerificationMode mode, qint64 checksumErrors, qint64 failedFiles) {
+CopyVerdict copyVerdictOf(CopyJobStatus status, VerificationMode mode, qint64 checksumErrors, qint64 failedFiles,
+                          bool nothingToCopy) {
     switch (status) {
     case CopyJobStatus::failed: return CopyVerdict::failed;
     case CopyJobStatus::cancelled: return CopyVerdict::cancelled;
     case CopyJobStatus::completed: break;
     default: return CopyVerdict::unfinished;
     }
+    if (nothingToCopy) return CopyVerdict::nothingCopied;
     if (checksumErrors > 0 || failedFiles > 0) return CopyVerdict::checksumErrors;
     switch (mode) {
     case VerificationMode::full: return CopyVerdict::verified;
@@ -38,7 +41,11 @@ CopyVerdict copyVerdictOf(CopyJobStatus status, VerificationMode mode, qint64 ch
 
 CopyVerdict weakestVerdict(const QList<CopyVerdict>& verdicts) {
     if (verdicts.isEmpty()) return CopyVerdict::unfinished;
-    return *std::max_element(verdicts.cbegin(), verdicts.cend(),
+    QList<CopyVerdict> copies;
+    for (const CopyVerdict verdict : verdicts)
+        if (verdict != CopyVerdict::nothingCopied) copies << verdict;
+    if (copies.isEmpty()) return CopyVerdict::nothingCopied;
+    return *std::max_element(copies.cbegin(), copies.cend(),
                              [](CopyVerdict a, CopyVerdict b) { return weakness(a) < weakness(b); });
 }
 
@@ -50,6 +57,7 @@ QString toRawValue(CopyVerdict verdict) {
     case CopyVerdict::checksumErrors: return QStringLiteral("checksumErrors");
     case CopyVerdict::failed: return QStringLiteral("failed");
     case CopyVerdict::cancelled: return QStringLiteral("cancelled");
+    case CopyVerdict::nothingCopied: return QStringLiteral("nothingCopied");
     case CopyVerdict::unfinished: break;
     }
     return QStringLiteral("unfinished");

@@ -18,20 +18,25 @@ enum class CopyVerdict {
     failed,          // the job failed (the card could not be read whole, a disk error …)
     cancelled,       // the user cancelled the job
     unfinished,      // still running (pending … syncingBackup)
+    nothingCopied,   // completed, but the card gave no file to copy (see NothingToCopy)
 };
 
 // `failedFiles` counts files that could not be copied; `checksumErrors` files
 // whose verification found a fault.
-CopyVerdict copyVerdictOf(CopyJobStatus status, VerificationMode mode, qint64 checksumErrors, qint64 failedFiles);
+// `nothingToCopy`: the run found no file to copy.
+CopyVerdict copyVerdictOf(CopyJobStatus status, VerificationMode mode, qint64 checksumErrors, qint64 failedFiles,
+                          bool nothingToCopy = false);
 
 // Only a clean content-verified copy earns the check mark, "All Passed" and
 // "Data safely transferred".
 inline bool isAllPassed(CopyVerdict verdict) { return verdict == CopyVerdict::verified; }
 
 // The verdict a batch may claim: the weakest of its cards (an empty batch
-// claims nothing and reads as unfinished).
+// claims nothing and reads as unfinished). A card that gave nothing to copy
+// neither weakens nor strengthens the others; a batch of such cards alone
+// copied nothing.
 CopyVerdict weakestVerdict(const QList<CopyVerdict>& verdicts);
 
 // The verdict's name in exports ("verified", "sizesChecked", "notVerified",
-// "checksumErrors", "failed", "cancelled", "unfinished").
+// "checksumErrors", "failed", "cancelled", "unfinished", "nothingCopied").
 QString toRawValue(CopyVerdict verdict);

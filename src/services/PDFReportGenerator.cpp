@@ -2,6 +2,7 @@
 
 #include "l10n/BackupTexts.h"
 #include "l10n/L10n.h"
+#include "model/RunFigures.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
@@ -253,6 +254,8 @@ QString PDFReportGenerator::printable(const QString& text) {
 }
 
 QString PDFReportGenerator::formatDuration(double seconds) {
+    // A run takes some time: under a second it says so, never "0s".
+    if (RunFigures::underOneSecond(seconds)) return L10n::pdfDurationUnderSecond();
     // A negative, infinite or undefined duration (a clock set back) reads as 0.
     const qint64 t = seconds > 0 ? Int64Range::truncated(seconds).value_or(0) : 0;
     const qint64 hours = t / 3600;
@@ -399,11 +402,15 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
                                                                   bytes(report.copiedBytes + report.alreadyPresentBytes))
                                    : L10n::logFilesStat(clampedToInt(report.copiedFiles), clampedToInt(report.fileCount)));
     else if (report.copiedBytes >= 0)
-        row(L10n::pdfCopied(), bytes(report.copiedBytes));
+        // The bytes of the counted files, those already there included, as
+        // every other surface gives them; this copy's part beside them.
+        row(L10n::pdfCopied(), RunFigures::dataTotalText(report.copiedBytes, report.alreadyPresentBytes));
     row(L10n::pdfChecksumAlgorithm(), report.checksumAlgorithm);
+    const bool nothingClaimed =
+        report.verdict == CopyVerdict::notVerified || report.verdict == CopyVerdict::nothingCopied;
     const QColor verdictColor = isAllPassed(report.verdict)                  ? kGreen
                                 : report.verdict == CopyVerdict::sizesChecked ? kDarkGray
-                                : report.verdict == CopyVerdict::notVerified  ? kGray
+                                : nothingClaimed                              ? kGray
                                                                               : kRed;
     row(L10n::pdfChecksumResult(), verdictText(report), verdictColor);
     row(L10n::pdfDuration(), formatDuration(report.duration));
@@ -429,6 +436,8 @@ QString PDFReportGenerator::verdictText(const DeliveryReport& report) {
         return L10n::pdfNErrors(clampedToInt(std::max<qint64>(report.checksumErrors, report.failedFiles.size())));
     case CopyVerdict::failed: return QStringLiteral("❌ ") + L10n::progressCopyFailed();
     case CopyVerdict::cancelled: return L10n::progressCancelled();
+    case CopyVerdict::nothingCopied:
+        return report.nothingToCopy.isEmpty() ? L10n::verdictNothingCopied() : report.nothingToCopy;
     case CopyVerdict::unfinished: break;
     }
     return L10n::verdictNotVerified();

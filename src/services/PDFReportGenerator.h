@@ -81,6 +81,8 @@ public:
         bool endedEarly = false;
         // The backup copy, when the job began one (never verified).
         std::optional<BackupCopy> backup;
+        // Why the card gave no file to copy; empty for a copy.
+        QString nothingToCopy;
     };
 
     // Page geometry in points (the writer runs at 72 dpi: one unit, one point).
@@ -117,7 +119,7 @@ public:
     // The PDF document itself.
     static QByteArray render(const DeliveryReport& report);
 
-    // "1h1m1s", "1m0s", "59s"; a duration that is no finite number in range counts as 0.
+    // "1h1m1s", "1m0s", "59s", "< 1s"; a duration that is no finite number in range counts as 0.
     static QString formatDuration(double seconds);
     // "yyyyMMdd_HHmmss" in local time.
     static QString dateFileName(const QDateTime& date);

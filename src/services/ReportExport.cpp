@@ -79,6 +79,9 @@ QStringList outcomeLines(const CopyReport& report) {
         lines << (report.errorMessage ? L10n::verdictFailedDetail(*report.errorMessage) : L10n::progressCopyFailed());
         break;
     case CopyVerdict::cancelled: lines << L10n::progressCancelled(); break;
+    case CopyVerdict::nothingCopied:
+        if (report.nothingToCopy) lines << reasonText(*report.nothingToCopy);
+        break;
     default: break;
     }
     if (verdict == CopyVerdict::failed || verdict == CopyVerdict::cancelled) {
@@ -138,9 +141,9 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
     record.verifiedFiles = report.verifiedFiles();
     record.sha256PassedCount = record.md5PassedCount = report.passedFiles();
     record.endedEarly = report.endedEarly();
-    const double seconds = record.duration;
-    const qint64 written = std::max<qint64>(record.copiedBytes, 0);
-    record.averageSpeedBytesPerSec = seconds > 0 ? double(written) / seconds : 0.0;
+    // The report's own rate, as its history card and CSV row give it.
+    record.averageSpeedBytesPerSec = report.bytesPerSecond().value_or(0.0);
+    if (report.nothingToCopy) record.nothingToCopy = reasonText(*report.nothingToCopy);
     record.verificationMode = report.verificationMode;
     record.cardFolderName = report.cardFolderName;
     // Paths below the destination; a report from before they were recorded

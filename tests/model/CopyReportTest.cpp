@@ -1,4 +1,5 @@
 #include "model/CopyReport.h"
+#include "platform/ByteFormatter.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,39 @@ TEST(CopyReport, CardFolderNameIsStoredOnlyWhenPresentAndNeverSpoilsAReport) {
     EXPECT_TRUE(read->checksumManifests.isEmpty());
 }
 
+// Each count beside the bytes of the same files, and a run that copied
+// nothing with its reason: optional keys, read back or ignored.
+TEST(CopyReport, FiguresOfOneSetAndNothingToCopyAreStoredBesideTheOldKeys) {
+    CopyReport report = sample();
+    EXPECT_FALSE(report.toJson().contains("bytesAtDestination"));
+    EXPECT_FALSE(report.toJson().contains("nothingToCopy"));
+    report.copiedFiles = 10;
+    report.alreadyPresentByRecord = 7;
+    report.alreadyPresentBytes = 700;
+    report.copiedBytes = 300;
+    const QJsonObject object = report.toJson();
+    EXPECT_EQ(object.value("copiedFiles").toInteger(), 10);
+    EXPECT_EQ(object.value("bytesAtDestination").toInteger(), 1000);
+    EXPECT_EQ(object.value("writtenFiles").toInteger(), 3);
+    EXPECT_EQ(object.value("copiedBytes").toInteger(), 300);
+    const QStringList row = columns(report.toCSVRow());
+    const QStringList titles = columns(CopyReport::csvHeader());
+    EXPECT_EQ(row.at(titles.indexOf("Copied")), "10");
+    EXPECT_EQ(row.at(titles.indexOf("Copied Bytes")), "1000");
+    EXPECT_EQ(row.at(titles.indexOf("Written Files")), "3");
+    EXPECT_EQ(row.at(titles.indexOf("Written Bytes")), "300");
+    EXPECT_EQ(CopyReport::decode(report.encode()), report);
+
+    CopyReport empty = sample();
+    empty.nothingToCopy = NothingToCopy::noMediaFileOfToday;
+    EXPECT_EQ(empty.toJson().value("nothingToCopy").toString(), QStringLiteral("noMediaFileOfToday"));
+    EXPECT_EQ(CopyReport::decode(empty.encode()), empty);
+    EXPECT_EQ(empty.verdict(), CopyVerdict::nothingCopied);
+    QJsonObject unknown = empty.toJson();
+    unknown.insert("nothingToCopy", "noSuchReason");
+    EXPECT_EQ(CopyReport::fromJson(unknown)->nothingToCopy, std::nullopt);
+}
+
 TEST(CopyReport, StrictReading) {
     const QJsonObject good = sample().toJson();
     const auto reads = [](QJsonObject object) { return CopyReport::fromJson(object).has_value(); };
@@ -159,9 +193,15 @@ TEST(CopyReport, DurationAndSpeedNeverMisbehave) {
     EXPECT_EQ(report.formattedDuration(), QStringLiteral("1h 2m 3s"));
     EXPECT_EQ(report.averageSpeed(), QStringLiteral("1\u00A0MB/s"));
 
+    // A run takes some time: under a second it says so, never "0s".
+    report.completedAt = report.createdAt.addMSecs(400);
+    EXPECT_EQ(report.formattedDuration(), QStringLiteral("< 1s"));
+    EXPECT_EQ(report.averageSpeed(), ByteFormatter::formatSpeed(3'723'000'000 / 0.4));
+    report.completedAt = report.createdAt.addMSecs(1000);
+    EXPECT_EQ(report.formattedDuration(), QStringLiteral("1s"));
     report.completedAt = report.createdAt;
     EXPECT_EQ(report.averageSpeed(), QStringLiteral("N/A"));
-    EXPECT_EQ(report.formattedDuration(), QStringLiteral("0s"));
+    EXPECT_EQ(report.formattedDuration(), QStringLiteral("< 1s"));
     report.completedAt = report.createdAt.addSecs(-5);
     EXPECT_LT(report.duration(), 0);
     EXPECT_EQ(report.averageSpeed(), QStringLiteral("N/A"));
@@ -198,7 +238,7 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
                                                       "Algorithm,Pass Rate,Duration,Avg Speed,Outcome,Copied Bytes,"
                                                       "Already There,Written Beside,Message,Verified,Written Files,"
                                                       "Already There Bytes,Backup,Backup Path,Backup Files,Backup Bytes,"
-                                                      "Backup Verified"));
+                                                      "Backup Verified,Written Bytes"));
 }
 
 TEST(CopyReport, CsvDocumentListsNewestFirst) {
@@ -331,4 +371,7 @@ TEST(CopyReport, ABatchClaimsTheWeakestVerdictOfItsCards) {
     EXPECT_EQ(weakestVerdict({CopyVerdict::cancelled, CopyVerdict::verified}), CopyVerdict::cancelled);
     EXPECT_EQ(weakestVerdict({CopyVerdict::failed, CopyVerdict::checksumErrors}), CopyVerdict::failed);
     EXPECT_EQ(weakestVerdict({}), CopyVerdict::unfinished);
+    // A card that gave nothing to copy takes nothing from the others.
+    EXPECT_EQ(weakestVerdict({CopyVerdict::nothingCopied, CopyVerdict::verified}), CopyVerdict::verified);
+    EXPECT_EQ(weakestVerdict({CopyVerdict::nothingCopied, CopyVerdict::nothingCopied}), CopyVerdict::nothingCopied);
 }

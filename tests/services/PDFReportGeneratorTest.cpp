@@ -264,7 +264,7 @@ TEST(PDFReportGeneratorLayout, FooterPartsNeverMeet) {
 TEST(PDFReportGeneratorNames, DurationsAndFileNames) {
     L10n::setCurrent(AppLanguage::english);
     const struct { double seconds; const char* text; } durations[] = {
-        {0, "0s"}, {59.9, "59s"}, {60, "1m0s"}, {3661, "1h1m1s"}, {7200, "2h0m0s"}, {-5, "0s"}};
+        {0, "< 1s"}, {0.5, "< 1s"}, {1, "1s"}, {59.9, "59s"}, {60, "1m0s"}, {3661, "1h1m1s"}, {7200, "2h0m0s"}, {-5, "0s"}};
     for (const auto& d : durations) EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), QString(d.text)) << d.seconds;
 
     PDFReportGenerator::DeliveryReport r;

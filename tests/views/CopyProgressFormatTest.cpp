@@ -42,7 +42,7 @@ TEST_F(CopyProgressFormatTest, RemainingTimeIsCompactAndDropsSecondsFromOneHour)
 TEST_F(CopyProgressFormatTest, ElapsedTimeIsSpaced) {
     struct Case { double seconds; const char* english; const char* chinese; };
     const Case cases[] = {
-        {0.4, "0 sec", "0 秒"}, {59.9, "59 sec", "59 秒"}, {61, "1 min 1 sec", "1 分 1 秒"},
+        {0, "< 1 sec", "< 1 秒"}, {0.4, "< 1 sec", "< 1 秒"}, {1, "1 sec", "1 秒"}, {59.9, "59 sec", "59 秒"}, {61, "1 min 1 sec", "1 分 1 秒"},
         {125, "2 min 5 sec", "2 分 5 秒"}, {3661, "1 hr 1 min", "1 时 1 分"}, {3725, "1 hr 2 min", "1 时 2 分"},
     };
     for (const Case& c : cases) {
@@ -64,8 +64,6 @@ TEST_F(CopyProgressFormatTest, SpeedsPercentagesAndAverages) {
     EXPECT_EQ(percentText(0.999), QStringLiteral("99%"));
     EXPECT_EQ(percentText(std::nan("")), QStringLiteral("0%"));
     EXPECT_EQ(percentText(1e300), QStringLiteral("0%"));
-    EXPECT_EQ(averageSpeed(10'000'000'000, 100), "100\u00A0MB/s");
-    EXPECT_EQ(averageSpeed(10, 0), "—");
     EXPECT_EQ(formatSpeed(std::numeric_limits<double>::quiet_NaN()), formatBytes(0) + "/s");
 }
 

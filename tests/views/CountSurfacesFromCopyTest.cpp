@@ -180,7 +180,8 @@ TEST_F(CountSurfacesFromCopyTest, CancelledAndResumedCopiesSayWhatTheyWroteAndWh
         const QHash<QString, QString> row = csvRow(report);
         EXPECT_EQ(row["Already There"], QString::number(recorded));
         EXPECT_EQ(row["Written Files"], QString::number(written));
-        EXPECT_EQ(row["Copied Bytes"], QString::number(written * kSize));
+        EXPECT_EQ(row["Copied Bytes"], QString::number(job->copiedFileCount() * kSize));
+        EXPECT_EQ(row["Written Bytes"], QString::number(written * kSize));
         EXPECT_EQ(row["Already There Bytes"], QString::number(recorded * kSize));
         EXPECT_EQ(row["Pass Rate"], cancels ? "N/A" : "100.0%");
 

@@ -34,6 +34,7 @@ ReportCardModel::VerdictMark ReportCardModel::verdictMark(const CopyReport& repo
     case CopyVerdict::sizesChecked: return {QStringLiteral("info.circle.fill"), Palette::blue()};
     case CopyVerdict::notVerified: return {QStringLiteral("info.circle.fill"), Palette::gray()};
     case CopyVerdict::cancelled: return {QStringLiteral("stop.circle.fill"), Palette::gray()};
+    case CopyVerdict::nothingCopied: return {QStringLiteral("info.circle.fill"), Palette::gray()};
     default: return {QStringLiteral("xmark.circle.fill"), Palette::red()};
     }
 }
@@ -146,7 +147,8 @@ QWidget* ReportCardView::buildDetail() {
     auto* figures = new FlowLayout(nullptr, 8, 2);
     figures->addWidget(statPill(QStringLiteral("doc"),
                                 L10n::logFilesStat(int(m_report.copiedFiles), int(m_report.totalFiles)), detail));
-    figures->addWidget(statPill(QStringLiteral("internaldrive"), m_report.formattedTotalBytes(), detail));
+    // The bytes of the files counted beside them, as the completion card gives them.
+    figures->addWidget(statPill(QStringLiteral("internaldrive"), m_report.dataTotalText(), detail));
     figures->addWidget(statPill(QStringLiteral("stopwatch"), m_report.formattedDuration(), detail));
     column->addLayout(figures);
 

@@ -31,6 +31,8 @@ StatusAppearance statusAppearance(CopyJobStatus status, qint64 checksumErrors, C
             return {QStringLiteral("checkmark.circle.fill"), orange(), L10n::progressCompletedWithErrors()};
         if (isAllPassed(verdict))
             return {QStringLiteral("checkmark.circle.fill"), green(), L10n::progressCompleted() + QStringLiteral(" ✓")};
+        if (verdict == CopyVerdict::nothingCopied)
+            return {QStringLiteral("info.circle.fill"), secondary(), L10n::verdictNothingCopied()};
         return {QStringLiteral("info.circle.fill"), verdict == CopyVerdict::sizesChecked ? blue() : secondary(),
                 L10n::progressCompleted()};
     case CopyJobStatus::failed: return {QStringLiteral("xmark.circle.fill"), red(), L10n::progressCopyFailed()};
@@ -138,6 +140,7 @@ CompletionInput completionInput(const CopyJob& job) {
     input.writtenBesideFiles = job.writtenBesideCount();
     input.validatedFiles = job.validatedFileCount();
     input.checksumErrors = job.checksumErrors();
+    if (job.nothingToCopy()) input.nothingToCopy = reasonText(*job.nothingToCopy());
     return input;
 }
 
@@ -174,6 +177,8 @@ std::optional<CompletionLine> completionLine(const CompletionInput& in) {
         return CompletionLine{QStringLiteral("xmark.seal.fill"), L10n::progressCopyFailed(), red(), detail};
     case CopyVerdict::cancelled:
         return CompletionLine{QStringLiteral("stop.circle.fill"), L10n::progressCancelled(), secondary(), detail};
+    case CopyVerdict::nothingCopied:
+        return CompletionLine{QStringLiteral("info.circle"), L10n::verdictNothingCopied(), secondary(), in.nothingToCopy};
     case CopyVerdict::unfinished: break;
     }
     return std::nullopt;

@@ -107,6 +107,8 @@ struct CompletionInput {
     // which cover every file (the kept results only the first few thousand).
     qint64 validatedFiles = 0;
     qint64 checksumErrors = 0;
+    // Why the card gave nothing to copy, for such a run.
+    QString nothingToCopy;
 };
 CompletionInput completionInput(const CopyJob& job);
 struct CompletionLine {

@@ -31,6 +31,8 @@ QString formattedETA(double speed, qint64 copiedBytes, qint64 totalBytes) {
 }
 
 QString formatDuration(double seconds) {
+    // Never "0 sec" beside a speed: a run takes some time.
+    if (seconds >= 0 && seconds < 1) return L10n::contentDurationUnderSecond();
     const qint64 s = Int64Range::clamped(seconds);
     if (s < 60) return L10n::contentDurationFormat(clampedToInt(s));
     const qint64 m = s / 60;
@@ -40,11 +42,6 @@ QString formatDuration(double seconds) {
 
 QString percentText(double progress) {
     return QString::number(Int64Range::truncated(progress * 100.0).value_or(0)) + QLatin1Char('%');
-}
-
-QString averageSpeed(qint64 copiedBytes, double elapsedSeconds) {
-    if (!(elapsedSeconds > 0)) return QStringLiteral("—");
-    return formatSpeed(static_cast<double>(copiedBytes) / elapsedSeconds);
 }
 
 }  // namespace CopyProgressFormat
