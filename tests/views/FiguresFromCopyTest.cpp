@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <functional>
@@ -22,8 +23,8 @@ namespace {
 
 class FiguresFromCopyTest : public CopySurfacesFixture {
 protected:
-    static constexpr int kFiles = 24;
-    static constexpr qsizetype kSize = 40'000;
+    static constexpr int kFiles = 48;
+    static constexpr qsizetype kSize = 20'000;
 
     void SetUp() override {
         CopySurfacesFixture::SetUp();
@@ -136,8 +137,11 @@ TEST_F(FiguresFromCopyTest, ACopyShowsOneNumberPerFigureOnEverySurface) {
 TEST_F(FiguresFromCopyTest, AResumedCopyCountsTheSameFilesAndBytesOnEverySurface) {
     ASSERT_TRUE(PdfTools::available()) << "poppler-utils (pdftotext, pdfinfo) is not installed: scripts/test installs it";
     SettingsStore::standard().setInt("copyParallelism", 1);
-    tuning.writeFault = [this](const QString& target, qint64, char*, qint64) {
-        if (target.contains(QStringLiteral("F0012.JPG"))) copier->cancelCopy();
+    // Cancelled as the tenth file is written.
+    QSet<QString> written;
+    tuning.writeFault = [this, &written](const QString& target, qint64, char*, qint64) {
+        written.insert(target);
+        if (written.size() == 10) copier->cancelCopy();
     };
     retune();
     const FileCopier::JobPtr cancelled = copy(VerificationMode::full);
@@ -145,6 +149,7 @@ TEST_F(FiguresFromCopyTest, AResumedCopyCountsTheSameFilesAndBytesOnEverySurface
     ASSERT_EQ(cancelled->status(), CopyJobStatus::cancelled);
     const qint64 alreadyThere = cancelled->copiedFileCount();
     ASSERT_GT(alreadyThere, 0);
+    ASSERT_LT(alreadyThere, kFiles);
 
     bool slowed = false;
     tuning.writeFault = [&slowed](const QString&, qint64, char*, qint64) {
