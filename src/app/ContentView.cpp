@@ -7,6 +7,7 @@
 #include "app/HeaderBar.h"
 #include "app/PaneArea.h"
 #include "app/PreCopyConfirmView.h"
+#include "views/destpicker/PlacementPlanCache.h"
 #include "app/UpdateBanner.h"
 #include "services/UpdateService.h"
 #include "app/WindowLogic.h"
@@ -51,6 +52,9 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
     connect(m_engine.get(), &CopyEngineBridge::jobsChanged, this, &ContentView::noteJobsChanged);
     connect(m_engine.get(), &CopyEngineBridge::batchFinished, this, &ContentView::handleBatchFinished);
     connect(m_volumes.get(), &VolumeSource::volumesChanged, this, &ContentView::noteVolumesChanged);
+    // A card read again may hold other files: its preview is worked out anew.
+    connect(m_volumes.get(), &VolumeSource::volumeRefreshed, this,
+            [](const QString& url) { PlacementPlanCache::shared().forgetCard(url); });
     connect(&CommandBus::instance(), &CommandBus::posted, this, &ContentView::handleNotification);
     connect(&SettingsStore::standard(), &SettingsStore::changed, this, [this] { m_state.publish(); });
     // What a pane or sheet says about an outcome the user caused shows as the toast.
@@ -196,7 +200,8 @@ BatchCopyRequest ContentView::batchRequest(const QList<VolumeInfo>& sources, con
                                                      .backupURL = m_state.backupURL(),
                                                      .cardDestinations = m_state.batchCardDestinations(),
                                                      .folderNameOverride = m_state.folderNameOverride(),
-                                                     .cardRemarks = m_state.batchCardNames()},
+                                                     .cardRemarks = m_state.batchCardNames(),
+                                                     .resumeFolders = m_state.batchResumeFolders()},
                                                     SettingsStore::standard(), QDateTime::currentDateTime());
 }
 
@@ -271,6 +276,16 @@ void ContentView::openPreCopyConfirm() {
     const BatchCopyRequest batch = batchRequest(content.selectedVolumes, content.destinationURL);
     for (const CopyRequest& request : FilePlacement::cardRequests(batch)) content.cardRequests.insert(request.source.id, request);
     content.projectName = TextUtil::trimSpacesAndTabs(m_state.folderNameOverride());
+    // The choice is the window's: the start reads it, and the preview names
+    // the folder it picks.
+    content.chooseResumeFolder = [this](const QUuid& card, const std::optional<QString>& folder) {
+        QHash<QUuid, QString> folders = m_state.batchResumeFolders();
+        if (folder)
+            folders.insert(card, *folder);
+        else
+            folders.remove(card);
+        m_state.setBatchResumeFolders(folders);
+    };
     m_confirm = new PreCopyConfirmView(content, [this] { confirmPreCopy(); }, [this] { closePreCopyConfirm(); }, this);
     m_confirm->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_confirm, &QDialog::finished, this, [this] {

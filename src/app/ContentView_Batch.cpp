@@ -2,12 +2,15 @@
 #include "app/BatchSpaceCheck.h"
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
+
+#include "views/destpicker/PlacementPlanCache.h"
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/OffThread.h"
 #include "platform/TextUtil.h"
+#include "views/destpicker/PlacementPlanCache.h"
 #include "views/shared/FolderChooser.h"
 
 #include <QDir>
@@ -228,6 +231,13 @@ void ContentView::handleBatchFinished() {
     }
     m_state.m_isCopying = false;
     m_state.m_batchCardDestinations = outcome.keptCardDestinations;
+    // A choice to continue an earlier copy was for this start; an
+    // interrupted run is offered again, with the folder now named as default.
+    for (const JobPtr& job : jobs)
+        if (job) m_state.m_batchResumeFolders.remove(job->sourceVolume().id);
+    // The copies changed what stands at the destinations (an interrupted
+    // run's record, a completed one's removed): the preview looks again.
+    PlacementPlanCache::shared().forgetPlans();
     m_state.publish();
     refreshCardFigures(jobs);
 }

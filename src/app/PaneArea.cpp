@@ -177,6 +177,7 @@ QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
     bindings.setBatchCardDestinations = [w](const QHash<QUuid, QString>& map) { w->setBatchCardDestinations(map); };
     bindings.batchCardNames = [w] { return w->batchCardNames(); };
     bindings.setBatchCardNames = [w](const QHash<QUuid, QString>& map) { w->setBatchCardNames(map); };
+    bindings.batchResumeFolders = [w] { return w->batchResumeFolders(); };
     bindings.volumes = [volumes] { return volumes->volumes(); };
     // The window opens the pre-copy confirmation when it may.
     bindings.onStartCopy = [w] { w->requestStartCopy(); };

@@ -18,8 +18,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
+
+#include <tuple>
 
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -69,6 +72,27 @@ protected:
 
 private:
     QString m_path;
+};
+
+// A choice's text beside its radio button: it wraps where a radio button's
+// own text would not (folder names can be long), and a click on it chooses.
+class ChoiceText : public QLabel {
+public:
+    ChoiceText(QRadioButton* choice, QWidget* parent) : QLabel(parent), m_choice(choice) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setStyleSheet(QStringLiteral("font-size: 11px;"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (m_choice->isEnabled()) m_choice->click();
+    }
+
+private:
+    QRadioButton* m_choice;
 };
 
 QFrame* box(const QString& tint, QWidget* parent) {
@@ -219,6 +243,7 @@ QWidget* PreCopyConfirmView::buildBody() {
             cardLines.folders = plain(QString(), QStringLiteral("font-size: 10px; color: palette(mid);"), row);
             cardLines.folders->setObjectName(QStringLiteral("cardFolders"));
             lines->addWidget(cardLines.folders);
+            lines->addWidget(buildResumeNotice(volume.id, cardLines, row));
             m_cardLines.insert(volume.id, cardLines);
         }
         h->addLayout(lines, 1);
@@ -369,12 +394,90 @@ void PreCopyConfirmView::probeSharedRoots() {
         });
 }
 
+QWidget* PreCopyConfirmView::buildResumeNotice(const QUuid& card, CardLines& lines, QWidget* row) {
+    auto* notice = new QFrame(row);
+    notice->setObjectName(QStringLiteral("resumeNotice"));
+    notice->setStyleSheet(QStringLiteral("QFrame#resumeNotice { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                              .arg(Palette::cssStep(Palette::orange(), 15), Palette::cssStep(Palette::orange(), 38)));
+    auto* column = new QVBoxLayout(notice);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->setSpacing(3);
+    lines.resumeText = plain(QString(), QStringLiteral("font-size: 11px; font-weight: 600; color: %1;")
+                                            .arg(Palette::css(Palette::orange())), notice);
+    lines.resumeText->setObjectName(QStringLiteral("resumeNoticeText"));
+    column->addWidget(lines.resumeText);
+    // The folder now named is the default, as the preview shows it.
+    auto addChoice = [&](const QString& name) {
+        auto* choiceRow = new QHBoxLayout;
+        choiceRow->setSpacing(4);
+        auto* button = new QRadioButton(notice);
+        button->setObjectName(name + QStringLiteral("Button"));
+        auto* text = new ChoiceText(button, notice);
+        text->setObjectName(name + QStringLiteral("Text"));
+        choiceRow->addWidget(button, 0, Qt::AlignTop);
+        choiceRow->addWidget(text, 1);
+        column->addLayout(choiceRow);
+        return std::pair{button, text};
+    };
+    std::tie(lines.copyIntoNamed, lines.copyIntoNamedText) = addChoice(QStringLiteral("resumeNewFolder"));
+    std::tie(lines.continueThere, lines.continueThereText) = addChoice(QStringLiteral("resumeContinue"));
+    connect(lines.continueThere, &QRadioButton::toggled, this, [this, card](bool on) {
+        if (on) chooseResumeFolder(card, true);
+    });
+    connect(lines.copyIntoNamed, &QRadioButton::toggled, this, [this, card](bool on) {
+        if (on) chooseResumeFolder(card, false);
+    });
+    lines.resumeNotice = notice;
+    notice->hide();
+    return notice;
+}
+
+void PreCopyConfirmView::showResumeNotice(CardLines& lines, const CopyRequest& request) {
+    if (!lines.earlierCopy) {
+        lines.resumeNotice->hide();
+        return;
+    }
+    const InterruptedCopy& earlier = *lines.earlierCopy;
+    lines.resumeText->setText(
+        PlacementTexts::earlierCopyStopped(earlier.completedFiles, earlier.totalFiles, earlier.folder));
+    lines.continueThereText->setText(PlacementTexts::continueEarlierCopy(earlier.folder));
+    lines.copyIntoNamedText->setText(PlacementTexts::copyIntoNamedFolder(lines.namedFolder));
+    const bool continuing = request.resumeInFolder == earlier.folder;
+    QRadioButton* chosen = continuing ? lines.continueThere : lines.copyIntoNamed;
+    if (!chosen->isChecked()) {
+        const QSignalBlocker blockContinue(lines.continueThere);
+        const QSignalBlocker blockNamed(lines.copyIntoNamed);
+        chosen->setChecked(true);
+    }
+    lines.resumeNotice->show();
+}
+
+void PreCopyConfirmView::chooseResumeFolder(const QUuid& card, bool continueThere) {
+    const auto lines = m_cardLines.constFind(card);
+    if (lines == m_cardLines.cend() || !lines->earlierCopy) return;
+    const std::optional<QString> folder = continueThere ? std::optional<QString>(lines->earlierCopy->folder) : std::nullopt;
+    auto request = m_content.cardRequests.find(card);
+    if (request == m_content.cardRequests.end() || request->resumeInFolder == folder) return;
+    request->resumeInFolder = folder;
+    if (m_content.chooseResumeFolder) m_content.chooseResumeFolder(card, folder);
+    showPlans();
+}
+
 void PreCopyConfirmView::showPlans() {
-    for (auto it = m_cardLines.cbegin(); it != m_cardLines.cend(); ++it) {
+    for (auto it = m_cardLines.begin(); it != m_cardLines.end(); ++it) {
         const CopyRequest& request = m_content.cardRequests.value(it.key());
         const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(request);
+        // The notice stays while a new choice's plan is worked out.
+        if (plan) {
+            it->earlierCopy = plan->earlierCopy;
+            it->namedFolder = plan->namedFolder;
+        }
+        showResumeNotice(*it, request);
         // Until the files are listed, the card folder the copy makes.
-        const QString below = plan ? PlacedTree::outputPath(*plan) : CopyJob(request).cardFolderName();
+        const bool continuing = it->earlierCopy && request.resumeInFolder == it->earlierCopy->folder;
+        const QString below = plan         ? PlacedTree::outputPath(*plan)
+                              : continuing ? it->earlierCopy->folder
+                                           : CopyJob(request).cardFolderName();
         QString target = request.destination;
         if (!below.isEmpty()) target += (target.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + below;
         it->target->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")) + QLatin1Char(' ') + target +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InterruptedCopy.h"
 #include "model/CopyRequest.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
@@ -15,6 +16,7 @@
 // naming, verification, backup and strategy, then confirm (also
 // Ctrl+Return) or cancel.
 class QLabel;
+class QRadioButton;
 
 class PreCopyConfirmView : public QDialog {
     Q_OBJECT
@@ -39,6 +41,9 @@ public:
         // Whether a folder lies on a network volume (DestinationChecks::isNetworkVolume
         // unless replaced); asked off the GUI thread.
         std::function<bool(const QString&)> isNetworkFolder;
+        // The user chose where a card with an interrupted earlier copy in
+        // another folder goes: that folder, or none for the folder now named.
+        std::function<void(const QUuid& card, const std::optional<QString>& folder)> chooseResumeFolder;
     };
 
     // The destination roots that more than one card of the batch goes to.
@@ -60,7 +65,19 @@ private:
     struct CardLines {
         QLabel* target = nullptr;
         QLabel* folders = nullptr;
+        // The card's earlier, interrupted copy and the choice of folder.
+        QWidget* resumeNotice = nullptr;
+        QLabel* resumeText = nullptr;
+        QRadioButton* continueThere = nullptr;
+        QRadioButton* copyIntoNamed = nullptr;
+        QLabel* continueThereText = nullptr;
+        QLabel* copyIntoNamedText = nullptr;
+        std::optional<InterruptedCopy> earlierCopy;  // the last one a plan named
+        QString namedFolder;
     };
+    QWidget* buildResumeNotice(const QUuid& card, CardLines& lines, QWidget* row);
+    void showResumeNotice(CardLines& lines, const CopyRequest& request);
+    void chooseResumeFolder(const QUuid& card, bool continueThere);
     QHash<QUuid, CardLines> m_cardLines;
     // A network root that several cards share takes them one at a time (its
     // lock file admits one writer): the strategy line says so once known.

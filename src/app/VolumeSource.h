@@ -21,6 +21,9 @@ public:
 
 signals:
     void volumesChanged();
+    // A card's files were read again (refreshVolume, or a card ticked in the
+    // card list): what was worked out from them is worked out anew.
+    void volumeRefreshed(const QString& url);
 };
 
 // A fixed list of volumes: where no volume watcher runs (and in tests).
@@ -33,6 +36,7 @@ public:
         m_volumes = volumes;
         emit volumesChanged();
     }
+    void refreshVolume(const VolumeInfo& volume) override { emit volumeRefreshed(volume.url); }
     void startMonitoring() override { ++monitoringStarts; }
     void stopMonitoring() override { ++monitoringStops; }
     int monitoringStarts = 0;

@@ -12,6 +12,8 @@ class ScannerVolumeSource : public VolumeSource {
 public:
     ScannerVolumeSource() : m_scanner(new VolumeScanner({}, this)) {
         connect(m_scanner, &VolumeScanner::volumesChanged, this, &VolumeSource::volumesChanged);
+        connect(m_scanner, &VolumeScanner::volumeRefreshRequested, this,
+                [this](const VolumeInfo& volume) { emit volumeRefreshed(volume.url); });
     }
     QList<VolumeInfo> volumes() const override { return m_scanner->volumes(); }
     void startMonitoring() override { m_scanner->startMonitoring(); }

@@ -40,6 +40,11 @@ void WindowState::setBatchCardNames(const QHash<QUuid, QString>& names) {
     emit stateChanged();
 }
 
+void WindowState::setBatchResumeFolders(const QHash<QUuid, QString>& folders) {
+    m_batchResumeFolders = folders;
+    emit stateChanged();
+}
+
 void WindowState::setBackupURL(const std::optional<QString>& url) {
     if (url != m_backupURL) emit batchAboutToChange(QStringLiteral("the backup destination changed"));
     m_backupURL = url;
@@ -69,6 +74,7 @@ void WindowState::keepListedCards(const QList<QUuid>& listedIds) {
     };
     dropUnlisted(m_batchCardDestinations);
     dropUnlisted(m_batchCardNames);
+    dropUnlisted(m_batchResumeFolders);
 }
 
 void WindowState::dismissCancelOutcome() {

@@ -39,6 +39,11 @@ public:
     void setFolderNameOverride(const QString& name);
     const QHash<QUuid, QString>& batchCardNames() const { return m_batchCardNames; }
     void setBatchCardNames(const QHash<QUuid, QString>& names);
+    // Cards whose interrupted earlier copy the user chose, on the pre-copy
+    // sheet, to continue in its folder (that folder, by card). A card without
+    // an entry is copied into the folder its naming gives it now.
+    const QHash<QUuid, QString>& batchResumeFolders() const { return m_batchResumeFolders; }
+    void setBatchResumeFolders(const QHash<QUuid, QString>& folders);
     const std::optional<QString>& backupURL() const { return m_backupURL; }
     void setBackupURL(const std::optional<QString>& url);
     LeftPanelMode leftPanelMode() const { return m_leftPanelMode; }
@@ -110,6 +115,7 @@ private:
     QHash<QUuid, QString> m_batchCardDestinations;
     QString m_folderNameOverride;
     QHash<QUuid, QString> m_batchCardNames;
+    QHash<QUuid, QString> m_batchResumeFolders;
     std::optional<QString> m_backupURL;
     LeftPanelMode m_leftPanelMode = LeftPanelMode::copy;
     double m_leftPanelWidth = 300;

@@ -175,7 +175,8 @@ private:
     QString cardFolder(const JobPtr& job, const QString& destinationRoot) const;
     void ejectCard(const JobPtr& job);
     // The card's resume record in `destinationRoot`: its own from an earlier
-    // run (the job then continues in that run's folder), or a fresh one.
+    // run (the job then continues in that run's folder, when its naming gives
+    // it that folder or the user chose to continue there), or a fresh one.
     std::shared_ptr<CopyManifestState> openResumeRecord(const JobPtr& job, const QString& destinationRoot,
                                                         const QList<FileEntry>& files, qint64 totalBytes);
     // Whether the job may continue in `recordedFolder` ("" for the root); if

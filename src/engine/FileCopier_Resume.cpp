@@ -6,6 +6,7 @@
 #include "engine/CardIdentity.h"
 #include "engine/FileCopier_p.h"
 #include "engine/FileTransfer.h"
+#include "engine/InterruptedCopy.h"
 #include "model/CopyManifestState.h"
 #include "platform/Console.h"
 #include "platform/PathSafety.h"
@@ -34,10 +35,6 @@ void removeAbandonedPart(const QString& folder, const QString& relativePath) {
     const QByteArray native = QFile::encodeName(part);
     struct stat info {};
     if (::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(native.constData());
-}
-
-bool sameLabel(const QString& a, const QString& b) {
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
 }  // namespace
@@ -75,19 +72,32 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
     const QString identity = CardIdentity::of(sourceRoot, files);
     const QString recordURL = QDir(root).filePath(CardIdentity::recordName(name, sourceRoot));
     auto isOwn = [&](const std::shared_ptr<CopyManifestState>& record) {
-        return record && sameLabel(record->sourceName(), name) && record->cardIdentity() == identity;
+        return InterruptedCopy::isOwnRecord(record.get(), name, identity);
     };
 
     std::shared_ptr<CopyManifestState> record = CopyManifestState::load(recordURL);
     if (isOwn(record)) {
-        const QString folder = record->cardFolder().value_or(job->cardFolderName());
-        if (continueInRecordedFolder(job, root, folder)) {
+        const QString named = job->cardFolderName();
+        const QString folder = record->cardFolder().value_or(named);
+        // A folder of another name (a new project name, naming rule or date)
+        // is continued in only when the user chose so before the copy; the
+        // sheet offers it only when the earlier run left something there.
+        const bool sameFolder = InterruptedCopy::sameNaming(folder, named);
+        const bool chosen = job->request().resumeInFolder == folder && InterruptedCopy::leftSomething(*record);
+        if ((sameFolder || chosen) && continueInRecordedFolder(job, root, folder)) {
             const QString line = QStringLiteral("Resuming \"%1\" in its earlier folder \"%2\" (%3 files done)")
                                      .arg(name, folder.isEmpty() ? root : folder)
                                      .arg(record->completedCount());
             Console::line(QStringLiteral("📋 [Copy] ") + line);
             appendLog(QStringLiteral("📋 ") + line);
             return record;
+        }
+        if (!sameFolder) {
+            const QString line =
+                QStringLiteral("Not continuing the earlier copy of \"%1\" in \"%2\" (%3 files done): copying into \"%4\"")
+                    .arg(name, folder, QString::number(record->completedCount()), named.isEmpty() ? root : named);
+            Console::line(QStringLiteral("📋 [Copy] ") + line);
+            appendLog(QStringLiteral("📋 ") + line);
         }
     }
     if (record) {

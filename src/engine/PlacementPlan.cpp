@@ -38,7 +38,13 @@ PlacementPlan PlacementPlan::forCard(const CopyRequest& request, qsizetype place
 
 PlacementPlan PlacementPlan::forFiles(const CopyRequest& request, const QList<FileEntry>& files,
                                       qsizetype placeAtMost) {
-    const CopyJob job(request);
+    CopyJob job(request);
+    const QString named = job.cardFolderName();
+    const std::optional<InterruptedCopy> earlier = InterruptedCopy::find(request, files, named);
+    // As the copy does: the earlier folder of another name only when the
+    // user chose it; a batch-numbered one of the same name without asking.
+    if (earlier && (earlier->namedAlike || (earlier->offersChoice() && request.resumeInFolder == earlier->folder)))
+        job.continueInFolder(earlier->folder);
     const FilePlacement rule(job, FilePlacement::hasMixedMedia(request.autoSplitMediaTypes, files));
     const QString root = QDir::cleanPath(request.destination);
     MediaTypeFolder::Chooser mediaFolders;
@@ -49,21 +55,28 @@ PlacementPlan PlacementPlan::forFiles(const CopyRequest& request, const QList<Fi
     PlacementPlan plan;
     plan.destinationRoot = request.destination;
     plan.cardFolder = job.cardFolderName();
+    plan.namedFolder = named;
+    if (earlier && earlier->offersChoice()) plan.earlierCopy = earlier;
     plan.fileCount = files.size();
+    // Every file is counted in the folder it lands in, so the counts of what
+    // the tree leaves out are the card's own.
     QHash<QString, qsizetype> byPath;
-    const qsizetype placed = std::min(files.size(), std::max<qsizetype>(0, placeAtMost));
-    for (qsizetype i = 0; i < placed; ++i) {
-        const FilePlacement::Folder folder = rule.folderOf(files.at(i), namer);
+    const qsizetype folderCap = std::max<qsizetype>(0, placeAtMost);
+    for (const FileEntry& entry : files) {
+        const FilePlacement::Folder folder = rule.folderOf(entry, namer);
         const QString path = folder.relative();
         const auto it = byPath.constFind(path);
         if (it != byPath.cend()) {
             ++plan.folders[*it].files;
             continue;
         }
+        if (plan.folders.size() >= folderCap) {
+            ++plan.unplacedCount;
+            continue;
+        }
         byPath.insert(path, plan.folders.size());
         plan.folders.append({folder, 1});
     }
-    plan.unplacedCount = files.size() - placed;
     std::sort(plan.folders.begin(), plan.folders.end(),
               [](const FolderFiles& a, const FolderFiles& b) { return a.folder.relative() < b.folder.relative(); });
     return plan;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FilePlacement.h"
+#include "engine/InterruptedCopy.h"
 #include "model/CopyRequest.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 // What one card's copy would make below its destination, worked out before
 // the copy: the card listed as its copy lists it (same filters) and every
@@ -23,11 +25,15 @@ struct PlacementPlan {
     };
 
     QString destinationRoot;    // the card's own destination
-    QString cardFolder;         // "" when the files go into the root itself
+    QString cardFolder;         // the folder the copy uses; "" when the files go into the root itself
+    QString namedFolder;        // the folder the card's naming gives it now
     QList<FolderFiles> folders;  // by relative path, each once
     qint64 fileCount = 0;       // every listed file, placed or not
-    qint64 unplacedCount = 0;   // listed beyond the cap, so not placed
+    qint64 unplacedCount = 0;   // files of folders beyond the cap, so not placed
     bool readable = true;       // false: the card could not be listed
+    // The card's interrupted earlier copy in a folder other than the one now
+    // named; the copy continues there when the request asks for it.
+    std::optional<InterruptedCopy> earlierCopy;
     bool operator==(const PlacementPlan&) const = default;
 
     // Every folder the copy would create or fill below the root, the
@@ -36,9 +42,10 @@ struct PlacementPlan {
     QStringList folderPaths() const;
 
     // Lists the card of `request` and places its files. Looks at the card and
-    // at the destination (which names the photo and video folders there may
-    // already be): not for the GUI thread. At most `placeAtMost` files are
-    // placed; the rest are only counted. `cancel` stops the listing early.
+    // at the destination (the photo and video folders there may already be,
+    // the card's earlier copy): not for the GUI thread. Every file is counted
+    // in its folder; past `placeAtMost` folders, files are only counted.
+    // `cancel` stops the listing early.
     static PlacementPlan forCard(const CopyRequest& request, qsizetype placeAtMost,
                                  const std::atomic<bool>* cancel = nullptr, const QDate& today = QDate::currentDate());
     // The same over files already listed.

@@ -2,6 +2,15 @@
 
 #include "l10n/L10n.h"
 
+#include <QLocale>
+
+namespace {
+
+// "3,332": counts in the thousands read at a glance, in both languages.
+QString grouped(qint64 count) { return QLocale(QLocale::English).toString(count); }
+
+}  // namespace
+
 namespace PlacementTexts {
 
 QString fileCount(qint64 files) {
@@ -27,6 +36,25 @@ QString cardUnreadable() { return L10n::localized(QStringLiteral("无法读取�
 
 QString projectName(const QString& project) {
     return L10n::filled(QStringLiteral("项目: {1}"), QStringLiteral("Project: {1}"), {project});
+}
+
+QString earlierCopyStopped(qint64 completed, qint64 total, const QString& folder) {
+    return L10n::filled(QStringLiteral("此卡之前的一次拷贝在 {3} 中停止，已完成 {1} / {2} 个文件"),
+                        QStringLiteral("An earlier copy of this card stopped at {1} of {2} files in {3}"),
+                        {grouped(completed), grouped(total), folder});
+}
+
+QString continueEarlierCopy(const QString& folder) {
+    return L10n::filled(QStringLiteral("在 {1} 中继续（保留已拷贝的文件）"),
+                        QStringLiteral("Continue in {1} (the files already there are kept)"), {folder});
+}
+
+QString copyIntoNamedFolder(const QString& folder) {
+    return L10n::filled(QStringLiteral("拷贝到现在命名的 {1}"), QStringLiteral("Copy into {1}, as named now"), {folder});
+}
+
+QString continuesEarlierCopy() {
+    return L10n::localized(QStringLiteral("继续之前的拷贝"), QStringLiteral("continues the earlier copy"));
 }
 
 }  // namespace PlacementTexts

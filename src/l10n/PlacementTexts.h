@@ -18,5 +18,12 @@ QString readingCard();
 QString cardUnreadable();
 // The project name on the pre-copy sheet.
 QString projectName(const QString& project);
+// A card's interrupted earlier copy in a folder other than the one now
+// named, and the two places the copy may go.
+QString earlierCopyStopped(qint64 completed, qint64 total, const QString& folder);
+QString continueEarlierCopy(const QString& folder);
+QString copyIntoNamedFolder(const QString& folder);
+// The hint of a card folder that continues the card's earlier copy.
+QString continuesEarlierCopy();
 
 }  // namespace PlacementTexts

@@ -18,5 +18,6 @@ CopyRequest BatchCopyRequest::requestFor(const VolumeInfo& source) const {
     request.folderNameOverride = cardValue(cardNames, source.id, shared.folderNameOverride);
     request.projectNameOverride = cardValue(cardProjectNames, source.id, shared.projectNameOverride);
     request.cameraRemark = cardValue(cardCameraRemarks, source.id, shared.cameraRemark);
+    request.resumeInFolder = cardValue(cardResumeFolders, source.id, shared.resumeInFolder);
     return request;
 }

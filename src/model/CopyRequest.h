@@ -41,6 +41,10 @@ struct CopyRequest {
     QString folderPrefix{};
     QString folderSuffix{};
     bool autoSplitMediaTypes = true;
+    // The card's earlier copy into this destination stopped in a folder other
+    // than the one its naming gives it now: the user chose to continue there
+    // (that folder's name). Unset, the copy goes into the folder now named.
+    std::optional<QString> resumeInFolder{};
 };
 
 // Several cards copied at once: what they share, and what the user set for
@@ -54,6 +58,8 @@ struct BatchCopyRequest {
     QHash<QUuid, QString> cardNames{};  // the card's folder name
     QHash<QUuid, QString> cardProjectNames{};
     QHash<QUuid, QString> cardCameraRemarks{};
+    // The earlier folder each card continues in, where the user chose so.
+    QHash<QUuid, QString> cardResumeFolders{};
 
     // The request of one card: the shared one, with the card's own values
     // where it has them.

@@ -277,6 +277,7 @@ void VolumeScanner::refreshVolume(const VolumeInfo& volume) {
     cancelMediaScan(volume);
     startMediaScan(volume);
     scanVolumes();
+    emit volumeRefreshRequested(volume);
 }
 
 void VolumeScanner::startMediaScan(const VolumeInfo& volume) {

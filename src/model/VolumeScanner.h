@@ -84,6 +84,9 @@ signals:
     void mediaInfoMapChanged();
     void scanningMediaVolumesChanged();
     void ejectFinished(const QUuid& volumeId, const EjectResult& result);
+    // refreshVolume() was asked for this card: what was worked out from its
+    // files is worked out again.
+    void volumeRefreshRequested(const VolumeInfo& volume);
 
 private:
     struct Liveness;

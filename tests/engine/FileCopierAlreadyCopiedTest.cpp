@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 
+#include "engine/PlacementPlan.h"
 #include "l10n/L10n.h"
 #include "platform/MainThread.h"
 #include "platform/SettingsStore.h"
@@ -238,6 +239,11 @@ TEST_F(FileCopierAlreadyCopiedTest, ACardResumedAloneUnderAnotherFolderNameFinds
 
     tuning.writeFault = {};
     retune();
+    // The preview names the folder it continues in, and asks nothing.
+    const PlacementPlan plan =
+        PlacementPlan::forCard({.source = volume("NO NAME", card("b")), .destination = dest()}, 1000);
+    EXPECT_EQ(plan.cardFolder, "NO NAME (2)");
+    EXPECT_FALSE(plan.earlierCopy.has_value());
     proofs.clear();
     const auto resumed = copy(VerificationMode::quick, "NO NAME", std::nullopt, card("b"));
     ASSERT_TRUE(resumed);

@@ -121,12 +121,20 @@ TEST_F(PlacementPlanTest, TheCopyMakesExactlyTheFoldersThePlanNames) {
     }
 }
 
+// Past the cap, files still count in the folders already placed (so what
+// the tree leaves out is counted truly); only files of further folders are
+// counted apart.
 TEST_F(PlacementPlanTest, ACardBeyondTheCapIsCountedNotPlacedAndAnUnreadableCardSaysSo) {
     makeCard(card(), false);
     CopyRequest request{.source = volume(QStringLiteral("A001"), card()), .destination = dest()};
     const PlacementPlan capped = PlacementPlan::forCard(request, 2);
     EXPECT_EQ(capped.fileCount, 6);
-    EXPECT_EQ(capped.unplacedCount, 4);
+    ASSERT_EQ(capped.folders.size(), 2);
+    EXPECT_EQ(capped.folders[0].folder.relative(), "A001/Images/DCIM/100CANON");
+    EXPECT_EQ(capped.folders[0].files, 3);
+    EXPECT_EQ(capped.folders[1].folder.relative(), "A001/Videos/PRIVATE/M4ROOT/CLIP");
+    EXPECT_EQ(capped.folders[1].files, 2);
+    EXPECT_EQ(capped.unplacedCount, 1);  // the clip's sidecar, in a third folder
 
     request.source = volume(QStringLiteral("GONE"), dir.filePath(QStringLiteral("no-such-card")));
     const PlacementPlan gone = PlacementPlan::forCard(request, 100);

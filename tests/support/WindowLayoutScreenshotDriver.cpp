@@ -3,7 +3,8 @@
 // opened history entries, the feedback form, the card batch, every cleanup
 // step, the completion card) and for the moments of a copy only pictures show
 // (a card with its own destination, the pre-copy sheet, a running and a
-// cancelled copy, the completion card after Eject, the settings import's
+// cancelled copy, the sheet offering an interrupted copy's folder, the
+// completion card after Eject, the settings import's
 // answer, the shortcut picker asked for Ctrl+Q). A sheet or alert open over
 // the window is drawn where it stands over it.
 // Usage: WindowLayoutScreenshotDriver <en|zh> <output folder>

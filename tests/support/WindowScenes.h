@@ -161,7 +161,8 @@ public:
 
     // Moments of a real copy that only the pictures show, after scenes(): a
     // card with its own destination (then the pre-copy sheet), a copy running
-    // and then cancelled, the completion card after Eject, the settings
+    // and then cancelled, the sheet offering an interrupted copy's folder, the
+    // completion card after Eject, the settings
     // import's answer and the shortcut picker asked for Ctrl+Q.
     QList<Scene> pictureScenes() {
         QList<Scene> list = {
@@ -171,6 +172,8 @@ public:
              [this](QString& why) { return showPreCopySheet(why); }},
             {QStringLiteral("a copy running"), QStringLiteral("copy-running"), [this](QString& why) { return showRunningCopy(why); }},
             {QStringLiteral("a copy cancelled"), QStringLiteral("copy-cancelled"), [this](QString& why) { return cancelCopy(why); }},
+            {QStringLiteral("the pre-copy sheet offering the folder of an interrupted copy"), QStringLiteral("precopy-resume"),
+             [this](QString& why) { return showResumeOffer(why); }},
             {QStringLiteral("the completion card after Eject"), QStringLiteral("completion-ejected"),
              [this](QString& why) { return ejectFromCompletionCard(why); }},
             {QStringLiteral("the settings import refusing values"), QStringLiteral("settings-import"),
@@ -480,8 +483,48 @@ private:
         return false;
     }
 
+    // The first card copied under the project "BigCopy2" and cancelled after
+    // a few files, then asked for again as "BigCopy3": the sheet says where
+    // the earlier copy stopped and offers to continue there.
+    bool showResumeOffer(QString& why) {
+        const QString resumed = m_destinationRoot.filePath(QStringLiteral("Resumed"));
+        QDir().mkpath(resumed);
+        SettingsStore::standard().setString(QStringLiteral("namingRule"), QStringLiteral("projectDate"));
+        SettingsStore::standard().setInt(EngineSettings::Keys::ioThrottleMB, 1);
+        m_content->state().setBatchCardDestinations({});
+        m_content->state().setBatchSelectedVolumes({m_scanner->volumes().first().id});
+        m_content->state().setDestinationURL(resumed);
+        m_content->state().setFolderNameOverride(QStringLiteral("BigCopy2"));
+        if (!m_content->startBatchCopy(resumed)) {
+            why = QStringLiteral("the first copy did not start");
+            return false;
+        }
+        const bool someCopied = waitUntil(
+            [this] {
+                const auto jobs = m_content->engine()->batchJobs();
+                return !jobs.isEmpty() && jobs.first()->copiedFileCount() >= 3;
+            },
+            30000);
+        m_content->engine()->cancelAll();
+        const bool ended = waitUntil([this] { return !m_content->state().isCopying(); }, 30000);
+        SettingsStore::standard().setInt(EngineSettings::Keys::ioThrottleMB, 0);
+        if (!someCopied || !ended) {
+            why = QStringLiteral("the first copy was not cut short after a few files");
+            return false;
+        }
+        m_content->state().setFolderNameOverride(QStringLiteral("BigCopy3"));
+        if (!showPreCopySheet(why)) return false;
+        auto* notice = m_sheet->findChild<QWidget*>(QStringLiteral("resumeNotice"));
+        if (notice && waitUntil([notice] { return notice->isVisible(); }, 20000)) return true;
+        why = QStringLiteral("the sheet did not offer the earlier folder");
+        return false;
+    }
+
     // Eject takes both cards away (their mounts leave the table).
     bool ejectFromCompletionCard(QString& why) {
+        // The naming the interrupted copy's scene chose goes back to the default.
+        SettingsStore::standard().remove(QStringLiteral("namingRule"));
+        m_content->state().setFolderNameOverride(QString());
         m_content->state().setDestinationURL(destination());
         m_content->state().setBatchCardDestinations({});
         if (!showCompletionCard(why)) return false;

@@ -99,10 +99,10 @@ TEST_F(PlacedTreeTest, ABigCardIsCappedWithWhatIsLeftOutCounted) {
     QList<FileEntry> many;
     for (int folder = 100; folder < 110; ++folder)
         for (int i = 0; i < 3; ++i) many << file(QStringLiteral("DCIM/%1CANON/IMG_%2.JPG").arg(folder).arg(i));
-    const PlacementPlan plan = PlacementPlan::forFiles(request, many, 27);
+    const PlacementPlan plan = PlacementPlan::forFiles(request, many, 9);
     const QList<Row> rows = PlacedTree::rows(plan, QString(), {.childrenShown = 4, .rowsShown = 40});
     // Root, card folder, DCIM, four camera folders, what is left out of
-    // DCIM, then the files beyond the placing cap.
+    // DCIM, then the files of the folder beyond the placing cap.
     ASSERT_EQ(rows.size(), 9);
     EXPECT_EQ(rows.at(7).kind, Row::Kind::more);
     EXPECT_EQ(rows.at(7).label, QStringLiteral("… and 5 more folders, 15 files"));

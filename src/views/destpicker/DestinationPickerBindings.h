@@ -25,6 +25,8 @@ struct DestinationPickerBindings {
     std::function<void(const QHash<QUuid, QString>&)> setBatchCardDestinations;
     std::function<QHash<QUuid, QString>()> batchCardNames;
     std::function<void(const QHash<QUuid, QString>&)> setBatchCardNames;
+    // The earlier folders the user chose to continue cards in (read only).
+    std::function<QHash<QUuid, QString>()> batchResumeFolders;
     // The mounted volumes as the shared scanner lists them.
     std::function<QList<VolumeInfo>()> volumes;
     // The window's start action (the start button and its shortcut).

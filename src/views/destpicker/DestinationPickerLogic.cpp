@@ -122,6 +122,8 @@ BatchCopyRequest batchCopyRequest(const BatchChoices& choices, const SettingsSto
         if (!project.isEmpty()) request.cardProjectNames.insert(source.id, project);
         if (const std::optional<QString> remark = trimmedRemark(choices.cardRemarks, source.id))
             request.cardCameraRemarks.insert(source.id, *remark);
+        if (const auto folder = choices.resumeFolders.constFind(source.id); folder != choices.resumeFolders.cend())
+            request.cardResumeFolders.insert(source.id, *folder);
     }
     return request;
 }

@@ -91,6 +91,8 @@ struct BatchChoices {
     QHash<QUuid, QString> cardDestinations;
     QString folderNameOverride;         // the project name as typed
     QHash<QUuid, QString> cardRemarks;  // as typed
+    // The earlier folders the user chose to continue cards in.
+    QHash<QUuid, QString> resumeFolders;
 };
 // The batch a start hands the engine: the stored options, and each card's
 // folder named by the naming rule for the date `now`, the trimmed project

@@ -72,6 +72,10 @@ QHash<QUuid, QString> DestinationPickerModel::batchCardNames() const {
     return m_bindings.batchCardNames ? m_bindings.batchCardNames() : QHash<QUuid, QString>();
 }
 
+QHash<QUuid, QString> DestinationPickerModel::batchResumeFolders() const {
+    return m_bindings.batchResumeFolders ? m_bindings.batchResumeFolders() : QHash<QUuid, QString>();
+}
+
 void DestinationPickerModel::setBatchCardNames(const QHash<QUuid, QString>& names) {
     if (m_bindings.setBatchCardNames) m_bindings.setBatchCardNames(names);
     refresh();
@@ -91,7 +95,8 @@ QHash<QUuid, CopyRequest> DestinationPickerModel::cardRequests(const QDateTime& 
                                                            .backupURL = std::nullopt,
                                                            .cardDestinations = batchCardDestinations(),
                                                            .folderNameOverride = folderNameOverride(),
-                                                           .cardRemarks = batchCardNames()},
+                                                           .cardRemarks = batchCardNames(),
+                                                           .resumeFolders = batchResumeFolders()},
                                                           m_store, now);
     QHash<QUuid, CopyRequest> requests;
     for (const CopyRequest& request : FilePlacement::cardRequests(batch)) requests.insert(request.source.id, request);
@@ -188,7 +193,7 @@ DestinationPickerModel::Reading DestinationPickerModel::currentReading() const {
     QStringList listed;
     for (const VolumeInfo& volume : volumes()) listed << volume.id.toString() + volume.name + volume.url;
     return {destinationURL(), folderNameOverride(), batchSelectedVolumes(), batchCardDestinations(),
-            batchCardNames(), listed};
+            batchCardNames(), batchResumeFolders(), listed};
 }
 
 void DestinationPickerModel::refresh() {

@@ -35,6 +35,7 @@ public:
     void setBatchCardDestinations(const QHash<QUuid, QString>& destinations);
     QHash<QUuid, QString> batchCardNames() const;
     void setBatchCardNames(const QHash<QUuid, QString>& names);
+    QHash<QUuid, QString> batchResumeFolders() const;
     QList<VolumeInfo> volumes() const;
     // Each selected, listed card's request as a start now would hand it to the
     // engine (its own destination; a folder of its own within the batch).
@@ -92,7 +93,7 @@ private:
 
     // What the pane showed from the window's state at the last reading.
     using Reading = std::tuple<std::optional<QString>, QString, QSet<QUuid>, QHash<QUuid, QString>,
-                               QHash<QUuid, QString>, QStringList>;
+                               QHash<QUuid, QString>, QHash<QUuid, QString>, QStringList>;
     Reading currentReading() const;
 
     DestinationPickerBindings m_bindings;

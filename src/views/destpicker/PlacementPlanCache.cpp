@@ -47,6 +47,7 @@ QString PlacementPlanCache::planKey(const CopyRequest& request) {
                       request.folderPrefix,
                       request.folderSuffix,
                       flag(request.autoSplitMediaTypes),
+                      request.resumeInFolder.value_or(QStringLiteral("\x01")),
                       EngineSettings::affixSeparator(SettingsStore::standard())};
     // An edited template places files anew.
     if (found) parts << found->pattern << found->dateFormat << flag(found->isFlat) << flag(found->uppercaseOutput);
@@ -59,7 +60,8 @@ std::optional<PlacementPlan> PlacementPlanCache::planFor(const CopyRequest& requ
     const auto known = m_plans.constFind(planned);
     if (known != m_plans.cend()) return *known;
     if (m_working.contains(planned)) return std::nullopt;
-    m_working.insert(planned);
+    const int run = ++m_nextRun;
+    m_working.insert(planned, run);
 
     const QString listed = listingKey(request);
     std::optional<Listing> listing;
@@ -67,7 +69,7 @@ std::optional<PlacementPlan> PlacementPlanCache::planFor(const CopyRequest& requ
     const int generation = m_generation;
     OffThread::run<Answer>(
         [request, listing, listed, planned] {
-            Answer answer{listed, listing.value_or(Listing{}), planned, {}};
+            Answer answer{listed, listing.value_or(Listing{}), planned, request.source.url, {}};
             if (!listing) {
                 SourceScan::Result scan = SourceScan::scan(request.source.url, request.mediaOnlyCopy,
                                                            request.todayOnly, nullptr, QDate::currentDate());
@@ -78,8 +80,8 @@ std::optional<PlacementPlan> PlacementPlanCache::planFor(const CopyRequest& requ
             return answer;
         },
         this,
-        [this, generation](Answer answer) {
-            if (generation != m_generation) return;
+        [this, generation, run](Answer answer) {
+            if (generation != m_generation || m_working.value(answer.planKey) != run) return;
             take(answer);
         });
     return std::nullopt;
@@ -89,14 +91,43 @@ void PlacementPlanCache::take(const Answer& answer) {
     m_working.remove(answer.planKey);
     if (m_listings.size() >= kListingsKept) m_listings.clear();
     m_listings.insert(answer.listingKey, answer.listing);
-    if (m_plans.size() >= kPlansKept) m_plans.clear();
+    if (m_plans.size() >= kPlansKept) {
+        m_plans.clear();
+        m_planKeysOfCard.clear();
+    }
     m_plans.insert(answer.planKey, answer.plan);
+    m_planKeysOfCard[answer.sourceRoot].insert(answer.planKey);
     emit planReady();
 }
 
 void PlacementPlanCache::clear() {
     ++m_generation;
     m_plans.clear();
+    m_planKeysOfCard.clear();
     m_listings.clear();
     m_working.clear();
+}
+
+void PlacementPlanCache::forgetCard(const QString& sourceRoot) {
+    // Work under way on this card may carry the old listing: its answer is
+    // dropped, and the next ask starts anew.
+    m_working.removeIf([&](QHash<QString, int>::iterator it) {
+        return it.key().section(QLatin1Char('\n'), 0, 0) == sourceRoot;
+    });
+    for (const QString& key : m_planKeysOfCard.take(sourceRoot)) m_plans.remove(key);
+    for (auto it = m_listings.begin(); it != m_listings.end();) {
+        if (it.key().section(QLatin1Char('\n'), 0, 0) == sourceRoot)
+            it = m_listings.erase(it);
+        else
+            ++it;
+    }
+    emit planReady();
+}
+
+void PlacementPlanCache::forgetPlans() {
+    ++m_generation;
+    m_working.clear();
+    m_plans.clear();
+    m_planKeysOfCard.clear();
+    emit planReady();
 }

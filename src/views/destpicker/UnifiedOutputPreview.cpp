@@ -137,8 +137,11 @@ QList<Logic::TreeRow> UnifiedOutputPreview::cardRows(const Logic::PreviewCard& c
     const QString root =
         Logic::destinationText(request.destination.isEmpty() ? std::nullopt : std::optional<QString>(request.destination));
     if (const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(request)) {
-        QList<Logic::TreeRow> rows =
-            PlacedTree::rows(*plan, QStringLiteral("← ") + label(Logic::namingRule(settings.namingRuleRaw)));
+        // A card continued in its earlier copy's folder says so where the
+        // naming rule would otherwise name its folder.
+        const QString hint = plan->cardFolder != plan->namedFolder ? PlacementTexts::continuesEarlierCopy()
+                                                                   : label(Logic::namingRule(settings.namingRuleRaw));
+        QList<Logic::TreeRow> rows = PlacedTree::rows(*plan, QStringLiteral("← ") + hint);
         rows.first().label = root;
         if (outputPath) *outputPath = PlacedTree::outputPath(*plan);
         return rows;

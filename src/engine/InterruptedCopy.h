@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/FileEntry.h"
+#include "model/CopyRequest.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class CopyManifestState;
+
+// An earlier copy of a card into the same destination root that stopped
+// before the card was whole, as the card's own resume record tells. When its
+// folder is not the one the card's naming gives it now (another project
+// name, naming rule or date), the user chooses where the copy goes: the
+// earlier folder (its files kept and proven) or the folder now named.
+struct InterruptedCopy {
+    QString folder;  // the card folder it wrote into, right below the root
+    qint64 completedFiles = 0;
+    qint64 totalFiles = 0;
+    // The folder is the named one with the " (2)" … a batch gave the card:
+    // the copy continues there without asking.
+    bool namedAlike = false;
+    // It copied something to continue from.
+    bool copiedSomething = false;
+    bool operator==(const InterruptedCopy&) const = default;
+
+    // Whether the user is asked where the copy goes.
+    bool offersChoice() const { return !namedAlike && copiedSomething; }
+
+    // The earlier copy of `request`'s card, when its record is this card's
+    // own (its label, and its files as `files` lists them now) and it wrote
+    // into a card folder other than `namedFolder` that is still there.
+    // Reads the destination: not for the GUI thread.
+    static std::optional<InterruptedCopy> find(const CopyRequest& request, const QList<FileEntry>& files,
+                                               const QString& namedFolder);
+
+    // Whether `record` is the resume record of the card `label` whose files
+    // give `identity`.
+    static bool isOwnRecord(const CopyManifestState* record, const QString& label, const QString& identity);
+    // Whether the run `record` describes left anything to continue from: a
+    // file copied whole, or part of a large one. A run that ended before
+    // that leaves nothing to keep.
+    static bool leftSomething(const CopyManifestState& record);
+    // Whether `recorded` is the folder `named` names: the same, or the
+    // " (2)" … a batch gave the card beside another card of its name.
+    static bool sameNaming(const QString& recorded, const QString& named);
+};
