@@ -1,13 +1,17 @@
 // Proving a card of many files for its cleanup, and loading the copy history.
 //
-//   CleanupProofBench [--files N] [--reports N] [--repeat N]
+//   CleanupProofBench [--files N] [--reports N] [--repeat N] [--dir DIR]
 //
 // A synthetic card of N files (100,000 by default: folders of 1,000 photos
 // named as cameras name them) copied with full verification: the record of
 // every file is written beside its report as the engine writes it, then read
 // back and matched, file by file, with a scan of the same card (the cleanup
-// pane's proof of the card). Prints the record's size, the time to write it
-// and the time to prove the card (record read and matched).
+// pane's proof of the card). The copies stand at a destination in a
+// temporary folder (on the disk of `--dir`, the system's temporary folder by
+// default), as files of the card's sizes holding no data, and the proof looks
+// at each of them (a stat) as it does before offering a folder. Prints the
+// record's size, the time to write it and the times to prove the card: with
+// every copy in place, and with the destination gone.
 //
 // Then a history of R reports (200 by default, each keeping 2,000 file
 // results as full verification does) is read the way the window reads it at
@@ -19,6 +23,7 @@
 #include "engine/CardMarker.h"
 #include "engine/ReportStore.h"
 #include "model/CardProofRecord.h"
+#include "model/CopyPlaceRecord.h"
 #include "views/cleanup/CardCopyProof.h"
 
 #include <QCommandLineParser>
@@ -30,6 +35,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,12 +57,36 @@ CardProofRecord recordOf(const QUuid& jobId, int files) {
     return record;
 }
 
+// Where the copy put each file: below the card's folder, in the camera's folders.
+CopyPlaceRecord placesOf(const QUuid& jobId, int files) {
+    CopyPlaceRecord places;
+    places.jobId = jobId;
+    for (int i = 0; i < files; ++i) {
+        const QString path = folderName(i / kFilesPerFolder) + QLatin1Char('/') + fileName(i);
+        places.targets.insert(path, QStringLiteral("A001/") + path);
+    }
+    return places;
+}
+
+// The copies at `destination`: files of the card files' sizes, without data.
+void placeCopies(const QString& destination, int files) {
+    for (int i = 0; i < files; ++i) {
+        const QString folder = destination + QStringLiteral("/A001/") + folderName(i / kFilesPerFolder);
+        if (i % kFilesPerFolder == 0 && !QDir().mkpath(folder)) qFatal("cannot make %s", qPrintable(folder));
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fileName(i));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::ftruncate(fd, sizeOf(i)) != 0) qFatal("cannot write %s", path.constData());
+        ::close(fd);
+    }
+}
+
 // A completed copy's report, verified in full, keeping its first 2,000 results.
-CopyReport reportOf(const QUuid& jobId, int files, int createdOffsetSeconds = 0) {
+CopyReport reportOf(const QUuid& jobId, int files, int createdOffsetSeconds = 0,
+                    const QString& destination = QStringLiteral("/srv/Footage/Day1")) {
     CopyReport report;
     report.jobId = jobId;
     report.sourceName = QStringLiteral("A001");
-    report.destinationPath = QStringLiteral("/srv/Footage/Day1");
+    report.destinationPath = destination;
     report.cardFolderName = QStringLiteral("A001");
     report.createdAt = kCopiedAt.addSecs(createdOffsetSeconds - 600);
     report.completedAt = kCopiedAt.addSecs(createdOffsetSeconds);
@@ -88,22 +119,35 @@ double bestMs(int repeat, Fn&& fn) {
     return best;
 }
 
-void proveCard(int files, int repeat) {
+void proveCard(int files, int repeat, const QString& dir) {
     QTemporaryDir reports;
     const ReportStore store(reports.path());
     const QUuid jobId = QUuid::createUuid();
     const CardProofRecord record = recordOf(jobId, files);
     QString name;
-    const double writeMs = bestMs(repeat, [&] { name = store.writeProofRecord(record); });
+    const double writeMs = bestMs(repeat, [&] {
+        store.writeCopyPlaces(placesOf(jobId, files));
+        name = store.writeProofRecord(record);
+    });
     const qint64 recordBytes = QFileInfo(QDir(reports.path()).filePath(name)).size();
+    const qint64 placesBytes =
+        QFileInfo(QDir(reports.path()).filePath(CopyPlaceRecord::fileNameFor(jobId))).size();
 
-    CopyReport report = reportOf(jobId, files);
+    QTemporaryDir destinations(dir + QStringLiteral("/CleanupProofBench-XXXXXX"));
+    const QString destination = destinations.path() + QStringLiteral("/Day1");
+    QElapsedTimer placing;
+    placing.start();
+    placeCopies(destination, files);
+    const double placeMs = double(placing.nsecsElapsed()) / 1e6;
+
+    CopyReport report = reportOf(jobId, files, 0, destination);
     report.proofRecord = name;
     const std::optional<CardMarker> marker = CardMarker::parse(
-        QStringLiteral("card: A001\ncopied_at: %1\nfiles: %2/%2\ndestination: /srv/Footage/Day1\nverified: PASS\n"
-                       "level: full\nfolder: /srv/Footage/Day1/A001")
+        QStringLiteral("card: A001\ncopied_at: %1\nfiles: %2/%2\ndestination: %3\nverified: PASS\n"
+                       "level: full\nfolder: %3/A001")
             .arg(kCopiedAt.addSecs(2).toString(Qt::ISODate))
             .arg(files)
+            .arg(destination)
             .toUtf8());
 
     // The cleanup scan of the same card.
@@ -114,16 +158,29 @@ void proveCard(int files, int repeat) {
     }
 
     CardCopyProof proof;
-    const double proveMs = bestMs(repeat, [&] {
-        proof = CardCopyProofs::prove(QStringLiteral("A001"), folders, marker, {report},
-                                      [&](const CopyReport& r) { return ReportStore::readProofRecord(reports.path(), r); });
-    });
+    const auto prove = [&] {
+        proof = CardCopyProofs::prove(
+            QStringLiteral("A001"), folders, marker, {report},
+            [&](const CopyReport& r) { return ReportStore::readProofRecord(reports.path(), r); },
+            [&](const CopyReport& r) { return ReportStore::readCopyPlaces(reports.path(), r); });
+    };
+    const double proveMs = bestMs(repeat, prove);
     if (!proof.safeToClean() || proof.provenFolders.size() != folders.size())
         qFatal("the card was not proven whole: %lld unproven", qlonglong(proof.unprovenFiles.size()));
+
+    // The destination renamed away: nothing may be proven.
+    const QString gone = destinations.path() + QStringLiteral("/Day1-gone");
+    if (!QDir().rename(destination, gone)) qFatal("cannot rename the destination");
+    const double goneMs = bestMs(repeat, prove);
+    if (!proof.provenFolders.isEmpty() || proof.copiesGoneFiles.size() != files)
+        qFatal("a card whose copies are gone was proven: %lld proven folders", qlonglong(proof.provenFolders.size()));
+
     std::printf("card of %d files in %lld folders\n", files, qlonglong(folders.size()));
-    std::printf("  record of every file: %.2f MB (%.1f bytes a file), written in %.1f ms\n", double(recordBytes) / 1e6,
-                double(recordBytes) / files, writeMs);
-    std::printf("  proving the card (record read and matched with the scan): %.1f ms\n", proveMs);
+    std::printf("  record of every file: %.2f MB (%.1f bytes a file), where each copy went: %.2f MB; written in %.1f ms\n",
+                double(recordBytes) / 1e6, double(recordBytes) / files, double(placesBytes) / 1e6, writeMs);
+    std::printf("  copies placed at %s in %.0f ms\n", qPrintable(destinations.path()), placeMs);
+    std::printf("  proving the card (records read, matched with the scan, every copy looked at): %.1f ms\n", proveMs);
+    std::printf("  the same with the destination gone: %.1f ms\n", goneMs);
 }
 
 double loadHistoryMs(const QString& folder, int repeat, int expected) {
@@ -174,9 +231,11 @@ int main(int argc, char** argv) {
                       QStringLiteral("200")});
     parser.addOption({QStringLiteral("repeat"), QStringLiteral("Keep the best of N runs."), QStringLiteral("N"),
                       QStringLiteral("3")});
+    parser.addOption({QStringLiteral("dir"), QStringLiteral("Where the copies stand."), QStringLiteral("DIR"),
+                      QDir::tempPath()});
     parser.process(app);
     const int repeat = std::max(1, parser.value(QStringLiteral("repeat")).toInt());
-    proveCard(std::max(1, parser.value(QStringLiteral("files")).toInt()), repeat);
+    proveCard(std::max(1, parser.value(QStringLiteral("files")).toInt()), repeat, parser.value(QStringLiteral("dir")));
     loadHistory(std::max(1, parser.value(QStringLiteral("reports")).toInt()), repeat);
     return 0;
 }

@@ -338,10 +338,13 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     clean->setObjectName(QStringLiteral("cleanCardButton"));
     m_cleanButton = clean;
     connect(clean, &QPushButton::clicked, this, [this] {
-        // This card, scanned afresh: whatever the cleanup pane showed before
-        // belongs to another moment, perhaps another card.
-        if (m_volumeURL)
-            m_state->requestCleanCard(*m_volumeURL);
+        // Every card of the batch, scanned afresh, as Eject takes every card:
+        // whatever the cleanup pane showed before belongs to another moment,
+        // perhaps other cards.
+        QStringList cards;
+        for (const BatchEject::Card& card : BatchEject::cardsOf(m_jobs, m_volumeURL)) cards << card.mountPoint;
+        if (!cards.isEmpty())
+            m_state->requestCleanCards(cards);
         else
             m_state->setLeftPanelMode(LeftPanelMode::cleanup);
         m_state->requestDismissCelebration();

@@ -46,13 +46,13 @@ PaneArea::PaneArea(WindowState* state, CopyEngineBridge* engine, VolumeSource* v
     m_split->setWidthSink([state](double left, double right) { state->setPanelWidths(left, right); });
     layout->addWidget(m_split);
     connect(state, &WindowState::stateChanged, this, &PaneArea::refresh);
-    connect(state, &WindowState::cleanCardRequested, this, &PaneArea::cleanCard);
+    connect(state, &WindowState::cleanCardsRequested, this, &PaneArea::cleanCards);
     refresh();
 }
 
-void PaneArea::cleanCard(const QString& volumeURL) {
+void PaneArea::cleanCards(const QStringList& volumeURLs) {
     m_state->setLeftPanelMode(LeftPanelMode::cleanup);
-    if (CleanupView* cleanup = cleanupView()) cleanup->cleanCard(volumeURL);
+    if (CleanupView* cleanup = cleanupView()) cleanup->cleanCards(volumeURLs);
 }
 
 QWidget* PaneArea::placeholder(const QString& objectName, QWidget* parent) {

@@ -28,7 +28,7 @@ private:
     CleanupView* cleanupView() const;
     // "Clean Card" of the completion card: the cleanup pane on that card
     // alone, scanned afresh, never on an earlier scan.
-    void cleanCard(const QString& volumeURL);
+    void cleanCards(const QStringList& volumeURLs);
     QWidget* buildLeft();
     QWidget* buildCardPicker();
     QWidget* buildCleanup();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <memory>
@@ -78,7 +79,7 @@ public:
     void requestToast(const QString& text) { emit toastRequested(text); }
     void requestBackupFolderPicker() { emit backupFolderPickerRequested(); }
     // The cleanup pane on that card alone, scanned afresh.
-    void requestCleanCard(const QString& volumeURL) { emit cleanCardRequested(volumeURL); }
+    void requestCleanCards(const QStringList& volumeURLs) { emit cleanCardsRequested(volumeURLs); }
     void requestDismissCelebration() { emit celebrationDismissRequested(); }
     void dismissCancelOutcome();
 
@@ -96,7 +97,7 @@ signals:
     void startCopyRequested();
     void toastRequested(const QString& text);
     void backupFolderPickerRequested();
-    void cleanCardRequested(const QString& volumeURL);
+    void cleanCardsRequested(const QStringList& volumeURLs);
     void celebrationDismissRequested();
 
 private:

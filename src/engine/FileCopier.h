@@ -166,6 +166,8 @@ private:
         // Every file a full verification checked, for the card's cleanup;
         // written beside the report of a completed job.
         std::optional<CardProofRecord> proofRecord;
+        // Where each of those files' copies was put, written with it.
+        std::optional<CopyPlaceRecord> copyPlaces;
     };
     void saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
                     const ReportExtras& extras = {});

@@ -66,6 +66,18 @@ QList<FileVerifyResult> resultsFromFolder(const QList<FileVerifyResult>& results
     return out;
 }
 
+// Where each file's copy stands, below the destination root.
+CopyPlaceRecord placesOf(const QUuid& jobId, const QList<FileEntry>& files, const QStringList& targets,
+                         const QString& destinationRoot) {
+    CopyPlaceRecord places;
+    places.jobId = jobId;
+    const QDir root(QDir::cleanPath(destinationRoot));
+    places.targets.reserve(files.size());
+    for (qsizetype i = 0; i < files.size() && i < targets.size(); ++i)
+        if (!targets[i].isEmpty()) places.targets.insert(files[i].relativePath, root.relativeFilePath(targets[i]));
+    return places;
+}
+
 }  // namespace
 
 bool FileCopier::isLocalDestination(const QString& root) const {
@@ -375,7 +387,10 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults,
                                 &cacheHintChecked, cancel, readBack ? &*readBack : nullptr);
         if (cancelled()) return cancelledAfter(true);
-        if (full) extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
+        if (full) {
+            extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
+            extras.copyPlaces = placesOf(job->id(), files, placed, destinationRoot);
+        }
         if (full) {
             const auto [total, errors] = onMain([&] {
                 return std::pair<qint64, qint64>(job->totalFileCount(), job->checksumErrors());

@@ -18,8 +18,10 @@ void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optio
     // The record goes first, so no report ever names a record still to come;
     // written here, on the job's thread, since a card's record runs to megabytes.
     std::optional<QString> proofRecord;
-    if (extras.proofRecord && onMain([&] { return job->status(); }) == CopyJobStatus::completed)
+    if (extras.proofRecord && onMain([&] { return job->status(); }) == CopyJobStatus::completed) {
+        if (extras.copyPlaces) m_reportStore.writeCopyPlaces(*extras.copyPlaces);
         proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord);
+    }
     onMain([&] {
         // The report is the job's ending: the moment its duration and speed
         // are measured to, on every surface.

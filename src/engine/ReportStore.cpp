@@ -55,6 +55,17 @@ QStringList filesIn(const QString& folder, bool (*wanted)(const QString& name)) 
 QStringList jsonFiles(const QString& folder) { return filesIn(folder, hasJsonExtension); }
 
 QStringList proofRecordFiles(const QString& folder) { return filesIn(folder, CardProofRecord::isRecordFileName); }
+QStringList copyPlaceFiles(const QString& folder) { return filesIn(folder, CopyPlaceRecord::isRecordFileName); }
+
+// The bytes of a record file in the reports folder; none when it is no
+// regular file or larger than any record.
+std::optional<QByteArray> readRecordFile(const QString& path) {
+    qint64 size = 0;
+    if (!isRegularFile(path, &size) || size > kMaxProofRecordSize) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
 
 // The bytes of a regular file no larger than a report can be; none otherwise.
 std::optional<QByteArray> readReportFile(const QString& path) {
@@ -159,12 +170,9 @@ std::optional<CardProofRecord> ReportStore::readProofRecord(const QString& folde
     // never leads outside the folder.
     const QString name = CardProofRecord::fileNameFor(report.jobId);
     if (report.proofRecord != name) return std::nullopt;
-    const QString path = QDir(folder).filePath(name);
-    qint64 size = 0;
-    if (!isRegularFile(path, &size) || size > kMaxProofRecordSize) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    std::optional<CardProofRecord> record = CardProofRecord::decode(file.readAll());
+    const std::optional<QByteArray> bytes = readRecordFile(QDir(folder).filePath(name));
+    if (!bytes) return std::nullopt;
+    std::optional<CardProofRecord> record = CardProofRecord::decode(*bytes);
     if (!record || record->jobId != report.jobId) return std::nullopt;
     return record;
 }
@@ -181,6 +189,25 @@ std::optional<CopyReport> ReportStore::readFull(const CopyReport& report) {
 
 bool ReportStore::isLarge(const CopyReport& report) {
     return report.keptResultCount() + report.failedFileCount() > kLargeListEntries;
+}
+
+void ReportStore::writeCopyPlaces(const CopyPlaceRecord& places) const {
+    AppPaths::ensureDir(m_directory);
+    const AtomicFile::Result written =
+        AtomicFile::write(QDir(m_directory).filePath(CopyPlaceRecord::fileNameFor(places.jobId)), places.encode());
+    if (!written)
+        Console::line(QStringLiteral("⚠️ [Copy] Could not write where every verified file was copied to ") +
+                      m_directory + QStringLiteral(": ") + written.error);
+}
+
+std::optional<CopyPlaceRecord> ReportStore::readCopyPlaces(const QString& folder, const CopyReport& report) {
+    // Only beside a proof record the report names, under the job's own id.
+    if (!report.proofRecord || report.jobId.isNull()) return std::nullopt;
+    const std::optional<QByteArray> bytes = readRecordFile(QDir(folder).filePath(CopyPlaceRecord::fileNameFor(report.jobId)));
+    if (!bytes) return std::nullopt;
+    std::optional<CopyPlaceRecord> places = CopyPlaceRecord::decode(*bytes);
+    if (!places || places->jobId != report.jobId) return std::nullopt;
+    return places;
 }
 
 ReportStore::FolderContents ReportStore::readFolder(const QString& folder) {
@@ -280,6 +307,6 @@ void ReportStore::clearReports() {
             Console::line(QStringLiteral("🧹 [Copy] Removed an unreadable report file with the history: ") + path);
     }
     // Each report's record of every file goes with it.
-    for (const QString& path : proofRecordFiles(m_directory))
+    for (const QString& path : proofRecordFiles(m_directory) + copyPlaceFiles(m_directory))
         if (isRegularFile(path)) ::unlink(QFile::encodeName(path).constData());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CardProofRecord.h"
+#include "model/CopyPlaceRecord.h"
 #include "model/CopyReport.h"
 #include "model/VerificationMode.h"
 
@@ -62,6 +63,10 @@ public:
     // names none, or the record is missing, unreadable or another job's.
     // Read only when a card is being proven, never with the history.
     static std::optional<CardProofRecord> readProofRecord(const QString& folder, const CopyReport& report);
+    // Where the copy of `report` put each file, written beside its proof
+    // record (the same thread rules); none for a copy that wrote none.
+    void writeCopyPlaces(const CopyPlaceRecord& places) const;
+    static std::optional<CopyPlaceRecord> readCopyPlaces(const QString& folder, const CopyReport& report);
 
     // At window start: prunes old logs, writes the launch line, then reads
     // every report on a worker thread and puts them in the list (newest
@@ -78,8 +83,8 @@ public:
     static bool isLarge(const CopyReport& report);
 
     // Empties the list and removes the report files and their records of
-    // every file (only "*.json" and "<id>.proof" regular files in the reports
-    // folder; nothing else there or at destinations).
+    // every file (only "*.json", "<id>.proof" and "<id>.places" regular files
+    // in the reports folder; nothing else there or at destinations).
     void clearReports();
 
     struct FolderContents {

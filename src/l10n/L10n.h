@@ -563,6 +563,11 @@ public:
     static QString cleanupReasonSizesOnly();
     static QString cleanupReasonRecordPredates();
     static QString cleanupReasonFilesNotCovered(int count, const QString& names);
+    // Covered by the copy, but its copies are not at the destination as it left them
+    static QString cleanupReasonDestinationNotConnected();
+    static QString cleanupReasonCopiesGone(int count);
+    static QString cleanupReasonCopiesOtherSize(int count);
+    static QString cleanupCopiesGoneError(const QString& name, const QString& reasons);
     // The unproven-folders notice of the folder and confirm steps
     static QString cleanupUnprovenLeftUnticked(int folderCount);
     static QString cleanupUnprovenTickedByHand(int folderCount);

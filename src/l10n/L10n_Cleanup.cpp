@@ -451,6 +451,30 @@ QString L10n::cleanupReasonFilesNotCovered(int count, const QString& names) {
                   {QString::number(count), names});
 }
 
+QString L10n::cleanupReasonDestinationNotConnected() {
+    return localized(QStringLiteral("拷贝的目标位置未连接"), QStringLiteral("the copy's destination is not connected"));
+}
+
+QString L10n::cleanupReasonCopiesGone(int count) {
+    return filled(QStringLiteral("{1} 份拷贝已不在目标位置"),
+                  count == 1 ? QStringLiteral("1 copy is no longer at the destination")
+                             : QStringLiteral("{1} copies are no longer at the destination"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupReasonCopiesOtherSize(int count) {
+    return filled(QStringLiteral("目标位置有 {1} 份拷贝的大小与卡上文件不同"),
+                  count == 1 ? QStringLiteral("1 copy at the destination has another size than the card's file")
+                             : QStringLiteral("{1} copies at the destination have another size than the card's files"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupCopiesGoneError(const QString& name, const QString& reasons) {
+    return filled(QStringLiteral("⚠️ 「{1}」的拷贝已不是拷贝时的样子：{2}。相关文件夹没有被勾选。"),
+                  QStringLiteral("⚠️ The copy of \"{1}\" is no longer as it was left: {2}. The folders concerned were left unticked."),
+                  {name, reasons});
+}
+
 QString L10n::cleanupUnprovenLeftUnticked(int folderCount) {
     return filled(QStringLiteral("{1} 个文件夹未经此卡的校验拷贝证实，没有被勾选"),
                   folderCount == 1 ? QStringLiteral("1 folder is not proven by a verified copy of its card and was left unticked")

@@ -1,6 +1,7 @@
 #include "model/CardProofRecord.h"
 
 #include "model/FileVerifyResult.h"
+#include "model/RecordLine.h"
 
 #include <QByteArrayView>
 
@@ -8,64 +9,10 @@
 
 namespace {
 
+using namespace RecordLine;
+
 constexpr QByteArrayView kHeader = "Redoroz card proof 1";
 const QString kExtension = QStringLiteral(".proof");
-
-void appendEscaped(QByteArray& out, QStringView text) {
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-}
-
-// The text of an escaped field; none for an escape this form does not know.
-std::optional<QString> unescaped(QByteArrayView field) {
-    if (!field.contains('\\')) return QString::fromUtf8(field);
-    QByteArray bytes;
-    bytes.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
-            bytes += field[i];
-            continue;
-        }
-        if (++i == field.size()) return std::nullopt;
-        switch (field[i]) {
-        case '\\': bytes += '\\'; break;
-        case 't': bytes += '\t'; break;
-        case 'n': bytes += '\n'; break;
-        case 'r': bytes += '\r'; break;
-        default: return std::nullopt;
-        }
-    }
-    return QString::fromUtf8(bytes);
-}
-
-// A plain decimal of digits only (a leading minus where `signedValue`).
-std::optional<qint64> number(QByteArrayView field, bool signedValue = false) {
-    if (field.isEmpty() || (field[0] == '-' && !signedValue) || field[0] == '+') return std::nullopt;
-    bool ok = false;
-    const qint64 value = field.toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return value;
-}
-
-// The tab-separated fields of a line.
-QList<QByteArrayView> fieldsOf(QByteArrayView line) {
-    QList<QByteArrayView> fields;
-    qsizetype start = 0;
-    for (qsizetype tab = line.indexOf('\t'); tab >= 0; tab = line.indexOf('\t', start)) {
-        fields << line.sliced(start, tab - start);
-        start = tab + 1;
-    }
-    fields << line.sliced(start);
-    return fields;
-}
 
 // The folder part and the name of a card-relative path.
 std::pair<QStringView, QStringView> splitPath(const QString& path) {

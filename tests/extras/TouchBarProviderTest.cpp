@@ -1,5 +1,6 @@
 #include "extras/TouchBarProvider.h"
 
+#include <QAbstractButton>
 #include <QMainWindow>
 #include <QPointer>
 #include <QProgressBar>
@@ -140,8 +141,13 @@ TEST(ControlStripItems, AStripThatOutlivesItsProviderStaysSafe) {
     provider.reset();
     ASSERT_TRUE(taken);  // the window's strip was not the provider's to delete
     ASSERT_TRUE(copy);   // nor were the items it had built
-    window.show();
-    QTest::mouseClick(copy, Qt::LeftButton);  // reaches no freed provider (a sanitizer build sees it)
+    // The buttons it built lead nowhere now: a click can reach no freed provider.
+    for (ItemID item : {ItemID::copyStart, ItemID::copyCancel, ItemID::quickClean}) {
+        StripButton* button = buttonOf(taken, item);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr))
+            << TouchBarProvider::identifier(item).toStdString();
+    }
     // Asked for items after the provider is gone, both strips get none.
     spare->populate();
     EXPECT_EQ(spare->itemForIdentifier(id(ItemID::status)), nullptr);

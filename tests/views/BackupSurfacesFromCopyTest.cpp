@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(BackupSurfacesFromCopyTest, TheBackupIsAccountedForOnEverySurface) {
-    if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    ASSERT_TRUE(PdfTools::available()) << "poppler-utils (pdftotext, pdfinfo) is not installed: scripts/test installs it";
     const struct {
         const char* name;
         bool fails;

@@ -1,5 +1,6 @@
 #include "engine/CardMarker.h"
 #include "engine/CleanupService.h"
+#include "engine/ReportStore.h"
 #include "l10n/L10n.h"
 #include "views/cleanup/CardCopyProof.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -146,6 +147,50 @@ TEST_F(CardCopyProofAfterCopy, EveryFileOfAFullyVerifiedCardIsProvenAndOnlyANewO
     copier->clearReports();
     EXPECT_FALSE(QFileInfo::exists(recordFile()));
     EXPECT_TRUE(QDir(reportsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Before a folder is offered, each of its copies is looked for where the copy
+// put it, with the card file's size.
+TEST_F(CardCopyProofAfterCopy, EachCopyIsLookedForWhereTheCopyPutItWithItsSize) {
+    copyCard();
+    const CopyReport report = copier->reports().first();
+    std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(reportsFolder(), report);
+    ASSERT_TRUE(places);
+    EXPECT_EQ(places->targets.size(), 2 * kFilesPerFolder);
+    const QString photo = QStringLiteral("DCIM/100MSDCF/DSC00007.JPG");
+    const QString copyPath = QDir(report.destinationPath).filePath(places->targets.value(photo));
+    ASSERT_TRUE(QFileInfo(copyPath).isFile()) << copyPath.toStdString();
+
+    // The copy grown since: its folder is unproven, the other one still proven.
+    const QByteArray original = readFile(copyPath);
+    writeFile(copyPath, original + "x");
+    const CardCopyProof resized = prove();
+    EXPECT_EQ(resized.copiesGoneFiles, QStringList{photo});
+    EXPECT_EQ(resized.copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 0, 1}));
+    EXPECT_EQ(resized.provenFolders, QSet<QUuid>{folderId(QStringLiteral("DCIM/101MSDCF"))});
+    EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), resized),
+              L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonCopiesOtherSize(1)));
+
+    // Moved by hand, and the record of places says where: found there.
+    ASSERT_TRUE(QFile::remove(copyPath));
+    const QString moved = QStringLiteral("Elsewhere/DSC00007.JPG");
+    writeFile(QDir(report.destinationPath).filePath(moved), original);
+    EXPECT_EQ(prove().copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 1, 0}));
+    places->targets.insert(photo, moved);
+    QFile stored(QDir(reportsFolder()).filePath(CopyPlaceRecord::fileNameFor(report.jobId)));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write(places->encode());
+    stored.close();
+    EXPECT_TRUE(prove().safeToClean());
+
+    // The destination gone as a whole: nothing is proven, and the card says why.
+    ASSERT_TRUE(QDir().rename(report.destinationPath, report.destinationPath + QStringLiteral("-away")));
+    const CardCopyProof away = prove();
+    EXPECT_TRUE(away.provenFolders.isEmpty());
+    EXPECT_EQ(away.copiesGoneFiles.size(), 2 * kFilesPerFolder);
+    EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), away),
+              L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonDestinationNotConnected()));
+    ASSERT_TRUE(QDir().rename(report.destinationPath + QStringLiteral("-away"), report.destinationPath));
 }
 
 // A report of an earlier version has no record of every file: the files

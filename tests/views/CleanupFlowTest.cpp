@@ -5,6 +5,7 @@
 #include "engine/CleanupFixture.h"
 #include "support/EventLoop.h"
 
+#include <QTemporaryDir>
 #include <QSemaphore>
 #include <QTimer>
 
@@ -52,6 +53,7 @@ protected:
     }
 
     FixtureCard card;
+    QTemporaryDir destination;
     VolumeInfo volume;
     QList<CopyReport> reports;
     CleanupService service;
@@ -131,7 +133,7 @@ TEST_F(CleanupFlowTest, CancelStaysInTheDeletingStepUntilTheRunHasReturned) {
     // Nothing may reset, rescan or start again while the engine still deletes.
     EXPECT_FALSE(flow.startOver());
     EXPECT_FALSE(flow.viewResult());
-    EXPECT_FALSE(flow.cleanCard(volume));
+    EXPECT_FALSE(flow.cleanCards({volume}));
     EXPECT_FALSE(flow.startScan({volume}));
     EXPECT_FALSE(flow.confirmDeletion());
     EXPECT_TRUE(service.isDeleting());
@@ -191,31 +193,35 @@ TEST_F(CleanupFlowTest, ScanOfNothingReturnsWithAMessageAndQuickCleanSkipsTheFol
 }
 
 // The report of a copy with full verification that passed every file of the
-// card as it now stands, and the marker that copy left on the card.
-CopyReport verifiedCopyOf(const FixtureCard& card) {
+// card as it now stands, the copies it left at `destination` and the marker
+// it left on the card.
+CopyReport verifiedCopyOf(const FixtureCard& card, const QString& destination) {
     CopyReport report;
     report.sourceName = QStringLiteral("A001");
-    report.destinationPath = QStringLiteral("/srv/Day1");
+    report.destinationPath = destination;
     report.status = CopyJobStatus::completed;
     report.verificationMode = QStringLiteral("full");
     report.completedAt = QDateTime::currentDateTimeUtc();
     // The copy passed every file as it now stands on the card.
+    QDir().mkpath(destination + QStringLiteral("/DCIM/100MSDCF"));
     for (const QFileInfo& file : QDir(card.root() + QStringLiteral("/DCIM/100MSDCF")).entryInfoList(QDir::Files)) {
-        FileVerifyResult result(QStringLiteral("DCIM/100MSDCF/") + file.fileName(), QStringLiteral("s"),
-                                QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("m"), true, true);
+        const QString path = QStringLiteral("DCIM/100MSDCF/") + file.fileName();
+        FileVerifyResult result(path, QStringLiteral("s"), QStringLiteral("s"), QStringLiteral("m"),
+                                QStringLiteral("m"), true, true);
         result.sourceSize = file.size();
         result.sourceModifiedAt = file.lastModified().toUTC();
         report.fileResults << result;
+        if (!QFile::copy(file.filePath(), destination + QLatin1Char('/') + path)) return {};
     }
     QFile marker(card.root() + QLatin1Char('/') + CardMarker::fileName());
     if (!marker.open(QIODevice::WriteOnly)) return {};
     marker.write(("card: A001\ncopied_at: " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() +
-                  "\nfiles: 30/30\ndestination: /srv/Day1\nverified: PASS"));
+                  "\nfiles: 30/30\ndestination: " + destination.toUtf8() + "\nverified: PASS"));
     return report;
 }
 
 TEST_F(CleanupFlowTest, QuickCleanOfAVerifiedCardShowsNoWarning) {
-    reports = {verifiedCopyOf(card)};
+    reports = {verifiedCopyOf(card, destination.path())};
     ASSERT_FALSE(reports.first().fileResults.isEmpty());
     ASSERT_TRUE(flow.startQuickCleanup(volume));
     ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::confirm; }));
@@ -229,7 +235,7 @@ TEST_F(CleanupFlowTest, QuickCleanOfAVerifiedCardShowsNoWarning) {
 // proofs of the history as it was are dropped and the folder step proves the
 // card from the new one, so the card verified meanwhile starts ticked.
 TEST_F(CleanupFlowTest, AHistoryThatChangesWhileTheScanIsProvenIsProvenAgain) {
-    const CopyReport verified = verifiedCopyOf(card);
+    const CopyReport verified = verifiedCopyOf(card, destination.path());
     ASSERT_FALSE(verified.fileResults.isEmpty());
     bool changed = false;
     onReportsRead = [&] {

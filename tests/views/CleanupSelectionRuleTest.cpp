@@ -6,6 +6,7 @@
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -257,6 +259,84 @@ TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUnticke
         leave();
     }
     EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + added));
+}
+
+// The copy was verified in full, then its copies changed at the destination:
+// the proof looks at them as they are now, whichever way the user comes in.
+TEST_F(CleanupSelectionRule, CopiesNoLongerAtTheDestinationLeaveTheirFoldersUntickedAndNamedInEveryWayIn) {
+    const auto reasonsByFolder = [&] {
+        QMap<QString, QString> reasons;
+        for (const UnprovenFolder& folder : pane->flow()->unprovenFolders())
+            reasons.insert(folder.relativePath, CleanupTexts::folderReasonText(folder, 3));
+        return reasons;
+    };
+    // The reasons the folder rows show, without their warning sign.
+    const auto folderRowReasons = [&] {
+        settle();
+        QStringList reasons;
+        for (const QString& text : shownTexts(QStringLiteral("folderUnprovenReason")))
+            reasons << text.section(QLatin1Char(' '), 1);
+        return reasons;
+    };
+
+    // The destination renamed away, as when the drive is reformatted or not mounted.
+    const QString away = dest.path() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(dest.path(), away));
+    const QString notConnected = L10n::cleanupReasonDestinationNotConnected();
+    for (const WayIn& way : {kWaysIn[0], kWaysIn[1], kWaysIn[2]}) {
+        SCOPED_TRACE(way.name);
+        (this->*way.enter)();
+        if (HasFatalFailure()) break;
+        EXPECT_TRUE(tickedFolders().isEmpty()) << tickedFolders().join(',').toStdString();
+        EXPECT_EQ(pane->service()->selectedFileCount(), 0);
+        EXPECT_EQ(reasonsByFolder(), (QMap<QString, QString>{{kPhotoFolder, notConnected}, {kClipFolder, notConnected}}));
+        EXPECT_FALSE(pane->flow()->verificationStatus().allVerified);
+        if (pane->flow()->step() == CleanupStep::selectFolders)
+            EXPECT_EQ(folderRowReasons(), QStringList(2, notConnected));
+        leave();
+    }
+    ASSERT_TRUE(QDir().rename(away, dest.path()));
+
+    // Back in place, but one photo's copy deleted at the destination.
+    const QString gone = kPhotoFolder + QStringLiteral("/DSC00042.JPG");
+    ASSERT_TRUE(QFile::remove(dest.path() + QStringLiteral("/A001/") + gone));
+    for (const WayIn& way : kWaysIn) {
+        SCOPED_TRACE(way.name);
+        (this->*way.enter)();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(tickedFolders(), QStringList{kClipFolder});
+        EXPECT_EQ(pane->service()->selectedFileCount(), 1);
+        EXPECT_EQ(reasonsByFolder(), (QMap<QString, QString>{{kPhotoFolder, L10n::cleanupReasonCopiesGone(1)}}));
+        // Never called a file missing from the copy: it was in it.
+        EXPECT_TRUE(pane->flow()->verificationStatus().unprovenFiles.isEmpty());
+        EXPECT_EQ(pane->flow()->verificationStatus().copiesGoneCards, QStringList{QStringLiteral("A001")});
+        if (pane->flow()->step() == CleanupStep::selectFolders) {
+            EXPECT_FALSE(shown<CleanupTickBox>(QStringLiteral("folderTick"), folderId(kPhotoFolder))->isChecked());
+            EXPECT_EQ(folderRowReasons(), QStringList{L10n::cleanupReasonCopiesGone(1)});
+        }
+        leave();
+    }
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + gone));
+}
+
+// Back on the Cleanup tab after the card changed, the pane scans it again
+// instead of showing the scan it made before.
+TEST_F(CleanupSelectionRule, ReturningToTheCleanupTabScansTheCardsAgain) {
+    throughCleanupScan();
+    ASSERT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+    ASSERT_EQ(pane->service()->totalFileCount(), kPhotos + 1);
+    window->state().setLeftPanelMode(LeftPanelMode::copy);
+    settle();
+    const QString added = kPhotoFolder + QStringLiteral("/DSC99999.JPG");
+    writeFile(root + QLatin1Char('/') + added, QByteArray("shot while the pane was away"));
+
+    window->state().setLeftPanelMode(LeftPanelMode::cleanup);
+    settle();
+    EXPECT_NE(pane->flow()->step(), CleanupStep::selectFolders);  // never the old scan
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    EXPECT_EQ(pane->service()->totalFileCount(), kPhotos + 2);
+    EXPECT_EQ(tickedFolders(), QStringList{kClipFolder});
+    EXPECT_EQ(pane->flow()->verificationStatus().unprovenFiles, QStringList{added});
 }
 
 // Select All still empties a card the user knows is copied elsewhere, but

@@ -613,6 +613,47 @@ TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
     EXPECT_EQ(pane->flow()->processingError(), L10n::cleanupNoVerifyRecordError(QStringLiteral("C003")));
 }
 
+// As Eject takes every card of the batch, Clean Card opens cleanup on every
+// card of it still mounted, and on no other card.
+TEST(CleanupViewInWindow, CleanCardOfABatchOpensThePaneOnEveryCardOfIt) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    FakeCardWindow cards({QStringLiteral("C003"), QStringLiteral("D004"), QStringLiteral("E005")},
+                         [](const QString& root) { writeFile(root + QStringLiteral("/DCIM/100MSDCF/DSC00001.JPG")); });
+    ContentView& window = cards.window();
+    VolumeScanner* scanner = cards.scanner();
+    ASSERT_TRUE(cards.waitForCards());
+    ASSERT_EQ(scanner->volumes().size(), 3);
+    auto* pane = window.findChild<CleanupView*>(QStringLiteral("cleanupView"));
+    ASSERT_NE(pane, nullptr);
+
+    QList<std::shared_ptr<CopyJob>> batch;
+    QSet<QUuid> batchIDs;
+    QStringList batchURLs;
+    for (const VolumeInfo& volume : scanner->volumes()) {
+        if (volume.name == QStringLiteral("E005")) continue;
+        batch << std::make_shared<CopyJob>(
+            CopyRequest{.source = volume, .destination = home.path(), .folderNameOverride = volume.name});
+        batchIDs.insert(volume.id);
+        batchURLs << volume.url;
+    }
+    auto* overlay = window.findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    overlay->showFor(batch, batch.first()->sourceVolume().url);
+    auto* clean = overlay->findChild<QPushButton*>(QStringLiteral("cleanCardButton"));
+    ASSERT_NE(clean, nullptr);
+    clean->click();
+    ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::confirm; }));
+
+    QStringList scanned;
+    for (const CardCleanupData& card : pane->service()->cardDataList()) scanned << card.volume.url;
+    EXPECT_EQ(scanned, batchURLs);
+    EXPECT_EQ(pane->flow()->selectedVolumeIDs(), batchIDs);
+    // Neither card has a verified copy: both are named, nothing is ticked.
+    EXPECT_EQ(pane->flow()->verificationStatus().unmatchedCards, (QStringList{QStringLiteral("C003"), QStringLiteral("D004")}));
+    EXPECT_EQ(pane->service()->selectedFileCount(), 0);
+}
+
 TEST(CleanupViewInWindow, ThePaneReplacesItsPlaceholderAndKeepsItsStateAcrossModes) {
     TempHome home;
     L10n::setCurrent(AppLanguage::english);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <sys/stat.h>
+
 namespace CardCopyProofs {
 
 namespace {
@@ -24,11 +26,80 @@ bool isContentVerified(const CopyReport& report, const CardMarker& marker) {
     return report.verdict() == CopyVerdict::verified && marker.passed();
 }
 
+// Where one verified copy of a card file was put: below the destination
+// root at `rootIndex` of the proof's list of roots.
+struct CopyAt {
+    int rootIndex = 0;
+    QString target;  // below the root, "/"-joined
+};
+
 // A card file as a verified copy saw it.
 struct CoveredFile {
     qint64 size = 0;
     std::optional<qint64> modifiedMs;
     bool passed = false;  // never without a time to match
+    // Every passing copy of the file as the card holds it now: any one still
+    // standing at its destination keeps the file proven.
+    QList<CopyAt> copies;
+};
+
+// Takes one copy's word for a file into what the card's copies covered. A
+// pass in one copy is not undone by a failure in another; a second pass of
+// the file as it was then is a second place its copy may stand.
+void cover(CoveredFile& covered, qint64 size, std::optional<qint64> modifiedMs, bool passed, CopyAt at) {
+    if (covered.passed) {
+        if (passed && covered.size == size && covered.modifiedMs == modifiedMs) covered.copies << std::move(at);
+        return;
+    }
+    covered = {size, modifiedMs, passed, {}};
+    if (passed) covered.copies << std::move(at);
+}
+
+// A copy that wrote down no places put each file at its card path below the
+// card's own folder at the destination.
+QString defaultTarget(const CopyReport& report, const QString& relativePath) {
+    const QString folder = report.cardFolderName.value_or(QString());
+    return folder.isEmpty() ? relativePath : folder + QLatin1Char('/') + relativePath;
+}
+
+// Looks at the destinations (stat only, each root once) for the copies of
+// the files of one folder.
+class CopyLookout {
+public:
+    explicit CopyLookout(const QStringList& roots) : m_roots(roots), m_rootState(roots.size(), RootState::unknown) {}
+
+    // Why the file's copies are not as the copy left them; none when one stands.
+    enum class Gone { none, destinationGone, missing, otherSize };
+    Gone check(const CoveredFile& file) {
+        Gone worst = Gone::destinationGone;
+        for (const CopyAt& copy : file.copies) {
+            if (!rootIsThere(copy.rootIndex)) continue;
+            struct stat info {};
+            const QByteArray path = QFile::encodeName(m_roots[copy.rootIndex] + QLatin1Char('/') + copy.target);
+            if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+                if (worst == Gone::destinationGone) worst = Gone::missing;
+                continue;
+            }
+            if (qint64(info.st_size) == file.size) return Gone::none;
+            worst = Gone::otherSize;
+        }
+        return worst;
+    }
+
+private:
+    enum class RootState : char { unknown, there, gone };
+    bool rootIsThere(int index) {
+        if (m_rootState[index] == RootState::unknown) {
+            struct stat info {};
+            const bool there = !m_roots[index].isEmpty() &&
+                               ::stat(QFile::encodeName(m_roots[index]).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+            m_rootState[index] = there ? RootState::there : RootState::gone;
+        }
+        return m_rootState[index] == RootState::there;
+    }
+
+    QStringList m_roots;
+    QList<RootState> m_rootState;
 };
 
 }  // namespace
@@ -45,11 +116,15 @@ CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>&
 
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
-                    const ProofRecordSource& records) {
+                    const ProofRecordSource& records, const CopyPlacesSource& places) {
     CardCopyProof proof;
     const auto recordOf = [&](const CopyReport& report) {
         return records ? records(report) : ReportStore::readProofRecord(AppPaths::reportsDir(), report);
     };
+    const auto placesOf = [&](const CopyReport& report) {
+        return places ? places(report) : ReportStore::readCopyPlaces(AppPaths::reportsDir(), report);
+    };
+    QStringList roots;
     proof.level = levelOf(cardName, marker, reports);
 
     // Every file a content-verified copy of this card listed, with the size
@@ -59,13 +134,22 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     if (proof.level == CopyProofLevel::contentVerified) {
         for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
             if (!isContentVerified(*report, *marker)) continue;
+            const int rootIndex = int(roots.size());
+            roots << report->destinationPath;
+            std::optional<CopyPlaceRecord> placed;
+            const auto copyAt = [&](const QString& relativePath) {
+                if (placed) {
+                    const auto found = placed->targets.constFind(relativePath);
+                    if (found != placed->targets.cend()) return CopyAt{rootIndex, *found};
+                }
+                return CopyAt{rootIndex, defaultTarget(*report, relativePath)};
+            };
             if (report->proofRecord) {
                 if (const std::optional<CardProofRecord> record = recordOf(*report)) {
-                    for (const CardProofRecord::File& file : record->files) {
-                        CoveredFile& covered = listed[file.relativePath];
-                        if (covered.passed) continue;
-                        covered = {file.size, file.modifiedMs, file.passed && file.modifiedMs.has_value()};
-                    }
+                    placed = placesOf(*report);
+                    for (const CardProofRecord::File& file : record->files)
+                        cover(listed[file.relativePath], file.size, file.modifiedMs,
+                              file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath));
                     continue;
                 }
             }
@@ -89,24 +173,26 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                     continue;
                 }
                 const bool passed = algorithm ? result.passed(*algorithm) : result.passed();
-                CoveredFile& file = listed[result.relativePath];
-                // A pass in one copy is not undone by a failure in another.
-                if (file.passed) continue;
-                file = {*result.sourceSize, result.sourceModifiedAt->toMSecsSinceEpoch(), passed};
+                cover(listed[result.relativePath], *result.sourceSize, result.sourceModifiedAt->toMSecsSinceEpoch(),
+                      passed, copyAt(result.relativePath));
             }
         }
         proof.recordListsFiles = !listed.isEmpty() || !anyResultWithoutTimes;
     }
 
+    CopyLookout lookout(roots);
     for (const ScannedMediaFolder& folder : folders) {
         QStringList uncovered;
+        QList<std::pair<QString, const CoveredFile*>> covered;
         bool onlyUnrecorded = true;
         for (const CleanupScan::ScannedFile& file : folder.files) {
             const QString path = folder.relativePath + QLatin1Char('/') + QFile::decodeName(file.name);
             const auto found = listed.constFind(path);
             if (found != listed.cend() && found->passed && found->size == file.size &&
-                found->modifiedMs == std::optional<qint64>(file.modifiedMs))
+                found->modifiedMs == std::optional<qint64>(file.modifiedMs)) {
+                covered.append({path, &*found});
                 continue;
+            }
             uncovered << path;
             // Not listed where the record lists only part of the copy: the
             // file may be one the copy verified.
@@ -116,7 +202,26 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                 onlyUnrecorded = false;
         }
         if (uncovered.isEmpty()) {
-            proof.provenFolders.insert(folder.id);
+            // Covered by the copy: proven while the copies still stand.
+            CopiesGone gone;
+            QStringList goneFiles;
+            for (const auto& [path, file] : covered) {
+                switch (lookout.check(*file)) {
+                case CopyLookout::Gone::none: continue;
+                case CopyLookout::Gone::destinationGone: ++gone.destinationGone; break;
+                case CopyLookout::Gone::missing: ++gone.missing; break;
+                case CopyLookout::Gone::otherSize: ++gone.otherSize; break;
+                }
+                goneFiles << path;
+            }
+            if (goneFiles.isEmpty()) {
+                proof.provenFolders.insert(folder.id);
+                continue;
+            }
+            proof.unprovenFiles << goneFiles;
+            proof.unprovenFilesByFolder.insert(folder.id, goneFiles);
+            proof.copiesGoneFiles << goneFiles;
+            proof.copiesGoneByFolder.insert(folder.id, gone);
             continue;
         }
         proof.unprovenFiles << uncovered;

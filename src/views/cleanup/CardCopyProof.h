@@ -3,6 +3,7 @@
 #include "engine/CardMarker.h"
 #include "engine/CleanupScan.h"
 #include "model/CardProofRecord.h"
+#include "model/CopyPlaceRecord.h"
 #include "model/CopyReport.h"
 
 #include <QHash>
@@ -41,6 +42,17 @@ enum class CopyRecordGap {
     unreadable,
 };
 
+// A folder's files whose copies no longer stand where the copy put them, as
+// a look at the destination found them just before the folder was offered.
+struct CopiesGone {
+    int destinationGone = 0;  // the copy's destination is not there: not mounted, renamed away
+    int missing = 0;          // the destination is there, the copy is not
+    int otherSize = 0;        // the copy is there with another size than the card file's
+
+    int total() const { return destinationGone + missing + otherSize; }
+    bool operator==(const CopiesGone&) const = default;
+};
+
 struct CardCopyProof {
     CopyProofLevel level = CopyProofLevel::none;
     // False when the content-verified copy's record predates each file's size
@@ -58,6 +70,11 @@ struct CardCopyProof {
     // all of whose unproven files are ones the record could not speak for.
     QHash<QUuid, QStringList> unprovenFilesByFolder;
     QSet<QUuid> foldersOnlyUnrecorded;
+    // Of `unprovenFiles`, those the verified copy covered but whose copy is
+    // no longer at its destination as it was left, and by folder how many
+    // and why. A folder here had every file covered by the copy.
+    QStringList copiesGoneFiles;
+    QHash<QUuid, CopiesGone> copiesGoneByFolder;
 
     bool safeToClean() const {
         return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();
@@ -81,6 +98,8 @@ CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>&
 // The record of every file a report names (see CopyReport::proofRecord), or
 // none when it is missing or cannot be read.
 using ProofRecordSource = std::function<std::optional<CardProofRecord>(const CopyReport&)>;
+// Where the copy of a report put each file (see CopyPlaceRecord), or none.
+using CopyPlacesSource = std::function<std::optional<CopyPlaceRecord>(const CopyReport&)>;
 
 // The card's files matched one by one with the content-verified copy that
 // left its marker: with the record of every file its report names (read
@@ -90,8 +109,15 @@ using ProofRecordSource = std::function<std::optional<CardProofRecord>(const Cop
 // allowance the copy engine makes (two seconds) is for a destination's
 // coarser clock, which plays no part here. A looser test could only let a
 // file rewritten since the copy pass for the one that was copied.
+//
+// A folder every file of which the copy covered is proven only while each of
+// those copies still stands where the copy put it (read through `places`, by
+// default from the reports folder; a copy that wrote none put each file at
+// its card path below the card's folder), with the card file's size: a stat
+// of each copy, never a read. A destination reformatted, renamed or not
+// mounted proves nothing. This looks at destinations: never on the GUI thread.
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
-                    const ProofRecordSource& records = {});
+                    const ProofRecordSource& records = {}, const CopyPlacesSource& places = {});
 
 }  // namespace CardCopyProofs

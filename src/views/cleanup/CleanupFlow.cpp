@@ -21,7 +21,7 @@ CleanupFlow::CleanupFlow(CleanupService* service, CardMarkerCache* markers, Repo
     // A card's proof rests on its scanned files, its marker and the reports.
     connect(service, &CleanupService::scanFinished, this, &CleanupFlow::forgetProofs);
     connect(service, &CleanupService::deletionFinished, this, &CleanupFlow::forgetProofs);
-    if (markers) connect(markers, &CardMarkerCache::changed, this, &CleanupFlow::forgetProofs);
+    if (markers) connect(markers, &CardMarkerCache::changed, this, &CleanupFlow::markersChanged);
 }
 
 // MARK: - Derived
@@ -102,9 +102,8 @@ CardCopyProof CleanupFlow::prove(const ProofInput& input, const QList<CopyReport
 }
 
 CardCopyProof CleanupFlow::cardProof(const CardCleanupData& card) const {
-    const auto cached = m_proofs.constFind(card.id);
-    if (cached != m_proofs.cend()) return *cached;
-    return *m_proofs.insert(card.id, prove(proofInputOf(card), reports()));
+    // Never worked out here: it looks at destinations that may hang.
+    return m_proofs.value(card.id);
 }
 
 QList<UnprovenFolder> CleanupFlow::unprovenFolders() const {
@@ -117,10 +116,43 @@ std::optional<UnprovenFolder> CleanupFlow::unprovenFolder(const QUuid& folderID)
     return std::nullopt;
 }
 
-void CleanupFlow::reportsChanged() { forgetProofs(); }
+void CleanupFlow::reportsChanged() {
+    forgetProofs();
+    rescan();
+}
+
+void CleanupFlow::markersChanged() {
+    // Only a marker the proofs rest on matters; other cards come and go.
+    bool moved = false;
+    for (auto it = m_provenMarkers.cbegin(); it != m_provenMarkers.cend() && !moved; ++it) {
+        const std::optional<CardMarker> now = m_markers ? m_markers->marker(it.key()) : std::nullopt;
+        moved = now.has_value() != it->has_value() || (now && now->fields != (*it)->fields);
+    }
+    if (!moved) return;
+    forgetProofs();
+    rescan();
+}
+
+bool CleanupFlow::rescan() {
+    if ((m_step != CleanupStep::selectFolders && m_step != CleanupStep::confirm) || engineBusy()) return false;
+    QList<VolumeInfo> volumes;
+    for (const CardCleanupData& card : scannedCards()) volumes << card.volume;
+    m_showDeleteConfirmAlert = false;
+    clearGate();
+    m_processingError.reset();
+    m_scanKind = ScanKind::normal;
+    ++m_scanGeneration;
+    setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
+    if (volumes.isEmpty() || !m_service->scanVolumes(volumes)) {
+        startOverOn({});
+        return false;
+    }
+    return true;
+}
 
 void CleanupFlow::forgetProofs() {
     m_proofs.clear();
+    m_provenMarkers.clear();
     ++m_proofsEpoch;
 }
 
@@ -197,14 +229,19 @@ bool CleanupFlow::startScan(const QList<VolumeInfo>& selectedVolumes) {
 
 bool CleanupFlow::startQuickCleanup(const VolumeInfo& volume) {
     if (m_step != CleanupStep::selectCard || !m_selectedVolumeIDs.isEmpty() || engineBusy()) return false;
-    m_selectedVolumeIDs = {volume.id};
+    return startQuickScan({volume});
+}
+
+bool CleanupFlow::startQuickScan(const QList<VolumeInfo>& volumes) {
+    m_selectedVolumeIDs.clear();
+    for (const VolumeInfo& volume : volumes) m_selectedVolumeIDs.insert(volume.id);
     clearGate();
     m_processingError.reset();
     m_scanKind = ScanKind::quick;
     ++m_scanGeneration;
-    m_quickVolume = volume;
+    m_quickVolumes = volumes;
     setStep(CleanupStep::scanning, 0);
-    if (!m_service->scanVolumes({volume})) {
+    if (!m_service->scanVolumes(volumes)) {
         m_scanKind = ScanKind::none;
         m_selectedVolumeIDs.clear();
         setStep(CleanupStep::selectCard, 0);
@@ -213,20 +250,20 @@ bool CleanupFlow::startQuickCleanup(const VolumeInfo& volume) {
     return true;
 }
 
-bool CleanupFlow::cleanCard(const std::optional<VolumeInfo>& volume) {
+bool CleanupFlow::cleanCards(const QList<VolumeInfo>& volumes) {
     if (!m_service || m_service->isDeleting() || m_deletionRunning) return false;
     if (m_service->isScanning()) {
         // The scan's cards are not the ones asked for: stop it and start over
         // once it has returned.
-        m_pendingCleanCard = volume;
+        m_pendingCleanCards = volumes;
         m_service->cancel();
         return true;
     }
-    startOverOn(volume);
+    startOverOn(volumes);
     return true;
 }
 
-void CleanupFlow::startOverOn(const std::optional<VolumeInfo>& volume) {
+void CleanupFlow::startOverOn(const QList<VolumeInfo>& volumes) {
     if (!m_service->reset()) return;
     m_scanKind = ScanKind::none;
     m_selectedVolumeIDs.clear();
@@ -235,13 +272,13 @@ void CleanupFlow::startOverOn(const std::optional<VolumeInfo>& volume) {
     m_processingError.reset();
     m_lastRunCancelled = false;
     setStep(CleanupStep::selectCard, 0);
-    if (volume) startQuickCleanup(*volume);
+    if (!volumes.isEmpty() && !engineBusy()) startQuickScan(volumes);
 }
 
 void CleanupFlow::onScanFinished() {
-    if (m_pendingCleanCard) {
-        const std::optional<VolumeInfo> volume = *std::exchange(m_pendingCleanCard, std::nullopt);
-        startOverOn(volume);
+    if (m_pendingCleanCards) {
+        const QList<VolumeInfo> volumes = *std::exchange(m_pendingCleanCards, std::nullopt);
+        startOverOn(volumes);
         return;
     }
     const ScanKind kind = std::exchange(m_scanKind, ScanKind::none);
@@ -250,7 +287,8 @@ void CleanupFlow::onScanFinished() {
     // now (read off the GUI thread): the proof of each folder rests on them.
     QStringList roots;
     for (const CardCleanupData& card : m_service->cardDataList()) roots << card.volume.url;
-    if (kind == ScanKind::quick && roots.isEmpty()) roots << m_quickVolume.url;
+    if (kind == ScanKind::quick && roots.isEmpty())
+        for (const VolumeInfo& volume : m_quickVolumes) roots << volume.url;
     const int generation = m_scanGeneration;
     if (!m_markers || roots.isEmpty()) {
         finishScan(kind, generation);
@@ -270,9 +308,14 @@ bool CleanupFlow::isCurrentScan(int generation) const {
 void CleanupFlow::finishScan(ScanKind kind, int generation) {
     if (!isCurrentScan(generation)) return;
     forgetProofs();
+    proveThenApply(kind, generation);
+}
+
+void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
     // Proving a card reads the record of its verified copy, megabytes for a
-    // card of 100,000 files: it is worked out off the GUI thread, once per
-    // scan, while the pane still shows the scan at work.
+    // card of 100,000 files, and looks at every copy at its destination: it
+    // is worked out off the GUI thread, once per scan, while the pane still
+    // shows the scan at work.
     QList<ProofInput> inputs;
     for (const CardCleanupData& card : scannedCards()) inputs << proofInputOf(card);
     const int epoch = m_proofsEpoch;
@@ -286,7 +329,13 @@ void CleanupFlow::finishScan(ScanKind kind, int generation) {
         [this, kind, generation, epoch](QHash<QUuid, CardCopyProof> proofs) {
             if (!isCurrentScan(generation)) return;
             // Proofs of a history that changed meanwhile are worked out again.
-            if (epoch == m_proofsEpoch) m_proofs = std::move(proofs);
+            if (epoch != m_proofsEpoch) {
+                proveThenApply(kind, generation);
+                return;
+            }
+            m_proofs = std::move(proofs);
+            for (const CardCleanupData& card : scannedCards())
+                m_provenMarkers.insert(card.volume.url, m_markers ? m_markers->marker(card.volume.url) : std::nullopt);
             applyScan(kind);
         });
 }
@@ -308,13 +357,19 @@ void CleanupFlow::applyScan(ScanKind kind) {
 }
 
 void CleanupFlow::finishQuickCleanup() {
-    // The folders were ticked by the one rule; the banner says why any stayed unticked.
-    std::optional<QString> warning;
+    // The folders were ticked by the one rule; the banner says why any stayed
+    // unticked, card by card.
+    QStringList warnings;
+    QSet<QString> scannedRoots;
     for (const CardCleanupData& card : scannedCards()) {
-        if (!warning) warning = CleanupTexts::quickCleanWarning(card.volume.name, cardProof(card));
+        scannedRoots.insert(card.volume.url);
+        if (const std::optional<QString> warning = CleanupTexts::quickCleanWarning(card.volume.name, cardProof(card)))
+            warnings << *warning;
     }
-    if (!warning && !isVolumeVerified(m_quickVolume)) warning = L10n::cleanupNoVerifyRecordError(m_quickVolume.name);
-    m_processingError = warning;
+    for (const VolumeInfo& volume : m_quickVolumes)
+        if (!scannedRoots.contains(volume.url) && !isVolumeVerified(volume))
+            warnings << L10n::cleanupNoVerifyRecordError(volume.name);
+    m_processingError = warnings.isEmpty() ? std::nullopt : std::optional<QString>(warnings.join(QLatin1Char('\n')));
     clearGate();
     // Nothing proven, nothing ticked: the folders and their reasons are
     // shown where they can be judged, never a confirm step of zero files.

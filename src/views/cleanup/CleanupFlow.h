@@ -100,15 +100,24 @@ public:
     // change of what the card holds). None while it is worked out, and for a
     // card with no content-verified copy; `changed` is emitted when it arrives.
     std::optional<CardCopyProof> volumeFileProof(const VolumeInfo& volume, qint64 filesKey);
-    // A scanned card's copy checked file by file; kept until the next scan,
-    // deletion, marker change or change of the copy history.
+    // A scanned card's copy checked file by file, worked out off the GUI
+    // thread with each scan (it looks at the copies' destinations); kept
+    // until the next scan, deletion, marker change or change of the copy
+    // history. A card not proven yet has nothing proven.
     CardCopyProof cardProof(const CardCleanupData& card) const;
     bool isCardVerified(const CardCleanupData& card) const { return cardProof(card).safeToClean(); }
     // The scanned media folders no verified copy of their card proves, ticked or not.
     QList<UnprovenFolder> unprovenFolders() const;
     std::optional<UnprovenFolder> unprovenFolder(const QUuid& folderID) const;
-    // The copy history changed: proofs are worked out again.
+    // The copy history changed: proofs are worked out again, and a scan on
+    // screen is made again.
     void reportsChanged();
+    // The scan on screen (folder or confirm step) may no longer stand for the
+    // cards as they are: a copy ended, a card's marker changed, or the pane
+    // was out of sight while files could change. The same cards are scanned
+    // again, so no old scan is ever shown as current; a card that is gone
+    // leads back to the card step. Refused while the engine works.
+    bool rescan();
     QList<CopyReport> reports() const { return m_reports ? m_reports() : QList<CopyReport>{}; }
     bool hasError() const { return m_processingError && !m_processingError->isEmpty(); }
     CleanupOutcome outcome() const;
@@ -127,10 +136,11 @@ public:
     bool startQuickCleanup(const VolumeInfo& volume);
 
     // "Clean Card" of a finished copy: whatever the pane showed, it starts
-    // over on that card alone, scans it afresh and goes on as the quick clean
-    // does. With no volume (the card is gone) it only starts over. Refused
-    // while a deletion runs; a scan under way is stopped and replaced.
-    bool cleanCard(const std::optional<VolumeInfo>& volume);
+    // over on the batch's cards still mounted, scans them afresh and goes on
+    // as the quick clean does. With none (the cards are gone) it only starts
+    // over. Refused while a deletion runs; a scan under way is stopped and
+    // replaced.
+    bool cleanCards(const QList<VolumeInfo>& volumes);
 
     // ---- Folder step ----
     bool continueToConfirm();
@@ -181,9 +191,12 @@ private:
     static CardCopyProof prove(const ProofInput& input, const QList<CopyReport>& reports);
     bool isCurrentScan(int generation) const;
     void finishScan(ScanKind kind, int generation);
+    void proveThenApply(ScanKind kind, int generation);
+    void markersChanged();
     void applyScan(ScanKind kind);
     void finishQuickCleanup();
-    void startOverOn(const std::optional<VolumeInfo>& volume);
+    bool startQuickScan(const QList<VolumeInfo>& volumes);
+    void startOverOn(const QList<VolumeInfo>& volumes);
     void onDeletionFinished();
     bool engineBusy() const;
     void forgetProofs();
@@ -209,8 +222,10 @@ private:
     ScanKind m_scanKind = ScanKind::none;
     // Counts the scans started, so a marker read that returns late finishes only its own.
     int m_scanGeneration = 0;
-    VolumeInfo m_quickVolume;
-    mutable QHash<QUuid, CardCopyProof> m_proofs;  // by card id
+    QList<VolumeInfo> m_quickVolumes;
+    QHash<QUuid, CardCopyProof> m_proofs;  // by card id
+    // The markers the proofs rest on, by card root.
+    QHash<QString, std::optional<CardMarker>> m_provenMarkers;
     // Counts the times the proofs were forgotten, so proofs worked out
     // against an older history or older markers are never kept.
     int m_proofsEpoch = 0;
@@ -224,5 +239,5 @@ private:
     };
     VolumeFileProof m_volumeFileProof;
     // A "Clean Card" that waits for the scan it stopped to return.
-    std::optional<std::optional<VolumeInfo>> m_pendingCleanCard;
+    std::optional<QList<VolumeInfo>> m_pendingCleanCards;
 };

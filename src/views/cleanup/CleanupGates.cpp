@@ -121,10 +121,16 @@ VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedC
             if (!proof.recordListsFiles) {
                 status.oldRecordCards << name;
             } else {
-                status.partlyCoveredCards << name;
-                const QSet<QString> unrecorded(proof.unrecordedFiles.cbegin(), proof.unrecordedFiles.cend());
+                if (!proof.copiesGoneFiles.isEmpty()) status.copiesGoneCards << name;
+                // Files whose copies are gone were in the copy all the same.
+                QSet<QString> notLacking(proof.unrecordedFiles.cbegin(), proof.unrecordedFiles.cend());
+                notLacking.unite(QSet<QString>(proof.copiesGoneFiles.cbegin(), proof.copiesGoneFiles.cend()));
+                const qsizetype before = status.unprovenFiles.size();
                 for (const QString& file : proof.unprovenFiles)
-                    if (!unrecorded.contains(file)) status.unprovenFiles << file;
+                    if (!notLacking.contains(file)) status.unprovenFiles << file;
+                if (status.unprovenFiles.size() > before || !proof.unrecordedFiles.isEmpty() ||
+                    proof.copiesGoneFiles.isEmpty())
+                    status.partlyCoveredCards << name;
                 (proof.recordGap == CopyRecordGap::unreadable ? status.unreadableRecordFiles
                                                               : status.predatingRecordFiles) += proof.unrecordedFiles;
             }
@@ -132,7 +138,8 @@ VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedC
         }
     }
     status.allVerified = status.unmatchedCards.isEmpty() && status.sizesOnlyCards.isEmpty() &&
-                         status.oldRecordCards.isEmpty() && status.partlyCoveredCards.isEmpty();
+                         status.oldRecordCards.isEmpty() && status.partlyCoveredCards.isEmpty() &&
+                         status.copiesGoneCards.isEmpty();
     return status;
 }
 

@@ -59,6 +59,7 @@ struct VerificationStatus {
     QStringList sizesOnlyCards;   // copied with quick verification: sizes only
     QStringList oldRecordCards;   // verified, but the record does not list each file's size and time
     QStringList partlyCoveredCards;  // verified, but files on the card are not in that copy
+    QStringList copiesGoneCards;     // verified, but copies are no longer at the destination as left
     QStringList unprovenFiles;       // those files, card-relative, card by card
     // Files the verified copy's record cannot speak for (never "not in that
     // copy"): its record predates the check, or is missing or unreadable.

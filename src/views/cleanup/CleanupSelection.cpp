@@ -26,6 +26,11 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
             UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected};
             if (reason == FolderProofReason::filesNotCovered) {
                 entry.uncoveredFiles = proof.unprovenFilesByFolder.value(folder.id);
+                const auto gone = proof.copiesGoneByFolder.constFind(folder.id);
+                if (gone != proof.copiesGoneByFolder.cend()) {
+                    entry.reason = FolderProofReason::copiesGone;
+                    entry.copiesGone = *gone;
+                }
                 // Files the copy's record cannot speak for were never shown
                 // to be missing from the copy: the folder says so instead.
                 if (proof.foldersOnlyUnrecorded.contains(folder.id))

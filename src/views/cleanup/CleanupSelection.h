@@ -21,6 +21,7 @@ enum class FolderProofReason {
     recordPredatesCheck,  // the copy's record was written before each file was recorded
     recordUnreadable,     // the copy's record of every file is missing or cannot be read
     filesNotCovered,      // files in the folder that the card's verified copy did not cover
+    copiesGone,           // covered, but copies are no longer at the destination as the copy left them
 };
 
 // One media folder that is not proven, with what the user needs to judge it.
@@ -30,9 +31,12 @@ struct UnprovenFolder {
     QString cardName;
     QString relativePath;
     FolderProofReason reason = FolderProofReason::noVerifiedCopy;
-    // For filesNotCovered: the folder's files the copy did not cover, card-relative.
+    // For filesNotCovered: the folder's files the copy did not cover; for
+    // copiesGone: those whose copies are gone. Card-relative.
     QStringList uncoveredFiles;
     bool isSelected = false;
+    // For copiesGone: how many copies, and why.
+    CopiesGone copiesGone;
 
     bool operator==(const UnprovenFolder&) const = default;
 };

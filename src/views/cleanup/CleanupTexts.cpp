@@ -56,6 +56,14 @@ QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>&
     return message;
 }
 
+QString copiesGoneReason(const CopiesGone& gone) {
+    QStringList reasons;
+    if (gone.destinationGone > 0) reasons << L10n::cleanupReasonDestinationNotConnected();
+    if (gone.missing > 0) reasons << L10n::cleanupReasonCopiesGone(gone.missing);
+    if (gone.otherSize > 0) reasons << L10n::cleanupReasonCopiesOtherSize(gone.otherSize);
+    return reasons.join(L10n::lang() == AppLanguage::english ? QStringLiteral("; ") : QStringLiteral("；"));
+}
+
 QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
     switch (folder.reason) {
     case FolderProofReason::proven: return {};
@@ -65,6 +73,7 @@ QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
         if (folder.uncoveredFiles.isEmpty()) return L10n::cleanupReasonRecordPredates();
         return L10n::cleanupRecordPredatesDesc(int(folder.uncoveredFiles.size()));
     case FolderProofReason::recordUnreadable: return L10n::cleanupRecordUnreadableDesc(int(folder.uncoveredFiles.size()));
+    case FolderProofReason::copiesGone: return copiesGoneReason(folder.copiesGone);
     case FolderProofReason::filesNotCovered: break;
     }
     QStringList names;
@@ -108,10 +117,21 @@ std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopy
     case CopyProofLevel::contentVerified: break;
     }
     if (!proof.recordListsFiles) return L10n::cleanupOldRecordError(cardName);
-    // Files the copy's record cannot speak for are never "not in the copy".
+    // Files the copy's record cannot speak for, or whose copies are gone
+    // since, are never "not in the copy".
     const int unrecorded = int(proof.unrecordedFiles.size());
-    const int notInCopy = int(proof.unprovenFiles.size()) - unrecorded;
+    const int notInCopy = int(proof.unprovenFiles.size() - proof.copiesGoneFiles.size()) - unrecorded;
     QStringList lines;
+    if (!proof.copiesGoneFiles.isEmpty()) {
+        CopiesGone all;
+        for (const CopiesGone& gone : proof.copiesGoneByFolder) {
+            all.destinationGone += gone.destinationGone;
+            all.missing += gone.missing;
+            all.otherSize += gone.otherSize;
+        }
+        lines << L10n::cleanupCopiesGoneError(cardName, copiesGoneReason(all));
+        if (notInCopy <= 0 && unrecorded == 0) return lines.join(QLatin1Char('\n'));
+    }
     if (unrecorded > 0)
         lines << (proof.recordGap == CopyRecordGap::unreadable ? L10n::cleanupRecordUnreadableError(cardName, unrecorded)
                                                                : L10n::cleanupRecordPredatesError(cardName, unrecorded));

@@ -29,6 +29,10 @@ QString confirmDeleteLabel(const CleanupService& service);
 // the cards without any verified copy, every folder no verified copy proves
 // and how many are proven.
 QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven = {});
+// Why copies the verified copy left are no longer as it left them: "the
+// copy's destination is not connected", "12 copies are no longer at the
+// destination"… joined; the one wording of these reasons, wherever shown.
+QString copiesGoneReason(const CopiesGone& gone);
 // Why a folder is not proven, naming up to `maxNames` of its uncovered files.
 QString folderReasonText(const UnprovenFolder& folder, int maxNames);
 // Why a folder is not proven, without its files: the notice lists them below.

@@ -23,6 +23,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -129,11 +130,11 @@ QList<VolumeInfo> CleanupView::selectedVolumes() const {
     return chosen;
 }
 
-void CleanupView::cleanCard(const QString& volumeURL) {
-    std::optional<VolumeInfo> volume;
+void CleanupView::cleanCards(const QStringList& volumeURLs) {
+    QList<VolumeInfo> volumes;
     for (const VolumeInfo& local : localVolumes())
-        if (local.url == volumeURL) volume = local;
-    m_flow->cleanCard(volume);
+        if (volumeURLs.contains(local.url)) volumes << local;
+    m_flow->cleanCards(volumes);
 }
 
 void CleanupView::readMarkersOfLocalCards() {
@@ -234,6 +235,11 @@ void CleanupView::resizeEvent(QResizeEvent* event) {
     if (extra == m_shownErrorExtra) return;
     m_shownErrorExtra = extra;
     updateGeometry();
+}
+
+void CleanupView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) m_flow->rescan();
 }
 
 void CleanupView::refreshNow() {

@@ -46,9 +46,10 @@ public:
     // The chosen cards among them, in the scanner's order.
     QList<VolumeInfo> selectedVolumes() const;
 
-    // "Clean Card" of a finished copy: the pane starts over on the card
-    // mounted at `volumeURL`, freshly scanned (see CleanupFlow::cleanCard).
-    void cleanCard(const QString& volumeURL);
+    // "Clean Card" of a finished copy: the pane starts over on the cards of
+    // the batch still mounted at `volumeURLs`, freshly scanned (see
+    // CleanupFlow::cleanCards).
+    void cleanCards(const QStringList& volumeURLs);
 
     // The final alert while it is open (tests drive it), else null.
     QMessageBox* finalAlert() const { return m_alert; }
@@ -60,6 +61,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Back in sight (the Cleanup tab chosen again): a scan on screen is made
+    // again, since the cards' files may have changed meanwhile.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void scheduleRefresh();

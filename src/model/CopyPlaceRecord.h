@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// Where a content-verified copy put each file of its card: the path of the
+// copy below the report's destination, by the file's card-relative path. The
+// copy's folder template, photo and video folders and names taken beside
+// another file make it no plain function of the card path, so the copy writes
+// it down. Cleanup reads it to find each copy again before it offers the
+// card's files for deletion.
+//
+// It lies beside the card's proof record in a file of its own, so that the
+// proof record keeps the form every version reads. Stored form (UTF-8 text,
+// one entry a line, "\n" line ends):
+//   Redoroz copy places 1<TAB><job id><TAB><number of files>
+//   <card-relative path><TAB><path below the destination>
+// Escaped as the proof record's names are.
+struct CopyPlaceRecord {
+    QUuid jobId;
+    QHash<QString, QString> targets;  // card-relative path → path below the destination, "/"-joined
+
+    QByteArray encode() const;
+    // Strict, as the proof record: anything it cannot read makes it none.
+    static std::optional<CopyPlaceRecord> decode(const QByteArray& bytes);
+
+    // The job's id plus ".places", beside its "<id>.proof".
+    static QString fileNameFor(const QUuid& jobId);
+    static bool isRecordFileName(const QString& name);
+
+    bool operator==(const CopyPlaceRecord&) const = default;
+};

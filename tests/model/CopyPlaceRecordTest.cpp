@@ -1,0 +1,40 @@
+#include "model/CopyPlaceRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QUuid kJob = QUuid::fromString(QStringLiteral("{6f1c3e5a-1b2c-4d3e-8f90-a1b2c3d4e5f6}"));
+
+// Every card path and every place a copy took come back whole; a record cut
+// short, of another form or another count is none.
+TEST(CopyPlaceRecord, EveryPlaceReadsBackAndAnythingElseIsNone) {
+    CopyPlaceRecord places;
+    places.jobId = kJob;
+    places.targets = {
+        {QStringLiteral("DCIM/100MSDCF/DSC00001.JPG"), QStringLiteral("A001/2026-03-01/Photos/DSC00001.JPG")},
+        {QStringLiteral("DCIM/a\\b\nc\rd/雪\t景.JPG"), QStringLiteral("A001/DCIM/a\\b\nc\rd/雪\t景 (2).JPG")},
+        {QStringLiteral("ROOT.MP4"), QStringLiteral("ROOT.MP4")},
+    };
+    const QByteArray stored = places.encode();
+    EXPECT_TRUE(stored.startsWith("Redoroz copy places 1\t6f1c3e5a-1b2c-4d3e-8f90-a1b2c3d4e5f6\t3\n"));
+    EXPECT_EQ(CopyPlaceRecord::decode(stored), places);
+    EXPECT_EQ(CopyPlaceRecord::fileNameFor(kJob), QStringLiteral("6f1c3e5a-1b2c-4d3e-8f90-a1b2c3d4e5f6.places"));
+    EXPECT_TRUE(CopyPlaceRecord::isRecordFileName(CopyPlaceRecord::fileNameFor(kJob)));
+    EXPECT_FALSE(CopyPlaceRecord::isRecordFileName(QStringLiteral("notes.places")));
+
+    const QByteArray header = "Redoroz copy places 1\t6f1c3e5a-1b2c-4d3e-8f90-a1b2c3d4e5f6\t1\n";
+    EXPECT_TRUE(CopyPlaceRecord::decode(header + "A.JPG\tX/A.JPG\n"));
+    for (const QByteArray& bad : {
+             header + "A.JPG\tX/A.JPG",                                     // cut short
+             header,                                                       // fewer than it counts
+             header + "A.JPG\tX/A.JPG\nB.JPG\tX/B.JPG\n",                   // more
+             header + "A.JPG\n",                                           // no place
+             header + "A.JPG\tX/A.JPG\t9\n",                               // a field too many
+             header + "A.JPG\tX\\q.JPG\n",                                 // an escape it does not know
+             QByteArray("Redoroz copy places 2\t6f1c3e5a-1b2c-4d3e-8f90-a1b2c3d4e5f6\t0\n"),
+         })
+        EXPECT_FALSE(CopyPlaceRecord::decode(bad)) << bad.toStdString();
+}
+
+}  // namespace
