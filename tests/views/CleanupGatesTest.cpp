@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -227,6 +229,16 @@ TEST(CleanupVerification, EachFileMustBeTheOneTheVerifiedCopyPassed) {
     copy.report.fileResults = {result(QStringLiteral("DCIM/100MSDCF/A.JPG"), 100),
                                result(QStringLiteral("DCIM/100MSDCF/B.JPG"), 100),
                                result(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001.MP4"), 900, false)};
+    // Its copies stand at the destination, as the copy left them.
+    QTemporaryDir destination;
+    copy.marker.replace(copy.report.destinationPath.toUtf8(), destination.path().toUtf8());
+    copy.report.destinationPath = destination.path();
+    for (const char* name : {"A.JPG", "B.JPG"}) {
+        QDir().mkpath(destination.filePath(QStringLiteral("DCIM/100MSDCF")));
+        QFile file(destination.filePath(QStringLiteral("DCIM/100MSDCF/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100, 'p'));
+    }
     const std::optional<CardMarker> marker = CardMarker::parse(copy.marker);
     const qint64 ms = shot.toMSecsSinceEpoch();
     const struct {

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
@@ -77,6 +78,7 @@ public:
         ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
         ASSERT_EQ(finished->status(), CopyJobStatus::completed);
         // Its completion card, as the window shows it after a copy.
+        copied = finished;
         window->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"))->showFor({finished}, card().url);
         window->state().setLeftPanelMode(LeftPanelMode::cleanup);
         settle();
@@ -132,8 +134,13 @@ public:
 
     // Ways into cleanup. Each ends where the scanned folders are shown.
     void throughCompletionCard() {
-        click(window->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"))
-                  ->findChild<QPushButton*>(QStringLiteral("cleanCardButton")));
+        auto* overlay = window->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+        // Shown again for a second round, as after the next copy.
+        if (!overlay->isVisible()) {
+            overlay->showFor({copied}, card().url);
+            settle();
+        }
+        click(overlay->findChild<QPushButton*>(QStringLiteral("cleanCardButton")));
         ASSERT_TRUE(waitStep(CleanupStep::confirm));
     }
     void dismissCompletionCard() {
@@ -195,6 +202,7 @@ public:
     QTemporaryDir dest;
     QString root;
     VolumeScanner* scanner = nullptr;
+    std::shared_ptr<CopyJob> copied;
     std::unique_ptr<ContentView> window;
     CleanupView* pane = nullptr;
 };
@@ -299,7 +307,9 @@ TEST_F(CleanupSelectionRule, CopiesNoLongerAtTheDestinationLeaveTheirFoldersUnti
 
     // Back in place, but one photo's copy deleted at the destination.
     const QString gone = kPhotoFolder + QStringLiteral("/DSC00042.JPG");
-    ASSERT_TRUE(QFile::remove(dest.path() + QStringLiteral("/A001/") + gone));
+    QDirIterator copies(dest.path(), {QStringLiteral("DSC00042.JPG")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(copies.hasNext());
+    ASSERT_TRUE(QFile::remove(copies.next()));
     for (const WayIn& way : kWaysIn) {
         SCOPED_TRACE(way.name);
         (this->*way.enter)();
