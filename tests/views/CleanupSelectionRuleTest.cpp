@@ -141,7 +141,13 @@ public:
             settle();
         }
         click(overlay->findChild<QPushButton*>(QStringLiteral("cleanCardButton")));
-        ASSERT_TRUE(waitStep(CleanupStep::confirm));
+        ASSERT_TRUE(waitShown());
+    }
+    // The confirm step, or the folder step when nothing was proven.
+    bool waitShown() {
+        return waitUntil([&] {
+            return pane->flow()->step() == CleanupStep::confirm || pane->flow()->step() == CleanupStep::selectFolders;
+        }, 20000);
     }
     void dismissCompletionCard() {
         auto* overlay = window->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
@@ -161,7 +167,7 @@ public:
     void throughQuickClean() {
         dismissCompletionCard();
         clickWhenShown(QStringLiteral("oneClickCleanButton"));
-        ASSERT_TRUE(waitStep(CleanupStep::confirm));
+        ASSERT_TRUE(waitShown());
     }
     // A deletion that takes only the empty folder, then "View Cleanup Result".
     void throughViewResult() {

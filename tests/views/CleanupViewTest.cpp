@@ -643,7 +643,8 @@ TEST(CleanupViewInWindow, CleanCardOfABatchOpensThePaneOnEveryCardOfIt) {
     auto* clean = overlay->findChild<QPushButton*>(QStringLiteral("cleanCardButton"));
     ASSERT_NE(clean, nullptr);
     clean->click();
-    ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::confirm; }));
+    // Nothing proven: the folder step, with every card of the batch.
+    ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }));
 
     QStringList scanned;
     for (const CardCleanupData& card : pane->service()->cardDataList()) scanned << card.volume.url;
