@@ -279,11 +279,24 @@ private:
         report.totalFiles = report.copiedFiles = report.fileResults.size();
     }
 
+    // Cleanup proves a card only while its copies still stand where the copy
+    // put them: the verified copy of card A lies in the scene's own destination.
+    static void placeCopies(CopyReport& report, const QString& root, const QString& destination) {
+        report.destinationPath = destination;
+        const QDir folder(QDir(destination).filePath(report.cardFolderName.value_or(QString())));
+        for (const FileVerifyResult& result : report.fileResults) {
+            const QString target = folder.filePath(result.relativePath);
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(QDir(root).filePath(result.relativePath), target);
+        }
+    }
+
     void mountCards() {
         m_cardA = m_mounts.addCard(QStringLiteral("A001"), 0);
         m_cardB = m_mounts.addCard(QStringLiteral("B002"), 1);
         fillCard(m_cardA, QStringLiteral("C"), 6, 12);
         recordCardFiles(m_reports.first(), m_cardA);
+        placeCopies(m_reports.first(), m_cardA, destination());
         m_reports.first().writeToFolder(AppPaths::reportsDir());
         writeMarker(m_cardA, m_reports.first());
         fillCard(m_cardB, QStringLiteral("D"), 3, 2);

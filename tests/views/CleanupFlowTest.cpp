@@ -270,7 +270,7 @@ TEST_F(CleanupFlowTest, EachStepChangeCarriesItsOwnAnimationLength) {
         return [&, step] { ASSERT_TRUE(waitUntil([&] { return flow.step() != step; }, 10000)); };
     };
     // A verified copy proves the card, so the quick clean goes on to its confirm step.
-    reports = {verifiedCopyOf(card)};
+    reports = {verifiedCopyOf(card, destination.path())};
     flow.toggleVolumeChecked(volume.id);
     const std::vector<Move> moves = {
         {"scan", [&] { ASSERT_TRUE(flow.startScan({volume})); }, CleanupStep::scanning, kShortStepMs},
