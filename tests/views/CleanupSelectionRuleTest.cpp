@@ -305,8 +305,9 @@ TEST_F(CleanupSelectionRule, CopiesNoLongerAtTheDestinationLeaveTheirFoldersUnti
         EXPECT_EQ(pane->service()->selectedFileCount(), 0);
         EXPECT_EQ(reasonsByFolder(), (QMap<QString, QString>{{kPhotoFolder, notConnected}, {kClipFolder, notConnected}}));
         EXPECT_FALSE(pane->flow()->verificationStatus().allVerified);
-        if (pane->flow()->step() == CleanupStep::selectFolders)
+        if (pane->flow()->step() == CleanupStep::selectFolders) {
             EXPECT_EQ(folderRowReasons(), QStringList(2, notConnected));
+        }
         leave();
     }
     ASSERT_TRUE(QDir().rename(away, dest.path()));
