@@ -23,7 +23,7 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
         for (const CleanupFolderItem& folder : card.folders) {
             const FolderProofReason reason = reasonOf(proof, folder);
             if (reason == FolderProofReason::proven) continue;
-            UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected};
+            UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected, {}};
             if (reason == FolderProofReason::filesNotCovered) {
                 entry.uncoveredFiles = proof.unprovenFilesByFolder.value(folder.id);
                 const auto gone = proof.copiesGoneByFolder.constFind(folder.id);
