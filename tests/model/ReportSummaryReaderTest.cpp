@@ -59,7 +59,9 @@ void expectSameAsFullReader(const QByteArray& bytes, const std::string& what) {
     const std::optional<CopyReport> full = CopyReport::decode(bytes);
     const std::optional<CopyReport> summary = ReportSummaryReader::read(bytes);
     ASSERT_EQ(summary.has_value(), full.has_value()) << what << "\n" << bytes.toStdString();
-    if (full) EXPECT_EQ(*summary, full->withoutLists()) << what;
+    if (full) {
+        EXPECT_EQ(*summary, full->withoutLists()) << what;
+    }
 }
 
 QByteArray replaced(QByteArray bytes, const char* from, const char* to) { return bytes.replace(from, to); }

@@ -23,10 +23,13 @@ public:
     QList<JobPtr> batchJobs() const override { return jobs; }
     void startBatchCopy(const BatchCopyRequest& request) override {
         jobs.clear();
-        for (const VolumeInfo& source : request.sources)
-            jobs.append(std::make_shared<CopyJob>(CopyRequest{.source = source,
-                                                              .destination = request.shared.destination,
-                                                              .folderNameOverride = request.cardNames.value(source.id)}));
+        for (const VolumeInfo& source : request.sources) {
+            CopyRequest card;
+            card.source = source;
+            card.destination = request.shared.destination;
+            card.folderNameOverride = request.cardNames.value(source.id);
+            jobs.append(std::make_shared<CopyJob>(card));
+        }
         emit jobsChanged();
     }
     void cancelCopy() override {}
