@@ -68,7 +68,7 @@ void ImageVoviCopierApp::buildMenus() {
     m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
     m_productPageAction = m_helpMenu->addAction(QString());
     m_productPageAction->setObjectName(QStringLiteral("productPageAction"));
-    connect(m_productPageAction, &QAction::triggered, this, &HeaderBar::openProductPage);
+    connect(m_productPageAction, &QAction::triggered, this, [this] { HeaderBar::openProductPage(&m_content->state()); });
     retranslateMenus();
 }
 

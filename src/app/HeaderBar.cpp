@@ -9,11 +9,11 @@
 #include "services/UpdateService.h"
 #include "l10n/L10n.h"
 #include "platform/BuildInfo.h"
+#include "platform/WebPageOpener.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,7 +76,7 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     m_site->setStyleSheet(QStringLiteral(
         "QPushButton { color: %1; font-size: 11px; font-weight: 500; background: %2;"
         " border: none; border-radius: 10px; padding: 3px 8px; }").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 15)));
-    connect(m_site, &QPushButton::clicked, this, &HeaderBar::openProductPage);
+    connect(m_site, &QPushButton::clicked, this, [this] { openProductPage(m_state); });
     row->addWidget(m_site);
     row->addSpacing(10);
 
@@ -116,7 +116,7 @@ void HeaderBar::retranslate() {
     add(QStringLiteral("feedbackAction"), L10n::feedbackTitle(),
         [this] { InfoSheets::open(parentWidget(), InfoSheets::Sheet::feedback); });
     m_menu->addSeparator();
-    add(QStringLiteral("visitWebsiteAction"), L10n::contentVisitWebsite(), &HeaderBar::openProductPage);
+    add(QStringLiteral("visitWebsiteAction"), L10n::contentVisitWebsite(), [this] { openProductPage(m_state); });
     add(QStringLiteral("contactDeveloperAction"), L10n::contentContactDev(), [this] {
         QGuiApplication::clipboard()->setText(BuildInfo::contactEmail());
         m_state->requestToast(L10n::contentEmailCopied());
@@ -139,7 +139,10 @@ void HeaderBar::openShortcutPicker() {
     sheet->open();
 }
 
-void HeaderBar::openProductPage() {
+void HeaderBar::openProductPage(WindowState* state) {
     const QUrl url(UpdateService::productPageUrl(BuildInfo::serviceBaseUrl()), QUrl::StrictMode);
-    if (url.isValid() && !url.host().isEmpty()) QDesktopServices::openUrl(url);
+    if (!url.isValid() || url.host().isEmpty()) return;
+    // Without a browser the click would do nothing at all; the window says
+    // so and names the address to visit by hand.
+    WebPageOpener::open(url, state, [state, url] { state->requestToast(L10n::contentNoBrowser(url.toString())); });
 }

@@ -17,8 +17,9 @@ public:
     HeaderBar(WindowState* state, QWidget* parent);
     void retranslate();
 
-    // Opens the maker's product page in the browser.
-    static void openProductPage();
+    // Opens the maker's product page in the browser; when no browser takes
+    // it, `state`'s window says so.
+    static void openProductPage(WindowState* state);
 
 private:
     void openShortcutPicker();

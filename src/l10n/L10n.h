@@ -761,6 +761,7 @@ public:
     static QString contentVisitWebsite();
     static QString contentContactDev();
     static QString contentEmailCopied();
+    static QString contentNoBrowser(const QString& address);
 
     // Left pane title and mode switch
     static QString contentStorageAndSource();
@@ -1036,6 +1037,11 @@ public:
     static QString destPickerSelectCardFirst();
     static QString destPickerSelectDestFolder();
     static QString destPickerEnterProjectName();
+    // A folder name the destination cannot hold, said under the field it was
+    // typed in: the name (its beginning), then why.
+    static QString folderNameTooLong(const QString& name, int bytes, int limit);
+    static QString folderNameRefusedCharacter(const QString& name, const QString& character,
+                                              const QString& fileSystem);
     static QString destPickerCardRemarkPlaceholder();
 
     // Quick targets, preset manager and shared counts
@@ -1061,6 +1067,7 @@ public:
     static QString volPickerSelectThisTarget();
     static QString volPickerAddFolder();
     static QString volPickerDiscoverSMB();
+    static QString volPickerNoNewSMBShare();
 
     // Combined volume picker only
     static QString volPickerSingle();

@@ -51,6 +51,11 @@ QString L10n::contentEmailCopied() {
                      QStringLiteral("Email copied to clipboard"));
 }
 
+QString L10n::contentNoBrowser(const QString& address) {
+    return filled(QStringLiteral("没有可用的网页浏览器打开网站。请手动访问 {1}"),
+                  QStringLiteral("No web browser could open the website. Visit {1} by hand."), {address});
+}
+
 QString L10n::contentStorageAndSource() {
     return localized(QStringLiteral("存储卡与素材源"),
                      QStringLiteral("Cards & Source"));

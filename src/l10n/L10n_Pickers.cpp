@@ -229,6 +229,19 @@ QString L10n::destPickerEnterProjectName() {
                      QStringLiteral("Enter project/folder name"));
 }
 
+QString L10n::folderNameTooLong(const QString& name, int bytes, int limit) {
+    return filled(QStringLiteral("文件夹名“{1}”过长：{2} 字节，目标位置最多接受 {3} 字节。"),
+                  QStringLiteral("The folder name “{1}” is too long: {2} bytes, the destination takes at most {3}."),
+                  {name, QString::number(bytes), QString::number(limit)});
+}
+
+QString L10n::folderNameRefusedCharacter(const QString& name, const QString& character, const QString& fileSystem) {
+    return filled(QStringLiteral("文件夹名“{1}”含有“{2}”，目标位置的文件系统（{3}）不接受名称中的这个字符。"),
+                  QStringLiteral("The folder name “{1}” holds “{2}”, which the destination’s file system ({3}) does not "
+                                 "take in names."),
+                  {name, character, fileSystem});
+}
+
 QString L10n::destPickerCardRemarkPlaceholder() {
     return localized(QStringLiteral("卡备注（如拍摄人员、注意事项…）"),
                      QStringLiteral("Card remark (e.g. photographer, notes…)"));
@@ -346,6 +359,12 @@ QString L10n::volPickerAddFolder() {
 QString L10n::volPickerDiscoverSMB() {
     return localized(QStringLiteral("发现 SMB"),
                      QStringLiteral("Discover SMB"));
+}
+
+QString L10n::volPickerNoNewSMBShare() {
+    return localized(QStringLiteral("未发现新的已挂载 SMB 共享。请先在文件管理器中连接共享；已保存的共享不会重复添加。"),
+                     QStringLiteral("No new mounted SMB share found. Connect the share in the file manager first; "
+                                    "shares already saved are not added again."));
 }
 
 QString L10n::volPickerSingle() {

@@ -168,9 +168,17 @@ public:
         }
         return size;
     }
-    // Lines no wider than `room`, broken after a blank, slash, underscore or
-    // hyphen where one falls in the second half of a line, else anywhere.
+    // Lines no wider than `room`: the text's own line breaks first (a message
+    // reads as its writer set it out), then each of its lines broken after a
+    // blank, slash, underscore or hyphen where one falls in the second half
+    // of a line, else anywhere.
     QStringList wrap(const QString& text, const QFont& f, double room) const {
+        QStringList lines;
+        const QString unified = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        for (const QString& paragraph : unified.split(QLatin1Char('\n'))) lines << wrapLine(paragraph, f, room);
+        return lines;
+    }
+    QStringList wrapLine(const QString& text, const QFont& f, double room) const {
         const QFontMetricsF metrics(f, m_writer);
         QStringList lines;
         QString rest = PDFReportGenerator::printable(text);

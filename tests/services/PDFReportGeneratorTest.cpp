@@ -239,6 +239,34 @@ TEST_F(PDFReportGeneratorTest, EveryWordStaysInsideTheMarginsAndClearOfEveryOthe
     }
 }
 
+// A failed copy's message keeps its own lines: each starts on a line of its
+// own in the value column, none runs into the one before it.
+TEST_F(PDFReportGeneratorTest, AMessageKeepsItsLineBreaks) {
+    Generator::DeliveryReport r = delivery(0);
+    r.verdict = CopyVerdict::failed;
+    r.errorMessage = QStringLiteral("Destination folder is not writable\nPath: /srv/gone\nPlease check:\n"
+                                    "• SMB/NAS connection is working");
+    const PdfTools::Layout layout = PdfTools::layout(write(r));
+    auto word = [&](const QString& text) {
+        for (const PdfTools::Word& w : layout.words)
+            if (w.text == text) return w.box;
+        ADD_FAILURE() << "no word " << text.toStdString();
+        return QRectF();
+    };
+    const QRectF writable = word(QStringLiteral("writable")), path = word(QStringLiteral("Path:")),
+                 check = word(QStringLiteral("check:")), smb = word(QStringLiteral("SMB/NAS"));
+    // The message's first line starts where "Path:" does: in the value column.
+    double firstLineLeft = writable.left();
+    for (const PdfTools::Word& w : layout.words)
+        if (std::abs(w.box.top() - writable.top()) < 1 && w.box.left() > path.left() - 1)
+            firstLineLeft = std::min(firstLineLeft, w.box.left());
+    EXPECT_NEAR(path.left(), firstLineLeft, 0.5);
+    EXPECT_GT(path.top(), writable.bottom() - 1);
+    EXPECT_GT(check.top(), path.bottom() - 1);
+    EXPECT_GT(smb.top(), check.bottom() - 1);
+    for (const PdfTools::Word& w : layout.words) EXPECT_FALSE(w.text.contains(QStringLiteral("writablePath")));
+}
+
 TEST(PDFReportGeneratorLayout, FooterPartsNeverMeet) {
     using G = PDFReportGenerator;
     const struct {

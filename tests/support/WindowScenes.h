@@ -17,6 +17,7 @@
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/history/LogView.h"
+#include "views/settings/CameraPresetManagerView.h"
 #include "views/settings/SettingsView.h"
 
 #include "support/CardFiles.h"
@@ -180,6 +181,12 @@ public:
              [this](QString& why) { return importBadSettings(why); }},
             {QStringLiteral("the shortcut picker asked for Ctrl+Q"), QStringLiteral("shortcut-ctrl-q"),
              [this](QString& why) { return askShortcutPickerForQuit(why); }},
+            {QStringLiteral("a folder pattern with a level too long to be made"), QStringLiteral("refused-name"),
+             [this](QString& why) { return typeRefusedPattern(why); }, [this] { aimAtRefusedPattern(); }},
+            {QStringLiteral("the template manager with a 300-character name"), QStringLiteral("templates-long-name"),
+             [this](QString& why) { return openTemplatesWithLongName(why); }},
+            {QStringLiteral("the camera presets with a 300-character name"), QStringLiteral("camera-presets-long-name"),
+             [this](QString& why) { return openCameraPresetsWithLongName(why); }},
         };
         for (Scene& scene : list)
             scene.show = [this, show = scene.show](QString& why) {
@@ -602,6 +609,74 @@ private:
             if (radio->objectName().startsWith(QLatin1String("modifier_")) && radio->text() == QLatin1String("Ctrl")) radio->click();
         if (auto* q = picker->findChild<QAbstractButton*>(QStringLiteral("keyCell_Q"))) q->click();
         return true;
+    }
+
+    // The destination pane's custom pattern holding a 300-character level:
+    // the line under the field says why, and the start bar the same.
+    bool typeRefusedPattern(QString& why) {
+        m_content->state().setDestinationURL(destination());
+        SettingsStore& store = SettingsStore::standard();
+        store.setString(QStringLiteral("folderStructureTemplate"), QStringLiteral("custom"));
+        store.setString(QStringLiteral("customFolderPattern"), QStringLiteral("{camera}/") + QString(300, QLatin1Char('L')));
+        auto* header = m_window->findChild<QAbstractButton*>(QStringLiteral("advancedOptionsHeader"));
+        if (!header) {
+            why = QStringLiteral("no advanced options");
+            return false;
+        }
+        if (!header->isChecked()) header->click();
+        settle();
+        aimAtRefusedPattern();
+        auto* line = m_window->findChild<QWidget*>(QStringLiteral("customPatternProblem"));
+        if (!line || !line->isVisible()) {
+            why = QStringLiteral("the pattern was not refused");
+            return false;
+        }
+        return true;
+    }
+    void aimAtRefusedPattern() {
+        auto* scroll = m_window->findChild<QScrollArea*>(QStringLiteral("destPickerScroll"));
+        auto* line = m_window->findChild<QWidget*>(QStringLiteral("customPatternProblem"));
+        if (scroll && line) scroll->ensureWidgetVisible(line, 0, 60);
+        settle();
+    }
+
+    bool openTemplatesWithLongName(QString& why) {
+        FolderStructureTemplate own;
+        own.key = QStringLiteral("user_LONGNAME");
+        own.name = (L10n::lang() == AppLanguage::chinese ? QStringLiteral("婚礼外景素材") : QStringLiteral("Wedding location reels ")) +
+                   QString(280, QLatin1Char('W'));
+        own.description = own.name;
+        own.pattern = QStringLiteral("{project}/{camera}/{date}");
+        own.userDefined = true;
+        FolderStructureTemplate::saveUserTemplates({own});
+        auto* manage = m_window->findChild<QAbstractButton*>(QStringLiteral("manageTemplatesButton"));
+        if (!manage) {
+            why = QStringLiteral("no Manage button for templates");
+            return false;
+        }
+        manage->click();
+        return showSheetNamed(QStringLiteral("templateManagerView"), why);
+    }
+
+    bool openCameraPresetsWithLongName(QString& why) {
+        CameraPosition::addPreset((L10n::lang() == AppLanguage::chinese ? QStringLiteral("主机位 ") : QStringLiteral("Main angle ")) +
+                                      QString(290, QLatin1Char('C')),
+                                  QStringLiteral("camera.fill"), QStringLiteral("blue"));
+        auto* sheet = new CameraPresetManagerView(m_window.get());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+        return showSheetNamed(QStringLiteral("cameraPresetManagerView"), why);
+    }
+
+    bool showSheetNamed(const QString& name, QString& why) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top->isVisible()) {
+                m_sheet = top;
+                settle();
+                return true;
+            }
+        why = name + QStringLiteral(" did not open");
+        return false;
     }
 
     bool historyLoaded() const {

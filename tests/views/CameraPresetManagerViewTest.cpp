@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,31 @@ TEST_F(CameraPresetManager, AnIconOrColourTheChoicesDoNotOfferIsKept) {
     clickIn(view, u8("p1"), "cameraPresetDelete");
     QTest::mouseClick(view.deleteAlert()->findChild<QPushButton*>(u8("cameraPresetDeleteConfirm")), Qt::LeftButton);
     EXPECT_EQ(view.allPresets(), CameraPosition::builtIn());
+}
+
+// One 300-character name: every row's buttons stay inside the list and the
+// name is cut, its whole (escaped) text in the tooltip.
+TEST_F(CameraPresetManager, ALongNameLeavesEveryRowsButtonsInView) {
+    const QString longName = u8("<i>Cam & Co</i> ") + QString(300 - 16, QLatin1Char('C'));
+    CameraPosition::addPreset(longName, u8("camera.fill"), u8("blue"));
+    CameraPresetManagerView view;
+    view.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    auto* list = view.findChild<QScrollArea*>(u8("cameraPresetList"));
+    const QRect viewport = list->viewport()->rect();
+    const QList<QWidget*> rows = view.findChildren<QWidget*>(u8("cameraPresetRow"));
+    ASSERT_FALSE(rows.isEmpty());
+    for (QWidget* row : rows)
+        for (QPushButton* button : row->findChildren<QPushButton*>()) {
+            const QRect at(button->mapTo(list->viewport(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(at.left() >= 0 && viewport.contains(at.topRight()))
+                << button->objectName().toStdString() << " of " << row->property("presetId").toString().toStdString();
+        }
+    QLabel* name = rows.last()->findChild<QLabel*>(u8("cameraPresetName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(name->toolTip(), longName.toHtmlEscaped());
 }
 
 }  // namespace

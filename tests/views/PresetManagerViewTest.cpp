@@ -334,13 +334,19 @@ TEST_F(PresetManagerViewTest, DiscoverAddsSharesNotYetSavedAndStoresEvenWhenNoth
     EXPECT_EQ(stored().at(1).serverHost, QStringLiteral("backup"));
     EXPECT_EQ(stored().at(1).serverIP, QStringLiteral("192.168.1.20"));
     EXPECT_NE(sheet->cardFor(stored().at(1).id), nullptr);
+    auto* notice = sheet->findChild<QLabel*>(QStringLiteral("presetManagerNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isHidden());
 
-    // Nothing mounted: the list stays and is stored again.
+    // Nothing mounted: the list stays and is stored again, and the sheet
+    // says the search found nothing new.
     fx.removeMount(media);
     fx.removeMount(backup);
     SettingsStore::standard().remove(QString::fromLatin1(kDestinationPresetsKey));
-    sheet->model()->discoverSMB();
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerDiscoverSMB")), Qt::LeftButton);
     EXPECT_EQ(stored().size(), 2);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), L10n::volPickerNoNewSMBShare());
 }
 
 }  // namespace

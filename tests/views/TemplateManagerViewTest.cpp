@@ -7,8 +7,11 @@
 #include "DestPreviewFixture.h"
 #include "views/shared/ElidedLabel.h"
 
+#include "support/UserTemplate.h"
+
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -99,6 +102,39 @@ TEST_F(TemplateManagerViewTest, ThePanesManageButtonOpensTheSheetBoundToTheStore
     EXPECT_EQ(store().stringValue(u8("folderStructureTemplate")), u8("camera-date"));
     // The pane redraws from the store: the preview now names the template.
     EXPECT_TRUE(pane.findChild<UnifiedOutputPreview*>()->summaryTag()->fullText().endsWith(at->name));
+}
+
+// A 300-character name at the sheet's smallest size: every row's buttons
+// stay inside the list, and the name is cut with its whole (escaped) text
+// in the tooltip.
+TEST_F(TemplateManagerViewTest, ALongNameLeavesEveryRowsButtonsInView) {
+    const QString longName = u8("<b>R&D</b> ") + QString(300 - 11, QLatin1Char('N'));
+    saveUserTemplate(u8("user_LONG"), longName, u8("{camera}/") + QString(200, QLatin1Char('p')));
+    TemplateManagerView view(binding());
+    view.resize(view.minimumSize());
+    view.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_EQ(view.size(), view.minimumSize());
+
+    auto* list = view.findChild<QScrollArea*>(u8("templateList"));
+    const QRect viewport = list->viewport()->rect();
+    int buttons = 0;
+    for (ClickableRow* row : view.rows())
+        for (QPushButton* button : row->findChildren<QPushButton*>()) {
+            const QRect at(button->mapTo(list->viewport(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(viewport.contains(at.topRight()) && at.left() >= 0)
+                << button->objectName().toStdString() << " of " << row->objectName().toStdString();
+            ++buttons;
+        }
+    EXPECT_GT(buttons, view.rows().size());
+
+    ClickableRow* row = view.rows().last();
+    auto* name = row->findChild<ElidedLabel*>(u8("templateRowName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(name->toolTip(), longName.toHtmlEscaped());
+    // The row takes the mouse for its parts: the whole name is its tooltip.
+    EXPECT_EQ(row->toolTip(), longName.toHtmlEscaped());
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ void CopyActionBar::redraw() {
         m_button->setContent(Logic::startButtonTitle(count), count >= 2 ? orange() : blue(), shortcutLabel);
         m_stack->setCurrentWidget(m_button);
     } else {
-        m_placeholder->setContent(Logic::missingRequirementHint(m_model->firstMissingRequirement()), shortcutLabel);
+        m_placeholder->setContent(m_model->missingRequirementHint(), shortcutLabel);
         m_stack->setCurrentWidget(m_placeholder);
     }
     m_stack->setFixedHeight(m_stack->currentWidget()->sizeHint().height());

@@ -152,6 +152,7 @@ QString missingRequirementHint(MissingRequirement missing) {
     case MissingRequirement::selectCard: return L10n::destPickerSelectCardFirst();
     case MissingRequirement::selectDestination: return L10n::destPickerSelectDestFolder();
     case MissingRequirement::enterProjectName: return L10n::destPickerEnterProjectName();
+    case MissingRequirement::makeableFolderNames: return {};
     }
     return {};
 }

@@ -2,7 +2,10 @@
 
 #include "engine/EngineSettings.h"
 #include "engine/FilePlacement.h"
+#include "platform/OffThread.h"
 #include "platform/SettingsStore.h"
+
+#include <QSet>
 
 namespace Logic = DestinationPickerLogic;
 
@@ -31,6 +34,7 @@ DestinationPickerModel::DestinationPickerModel(DestinationPickerBindings binding
     : QObject(parent), m_bindings(std::move(bindings)), m_store(store), m_presets(DestinationPreset::loadAll()) {
     m_lastReading = currentReading();
     connect(&m_store, &SettingsStore::changed, this, &DestinationPickerModel::handleStoreChange);
+    lookUpDestinationNames();
 }
 
 // ---- The window's batch state ----
@@ -169,12 +173,89 @@ QString DestinationPickerModel::effectiveCameraName() const {
 }
 
 bool DestinationPickerModel::isReadyToCopy() const {
-    return Logic::isReadyToCopy(destinationURL(), batchSelectedVolumes(), namingRule(), folderNameOverride());
+    return firstMissingRequirement() == Logic::MissingRequirement::none;
 }
 
 Logic::MissingRequirement DestinationPickerModel::firstMissingRequirement() const {
-    return Logic::firstMissingRequirement(destinationURL(), batchSelectedVolumes(), namingRule(),
-                                          folderNameOverride());
+    const Logic::MissingRequirement missing =
+        Logic::firstMissingRequirement(destinationURL(), batchSelectedVolumes(), namingRule(), folderNameOverride());
+    if (missing != Logic::MissingRequirement::none) return missing;
+    return folderNameProblems().any ? Logic::MissingRequirement::makeableFolderNames : missing;
+}
+
+QString DestinationPickerModel::missingRequirementHint() const {
+    const Logic::MissingRequirement missing = firstMissingRequirement();
+    if (missing == Logic::MissingRequirement::makeableFolderNames) return folderNameProblems().any->text();
+    return Logic::missingRequirementHint(missing);
+}
+
+// ---- Names the copy would make ----
+
+QList<CopyRequest> DestinationPickerModel::requestsWith(const QString& project, const QDateTime& now) const {
+    const QSet<QUuid> selected = batchSelectedVolumes();
+    QList<VolumeInfo> sources;
+    for (const VolumeInfo& volume : volumes())
+        if (selected.contains(volume.id)) sources.append(volume);
+    // Before a card is chosen the fields are checked for the card the
+    // preview stands in with.
+    if (sources.isEmpty()) {
+        VolumeInfo standIn;
+        standIn.name = effectiveCameraName();
+        sources.append(standIn);
+    }
+    const BatchCopyRequest batch = Logic::batchCopyRequest({.sources = sources,
+                                                           .defaultDestination = destinationURL().value_or(QString()),
+                                                           .backupURL = std::nullopt,
+                                                           .cardDestinations = batchCardDestinations(),
+                                                           .folderNameOverride = project,
+                                                           .cardRemarks = batchCardNames(),
+                                                           .resumeFolders = batchResumeFolders()},
+                                                          m_store, now);
+    return FilePlacement::cardRequests(batch);
+}
+
+FolderNameFields::Problems DestinationPickerModel::folderNameProblems() const {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString project = folderNameOverride();
+    return FolderNameFields::check(requestsWith(project, now), requestsWith(QString(), now), project, m_nameRules,
+                                   now);
+}
+
+QStringList DestinationPickerModel::destinationsInUse() const {
+    QSet<QString> folders;
+    if (const std::optional<QString> destination = destinationURL(); destination && !destination->isEmpty())
+        folders.insert(*destination);
+    const QHash<QUuid, QString> own = batchCardDestinations();
+    for (const QUuid& id : batchSelectedVolumes())
+        if (own.contains(id) && !own.value(id).isEmpty()) folders.insert(own.value(id));
+    QStringList sorted(folders.cbegin(), folders.cend());
+    sorted.sort();
+    return sorted;
+}
+
+void DestinationPickerModel::lookUpDestinationNames() {
+    const QStringList folders = destinationsInUse();
+    if (folders == m_namesLookedUpFor) return;
+    m_namesLookedUpFor = folders;
+    // Until the file systems answer (a dead share may never), names are held
+    // to what every file system takes.
+    const bool wasStricter = m_nameRules != DestinationNameRules();
+    m_nameRules = {};
+    if (wasStricter) emit changed();
+    if (folders.isEmpty()) return;
+    const QString mountInfo = m_mountInfoPath;
+    OffThread::run<DestinationNameRules>(
+        [folders, mountInfo] {
+            DestinationNameRules rules;
+            for (const QString& folder : folders) rules = rules.strictest(DestinationNameRules::of(folder, mountInfo));
+            return rules;
+        },
+        this,
+        [this, folders](DestinationNameRules rules) {
+            if (folders != m_namesLookedUpFor || rules == m_nameRules) return;
+            m_nameRules = std::move(rules);
+            emit changed();
+        });
 }
 
 QString DestinationPickerModel::copyShortcutDisplay() const {
@@ -200,5 +281,6 @@ void DestinationPickerModel::refresh() {
     Reading now = currentReading();
     if (now == m_lastReading) return;
     m_lastReading = std::move(now);
+    lookUpDestinationNames();
     emit changed();
 }

@@ -2,6 +2,7 @@
 
 #include "views/destpicker/DestinationPickerBindings.h"
 #include "views/destpicker/DestinationPickerLogic.h"
+#include "views/destpicker/FolderNameFields.h"
 
 #include "model/DestinationPreset.h"
 #include "model/FolderStructureTemplate.h"
@@ -73,6 +74,18 @@ public:
     QString effectiveCameraName() const;
     bool isReadyToCopy() const;
     DestinationPickerLogic::MissingRequirement firstMissingRequirement() const;
+    // What the idle start bar says is missing; for a folder that cannot be
+    // made, why.
+    QString missingRequirementHint() const;
+
+    // ---- Names the copy would make ----
+    // The folders a start now would make, checked against what the
+    // destinations' file systems take (read off the GUI thread; until they
+    // answer, the longest name any file system takes).
+    FolderNameFields::Problems folderNameProblems() const;
+    const DestinationNameRules& destinationNameRules() const { return m_nameRules; }
+    // Where the file systems are looked up (tests point it at a fixture).
+    void setMountInfoPath(const QString& path) { m_mountInfoPath = path; }
     QString copyShortcutDisplay() const;
 
     // The pane came on screen: presets reloaded, blank affixes cleared and
@@ -90,6 +103,11 @@ signals:
 
 private:
     void handleStoreChange(const QString& key);
+    // The selected cards' requests as a start would make them with
+    // `project` typed; a stand-in card when none is selected.
+    QList<CopyRequest> requestsWith(const QString& project, const QDateTime& now) const;
+    QStringList destinationsInUse() const;
+    void lookUpDestinationNames();
 
     // What the pane showed from the window's state at the last reading.
     using Reading = std::tuple<std::optional<QString>, QString, QSet<QUuid>, QHash<QUuid, QString>,
@@ -101,4 +119,7 @@ private:
     QList<DestinationPreset> m_presets;
     QSet<QUuid> m_expandedCardIDs;
     Reading m_lastReading;
+    QStringList m_namesLookedUpFor;
+    DestinationNameRules m_nameRules;
+    QString m_mountInfoPath = QString::fromLatin1(MountTable::kDefaultPath);
 };

@@ -6,6 +6,7 @@
 #include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/ProjectNameSection.h"
 #include "views/shared/Divider.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ElidingComboBox.h"
@@ -165,6 +166,8 @@ QWidget* FolderStructureSection::buildCustomEditor() {
     m_customField->setFont(Fonts::monospaced(13, m_customField->font()));
     connect(m_customField, &QLineEdit::textEdited, m_model, &DestinationPickerModel::setCustomPattern);
     column->addWidget(m_customField);
+    m_patternProblem = newProblemLine(editor, QStringLiteral("customPatternProblem"));
+    column->addWidget(m_patternProblem);
     return editor;
 }
 
@@ -217,6 +220,9 @@ QWidget* FolderStructureSection::buildAffixBlock() {
     fields->addWidget(m_separatorMenu);
     fields->addWidget(m_suffixField, 1);
     column->addLayout(fields);
+    m_affixProblem = newProblemLine(block, QStringLiteral("affixProblem"));
+    column->addSpacing(2);
+    column->addWidget(m_affixProblem);
     connect(m_prefixField, &QLineEdit::textEdited, m_model, &DestinationPickerModel::setFolderPrefix);
     connect(m_suffixField, &QLineEdit::textEdited, m_model, &DestinationPickerModel::setFolderSuffix);
     connect(m_separatorMenu, &QComboBox::activated, this,
@@ -276,6 +282,10 @@ void FolderStructureSection::sync() {
         OutputPreviewLogic::affixSample(settings.folderPrefix, settings.folderSuffix, settings.affixSeparator);
     m_sampleRow->setVisible(sample.has_value());
     m_sampleName->setText(sample.value_or(QString()));
+
+    const FolderNameFields::Problems problems = m_model->folderNameProblems();
+    showProblem(m_patternProblem, problems.customPattern);
+    showProblem(m_affixProblem, problems.prefix ? problems.prefix : problems.suffix);
 }
 
 void FolderStructureSection::paintEvent(QPaintEvent*) { paintTintedBlock(this, primary(), 0.02, 0.06, 8); }

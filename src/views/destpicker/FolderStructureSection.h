@@ -28,6 +28,10 @@ public:
     QComboBox* separatorMenu() const { return m_separatorMenu; }
     QLineEdit* suffixField() const { return m_suffixField; }
     QLabel* sampleLine() const { return m_sampleName; }
+    // Why the custom pattern, the prefix or the suffix names a folder the
+    // destination cannot hold; hidden while every one can be made.
+    QLabel* patternProblemLine() const { return m_patternProblem; }
+    QLabel* affixProblemLine() const { return m_affixProblem; }
 
     // The role of a template menu item holding its example line.
     static constexpr int kExampleRole = Qt::UserRole + 1;
@@ -53,4 +57,6 @@ private:
     QLineEdit* m_suffixField = nullptr;
     QWidget* m_sampleRow = nullptr;
     QLabel* m_sampleName = nullptr;
+    QLabel* m_patternProblem = nullptr;
+    QLabel* m_affixProblem = nullptr;
 };

@@ -128,15 +128,19 @@ void PresetManagerModel::addFolder(const QString& folderPath) {
     store(list);
 }
 
-void PresetManagerModel::discoverSMB() {
+int PresetManagerModel::discoverSMB() {
     QList<DestinationPreset> list = presets();
+    int added = 0;
     for (const DestinationPreset& found : DestinationPreset::discoverFromMountedVolumes(m_volumeOptions)) {
         const bool known = std::any_of(list.cbegin(), list.cend(),
                                        [&](const DestinationPreset& p) { return p.path == found.path; });
-        if (!known) list.append(found);
+        if (known) continue;
+        list.append(found);
+        ++added;
     }
     DestinationPreset::saveAll(list);
     m_picker->setPresets(list);
+    return added;
 }
 
 void PresetManagerModel::done() {

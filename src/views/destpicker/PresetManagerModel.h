@@ -53,8 +53,8 @@ public:
     // preset (no server details; the default only in an empty list).
     void addFolder(const QString& folderPath);
     // Appends the mounted SMB shares whose paths are not saved yet, and stores
-    // the list also when none was found.
-    void discoverSMB();
+    // the list also when none was found. Returns how many were added.
+    int discoverSMB();
     // Done: the selected preset's folder becomes the destination.
     void done();
 

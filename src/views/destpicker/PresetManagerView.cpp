@@ -327,14 +327,26 @@ QWidget* PresetManagerView::buildBottomBar() {
     connect(add, &QPushButton::clicked, this, &PresetManagerView::pickFolderAndAdd);
     auto* discover = barButton(bar, QStringLiteral("magnifyingglass"), L10n::volPickerDiscoverSMB(),
                                QStringLiteral("presetManagerDiscoverSMB"));
-    connect(discover, &QPushButton::clicked, m_model, &PresetManagerModel::discoverSMB);
+    connect(discover, &QPushButton::clicked, this, &PresetManagerView::discoverSMB);
     m_selectedName = label(bar, 11, QFont::Normal, secondary(), QStringLiteral("presetManagerSelectedName"));
     row->addWidget(add);
     row->addWidget(discover);
     row->addStretch(1);
     row->addWidget(m_selectedName);
     column->addLayout(row);
+    m_notice = label(bar, 11, QFont::Normal, orange(), QStringLiteral("presetManagerNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setContentsMargins(11, 0, 11, 11);
+    m_notice->hide();
+    column->addWidget(m_notice);
     return bar;
+}
+
+void PresetManagerView::discoverSMB() {
+    // A search that adds nothing says so: the list alone would not change.
+    const bool nothingNew = m_model->discoverSMB() == 0;
+    m_notice->setText(nothingNew ? L10n::volPickerNoNewSMBShare() : QString());
+    m_notice->setVisible(nothingNew);
 }
 
 QMenu* PresetManagerView::buildMenu(const DestinationPreset& preset, bool contextMenu, QWidget* parent) {

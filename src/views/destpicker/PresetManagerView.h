@@ -93,6 +93,7 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildEmptyState();
     QWidget* buildBottomBar();
+    void discoverSMB();
 
     PresetManagerModel* m_model;
     QStackedWidget* m_stack = nullptr;
@@ -100,6 +101,8 @@ private:
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
     QLabel* m_selectedName = nullptr;
+    // What the last action of the bottom bar found, when it found nothing.
+    QLabel* m_notice = nullptr;
     QList<PresetCard*> m_cards;
     // What the list showed at the last rebuild; an unrelated change of the
     // picker leaves the cards (and a rename field's cursor) alone.

@@ -15,6 +15,23 @@
 
 using namespace Palette;
 
+QLabel* newProblemLine(QWidget* parent, const QString& name) {
+    auto* line = new QLabel(parent);
+    line->setObjectName(name);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    setCardFont(line, 11);
+    line->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(red())));
+    line->hide();
+    return line;
+}
+
+void showProblem(QLabel* line, const std::optional<FolderNameCheck::Problem>& problem) {
+    const QString text = problem ? problem->text() : QString();
+    if (line->text() != text) line->setText(text);
+    line->setVisible(problem.has_value());
+}
+
 void applyRoundedFieldStyle(QLineEdit* field) {
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 6px; padding: 0 8px;"
                                         " background: palette(base); }"
@@ -54,6 +71,8 @@ ProjectNameSection::ProjectNameSection(DestinationPickerModel* model, QWidget* p
     // Stored exactly as typed; readers trim where they use it.
     connect(m_field, &QLineEdit::textEdited, m_model, &DestinationPickerModel::setFolderNameOverride);
     column->addWidget(m_field);
+    m_problem = newProblemLine(this, QStringLiteral("projectNameProblem"));
+    column->addWidget(m_problem);
 
     connect(m_model, &DestinationPickerModel::changed, this, &ProjectNameSection::refresh);
     refresh();
@@ -76,4 +95,5 @@ void ProjectNameSection::refresh() {
     // follows without disturbing what is being typed.
     const QString name = m_model->folderNameOverride();
     if (m_field->text() != name) m_field->setText(name);
+    showProblem(m_problem, m_model->folderNameProblems().projectName);
 }

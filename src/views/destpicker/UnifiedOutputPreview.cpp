@@ -228,6 +228,10 @@ void UnifiedOutputPreview::rebuild() {
     m_body = m_model->selectedCount() > 1 ? buildBatch(settings, destPath, now)
                                           : buildSingleTree(settings, destPath, now);
     m_column->insertWidget(1, m_body);
+    // Shown at once, not when the layout next runs: for one pass the old
+    // tree would be gone and the new one not yet there, the pane's column
+    // would shrink, and its scroll position would be pulled up with it.
+    m_body->show();
     m_readingNote->setVisible(m_waitingForPlans);
     if (focusedCard && m_batch) {
         for (CardAccordionRow* row : m_batch->rows())

@@ -7,6 +7,7 @@
 #include "views/settings/SheetRowList.h"
 #include "views/shared/DeleteAlert.h"
 #include "views/shared/Divider.h"
+#include "views/shared/ElidedLabel.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 using namespace Palette;
+using CardPickerBlocks::elidedLabel;
 using CardPickerBlocks::label;
 
 namespace {
@@ -140,8 +142,10 @@ QWidget* CameraPresetManagerView::presetRow(const CameraPosition& preset, QWidge
     icon->setText(SymbolGlyphs::glyph(preset.icon));
     icon->setFixedWidth(28);
     icon->setAlignment(Qt::AlignCenter);
-    QLabel* name = label(row, 15, QFont::Medium, primary(), QStringLiteral("cameraPresetName"));
-    name->setText(preset.name);
+    // A long name is cut with "…" (the whole name in the tooltip), so the
+    // row's buttons stay in view.
+    ElidedLabel* name = elidedLabel(row, 15, QFont::Medium, primary(), QStringLiteral("cameraPresetName"));
+    name->setFullText(preset.name);
     layout->addWidget(dot);
     layout->addWidget(icon);
     layout->addWidget(name, 1);

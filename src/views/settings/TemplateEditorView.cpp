@@ -1,5 +1,6 @@
 #include "views/settings/TemplateEditorView.h"
 
+#include "engine/FolderNameCheck.h"
 #include "l10n/L10n.h"
 #include "model/TemplateResolver.h"
 #include "platform/TextUtil.h"
@@ -119,6 +120,10 @@ TemplateEditorView::TemplateEditorView(Draft draft, bool isNewTemplate, std::fun
     variables->setText(L10n::templateManagerVariablesHint());
     variables->setWordWrap(true);
     patternGroup->addWidget(variables);
+    m_patternProblem = label(body, 11, QFont::Normal, red(), QStringLiteral("templatePatternProblem"));
+    m_patternProblem->setWordWrap(true);
+    m_patternProblem->hide();
+    patternGroup->addWidget(m_patternProblem);
 
     m_dateFormat = new QComboBox(body);
     m_dateFormat->setObjectName(QStringLiteral("templateDateFormatPicker"));
@@ -200,9 +205,21 @@ TemplateEditorView::Draft TemplateEditorView::draft() const {
     return d;
 }
 
+std::optional<QString> TemplateEditorView::patternProblem(const Draft& draft) {
+    if (draft.isFlat) return std::nullopt;
+    const std::optional<FolderNameCheck::Problem> problem = FolderNameCheck::checkTemplate(draft.pattern, draft.dateFormat);
+    if (!problem) return std::nullopt;
+    return problem->text();
+}
+
 void TemplateEditorView::update() {
     const Draft d = draft();
-    m_save->setEnabled(!TextUtil::trimSpacesAndTabs(d.name).isEmpty());
+    // A pattern no destination can make is refused here, not file by file
+    // in the copy.
+    const std::optional<QString> problem = patternProblem(d);
+    m_patternProblem->setText(problem.value_or(QString()));
+    m_patternProblem->setVisible(problem.has_value());
+    m_save->setEnabled(!TextUtil::trimSpacesAndTabs(d.name).isEmpty() && !problem);
     m_iconPreview->setText(d.iconName.isEmpty() ? QString() : SymbolGlyphs::glyph(d.iconName));
     const bool showPreview = !TextUtil::trimSpacesAndTabs(d.pattern).isEmpty() && !d.isFlat;
     m_previewBox->setVisible(showPreview);
@@ -211,7 +228,7 @@ void TemplateEditorView::update() {
 
 void TemplateEditorView::save() {
     const Draft d = draft();
-    if (TextUtil::trimSpacesAndTabs(d.name).isEmpty()) return;
+    if (TextUtil::trimSpacesAndTabs(d.name).isEmpty() || patternProblem(d)) return;
     if (m_onSave) m_onSave(d);
     accept();
 }

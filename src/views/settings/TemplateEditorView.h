@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,10 @@ public:
     // destination for a sample project and camera today, between the
     // destination folder's name and the media's.
     static QString previewLine(const QString& pattern, const QString& dateFormat);
+    // Why no destination could make the draft's folders (a level longer than
+    // any file system takes, whatever project and camera fill it); none for
+    // a flat template, whose pattern makes no folder.
+    static std::optional<QString> patternProblem(const Draft& draft);
 
 private:
     void update();
@@ -57,5 +62,6 @@ private:
     QCheckBox* m_flat = nullptr;
     QWidget* m_previewBox = nullptr;
     QLabel* m_preview = nullptr;
+    QLabel* m_patternProblem = nullptr;
     QPushButton* m_save = nullptr;
 };

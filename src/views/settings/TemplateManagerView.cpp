@@ -9,6 +9,7 @@
 #include "views/settings/SheetRowList.h"
 #include "views/shared/DeleteAlert.h"
 #include "views/shared/Divider.h"
+#include "views/shared/ElidedLabel.h"
 #include "views/shared/Fonts.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace Palette;
+using CardPickerBlocks::elidedLabel;
 using CardPickerBlocks::label;
 
 namespace {
@@ -203,8 +205,12 @@ ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
     lines->setSpacing(2);
     auto* first = new QHBoxLayout;
     first->setSpacing(4);
-    auto* name = label(texts, 12, QFont::DemiBold, primary(), QStringLiteral("templateRowName"));
-    name->setText(t.name);
+    // Long names, descriptions and patterns are cut with "…" (the whole text
+    // in the tooltip), so the row's buttons stay in view at every width.
+    ElidedLabel* name = elidedLabel(texts, 12, QFont::DemiBold, primary(), QStringLiteral("templateRowName"));
+    name->setFullText(t.name);
+    // The row takes the mouse for its parts, so the whole name is the row's tooltip.
+    r->setToolTip(t.name.toHtmlEscaped());
     first->addWidget(name);
     const RowClass kind = rowClass(t, m_builtInKeys);
     switch (kind) {
@@ -214,8 +220,9 @@ ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
     }
     first->addStretch(1);
     lines->addLayout(first);
-    auto* description = label(texts, 10, QFont::Normal, secondary(), QStringLiteral("templateRowDescription"));
-    description->setText(t.description);
+    ElidedLabel* description =
+        elidedLabel(texts, 10, QFont::Normal, secondary(), QStringLiteral("templateRowDescription"));
+    description->setFullText(t.description);
     lines->addWidget(description);
     const bool runtimeInput = t.key == QLatin1String("custom");
     if (runtimeInput) {
@@ -225,10 +232,10 @@ ClickableRow* TemplateManagerView::buildRow(const FolderStructureTemplate& t) {
         runtime->setText(L10n::templateManagerRuntimeInput());
         lines->addWidget(runtime);
     } else if (!t.isFlat && !t.pattern.isEmpty()) {
-        auto* pattern =
-            label(texts, 10, QFont::Normal, withAlpha(blue(), 0.7), QStringLiteral("templateRowPattern"));
+        ElidedLabel* pattern =
+            elidedLabel(texts, 10, QFont::Normal, withAlpha(blue(), 0.7), QStringLiteral("templateRowPattern"));
         pattern->setFont(Fonts::monospaced(10, pattern->font()));
-        pattern->setText(t.pattern);
+        pattern->setFullText(t.pattern);
         lines->addWidget(pattern);
     }
     r->addPart(texts, 1);

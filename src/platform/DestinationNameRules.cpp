@@ -1,0 +1,57 @@
+#include "platform/DestinationNameRules.h"
+
+#include <QDir>
+
+namespace {
+
+// What Windows reserves in names, and so what FAT, exFAT and SMB servers
+// refuse: the printable ones and every control character.
+QString windowsReservedCharacters() {
+    QString reserved = QStringLiteral("\"*:<>?\\|");
+    for (char16_t c = 1; c < 0x20; ++c) reserved += QChar(c);
+    return reserved;
+}
+
+// The mount that holds `path`: the deepest mount point at or above it, the
+// last one mounted there when several are.
+const MountEntry* mountHolding(const QList<MountEntry>& table, const QString& path) {
+    const MountEntry* found = nullptr;
+    for (const MountEntry& entry : table) {
+        if (!MountTable::isAtOrBelow(path, entry.mountPoint)) continue;
+        if (!found || entry.mountPoint.size() >= found->mountPoint.size()) found = &entry;
+    }
+    return found;
+}
+
+}  // namespace
+
+QString DestinationNameRules::refusedCharactersOf(const QString& fsType, const QString& path) {
+    static const QStringList windowsLike = {QStringLiteral("vfat"), QStringLiteral("msdos"), QStringLiteral("exfat"),
+                                            QStringLiteral("fat"),  QStringLiteral("umsdos")};
+    const bool gvfsSmb = MountTable::isGvfsFileSystem(fsType) && path.contains(QLatin1String("/smb-share:"));
+    if (windowsLike.contains(fsType) || MountTable::isSmbFileSystem(fsType) || gvfsSmb)
+        return windowsReservedCharacters();
+    return {};
+}
+
+DestinationNameRules DestinationNameRules::of(const QString& folder, const QString& mountInfoPath) {
+    DestinationNameRules rules;
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    rules.maxNameBytes = NameLimit::of(path);
+    const QList<MountEntry> table = MountTable::read(mountInfoPath);
+    if (const MountEntry* mount = mountHolding(table, path)) {
+        rules.fileSystem = mount->fsType;
+        rules.refusedCharacters = refusedCharactersOf(mount->fsType, path);
+    }
+    return rules;
+}
+
+DestinationNameRules DestinationNameRules::strictest(const DestinationNameRules& other) const {
+    DestinationNameRules both = *this;
+    both.maxNameBytes = std::min(maxNameBytes, other.maxNameBytes);
+    for (const QChar c : other.refusedCharacters)
+        if (!both.refusedCharacters.contains(c)) both.refusedCharacters += c;
+    if (both.fileSystem.isEmpty() || (refusedCharacters.isEmpty() && !other.refusedCharacters.isEmpty()))
+        both.fileSystem = other.fileSystem;
+    return both;
+}
