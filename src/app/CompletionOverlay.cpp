@@ -466,7 +466,7 @@ void CompletionOverlay::refresh() {
     const QString algorithm = summary.digestsCompared ? summary.algorithm : QString();
     const QStringList values = {
         summary.sourceText,
-        L10n::contentNFiles(static_cast<int>(summary.copiedFiles), static_cast<int>(summary.totalFiles)),
+        summary.fileCountText(),
         summary.dataTotalText(),
         CopyProgressFormat::formatDuration(elapsed),
         rate ? CopyProgressFormat::formatSpeed(*rate) : QStringLiteral("—"),

@@ -1,6 +1,7 @@
 #include "app/CompletionSummary.h"
 
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
 
@@ -18,8 +19,21 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
     QList<CopyVerdict> verdicts;
     bool allFull = true;
     bool allEnded = true;
+    const bool severalCards = std::count_if(jobs.cbegin(), jobs.cend(), [](const auto& job) { return job != nullptr; }) > 1;
     for (const std::shared_ptr<CopyJob>& job : jobs) {
         if (!job) continue;
+        const QString prefix = severalCards ? job->sourceVolume().name + QStringLiteral(": ") : QString();
+        if (!job->failedFiles().isEmpty()) {
+            summary.failureLines << prefix + OutcomeTexts::failedFilesHeading(job->failedFiles().size());
+            summary.failureLines << ::failureLines(job->failureReasons(), job->failedFiles());
+        }
+        // Headed by the card's name in a batch; the files below it.
+        const QStringList beside = ::besideLines(job->besidePlacements(), job->writtenBesideCount());
+        if (!beside.isEmpty()) summary.besideLines << prefix + beside.first() << beside.mid(1);
+        if (!job->cardListed()) {
+            ++summary.unlistedCards;
+            summary.unlistedLines << prefix + OutcomeTexts::filesNotListed();
+        }
         ++summary.cardCount;
         names.append(job->sourceVolume().name);
         summary.copiedFiles += job->copiedFileCount();
@@ -31,7 +45,10 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         summary.alreadyPresentFiles += job->alreadyPresentFiles();
         summary.alreadyPresentBytes += job->alreadyPresentBytes();
         summary.writtenBesideFiles += job->writtenBesideCount();
-        if (job->backupCopy()) summary.backupLines << job->backupCopy()->summaryLine();
+        if (job->backupCopy())
+            summary.backupLines << job->backupCopy()->summaryLine();
+        else if (job->backupURL() && job->status() == CopyJobStatus::cancelled)
+            summary.backupLines << OutcomeTexts::backupNotMade(*job->backupURL());  // cancelled before its turn
         if (job->checksumErrors() != 0 || !job->failedFiles().isEmpty()) ++summary.cardsWithErrors;
         if (!summary.startedAt.isValid() || job->createdAt() < summary.startedAt) summary.startedAt = job->createdAt();
         allEnded = allEnded && job->endedAt().isValid();
@@ -117,12 +134,16 @@ QStringList CompletionSummary::notes() const {
         notes << L10n::verdictAlreadyPresent(alreadyPresentFiles);
         if (!nothingWritten()) notes << L10n::verdictWrittenNow(writtenFiles(), ByteFormatter::format(copiedBytes));
     }
-    if (writtenBesideFiles > 0) notes << L10n::verdictWrittenBeside(writtenBesideFiles);
-    notes << backupLines;
+    notes << besideLines << failureLines << unlistedLines << backupLines;
     // Cards of a batch that gave nothing, beside the ones that copied (a
     // batch of such cards alone says it in its subtitle).
     if (verdict != CopyVerdict::nothingCopied) notes << nothingToCopyLines;
     return notes;
+}
+
+QString CompletionSummary::fileCountText() const {
+    if (cardCount > 0 && unlistedCards == cardCount) return OutcomeTexts::fileCountUnknown();
+    return L10n::contentNFiles(clampedToInt(copiedFiles), clampedToInt(totalFiles));
 }
 
 double CompletionSummary::seconds() const {

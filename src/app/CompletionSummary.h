@@ -38,8 +38,17 @@ struct CompletionSummary {
     qint64 writtenBesideFiles = 0;
     // The bytes of the files already there (copiedBytes holds what was written).
     qint64 alreadyPresentBytes = 0;
-    // Each card's backup copy, for the cards that began one.
+    // Each card's backup copy, for the cards that have a backup folder.
     QStringList backupLines;
+    // Each card's failed files with their reasons, its files written beside
+    // (both headed, the first ten, then how many more) and, for a card whose
+    // files were never listed, that its count is unknown; a batch's lines
+    // start with the card's name.
+    QStringList failureLines;
+    QStringList besideLines;
+    QStringList unlistedLines;
+    // Cards whose copy ended before it listed the card's files.
+    int unlistedCards = 0;
     // When the earliest job of the batch was created, and when its last job
     // ended (not valid while any job has not): the span its duration and
     // speed are measured over, the same instants the jobs' reports record.
@@ -71,8 +80,12 @@ struct CompletionSummary {
     QString subtitle() const;
     // The value of the verification row.
     QString verificationText() const;
-    // Files already there, what this copy wrote itself, and files written
-    // beside, as counts; empty when none.
+    // The value of the file count row: copied of total, or unknown when no
+    // card's files were listed.
+    QString fileCountText() const;
+    // Files already there and what this copy wrote itself, as counts; the
+    // files written beside and the failed files by name; unlisted cards and
+    // backup copies. Empty when none.
     QStringList notes() const;
     // What of the cards stands at the destination, written or already there.
     qint64 bytesAtDestination() const { return copiedBytes + alreadyPresentBytes; }

@@ -109,6 +109,12 @@ bool checkWritable(const QString& folder) {
     return false;
 }
 
+bool folderExists(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0) return S_ISDIR(info.st_mode);
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
 bool isNetworkVolume(const QString& path) {
     struct statfs info {};
     const QByteArray folder = existingAncestor(path);

@@ -20,6 +20,10 @@ qint64 spaceNeeded(qint64 totalBytes);
 // it with lstat and removes it with unlink. False, with a console line, when
 // any of that fails.
 bool checkWritable(const QString& folder);
+// Whether a folder stands at `folder` (a link to one counts). False only
+// when nothing is there (or something that is no folder): a folder that
+// cannot be looked at for another reason, such as its permissions, is there.
+bool folderExists(const QString& folder);
 
 // What the volume holding a folder tells about its capacity. Each figure may
 // be missing; `readError` is set when the volume could not be asked at all.

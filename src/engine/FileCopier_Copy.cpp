@@ -9,6 +9,7 @@
 #include "engine/FileCopier_ReadBack.h"
 #include "engine/FileTransfer.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
 #include "platform/Console.h"
@@ -76,11 +77,19 @@ private:
 // Files each worker of a copy wave takes before the wave ends.
 constexpr qsizetype kFilesPerWorkerAndWave = 16;
 
-QString partialCopyMessage(const QStringList& failed) {
-    QString message = L10n::copierCopyFailedN(int(failed.size())) + QStringLiteral(": ") +
-                      QStringList(failed.mid(0, 10)).join(QStringLiteral(", "));
-    if (failed.size() > 10) message += QStringLiteral(" and %1 more files").arg(failed.size() - 10);
-    return message;
+// A copy that placed no file at all is no "completed" copy with failures.
+QString partialCopyMessage(const QStringList& failed, qint64 placedInCall) {
+    const QString firstPaths = QStringList(failed.mid(0, kNamedFilesAtMost)).join(QStringLiteral(", "));
+    return OutcomeTexts::partialCopy(failed.size(), placedInCall, firstPaths,
+                                     std::max<qint64>(0, failed.size() - kNamedFilesAtMost));
+}
+
+// Why a file's copy failed, for the surfaces that name it.
+FileFailure failureOf(const QString& path, const EngineError& error) {
+    const FileFailure::Reason reason = error.domain == EngineError::posixDomain
+                                           ? FileFailure::reasonOfErrno(error.code)
+                                           : FileFailure::Reason::otherCause;
+    return {path, reason, error.description};
 }
 
 // What stands at `path`, without following a link.
@@ -485,6 +494,14 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     countRecordedAhead(files, job, call);
     call.report = [&, job](qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
                            Placement how) {
+        // A copy standing beside a different file of its name (written now,
+        // or by an earlier run of this card) is named on every surface.
+        const QString& placedAt = placed[size_t(index)];
+        if (!error && !placedAt.isEmpty() && placedAt != planned[index])
+            MainThread::post([job, placement = BesidePlacement{entry.relativePath,
+                                                               QDir(call.recordFolder).relativeFilePath(placedAt)}] {
+                job->addBesidePlacement(placement);
+            });
         // A file counted ahead on its record's word and found in place is
         // done already; any other outcome takes the early count back first.
         if (std::exchange(call.countedAhead[size_t(index)], char(0))) {
@@ -499,11 +516,11 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
             call.placedBytes += entry.size;
             job->addCopied(1, bytes);
             job->noteCurrentFile(entry.relativePath);
-            if (how != Placement::written)
+            if (how == Placement::keptByRecord || how == Placement::keptByContent)
                 MainThread::post([job, how, size = entry.size] {
                     switch (how) {
-                    case Placement::written: break;
-                    case Placement::writtenBeside: job->setWrittenBesideCount(job->writtenBesideCount() + 1); break;
+                    case Placement::written:
+                    case Placement::writtenBeside: break;
                     case Placement::keptByRecord:
                         job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() + 1);
                         job->setAlreadyPresentBytes(job->alreadyPresentBytes() + size);
@@ -521,7 +538,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + error->description);
         std::lock_guard<std::mutex> lock(failedMutex);
         failedInCall << entry.relativePath;
-        job->queueFailedFile(entry.relativePath);
+        job->queueFailedFile(failureOf(entry.relativePath, *error));
     };
     const FileTransfer::Environment environment = transferEnvironment(call);
     call.environment = &environment;
@@ -596,7 +613,10 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     }
     if (placedTotals) *placedTotals = {call.placedFiles.load(), call.placedBytes.load()};
     if (failedInCall.isEmpty()) return std::nullopt;
-    return EngineError{QStringLiteral("CopyPartial"), -2, partialCopyMessage(failedInCall)};
+    // Of the destination copy, the card's files in place count, those its
+    // record vouched for included; of the backup copy, what it placed.
+    const qint64 inPlace = manifest ? job->copiedFileCount() : call.placedFiles.load();
+    return EngineError{QStringLiteral("CopyPartial"), -2, partialCopyMessage(failedInCall, inPlace)};
 }
 
 EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget,

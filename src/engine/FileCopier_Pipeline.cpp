@@ -16,6 +16,7 @@
 #include "engine/SourceScan.h"
 #include "l10n/BackupTexts.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
 #include "model/MediaFileCounts.h"
@@ -130,6 +131,9 @@ void FileCopier::logBackup(const BackupCopy& backup) {
     case BackupCopy::State::complete: heading = QStringLiteral("💾 Backup copy made: "); break;
     case BackupCopy::State::failed: heading = QStringLiteral("❌ Backup copy failed: "); break;
     case BackupCopy::State::stopped: heading = QStringLiteral("⏹ Backup copy stopped: "); break;
+    case BackupCopy::State::notMade:
+        appendLog(QStringLiteral("💾 Backup copy not made: ") + backup.path);
+        return;
     }
     appendLog(heading + backup.path + QStringLiteral(" — ") + figures);
 }
@@ -157,10 +161,36 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     const std::optional<FullVerifyAlgorithm> reportAlgorithm =
         mode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(algorithm) : std::nullopt;
     ReportExtras extras;
-    auto report = [&] { saveReport(job, mode, reportAlgorithm, extras); };
-    auto reportUnverified = [&] { saveReport(job, VerificationMode::none, std::nullopt, extras); };
+    // A job with a backup folder that ends before its backup copy began says
+    // so, wherever it ended.
+    auto noteBackupNotMade = [&] {
+        if (!backupRoot || onMain([&] { return job->backupCopy().has_value(); })) return;
+        BackupCopy notMade;
+        notMade.state = BackupCopy::State::notMade;
+        notMade.path = *backupRoot;
+        update([&](CopyJob& j) {
+            notMade.totalFiles = j.totalFileCount();
+            j.setBackupCopy(notMade);
+        });
+        logBackup(notMade);
+    };
+    auto report = [&] {
+        noteBackupNotMade();
+        saveReport(job, mode, reportAlgorithm, extras);
+    };
+    auto reportUnverified = [&] {
+        noteBackupNotMade();
+        saveReport(job, VerificationMode::none, std::nullopt, extras);
+    };
+    // The closing line of a job refused before its copy began; the log
+    // keeps one line per entry, so the message's first line and the folder.
+    auto logRefused = [&](const QString& message, const QString& folder) {
+        appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") +
+                  message.section(QLatin1Char('\n'), 0, 0) + QStringLiteral(": ") + folder);
+    };
 
     appendLog(QStringLiteral("🚀 Copy start: ") + name + QStringLiteral(" → ") + destinationRoot);
+    update([](CopyJob& j) { j.setCardListed(false); });
 
     // The roots this job writes into, until it ends: the jobs beside it leave
     // their part files alone. Its room on their disks is kept as long.
@@ -173,21 +203,27 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         m_space.release(job.get());
     });
 
-    // Write tests.
+    // Write tests. A folder that is not there says so: "not writable" would
+    // send the user looking at permissions.
     Console::line(QStringLiteral("🔍 [Copy] Check destination writable: ") + destinationRoot);
     if (!DestinationChecks::checkWritable(destinationRoot)) {
-        const QString message = L10n::copierDestNotWritable(destinationRoot);
+        const bool missing = !DestinationChecks::folderExists(destinationRoot);
+        const QString message = missing ? OutcomeTexts::destinationMissing(destinationRoot)
+                                        : L10n::copierDestNotWritable(destinationRoot);
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(message);
         reportUnverified();
+        logRefused(message, destinationRoot);
         return;
     }
     Console::line(QStringLiteral("✅ [Copy] Destination writable"));
     if (backupRoot && !DestinationChecks::checkWritable(*backupRoot)) {
-        const QString message = L10n::copierBackupNotWritable();
+        const QString message = DestinationChecks::folderExists(*backupRoot) ? L10n::copierBackupNotWritable()
+                                                                              : OutcomeTexts::backupMissing(*backupRoot);
         Console::line(QStringLiteral("❌ [Copy] ") + message + QStringLiteral(": ") + *backupRoot);
         fail(message);
         reportUnverified();
+        logRefused(message, *backupRoot);
         return;
     }
 
@@ -247,10 +283,11 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         totalBytes += entry.size;
         mediaCounts.add(entry.extension(), entry.size);
     }
-    update([&](CopyJob& j) {
+    update([&, listed = scan.complete](CopyJob& j) {
         j.setTotalFileCount(files.size());
         j.setTotalBytes(totalBytes);
         j.setMediaCounts(mediaCounts);
+        j.setCardListed(listed);
     });
     Console::line(QStringLiteral("✅ [Copy] Scan done: %1 files, ").arg(files.size()) + ByteFormatter::format(totalBytes));
 
@@ -303,6 +340,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::failed); });
         Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
         reportUnverified();
+        logRefused(L10n::copierDestDiskFull(), destinationRoot);
         return leaveRoot();
     }
     if (backupRoot) {
@@ -310,6 +348,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         if (!reserveSpace(job, *backupRoot, totalBytes, {})) {
             fail(L10n::copierBackupDiskFull());
             reportUnverified();
+            logRefused(L10n::copierBackupDiskFull(), *backupRoot);
             return leaveRoot();
         }
     }
@@ -324,6 +363,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             Console::line(QStringLiteral("❌ [Copy] NAS concurrency lock conflict: ") + text);
             appendLog(QStringLiteral("❌ NAS lock conflict: ") + text);
             reportUnverified();
+            logRefused(text, destinationRoot);
             lock.reset();
             return leaveRoot();
         }
@@ -413,13 +453,15 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         struct Counts {
             qint64 files = 0, bytes = 0, byRecord = 0, byContent = 0, beside = 0, presentBytes = 0;
             QStringList failed;
+            QList<BesidePlacement> placements;
+            QList<FileFailure> reasons;
         };
         const Counts noted = onMain([&] {
             job->setStatus(CopyJobStatus::syncingBackup);
             job->setCurrentFileName(L10n::copierSyncingBackup());
             return Counts{job->copiedFileCount(),          job->copiedBytes(),         job->alreadyPresentByRecord(),
                           job->alreadyPresentByContent(), job->writtenBesideCount(), job->alreadyPresentBytes(),
-                          job->failedFiles()};
+                          job->failedFiles(),              job->besidePlacements(),    job->failureReasons()};
         });
         PlacedTotals placedInBackup;
         EngineStatus backupError;
@@ -445,10 +487,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             j.setAlreadyPresentByRecord(noted.byRecord);
             j.setAlreadyPresentByContent(noted.byContent);
             j.setWrittenBesideCount(noted.beside);
+            j.setBesidePlacements(noted.placements);
             j.setAlreadyPresentBytes(noted.presentBytes);
             // Files that missed the backup are named by its error, not
             // listed as failures of the destination copy.
             j.setFailedFiles(noted.failed);
+            j.setFailureReasons(noted.reasons);
             j.setBackupCopy(backup);
         });
         logBackup(backup);
@@ -472,7 +516,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(message);
         report();
-        appendLog(QStringLiteral("❌ ") + message);
+        appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + message);
         releaseLock();
         return leaveRoot();
     }

@@ -93,8 +93,10 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringLi
         const QString& target = targets[i];
         FileVerifyResult result;
         struct stat info {};
+        FileFailure::Reason reason = FileFailure::Reason::sizeDiffers;
         if (::lstat(QFile::encodeName(target).constData(), &info) != 0) {
             result = missingResult(entry.relativePath);
+            reason = FileFailure::Reason::missingAtDestination;
         } else {
             const bool same = S_ISREG(info.st_mode) && qint64(info.st_size) == entry.size;
             result = {entry.relativePath, kDash, kDash, kDash, kDash, same, same};
@@ -104,7 +106,7 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringLi
         // Into the job at once; the engine announces it at frame pace and the
         // hop at the end announces the rest.
         job->noteCurrentFile(QStringLiteral("Quick Verify: ") + entry.relativePath);
-        if (failed) job->queueFailedFile(entry.relativePath);
+        if (failed) job->queueFailedFile(FileFailure{entry.relativePath, reason, {}});
         job->queueFileResult(result);
         job->addValidated(1, failed ? 1 : 0);
     });
@@ -160,15 +162,18 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         const FileEntry& entry = files[i];
         const QString& target = targets[i];
         FileVerifyResult result;
+        FileFailure::Reason reason = FileFailure::Reason::contentDiffers;
         const std::optional<FileVerifyResult> early = readBack ? readBack->take(i, target) : std::nullopt;
         const std::optional<qint64> size = early ? std::optional<qint64>(entry.size) : regularFileSize(target);
         if (early) {
             result = *early;
         } else if (!size) {
             result = missingResult(entry.relativePath);
+            reason = FileFailure::Reason::missingAtDestination;
         } else if (*size != entry.size) {
             result = {entry.relativePath, kDash, L10n::copierSizeMismatchDetail(entry.size, *size), kDash,
                       L10n::copierSizeMismatch(), false, false};
+            reason = FileFailure::Reason::sizeDiffers;
         } else {
             // Read the copy back from the medium, not from memory.
             // (The copy dropped the pages of what it wrote; this covers the
@@ -190,9 +195,10 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             // card; a file this run did not read is hashed from the card now.
             std::optional<DualHash> source = digests ? digests->get(entry.relativePath) : std::nullopt;
             if (!source && copy) source = verifier.computeDualHash(entry.sourceURL);
-            if (!copy || !source)
+            if (!copy || !source) {
                 result = errorResult(entry.relativePath);
-            else
+                reason = FileFailure::Reason::unreadable;
+            } else
                 result = hashedResult(entry.relativePath, *source, *copy);
         }
         describingCardFile(result, entry);
@@ -203,7 +209,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         }
         // Into the job at once; the engine announces it at frame pace and the
         // hop at the end announces the rest.
-        if (failed) job->queueFailedFile(entry.relativePath);
+        if (failed) job->queueFailedFile(FileFailure{entry.relativePath, reason, {}});
         job->queueFileResult(result, kKeptFullResults);
         job->addValidated(1, failed ? 1 : 0);
         job->noteCurrentFile(QStringLiteral("Verify: ") + entry.relativePath);

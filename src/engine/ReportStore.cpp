@@ -116,6 +116,9 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.alreadyPresentByRecord = job.alreadyPresentByRecord();
     report.alreadyPresentByContent = job.alreadyPresentByContent();
     report.writtenBesideFiles = job.writtenBesideCount();
+    report.besidePlacements = job.besidePlacements();
+    report.failureReasons = job.failureReasons();
+    report.cardListed = job.cardListed();
     report.alreadyPresentBytes = job.alreadyPresentBytes();
     // The counters cover every file; the kept results only the first few thousand.
     report.validatedFiles = job.validatedFileCount();

@@ -140,7 +140,7 @@ Result scan(const QString& root, bool mediaOnly, bool todayOnly, const std::atom
         return result;
     }
     Walker walker{mediaOnly, todayOnly, cancel, today, fault, {}, std::nullopt, {}};
-    walker.walk(fd, root, QString());
+    result.complete = walker.walk(fd, root, QString());
     result.unreadable = walker.unreadable;
     if (walker.error) {
         result.error = walker.error;

@@ -23,6 +23,9 @@ struct Result {
     // with the reason: what they hold (or the rest of it) is not in `files`,
     // so a copy of this list is not a copy of the card.
     QStringList unreadable;
+    // The walk reached the end of the card: a cancel did not cut it short,
+    // so `files` is every file of the card that the filters let through.
+    bool complete = false;
 };
 
 // Tests only: called with a folder's path before it is opened (`entriesRead`

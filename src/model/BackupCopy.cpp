@@ -1,6 +1,7 @@
 #include "model/BackupCopy.h"
 
 #include "l10n/BackupTexts.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/JsonRead.h"
 #include "platform/ByteFormatter.h"
 
@@ -11,13 +12,14 @@ QString toRawValue(BackupCopy::State state) {
     case BackupCopy::State::complete: return QStringLiteral("complete");
     case BackupCopy::State::failed: return QStringLiteral("failed");
     case BackupCopy::State::stopped: return QStringLiteral("stopped");
+    case BackupCopy::State::notMade: return QStringLiteral("notMade");
     }
     return QStringLiteral("failed");
 }
 
 std::optional<BackupCopy::State> backupStateFromRawValue(const QString& raw) {
     for (const BackupCopy::State state :
-         {BackupCopy::State::complete, BackupCopy::State::failed, BackupCopy::State::stopped})
+         {BackupCopy::State::complete, BackupCopy::State::failed, BackupCopy::State::stopped, BackupCopy::State::notMade})
         if (toRawValue(state) == raw) return state;
     return std::nullopt;
 }
@@ -28,6 +30,7 @@ QString BackupCopy::summaryLine() const {
     case State::complete: return BackupTexts::copyComplete(path, files, size);
     case State::failed: return BackupTexts::copyFailed(path, files, totalFiles, size);
     case State::stopped: return BackupTexts::copyStopped(path, files, totalFiles, size);
+    case State::notMade: return OutcomeTexts::backupNotMade(path);
     }
     return {};
 }

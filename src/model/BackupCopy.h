@@ -13,6 +13,7 @@ struct BackupCopy {
         complete,  // every file of the card reached the backup folder
         failed,    // files did not reach it: the job failed
         stopped,   // the job was cancelled while the backup copy ran
+        notMade,   // the job ended (cancelled, refused, failed) before its backup copy began
     };
     State state = State::complete;
     // The backup root the card's files were copied to.
@@ -34,6 +35,6 @@ struct BackupCopy {
     bool operator==(const BackupCopy&) const = default;
 };
 
-// "complete", "failed", "stopped".
+// "complete", "failed", "stopped", "notMade".
 QString toRawValue(BackupCopy::State state);
 std::optional<BackupCopy::State> backupStateFromRawValue(const QString& raw);

@@ -107,6 +107,8 @@ REDOROZ_JOB_SETTER(setBackupCopy, m_backupCopy, const std::optional<BackupCopy>&
 REDOROZ_JOB_SETTER(setMediaCounts, m_mediaCounts, const std::optional<MediaFileCounts>&)
 REDOROZ_JOB_SETTER(setNothingToCopy, m_nothingToCopy, const std::optional<NothingToCopy>&)
 REDOROZ_JOB_SETTER(setEndedAt, m_endedAt, const QDateTime&)
+REDOROZ_JOB_SETTER(setBesidePlacements, m_besidePlacements, const QList<BesidePlacement>&)
+REDOROZ_JOB_SETTER(setCardListed, m_cardListed, bool)
 
 #undef REDOROZ_JOB_SETTER
 
@@ -175,6 +177,22 @@ void CopyJob::appendFileResult(const FileVerifyResult& value) {
     emit changed();
 }
 
+void CopyJob::addBesidePlacement(const BesidePlacement& placement) {
+    ++m_writtenBesideCount;
+    if (m_besidePlacements.size() < kNamedFilesAtMost) m_besidePlacements.append(placement);
+    emit changed();
+}
+
+void CopyJob::setFailureReasons(const QList<FileFailure>& value) {
+    takeQueued();
+    m_failureReasons = value;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_keptFailureReasons = m_failureReasons.size();
+    }
+    emit changed();
+}
+
 void CopyJob::addCopied(qint64 files, qint64 bytes) {
     m_copiedFileCount.fetch_add(files, std::memory_order_relaxed);
     m_copiedBytes.fetch_add(bytes, std::memory_order_relaxed);
@@ -211,6 +229,18 @@ void CopyJob::queueFailedFile(const QString& path) {
     m_unannounced.store(true);
 }
 
+void CopyJob::queueFailedFile(const FileFailure& failure) {
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_queued.failedFiles.append(failure.path);
+        if (m_keptFailureReasons < kNamedFilesAtMost) {
+            ++m_keptFailureReasons;
+            m_queued.failureReasons.append(failure);
+        }
+    }
+    m_unannounced.store(true);
+}
+
 void CopyJob::queueFileResult(const FileVerifyResult& result, qsizetype keepAtMost) {
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -233,6 +263,7 @@ void CopyJob::takeQueued() {
         m_currentTargetHash = queued.hashes->second;
     }
     m_failedFiles.append(queued.failedFiles);
+    m_failureReasons.append(queued.failureReasons);
     m_fileResults.append(queued.fileResults);
 }
 

@@ -5,6 +5,8 @@
 #include "model/CopyJobStatus.h"
 #include "model/CopyRequest.h"
 #include "model/CopyVerdict.h"
+#include "model/BesidePlacement.h"
+#include "model/FileFailure.h"
 #include "model/FileVerifyResult.h"
 #include "model/MediaFileCounts.h"
 #include "model/NothingToCopy.h"
@@ -111,6 +113,14 @@ public:
     // Card files written under a free name beside a different file that held
     // their name (counted in copiedFileCount as well).
     qint64 writtenBesideCount() const { return m_writtenBesideCount; }
+    // The first of them (kNamedFilesAtMost), with where each copy stands.
+    const QList<BesidePlacement>& besidePlacements() const { return m_besidePlacements; }
+    // The first failed files (kNamedFilesAtMost) with why each failed, in
+    // the order they failed; failedFiles() names them all.
+    const QList<FileFailure>& failureReasons() const { return m_failureReasons; }
+    // False from the start of the job's run until its scan listed every
+    // file of the card uncut: until then its file count is not the card's.
+    bool cardListed() const { return m_cardListed; }
     // What became of the backup copy; none for a job without a backup folder
     // or one that ended before its backup copy began.
     const std::optional<BackupCopy>& backupCopy() const { return m_backupCopy; }
@@ -146,6 +156,12 @@ public:
     void setAlreadyPresentByContent(qint64 value);
     void setAlreadyPresentBytes(qint64 value);
     void setWrittenBesideCount(qint64 value);
+    // Counts one more file placed beside and keeps its placement while
+    // fewer than kNamedFilesAtMost are kept.
+    void addBesidePlacement(const BesidePlacement& placement);
+    void setBesidePlacements(const QList<BesidePlacement>& value);
+    void setFailureReasons(const QList<FileFailure>& value);
+    void setCardListed(bool value);
     void setBackupCopy(const std::optional<BackupCopy>& value);
     void setMediaCounts(const std::optional<MediaFileCounts>& value);
     void setNothingToCopy(const std::optional<NothingToCopy>& value);
@@ -157,6 +173,9 @@ public:
     void noteCurrentFile(const QString& name);
     void noteCurrentHashes(const QString& source, const QString& target);
     void queueFailedFile(const QString& path);
+    // The file failed for `failure.reason`; the reason is kept while fewer
+    // than kNamedFilesAtMost are kept.
+    void queueFailedFile(const FileFailure& failure);
     // The result is kept only while fewer than `keepAtMost` are kept.
     void queueFileResult(const FileVerifyResult& result,
                          qsizetype keepAtMost = std::numeric_limits<qsizetype>::max());
@@ -208,6 +227,9 @@ private:
     qint64 m_alreadyPresentByContent = 0;
     qint64 m_alreadyPresentBytes = 0;
     qint64 m_writtenBesideCount = 0;
+    QList<BesidePlacement> m_besidePlacements;
+    QList<FileFailure> m_failureReasons;
+    bool m_cardListed = true;
     std::optional<BackupCopy> m_backupCopy;
     std::optional<MediaFileCounts> m_mediaCounts;
     std::optional<NothingToCopy> m_nothingToCopy;
@@ -218,11 +240,13 @@ private:
         std::optional<QString> currentFileName;
         std::optional<std::pair<QString, QString>> hashes;
         QStringList failedFiles;
+        QList<FileFailure> failureReasons;
         QList<FileVerifyResult> fileResults;
     };
     void takeQueued();
     std::mutex m_queueMutex;
     Queued m_queued;
     qsizetype m_keptResults = 0;  // m_fileResults plus the queued ones; under m_queueMutex
+    qsizetype m_keptFailureReasons = 0;  // likewise, of the failure reasons
     std::atomic<bool> m_unannounced{false};
 };

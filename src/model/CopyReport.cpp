@@ -57,6 +57,12 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     report->backup = BackupCopy::fromJson(object.value(QLatin1String("backup")));
     report->mediaCounts = MediaFileCounts::fromJson(object.value(QLatin1String("mediaCounts")));
     report->nothingToCopy = nothingToCopyFromRawValue(object.value(QLatin1String("nothingToCopy")).toString());
+    for (const QJsonValue& entry : object.value(QLatin1String("writtenBesidePlacements")).toArray())
+        if (const auto placement = BesidePlacement::fromJson(entry)) report->besidePlacements << *placement;
+    for (const QJsonValue& entry : object.value(QLatin1String("failureReasons")).toArray())
+        if (const auto failure = FileFailure::fromJson(entry)) report->failureReasons << *failure;
+    const QJsonValue listed = object.value(QLatin1String("cardListed"));
+    if (listed.isBool()) report->cardListed = listed.toBool();
 }
 
 }  // namespace
@@ -228,6 +234,17 @@ QJsonObject CopyReport::toJson() const {
         object.insert(QStringLiteral("bytesAtDestination"), *bytesAtDestination());
         object.insert(QStringLiteral("writtenFiles"), writtenFiles());
     }
+    if (!besidePlacements.isEmpty()) {
+        QJsonArray placements;
+        for (const BesidePlacement& placement : besidePlacements) placements.append(placement.toJson());
+        object.insert(QStringLiteral("writtenBesidePlacements"), placements);
+    }
+    if (!failureReasons.isEmpty()) {
+        QJsonArray reasons;
+        for (const FileFailure& failure : failureReasons) reasons.append(failure.toJson());
+        object.insert(QStringLiteral("failureReasons"), reasons);
+    }
+    if (!cardListed) object.insert(QStringLiteral("cardListed"), false);
     return object;
 }
 
@@ -326,7 +343,8 @@ QString CopyReport::csvHeader() {
                                           "Outcome",       "Copied Bytes", "Already There", "Written Beside", "Message",
                                           "Verified",      "Written Files", "Already There Bytes",
                                           "Backup",        "Backup Path",  "Backup Files",  "Backup Bytes",   "Backup Verified",
-                                          "Written Bytes"};
+                                          "Written Bytes",
+                                          "Failed File Reasons", "Written Beside Paths", "Card Listed"};
     QStringList titles;
     for (const char* title : kTitles) titles << csvEscape(QString::fromLatin1(title));
     return titles.join(QLatin1Char(','));
@@ -338,7 +356,8 @@ QString CopyReport::toCSVRow() const {
         csvEscape(isoSeconds(completedAt)),
         csvEscape(sourceName),
         csvEscape(destinationPath),
-        QString::number(totalFiles),
+        // Unknown, not 0, where the copy ended before it listed the card.
+        cardListed ? QString::number(totalFiles) : QString(),
         QString::number(copiedFiles),
         QString::number(failedFileCount()),
         QString::number(totalBytes),
@@ -373,6 +392,11 @@ QString CopyReport::toCSVRow() const {
         backup ? QString::number(backup->bytes) : QString(),
         backup ? QStringLiteral("false") : QString(),
         optionalCount(copiedBytes),
+        // Each failed file with its reason, and where each file written
+        // beside stands: the first ten, then how many more, one per line.
+        csvEscape(failureLines().join(QLatin1Char('\n'))),
+        csvEscape(besideLines().mid(1).join(QLatin1Char('\n'))),
+        cardListed ? QStringLiteral("true") : QStringLiteral("false"),
     };
     return values.join(QLatin1Char(','));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/BackupCopy.h"
+#include "model/BesidePlacement.h"
 #include "model/CopyJobStatus.h"
 #include "model/CopyVerdict.h"
+#include "model/FileFailure.h"
 #include "model/FileVerifyResult.h"
 #include "model/MediaFileCounts.h"
 #include "model/NothingToCopy.h"
@@ -66,6 +68,17 @@ struct CopyReport {
     std::optional<qint64> alreadyPresentByContent;
     // Card files written beside a different file of the same name.
     std::optional<qint64> writtenBesideFiles;
+    // The first of them with where each copy stands (stored under
+    // "writtenBesidePlacements" only when there are any).
+    QList<BesidePlacement> besidePlacements;
+    // The first failed files with why each failed (stored under
+    // "failureReasons" only when there are any); `failedFiles` names all.
+    QList<FileFailure> failureReasons;
+    // The job listed the whole card before it ended; when it did not (it was
+    // refused or cancelled first) its file counts are not the card's.
+    // Stored under "cardListed" only when false: a report written before the
+    // key existed reads as listed.
+    bool cardListed = true;
     // The bytes of the files already there: with `copiedBytes`, what of the
     // card stands at the destination.
     std::optional<qint64> alreadyPresentBytes;
@@ -119,6 +132,11 @@ struct CopyReport {
     qint64 alreadyPresentFiles() const { return alreadyPresentByRecord.value_or(0) + alreadyPresentByContent.value_or(0); }
     // Files this job wrote: counted files less those already there.
     qint64 writtenFiles() const { return std::max<qint64>(0, copiedFiles - alreadyPresentFiles()); }
+    // The failed files with their reasons (the first ten, then how many
+    // more), and the files written beside (heading, the first ten, then how
+    // many more): empty when there are none.
+    QStringList failureLines() const { return ::failureLines(failureReasons, failedFiles); }
+    QStringList besideLines() const { return ::besideLines(besidePlacements, writtenBesideFiles.value_or(0)); }
     // What of the card stands at the destination, written or already there;
     // none where the report does not say.
     std::optional<qint64> bytesAtDestination() const;

@@ -3,6 +3,7 @@
 #include "l10n/BackupTexts.h"
 #include "l10n/L10n.h"
 #include "model/RunFigures.h"
+#include "l10n/OutcomeTexts.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -399,12 +401,15 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     if (report.cameraRemark && !report.cameraRemark->isEmpty()) row(L10n::pdfCameraRemark(), *report.cameraRemark);
     row(L10n::pdfTargetPath(), report.destinationPath);
     if (report.cardFolderName && !report.cardFolderName->isEmpty()) row(L10n::pdfCardFolder(), *report.cardFolderName);
-    row(L10n::pdfFileCount(), L10n::pdfNFiles(clampedToInt(report.fileCount)));
+    row(L10n::pdfFileCount(),
+        report.cardListed ? L10n::pdfNFiles(clampedToInt(report.fileCount)) : OutcomeTexts::fileCountUnknown());
     row(L10n::pdfDataSize(), bytes(report.totalBytes));
     const bool ended = report.verdict == CopyVerdict::failed || report.verdict == CopyVerdict::cancelled;
     // The bytes beside a count of files are those files' bytes, the ones
     // already there included.
-    if (ended)
+    if (ended && !report.cardListed)
+        row(L10n::pdfCopied(), OutcomeTexts::filesNotListed());
+    else if (ended)
         row(L10n::pdfCopied(), report.copiedBytes >= 0
                                    ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.fileCount,
                                                                   bytes(report.copiedBytes + report.alreadyPresentBytes))
@@ -472,7 +477,7 @@ double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryR
         notes << L10n::verdictAlreadyPresent(report.alreadyPresentFiles);
         if (report.copiedBytes >= 0) notes << L10n::verdictWrittenNow(report.writtenFiles, bytes(report.copiedBytes));
     }
-    if (report.writtenBesideFiles > 0) notes << L10n::verdictWrittenBeside(report.writtenBesideFiles);
+    notes << report.besideLines;
     for (qsizetype i = 0; i < notes.size(); ++i) row(i == 0 ? L10n::verdictNotes() : QString(), notes.at(i));
     if (report.backup)
         row(BackupTexts::label(), report.backup->summaryLine(),
@@ -571,8 +576,11 @@ double PDFReportGenerator::drawFailedFiles(Page& page, double y, const DeliveryR
     const QFont f = font(9);
     const QString bullet = QStringLiteral("• ");
     const double nameX = kMargin + 10 + page.width(bullet, f);
+    // The first failures carry their reasons.
+    QHash<QString, QString> reasons;
+    for (const FileFailure& failure : report.failureReasons) reasons.insert(failure.path, failure.line());
     for (const QString& name : report.failedFiles) {
-        const QStringList lines = page.wrap(name, f, kMargin + kContentWidth - nameX);
+        const QStringList lines = page.wrap(reasons.value(name, name), f, kMargin + kContentWidth - nameX);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (y + kFailedRowStep > kRowBreakY) {
                 page.newPage();

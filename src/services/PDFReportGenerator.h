@@ -2,6 +2,7 @@
 
 #include "model/BackupCopy.h"
 #include "model/CopyVerdict.h"
+#include "model/FileFailure.h"
 #include "model/FileVerifyResult.h"
 
 #include <QByteArray>
@@ -69,6 +70,15 @@ public:
         // existing file; 0 shows nothing (also for reports without them).
         qint64 alreadyPresentFiles = 0;
         qint64 writtenBesideFiles = 0;
+        // The heading and the first files written beside, each with where
+        // its copy stands; empty when none.
+        QStringList besideLines;
+        // The first failed files with why each failed; the failed-files
+        // block gives these reasons beside the names.
+        QList<FileFailure> failureReasons;
+        // False where the copy ended before it listed the card: its file
+        // count is unknown.
+        bool cardListed = true;
         // The bytes of the files already there, and the files this copy
         // wrote itself (of `copiedFiles`).
         qint64 alreadyPresentBytes = 0;

@@ -1,6 +1,7 @@
 #include "services/ReportExport.h"
 
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/MediaCategory.h"
 #include "model/MediaFileCounts.h"
 #include "model/VerificationMode.h"
@@ -88,11 +89,17 @@ QStringList outcomeLines(const CopyReport& report) {
         // Bytes are named only where the report recorded them; they are the
         // bytes of the files counted, those already there included.
         const std::optional<qint64> bytes = report.bytesAtDestination();
-        lines << (bytes ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.totalFiles, ByteFormatter::format(*bytes))
-                        : L10n::logFilesStat(int(report.copiedFiles), int(report.totalFiles)));
+        if (!report.cardListed)
+            lines << OutcomeTexts::filesNotListed();
+        else
+            lines << (bytes ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.totalFiles,
+                                                           ByteFormatter::format(*bytes))
+                            : L10n::logFilesStat(int(report.copiedFiles), int(report.totalFiles)));
     }
     lines << resumeLines(report);
-    if (report.writtenBesideFiles.value_or(0) > 0) lines << L10n::verdictWrittenBeside(*report.writtenBesideFiles);
+    lines << report.besideLines();
+    if (!report.failedFiles.isEmpty())
+        lines << OutcomeTexts::failedFilesHeading(report.failedFiles.size()) << report.failureLines();
     if (report.backup) lines << report.backup->summaryLine();
     return lines;
 }
@@ -127,6 +134,9 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
     record.errorMessage = report.errorMessage.value_or(QString());
     record.alreadyPresentFiles = report.alreadyPresentFiles();
     record.writtenBesideFiles = report.writtenBesideFiles.value_or(0);
+    record.besideLines = report.besideLines();
+    record.failureReasons = report.failureReasons;
+    record.cardListed = report.cardListed;
     record.backup = report.backup;
     record.checksumAlgorithm = algorithmLabel(report);
     record.checksumErrors = report.checksumErrors;

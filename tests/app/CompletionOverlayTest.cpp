@@ -166,8 +166,9 @@ TEST_F(CompletionOverlayTest, FilesAlreadyThereAndWrittenBesideShowAsCounts) {
     EXPECT_TRUE(shown("statBytes"));
     // What this copy wrote itself is said beside what was already there, and
     // the data total is the whole of it at the destination.
+    // A batch names the card whose file went beside another.
     EXPECT_EQ(statValue("statNotes"), "149 already at the destination\n1 written by this copy (" +
-                                          ByteFormatter::format(4096) + ")\n1 written beside an existing file");
+                                          ByteFormatter::format(4096) + ")\nB002: 1 written beside an existing file");
     fake->jobs[0]->setAlreadyPresentBytes(50 * 4096);
     fake->jobs[1]->setAlreadyPresentBytes(99 * 4096);
     EXPECT_EQ(statValue("statBytes"),

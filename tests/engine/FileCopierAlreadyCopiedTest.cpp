@@ -83,7 +83,8 @@ TEST_F(FileCopierAlreadyCopiedTest, SameLabelCardsWithEqualNamesSizesAndTimesBot
         ASSERT_TRUE(again);
         EXPECT_EQ(again->status(), CopyJobStatus::completed);
         EXPECT_EQ(again->alreadyPresentByContent(), 2);
-        EXPECT_EQ(again->writtenBesideCount(), 0);
+        // They still stand beside the first card's clips, and are named so.
+        EXPECT_EQ(again->writtenBesideCount(), 2);
         EXPECT_EQ(again->copiedBytes(), 0);
         EXPECT_FALSE(QFileInfo::exists(folder + "C0001 2.MP4"));
         EXPECT_FALSE(QFileInfo::exists(folder + "C0002 2.MP4"));
@@ -128,7 +129,10 @@ TEST_F(FileCopierAlreadyCopiedTest, AResumedCardSkipsItsRecordedFilesUnread) {
         EXPECT_TRUE(proofs.isEmpty()) << proofs.join(", ").toStdString();
         EXPECT_EQ(resumed->alreadyPresentByRecord(), 2);
         EXPECT_EQ(resumed->alreadyPresentByContent(), 0);
-        EXPECT_EQ(resumed->writtenBesideCount(), 0);
+        // Its copy from the first run stands beside the other card's clip.
+        EXPECT_EQ(resumed->writtenBesideCount(), 1);
+        ASSERT_EQ(resumed->besidePlacements().size(), 1);
+        EXPECT_EQ(resumed->besidePlacements().first().placedAs, "CLIP/C0001 1.MP4");
         EXPECT_EQ(resumed->copiedBytes(), late.size());
         EXPECT_EQ(readFile(dest() + "/A001/CLIP/C0001.MP4"), other);
         EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/CLIP/C0001 2.MP4"));

@@ -189,7 +189,8 @@ TEST_F(FileCopierTest, EndingsBeforeTheCopy) {
     QDir().mkpath(dest());
     job = copy(VerificationMode::full, "A001", dir.filePath("no/backup"));
     EXPECT_EQ(job->status(), CopyJobStatus::failed);
-    EXPECT_EQ(job->errorMessage(), "Backup destination not writable. Check backup path.");
+    // A folder that is not there says so, not that it cannot be written.
+    EXPECT_EQ(job->errorMessage(), "Backup destination folder does not exist: " + dir.filePath("no/backup"));
     EXPECT_FALSE(QFileInfo::exists(dest() + "/A001"));
 }
 

@@ -1,6 +1,8 @@
 #include "model/CopyReport.h"
 #include "platform/ByteFormatter.h"
 
+#include "l10n/L10n.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -117,6 +119,43 @@ TEST(CopyReport, FiguresOfOneSetAndNothingToCopyAreStoredBesideTheOldKeys) {
     QJsonObject unknown = empty.toJson();
     unknown.insert("nothingToCopy", "noSuchReason");
     EXPECT_EQ(CopyReport::fromJson(unknown)->nothingToCopy, std::nullopt);
+}
+
+// The failed files' reasons, the files written beside and an unlisted card
+// are stored only when there is something to say; a report without them
+// (written before they existed) reads as it always did.
+TEST(CopyReport, WhatTheCopyDidBesideItsPlanIsStoredAndNamedTenAtMost) {
+    L10n::setCurrent(AppLanguage::english);
+    CopyReport report = sample();
+    const QJsonObject plain = report.toJson();
+    for (const char* key : {"failureReasons", "writtenBesidePlacements", "cardListed"}) EXPECT_FALSE(plain.contains(key)) << key;
+    EXPECT_TRUE(CopyReport::decode(report.encode())->cardListed);
+
+    report.failedFiles.clear();
+    for (int i = 1; i <= 12; ++i) {
+        const QString path = QStringLiteral("DCIM/IMG_%1.JPG").arg(i);
+        report.failedFiles << path;
+        if (i <= kNamedFilesAtMost) report.failureReasons << FileFailure{path, FileFailure::Reason::noSpace, {}};
+    }
+    report.failureReasons[1] = {report.failedFiles[1], FileFailure::Reason::otherCause, QStringLiteral("Stale file handle")};
+    report.writtenBesideFiles = 1;
+    report.besidePlacements = {{QStringLiteral("DCIM/IMG_1.JPG"), QStringLiteral("DCIM/IMG_1 1.JPG")}};
+    report.cardListed = false;
+    EXPECT_EQ(CopyReport::decode(report.encode()), report);
+    EXPECT_FALSE(report.toJson().value("cardListed").toBool(true));
+
+    const QStringList lines = report.failureLines();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[0], QString::fromUtf8("DCIM/IMG_1.JPG — No space left at the destination"));
+    EXPECT_EQ(lines[1], QString::fromUtf8("DCIM/IMG_2.JPG — Stale file handle"));  // the system's own words
+    EXPECT_EQ(lines[10], QString::fromUtf8("… and 2 more files"));
+    EXPECT_EQ(report.besideLines(),
+              (QStringList{"1 file written beside a different file of the same name:",
+                           QString::fromUtf8("DCIM/IMG_1.JPG → DCIM/IMG_1 1.JPG")}));
+    // Kept before the reasons were: the names alone.
+    report.failureReasons.clear();
+    EXPECT_EQ(report.failureLines().first(), "DCIM/IMG_1.JPG");
+    L10n::setCurrent(AppLanguage::system);
 }
 
 TEST(CopyReport, StrictReading) {
@@ -238,7 +277,8 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
                                                       "Algorithm,Pass Rate,Duration,Avg Speed,Outcome,Copied Bytes,"
                                                       "Already There,Written Beside,Message,Verified,Written Files,"
                                                       "Already There Bytes,Backup,Backup Path,Backup Files,Backup Bytes,"
-                                                      "Backup Verified,Written Bytes"));
+                                                      "Backup Verified,Written Bytes,Failed File Reasons,"
+                                                      "Written Beside Paths,Card Listed"));
 }
 
 TEST(CopyReport, CsvDocumentListsNewestFirst) {

@@ -2,6 +2,7 @@
 
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/VerificationMode.h"
 #include "platform/Int64Range.h"
 #include "views/history/HistoryStyle.h"
@@ -145,8 +146,11 @@ QWidget* ReportCardView::buildDetail() {
 
     // Short facts side by side that move onto a second line in a narrow column.
     auto* figures = new FlowLayout(nullptr, 8, 2);
+    // Unknown, not 0/0, for a copy that ended before it listed the card.
     figures->addWidget(statPill(QStringLiteral("doc"),
-                                L10n::logFilesStat(int(m_report.copiedFiles), int(m_report.totalFiles)), detail));
+                                m_report.cardListed ? L10n::logFilesStat(int(m_report.copiedFiles), int(m_report.totalFiles))
+                                                    : OutcomeTexts::fileCountUnknown(),
+                                detail));
     // The bytes of the files counted beside them, as the completion card gives them.
     figures->addWidget(statPill(QStringLiteral("internaldrive"), m_report.dataTotalText(), detail));
     figures->addWidget(statPill(QStringLiteral("stopwatch"), m_report.formattedDuration(), detail));

@@ -2,6 +2,7 @@
 
 #include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/CopyJob.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
@@ -138,6 +139,7 @@ CompletionInput completionInput(const CopyJob& job) {
     input.alreadyPresentFiles = job.alreadyPresentFiles();
     input.alreadyPresentBytes = job.alreadyPresentBytes();
     input.writtenBesideFiles = job.writtenBesideCount();
+    input.cardListed = job.cardListed();
     input.validatedFiles = job.validatedFileCount();
     input.checksumErrors = job.checksumErrors();
     if (job.nothingToCopy()) input.nothingToCopy = reasonText(*job.nothingToCopy());
@@ -149,7 +151,9 @@ std::optional<CompletionLine> completionLine(const CompletionInput& in) {
     const bool ended = in.verdict == CopyVerdict::failed || in.verdict == CopyVerdict::cancelled;
     // The bytes beside a count of files are those files' bytes, the ones
     // already there included; what this copy wrote follows on its own.
-    if (ended)
+    if (ended && !in.cardListed)
+        details << OutcomeTexts::filesNotListed();
+    else if (ended)
         details << L10n::verdictCopiedBeforeEnd(in.copiedFiles, in.totalFiles,
                                                 ByteFormatter::format(in.copiedBytes + in.alreadyPresentBytes));
     if (in.alreadyPresentFiles > 0) {

@@ -103,6 +103,8 @@ struct CompletionInput {
     qint64 alreadyPresentFiles = 0;
     qint64 alreadyPresentBytes = 0;
     qint64 writtenBesideFiles = 0;
+    // The job listed the card's files; before that its counts are not the card's.
+    bool cardListed = true;
     // Files verified and those that failed verification: the job's counters,
     // which cover every file (the kept results only the first few thousand).
     qint64 validatedFiles = 0;

@@ -17,6 +17,7 @@
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -338,8 +339,11 @@ void CopyProgressView::refreshFailedFiles() {
     const bool appended = files.size() > m_shownFailedFiles.size() &&
                           std::equal(m_shownFailedFiles.cbegin(), m_shownFailedFiles.cend(), files.cbegin());
     if (!appended) m_failedList->clear();
+    // The first failures come with their reasons (they arrive together).
+    QHash<QString, QString> reasons;
+    for (const FileFailure& failure : m_job->failureReasons()) reasons.insert(failure.path, failure.line());
     for (qsizetype i = appended ? m_shownFailedFiles.size() : 0; i < files.size(); ++i)
-        m_failedList->addItem(QStringLiteral("• ") + files.at(i));
+        m_failedList->addItem(QStringLiteral("• ") + reasons.value(files.at(i), files.at(i)));
     m_shownFailedFiles = files;
     const int rowHeight = std::max(1, m_failedList->sizeHintForRow(0));
     m_failedList->setFixedHeight(int(std::min<qsizetype>(kFailedListMaxHeight, rowHeight * files.size() + 2)));

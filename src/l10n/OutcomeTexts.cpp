@@ -1,0 +1,125 @@
+#include "l10n/OutcomeTexts.h"
+
+#include "l10n/L10n.h"
+
+namespace OutcomeTexts {
+
+QString reasonNameTooLong() {
+    return L10n::localized(QStringLiteral("文件名对目标而言过长"),
+                           QStringLiteral("File name too long for the destination"));
+}
+
+QString reasonNoSpace() {
+    return L10n::localized(QStringLiteral("目标空间已满"),
+                           QStringLiteral("No space left at the destination"));
+}
+
+QString reasonPermissionDenied() {
+    return L10n::localized(QStringLiteral("没有权限"),
+                           QStringLiteral("Permission denied"));
+}
+
+QString reasonReadOnly() {
+    return L10n::localized(QStringLiteral("目标为只读"),
+                           QStringLiteral("The destination is read-only"));
+}
+
+QString reasonNotFound() {
+    return L10n::localized(QStringLiteral("找不到文件或文件夹"),
+                           QStringLiteral("File or folder not found"));
+}
+
+QString reasonReadWriteError() {
+    return L10n::localized(QStringLiteral("读写出错（I/O 错误）"),
+                           QStringLiteral("Read or write error (I/O error)"));
+}
+
+QString reasonMissingAtDestination() {
+    return L10n::localized(QStringLiteral("目标处没有该文件"),
+                           QStringLiteral("Missing at the destination"));
+}
+
+QString reasonSizeDiffers() {
+    return L10n::localized(QStringLiteral("大小与卡上的文件不同"),
+                           QStringLiteral("Size differs from the card's file"));
+}
+
+QString reasonContentDiffers() {
+    return L10n::localized(QStringLiteral("内容与卡上的文件不同（校验值不符）"),
+                           QStringLiteral("Content differs from the card's file (checksum mismatch)"));
+}
+
+QString reasonUnreadable() {
+    return L10n::localized(QStringLiteral("无法读取以校验"),
+                           QStringLiteral("Could not be read to verify"));
+}
+
+QString fileWithReason(const QString& path, const QString& reason) {
+    return L10n::filled(QStringLiteral("{1} — {2}"), QStringLiteral("{1} — {2}"), {path, reason});
+}
+
+QString failedFilesHeading(qint64 count) {
+    return L10n::filled(QStringLiteral("{1} 个文件失败："),
+                        QStringLiteral("{1} file{2} failed:"),
+                        {QString::number(count), L10n::pluralS(count)});
+}
+
+QString andMoreFiles(qint64 count) {
+    return L10n::filled(QStringLiteral("…另有 {1} 个文件"),
+                        QStringLiteral("… and {1} more file{2}"),
+                        {QString::number(count), L10n::pluralS(count)});
+}
+
+QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPaths, qint64 more) {
+    QString text = copiedInCall > 0
+                       ? L10n::copierCopyFailedN(int(failed))
+                       : L10n::filled(QStringLiteral("{1} 个文件都未能拷贝"),
+                                      QStringLiteral("None of the {1} files could be copied"),
+                                      {QString::number(failed)});
+    text += QStringLiteral(": ") + firstPaths;
+    if (more > 0)
+        text += L10n::filled(QStringLiteral("，另有 {1} 个文件"), QStringLiteral(" and {1} more files"),
+                             {QString::number(more)});
+    return text;
+}
+
+QString besideHeading(qint64 count) {
+    return L10n::filled(QStringLiteral("{1} 个文件因目标处已有同名的其他文件而另起名字："),
+                        count == 1 ? QStringLiteral("{1} file written beside a different file of the same name:")
+                                   : QStringLiteral("{1} files written beside different files of the same name:"),
+                        {QString::number(count)});
+}
+
+QString besidePlacement(const QString& path, const QString& placedAs) {
+    return L10n::filled(QStringLiteral("{1} → {2}"), QStringLiteral("{1} → {2}"), {path, placedAs});
+}
+
+QString filesNotListed() {
+    return L10n::localized(QStringLiteral("拷贝在读取卡上文件之前就已结束，文件数未知"),
+                           QStringLiteral("The copy ended before the card's files were listed; their number is unknown"));
+}
+
+QString fileCountUnknown() {
+    return L10n::localized(QStringLiteral("文件数未知"),
+                           QStringLiteral("File count unknown"));
+}
+
+QString backupNotMade(const QString& path) {
+    return L10n::filled(QStringLiteral("未备份到 {1}：拷贝在备份开始前已结束"),
+                        QStringLiteral("No backup copy made in {1}: the copy ended before its backup began"),
+                        {path});
+}
+
+QString destinationMissing(const QString& path) {
+    return L10n::filled(QStringLiteral("目标文件夹不存在\n\n路径: {1}\n\n请确认:\n• 磁盘或 SMB/NAS 共享已连接并挂载\n• 文件夹没有被移动、改名或删除"),
+                        QStringLiteral("Destination folder does not exist\n\nPath: {1}\n\nPlease check:\n• The disk or SMB/NAS share is connected and mounted\n• The folder was not moved, renamed or deleted"),
+                        {path});
+}
+
+QString backupMissing(const QString& path) {
+    return L10n::filled(QStringLiteral("备份目标文件夹不存在: {1}"),
+                        QStringLiteral("Backup destination folder does not exist: {1}"),
+                        {path});
+}
+
+}  // namespace OutcomeTexts

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+// Texts that say what a copy did beside its plan and why a file failed, in
+// Chinese and English: on the completion card, the progress pane, the
+// history, the CSV and PDF exports and in the engine's messages. They follow
+// the language in force at each call, as every L10n text does.
+namespace OutcomeTexts {
+
+// Why one file failed. The system's own words stand in for a cause that has
+// no text here (`otherCause`).
+QString reasonNameTooLong();
+QString reasonNoSpace();
+QString reasonPermissionDenied();
+QString reasonReadOnly();
+QString reasonNotFound();
+QString reasonReadWriteError();
+QString reasonMissingAtDestination();
+QString reasonSizeDiffers();
+QString reasonContentDiffers();
+QString reasonUnreadable();
+// "DCIM/IMG_0005.JPG — File name too long for the destination".
+QString fileWithReason(const QString& path, const QString& reason);
+// The heading over the failed files of a copy.
+QString failedFilesHeading(qint64 count);
+// "… and 12 more" below the first files named.
+QString andMoreFiles(qint64 count);
+
+// The message of a copy in which files failed: "Copy completed but 2 files
+// failed" once some file was copied, "None of the 6 files could be copied"
+// when none was; then the first paths and how many more.
+QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPaths, qint64 more);
+
+// A card file written under a free name beside a different file of its name.
+QString besideHeading(qint64 count);
+QString besidePlacement(const QString& path, const QString& placedAs);
+
+// The card's file count where the copy ended before listing the card.
+QString filesNotListed();
+QString fileCountUnknown();
+
+// A job with a backup folder that ended before its backup copy began.
+QString backupNotMade(const QString& path);
+
+// The destination root (or the backup root) is not there at all.
+QString destinationMissing(const QString& path);
+QString backupMissing(const QString& path);
+
+}  // namespace OutcomeTexts

@@ -1,0 +1,116 @@
+#include "model/FileFailure.h"
+
+#include "l10n/OutcomeTexts.h"
+#include "model/JsonRead.h"
+
+#include <QJsonObject>
+#include <QSet>
+
+#include <cerrno>
+
+namespace {
+
+struct ReasonName {
+    FileFailure::Reason reason;
+    const char* raw;
+};
+
+constexpr ReasonName kReasonNames[] = {
+    {FileFailure::Reason::nameTooLong, "nameTooLong"},
+    {FileFailure::Reason::noSpace, "noSpace"},
+    {FileFailure::Reason::permissionDenied, "permissionDenied"},
+    {FileFailure::Reason::readOnly, "readOnly"},
+    {FileFailure::Reason::notFound, "notFound"},
+    {FileFailure::Reason::readWriteError, "readWriteError"},
+    {FileFailure::Reason::missingAtDestination, "missingAtDestination"},
+    {FileFailure::Reason::sizeDiffers, "sizeDiffers"},
+    {FileFailure::Reason::contentDiffers, "contentDiffers"},
+    {FileFailure::Reason::unreadable, "unreadable"},
+    {FileFailure::Reason::otherCause, "other"},
+};
+
+}  // namespace
+
+QString toRawValue(FileFailure::Reason reason) {
+    for (const ReasonName& name : kReasonNames)
+        if (name.reason == reason) return QString::fromLatin1(name.raw);
+    return QStringLiteral("other");
+}
+
+FileFailure::Reason failureReasonFromRawValue(const QString& raw) {
+    for (const ReasonName& name : kReasonNames)
+        if (raw == QLatin1String(name.raw)) return name.reason;
+    return FileFailure::Reason::otherCause;
+}
+
+FileFailure::Reason FileFailure::reasonOfErrno(int code) {
+    switch (code) {
+    case ENAMETOOLONG: return Reason::nameTooLong;
+    case ENOSPC:
+    case EDQUOT: return Reason::noSpace;
+    case EACCES:
+    case EPERM: return Reason::permissionDenied;
+    case EROFS: return Reason::readOnly;
+    case ENOENT: return Reason::notFound;
+    case EIO: return Reason::readWriteError;
+    default: return Reason::otherCause;
+    }
+}
+
+QString FileFailure::reasonText() const {
+    switch (reason) {
+    case Reason::nameTooLong: return OutcomeTexts::reasonNameTooLong();
+    case Reason::noSpace: return OutcomeTexts::reasonNoSpace();
+    case Reason::permissionDenied: return OutcomeTexts::reasonPermissionDenied();
+    case Reason::readOnly: return OutcomeTexts::reasonReadOnly();
+    case Reason::notFound: return OutcomeTexts::reasonNotFound();
+    case Reason::readWriteError: return OutcomeTexts::reasonReadWriteError();
+    case Reason::missingAtDestination: return OutcomeTexts::reasonMissingAtDestination();
+    case Reason::sizeDiffers: return OutcomeTexts::reasonSizeDiffers();
+    case Reason::contentDiffers: return OutcomeTexts::reasonContentDiffers();
+    case Reason::unreadable: return OutcomeTexts::reasonUnreadable();
+    case Reason::otherCause: break;
+    }
+    return detail;
+}
+
+QString FileFailure::line() const { return OutcomeTexts::fileWithReason(path, reasonText()); }
+
+QJsonValue FileFailure::toJson() const {
+    QJsonObject object{{QStringLiteral("path"), path}, {QStringLiteral("reason"), toRawValue(reason)}};
+    if (!detail.isEmpty()) object.insert(QStringLiteral("detail"), detail);
+    return object;
+}
+
+std::optional<FileFailure> FileFailure::fromJson(const QJsonValue& value) {
+    if (!value.isObject()) return std::nullopt;
+    const QJsonObject object = value.toObject();
+    FileFailure failure;
+    QString reason;
+    if (!JsonRead::string(object, "path", &failure.path) || !JsonRead::string(object, "reason", &reason))
+        return std::nullopt;
+    failure.reason = failureReasonFromRawValue(reason);
+    const QJsonValue detail = object.value(QLatin1String("detail"));
+    if (detail.isString()) failure.detail = detail.toString();
+    return failure;
+}
+
+QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles) {
+    QStringList lines;
+    QSet<QString> named;
+    for (const FileFailure& failure : failures) {
+        if (lines.size() >= kNamedFilesAtMost) break;
+        lines << failure.line();
+        named.insert(failure.path);
+    }
+    for (const QString& path : failedFiles) {
+        if (lines.size() >= kNamedFilesAtMost) break;
+        if (!named.contains(path)) {
+            lines << path;
+            named.insert(path);
+        }
+    }
+    const qint64 total = std::max<qint64>(failedFiles.size(), failures.size());
+    if (total > lines.size()) lines << OutcomeTexts::andMoreFiles(total - lines.size());
+    return lines;
+}

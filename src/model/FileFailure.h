@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Why one file of a copy failed, kept so that every surface can say it in the
+// language in force when it is shown: the cause as a kind, with the system's
+// own words for a cause of no known kind.
+struct FileFailure {
+    enum class Reason {
+        nameTooLong,           // the destination's file system refuses a name this long
+        noSpace,               // the destination is full (or over its quota)
+        permissionDenied,
+        readOnly,              // the destination's file system is mounted read-only
+        notFound,              // the card's file or a folder on the way went away
+        readWriteError,        // the device reported an I/O error
+        missingAtDestination,  // verification found no copy
+        sizeDiffers,           // verification found a copy of another size
+        contentDiffers,        // the copy's digest is not the card file's
+        unreadable,            // the copy or the card's file could not be read to verify
+        otherCause,            // `detail` says what
+    };
+
+    // The card file, as a path below the card's root.
+    QString path;
+    Reason reason = Reason::otherCause;
+    // The engine's own message (untranslated system words), kept for a cause
+    // of no known kind and for whoever reads the stored report.
+    QString detail;
+
+    // The kind of a system error number; otherCause for one of no known kind.
+    static Reason reasonOfErrno(int code);
+    // The reason in the language in force; `detail` for otherCause.
+    QString reasonText() const;
+    // "DCIM/IMG_0005.JPG — File name too long for the destination".
+    QString line() const;
+
+    // Stored as an object in the report's "failureReasons" list; an entry
+    // that is not a sound record is left out.
+    QJsonValue toJson() const;
+    static std::optional<FileFailure> fromJson(const QJsonValue& value);
+
+    bool operator==(const FileFailure&) const = default;
+};
+
+QString toRawValue(FileFailure::Reason reason);
+// An unknown raw value reads as otherCause.
+FileFailure::Reason failureReasonFromRawValue(const QString& raw);
+
+// How many failures a job keeps with their reasons: what the surfaces name
+// before they give the count of the rest.
+inline constexpr qsizetype kNamedFilesAtMost = 10;
+
+// The lines naming the failed files with their reasons: the first ten kept,
+// then how many more of `failedCount` failed. Failed files kept without a
+// reason (a report from before reasons were kept) are named by path alone.
+QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles);

@@ -1,0 +1,218 @@
+// What a real copy through the engine did beside its plan, as every surface
+// tells it: why each failed file failed, which files went beside a different
+// file of their name, that a refused copy never listed the card and made no
+// backup, and that its log closes every start line.
+
+#include "views/CopySurfacesFixture.h"
+
+#include "app/CompletionOverlay.h"
+#include "app/WindowState.h"
+#include "engine/EngineLog.h"
+#include "l10n/OutcomeTexts.h"
+#include "platform/AppPaths.h"
+#include "views/history/ReportCardView.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace {
+
+class FailureSurfacesFromCopyTest : public CopySurfacesFixture {
+protected:
+    QString backup() const { return dir.filePath("backup"); }
+
+    // Copies the card with a request of the test's making and waits for the job.
+    FileCopier::JobPtr copyWith(CopyRequest request) {
+        FileCopier::JobPtr finished;
+        const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                                                 [&](FileCopier::JobPtr job) { finished = job; });
+        request.source = volume(QStringLiteral("A001"), card());
+        copier->startCopy(request);
+        EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
+        QObject::disconnect(connection);
+        return finished;
+    }
+    static QString engineLog() {
+        return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+    }
+    // The texts the history card shows for the report.
+    static QStringList historyTexts(const CopyReport& report) {
+        ReportCardView card(report, true);
+        QStringList texts;
+        for (const QLabel* label : card.findChildren<QLabel*>()) texts << label->text();
+        return texts;
+    }
+    // The completion card's rows as shown for the job.
+    static QString completionRow(const FileCopier::JobPtr& job, const char* row) {
+        WindowState state;
+        CompletionOverlay overlay(&state, nullptr);
+        overlay.resize(1200, 640);
+        overlay.showFor({job}, std::nullopt);
+        const QWidget* shown = overlay.findChild<QWidget*>(QString::fromLatin1(row));
+        if (!shown || shown->isHidden()) return {};
+        return shown->findChild<QLabel*>(QStringLiteral("statValue"))->text();
+    }
+};
+
+// A folder level longer than any file system's name limit (a custom template
+// of 300 letters): no file of the card can be made at the destination.
+TEST_F(FailureSurfacesFromCopyTest, EachFailedFileGivesItsReasonInBothLanguages) {
+    if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    const QStringList files{"DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0002.JPG", "DCIM/100CANON/IMG_0003.JPG"};
+    for (const QString& file : files) writeFile(card() + "/" + file, bytes(2000, 7));
+    const struct {
+        AppLanguage language;
+        const char* reason;
+        const char* heading;
+        const char* notCompleted;  // what the message never says of a copy that copied nothing
+    } cases[] = {
+        {AppLanguage::english, "File name too long for the destination", "3 files failed:", "completed"},
+        {AppLanguage::chinese, "文件名对目标而言过长", "3 个文件失败：", "完成"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        L10n::setCurrent(c.language);
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        const FileCopier::JobPtr job = copyWith({.destination = dest(),
+                                                 .verificationMode = VerificationMode::full,
+                                                 .folderTemplateKey = QStringLiteral("custom"),
+                                                 .customFolderPattern = QString(300, QLatin1Char('x'))});
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::failed);
+        EXPECT_EQ(job->copiedFileCount(), 0);
+        EXPECT_FALSE(job->errorMessage().contains(QString::fromUtf8(c.notCompleted))) << job->errorMessage().toStdString();
+        ASSERT_FALSE(copier->reports().isEmpty());
+        const CopyReport report = copier->reports().first();
+        ASSERT_EQ(report.failureReasons.size(), files.size());
+        QStringList lines;
+        for (const FileFailure& failure : report.failureReasons) {
+            EXPECT_EQ(failure.reason, FileFailure::Reason::nameTooLong) << failure.detail.toStdString();
+            lines << failure.path + QStringLiteral(" — ") + QString::fromUtf8(c.reason);
+        }
+        lines.sort();
+        // Stored and read back.
+        const auto stored = CopyReport::fromJson(report.toJson());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->failureReasons, report.failureReasons);
+
+        // The CSV, parsed: one line per failed file, with its reason.
+        QStringList csvLines = csvRow(report).value("Failed File Reasons").split('\n');
+        csvLines.sort();
+        EXPECT_EQ(csvLines, lines);
+        // The PDF as a reader gets it.
+        const QString pdf = pdfText(report).simplified();
+        for (const QString& line : lines) EXPECT_TRUE(pdf.contains(line)) << pdf.toStdString();
+        // The history card and the completion card.
+        const QStringList history = historyTexts(report);
+        EXPECT_TRUE(history.contains(QString::fromUtf8(c.heading))) << history.join(" | ").toStdString();
+        const QString notes = completionRow(job, "statNotes");
+        for (const QString& line : lines) {
+            EXPECT_TRUE(history.contains(line)) << history.join(" | ").toStdString();
+            EXPECT_TRUE(notes.contains(line)) << notes.toStdString();
+        }
+    }
+}
+
+// A card of more files than full verification keeps results for: the file
+// that went beside a different file of its name is named all the same.
+TEST_F(FailureSurfacesFromCopyTest, AFileWrittenBesideIsNamedOnALargeRunsSurfaces) {
+    if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    for (int i = 1; i <= 2100; ++i)
+        writeFile(card() + QStringLiteral("/DCIM/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), bytes(64, quint32(i)));
+    writeFile(dest() + "/A001/DCIM/IMG_0500.JPG", bytes(99, 1));  // somebody else's file of that name
+    const QString line = QStringLiteral("DCIM/IMG_0500.JPG → DCIM/IMG_0500 1.JPG");
+
+    const FileCopier::JobPtr job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(job->copiedFileCount(), 2100);
+    EXPECT_EQ(readFile(dest() + "/A001/DCIM/IMG_0500 1.JPG"), bytes(64, 500));
+    EXPECT_EQ(job->writtenBesideCount(), 1);
+    const CopyReport report = copier->reports().first();
+    EXPECT_EQ(report.fileResults.size(), 2000);  // the kept results stop short of the card
+
+    const QString notes = completionRow(job, "statNotes");
+    EXPECT_TRUE(notes.contains(line)) << notes.toStdString();
+    EXPECT_TRUE(historyTexts(report).contains(line)) << historyTexts(report).join(" | ").toStdString();
+    EXPECT_EQ(csvRow(report).value("Written Beside Paths"), line);
+    const QString pdf = pdfText(report).simplified();
+    EXPECT_TRUE(pdf.contains(line)) << pdf.toStdString();
+}
+
+// Copies that end before they list the card: their count is unknown, not
+// 0/0, the backup they were given is named as not made, and the engine log
+// closes what it opened.
+TEST_F(FailureSurfacesFromCopyTest, ARefusedCopySaysItsCountIsUnknownAndClosesItsLog) {
+    if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    for (int i = 1; i <= 28; ++i) writeFile(card() + QStringLiteral("/DCIM/IMG_%1.JPG").arg(i), bytes(500, quint32(i)));
+    const struct {
+        const char* name;
+        QString destination;
+        std::optional<QString> backup;
+        const char* message;  // the start of the job's message
+    } cases[] = {
+        {"destination gone", dir.filePath("gone"), std::nullopt, "Destination folder does not exist"},
+        {"backup gone", dest(), dir.filePath("gone"), "Backup destination folder does not exist"},
+        // A folder that exists and takes no new file, even for the superuser.
+        {"backup read-only", dest(), QStringLiteral("/proc"), "Backup destination not writable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileCopier::JobPtr job =
+            copyWith({.destination = c.destination, .verificationMode = VerificationMode::full, .backupURL = c.backup});
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::failed);
+        EXPECT_TRUE(job->errorMessage().startsWith(QString::fromUtf8(c.message))) << job->errorMessage().toStdString();
+        const CopyReport report = copier->reports().first();
+        EXPECT_FALSE(report.cardListed);
+        EXPECT_EQ(report.backup.has_value(), c.backup.has_value());
+        const QString notMade = c.backup ? OutcomeTexts::backupNotMade(*c.backup) : QString();
+        if (c.backup) {
+            EXPECT_EQ(report.backup->state, BackupCopy::State::notMade);
+        }
+
+        const QStringList history = historyTexts(report);
+        EXPECT_TRUE(history.contains(OutcomeTexts::fileCountUnknown())) << history.join(" | ").toStdString();
+        EXPECT_FALSE(history.contains(L10n::logFilesStat(0, 0)));
+        EXPECT_EQ(history.contains(notMade), c.backup.has_value()) << history.join(" | ").toStdString();
+        EXPECT_EQ(completionRow(job, "statFiles"), OutcomeTexts::fileCountUnknown());
+        const auto row = csvRow(report);
+        EXPECT_EQ(row.value("Total Files"), "");
+        EXPECT_EQ(row.value("Card Listed"), "false");
+        EXPECT_EQ(row.value("Backup"), c.backup ? "notMade" : "");
+        const QString pdf = pdfText(report).simplified();
+        EXPECT_TRUE(pdf.contains(OutcomeTexts::fileCountUnknown())) << pdf.toStdString();
+        if (c.backup) {
+            EXPECT_TRUE(pdf.contains(notMade)) << pdf.toStdString();
+        }
+
+        // The last start line of the log has its closing line after it.
+        const QString log = engineLog();
+        const qsizetype start = log.lastIndexOf(QStringLiteral("🚀 Copy start: A001 → ") + c.destination);
+        ASSERT_GE(start, 0) << log.toStdString();
+        EXPECT_TRUE(log.indexOf(QStringLiteral("❌ Copy failed: A001 — ") + QString::fromUtf8(c.message), start) > start)
+            << log.mid(start).toStdString();
+    }
+}
+
+// A copy cancelled before its backup began says that no backup was made.
+TEST_F(FailureSurfacesFromCopyTest, ACancelledCopyNamesTheBackupItDidNotMake) {
+    writeFile(card() + "/DCIM/IMG_1.JPG", bytes(500, 1));
+    QDir().mkpath(backup());
+    tuning.afterScan = [this](const QList<FileEntry>&) { copier->cancelCopy(); };
+    retune();
+    const FileCopier::JobPtr job = copy(VerificationMode::full, "A001", backup());
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    ASSERT_TRUE(job->backupCopy());
+    EXPECT_EQ(job->backupCopy()->state, BackupCopy::State::notMade);
+    const QString notMade = OutcomeTexts::backupNotMade(backup());
+    EXPECT_TRUE(completionRow(job, "statNotes").contains(notMade)) << completionRow(job, "statNotes").toStdString();
+    const CopyReport report = copier->reports().first();
+    EXPECT_TRUE(report.cardListed);
+    EXPECT_TRUE(historyTexts(report).contains(notMade));
+    EXPECT_TRUE(engineLog().contains(QStringLiteral("💾 Backup copy not made: ") + backup()));
+}
+
+}  // namespace
