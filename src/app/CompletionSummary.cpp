@@ -25,7 +25,7 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         const QString prefix = severalCards ? job->sourceVolume().name + QStringLiteral(": ") : QString();
         if (!job->failedFiles().isEmpty()) {
             summary.failureLines << prefix + OutcomeTexts::failedFilesHeading(job->failedFiles().size());
-            summary.failureLines << ::failureLines(job->failureReasons(), job->failedFiles());
+            summary.failureLines << ::failureLines(job->failureReasons(), job->failedFiles(), job->failedFiles().size());
         }
         // Headed by the card's name in a batch; the files below it.
         const QStringList beside = ::besideLines(job->besidePlacements(), job->writtenBesideCount());

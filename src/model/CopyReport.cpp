@@ -117,6 +117,7 @@ CopyReport CopyReport::withoutLists() const {
         figures.bothPassed += result.passed() ? 1 : 0;
     }
     // Fresh lists, so that no memory of the old ones stays reserved.
+    light.firstFailedFiles = failedFiles.mid(0, kFirstFailedFilesKept);
     light.failedFiles = QStringList();
     light.fileResults = QList<FileVerifyResult>();
     light.listsOnDisk = figures;

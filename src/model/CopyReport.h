@@ -112,6 +112,11 @@ struct CopyReport {
         bool operator==(const ListFigures&) const = default;
     };
     std::optional<ListFigures> listsOnDisk;
+    // Without its lists, the first failed files still: enough to name them
+    // as the whole report does (see failureLines()), however many of them
+    // the kept reasons name already.
+    static constexpr qsizetype kFirstFailedFilesKept = 2 * kNamedFilesAtMost;
+    QStringList firstFailedFiles;
     // The file the report was read from or written to; never stored.
     QString storedPath;
 
@@ -135,7 +140,9 @@ struct CopyReport {
     // The failed files with their reasons (the first ten, then how many
     // more), and the files written beside (heading, the first ten, then how
     // many more): empty when there are none.
-    QStringList failureLines() const { return ::failureLines(failureReasons, failedFiles); }
+    QStringList failureLines() const {
+        return ::failureLines(failureReasons, listsOnDisk ? firstFailedFiles : failedFiles, failedFileCount());
+    }
     QStringList besideLines() const { return ::besideLines(besidePlacements, writtenBesideFiles.value_or(0)); }
     // What of the card stands at the destination, written or already there;
     // none where the report does not say.

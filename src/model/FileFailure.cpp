@@ -95,7 +95,7 @@ std::optional<FileFailure> FileFailure::fromJson(const QJsonValue& value) {
     return failure;
 }
 
-QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles) {
+QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles, qint64 failedCount) {
     QStringList lines;
     QSet<QString> named;
     for (const FileFailure& failure : failures) {
@@ -110,7 +110,7 @@ QStringList failureLines(const QList<FileFailure>& failures, const QStringList& 
             named.insert(path);
         }
     }
-    const qint64 total = std::max<qint64>(failedFiles.size(), failures.size());
+    const qint64 total = std::max<qint64>({failedCount, failedFiles.size(), failures.size()});
     if (total > lines.size()) lines << OutcomeTexts::andMoreFiles(total - lines.size());
     return lines;
 }

@@ -57,5 +57,6 @@ inline constexpr qsizetype kNamedFilesAtMost = 10;
 
 // The lines naming the failed files with their reasons: the first ten kept,
 // then how many more of `failedCount` failed. Failed files kept without a
-// reason (a report from before reasons were kept) are named by path alone.
-QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles);
+// reason (a report from before reasons were kept) are named by path alone;
+// `failedFiles` may be only the first of them, `failedCount` counts all.
+QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles, qint64 failedCount);

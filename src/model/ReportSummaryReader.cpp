@@ -201,11 +201,14 @@ bool walkResults(Walker& walker, CopyReport::ListFigures* figures) {
     return walker.take(']');
 }
 
-bool walkFailedFiles(Walker& walker, CopyReport::ListFigures* figures) {
+bool walkFailedFiles(Walker& walker, CopyReport::ListFigures* figures, QStringList* firstNames) {
     if (!walker.take('[')) return false;
     if (walker.take(']')) return true;
     do {
-        if (!walker.plainString()) return false;
+        std::string_view name;
+        if (!walker.plainString(&name)) return false;
+        if (firstNames->size() < CopyReport::kFirstFailedFilesKept)
+            *firstNames << QString::fromLatin1(name.data(), qsizetype(name.size()));
         ++figures->failedFiles;
     } while (walker.take(','));
     return walker.take(']');
@@ -223,6 +226,7 @@ std::optional<CopyReport> quickRead(const QByteArray& json) {
     // Every member but the two lists, as written, for the JSON reader.
     QByteArray rest("{");
     CopyReport::ListFigures figures;
+    QStringList firstFailedFiles;
     bool sawResults = false;
     bool sawFailedFiles = false;
     if (!walker.take('}')) {
@@ -233,7 +237,7 @@ std::optional<CopyReport> quickRead(const QByteArray& json) {
                 if (sawResults || !walkResults(walker, &figures)) return std::nullopt;
                 sawResults = true;
             } else if (key == "failedFiles") {
-                if (sawFailedFiles || !walkFailedFiles(walker, &figures)) return std::nullopt;
+                if (sawFailedFiles || !walkFailedFiles(walker, &figures, &firstFailedFiles)) return std::nullopt;
                 sawFailedFiles = true;
             } else {
                 walker.skipSpace();
@@ -249,7 +253,10 @@ std::optional<CopyReport> quickRead(const QByteArray& json) {
     if (sawFailedFiles) appendMember(&rest, "failedFiles", "[]", 2);
     rest.append('}');
     std::optional<CopyReport> report = CopyReport::decode(rest);
-    if (report) report->listsOnDisk = figures;
+    if (report) {
+        report->listsOnDisk = figures;
+        report->firstFailedFiles = firstFailedFiles;
+    }
     return report;
 }
 

@@ -98,8 +98,8 @@ QStringList outcomeLines(const CopyReport& report) {
     }
     lines << resumeLines(report);
     lines << report.besideLines();
-    if (!report.failedFiles.isEmpty())
-        lines << OutcomeTexts::failedFilesHeading(report.failedFiles.size()) << report.failureLines();
+    if (report.failedFileCount() > 0)
+        lines << OutcomeTexts::failedFilesHeading(report.failedFileCount()) << report.failureLines();
     if (report.backup) lines << report.backup->summaryLine();
     return lines;
 }

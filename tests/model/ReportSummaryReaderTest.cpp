@@ -112,6 +112,7 @@ TEST(ReportSummaryReader, ReadsEveryFormOfAStoredReportAsTheFullReaderDoes) {
     ASSERT_TRUE(light);
     EXPECT_TRUE(light->fileResults.isEmpty());
     EXPECT_TRUE(light->failedFiles.isEmpty());
+    EXPECT_EQ(light->firstFailedFiles, sample().failedFiles);  // to name them as the whole report does
     EXPECT_EQ(light->listsOnDisk, (CopyReport::ListFigures{2, 5, 3, 3, 2}));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/EngineLog.h"
 #include "l10n/OutcomeTexts.h"
 #include "platform/AppPaths.h"
+#include "support/StoredHistory.h"
 #include "views/history/ReportCardView.h"
 
 #include <QLabel>
@@ -83,7 +84,7 @@ TEST_F(FailureSurfacesFromCopyTest, EachFailedFileGivesItsReasonInBothLanguages)
         EXPECT_EQ(job->copiedFileCount(), 0);
         EXPECT_FALSE(job->errorMessage().contains(QString::fromUtf8(c.notCompleted))) << job->errorMessage().toStdString();
         ASSERT_FALSE(copier->reports().isEmpty());
-        const CopyReport report = copier->reports().first();
+        const CopyReport report = StoredHistory::full(copier->reports().first());  // as an opened card and an export read it
         ASSERT_EQ(report.failureReasons.size(), files.size());
         QStringList lines;
         for (const FileFailure& failure : report.failureReasons) {
@@ -129,7 +130,7 @@ TEST_F(FailureSurfacesFromCopyTest, AFileWrittenBesideIsNamedOnALargeRunsSurface
     EXPECT_EQ(job->copiedFileCount(), 2100);
     EXPECT_EQ(readFile(dest() + "/A001/DCIM/IMG_0500 1.JPG"), bytes(64, 500));
     EXPECT_EQ(job->writtenBesideCount(), 1);
-    const CopyReport report = copier->reports().first();
+    const CopyReport report = StoredHistory::full(copier->reports().first());  // as an opened card and an export read it
     EXPECT_EQ(report.fileResults.size(), 2000);  // the kept results stop short of the card
 
     const QString notes = completionRow(job, "statNotes");
@@ -164,7 +165,7 @@ TEST_F(FailureSurfacesFromCopyTest, ARefusedCopySaysItsCountIsUnknownAndClosesIt
         ASSERT_TRUE(job);
         EXPECT_EQ(job->status(), CopyJobStatus::failed);
         EXPECT_TRUE(job->errorMessage().startsWith(QString::fromUtf8(c.message))) << job->errorMessage().toStdString();
-        const CopyReport report = copier->reports().first();
+        const CopyReport report = StoredHistory::full(copier->reports().first());  // as an opened card and an export read it
         EXPECT_FALSE(report.cardListed);
         EXPECT_EQ(report.backup.has_value(), c.backup.has_value());
         const QString notMade = c.backup ? OutcomeTexts::backupNotMade(*c.backup) : QString();
@@ -209,7 +210,7 @@ TEST_F(FailureSurfacesFromCopyTest, ACancelledCopyNamesTheBackupItDidNotMake) {
     EXPECT_EQ(job->backupCopy()->state, BackupCopy::State::notMade);
     const QString notMade = OutcomeTexts::backupNotMade(backup());
     EXPECT_TRUE(completionRow(job, "statNotes").contains(notMade)) << completionRow(job, "statNotes").toStdString();
-    const CopyReport report = copier->reports().first();
+    const CopyReport report = StoredHistory::full(copier->reports().first());  // as an opened card and an export read it
     EXPECT_TRUE(report.cardListed);
     EXPECT_TRUE(historyTexts(report).contains(notMade));
     EXPECT_TRUE(engineLog().contains(QStringLiteral("💾 Backup copy not made: ") + backup()));
