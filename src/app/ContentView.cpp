@@ -243,8 +243,11 @@ void ContentView::handleNotification(const QString& name) {
 }
 
 bool ContentView::canStartCopy() const {
+    // The menu and its keys start nothing the pane would not: a missing
+    // project name or a folder name no destination can hold stops all ways in.
     return WindowLogic::canStartCopy(m_state.isCopying() || isCheckingSpace(), int(selectedSources().size()),
-                                     m_state.destinationURL().has_value());
+                                     m_state.destinationURL().has_value()) &&
+           (!m_panes || m_panes->destinationReady());
 }
 
 void ContentView::requestStartCopy() {

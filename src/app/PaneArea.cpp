@@ -182,10 +182,15 @@ QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
     // The window opens the pre-copy confirmation when it may.
     bindings.onStartCopy = [w] { w->requestStartCopy(); };
     auto* picker = new DestinationPickerView(std::move(bindings), SettingsStore::standard(), parent);
+    m_destinationPicker = picker;
     // The model re-reads the window and redraws only when what it shows
     // changed, not on every progress tick of a running copy.
     connect(w, &WindowState::stateChanged, picker, &DestinationPickerView::refresh);
     return picker;
+}
+
+bool PaneArea::destinationReady() const {
+    return !m_destinationPicker || m_destinationPicker->model()->isReadyToCopy();
 }
 
 QWidget* PaneArea::buildSettings(QWidget* parent) {

@@ -4,6 +4,7 @@
 
 class CleanupView;
 class CopyEngineBridge;
+class DestinationPickerView;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -22,6 +23,9 @@ public:
     // Its sheets open over `parent`, the window.
     PaneArea(WindowState* state, CopyEngineBridge* engine, VolumeSource* volumes, QWidget* parent);
     void refresh();
+    // Whether the destination pane would start a copy now: a destination, a
+    // card, and folder names every destination in use can hold.
+    bool destinationReady() const;
 
 private:
     // The cleanup pane; null while it stands as a placeholder.
@@ -49,4 +53,5 @@ private:
     QWidget* m_cardPicker = nullptr;
     QWidget* m_cleanup = nullptr;
     SettingsView* m_settings = nullptr;
+    DestinationPickerView* m_destinationPicker = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "support/HungFolders.h"
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
+#include "views/destpicker/DestinationPickerLogic.h"
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -711,6 +712,49 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
 
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 5000));
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// The menu's items and their keys start no copy the destination pane
+// refuses: a rule that needs a project name without one, or a project name
+// no destination can hold as a folder name.
+TEST(MainWindow, TheMenuStartsNoCopyThePaneRefuses) {
+    TempHome home;
+    QTemporaryDir dest;
+    L10n::setCurrent(AppLanguage::english);
+    SettingsStore::standard().setString(DestinationPickerLogic::Keys::namingRule, QStringLiteral("projectDate"));
+    OneCardAppWindow app;
+    ContentView* content = app.content;
+    ImageVoviCopierApp& window = *app.window;
+    ASSERT_TRUE(app.activate());
+    auto* start = window.findChild<QAction*>(QStringLiteral("startCopyAction"));
+    auto* batch = window.findChild<QAction*>(QStringLiteral("batchCopyAction"));
+    ASSERT_TRUE(start && batch);
+    auto sheet = [&] { return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); };
+    content->state().setBatchSelectedVolumes({app.a.id});
+    content->state().setDestinationURL(dest.path());
+
+    const struct {
+        const char* what;
+        QString project;
+        bool starts;
+    } cases[] = {
+        {"no project name", QString(), false},
+        {"a project name too long for a folder", QString(300, QLatin1Char('x')), false},
+        {"a project name a folder can hold", QStringLiteral("Shoot"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        content->state().setFolderNameOverride(c.project);
+        EXPECT_EQ(start->isEnabled(), c.starts);
+        EXPECT_EQ(batch->isEnabled(), c.starts);
+        QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(sheet() != nullptr, c.starts);
+        // The notification a menu item posts, whatever its state.
+        CommandBus::instance().post(AppNotification::startBatchCopy);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sheet() != nullptr, c.starts);
+    }
     L10n::setCurrent(AppLanguage::system);
 }
 
