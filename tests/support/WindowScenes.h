@@ -457,6 +457,9 @@ private:
     }
 
     bool showPreCopySheet(QString& why) {
+        // As a user waits for Start to light up: after a copy the card is
+        // scanned again before it can be copied.
+        waitUntil([this] { return m_content->canStartCopy(); }, 20000);
         m_content->requestStartCopy();
         if (waitUntil([this] { return m_content->preCopyConfirmView() && m_content->preCopyConfirmView()->isVisible(); }, 5000)) {
             m_sheet = m_content->preCopyConfirmView();
@@ -515,14 +518,16 @@ private:
         m_content->state().setBatchSelectedVolumes({m_scanner->volumes().first().id});
         m_content->state().setDestinationURL(resumed);
         m_content->state().setFolderNameOverride(QStringLiteral("BigCopy2"));
+        // The window still lists the last scene's jobs until this one's start.
+        const auto earlierJobs = m_content->engine()->batchJobs();
         if (!m_content->startBatchCopy(resumed)) {
             why = QStringLiteral("the first copy did not start");
             return false;
         }
         const bool someCopied = waitUntil(
-            [this] {
+            [this, &earlierJobs] {
                 const auto jobs = m_content->engine()->batchJobs();
-                return !jobs.isEmpty() && jobs.first()->copiedFileCount() >= 3;
+                return !jobs.isEmpty() && !earlierJobs.contains(jobs.first()) && jobs.first()->copiedFileCount() >= 3;
             },
             30000);
         m_content->engine()->cancelAll();
