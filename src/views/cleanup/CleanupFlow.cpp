@@ -111,8 +111,13 @@ QList<UnprovenFolder> CleanupFlow::unprovenFolders() const {
 }
 
 std::optional<UnprovenFolder> CleanupFlow::unprovenFolder(const QUuid& folderID) const {
-    for (const UnprovenFolder& folder : unprovenFolders())
-        if (folder.folderID == folderID) return folder;
+    // Asked once per listed folder: only the folder asked for is worked out.
+    if (!m_service) return std::nullopt;
+    for (const CardCleanupData& card : m_service->cardDataList()) {
+        if (card.scanStatus != ScanStatus::done) continue;
+        for (const CleanupFolderItem& folder : card.folders)
+            if (folder.id == folderID) return CleanupSelection::unprovenFolder(card, folder, cardProof(card));
+    }
     return std::nullopt;
 }
 

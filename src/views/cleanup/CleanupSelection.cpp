@@ -16,29 +16,33 @@ FolderProofReason reasonOf(const CardCopyProof& proof, const CleanupFolderItem& 
     return FolderProofReason::filesNotCovered;
 }
 
+std::optional<UnprovenFolder> unprovenFolder(const CardCleanupData& card, const CleanupFolderItem& folder,
+                                             const CardCopyProof& proof) {
+    const FolderProofReason reason = reasonOf(proof, folder);
+    if (reason == FolderProofReason::proven) return std::nullopt;
+    UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected, {}};
+    if (reason == FolderProofReason::filesNotCovered) {
+        entry.uncoveredFiles = proof.unprovenFilesByFolder.value(folder.id);
+        const auto gone = proof.copiesGoneByFolder.constFind(folder.id);
+        if (gone != proof.copiesGoneByFolder.cend()) {
+            entry.reason = FolderProofReason::copiesGone;
+            entry.copiesGone = *gone;
+        }
+        // Files the copy's record cannot speak for were never shown
+        // to be missing from the copy: the folder says so instead.
+        if (proof.foldersOnlyUnrecorded.contains(folder.id))
+            entry.reason = proof.recordGap == CopyRecordGap::unreadable ? FolderProofReason::recordUnreadable
+                                                                        : FolderProofReason::recordPredatesCheck;
+    }
+    return entry;
+}
+
 QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const ProofOf& proofOf) {
     QList<UnprovenFolder> unproven;
     for (const CardCleanupData& card : cards) {
         const CardCopyProof proof = proofOf(card);
-        for (const CleanupFolderItem& folder : card.folders) {
-            const FolderProofReason reason = reasonOf(proof, folder);
-            if (reason == FolderProofReason::proven) continue;
-            UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected, {}};
-            if (reason == FolderProofReason::filesNotCovered) {
-                entry.uncoveredFiles = proof.unprovenFilesByFolder.value(folder.id);
-                const auto gone = proof.copiesGoneByFolder.constFind(folder.id);
-                if (gone != proof.copiesGoneByFolder.cend()) {
-                    entry.reason = FolderProofReason::copiesGone;
-                    entry.copiesGone = *gone;
-                }
-                // Files the copy's record cannot speak for were never shown
-                // to be missing from the copy: the folder says so instead.
-                if (proof.foldersOnlyUnrecorded.contains(folder.id))
-                    entry.reason = proof.recordGap == CopyRecordGap::unreadable ? FolderProofReason::recordUnreadable
-                                                                                : FolderProofReason::recordPredatesCheck;
-            }
-            unproven << entry;
-        }
+        for (const CleanupFolderItem& folder : card.folders)
+            if (std::optional<UnprovenFolder> entry = unprovenFolder(card, folder, proof)) unproven << *entry;
     }
     return unproven;
 }

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 class CleanupService;
 
@@ -56,6 +57,9 @@ FolderProofReason reasonOf(const CardCopyProof& proof, const CleanupFolderItem& 
 
 // The media folders of the cards that are not proven, card by card in list order.
 QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const ProofOf& proofOf);
+// One folder of `card` as that list names it; none when it is proven.
+std::optional<UnprovenFolder> unprovenFolder(const CardCleanupData& card, const CleanupFolderItem& folder,
+                                             const CardCopyProof& proof);
 
 // Ticks exactly the proven media folders of the cards and unticks every other one.
 void preselect(CleanupService& service, const QList<CardCleanupData>& cards, const ProofOf& proofOf);
