@@ -1,5 +1,7 @@
 #include "app/BottomBar.h"
 
+#include "views/progress/CopyProgressLogic.h"
+
 #include "app/ActivitySpinner.h"
 #include "app/CopyEngineBridge.h"
 #include "views/shared/ButtonStyles.h"
@@ -433,7 +435,7 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     m_stageSpinner->setColor(color);
     m_stageGlyph->setText(WindowLogic::stageGlyph(status, job->verdict()));
     restyle(m_stageGlyph, QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(color)));
-    m_stageBadge->setText(WindowLogic::stageText(status));
+    m_stageBadge->setText(WindowLogic::stageText(CopyProgressLogic::shownStatus(*job)));
     restyle(m_stageBadge, QStringLiteral("font-size: 10px; font-weight: bold; color: %1; background: %2;"
                                          " border-radius: 8px; padding: 2px 6px;")
                               .arg(colorCss(color), colorCss(color, 25)));

@@ -323,11 +323,15 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     const bool local = isLocalDestination(destinationRoot);
     turnKeys << QDir(destinationRoot).filePath(CardIdentity::recordName(name, sourceRoot));
     if (!local) turnKeys << destinationRoot;
+    bool waited = false;
     const bool entered = m_turns.enter(turnKeys, cancel, [&] {
         const QString line = QStringLiteral("Waiting for another copy into ") + destinationRoot;
         Console::line(QStringLiteral("⏳ [Copy] ") + line);
         appendLog(QStringLiteral("⏳ ") + name + QStringLiteral(": ") + line);
+        waited = true;
+        update([](CopyJob& j) { j.setWaitingForTurn(true); });
     });
+    if (waited) update([](CopyJob& j) { j.setWaitingForTurn(false); });
     if (!entered) return cancelledBeforeCopy();
     rootEntered = true;
     if (cancelled()) {

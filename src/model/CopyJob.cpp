@@ -109,6 +109,7 @@ REDOROZ_JOB_SETTER(setNothingToCopy, m_nothingToCopy, const std::optional<Nothin
 REDOROZ_JOB_SETTER(setEndedAt, m_endedAt, const QDateTime&)
 REDOROZ_JOB_SETTER(setBesidePlacements, m_besidePlacements, const QList<BesidePlacement>&)
 REDOROZ_JOB_SETTER(setCardListed, m_cardListed, bool)
+REDOROZ_JOB_SETTER(setWaitingForTurn, m_waitingForTurn, bool)
 
 #undef REDOROZ_JOB_SETTER
 

@@ -121,6 +121,9 @@ public:
     // False from the start of the job's run until its scan listed every
     // file of the card uncut: until then its file count is not the card's.
     bool cardListed() const { return m_cardListed; }
+    // Listed and ready, but waiting while another copy writes into the same
+    // destination root (a network root takes one card at a time).
+    bool waitingForTurn() const { return m_waitingForTurn; }
     // What became of the backup copy; none for a job without a backup folder
     // or one that ended before its backup copy began.
     const std::optional<BackupCopy>& backupCopy() const { return m_backupCopy; }
@@ -162,6 +165,7 @@ public:
     void setBesidePlacements(const QList<BesidePlacement>& value);
     void setFailureReasons(const QList<FileFailure>& value);
     void setCardListed(bool value);
+    void setWaitingForTurn(bool value);
     void setBackupCopy(const std::optional<BackupCopy>& value);
     void setMediaCounts(const std::optional<MediaFileCounts>& value);
     void setNothingToCopy(const std::optional<NothingToCopy>& value);
@@ -230,6 +234,7 @@ private:
     QList<BesidePlacement> m_besidePlacements;
     QList<FileFailure> m_failureReasons;
     bool m_cardListed = true;
+    bool m_waitingForTurn = false;
     std::optional<BackupCopy> m_backupCopy;
     std::optional<MediaFileCounts> m_mediaCounts;
     std::optional<NothingToCopy> m_nothingToCopy;

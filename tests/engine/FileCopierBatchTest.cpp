@@ -273,12 +273,20 @@ TEST_F(FileCopierBatchTest, CardsIntoOneNetworkDestinationCopyOneAfterAnother) {
         if (offset == 0 && length >= kTagSize) meeting.arrive(QByteArray(data, kTagSize));
     };
     retune();
+    // The card that waits shows that it waits, not that it is still scanning.
+    QSet<QString> waitedForTurn;
+    QObject::connect(copier.get(), &FileCopier::changed, copier.get(), [&] {
+        for (const auto& job : copier->batchJobs())
+            if (job->waitingForTurn()) waitedForTurn.insert(job->sourceVolume().name);
+    });
     const auto jobs = batch({volume("A001", card("a")), volume("B001", card("b"))}, VerificationMode::quick);
     EXPECT_FALSE(meeting.met()) << "both cards wrote into the network destination at once";
+    EXPECT_EQ(waitedForTurn.size(), 1);
     ASSERT_EQ(jobs.size(), 2);
     for (const auto& job : jobs) {
         EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
         EXPECT_EQ(job->copiedFileCount(), 6);
+        EXPECT_FALSE(job->waitingForTurn());
     }
     EXPECT_FALSE(QFileInfo::exists(dest() + "/.Vovi_dit_lock"));
 }

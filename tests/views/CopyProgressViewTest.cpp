@@ -62,6 +62,20 @@ TEST_F(CopyProgressViewTest, PendingJobShowsWaitingHeaderAndStatisticsOnly) {
     EXPECT_EQ(text("statsDataValue"), "Zero\u00A0KB / Zero\u00A0KB");
 }
 
+// A listed card waiting for another card's copy into its destination root
+// says it waits, and can be cancelled meanwhile.
+TEST_F(CopyProgressViewTest, ACardWaitingForItsTurnSaysItWaits) {
+    open();
+    job->setStatus(CopyJobStatus::scanning);
+    job->setWaitingForTurn(true);
+    settle();
+    EXPECT_EQ(text("statusTitle"), "Waiting");
+    EXPECT_TRUE(shown("cancelButton"));
+    job->setWaitingForTurn(false);
+    settle();
+    EXPECT_EQ(text("statusTitle"), "Scanning files…");
+}
+
 TEST_F(CopyProgressViewTest, CopyingShowsBlockSpeedAndRemainingTimeAndCancelCallsBack) {
     open();
     job->setStatus(CopyJobStatus::scanning);

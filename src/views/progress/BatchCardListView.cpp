@@ -70,7 +70,7 @@ BatchCardListView::Row BatchCardListView::makeRow(const CopyJob& job) {
 }
 
 void BatchCardListView::updateRow(Row& row, const CopyJob& job) {
-    const CopyProgressLogic::CardAppearance look = CopyProgressLogic::cardAppearance(job.status(), job.verdict());
+    const CopyProgressLogic::CardAppearance look = CopyProgressLogic::cardAppearance(CopyProgressLogic::shownStatus(job), job.verdict());
     ProgressStyle::setText(row.symbol, SymbolGlyphs::glyph(look.symbol));
     ProgressStyle::setColor(row.symbol, look.color);
     row.name->setText(job.sourceVolume().name);

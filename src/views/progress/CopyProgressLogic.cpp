@@ -62,6 +62,10 @@ CardAppearance cardAppearance(CopyJobStatus status, CopyVerdict verdict) {
     return {};
 }
 
+CopyJobStatus shownStatus(const CopyJob& job) {
+    return job.waitingForTurn() && isActive(job.status()) ? CopyJobStatus::pending : job.status();
+}
+
 bool hasActiveJobs(const QList<CopyJobStatus>& batchStatuses) {
     for (CopyJobStatus status : batchStatuses)
         if (isActive(status)) return true;

@@ -33,6 +33,9 @@ struct CardAppearance {
     QColor color;
 };
 CardAppearance cardAppearance(CopyJobStatus status, CopyVerdict verdict);
+// The stage a job shows: waiting (as before it starts) while it waits for
+// its turn at a destination root, else its status.
+CopyJobStatus shownStatus(const CopyJob& job);
 
 using ::isActive;
 // Whether any job of the batch is active; false for an empty batch.

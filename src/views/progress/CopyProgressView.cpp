@@ -289,7 +289,7 @@ void CopyProgressView::refresh(bool forceChart) {
 void CopyProgressView::refreshHeader(const CopyProgressLogic::Sections&) {
     using namespace CopyProgressLogic;
     const CopyJob& job = *m_job;
-    const StatusAppearance look = statusAppearance(job.status(), job.checksumErrors(), job.verdict());
+    const StatusAppearance look = statusAppearance(shownStatus(job), job.checksumErrors(), job.verdict());
     ProgressStyle::setText(m_statusIcon, SymbolGlyphs::glyph(look.symbol));
     ProgressStyle::setColor(m_statusIcon, look.color);
     ProgressStyle::setText(m_title, m_isBatchMode ? L10n::progressBatchTitle() : look.title);
