@@ -356,6 +356,28 @@ TEST_F(CleanupSelectionRule, ReturningToTheCleanupTabScansTheCardsAgain) {
     EXPECT_EQ(pane->flow()->verificationStatus().unprovenFiles, QStringList{added});
 }
 
+// Scanned again, the cards keep the folders the user chose to keep; a folder
+// ticked by hand that no copy proves is not ticked again: the new scan's
+// proof decides that.
+TEST_F(CleanupSelectionRule, AScanAgainKeepsWhatTheUserChoseToKeep) {
+    const QString added = kPhotoFolder + QStringLiteral("/DSC99999.JPG");
+    writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy"));
+    throughCleanupScan();
+    ASSERT_EQ(tickedFolders(), QStringList{kClipFolder});
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("folderTick"), folderId(kClipFolder)) != nullptr; }, 20000));
+    click(shown(QStringLiteral("folderTick"), folderId(kClipFolder)));
+    click(shown(QStringLiteral("folderTick"), folderId(kPhotoFolder)));
+    ASSERT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+
+    window->state().setLeftPanelMode(LeftPanelMode::copy);
+    settle();
+    window->state().setLeftPanelMode(LeftPanelMode::cleanup);
+    settle();
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    EXPECT_EQ(tickedFolders(), QStringList{});
+    EXPECT_EQ(pane->flow()->verificationStatus().unprovenFiles, QStringList{added});
+}
+
 // Select All still empties a card the user knows is copied elsewhere, but
 // the confirm step and the final alert name the unproven folder ticked by hand.
 TEST_F(CleanupSelectionRule, AnUnprovenFolderTickedByHandIsNamedOnTheConfirmStepAndInTheAlert) {

@@ -142,11 +142,12 @@ bool CleanupFlow::rescan() {
     if ((m_step != CleanupStep::selectFolders && m_step != CleanupStep::confirm) || engineBusy()) return false;
     QList<VolumeInfo> volumes;
     for (const CardCleanupData& card : scannedCards()) volumes << card.volume;
+    m_untickedByHand = provenFoldersUntickedByHand();
     m_showDeleteConfirmAlert = false;
     clearGate();
     m_processingError.reset();
     m_scanKind = ScanKind::normal;
-    ++m_scanGeneration;
+    m_untickedByHandGeneration = ++m_scanGeneration;
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
     if (volumes.isEmpty() || !m_service->scanVolumes(volumes)) {
         startOverOn({});
@@ -341,12 +342,43 @@ void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
             m_proofs = std::move(proofs);
             for (const CardCleanupData& card : scannedCards())
                 m_provenMarkers.insert(card.volume.url, m_markers ? m_markers->marker(card.volume.url) : std::nullopt);
-            applyScan(kind);
+            applyScan(kind, generation);
         });
 }
 
-void CleanupFlow::applyScan(ScanKind kind) {
+namespace {
+
+QString folderKey(const CardCleanupData& card, const CleanupFolderItem& folder) {
+    return card.volume.url + QLatin1Char('\n') + folder.relativePath;
+}
+
+}  // namespace
+
+QSet<QString> CleanupFlow::provenFoldersUntickedByHand() const {
+    QSet<QString> unticked;
+    for (const CardCleanupData& card : scannedCards()) {
+        const CardCopyProof proof = cardProof(card);
+        for (const CleanupFolderItem& folder : card.folders)
+            if (!folder.isSelected && CleanupSelection::reasonOf(proof, folder) == FolderProofReason::proven)
+                unticked.insert(folderKey(card, folder));
+    }
+    return unticked;
+}
+
+void CleanupFlow::keepUntickedByHand(int generation) {
+    // A folder the user chose to keep stays kept when the same cards are
+    // scanned again (back on the tab, a history change); what was ticked by
+    // hand is not ticked again: the new scan's proof decides that.
+    const QSet<QString> unticked = std::exchange(m_untickedByHand, {});
+    if (generation != m_untickedByHandGeneration || unticked.isEmpty()) return;
+    for (const CardCleanupData& card : scannedCards())
+        for (const CleanupFolderItem& folder : card.folders)
+            if (unticked.contains(folderKey(card, folder))) m_service->setFolderSelected(card.id, folder.id, false);
+}
+
+void CleanupFlow::applyScan(ScanKind kind, int generation) {
     CleanupSelection::preselect(*m_service, scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
+    keepUntickedByHand(generation);
     if (kind == ScanKind::quick) {
         finishQuickCleanup();
         return;

@@ -193,7 +193,11 @@ private:
     void finishScan(ScanKind kind, int generation);
     void proveThenApply(ScanKind kind, int generation);
     void markersChanged();
-    void applyScan(ScanKind kind);
+    void applyScan(ScanKind kind, int generation);
+    // The proven folders the user unticked, by card and path, kept across a
+    // scan again of the same cards (for the scan of that generation only).
+    QSet<QString> provenFoldersUntickedByHand() const;
+    void keepUntickedByHand(int generation);
     void finishQuickCleanup();
     bool startQuickScan(const QList<VolumeInfo>& volumes);
     void startOverOn(const QList<VolumeInfo>& volumes);
@@ -223,6 +227,8 @@ private:
     // Counts the scans started, so a marker read that returns late finishes only its own.
     int m_scanGeneration = 0;
     QList<VolumeInfo> m_quickVolumes;
+    QSet<QString> m_untickedByHand;
+    int m_untickedByHandGeneration = -1;
     QHash<QUuid, CardCopyProof> m_proofs;  // by card id
     // The markers the proofs rest on, by card root.
     QHash<QString, std::optional<CardMarker>> m_provenMarkers;
