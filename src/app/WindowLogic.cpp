@@ -1,6 +1,7 @@
 #include "app/WindowLogic.h"
 
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/FolderStructureTemplate.h"
 #include "platform/TextUtil.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -100,6 +101,25 @@ std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
     return L10n::verdictBatchCancelledToast(int(cancelled.size()), int(jobs.size()));
 }
 
+namespace {
+
+// A job's failure as the window's alert gives it: where files failed, each
+// of the first with why (the message itself names them without a reason).
+QString failureOf(const CopyJob& job) {
+    const QString message = job.errorMessage();
+    const qint64 failed = job.failedFiles().size();
+    if (failed == 0 || job.failureReasons().isEmpty()) return message;
+    for (const bool anyCopied : {true, false}) {
+        const QString heading = OutcomeTexts::partialCopyHeading(failed, anyCopied);
+        if (message.startsWith(heading + QStringLiteral(": ")))
+            return heading + QStringLiteral(":\n") +
+                   ::failureLines(job.failureReasons(), job.failedFiles(), failed).join(QLatin1Char('\n'));
+    }
+    return message;
+}
+
+}  // namespace
+
 BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>& cardDestinations) {
     BatchOutcome outcome;
     int completed = 0;
@@ -107,7 +127,7 @@ BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>
         if (!job) continue;
         if (job->status() == CopyJobStatus::completed) ++completed;
         if (job->status() != CopyJobStatus::failed) continue;
-        outcome.failureLines.append(job->sourceVolume().name + QStringLiteral(": ") + job->errorMessage());
+        outcome.failureLines.append(job->sourceVolume().name + QStringLiteral(": ") + failureOf(*job));
         const QUuid id = job->sourceVolume().id;
         if (cardDestinations.contains(id)) outcome.keptCardDestinations.insert(id, cardDestinations.value(id));
     }

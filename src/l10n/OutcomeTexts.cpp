@@ -70,12 +70,14 @@ QString andMoreFiles(qint64 count) {
                         {QString::number(count), L10n::pluralS(count)});
 }
 
+QString partialCopyHeading(qint64 failed, bool anyCopied) {
+    return anyCopied ? L10n::copierCopyFailedN(int(failed))
+                     : L10n::filled(QStringLiteral("{1} 个文件都未能拷贝"),
+                                    QStringLiteral("None of the {1} files could be copied"), {QString::number(failed)});
+}
+
 QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPaths, qint64 more) {
-    QString text = copiedInCall > 0
-                       ? L10n::copierCopyFailedN(int(failed))
-                       : L10n::filled(QStringLiteral("{1} 个文件都未能拷贝"),
-                                      QStringLiteral("None of the {1} files could be copied"),
-                                      {QString::number(failed)});
+    QString text = partialCopyHeading(failed, copiedInCall > 0);
     text += QStringLiteral(": ") + firstPaths;
     if (more > 0)
         text += L10n::filled(QStringLiteral("，另有 {1} 个文件"), QStringLiteral(" and {1} more files"),

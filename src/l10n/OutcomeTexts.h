@@ -31,6 +31,8 @@ QString andMoreFiles(qint64 count);
 // failed" once some file was copied, "None of the 6 files could be copied"
 // when none was; then the first paths and how many more.
 QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPaths, qint64 more);
+// That message without its paths: "Copy completed but 2 files failed".
+QString partialCopyHeading(qint64 failed, bool anyCopied);
 
 // A card file written under a free name beside a different file of its name.
 QString besideHeading(qint64 count);

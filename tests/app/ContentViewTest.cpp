@@ -6,6 +6,7 @@
 #include "services/UpdateService.h"
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
 #include "support/HungFolders.h"
@@ -210,6 +211,27 @@ TEST_F(ContentViewTest, NoPathStartsASecondBatchWhileOneRuns) {
     stale->confirm();
     QCoreApplication::processEvents();
     EXPECT_EQ(fake->requests.size(), 2);
+}
+
+// The alert names each failed file with why it failed, not the bare list
+// of names the job's message carries.
+TEST_F(ContentViewTest, AFailedCardsAlertSaysWhyEachFileFailed) {
+    L10n::setCurrent(AppLanguage::english);
+    view->state().setDestinationURL(dest.path());
+    view->state().setBatchSelectedVolumes({a.id});
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    const QStringList failed{"DCIM/IMG_0001.JPG", "DCIM/IMG_0002.JPG"};
+    const JobPtr job = fake->jobs.first();
+    job->setFailedFiles(failed);
+    job->setFailureReasons({{failed[0], FileFailure::Reason::nameTooLong, {}},
+                            {failed[1], FileFailure::Reason::otherCause, QStringLiteral("Not a directory")}});
+    fake->finish({CopyJobStatus::failed}, {OutcomeTexts::partialCopy(2, 3, failed.join(", "), 0)});
+    EXPECT_EQ(view->state().copyErrorMessage(),
+              QStringLiteral("A001: Copy completed but 2 files failed:\n"
+                             "DCIM/IMG_0001.JPG — File name too long for the destination\n"
+                             "DCIM/IMG_0002.JPG — Not a directory"));
+    L10n::setCurrent(AppLanguage::system);
 }
 
 TEST_F(ContentViewTest, FailedCardsGiveOneAlertAndKeepOnlyTheirDestinations) {

@@ -4,8 +4,8 @@
 // step, the completion card) and for the moments of a copy only pictures show
 // (a card with its own destination, the pre-copy sheet, a running and a
 // cancelled copy, the sheet offering an interrupted copy's folder, the
-// completion card after Eject, the settings import's
-// answer, the shortcut picker asked for Ctrl+Q). A sheet or alert open over
+// end of a copy that could not make some files, the completion card after
+// Eject, the settings import's answer, the shortcut picker asked for Ctrl+Q). A sheet or alert open over
 // the window is drawn where it stands over it.
 // Usage: WindowLayoutScreenshotDriver <en|zh> <output folder>
 //   writes layout-<scene>-<default|minimum|maximised>-<lang>.png

@@ -163,8 +163,9 @@ public:
     // Moments of a real copy that only the pictures show, after scenes(): a
     // card with its own destination (then the pre-copy sheet), a copy running
     // and then cancelled, the sheet offering an interrupted copy's folder, the
-    // completion card after Eject, the settings
-    // import's answer and the shortcut picker asked for Ctrl+Q.
+    // end of a copy that could not make some files, the completion card after
+    // Eject, the settings import's answer and the shortcut picker asked for
+    // Ctrl+Q.
     QList<Scene> pictureScenes() {
         QList<Scene> list = {
             {QStringLiteral("a card with its own destination"), QStringLiteral("own-destination"),
@@ -175,6 +176,8 @@ public:
             {QStringLiteral("a copy cancelled"), QStringLiteral("copy-cancelled"), [this](QString& why) { return cancelCopy(why); }},
             {QStringLiteral("the pre-copy sheet offering the folder of an interrupted copy"), QStringLiteral("precopy-resume"),
              [this](QString& why) { return showResumeOffer(why); }},
+            {QStringLiteral("a copy whose files could not be made"), QStringLiteral("copy-failed-files"),
+             [this](QString& why) { return showFailedFiles(why); }},
             {QStringLiteral("the completion card after Eject"), QStringLiteral("completion-ejected"),
              [this](QString& why) { return ejectFromCompletionCard(why); }},
             {QStringLiteral("the settings import refusing values"), QStringLiteral("settings-import"),
@@ -545,8 +548,63 @@ private:
         return false;
     }
 
+    // Copies the first card into `folder` and waits for it to end.
+    bool copyFirstCardInto(const QString& folder, QString& why) {
+        if (m_content->state().showCompletionAlert()) m_content->dismissCelebration();
+        waitUntil([this] { return !m_content->state().showCompletionAlert(); }, 5000);
+        QDir().mkpath(folder);
+        m_content->state().setBatchCardDestinations({});
+        m_content->state().setBatchSelectedVolumes({m_scanner->volumes().first().id});
+        m_content->state().setDestinationURL(folder);
+        waitUntil([this] { return m_content->canStartCopy(); }, 20000);
+        const auto earlierJobs = m_content->engine()->batchJobs();
+        if (!m_content->startBatchCopy(folder)) {
+            why = QStringLiteral("the copy into ") + folder + QStringLiteral(" did not start");
+            return false;
+        }
+        // A copy that failed files ends on the progress view, not on a completion card.
+        const auto ended = [this, &earlierJobs] {
+            const auto jobs = m_content->engine()->batchJobs();
+            return m_content->state().showCompletionAlert() ||
+                   (!jobs.isEmpty() && !earlierJobs.contains(jobs.first()) && !m_content->state().isCopying());
+        };
+        if (waitUntil(ended, 60000)) return true;
+        why = QStringLiteral("the copy into ") + folder + QStringLiteral(" did not end");
+        return false;
+    }
+
+    // A folder of the card's at the destination is taken by a file of its
+    // name (something left there by another tool): no file of that folder
+    // can be made, and the window says why for each.
+    bool showFailedFiles(QString& why) {
+        // The naming the interrupted copy's scene chose goes back to the default.
+        SettingsStore::standard().remove(QStringLiteral("namingRule"));
+        m_content->state().setFolderNameOverride(QString());
+        const QString probe = m_destinationRoot.filePath(QStringLiteral("Probe"));
+        if (!copyFirstCardInto(probe, why)) return false;
+        const QStringList made = QDir(probe).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList inside =
+            made.isEmpty() ? QStringList() : QDir(probe + QLatin1Char('/') + made.first()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (inside.isEmpty()) {
+            why = QStringLiteral("the first copy made no folders in its card folder");
+            return false;
+        }
+        const QString blocked = m_destinationRoot.filePath(QStringLiteral("Blocked"));
+        const QString cardFolder = QDir(blocked).filePath(made.first());
+        QDir().mkpath(cardFolder);
+        QFile inTheWay(QDir(cardFolder).filePath(inside.first()));
+        if (!inTheWay.open(QIODevice::WriteOnly) || inTheWay.write("not a folder") < 0) {
+            why = QStringLiteral("no file could be put in the card folder's place");
+            return false;
+        }
+        inTheWay.close();
+        return copyFirstCardInto(blocked, why);
+    }
+
     // Eject takes both cards away (their mounts leave the table).
     bool ejectFromCompletionCard(QString& why) {
+        if (m_content->state().showCompletionAlert()) m_content->dismissCelebration();
+        waitUntil([this] { return !m_content->state().showCompletionAlert(); }, 5000);
         // The naming the interrupted copy's scene chose goes back to the default.
         SettingsStore::standard().remove(QStringLiteral("namingRule"));
         m_content->state().setFolderNameOverride(QString());
