@@ -23,6 +23,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -353,7 +354,12 @@ struct FileCopier::CopyCall {
                 return std::nullopt;
             }
         }
-        if (!QDir().mkpath(folder)) return EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), folder);
+        if (!QDir().mkpath(folder)) {
+            // mkpath leaves a folder that is there alone: "exists" means
+            // something other than a folder stands in its place.
+            const int code = errno == EEXIST ? ENOTDIR : (errno ? errno : EACCES);
+            return EngineError::posix(code, QStringLiteral("Cannot create"), folder);
+        }
         *facts = FileTransfer::lookAtFolder(folder);
         std::lock_guard<std::mutex> lock(folderMutex);
         folders.insert(folder, *facts);

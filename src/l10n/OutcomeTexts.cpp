@@ -54,6 +54,11 @@ QString reasonUnreadable() {
                            QStringLiteral("Could not be read to verify"));
 }
 
+QString reasonFolderBlocked() {
+    return L10n::localized(QStringLiteral("目标处有一个文件占用了所需文件夹的位置"),
+                           QStringLiteral("A file at the destination stands where its folder must be"));
+}
+
 QString fileWithReason(const QString& path, const QString& reason) {
     return L10n::filled(QStringLiteral("{1} — {2}"), QStringLiteral("{1} — {2}"), {path, reason});
 }

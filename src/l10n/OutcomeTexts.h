@@ -20,6 +20,7 @@ QString reasonMissingAtDestination();
 QString reasonSizeDiffers();
 QString reasonContentDiffers();
 QString reasonUnreadable();
+QString reasonFolderBlocked();
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);
 // The heading over the failed files of a copy.

@@ -21,6 +21,7 @@ constexpr ReasonName kReasonNames[] = {
     {FileFailure::Reason::permissionDenied, "permissionDenied"},
     {FileFailure::Reason::readOnly, "readOnly"},
     {FileFailure::Reason::notFound, "notFound"},
+    {FileFailure::Reason::folderBlocked, "folderBlocked"},
     {FileFailure::Reason::readWriteError, "readWriteError"},
     {FileFailure::Reason::missingAtDestination, "missingAtDestination"},
     {FileFailure::Reason::sizeDiffers, "sizeDiffers"},
@@ -52,6 +53,7 @@ FileFailure::Reason FileFailure::reasonOfErrno(int code) {
     case EPERM: return Reason::permissionDenied;
     case EROFS: return Reason::readOnly;
     case ENOENT: return Reason::notFound;
+    case ENOTDIR: return Reason::folderBlocked;
     case EIO: return Reason::readWriteError;
     default: return Reason::otherCause;
     }
@@ -64,6 +66,7 @@ QString FileFailure::reasonText() const {
     case Reason::permissionDenied: return OutcomeTexts::reasonPermissionDenied();
     case Reason::readOnly: return OutcomeTexts::reasonReadOnly();
     case Reason::notFound: return OutcomeTexts::reasonNotFound();
+    case Reason::folderBlocked: return OutcomeTexts::reasonFolderBlocked();
     case Reason::readWriteError: return OutcomeTexts::reasonReadWriteError();
     case Reason::missingAtDestination: return OutcomeTexts::reasonMissingAtDestination();
     case Reason::sizeDiffers: return OutcomeTexts::reasonSizeDiffers();

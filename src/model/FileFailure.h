@@ -17,6 +17,7 @@ struct FileFailure {
         permissionDenied,
         readOnly,              // the destination's file system is mounted read-only
         notFound,              // the card's file or a folder on the way went away
+        folderBlocked,         // a file at the destination stands where a folder of the copy must be
         readWriteError,        // the device reported an I/O error
         missingAtDestination,  // verification found no copy
         sizeDiffers,           // verification found a copy of another size

@@ -141,6 +141,27 @@ TEST_F(FailureSurfacesFromCopyTest, AFileWrittenBesideIsNamedOnALargeRunsSurface
     EXPECT_TRUE(pdf.contains(line)) << pdf.toStdString();
 }
 
+// A file left at the destination where a folder of the copy must go: the
+// files of that folder fail, each saying so in the language in force, and
+// the rest of the card is copied.
+TEST_F(FailureSurfacesFromCopyTest, AFileWhereAFolderMustGoIsNamedAsTheReason) {
+    writeFile(card() + "/DCIM/IMG_0001.JPG", bytes(900, 1));
+    writeFile(card() + "/DCIM/IMG_0002.JPG", bytes(900, 2));
+    writeFile(card() + "/MISC/NOTES.TXT", bytes(90, 3));
+    writeFile(dest() + "/A001/DCIM", QByteArray("left here by another tool"));
+    L10n::setCurrent(AppLanguage::chinese);
+    const FileCopier::JobPtr job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->copiedFileCount(), 1);
+    ASSERT_EQ(job->failureReasons().size(), 2);
+    for (const FileFailure& failure : job->failureReasons())
+        EXPECT_EQ(failure.reason, FileFailure::Reason::folderBlocked) << failure.detail.toStdString();
+    const CopyReport report = StoredHistory::full(copier->reports().first());
+    EXPECT_TRUE(historyTexts(report).contains(QStringLiteral("DCIM/IMG_0001.JPG — 目标处有一个文件占用了所需文件夹的位置")))
+        << historyTexts(report).join(" | ").toStdString();
+    EXPECT_EQ(readFile(dest() + "/A001/DCIM"), QByteArray("left here by another tool"));
+}
+
 // Copies that end before they list the card: their count is unknown, not
 // 0/0, the backup they were given is named as not made, and the engine log
 // closes what it opened.
