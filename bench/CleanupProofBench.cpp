@@ -20,6 +20,7 @@
 // files each beside them in the folder). The history never reads the
 // records; both times should match.
 
+#include "BestTime.h"
 #include "engine/CardMarker.h"
 #include "engine/ReportStore.h"
 #include "model/CardProofRecord.h"
@@ -105,18 +106,6 @@ CopyReport reportOf(const QUuid& jobId, int files, int createdOffsetSeconds = 0,
         report.fileResults << result;
     }
     return report;
-}
-
-template <typename Fn>
-double bestMs(int repeat, Fn&& fn) {
-    double best = 1e300;
-    for (int i = 0; i < repeat; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        fn();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
 }
 
 void proveCard(int files, int repeat, const QString& dir) {

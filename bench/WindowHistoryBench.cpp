@@ -17,6 +17,7 @@
 //     then the card built) and exporting it as CSV (read back, rendered and
 //     written), each the best of five.
 
+#include "BestTime.h"
 #include "app/ContentView.h"
 #include "engine/ReportStore.h"
 #include "model/JsonRead.h"
@@ -112,18 +113,6 @@ qint64 statusKb(const char* field) {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
     return -1;
-}
-
-template <typename Fn>
-double bestMs(int repeat, Fn&& fn) {
-    double best = 1e300;
-    for (int i = 0; i < repeat; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        fn();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
 }
 
 // The group headers' counts, summed: every report the list shows.

@@ -2,13 +2,18 @@
 
 #include "engine/EngineTestSupport.h"
 
+#include "app/CompletionOverlay.h"
+#include "app/WindowState.h"
 #include "l10n/L10n.h"
 #include "model/CopyReport.h"
 #include "services/PDFReportGenerator.h"
 #include "services/ReportExport.h"
 #include "support/PdfTools.h"
+#include "views/history/ReportCardView.h"
+#include "views/shared/FittedLabel.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QStringList>
 
 // The engine fixture of the tests that read a real copy back from every
@@ -53,6 +58,27 @@ protected:
         QHash<QString, QString> row;
         for (qsizetype i = 0; i < titles.size() && i < values.size(); ++i) row.insert(titles[i], values[i]);
         return row;
+    }
+    // The value of the completion card's row `row` as shown for the job;
+    // empty where the card shows no such row.
+    static QString completionRow(const FileCopier::JobPtr& job, const char* row) {
+        WindowState state;
+        CompletionOverlay overlay(&state, nullptr);
+        overlay.resize(1200, 640);
+        overlay.showFor({job}, std::nullopt);
+        const QWidget* shown = overlay.findChild<QWidget*>(QString::fromLatin1(row));
+        if (!shown || shown->isHidden()) return {};
+        return shown->findChild<QLabel*>(QStringLiteral("statValue"))->text();
+    }
+    // The texts of the opened history card's labels named `objectName`, or
+    // of all its labels.
+    static QStringList historyTexts(const CopyReport& report, const char* objectName = nullptr) {
+        ReportCardView view(report, true);
+        const QString name = objectName ? QString::fromLatin1(objectName) : QString();
+        QStringList texts;
+        for (const QLabel* label : view.findChildren<QLabel*>(name)) texts << label->text();
+        for (const FittedLabel* label : view.findChildren<FittedLabel*>(name)) texts << label->text();
+        return texts;
     }
     QString pdfText(const CopyReport& report) {
         const auto pdf = PDFReportGenerator::generate(ReportExport::deliveryReport(report, "0.1.0"), dir.filePath("pdf"));

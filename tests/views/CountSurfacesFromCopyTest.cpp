@@ -35,24 +35,6 @@ protected:
             writeFile(card() + QStringLiteral("/DCIM/%1/F%2.JPG").arg(100 + i / 100).arg(i, 4, 10, QLatin1Char('0')),
                       bytes(size, quint32(i + 1)));
     }
-
-    // The surfaces, each read back from what a user sees.
-    QString completionCard(const FileCopier::JobPtr& job, const char* row) {
-        WindowState state;
-        CompletionOverlay overlay(&state, nullptr);
-        overlay.resize(1200, 640);
-        overlay.showFor({job}, std::nullopt);
-        auto* widget = overlay.findChild<QWidget*>(QString::fromLatin1(row));
-        return widget ? widget->findChild<QLabel*>(QStringLiteral("statValue"))->text() : QString();
-    }
-    static QStringList historyTexts(const CopyReport& report, const char* objectName) {
-        ReportCardView view(report, true);
-        QStringList texts;
-        const QString name = QString::fromLatin1(objectName);
-        for (const QLabel* label : view.findChildren<QLabel*>(name)) texts << label->text();
-        for (const FittedLabel* label : view.findChildren<FittedLabel*>(name)) texts << label->text();
-        return texts;
-    }
 };
 
 TEST_F(CountSurfacesFromCopyTest, OneCorruptedCopyAmongTheLastFilesIsOneErrorOnEverySurface) {
@@ -84,7 +66,7 @@ TEST_F(CountSurfacesFromCopyTest, OneCorruptedCopyAmongTheLastFilesIsOneErrorOnE
         QStringList says;
         QStringList neverSays;
     } surfaces[] = {
-        {"completion card", [&] { return completionCard(job, "statVerification"); }, {"Passed 2599, Failed 1"}, {}},
+        {"completion card", [&] { return completionRow(job, "statVerification"); }, {"Passed 2599, Failed 1"}, {}},
         {"progress view badges", [&] { return badge("passedBadge") + " passed, " + badge("failedBadge") + " failed"; },
          {"2599 passed, 1 failed"}, {}},
         {"history card", [&] { return (historyTexts(report, "reportPassPercent") + historyTexts(report, "reportFailedHeading") +
@@ -151,7 +133,7 @@ TEST_F(CountSurfacesFromCopyTest, CancelledAndResumedCopiesSayWhatTheyWroteAndWh
         // The completion card and the progress view's line.
         const CompletionSummary summary = CompletionSummary::of({job});
         EXPECT_EQ(summary.notes(), resumeNotes);
-        EXPECT_TRUE(completionCard(job, "statBytes").startsWith(whole)) << completionCard(job, "statBytes").toStdString();
+        EXPECT_TRUE(completionRow(job, "statBytes").startsWith(whole)) << completionRow(job, "statBytes").toStdString();
         const QString detail = CopyProgressLogic::completionLine(CopyProgressLogic::completionInput(*job))->detail;
         for (const QString& note : resumeNotes) EXPECT_TRUE(detail.contains(note)) << detail.toStdString();
         if (cancels) {

@@ -36,23 +36,6 @@ protected:
     static QString engineLog() {
         return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
     }
-    // The texts the history card shows for the report.
-    static QStringList historyTexts(const CopyReport& report) {
-        ReportCardView card(report, true);
-        QStringList texts;
-        for (const QLabel* label : card.findChildren<QLabel*>()) texts << label->text();
-        return texts;
-    }
-    // The completion card's rows as shown for the job.
-    static QString completionRow(const FileCopier::JobPtr& job, const char* row) {
-        WindowState state;
-        CompletionOverlay overlay(&state, nullptr);
-        overlay.resize(1200, 640);
-        overlay.showFor({job}, std::nullopt);
-        const QWidget* shown = overlay.findChild<QWidget*>(QString::fromLatin1(row));
-        if (!shown || shown->isHidden()) return {};
-        return shown->findChild<QLabel*>(QStringLiteral("statValue"))->text();
-    }
 };
 
 // A folder level longer than any file system's name limit (a custom template

@@ -32,20 +32,6 @@ protected:
             writeFile(card() + QStringLiteral("/DCIM/100/F%1.JPG").arg(i, 4, 10, QLatin1Char('0')), bytes(kSize, quint32(i + 1)));
     }
 
-    static QString completionCard(const FileCopier::JobPtr& job, const char* row) {
-        WindowState state;
-        CompletionOverlay overlay(&state, nullptr);
-        overlay.resize(1200, 640);
-        overlay.showFor({job}, std::nullopt);
-        auto* widget = overlay.findChild<QWidget*>(QString::fromLatin1(row));
-        return widget ? widget->findChild<QLabel*>(QStringLiteral("statValue"))->text() : QString();
-    }
-    static QStringList historyTexts(const CopyReport& report, const char* objectName) {
-        ReportCardView view(report, true);
-        QStringList texts;
-        for (const QLabel* label : view.findChildren<QLabel*>(QString::fromLatin1(objectName))) texts << label->text();
-        return texts;
-    }
     static QJsonObject storedJson(const CopyReport& report) {
         return QJsonDocument::fromJson(readFile(QDir(AppPaths::reportsDir()).filePath(report.storedFileName()))).object();
     }
@@ -80,8 +66,8 @@ protected:
         } surfaces[] = {
             {"completion card",
              [&] {
-                 return QStringList{completionCard(job, "statFiles"), completionCard(job, "statBytes"),
-                                    completionCard(job, "statDuration"), completionCard(job, "statSpeed")}
+                 return QStringList{completionRow(job, "statFiles"), completionRow(job, "statBytes"),
+                                    completionRow(job, "statDuration"), completionRow(job, "statSpeed")}
                      .join(" | ");
              },
              {L10n::contentNFiles(kFiles, kFiles) + " | " + whole + " | " + cardDuration + " | " + speed}},

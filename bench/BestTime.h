@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+// The shortest of `repeat` runs of `fn`, in milliseconds: the figure least
+// disturbed by whatever else the machine was doing.
+template <typename Fn>
+double bestMs(int repeat, Fn&& fn) {
+    double best = 1e300;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
