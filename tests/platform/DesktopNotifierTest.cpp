@@ -146,7 +146,11 @@ TEST_F(DesktopNotifierTest, NoServiceDropsQuietlyWithOneConsoleLine) {
     const std::string console = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(done);
     EXPECT_FALSE(authorised.first().at(0).toBool());
-    EXPECT_EQ(dropped.at(1).at(0).toString(), QStringLiteral("b"));
+    // Each notice is dropped once; their answers from the bus may come back
+    // in either order.
+    QStringList droppedIds{dropped.at(0).at(0).toString(), dropped.at(1).at(0).toString()};
+    droppedIds.sort();
+    EXPECT_EQ(droppedIds, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     const std::string line = "⚠️ [Notify] Desktop notifications unavailable";
     ASSERT_NE(console.find(line), std::string::npos) << console;
     EXPECT_EQ(console.find(line, console.find(line) + 1), std::string::npos) << console;
