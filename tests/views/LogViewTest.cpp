@@ -456,8 +456,16 @@ TEST_F(LogViewTest, OpenedCardsAndExportsGiveWhatTheWholeReportGives) {
     QSignalSpy finished(view.get(), &LogView::exportFinished);
     for (const auto& e : exports) {
         SCOPED_TRACE(std::string(e.name) + (e.kind == Kind::csv ? " CSV" : " PDF"));
+        // The list is built again when a report is read back; a card may be
+        // gone for a moment in between.
+        ASSERT_TRUE(waitUntil([&] { return card(e.name) != nullptr; }, 10000));
         if (!card(e.name)->isExpanded()) openCard(e.name);
-        ASSERT_TRUE(waitUntil([&] { return card(e.name)->detail()->objectName() == "reportDetail"; }, 10000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                ReportCardView* shown = card(e.name);
+                return shown && shown->detail() && shown->detail()->objectName() == "reportDetail";
+            },
+            10000));
         ReportCardView wholeCard(e.whole, true);
         EXPECT_EQ(detailTexts(card(e.name)), detailTexts(&wholeCard));
 
