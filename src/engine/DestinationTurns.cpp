@@ -7,24 +7,6 @@
 
 QString DestinationTurns::keyOf(const QString& path) { return QDir::cleanPath(path); }
 
-void DestinationTurns::use(const QStringList& roots) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const QString& root : roots) ++m_users[keyOf(root)];
-}
-
-void DestinationTurns::release(const QStringList& roots) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const QString& root : roots) {
-        const QString key = keyOf(root);
-        if (--m_users[key] <= 0) m_users.remove(key);
-    }
-}
-
-bool DestinationTurns::othersUse(const QString& root) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_users.value(keyOf(root)) > 1;
-}
-
 bool DestinationTurns::enter(const QStringList& keys, const std::atomic<bool>& cancel,
                              const std::function<void()>& onWait) {
     QStringList wanted;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -18,17 +17,9 @@
 // other on the target itself. What may not be shared is taken in turns
 // through keys: a network destination's root (its lock file refuses every
 // second writer, this machine's own included) and a resume record (the same
-// card listed twice into one destination). Roots in use are counted too, so
-// that the stale part-file sweep of a job that ends leaves alone a root where
-// other jobs still copy.
+// card listed twice into one destination).
 class DestinationTurns {
 public:
-    // Notes that a job uses `roots` (until release()).
-    void use(const QStringList& roots);
-    void release(const QStringList& roots);
-    // Whether a job other than the caller (which uses it itself) uses `root`.
-    bool othersUse(const QString& root) const;
-
     // Waits until no other job holds any of `keys`, then takes them all at
     // once (so two jobs never hold one key each and wait for the other).
     // `onWait` runs once, when the job has to wait. False, with nothing
@@ -46,6 +37,5 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_free;
     QSet<QString> m_held;
-    QHash<QString, int> m_users;
     bool m_stopped = false;
 };

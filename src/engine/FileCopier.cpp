@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <sys/resource.h>
 
 using FileCopierDetail::onMain;
@@ -37,6 +38,7 @@ void raiseDescriptorLimit() {
 FileCopier::FileCopier(QObject* parent) : QObject(parent), m_throttle(EngineClock::system()) {
     raiseDescriptorLimit();
     connect(&m_reportStore, &ReportStore::reportsChanged, this, &FileCopier::reportsChanged);
+    m_reportStore.setWritingRoots(m_writingRoots);
     m_progressTimer.setInterval(kProgressAnnounceMs);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         for (const auto& [job, thread] : m_jobThreads) job->announceProgress();
@@ -44,12 +46,14 @@ FileCopier::FileCopier(QObject* parent) : QObject(parent), m_throttle(EngineCloc
 }
 
 FileCopier::~FileCopier() {
-    // Destruction cancels nothing that the user asked for, but no thread may
-    // outlive the engine: stop them and let their last posts run.
+    // The window asked about a running copy before it went; now nothing new
+    // starts (no queued card, no eject, no sweep goes on), and no thread may
+    // outlive the engine: stop the running jobs and let their last posts run.
     m_shutdown = true;
     for (const auto& [job, flag] : m_jobCancels) *flag = true;
     m_turns.stop();
     m_targetFree.notify_all();
+    m_placeGiven.notify_all();
     while (!m_jobThreads.empty()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
@@ -101,22 +105,80 @@ void FileCopier::startBatchCopy(const BatchCopyRequest& request) {
     m_batchActive = true;
     m_nextIndex = 0;
     m_windowRunning = 0;
+    m_batchLive = 0;
+    m_placeHolders.clear();
+    m_placeWanted.clear();
     fillBatchWindow();
 }
 
 void FileCopier::fillBatchWindow() {
+    // Once the engine is going away nothing new starts: a queued card would
+    // run with a cancel flag of its own and hold the end for its whole copy.
+    if (m_shutdown) return;
+    // Cards that gave their place up while they waited for their turn started
+    // before any queued card: they come back first.
+    while (m_windowRunning < maxConcurrentJobs() && !m_placeWanted.isEmpty()) {
+        CopyJob* job = m_placeWanted.takeFirst();
+        ++m_windowRunning;
+        m_placeHolders.insert(job);
+        {
+            std::lock_guard<std::mutex> lock(m_placeMutex);
+            m_placesGiven.insert(job);
+        }
+        m_placeGiven.notify_all();
+    }
     while (m_windowRunning < maxConcurrentJobs() && m_nextIndex < m_batchJobs.size()) {
         const JobPtr job = m_batchJobs.at(m_nextIndex++);
         ++m_windowRunning;
-        runSingleJob(job, [this] {
-            --m_windowRunning;
+        ++m_batchLive;
+        m_placeHolders.insert(job.get());
+        runSingleJob(job, [this, key = job.get()] {
+            if (m_placeHolders.remove(key)) --m_windowRunning;
+            m_placeWanted.removeAll(key);
+            --m_batchLive;
             fillBatchWindow();
         });
     }
-    if (m_batchActive && m_windowRunning < 1 && m_nextIndex >= m_batchJobs.size()) {
+    if (m_batchActive && m_batchLive < 1 && m_nextIndex >= m_batchJobs.size()) {
         m_batchActive = false;
         emit batchFinished();
     }
+}
+
+bool FileCopier::giveUpBatchPlace(CopyJob* job) {
+    bool gaveUp = false;
+    MainThread::run([&] {
+        if (!m_placeHolders.remove(job)) return;  // not a card of the batch window
+        gaveUp = true;
+        --m_windowRunning;
+        // On a later turn: the job thread waits for this call to return.
+        QMetaObject::invokeMethod(this, [this] { fillBatchWindow(); }, Qt::QueuedConnection);
+    });
+    return gaveUp;
+}
+
+bool FileCopier::takeBackBatchPlace(CopyJob* job, const std::atomic<bool>& cancel) {
+    MainThread::run([&] {
+        m_placeWanted << job;
+        QMetaObject::invokeMethod(this, [this] { fillBatchWindow(); }, Qt::QueuedConnection);
+    });
+    std::unique_lock<std::mutex> lock(m_placeMutex);
+    while (!m_placesGiven.contains(job)) {
+        // The cancel flag has no way to wake this wait: it is looked at often.
+        m_placeGiven.wait_for(lock, std::chrono::milliseconds(100));
+        if (!m_placesGiven.contains(job) && (cancel || m_shutdown)) {
+            lock.unlock();
+            // Settled on the GUI thread, where places are handed out: either
+            // one came meanwhile (the job keeps it until it ends) or the job
+            // no longer asks for one.
+            MainThread::run([&] { m_placeWanted.removeAll(job); });
+            lock.lock();
+            m_placesGiven.remove(job);
+            return false;
+        }
+    }
+    m_placesGiven.remove(job);
+    return true;
 }
 
 bool FileCopier::runSingleJob(const JobPtr& job, std::function<void()> done) {

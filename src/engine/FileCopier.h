@@ -11,12 +11,14 @@
 #include "engine/ReportStore.h"
 #include "engine/SourceScan.h"
 #include "engine/SpaceReservations.h"
+#include "engine/WritingRoots.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
 #include "model/CopyRequest.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -82,6 +84,9 @@ public:
         // Tests only: a file at a target is about to be read back to prove it
         // is the card file's copy (runs on a copy worker).
         std::function<void(const QString& copy)> beforeContentProof;
+        // Tests only: the time the stale part-file sweep of a job that ends
+        // judges ages by (now when empty).
+        std::function<QDateTime()> partFileSweepTime;
         // What unmounts and ejects a card after a completed job (the setting
         // "autoEjectAfterCopy"); nullptr: VolumeEjector::shared().
         VolumeEjector* ejector = nullptr;
@@ -147,6 +152,13 @@ private:
     void setCurrentJob(const JobPtr& job);
     void setBatchJobs(const QList<JobPtr>& jobs);
     void fillBatchWindow();
+    // A card of the batch that waits for its turn at a destination holds no
+    // place in the batch meanwhile: it gives its place up (job thread; false
+    // for a job outside the batch window, which has none), and once its turn
+    // has come it waits for a place again, ahead of the cards not yet
+    // started. False when a cancel or the engine's end came first.
+    bool giveUpBatchPlace(CopyJob* job);
+    bool takeBackBatchPlace(CopyJob* job, const std::atomic<bool>& cancel);
     bool runSingleJob(const JobPtr& job, std::function<void()> done);
     void startJobThread(const JobPtr& job, std::function<void()> done);
     void onJobThreadEnded(CopyJob* job);
@@ -274,7 +286,14 @@ private:
     // Batch window state (GUI thread).
     bool m_batchActive = false;
     qsizetype m_nextIndex = 0;
-    int m_windowRunning = 0;
+    int m_windowRunning = 0;   // places taken
+    int m_batchLive = 0;       // jobs of the batch started and not yet ended
+    QSet<CopyJob*> m_placeHolders;
+    QList<CopyJob*> m_placeWanted;  // gave their place up and want one back, in order
+    // Places handed back to job threads that wait for one.
+    std::mutex m_placeMutex;
+    std::condition_variable m_placeGiven;
+    QSet<CopyJob*> m_placesGiven;
 
     int m_runningJobs = 0;
     std::map<CopyJob*, std::thread> m_jobThreads;
@@ -284,6 +303,8 @@ private:
     static constexpr int kProgressAnnounceMs = 50;
 
     DestinationTurns m_turns;
+    // Shared with the report store's start-up sweep, which may outlive the engine.
+    std::shared_ptr<WritingRoots> m_writingRoots = std::make_shared<WritingRoots>();
     SpaceReservations m_space;
     std::mutex m_targetMutex;
     std::condition_variable m_targetFree;

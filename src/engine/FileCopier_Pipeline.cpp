@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 
 #include <atomic>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,7 +139,10 @@ void FileCopier::logBackup(const BackupCopy& backup) {
     appendLog(heading + backup.path + QStringLiteral(" — ") + figures);
 }
 
-void FileCopier::sweepPartFiles(const QString& root) { PartFileSweeper::cleanupStalePartFiles({root}); }
+void FileCopier::sweepPartFiles(const QString& root) {
+    const QDateTime now = m_tuning.partFileSweepTime ? m_tuning.partFileSweepTime() : QDateTime::currentDateTimeUtc();
+    PartFileSweeper::cleanupStalePartFiles({root}, now, m_writingRoots.get(), &m_shutdown);
+}
 
 void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel) {
     const QString name = job->sourceVolume().name;
@@ -192,14 +196,15 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     appendLog(QStringLiteral("🚀 Copy start: ") + name + QStringLiteral(" → ") + destinationRoot);
     update([](CopyJob& j) { j.setCardListed(false); });
 
-    // The roots this job writes into, until it ends: the jobs beside it leave
-    // their part files alone. Its room on their disks is kept as long.
+    // The roots this job writes into, until it ends: no sweep takes a part
+    // file from below them meanwhile. Its room on their disks is kept as long.
     QStringList roots{destinationRoot};
     if (backupRoot && DestinationTurns::keyOf(*backupRoot) != DestinationTurns::keyOf(destinationRoot))
         roots << *backupRoot;
-    m_turns.use(roots);
+    QStringList writingForms = m_writingRoots->add(roots);
+    auto stopWriting = [&] { m_writingRoots->remove(std::exchange(writingForms, {})); };
     const auto atEnd = qScopeGuard([&] {
-        m_turns.release(roots);
+        stopWriting();
         m_space.release(job.get());
     });
 
@@ -240,11 +245,11 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         if (rootEntered) m_turns.leave(turnKeys);
         rootEntered = false;
     };
-    // Another card still copying into a root may be about to continue a part
-    // file of its own there: the last job out sweeps.
+    // This job writes nothing more; the cards still copying at, above or
+    // below its roots keep their part files (see WritingRoots).
     auto sweep = [&] {
-        for (const QString& root : std::as_const(roots))
-            if (!m_turns.othersUse(root)) sweepPartFiles(root);
+        stopWriting();
+        for (const QString& root : std::as_const(roots)) sweepPartFiles(root);
     };
     auto errorPath = [&](const EngineError& error) {
         releaseLock();
@@ -324,16 +329,24 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     turnKeys << QDir(destinationRoot).filePath(CardIdentity::recordName(name, sourceRoot));
     if (!local) turnKeys << destinationRoot;
     bool waited = false;
+    bool gaveUpPlace = false;
     const bool entered = m_turns.enter(turnKeys, cancel, [&] {
         const QString line = QStringLiteral("Waiting for another copy into ") + destinationRoot;
         Console::line(QStringLiteral("⏳ [Copy] ") + line);
         appendLog(QStringLiteral("⏳ ") + name + QStringLiteral(": ") + line);
         waited = true;
         update([](CopyJob& j) { j.setWaitingForTurn(true); });
+        // A card bound elsewhere may copy meanwhile.
+        gaveUpPlace = giveUpBatchPlace(job.get());
     });
+    const bool placeBack = !entered || !gaveUpPlace || takeBackBatchPlace(job.get(), cancel);
     if (waited) update([](CopyJob& j) { j.setWaitingForTurn(false); });
     if (!entered) return cancelledBeforeCopy();
     rootEntered = true;
+    if (!placeBack) {
+        leaveRoot();
+        return cancelledBeforeCopy();
+    }
     if (cancelled()) {
         leaveRoot();
         return cancelledBeforeCopy();

@@ -1,6 +1,7 @@
 #include "engine/PartFileSweeper.h"
 
 #include "engine/EngineLog.h"
+#include "engine/WritingRoots.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/PathSafety.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -31,13 +33,32 @@ bool isPartFileName(const char* rawName) {
     return dot && dot != rawName && std::strcmp(dot + 1, "Dazovoda") == 0;
 }
 
-void sweepFolder(int folderFd, const QString& folderPath, qint64 nowSeconds, int depth, Totals& totals) {
+struct Sweep {
+    qint64 nowSeconds = 0;
+    WritingRoots* inUse = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+    Totals totals;
+
+    bool stopped() const { return stop && stop->load(); }
+    bool inUseAt(const QString& path) const { return inUse && inUse->covers(path); }
+};
+
+// When the part file was last written to. The copy gives a part file the card
+// file's modification time just before its flush and rename, so that time can
+// be years old on a file written a moment ago; the change time moves with
+// every write and with that very change of times.
+qint64 lastWrittenSeconds(const struct stat& info) {
+    return std::max(qint64(info.st_mtim.tv_sec), qint64(info.st_ctim.tv_sec));
+}
+
+void sweepFolder(int folderFd, const QString& folderPath, int depth, Sweep& sweep) {
     DIR* listing = ::fdopendir(folderFd);
     if (!listing) {
         ::close(folderFd);
         return;
     }
     while (dirent* entry = ::readdir(listing)) {
+        if (sweep.stopped()) break;
         const char* rawName = entry->d_name;
         if (rawName[0] == '.') continue;  // hidden entries, "." and ".."
         // A destination holds thousands of copies for each part file: the
@@ -49,20 +70,29 @@ void sweepFolder(int folderFd, const QString& folderPath, qint64 nowSeconds, int
         struct stat info {};
         if (::fstatat(::dirfd(listing), rawName, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
-            if (depth >= kMaxDepth) continue;
+            // A running copy's destination: nothing below it is stale.
+            if (depth >= kMaxDepth || sweep.inUseAt(path)) continue;
             const int childFd = ::openat(::dirfd(listing), rawName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (childFd >= 0) sweepFolder(childFd, path, nowSeconds, depth + 1, totals);
+            if (childFd >= 0) sweepFolder(childFd, path, depth + 1, sweep);
             continue;
         }
         if (!S_ISREG(info.st_mode) || !isPartFileName(name)) continue;
-        const qint64 age = nowSeconds - qint64(info.st_mtim.tv_sec);
+        const qint64 age = sweep.nowSeconds - lastWrittenSeconds(info);
         if (age <= kStaleSeconds) continue;
-        if (::unlinkat(::dirfd(listing), rawName, 0) == 0) {
-            ++totals.removed;
-            totals.freedBytes += qint64(info.st_size);
+        int removeError = 0;
+        auto removeFile = [&] { removeError = ::unlinkat(::dirfd(listing), rawName, 0) == 0 ? 0 : errno; };
+        if (sweep.inUse) {
+            // A copy may have started below this folder since it was entered.
+            if (!sweep.inUse->removeUnlessCovered(path, removeFile)) continue;
+        } else {
+            removeFile();
+        }
+        if (removeError == 0) {
+            ++sweep.totals.removed;
+            sweep.totals.freedBytes += qint64(info.st_size);
         } else {
             Console::line(QStringLiteral("⚠️ [Cleanup] Failed to clean .Dazovoda: ") + path + QStringLiteral(" — ") +
-                          QString::fromLocal8Bit(std::strerror(errno)));
+                          QString::fromLocal8Bit(std::strerror(removeError)));
         }
     }
     ::closedir(listing);
@@ -70,15 +100,23 @@ void sweepFolder(int folderFd, const QString& folderPath, qint64 nowSeconds, int
 
 }  // namespace
 
-Totals cleanupStalePartFiles(const QStringList& roots, const QDateTime& now) {
-    Totals totals;
-    const qint64 nowSeconds = now.toSecsSinceEpoch();
+Totals cleanupStalePartFiles(const QStringList& roots, const QDateTime& now, WritingRoots* inUse,
+                             const std::atomic<bool>* stop) {
+    Sweep sweep;
+    sweep.nowSeconds = now.toSecsSinceEpoch();
+    sweep.inUse = inUse;
+    sweep.stop = stop;
     for (const QString& root : roots) {
-        if (root.isEmpty()) continue;
-        const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (root.isEmpty() || sweep.stopped()) continue;
+        // Walked under its real path: the roots in use are noted so, and a
+        // root reached through a link is the same folder.
+        const QString walked = inUse ? WritingRoots::formOf(root) : QDir::cleanPath(root);
+        if (sweep.inUseAt(walked)) continue;
+        const int fd = ::open(QFile::encodeName(walked).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;
-        sweepFolder(fd, QDir::cleanPath(root), nowSeconds, 0, totals);
+        sweepFolder(fd, walked, 0, sweep);
     }
+    const Totals& totals = sweep.totals;
     if (totals.removed > 0) {
         const QString message = QStringLiteral("🧹 Cleaned ") + QString::number(totals.removed) +
                                 QStringLiteral(" leftover .Dazovoda files, freed ") +

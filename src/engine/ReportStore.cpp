@@ -2,6 +2,7 @@
 
 #include "engine/EngineLog.h"
 #include "engine/PartFileSweeper.h"
+#include "engine/WritingRoots.h"
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
 #include "model/ReportSummaryReader.h"
@@ -89,6 +90,8 @@ ReportStore::ReportStore(QString directory, QObject* parent)
     : QObject(parent), m_directory(directory.isEmpty() ? AppPaths::reportsDir() : std::move(directory)) {
     AppPaths::ensureDir(m_directory);
 }
+
+ReportStore::~ReportStore() { *m_sweepStop = true; }
 
 CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
                                    std::optional<FullVerifyAlgorithm> algorithm) {
@@ -285,8 +288,9 @@ void ReportStore::sweepPartFiles() {
     for (const CopyReport& report : std::as_const(m_reports)) destinations << report.destinationPath;
     const QStringList roots = PartFileSweeper::rootsFromReports(destinations, m_directory);
     QPointer<ReportStore> self(this);
-    (void)QtConcurrent::run([roots, self] {
-        const int removed = PartFileSweeper::cleanupStalePartFiles(roots).removed;
+    const QDateTime now = m_sweepTime ? m_sweepTime() : QDateTime::currentDateTimeUtc();
+    (void)QtConcurrent::run([roots, self, now, inUse = m_writingRoots, stop = m_sweepStop] {
+        const int removed = PartFileSweeper::cleanupStalePartFiles(roots, now, inUse.get(), stop.get()).removed;
         MainThread::post([self, removed] {
             if (self) emit self->partFileSweepFinished(removed);
         });

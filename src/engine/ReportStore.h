@@ -11,9 +11,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <QDateTime>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class CopyJob;
+class WritingRoots;
 
 // The delivery reports: one JSON file per copy job in the user's reports
 // folder, and the list of them, newest first, that the history and cleanup
@@ -32,6 +38,14 @@ class ReportStore : public QObject {
 public:
     // `directory` empty: AppPaths::reportsDir(). The folder is created here.
     explicit ReportStore(QString directory = {}, QObject* parent = nullptr);
+    // Stops a start-up sweep still under way.
+    ~ReportStore() override;
+
+    // The roots the engine's running copies write into: the start-up sweep
+    // leaves them alone (a copy may start before the sweep is through).
+    void setWritingRoots(std::shared_ptr<WritingRoots> roots) { m_writingRoots = std::move(roots); }
+    // Tests only: the time the start-up sweep judges ages by (now when empty).
+    void setPartFileSweepTime(std::function<QDateTime()> now) { m_sweepTime = std::move(now); }
 
     const QString& reportsDirectory() const { return m_directory; }
     const QList<CopyReport>& reports() const { return m_reports; }
@@ -113,4 +127,8 @@ private:
     // A load whose generation is no longer current (the history was cleared
     // meanwhile) is dropped.
     int m_loadGeneration = 0;
+    std::shared_ptr<WritingRoots> m_writingRoots;
+    std::function<QDateTime()> m_sweepTime;
+    // Raised when the store goes away; the sweep on its worker thread stops at its next entry.
+    std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
 };

@@ -13,9 +13,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QScopeGuard>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <sys/mount.h>
 
 namespace {
@@ -234,6 +240,9 @@ TEST_F(FileCopierBatchTest, ACardThatEndsLeavesTheOtherRunningCardsPartFiles) {
     const QString leftover = dest() + "/B001/CLIP/C0001.MP4" + FileTransfer::kPartSuffix;
     writeFile(leftover, bytes(4000, 9));
     setModified(leftover, QDateTime::currentDateTime().addSecs(-2 * 3600));
+    // The sweeps judge ages two hours ahead: the leftover, written just now,
+    // is stale for them by every time it has.
+    tuning.partFileSweepTime = [] { return QDateTime::currentDateTimeUtc().addSecs(2 * 3600 + 60); };
     SettingsStore::standard().setInt("batchConcurrency", 2);
     // C starts once A's job has ended, sweep included: B, still at its start,
     // looks for its part file then.
@@ -330,6 +339,156 @@ TEST_F(FileCopierBatchTest, CardsStartingAtOnceIntoOneDiskCountEachOthersRoom) {
             EXPECT_EQ(job->errorMessage(), L10n::copierDestDiskFull());
             EXPECT_EQ(job->copiedFileCount(), 0);
         }
+}
+
+// A part file carries the card file's time from just before its flush, so a
+// two-day-old clip's part looks two days old while it is flushed. No sweep
+// takes it then: neither that of a card ending into a destination that holds
+// this card's destination, nor the one at start-up.
+TEST_F(FileCopierBatchTest, SweepsMeetingARunningCopyLeaveItsPartFileWhateverItsTimes) {
+    const QByteArray clip = bytes(200 * 1024, 71);
+    writeFile(card("a") + "/CLIP/OLD.MOV", clip);
+    setModified(card("a") + "/CLIP/OLD.MOV", QDateTime::currentDateTime().addDays(-2));
+    writeFile(card("b") + "/B.JPG", bytes(3000, 72));
+    writeFile(card("c") + "/C.JPG", bytes(3000, 73));
+    const QString inner = dest() + "/inner";
+    QDir().mkpath(inner);
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool flushing = false;
+    bool released = false;
+    int flushes = 0;
+    // A's part waits in its flush until both sweeps have been; B starts
+    // copying only once A's part waits there.
+    tuning.syncFile = [&](int fd) {
+        const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        if (path.endsWith(QStringLiteral("OLD.MOV") + FileTransfer::kPartSuffix)) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++flushes;
+            flushing = true;
+            wake.notify_all();
+            wake.wait_for(lock, std::chrono::seconds(120), [&] { return released; });
+        }
+        return ::fdatasync(fd);
+    };
+    tuning.afterScan = [&](const QList<FileEntry>& files) {
+        if (!files.first().sourceURL.startsWith(card("b") + "/")) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait_for(lock, std::chrono::seconds(120), [&] { return flushing; });
+    };
+    retune();
+    auto isFlushing = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return flushing;
+    };
+    auto release = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        wake.notify_all();
+    };
+    const auto releaseAtEnd = qScopeGuard(release);
+
+    const VolumeInfo a = volume("A001", card("a"));
+    bool done = false;
+    QObject::connect(copier.get(), &FileCopier::batchFinished, copier.get(), [&] { done = true; });
+    copier->startBatchCopy({.sources = {a, volume("B001", card("b")), volume("C001", card("c"))},
+                            .shared = {.destination = dest(), .verificationMode = VerificationMode::quick},
+                            .cardDestinations = {{a.id, inner}}});
+    const auto jobs = copier->batchJobs();
+    ASSERT_EQ(jobs.size(), 3);
+    // C takes B's place once B's job is over, its sweep of the destination included.
+    ASSERT_TRUE(waitUntil([&] { return isFlushing() && jobs[2]->status() != CopyJobStatus::pending; }, 120000));
+    QSignalSpy swept(&copier->reportStore(), &ReportStore::partFileSweepFinished);
+    copier->loadReports();  // the start-up sweep, over B's destination
+    ASSERT_TRUE(waitUntil([&] { return swept.count() > 0; }, 120000));
+    release();
+    ASSERT_TRUE(waitUntil([&] { return done; }, 120000));
+
+    EXPECT_EQ(flushes, 1) << "the part file was taken and the clip written again";
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        EXPECT_TRUE(job->failedFiles().isEmpty());
+    }
+    const QMap<QString, QByteArray> copies = copiesIn(inner);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(copies.firstKey().endsWith("/OLD.MOV")) << copies.firstKey().toStdString();
+    EXPECT_EQ(copies.first(), clip);
+}
+
+// A card waiting for its turn at a network destination another card writes
+// to holds no place in the batch: a card bound elsewhere copies meanwhile,
+// and no more cards copy at once than the batch allows.
+TEST_F(FileCopierBatchTest, ACardWaitingForItsTurnHoldsNoPlaceInTheBatch) {
+    makeCard("a", "CARD-A", 50);
+    makeCard("b", "CARD-B", 60);
+    makeCard("c", "CARD-C", 70);
+    makeCard("d", "CARD-D", 80);
+    const QString nas = dir.filePath("nas");
+    QDir().mkpath(nas);
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    tuning.isNetworkVolume = [nas](const QString& path) { return path.startsWith(nas); };
+    // A's first write waits for C's: they meet only if C starts while B waits.
+    MeetingPoint meeting(std::chrono::seconds(60));
+    tuning.writeFault = [&](const QString&, qint64 offset, char* data, qint64 length) {
+        if (offset != 0 || length < kTagSize) return;
+        const QByteArray tag(data, kTagSize);
+        if (tag == "CARD-A" || tag == "CARD-C") meeting.arrive(tag);
+    };
+    retune();
+    int mostCopying = 0;
+    QObject::connect(copier.get(), &FileCopier::changed, copier.get(), [&] {
+        int copying = 0;
+        for (const auto& job : copier->batchJobs()) {
+            const CopyJobStatus status = job->status();
+            if (status == CopyJobStatus::copying || status == CopyJobStatus::verifying) ++copying;
+        }
+        mostCopying = std::max(mostCopying, copying);
+    });
+
+    const VolumeInfo a = volume("A001", card("a"));
+    const VolumeInfo b = volume("B001", card("b"));
+    bool done = false;
+    QObject::connect(copier.get(), &FileCopier::batchFinished, copier.get(), [&] { done = true; });
+    copier->startBatchCopy({.sources = {a, b, volume("C001", card("c")), volume("D001", card("d"))},
+                            .shared = {.destination = dest(), .verificationMode = VerificationMode::quick},
+                            .cardDestinations = {{a.id, nas}, {b.id, nas}}});
+    const auto jobs = copier->batchJobs();
+    ASSERT_TRUE(waitUntil([&] { return done; }, 180000));
+
+    EXPECT_TRUE(meeting.met()) << "the card bound elsewhere waited behind the card waiting for its turn";
+    EXPECT_LE(mostCopying, 2);
+    ASSERT_EQ(jobs.size(), 4);
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        EXPECT_EQ(job->copiedFileCount(), 6);
+    }
+}
+
+// Once the engine is going away nothing new starts: a queued card would run
+// with a cancel flag of its own and hold the window's end for its whole copy.
+TEST_F(FileCopierBatchTest, AnEngineGoingAwayStartsNoQueuedCard) {
+    for (const char* name : {"a", "b", "c"}) writeFile(card(name) + "/A.MOV", bytes(2000, quint32(name[0])));
+    SettingsStore::standard().setInt("batchConcurrency", 1);
+    std::atomic<bool> scanned{false};
+    std::atomic<bool> released{false};
+    tuning.afterScan = [&](const QList<FileEntry>&) {
+        scanned = true;
+        while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    retune();
+    copier->startBatchCopy({.sources = {volume("A001", card("a")), volume("B001", card("b")), volume("C001", card("c"))},
+                            .shared = {.destination = dest(), .verificationMode = VerificationMode::quick}});
+    const auto jobs = copier->batchJobs();
+    ASSERT_TRUE(waitUntil([&] { return scanned.load(); }, 60000));
+    released = true;
+    copier.reset();
+
+    ASSERT_EQ(jobs.size(), 3);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(jobs[i]->status(), CopyJobStatus::pending) << jobs[i]->sourceVolume().name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dest() + "/" + jobs[i]->sourceVolume().name));
+    }
 }
 
 }  // namespace

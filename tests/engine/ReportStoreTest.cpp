@@ -1,5 +1,6 @@
 #include "engine/EngineLog.h"
 #include "engine/ReportStore.h"
+#include "engine/WritingRoots.h"
 #include "l10n/L10n.h"
 #include "model/CopyJob.h"
 #include "platform/AppPaths.h"
@@ -118,16 +119,22 @@ TEST(ReportStore, LoadSortsSkipsDamagedFilesAndSweepsKnownDestinations) {
         ASSERT_FALSE(reportAt(QStringLiteral("C%1").arg(i), destination, base.addSecs(i)).writeToFolder(folder).isEmpty());
     writeFile(folder + QStringLiteral("/damaged.json"), "{ not a report");
     writeFile(folder + QStringLiteral("/upper.JSON"), reportAt("U", destination, base).encode());
-    // A stale part file at a destination that a report names.
+    // Stale part files at a destination that a report names (the sweep runs
+    // two hours ahead); one lies below a folder a running copy writes into.
     const QString part = destination + QStringLiteral("/CARD/C0001.MP4.Dazovoda");
-    QDir().mkpath(QFileInfo(part).absolutePath());
-    writeFile(part, QByteArray(10, 'x'));
-    const qint64 old = QDateTime::currentSecsSinceEpoch() - 7200;
-    struct timeval times[2] = {{time_t(old), 0}, {time_t(old), 0}};
-    ASSERT_EQ(::utimes(QFile::encodeName(part).constData(), times), 0);
+    const QString running = destination + QStringLiteral("/inner");
+    const QString runningPart = running + QStringLiteral("/CARD/C0002.MP4.Dazovoda");
+    for (const QString& path : {part, runningPart}) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFile(path, QByteArray(10, 'x'));
+    }
+    auto inUse = std::make_shared<WritingRoots>();
+    inUse->add({running});
 
     L10n::setCurrent(AppLanguage::english);
     ReportStore store(folder);
+    store.setPartFileSweepTime([] { return QDateTime::currentDateTimeUtc().addSecs(7200); });
+    store.setWritingRoots(inUse);
     QSignalSpy swept(&store, &ReportStore::partFileSweepFinished);
     ::testing::internal::CaptureStdout();
     store.loadReports();
@@ -145,6 +152,7 @@ TEST(ReportStore, LoadSortsSkipsDamagedFilesAndSweepsKnownDestinations) {
     ASSERT_TRUE(sweepDone);
     EXPECT_EQ(swept.first().at(0).toInt(), 1);
     EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_TRUE(QFileInfo::exists(runningPart)) << "the start-up sweep took a running copy's part file";
 
     QFile log(AppPaths::logsDir() + QLatin1Char('/') + EngineLog::fileNameFor(QDate::currentDate()));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
