@@ -92,7 +92,7 @@ std::optional<QList<DirEntry>> listDir(int dirFd) {
 
 namespace {
 
-bool removeContents(int dirFd, dev_t device, QString* error, int depth) {
+bool removeContents(int dirFd, dev_t device, QString* error, int depth, const std::atomic<bool>* stop) {
     if (depth > 256) {
         if (error && error->isEmpty()) *error = errorText(ELOOP);
         return false;
@@ -104,6 +104,10 @@ bool removeContents(int dirFd, dev_t device, QString* error, int depth) {
     }
     bool ok = true;
     for (const DirEntry& entry : *entries) {
+        if (stop && stop->load()) {
+            if (error && error->isEmpty()) *error = errorText(ECANCELED);
+            return false;
+        }
         if (entry.isDirectory()) {
             if (entry.info.st_dev != device) {
                 if (error && error->isEmpty()) *error = errorText(EXDEV);
@@ -116,7 +120,7 @@ bool removeContents(int dirFd, dev_t device, QString* error, int depth) {
                 ok = false;
                 continue;
             }
-            ok = removeContents(child.get(), device, error, depth + 1) && ok;
+            ok = removeContents(child.get(), device, error, depth + 1, stop) && ok;
             if (::unlinkat(dirFd, entry.name.constData(), AT_REMOVEDIR) != 0) {
                 if (error && error->isEmpty()) *error = errorText(errno);
                 ok = false;
@@ -131,7 +135,7 @@ bool removeContents(int dirFd, dev_t device, QString* error, int depth) {
 
 }  // namespace
 
-bool removeTree(int parentFd, const QByteArray& name, dev_t device, QString* error) {
+bool removeTree(int parentFd, const QByteArray& name, dev_t device, QString* error, const std::atomic<bool>* stop) {
     struct stat info {};
     if (::fstatat(parentFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return true;
@@ -148,7 +152,7 @@ bool removeTree(int parentFd, const QByteArray& name, dev_t device, QString* err
         if (error && error->isEmpty()) *error = errorText(errno);
         return false;
     }
-    bool ok = removeContents(dir.get(), device, error, 0);
+    bool ok = removeContents(dir.get(), device, error, 0, stop);
     dir = UniqueFd();
     if (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0) {
         if (error && error->isEmpty()) *error = errorText(errno);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 #include <sys/stat.h>
@@ -69,8 +70,10 @@ std::optional<QList<DirEntry>> listDir(int dirFd);
 // Removes the entry `name` of `parentFd` and, for a folder, everything inside it.
 // Links are removed as links; a folder on another device than `device` is left
 // alone and reported. Returns true when the entry is gone; on failure `error`
-// holds the first problem met.
-bool removeTree(int parentFd, const QByteArray& name, dev_t device, QString* error);
+// holds the first problem met. A raised `stop` ends it before the next entry
+// (what is removed stays removed; the rest stays).
+bool removeTree(int parentFd, const QByteArray& name, dev_t device, QString* error,
+                const std::atomic<bool>* stop = nullptr);
 
 // Decoded file name for people (undecodable bytes stay visible as replacement characters).
 inline QString displayName(const QByteArray& name) { return QString::fromUtf8(name); }

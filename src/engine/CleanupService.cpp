@@ -44,10 +44,14 @@ struct CleanupService::CardScanOutcome {
     CardSource source;
 };
 
-CleanupService::CleanupService(QObject* parent) : QObject(parent), m_identityProbe(&MountIdentity::probe) {}
+CleanupService::CleanupService(QObject* parent)
+    : QObject(parent), m_trashListingProgram(CleanupTrash::kFindProgram), m_identityProbe(&MountIdentity::probe) {}
 
 CleanupService::~CleanupService() {
     // Workers post into this object; stop them and wait, so none outlives it.
+    // Every walk and the trash listing's child look at these flags, so the
+    // wait is short and quitting during a scan is not held up by a card.
+    m_shuttingDown = true;
     m_cancellationFlag = true;
     m_scanFuture.waitForFinished();
     m_deleteFuture.waitForFinished();
@@ -111,17 +115,19 @@ bool CleanupService::scanVolumes(const QList<VolumeInfo>& volumes) {
     emit errorMessageChanged();
     publishCards();
 
-    m_scanFuture = QtConcurrent::run([this, cards, probe = m_identityProbe] { runScan(cards, probe); });
+    m_scanFuture = QtConcurrent::run(
+        [this, cards, probe = m_identityProbe, program = m_trashListingProgram] { runScan(cards, probe, program); });
     return true;
 }
 
-void CleanupService::runScan(const QList<QPair<QUuid, VolumeInfo>>& cards, const IdentityProbe& probe) {
+void CleanupService::runScan(const QList<QPair<QUuid, VolumeInfo>>& cards, const IdentityProbe& probe,
+                             const QString& trashListingProgram) {
     bool anyTrashFound = false;
     int trashCount = 0;
     for (const auto& [cardID, volume] : cards) {
         if (m_cancellationFlag) break;
         QMetaObject::invokeMethod(this, [this, id = cardID] { applyCardScanning(id); }, Qt::QueuedConnection);
-        CardScanOutcome outcome = scanOneVolume(volume, probe, &m_cancellationFlag);
+        CardScanOutcome outcome = scanOneVolume(volume, probe, trashListingProgram, &m_cancellationFlag);
         if (m_cancellationFlag) break;
         const bool hasTrash = !outcome.trashFiles.isEmpty() || outcome.trashDenied;
         anyTrashFound = anyTrashFound || hasTrash;
@@ -139,6 +145,7 @@ void CleanupService::runScan(const QList<QPair<QUuid, VolumeInfo>>& cards, const
 }
 
 CleanupService::CardScanOutcome CleanupService::scanOneVolume(const VolumeInfo& volume, const IdentityProbe& probe,
+                                                              const QString& trashListingProgram,
                                                               const std::atomic<bool>* cancel) {
     CardScanOutcome outcome;
     const QString root = volume.url;
@@ -164,14 +171,16 @@ CleanupService::CardScanOutcome CleanupService::scanOneVolume(const VolumeInfo& 
         logToFile(TextUtil::fillArgs(QStringLiteral("📌 Check trash: {1}, exists={2}"), trashPath, boolText(exists)));
         if (!exists) continue;
         outcome.source.trashFolders.append(trashName);
+        if (cancel && cancel->load()) break;
 
-        CleanupTrash::ReadResult direct = CleanupTrash::enumerateTrashDirectly(trashPath);
+        CleanupTrash::ReadResult direct = CleanupTrash::enumerateTrashDirectly(trashPath, cancel);
         QList<TrashFileItem> files = direct.files;
         qint64 size = direct.totalSize;
         bool access = direct.canAccess;
-        if (!direct.canAccess || direct.files.isEmpty()) {
+        if ((!direct.canAccess || direct.files.isEmpty()) && !(cancel && cancel->load())) {
             logToFile(QStringLiteral("🗑 FM read nothing（access=%1), trying Process method...").arg(boolText(access)));
-            CleanupTrash::ReadResult viaProcess = CleanupTrash::enumerateTrashViaProcess(trashPath);
+            CleanupTrash::ReadResult viaProcess =
+                CleanupTrash::enumerateTrashViaProcess(trashPath, trashListingProgram, cancel);
             if (viaProcess.files.size() > files.size()) {
                 files = viaProcess.files;
                 size = viaProcess.totalSize;

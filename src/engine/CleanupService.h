@@ -108,6 +108,9 @@ public:
     static void logToFile(const QString& message);
 
     void setIdentityProbe(IdentityProbe probe);
+    // The program that lists a trash folder the scan cannot read itself
+    // (find by default); tests put a stand-in here.
+    void setTrashListingProgram(const QString& program) { m_trashListingProgram = program; }
     // Called on the deletion's worker before each media file; lets tests act at
     // an exact point of a run (cancel, or hold it while they try other calls).
     using FileStepHook = std::function<void(int fileIndex)>;
@@ -150,8 +153,9 @@ private:
     struct RefreshResult;
 
     static CardScanOutcome scanOneVolume(const VolumeInfo& volume, const IdentityProbe& probe,
-                                         const std::atomic<bool>* cancel);
-    void runScan(const QList<QPair<QUuid, VolumeInfo>>& cards, const IdentityProbe& probe);
+                                         const QString& trashListingProgram, const std::atomic<bool>* cancel);
+    void runScan(const QList<QPair<QUuid, VolumeInfo>>& cards, const IdentityProbe& probe,
+                 const QString& trashListingProgram);
     void applyCardScanning(const QUuid& cardID);
     void applyCardResult(const QUuid& cardID, CardScanOutcome outcome);
     void finishScan();
@@ -181,6 +185,9 @@ private:
     QSet<QUuid> m_loadingFolderIDs;
     bool m_wasCancelled = false;
     std::atomic<bool> m_cancellationFlag{false};
+    // Raised when the service goes away: a deletion also stops within a trash folder.
+    std::atomic<bool> m_shuttingDown{false};
+    QString m_trashListingProgram;
 
     QHash<QUuid, CardSource> m_sources;  // by card id
     IdentityProbe m_identityProbe;

@@ -393,7 +393,8 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Start clearing: {1} ({2})"), trashPath,
                                          ByteFormatter::format(card.trashSize)));
             QString error;
-            const bool removed = CleanupFs::removeTree(roots.at(cardIndex).get(), native, devices.at(cardIndex), &error);
+            const bool removed =
+                CleanupFs::removeTree(roots.at(cardIndex).get(), native, devices.at(cardIndex), &error, &m_shuttingDown);
             if (removed) {
                 struct stat info {};
                 const bool remaining =

@@ -16,21 +16,25 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 constexpr int kProcessTimeoutMs = 300000;
+constexpr int kPollMs = 100;
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+
 void walkTrash(int dirFd, const QString& dirPath, const QString& relativePrefix, dev_t device, int depth,
-               ReadResult* result, int* rawCount) {
+               ReadResult* result, int* rawCount, const std::atomic<bool>* cancel) {
     const auto entries = CleanupFs::listDir(dirFd);
     if (!entries) return;
     for (const CleanupFs::DirEntry& entry : *entries) {
+        if (cancelled(cancel)) return;
         const QString name = QFile::decodeName(entry.name);
         const QString path = dirPath + QLatin1Char('/') + name;
         const QString relative = relativePrefix.isEmpty() ? name : relativePrefix + QLatin1Char('/') + name;
         if (entry.isDirectory()) {
             if (entry.info.st_dev != device || depth >= kMaxDepth) continue;
             CleanupFs::UniqueFd child = CleanupFs::openChildDir(dirFd, entry.name, device);
-            if (child.isValid()) walkTrash(child.get(), path, relative, device, depth + 1, result, rawCount);
+            if (child.isValid()) walkTrash(child.get(), path, relative, device, depth + 1, result, rawCount, cancel);
             continue;
         }
         if (!entry.isRegularFile()) continue;
@@ -47,7 +51,7 @@ QStringList trashFolderNames() {
     return {QStringLiteral(".Trashes"), QStringLiteral(".Trash-") + QString::number(::getuid())};
 }
 
-ReadResult enumerateTrashDirectly(const QString& trashPath) {
+ReadResult enumerateTrashDirectly(const QString& trashPath, const std::atomic<bool>* cancel) {
     ReadResult result;
     CleanupFs::UniqueFd dir = CleanupFs::openRootDir(trashPath);
     struct stat info {};
@@ -57,7 +61,7 @@ ReadResult enumerateTrashDirectly(const QString& trashPath) {
         return result;
     }
     int rawCount = 0;
-    walkTrash(dir.get(), trashPath, QString(), info.st_dev, 0, &result, &rawCount);
+    walkTrash(dir.get(), trashPath, QString(), info.st_dev, 0, &result, &rawCount, cancel);
     result.canAccess = true;
     CleanupTrace::logToFile(QStringLiteral("🗑 FM.enumerator: raw %1, valid %2, %3")
                                 .arg(rawCount)
@@ -89,7 +93,8 @@ ReadResult parseFindOutput(const QByteArray& output, const QString& trashPath, i
     return result;
 }
 
-ReadResult enumerateTrashViaProcess(const QString& trashPath, const QString& findProgram) {
+ReadResult enumerateTrashViaProcess(const QString& trashPath, const QString& findProgram,
+                                    const std::atomic<bool>* cancel) {
     // No shell: find runs by absolute path with its arguments one by one; the
     // trash path is absolute, so it can never be read as an option. "-P" never
     // follows a link, "-xdev" never leaves the card's file system, and "-printf"
@@ -112,10 +117,18 @@ ReadResult enumerateTrashViaProcess(const QString& trashPath, const QString& fin
     QByteArray output;
     QByteArray errors;
     QDeadlineTimer deadline(kProcessTimeoutMs);
-    while (!process.waitForFinished(200)) {
+    while (!process.waitForFinished(kPollMs)) {
         output += process.readAllStandardOutput();
         errors += process.readAllStandardError();
         if (process.state() == QProcess::NotRunning) break;
+        if (cancelled(cancel)) {
+            // The scan was stopped (or the application is going away): the
+            // listing is not wanted any more.
+            process.kill();
+            process.waitForFinished(5000);
+            CleanupTrace::logToFile(QStringLiteral("🗑 Process stopped: the scan was cancelled"));
+            return {};
+        }
         if (deadline.hasExpired()) {
             // A card that stopped answering must not hold the scan for ever.
             process.kill();

@@ -42,6 +42,7 @@ void FileCopier::sendCompletionNotification(const JobPtr& job, VerificationMode 
 // A card that cannot be ejected stays mounted; the job stays completed.
 void FileCopier::ejectCard(const JobPtr& job) {
     VolumeEjector& ejector = m_tuning.ejector ? *m_tuning.ejector : VolumeEjector::shared();
-    (void)ejector.ejectNow(job->sourceVolume().url);
+    // Quitting does not wait for the unmount: the engine's end stops it.
+    (void)ejector.ejectNow(job->sourceVolume().url, &m_shutdown);
 }
 

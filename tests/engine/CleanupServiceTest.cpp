@@ -3,6 +3,7 @@
 
 #include "CleanupFixture.h"
 #include "support/EventLoop.h"
+#include "support/HangingChild.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -381,6 +384,35 @@ TEST(CleanupRecords, DerivedValues) {
     denied.trashExistsButDenied = true;
     EXPECT_TRUE(denied.hasTrash());
     EXPECT_FALSE(CardCleanupData(VolumeInfo{}).hasTrash());
+}
+
+
+// A trash folder the scan cannot read itself is listed by a child; one that
+// never answers (a card that stopped responding) must not hold a cancel, nor
+// the service's end when the window closes: the child is stopped at once
+// where it used to be waited for up to five minutes.
+TEST(CleanupServiceEnd, ATrashListingThatNeverAnswersStopsAtCancelAndAtTheServicesEnd) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "service destroyed" : "scan cancelled");
+        FixtureCard card;
+        card.file("DCIM/100CANON/IMG_0001.JPG", 10);
+        card.folder(".Trash-" + QByteArray::number(::getuid()));  // nothing the walk can list: the child is asked
+        HangingChild child;
+        auto service = std::make_unique<CleanupService>();
+        service->setTrashListingProgram(child.program());
+        ASSERT_TRUE(service->scanVolumes({card.volume()}));
+        ASSERT_TRUE(waitUntil([&] { return child.pid() > 0; }, 20000)) << "the listing child never started";
+
+        const auto before = std::chrono::steady_clock::now();
+        if (destroy) {
+            service.reset();
+        } else {
+            service->cancel();
+            ASSERT_TRUE(waitUntil([&] { return !service->isScanning(); }, 20000));
+        }
+        EXPECT_TRUE(child.gone()) << "the listing child was left running";
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
+    }
 }
 
 }  // namespace
