@@ -33,9 +33,18 @@ ImageVoviCopierApp::ImageVoviCopierApp(ContentView* content, QWidget* parent)
 
     connect(&m_content->state(), &WindowState::stateChanged, this, [this] {
         refreshMenuItems();
-        if (m_closeWhenIdle && !m_content->state().isCopying()) {
+        if (m_content->state().isCopying()) return;
+        if (m_closeWhenIdle) {
             m_closeWhenIdle = false;
             close();
+            return;
+        }
+        // The copy the question asked about has ended by itself: there is
+        // nothing left to cancel, and the question would stand over its
+        // completion card. Closing again closes without asking.
+        if (auto* question = findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert"))) {
+            question->done(QMessageBox::Cancel);
+            question->deleteLater();
         }
     });
 }

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -882,15 +883,27 @@ TEST_F(CopyingWindowTest, QuitKeyAsksWhileACopyRuns) {
     EXPECT_TRUE(content->state().isCopying());
 }
 
-TEST_F(CopyingWindowTest, ClosingWhenTheCopyEndedWhileAskingClosesAtOnce) {
+// The question leaves with the copy it asked about: the completion card is
+// not left under a question about a copy that no longer runs, and closing
+// again closes at once.
+TEST_F(CopyingWindowTest, TheQuitQuestionLeavesWhenTheCopyEndsAndClosingThenClosesAtOnce) {
     ImageVoviCopierApp& window = *this->window;
+    auto alert = [&] { return window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
     EXPECT_FALSE(window.close());
-    auto* alert = window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert"));
-    ASSERT_NE(alert, nullptr);
+    QPointer<QMessageBox> question = alert();
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return question->isVisible(); }, 2000));
+
     fake->finish({CopyJobStatus::completed});
     ASSERT_FALSE(content->state().isCopying());
-    QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("cancelCopyAndCloseButton")), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return question.isNull(); }, 2000)) << "the question stayed over the completion card";
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(content->state().showCompletionAlert());
+    EXPECT_EQ(fake->cancelAllCalls, 0);
+
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
