@@ -1,8 +1,10 @@
 // Opens the cleanup pane over two fake camera cards and saves a picture of
 // each step that has content: card choice, folder choice, confirmation and
-// the result.
+// the result, each in a tall pane and in one as short as the window's left
+// column at its default size.
 // Usage: CleanupScreenshotDriver <en|zh> <output folder>
-// (writes cleanup-<step>-<en|zh>.png; scripts/screenshots runs it on a virtual X server)
+// (writes cleanup-<step>-<en|zh>.png and cleanup-<step>-short-<en|zh>.png;
+// scripts/screenshots runs it on a virtual X server)
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
@@ -17,7 +19,14 @@
 
 namespace {
 
+// The pane's size in the window at its default size, and a tall one.
+const QSize kShortPane(300, 440);
+const QSize kTallPane(400, 780);
+
 bool save(const ScreenshotRun& run, CleanupView& view, const QString& step) {
+    view.resize(kShortPane);
+    if (!run.save(view, QStringLiteral("cleanup-%1-short").arg(step), 300)) return false;
+    view.resize(kTallPane);
     return run.save(view, QStringLiteral("cleanup-") + step, 300);
 }
 
@@ -43,7 +52,7 @@ int main(int argc, char** argv) {
     if (!waitUntil([&] { return scanner.volumes().size() == 1 && !scanner.isScanning(); }, 10000))
         return run.fail("the fake card did not appear");
     CleanupView view(&scanner, nullptr);
-    view.resize(400, 780);
+    view.resize(kTallPane);
     view.show();
     CleanupFlow* flow = view.flow();
     waitUntil([&] { return scanner.mediaInfo(scanner.volumes().first()).has_value(); }, 10000);

@@ -130,8 +130,10 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFrame* rowsHolder = box(QStringLiteral("cardListBox"), withAlpha(primary(), 0.02), withAlpha(primary(), 0.08), 7);
+    // Rows stack from the top over a stretch, not by the layout's own top
+    // alignment: that would hold the rows to their preferred height and cut
+    // the foot of a row whose texts wrap onto more lines in a narrow column.
     m_rows = column(0);
-    m_rows->setAlignment(Qt::AlignTop);
     rowsHolder->setLayout(m_rows);
     m_scroll->setWidget(rowsHolder);
     list->addWidget(m_scroll, 1);
@@ -175,6 +177,9 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
 
     auto* info = new ClickableRow(rowWidget);
     info->setObjectName(QStringLiteral("volumeRowInfo"));
+    // As high as its lines: in a narrow column the kind wraps onto a line of
+    // its own, which a button's fixed height would cut off at its foot.
+    info->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     info->content()->setSpacing(10);
     info->content()->setContentsMargins(0, 0, 0, 0);
     info->addPart(new VolumeIconView(volume.iconKind(), 48));
@@ -290,6 +295,7 @@ void CardSelectionStep::refresh() {
             m_rows->addWidget(line);
         }
     }
+    m_rows->addStretch(1);
     m_scroll->verticalScrollBar()->setValue(scrolled);
     followSelection(local);
 

@@ -183,12 +183,6 @@ QList<StatBadge> statBadges(const CleanupService& service) {
     return badges;
 }
 
-QString statsLine(const CleanupService& service) {
-    QStringList parts;
-    for (const StatBadge& badge : statBadges(service)) parts << badge.value + QLatin1Char(' ') + badge.caption;
-    return parts.join(QStringLiteral(" · "));
-}
-
 QList<TotalsColumn> confirmTotals(const CleanupService& service) {
     using namespace Palette;
     QList<TotalsColumn> columns{

@@ -70,8 +70,6 @@ struct TotalsColumn {
     int figurePixelSize = 30;
     QColor color;
 };
-// The same figures on one line, as a short column shows them.
-QString statsLine(const CleanupService& service);
 
 // The confirm step's totals row.
 QList<TotalsColumn> confirmTotals(const CleanupService& service);

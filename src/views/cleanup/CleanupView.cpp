@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -78,7 +79,10 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
     m_errorText->setObjectName(QStringLiteral("cleanupErrorText"));
     m_errorText->setWordWrap(true);
     bannerRow->addWidget(m_errorText, 1);
-    layout->addSpacing(8);
+    // The gap above the banner goes with it: without a message the step
+    // below the divider keeps that room.
+    m_errorGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->addItem(m_errorGap);
     layout->addWidget(m_errorBanner);
 
     connect(m_flow, &CleanupFlow::changed, this, &CleanupView::scheduleRefresh);
@@ -207,6 +211,8 @@ void CleanupView::refreshHeader() {
 void CleanupView::refreshErrorBanner() {
     const std::optional<QString>& error = m_flow->processingError();
     m_errorBanner->setVisible(error.has_value());
+    m_errorGap->changeSize(0, error.has_value() ? 8 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout()->invalidate();
     m_errorText->setText(error.value_or(QString()));
     m_shownErrorExtra = errorBannerExtraHeight();
     updateGeometry();

@@ -22,6 +22,7 @@ class FolderSelectionStep;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 class QStackedWidget;
 class QuickCleanCard;
 class ScanningStep;
@@ -100,6 +101,7 @@ private:
     ConfirmStep* m_confirmStep = nullptr;
     DeletingStep* m_deletingStep = nullptr;
     DoneStep* m_doneStep = nullptr;
+    QSpacerItem* m_errorGap = nullptr;
     QFrame* m_errorBanner = nullptr;
     QLabel* m_errorText = nullptr;
     QPointer<QMessageBox> m_alert;

@@ -5,9 +5,12 @@
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/VerticalScrollArea.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,6 +36,12 @@ QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QC
     l->setText(text);
     setFontOf(l, pixelSize, weight);
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colorCss(color)));
+    return l;
+}
+
+QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
+    QLabel* l = label(text, pixelSize, weight, color, parent);
+    l->setWordWrap(true);
     return l;
 }
 
@@ -101,6 +110,31 @@ QVBoxLayout* scrollingPage(QVBoxLayout* into, const QString& objectName, int spa
     page->setWidget(holder);
     into->addWidget(page, 1);
     return layout;
+}
+
+namespace {
+
+// Shows now the widgets a rebuild put in `layout` (the layout would only
+// show them at the next turn of the event loop), nested layouts included.
+void showAddedWidgets(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget(); widget && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) widget->show();
+        if (QLayout* nested = item->layout()) showAddedWidgets(nested);
+    }
+}
+
+}  // namespace
+
+void keepScrolledAfterRebuild(QScrollArea* area, int value) {
+    QWidget* content = area->widget();
+    if (!content || !content->layout()) return;
+    showAddedWidgets(content->layout());
+    if (value <= 0) return;
+    content->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(area, &request);
+    area->verticalScrollBar()->setValue(value);
 }
 
 void clear(QLayout* layout) {

@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QLayout;
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 // Small building blocks of the cleanup pane. Every text that can come from a
@@ -20,6 +21,8 @@ namespace CleanupWidgets {
 
 // A plain-text label in the system font at `pixelSize`.
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
+// The same, on as many lines as its width needs: a warning is read whole.
+QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
 // A label that stays on one line and cuts long text with "…" (full text in the tooltip).
 QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
                     QWidget* parent = nullptr);
@@ -39,6 +42,11 @@ QVBoxLayout* column(int spacing, int left = 0, int top = 0, int right = 0, int b
 // all the room it can take; returns the layout to fill. A step puts all but
 // its buttons on it, so it never asks the window to grow past the screen.
 QVBoxLayout* scrollingPage(QVBoxLayout* into, const QString& objectName, int spacing, QWidget* parent);
+// After the content of `area` was cleared and built anew, shows the new
+// widgets at once and puts the content back at `value`, laid out now: the
+// range is the new content's, so the list does not jump to its top when the
+// old rows leave before the new ones show.
+void keepScrolledAfterRebuild(QScrollArea* area, int value);
 // Removes and deletes every item of `layout`, nested layouts and widgets included.
 void clear(QLayout* layout);
 // An indeterminate progress indicator that keeps moving while it is shown;

@@ -13,7 +13,6 @@
 #include "views/cleanup/UnprovenFoldersNotice.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/Divider.h"
-#include "views/shared/FloorScrollArea.h"
 #include "views/shared/FlowLayout.h"
 #include "views/shared/FoldAnimation.h"
 #include "views/shared/VerticalScrollArea.h"
@@ -49,41 +48,45 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(0);
     setLayout(layout);
 
-    // Everything but the buttons scrolls as one page when the column is
-    // short, so the step never asks the window to grow taller than the
-    // screen; the buttons stay in view below it.
-    QVBoxLayout* pageLayout = scrollingPage(layout, QStringLiteral("confirmPage"), 0, this);
+    // What is about to happen scrolls as one column, its warnings whole; the
+    // gate below stays where it is, so ticking the box or typing the phrase
+    // never moves what the user is working in.
+    m_scroll = new VerticalScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("confirmPage"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("confirmColumn"));
+    m_upper = column(14);
+    holder->setLayout(m_upper);
+    m_scroll->setWidget(holder);
+    // Short as the step may get, the gate below keeps its room: the column
+    // gives way down to a few lines and scrolls.
+    m_scroll->setMinimumHeight(3 * fontMetrics().lineSpacing());
+    layout->addWidget(m_scroll, 1);
 
-    // What is at stake first, then the list of what goes: the banners and
-    // the notice keep to a line each in a short column, the list never
-    // shows fewer than its first rows (the page scrolls to the gate below).
-    QVBoxLayout* upper = column(8);
-    m_upper = upper;
-    pageLayout->addLayout(upper, 1);
     QHBoxLayout* heading = row(4);
-    heading->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), this));
-    m_heading = label(QString(), 14, QFont::Bold, red(), this);
+    heading->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), holder));
+    m_heading = label(QString(), 14, QFont::Bold, red(), holder);
     heading->addWidget(m_heading);
     heading->addStretch(1);
-    upper->addLayout(heading);
-    m_banners = column(8);
-    upper->addLayout(m_banners);
-    m_unproven = new UnprovenFoldersNotice(this);
-    upper->addWidget(m_unproven);
-
-    m_scroll = new FloorScrollArea(kListFloorRows, {QStringLiteral("confirmFolderRow"), QStringLiteral("confirmEmptyRow")}, this);
-    m_scroll->setObjectName(QStringLiteral("confirmSummary"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget;
+    m_upper->addLayout(heading);
+    m_banners = column(14);
+    m_upper->addLayout(m_banners);
+    m_unproven = new UnprovenFoldersNotice(holder);
+    m_upper->addWidget(m_unproven);
     m_content = column(14);
-    m_content->setAlignment(Qt::AlignTop);
-    holder->setLayout(m_content);
-    m_scroll->setWidget(holder);
-    upper->addWidget(m_scroll, 1);
-    pageLayout->addWidget(divider(this, css(withAlpha(primary(), 0.12))));
+    m_upper->addLayout(m_content);
+    // Stacked from the top over a stretch: the layout's own top alignment
+    // would hold the column to its preferred height and cut the foot of the
+    // warnings that wrap onto more lines in a narrow column.
+    m_upper->addStretch(1);
 
-    QVBoxLayout* lower = column(14, 0, 10, 0, 0);
-    pageLayout->addLayout(lower);
+    layout->addWidget(divider(this, css(withAlpha(primary(), 0.12))));
+    m_lower = column(6, 0, 6, 0, 0);
+    layout->addLayout(m_lower);
+    QVBoxLayout* lower = m_lower;
 
     QFrame* totalsBox = box(QStringLiteral("confirmTotals"), withAlpha(red(), 0.03), Qt::transparent, 7, this);
     m_totals = row(0, 0, 8, 0, 8);
@@ -139,9 +142,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_delete->setObjectName(QStringLiteral("permanentDeleteButton"));
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_pane->flow()->requestDelete(); });
     buttons->addWidget(m_delete, 1);
-    m_buttonsGap = new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    layout->addItem(m_buttonsGap);
-    layout->addLayout(buttons);
+    lower->addLayout(buttons);
 }
 
 void ConfirmStep::appeared() {
@@ -157,58 +158,46 @@ QWidget* ConfirmStep::verificationBanner() {
     CleanupFlow* flow = m_pane->flow();
     if (flow->verificationStatus().allVerified) {
         QFrame* banner = box(QStringLiteral("copyVerifiedBanner"), withAlpha(green(), 0.06), withAlpha(green(), 0.15), 7);
-        QVBoxLayout* layout = column(4, 10, m_compact ? 4 : 10, 10, m_compact ? 4 : 10);
+        QVBoxLayout* layout = column(4, 10, 10, 10, 10);
         banner->setLayout(layout);
         QHBoxLayout* top = row(6);
-        top->addWidget(symbol(QStringLiteral("checkmark.shield.fill"), 14, green()));
-        top->addWidget(elidedLabel(L10n::cleanupAllVerifiedBanner(), 12, QFont::DemiBold, green()), 1);
+        top->addWidget(symbol(QStringLiteral("checkmark.shield.fill"), 14, green()), 0, Qt::AlignTop);
+        top->addWidget(wrappedLabel(L10n::cleanupAllVerifiedBanner(), 12, QFont::DemiBold, green()), 1);
         layout->addLayout(top);
-        if (!m_compact) {
-            QLabel* detail = label(L10n::cleanupVerifiedDetail(), 10, QFont::Normal, secondary());
-            detail->setWordWrap(true);
-            layout->addWidget(detail);
-        }
+        layout->addWidget(wrappedLabel(L10n::cleanupVerifiedDetail(), 10, QFont::Normal, secondary()));
         return banner;
     }
     // Every card not proven file by file is named with its own reason.
     QFrame* banner = box(QStringLiteral("copyMissingBanner"), withAlpha(red(), 0.08), withAlpha(red(), 0.2), 7);
-    QVBoxLayout* layout = column(m_compact ? 2 : 6, 10, m_compact ? 4 : 10, 10, m_compact ? 4 : 10);
+    QVBoxLayout* layout = column(6, 10, 10, 10, 10);
     banner->setLayout(layout);
-    // In a short column the red box says it by its card lines alone.
-    if (!m_compact) {
-        QHBoxLayout* top = row(6);
-        top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, red()));
-        QLabel* title = label(L10n::cleanupMissingVerification(), 13, QFont::Bold, red());
-        title->setWordWrap(true);
-        top->addWidget(title, 1);
-        layout->addLayout(top);
-    }
+    QHBoxLayout* top = row(6);
+    top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, red()), 0, Qt::AlignTop);
+    QLabel* title = wrappedLabel(L10n::cleanupMissingVerification(), 13, QFont::Bold, red());
+    title->setObjectName(QStringLiteral("missingVerificationTitle"));
+    top->addWidget(title, 1);
+    layout->addLayout(top);
     QVBoxLayout* list = column(3);
-    if (!m_compact) {
-        QLabel* description = label(L10n::cleanupMissingVerificationDesc(), 11, QFont::Normal, secondary());
-        description->setWordWrap(true);
-        list->addWidget(description);
-    }
+    QLabel* description = wrappedLabel(L10n::cleanupMissingVerificationDesc(), 11, QFont::Normal, secondary());
+    description->setObjectName(QStringLiteral("missingVerificationDescription"));
+    list->addWidget(description);
     for (const CardCleanupData& card : flow->scannedCards()) {
         const CardCopyProof proof = flow->cardProof(card);
         if (proof.safeToClean()) continue;
         QHBoxLayout* line = row(4);
-        line->addWidget(m_compact ? symbol(QStringLiteral("exclamationmark.shield.fill"), 11, red())
-                                  : symbol(QStringLiteral("questionmark.diamond.fill"), 9, red()));
+        line->addWidget(symbol(QStringLiteral("questionmark.diamond.fill"), 9, red()), 0, Qt::AlignTop);
         QLabel* cardName = label(card.volume.name, 11, QFont::DemiBold, red());
         cardName->setObjectName(QStringLiteral("unverifiedCardName"));
-        line->addWidget(cardName);
-        QLabel* reason = elidedLabel(CleanupTexts::cardProofReason(proof), 10, QFont::Normal, secondary());
+        line->addWidget(cardName, 0, Qt::AlignTop);
+        QLabel* reason = wrappedLabel(CleanupTexts::cardProofReason(proof), 10, QFont::Normal, secondary());
         reason->setObjectName(QStringLiteral("unverifiedCardReason"));
         line->addWidget(reason, 1);
         list->addLayout(line);
     }
-    if (!m_compact) {
-        QLabel* advice = label(L10n::cleanupMissingVerificationAdvice(), 11, QFont::Medium, orange());
-        advice->setWordWrap(true);
-        advice->setContentsMargins(0, 4, 0, 0);
-        list->addWidget(advice);
-    }
+    QLabel* advice = wrappedLabel(L10n::cleanupMissingVerificationAdvice(), 11, QFont::Medium, orange());
+    advice->setObjectName(QStringLiteral("missingVerificationAdvice"));
+    advice->setContentsMargins(0, 4, 0, 0);
+    list->addWidget(advice);
     layout->addLayout(list);
     return banner;
 }
@@ -246,15 +235,6 @@ QWidget* ConfirmStep::whitelistBanner() {
 
 QWidget* ConfirmStep::summaryBox() {
     QFrame* summary = box(QStringLiteral("confirmSummaryBox"), withAlpha(red(), 0.04), Qt::transparent, 7);
-    if (m_compact) {
-        // A short column reads the totals on one line while they fit.
-        auto* flow = new FlowLayout(summary, 10, 2);
-        flow->setContentsMargins(10, 4, 10, 4);
-        flow->addWidget(label(L10n::nCards(int(m_pane->flow()->scannedCards().size())), 12, QFont::Bold, primary()));
-        for (const CleanupTexts::SummaryPart& part : CleanupTexts::confirmSummaryParts(*m_pane->service()))
-            flow->addWidget(label(part.text, 11, QFont::Normal, part.color));
-        return summary;
-    }
     QVBoxLayout* layout = column(4, 10, 10, 10, 10);
     summary->setLayout(layout);
     QHBoxLayout* first = row(4);
@@ -262,11 +242,13 @@ QWidget* ConfirmStep::summaryBox() {
     first->addWidget(label(L10n::nCards(int(m_pane->flow()->scannedCards().size())), 13, QFont::Bold, primary()));
     first->addStretch(1);
     layout->addLayout(first);
-    QHBoxLayout* second = row(10);
+    // The parts go on as many lines as the column needs.
+    auto* parts = new QWidget;
+    auto* second = new FlowLayout(parts, 10, 2);
+    second->setContentsMargins(0, 0, 0, 0);
     for (const CleanupTexts::SummaryPart& part : CleanupTexts::confirmSummaryParts(*m_pane->service()))
         second->addWidget(label(part.text, 11, QFont::Normal, part.color));
-    second->addStretch(1);
-    layout->addLayout(second);
+    layout->addWidget(parts);
     return summary;
 }
 
@@ -376,25 +358,28 @@ void ConfirmStep::refresh() {
     const int scrolled = m_scroll->verticalScrollBar()->value();
     clear(m_banners);
     clear(m_content);
-    m_upper->setSpacing(m_compact ? 3 : 8);
-    m_banners->setSpacing(m_compact ? 3 : 8);
-    m_buttonsGap->changeSize(0, m_compact ? 4 : 10);
     m_heading->setText(L10n::cleanupConfirmDelete());
     m_banners->addWidget(verificationBanner());
     if (QWidget* whitelist = whitelistBanner()) m_banners->addWidget(whitelist);
     m_banners->addWidget(summaryBox());
     for (const CardCleanupData& card : m_pane->flow()->scannedCards())
         if (QWidget* block = cardBlock(card)) m_content->addWidget(block);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    // Built anew on every change, a tick of the risk box too: the column
+    // stays where the user left it.
+    keepScrolledAfterRebuild(m_scroll, scrolled);
     refreshLowerArea();
 }
 
 void ConfirmStep::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const bool compact = height() < kRoomyHeight;
-    if (compact == m_compact) return;
-    m_compact = compact;
-    refresh();
+    // A short step keeps the gate's blocks closer together and its totals
+    // smaller, so the column above keeps lines in view; every text stays.
+    const bool roomy = height() >= kRoomyHeight;
+    if (roomy == m_roomy) return;
+    m_roomy = roomy;
+    m_lower->setSpacing(roomy ? 14 : 6);
+    m_lower->setContentsMargins(0, roomy ? 10 : 6, 0, 0);
+    refreshLowerArea();
 }
 
 void ConfirmStep::refreshLowerArea() {
@@ -404,7 +389,8 @@ void ConfirmStep::refreshLowerArea() {
     clear(m_totals);
     for (const CleanupTexts::TotalsColumn& totals : CleanupTexts::confirmTotals(*service)) {
         QVBoxLayout* cell = column(2);
-        QLabel* figure = label(totals.figure, totals.figurePixelSize, QFont::Bold, totals.color);
+        const int figureSize = m_roomy ? totals.figurePixelSize : totals.figurePixelSize * 2 / 3;
+        QLabel* figure = label(totals.figure, figureSize, QFont::Bold, totals.color);
         figure->setObjectName(QStringLiteral("confirmTotalFigure"));
         cell->addWidget(figure, 0, Qt::AlignHCenter);
         cell->addWidget(label(totals.caption, 10, QFont::Normal, secondary()), 0, Qt::AlignHCenter);

@@ -15,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QSpacerItem;
 class QVBoxLayout;
 class UnprovenFoldersNotice;
 
@@ -42,20 +41,19 @@ private:
     void refreshLowerArea();
     void resizeEvent(QResizeEvent* event) override;
 
-    // Below this height the banners keep to their first lines.
-    static constexpr int kRoomyHeight = 560;
-    // The rows of what goes that always stand in view.
-    static constexpr int kListFloorRows = 3;
+    // Below this height the gate's blocks stand closer together.
+    static constexpr int kRoomyHeight = 420;
 
     CleanupView* m_pane;
     QLabel* m_heading = nullptr;
     QVBoxLayout* m_upper = nullptr;
-    QSpacerItem* m_buttonsGap = nullptr;
     QVBoxLayout* m_banners = nullptr;
     UnprovenFoldersNotice* m_unproven = nullptr;
     QScrollArea* m_scroll = nullptr;
-    bool m_compact = false;
     QVBoxLayout* m_content = nullptr;
+    QVBoxLayout* m_lower = nullptr;
+    // Starts short: the first resize that gives room lays the gate out roomy.
+    bool m_roomy = false;
     QHBoxLayout* m_totals = nullptr;
     QCheckBox* m_risk = nullptr;
     QLabel* m_riskDetail = nullptr;

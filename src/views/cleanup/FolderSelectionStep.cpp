@@ -14,10 +14,13 @@
 #include "views/cleanup/UnprovenFoldersNotice.h"
 #include "views/shared/FloorScrollArea.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Palette;
@@ -30,6 +33,12 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     // All but the note and the buttons scroll as one page when the column is
     // short; the buttons stay in view below it.
     m_page = scrollingPage(layout, QStringLiteral("folderPage"), 10, this);
+    m_pageArea = findChild<QScrollArea*>(QStringLiteral("folderPage"));
+    connect(m_pageArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_aimAtLists) aimAtListsSoon();
+    });
+    // A press, a wheel turn or a key in the step: the user takes over.
+    qApp->installEventFilter(this);
     QVBoxLayout* page = m_page;
 
     QHBoxLayout* header = row(6);
@@ -37,11 +46,7 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_scannedTitle = label(QString(), 13, QFont::Bold, primary(), this);
     m_scannedTitle->setObjectName(QStringLiteral("cardsScannedTitle"));
     header->addWidget(m_scannedTitle);
-    // In a short column the statistics keep to this line.
-    m_headerFigures = elidedLabel(QString(), 10, QFont::Normal, secondary(), this);
-    m_headerFigures->setObjectName(QStringLiteral("folderStepFigures"));
-    m_headerFigures->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    header->addWidget(m_headerFigures, 1);
+    header->addStretch(1);
     page->addLayout(header);
 
     m_stats = row(0);
@@ -57,8 +62,8 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     deniedTop->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, orange()), 0, Qt::AlignTop);
     QVBoxLayout* deniedTexts = column(2);
     m_deniedTitle = label(QString(), 13, QFont::Bold, primary(), m_deniedBanner);
-    m_deniedHint = label(QString(), 11, QFont::Normal, secondary(), m_deniedBanner);
-    m_deniedHint->setWordWrap(true);
+    m_deniedHint = wrappedLabel(QString(), 11, QFont::Normal, secondary(), m_deniedBanner);
+    m_deniedHint->setObjectName(QStringLiteral("trashPermissionHint"));
     deniedTexts->addWidget(m_deniedTitle);
     deniedTexts->addWidget(m_deniedHint);
     deniedTop->addLayout(deniedTexts, 1);
@@ -88,18 +93,18 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_scroll->setObjectName(QStringLiteral("folderLists"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto* listsHolder = new QWidget;
+    // Stacked from the top over a stretch (added with the sections), not by
+    // top alignment, which holds rows to their preferred height.
     m_lists = column(8);
-    m_lists->setAlignment(Qt::AlignTop);
     listsHolder->setLayout(m_lists);
     m_scroll->setWidget(listsHolder);
     page->addWidget(m_scroll, 1);
 
     QHBoxLayout* note = row(4, 0, 2, 0, 2);
-    note->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 10, orange()));
-    m_note = label(QString(), 10, QFont::Normal, secondary(), this);
-    m_note->setWordWrap(true);
+    note->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 10, orange()), 0, Qt::AlignTop);
+    m_note = wrappedLabel(QString(), 10, QFont::Normal, secondary(), this);
+    m_note->setObjectName(QStringLiteral("deleteOnlyFilesNote"));
     note->addWidget(m_note, 1);
-    m_noteRow = note;
     layout->addLayout(note);
 
     // One above the other, or side by side (back first) in a short column.
@@ -125,14 +130,52 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
 void FolderSelectionStep::appeared() {
     m_trash->setExpanded(false);
     m_unproven->collapse();
+    aimAtListsSoon();
 }
 
 void FolderSelectionStep::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const bool compact = height() < kRoomyHeight;
-    if (compact == m_compact) return;
-    m_compact = compact;
-    refresh();
+    if (compact != m_compact) {
+        m_compact = compact;
+        refresh();
+    }
+    aimAtListsSoon();
+}
+
+// Until the user's hand is on the step, every new layout of the page (the
+// step just shown, the window resized, the rows arriving) aims it again.
+void FolderSelectionStep::aimAtListsSoon() {
+    m_aimAtLists = true;
+    if (m_aimQueued) return;
+    m_aimQueued = true;
+    QTimer::singleShot(0, this, &FolderSelectionStep::bringListsIntoView);
+}
+
+bool FolderSelectionStep::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (m_aimAtLists && (type == QEvent::MouseButtonPress || type == QEvent::Wheel || type == QEvent::KeyPress))
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && isAncestorOf(widget)) m_aimAtLists = false;
+    return QWidget::eventFilter(watched, event);
+}
+
+// In a column too short for all of the step, the page scrolls the least
+// that shows the first rows of the folder lists whole, the figures above
+// them a scroll away: choosing what to delete is what the step is for.
+void FolderSelectionStep::bringListsIntoView() {
+    m_aimQueued = false;
+    if (!m_aimAtLists || !isVisible()) return;
+    QWidget* page = m_pageArea->widget();
+    // The rows and the page as they are now, not as the last layout left them.
+    m_lists->activate();
+    page->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_pageArea, &request);
+    const int listTop = m_scroll->mapTo(page, QPoint(0, 0)).y();
+    const int floorBottom = listTop + std::min(m_scroll->height(), static_cast<FloorScrollArea*>(m_scroll)->floorHeight());
+    QScrollBar* bar = m_pageArea->verticalScrollBar();
+    const int shown = m_pageArea->viewport()->height();
+    if (floorBottom - bar->value() > shown) bar->setValue(floorBottom - shown);
 }
 
 void FolderSelectionStep::revealDeniedCard() {
@@ -151,19 +194,13 @@ void FolderSelectionStep::refresh() {
     m_scannedTitle->setText(L10n::cardsScanned(int(scanned.size())));
 
     clear(m_stats);
-    // A short column keeps its room for the folder lists: the statistics
-    // keep to the header's line, the note to the pane's other warnings and
-    // the buttons to one row.
+    // A short column keeps its room for the folder lists: its parts stand
+    // closer and the two buttons share a row; every text stays whole.
     m_page->setSpacing(m_compact ? 2 : 10);
-    m_layout->setSpacing(m_compact ? 6 : 10);
-    m_headerFigures->setVisible(m_compact);
-    m_note->setVisible(!m_compact);
-    for (int i = 0; i < m_noteRow->count(); ++i)
-        if (QWidget* part = m_noteRow->itemAt(i)->widget()) part->setVisible(!m_compact);
+    m_layout->setSpacing(m_compact ? 4 : 10);
     m_buttons->setDirection(m_compact ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
     m_buttons->setStretchFactor(m_delete, m_compact ? 1 : 0);
-    if (m_compact) setElidedText(m_headerFigures, CleanupTexts::statsLine(*service));
-    for (const CleanupTexts::StatBadge& badge : m_compact ? QList<CleanupTexts::StatBadge>{} : CleanupTexts::statBadges(*service)) {
+    for (const CleanupTexts::StatBadge& badge : CleanupTexts::statBadges(*service)) {
         auto* cell = new QWidget;
         cell->setObjectName(QStringLiteral("statBadge"));
         QVBoxLayout* cellLayout = column(1);
@@ -184,8 +221,6 @@ void FolderSelectionStep::refresh() {
     if (service->anyTrash()) m_trash->refresh();
 
     m_deniedBanner->setVisible(service->trashAccessDenied());
-    // In a short column the banner keeps to its title; the card is one click away.
-    m_deniedHint->setVisible(!m_compact);
     m_deniedTitle->setText(L10n::cleanupTrashCannotRead());
     m_deniedHint->setText(L10n::cleanupTrashPermissionHint());
     m_deniedButton->setText(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
@@ -200,7 +235,8 @@ void FolderSelectionStep::refresh() {
     } else {
         for (const CardCleanupData& card : scanned) m_lists->addWidget(CleanupFolderLists::cardFolderSection(flow, card));
     }
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_lists->addStretch(1);
+    keepScrolledAfterRebuild(m_scroll, scrolled);
 
     m_note->setText(L10n::cleanupDeleteOnlyFiles());
     const bool enabled = flow->folderStepCanDelete();

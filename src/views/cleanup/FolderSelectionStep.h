@@ -28,9 +28,12 @@ public:
 
 private:
     void revealDeniedCard();
+    void aimAtListsSoon();
+    void bringListsIntoView();
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Below this height the banners keep to their first lines.
+    // Below this height the parts stand closer and the buttons share a row.
     static constexpr int kRoomyHeight = 560;
     // The rows of the folder lists that always stand in view.
     static constexpr int kListFloorRows = 4;
@@ -39,8 +42,6 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QVBoxLayout* m_page = nullptr;
     QLabel* m_scannedTitle = nullptr;
-    QLabel* m_headerFigures = nullptr;
-    QHBoxLayout* m_noteRow = nullptr;
     QBoxLayout* m_buttons = nullptr;
     QHBoxLayout* m_stats = nullptr;
     TrashFilesDisclosure* m_trash = nullptr;
@@ -54,5 +55,8 @@ private:
     QLabel* m_note = nullptr;
     CleanupWrapButton* m_delete = nullptr;
     QPushButton* m_back = nullptr;
+    QScrollArea* m_pageArea = nullptr;
     bool m_compact = false;
+    bool m_aimAtLists = false;
+    bool m_aimQueued = false;
 };

@@ -1,0 +1,200 @@
+#include "support/LayoutWalk.h"
+#include "support/WindowScenes.h"
+
+#include "engine/CleanupService.h"
+#include "views/cleanup/CleanupTexts.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The folder and confirm steps of the real window, at the default size, at
+// the window's minimum and maximised, in both languages: the warnings and
+// notes the user must read stand whole on screen (or a scroll of their own
+// column away), never dropped or cut to a line.
+class CleanupStepsInWindow : public ::testing::TestWithParam<AppLanguage> {
+protected:
+    void SetUp() override {
+        scenes = std::make_unique<WindowScenes>(GetParam());
+        ASSERT_TRUE(scenes->open({1200, 640})) << "the fake card did not appear";
+    }
+
+    // Shows the scenes in their order up to the one whose file is `file`.
+    void showUpTo(const QString& file) {
+        for (const WindowScenes::Scene& scene : scenes->scenes()) {
+            if (shownFiles.contains(scene.file)) continue;
+            QString why;
+            ASSERT_TRUE(scene.show(why)) << scene.name.toStdString() << ": " << why.toStdString();
+            shownFiles << scene.file;
+            if (scene.file == file) return;
+        }
+        FAIL() << "no scene " << file.toStdString();
+    }
+
+    QList<QSize> sizes() const { return {{1200, 640}, scenes->window().minimumSize(), {1920, 1080}}; }
+
+    QWidget* visible(const QString& name) const {
+        for (QWidget* w : scenes->window().findChildren<QWidget*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+
+    // A label of `within` showing `text` whole: all of it, on as many lines
+    // as it needs, its full height on screen once its column is scrolled to it.
+    static std::string wholeOnScreen(QWidget* within, const QString& text) {
+        for (QLabel* label : within->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text() != text) continue;
+            for (QWidget* w = label->parentWidget(); w; w = w->parentWidget())
+                if (auto* column = qobject_cast<QScrollArea*>(w)) {
+                    column->ensureWidgetVisible(label, 0, 0);
+                    break;
+                }
+            QCoreApplication::processEvents();
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            if (needed > label->height() + 1) return "its lines need more height than it has";
+            if (label->fontMetrics().horizontalAdvance(text) > label->width() && !label->wordWrap()) return "cut at its side";
+            if (LayoutWalk::shownHeight(label) + 1 < label->height()) return "partly out of view";
+            return {};
+        }
+        return "not shown";
+    }
+
+    std::unique_ptr<WindowScenes> scenes;
+    QStringList shownFiles;
+};
+
+// The scenes' cards each lack a verified copy of some of their files, so
+// the red banner shows: its title, description and advice are read whole.
+TEST_P(CleanupStepsInWindow, ConfirmBannersAreWholeAtEverySize) {
+    const QStringList texts = {L10n::cleanupMissingVerification(), L10n::cleanupMissingVerificationDesc(),
+                               L10n::cleanupMissingVerificationAdvice()};
+    for (const QString& sceneFile : {QStringLiteral("cleanup-quick-confirm"), QStringLiteral("cleanup-confirm")}) {
+        showUpTo(sceneFile);
+        for (const QSize& size : sizes()) {
+            scenes->resize(size);
+            SCOPED_TRACE(QStringLiteral("%1 at %2×%3").arg(sceneFile).arg(size.width()).arg(size.height()).toStdString());
+            QWidget* banner = visible(QStringLiteral("copyMissingBanner"));
+            ASSERT_NE(banner, nullptr);
+            // The banner scrolls with the step's column; the gate below does not.
+            auto* column = visible(QStringLiteral("confirmPage"));
+            ASSERT_NE(column, nullptr);
+            EXPECT_TRUE(column->isAncestorOf(banner));
+            EXPECT_FALSE(column->isAncestorOf(visible(QStringLiteral("confirmPhraseField"))));
+            for (const QString& text : texts) EXPECT_EQ(wholeOnScreen(banner, text), "") << text.toStdString();
+            // So is the reason given for each card.
+            for (QLabel* reason : banner->findChildren<QLabel*>(QStringLiteral("unverifiedCardReason")))
+                EXPECT_EQ(wholeOnScreen(banner, reason->text()), "") << reason->text().toStdString();
+        }
+    }
+}
+
+// First both cards (one folder of the copied card unproven), then only the
+// card without a copy, where every folder carries its reason line.
+TEST_P(CleanupStepsInWindow, FolderStepKeepsItsFiguresNoteAndFourRowsAtEverySize) {
+    showUpTo(QStringLiteral("cleanup-folders"));
+    CleanupView* pane = scenes->cleanupView();
+    for (const bool onlyUncopied : {false, true}) {
+        if (onlyUncopied) {
+            pane->flow()->reselectCards();
+            pane->flow()->toggleVolumeChecked(pane->localVolumes().last().id);
+            ASSERT_TRUE(pane->flow()->startScan(pane->selectedVolumes()));
+            ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }, 20000));
+        }
+        for (const QSize& size : sizes()) {
+            scenes->resize(size);
+            SCOPED_TRACE(QStringLiteral("%1 at %2×%3")
+                             .arg(onlyUncopied ? "the uncopied card" : "both cards")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
+            int badges = 0;
+            for (QWidget* badge : scenes->window().findChildren<QWidget*>(QStringLiteral("statBadge")))
+                if (badge->isVisible()) ++badges;
+            EXPECT_EQ(badges, CleanupTexts::statBadges(*pane->service()).size());
+            EXPECT_EQ(wholeOnScreen(&scenes->window(), L10n::cleanupDeleteOnlyFiles()), "");
+
+            // The lists show their first four rows whole, reason lines and
+            // all, without the user scrolling anything.
+            auto* lists = qobject_cast<QScrollArea*>(visible(QStringLiteral("folderLists")));
+            ASSERT_NE(lists, nullptr);
+            const QStringList rowNames = {QStringLiteral("cardSectionHeader"), QStringLiteral("folderRow"),
+                                          QStringLiteral("emptyFolderRow")};
+            int rows = 0;
+            int whole = 0;
+            int folders = 0;
+            int withReason = 0;
+            for (QWidget* row : lists->widget()->findChildren<QWidget*>()) {
+                if (!row->isVisible() || !rowNames.contains(row->objectName())) continue;
+                ++rows;
+                if (LayoutWalk::shownHeight(row) + 2 >= row->height()) ++whole;
+                if (row->objectName() != QLatin1String("folderRow")) continue;
+                ++folders;
+                if (row->findChild<QLabel*>(QStringLiteral("folderUnprovenReason"))) ++withReason;
+            }
+            ASSERT_GE(rows, 4);
+            EXPECT_GE(whole, 4);
+            if (onlyUncopied) {
+                EXPECT_EQ(withReason, folders);
+            }
+        }
+    }
+}
+
+// Ticking the risk box and clicking into the phrase field, as a user does,
+// moves nothing: the field stays where it was, whole in the window, and the
+// column above keeps its place.
+TEST_P(CleanupStepsInWindow, ConfirmStepStaysPutWhileTheGateIsWorked) {
+    showUpTo(QStringLiteral("cleanup-confirm"));
+    CleanupFlow* flow = scenes->cleanupView()->flow();
+    for (const QSize& size : {QSize(1200, 640), scenes->window().minimumSize()}) {
+        scenes->resize(size);
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
+        // The step as it opens: the gate closed.
+        flow->backToFolders();
+        scenes->settle();
+        ASSERT_TRUE(flow->continueToConfirm());
+        scenes->settle();
+        auto* column = qobject_cast<QScrollArea*>(visible(QStringLiteral("confirmPage")));
+        auto* risk = qobject_cast<QCheckBox*>(visible(QStringLiteral("riskCheckBox")));
+        auto* field = qobject_cast<QLineEdit*>(visible(QStringLiteral("confirmPhraseField")));
+        ASSERT_TRUE(column && risk && field);
+        ASSERT_GT(column->verticalScrollBar()->maximum(), 0) << "the column has nothing to scroll";
+        column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum() / 2);
+        scenes->settle();
+        const int scrolled = column->verticalScrollBar()->value();
+        const QPoint fieldAt = field->mapTo(&scenes->window(), QPoint(0, 0));
+
+        QTest::mouseClick(risk, Qt::LeftButton, {}, QPoint(8, risk->height() / 2));
+        scenes->settle();
+        EXPECT_TRUE(flow->riskAcknowledged());
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        // Typed character by character, as a keyboard or an input method
+        // delivers them (the Chinese phrase is no key of its own).
+        for (const QChar c : flow->confirmPhrase()) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &key);
+        }
+        scenes->settle();
+        EXPECT_EQ(flow->confirmText(), flow->confirmPhrase());
+
+        EXPECT_EQ(column->verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(field->mapTo(&scenes->window(), QPoint(0, 0)), fieldAt);
+        EXPECT_EQ(LayoutWalk::shownHeight(field), field->height());
+        EXPECT_TRUE(visible(QStringLiteral("permanentDeleteButton"))->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, CleanupStepsInWindow, ::testing::Values(AppLanguage::english, AppLanguage::chinese),
+                         [](const ::testing::TestParamInfo<AppLanguage>& info) {
+                             return std::string(info.param == AppLanguage::chinese ? "Chinese" : "English");
+                         });
+
+}  // namespace
