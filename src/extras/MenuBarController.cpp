@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QToolBar>
 #include <QWidget>
 
 namespace {
@@ -147,8 +149,24 @@ void MenuBarController::showMiniPanel() {
     panel->show();
 }
 
+void MenuBarController::setMainWindow(QWidget* window) { m_mainWindow = window ? window->window() : nullptr; }
+
+QWidget* MenuBarController::mainWindow() const {
+    if (m_mainWindow) return m_mainWindow;
+    // Qt lists its top-level widgets in no fixed order, and a tool strip or a
+    // panel made without a parent is one of them, hidden or not.
+    QWidget* ordinary = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowType() != Qt::Window) continue;
+        if (qobject_cast<QMainWindow*>(widget)) return widget;
+        if (qobject_cast<QToolBar*>(widget) || qobject_cast<MenuBarMiniPanel*>(widget)) continue;
+        if (!ordinary) ordinary = widget;
+    }
+    return ordinary;
+}
+
 void MenuBarController::showApp() {
-    if (QWidget* window = MenuBarMiniPanel::firstAppWindow()) {
+    if (QWidget* window = mainWindow()) {
         if (window->isMinimized()) window->showNormal();
         window->show();
         window->raise();

@@ -41,6 +41,12 @@ public:
     void setCurrentSpeed(double bytesPerSecond);  // seen at the next refresh
     void setCurrentFile(const QString& name);     // seen at the next refresh
 
+    // The window "Open Main Window" and "Show" bring forward. The host names
+    // it; until it does (or once it is gone) the application's main window is
+    // looked for among its windows, never a tool strip or a panel.
+    void setMainWindow(QWidget* window);
+    QWidget* mainWindow() const;
+
     // The tray item while it is shown, else null.
     QSystemTrayIcon* statusItem() const { return m_statusItem.get(); }
     QMenu* menu() const { return m_menu.get(); }
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     std::unique_ptr<QMenu> m_menu;
     QPointer<MenuBarMiniPanel> m_popover;
+    QPointer<QWidget> m_mainWindow;
     bool m_isEnabled = false;
     double m_copyProgress = 0;
     qint64 m_activeJobCount = 0;

@@ -7,7 +7,6 @@
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -195,15 +194,6 @@ MenuBarMiniPanel::MenuBarMiniPanel(MenuBarController* controller, QWidget* paren
 
     if (m_controller) connect(m_controller, &MenuBarController::changed, this, &MenuBarMiniPanel::refresh);
     refresh();
-}
-
-QWidget* MenuBarMiniPanel::firstAppWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->windowType() != Qt::Window) continue;
-        if (qobject_cast<MenuBarMiniPanel*>(widget)) continue;
-        return widget;
-    }
-    return nullptr;
 }
 
 void MenuBarMiniPanel::refresh() {

@@ -36,9 +36,6 @@ public:
 
     explicit MenuBarMiniPanel(MenuBarController* controller, QWidget* parent = nullptr);
 
-    // The first ordinary window of the application (not a popup, not this panel).
-    static QWidget* firstAppWindow();
-
 private:
     void refresh();
     void openMainWindow();

@@ -1,3 +1,4 @@
+#include "extras/ControlStrip.h"
 #include "extras/MenuBarController.h"
 #include "extras/MenuBarMiniPanel.h"
 #include "extras/MenuBarStatus.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -19,6 +21,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -200,6 +204,49 @@ TEST_F(MenuBar, ThePanelOpensClosesAndReadsTheController) {
     QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("miniPanelOpenWindow")), Qt::LeftButton);
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_TRUE(waitUntil([&] { return panel.isNull(); }));
+}
+
+// Tool strips made without a parent are top-level windows too, listed by Qt
+// in no fixed order: the panel's button and the menu's "Show" bring forward
+// the main window, whether the host named it or not, and never a strip.
+TEST_F(MenuBar, OpeningTheAppShowsTheMainWindowNeverAHiddenStrip) {
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "the host names its window" : "the window is looked for");
+        std::vector<std::unique_ptr<ControlStrip>> early;
+        for (int i = 0; i < 12; ++i) early.push_back(std::make_unique<ControlStrip>());
+        QMainWindow mainWindow;
+        std::vector<std::unique_ptr<ControlStrip>> late;
+        for (int i = 0; i < 12; ++i) late.push_back(std::make_unique<ControlStrip>());
+        MenuBarController controller(m_store);
+        if (named) controller.setMainWindow(&mainWindow);
+        EXPECT_EQ(controller.mainWindow(), &mainWindow);
+
+        controller.setEnabled(true);
+        controller.togglePopover();
+        QPointer<MenuBarMiniPanel> panel = controller.popover();
+        ASSERT_TRUE(panel);
+        QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("miniPanelOpenWindow")), Qt::LeftButton);
+        EXPECT_TRUE(mainWindow.isVisible());
+        for (const auto* strips : {&early, &late})
+            for (const auto& strip : *strips) EXPECT_FALSE(strip->isVisible());
+
+        mainWindow.hide();
+        controller.menu()->actions().at(0)->trigger();
+        EXPECT_TRUE(mainWindow.isVisible());
+        for (const auto* strips : {&early, &late})
+            for (const auto& strip : *strips) EXPECT_FALSE(strip->isVisible());
+    }
+}
+
+TEST_F(MenuBar, ANamedWindowThatIsGoneGivesWayToTheMainWindow) {
+    QMainWindow mainWindow;
+    MenuBarController controller(m_store);
+    {
+        QWidget other;
+        controller.setMainWindow(&other);
+        EXPECT_EQ(controller.mainWindow(), &other);
+    }
+    EXPECT_EQ(controller.mainWindow(), &mainWindow);
 }
 
 }  // namespace
