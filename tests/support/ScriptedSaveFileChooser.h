@@ -8,19 +8,14 @@
 // for and lets the test answer or cancel it, oldest first.
 class ScriptedSaveFileChooser : public FileChooser {
 public:
-    ScriptedSaveFileChooser() { FileChooser::setShared(this); }
+    // Each test starts as a fresh run: no folder chosen yet.
+    ScriptedSaveFileChooser() {
+        FileChooser::forgetLastFolder();
+        FileChooser::setShared(this);
+    }
     ~ScriptedSaveFileChooser() override { FileChooser::setShared(nullptr); }
     ScriptedSaveFileChooser(const ScriptedSaveFileChooser&) = delete;
     ScriptedSaveFileChooser& operator=(const ScriptedSaveFileChooser&) = delete;
-
-    void chooseSaveFile(QWidget*, const FileRequest& request, Completion done) override {
-        requests.append(request);
-        m_open.append(std::move(done));
-    }
-    void chooseOpenFile(QWidget*, const FileRequest& request, Completion done) override {
-        requests.append(request);
-        m_open.append(std::move(done));
-    }
 
     int openCount() const { return static_cast<int>(m_open.size()); }
     // Closes the oldest open panel with `file` chosen; false when none is open.
@@ -28,6 +23,16 @@ public:
     bool cancel() { return close(std::nullopt); }
 
     QList<FileRequest> requests;
+
+protected:
+    void showSavePanel(QWidget*, const FileRequest& request, Completion done) override {
+        requests.append(request);
+        m_open.append(std::move(done));
+    }
+    void showOpenPanel(QWidget*, const FileRequest& request, Completion done) override {
+        requests.append(request);
+        m_open.append(std::move(done));
+    }
 
 private:
     bool close(const std::optional<QString>& file) {

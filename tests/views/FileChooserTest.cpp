@@ -1,10 +1,13 @@
 #include "views/shared/FileChooser.h"
 
 #include "support/EventLoop.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -96,6 +99,59 @@ TEST(FileChooserTest, ASavePanelAnswersOnceWithTheChosenFileOrNothing) {
         else
             EXPECT_FALSE(answers.first().has_value());
     }
+}
+
+// Left to itself a panel opens in the working folder, which is "/" for an
+// application started from the desktop. The real panels open in the home
+// folder until a file is chosen, then in that file's folder, the save and the
+// open panel alike; a cancelled panel changes nothing.
+TEST(FileChooserTest, APanelOpensAtHomeThenWhereTheLastFileWasChosen) {
+    TempHome home;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral("/")));
+    FileChooser::forgetLastFolder();
+    QWidget host;
+    auto open = [&host](bool save, std::optional<QString>& answer) -> QFileDialog* {
+        FileRequest request;
+        request.objectName = QStringLiteral("probePanel");
+        request.title = QStringLiteral("Export");
+        request.proposedName = QStringLiteral("report.csv");
+        request.suffix = QStringLiteral("csv");
+        auto done = [&answer](const std::optional<QString>& file) { answer = file.value_or(QStringLiteral("-")); };
+        if (save)
+            DialogFileChooser().chooseSaveFile(&host, request, done);
+        else
+            DialogFileChooser().chooseOpenFile(&host, request, done);
+        return host.findChild<QFileDialog*>(QStringLiteral("probePanel"));
+    };
+    auto folderOf = [](QFileDialog* dialog) { return QDir(dialog->directory()).canonicalPath(); };
+
+    std::optional<QString> answer;
+    QPointer<QFileDialog> first = open(true, answer);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(folderOf(first), QDir(home.path()).canonicalPath());
+    EXPECT_EQ(QFileInfo(first->selectedFiles().value(0)).fileName(), QStringLiteral("report.csv"));
+    first->setDirectory(elsewhere.path());
+    first->selectFile(QStringLiteral("report.csv"));
+    static_cast<QDialog*>(first.data())->accept();
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value() && first.isNull(); }));
+    EXPECT_EQ(*answer, QDir(elsewhere.path()).filePath(QStringLiteral("report.csv")));
+
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save panel" : "open panel");
+        answer.reset();
+        QPointer<QFileDialog> next = open(save, answer);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(folderOf(next), QDir(elsewhere.path()).canonicalPath());
+        next->reject();
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value() && next.isNull(); }));
+    }
+    EXPECT_EQ(FileChooser::startFolder(), elsewhere.path());
+    FileChooser::forgetLastFolder();
+    EXPECT_EQ(FileChooser::startFolder(), QDir::homePath());
+    QDir::setCurrent(working);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "views/shared/OutcomeNotice.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -171,6 +172,7 @@ TEST_F(FeedbackViewTest, FailedPostKeepsTheTextQueuesTheEntryAndExportsTheQueue)
     QTest::mouseClick(exportButton(), Qt::LeftButton);
     ASSERT_EQ(chooser.openCount(), 1);
     EXPECT_EQ(chooser.requests[0].proposedName, "VoviFeedback_export.json");
+    EXPECT_EQ(chooser.requests[0].startFolder, QDir::homePath());
     QTemporaryDir out;
     QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     ASSERT_TRUE(chooser.answer(out.filePath("export.json")));

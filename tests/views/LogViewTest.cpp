@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,6 +250,8 @@ TEST_F(LogViewTest, ExportsCsvAndPdfThroughTheSavePanel) {
     ASSERT_EQ(chooser.openCount(), 1);
     EXPECT_EQ(chooser.requests[0].proposedName, "VoviReport_A-001_20260318-1500.csv");
     EXPECT_EQ(chooser.requests[0].title, L10n::logExportCSVTitle());
+    // The first panel of a run opens at home, each later one where the last file went.
+    EXPECT_EQ(chooser.requests[0].startFolder, QDir::homePath());
     const QString csv = exportDir.filePath("one.csv");
     QSignalSpy finished(view.get(), &LogView::exportFinished);
     QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
@@ -261,6 +264,7 @@ TEST_F(LogViewTest, ExportsCsvAndPdfThroughTheSavePanel) {
     clickButton("A/001", "pdfExportButton");
     ASSERT_EQ(chooser.openCount(), 1);
     EXPECT_EQ(chooser.requests[1].proposedName, "Vovi_Delivery_Report_A-001_20260318-1500.pdf");
+    EXPECT_EQ(chooser.requests[1].startFolder, QFileInfo(csv).absolutePath());
     const QString pdf = exportDir.filePath("report.pdf");
     {
         QFile earlier(pdf);

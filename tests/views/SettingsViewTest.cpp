@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDBusConnection>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -39,18 +40,23 @@ namespace Keys = EngineSettings::Keys;
 // the test chose (or cancels when it chose none).
 class ScriptedFilePanel : public FileChooser {
 public:
-    ScriptedFilePanel() { FileChooser::setShared(this); }
+    ScriptedFilePanel() {
+        FileChooser::forgetLastFolder();
+        FileChooser::setShared(this);
+    }
     ~ScriptedFilePanel() override { FileChooser::setShared(nullptr); }
-    void chooseSaveFile(QWidget*, const FileRequest& request, Completion done) override {
-        requests << request;
-        done(answer);
-    }
-    void chooseOpenFile(QWidget*, const FileRequest& request, Completion done) override {
-        requests << request;
-        done(answer);
-    }
     std::optional<QString> answer;
     QList<FileRequest> requests;
+
+protected:
+    void showSavePanel(QWidget*, const FileRequest& request, Completion done) override {
+        requests << request;
+        done(answer);
+    }
+    void showOpenPanel(QWidget*, const FileRequest& request, Completion done) override {
+        requests << request;
+        done(answer);
+    }
 };
 
 class SettingsViewTest : public ::testing::Test {
@@ -312,6 +318,7 @@ TEST_F(SettingsViewTest, ExportWritesTheTwelveShownValuesSortedAndImportBringsTh
                     .hasMatch())
         << panel.requests.first().proposedName.toStdString();
     EXPECT_EQ(panel.requests.first().title, "Export Settings");
+    EXPECT_EQ(panel.requests.first().startFolder, QDir::homePath());
 
     const QByteArray fresh = readFile(path);
     const QStringList expectedOrder = {"autoEjectAfterCopy", "batchConcurrency", "checksumAlgorithm", "completionSound",

@@ -2,13 +2,29 @@
 
 #include "views/shared/PathPanel.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <utility>
 
 namespace {
 
 FileChooser* g_override = nullptr;
+
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// Remembers the chosen file's folder (worked out from the path alone, so
+// nothing here touches a share that may have dropped), then hands on.
+FileChooser::Completion rememberingFolder(FileChooser::Completion done) {
+    return [done = std::move(done)](const std::optional<QString>& file) {
+        if (file && !file->isEmpty()) lastFolder() = QFileInfo(*file).absolutePath();
+        if (done) done(file);
+    };
+}
 
 void openPanel(QFileDialog* dialog, const FileRequest& request, FileChooser::Completion done) {
     dialog->setObjectName(request.objectName);
@@ -27,6 +43,20 @@ void openPanel(QFileDialog* dialog, const FileRequest& request, FileChooser::Com
 
 }  // namespace
 
+void FileChooser::chooseSaveFile(QWidget* parent, FileRequest request, Completion done) {
+    request.startFolder = startFolder();
+    showSavePanel(parent, request, rememberingFolder(std::move(done)));
+}
+
+void FileChooser::chooseOpenFile(QWidget* parent, FileRequest request, Completion done) {
+    request.startFolder = startFolder();
+    showOpenPanel(parent, request, rememberingFolder(std::move(done)));
+}
+
+QString FileChooser::startFolder() { return lastFolder().isEmpty() ? QDir::homePath() : lastFolder(); }
+
+void FileChooser::forgetLastFolder() { lastFolder().clear(); }
+
 FileChooser& FileChooser::shared() {
     static DialogFileChooser dialogs;
     return g_override ? *g_override : dialogs;
@@ -34,18 +64,20 @@ FileChooser& FileChooser::shared() {
 
 void FileChooser::setShared(FileChooser* chooser) { g_override = chooser; }
 
-void DialogFileChooser::chooseSaveFile(QWidget* parent, const FileRequest& request, Completion done) {
+void DialogFileChooser::showSavePanel(QWidget* parent, const FileRequest& request, Completion done) {
     auto* dialog = new QFileDialog(parent);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     if (!request.suffix.isEmpty()) dialog->setDefaultSuffix(request.suffix);
+    if (!request.startFolder.isEmpty()) dialog->setDirectory(request.startFolder);
     dialog->selectFile(request.proposedName);
     openPanel(dialog, request, std::move(done));
 }
 
-void DialogFileChooser::chooseOpenFile(QWidget* parent, const FileRequest& request, Completion done) {
+void DialogFileChooser::showOpenPanel(QWidget* parent, const FileRequest& request, Completion done) {
     auto* dialog = new QFileDialog(parent);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    if (!request.startFolder.isEmpty()) dialog->setDirectory(request.startFolder);
     openPanel(dialog, request, std::move(done));
 }
