@@ -5,12 +5,12 @@
 #include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
+#include "platform/FileManagerReveal.h"
 #include "views/shared/Divider.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
 
-#include <QDesktopServices>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QUrl>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -319,7 +318,15 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     auto* open = new CelebrationButton(SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QStringLiteral("  ") + L10n::contentOpenDest(), kGreen, m_actions);
     open->setObjectName(QStringLiteral("openDestinationButton"));
     connect(open, &QPushButton::clicked, this, [this] {
-        if (const std::shared_ptr<CopyJob> first = job()) QDesktopServices::openUrl(QUrl::fromLocalFile(first->destinationURL()));
+        if (const std::shared_ptr<CopyJob> first = job()) {
+            // Without a file manager the click would do nothing at all; the
+            // window says so and names the folder to open by hand.
+            const QString folder = first->destinationURL();
+            QPointer<WindowState> state(m_state);
+            FileManagerReveal::openFolder(folder, m_state, [state, folder] {
+                if (state) state->requestToast(L10n::contentNoFileManager(folder));
+            });
+        }
         m_state->requestDismissCelebration();
     });
     auto* eject = new CelebrationButton(SymbolGlyphs::glyph(QStringLiteral("eject.fill")) + QStringLiteral("  ") + L10n::contentEjectCard(), Palette::blue(), m_actions);

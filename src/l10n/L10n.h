@@ -806,6 +806,7 @@ public:
     static QString contentPassFailed(int passed, int failed);
     static QString contentAlgorithm();
     static QString contentOpenDest();
+    static QString contentNoFileManager(const QString& folder);
     static QString contentEjectCard();
     static QString contentCleanCard();
     static QString contentGotIt();

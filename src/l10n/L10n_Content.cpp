@@ -241,6 +241,11 @@ QString L10n::contentOpenDest() {
                      QStringLiteral("Open Destination"));
 }
 
+QString L10n::contentNoFileManager(const QString& folder) {
+    return filled(QStringLiteral("没有可用的文件管理器打开目标文件夹。请手动打开 {1}"),
+                  QStringLiteral("No file manager could open the destination folder. Open {1} by hand."), {folder});
+}
+
 QString L10n::contentEjectCard() {
     return localized(QStringLiteral("弹出存储卡"),
                      QStringLiteral("Eject Card"));

@@ -1,6 +1,7 @@
 #include "platform/FileManagerReveal.h"
 
 #include "platform/Console.h"
+#include "platform/XdgOpen.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -49,6 +50,18 @@ void openFolder(const QString& folder) {
         folderOpener()(folder);
     else
         openWithDesktop(folder);
+}
+
+void openFolder(const QString& folder, QObject* context, std::function<void()> failed) {
+    if (folder.isEmpty()) return;
+    if (folderOpener()) {
+        folderOpener()(folder);
+        return;
+    }
+    XdgOpen::start(folder, context, [folder, failed = std::move(failed)] {
+        Console::line(QStringLiteral("⚠️ [Reveal] no file manager opened %1").arg(folder));
+        if (failed) failed();
+    });
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,9 @@ void showFolder(const QString& folder);
 
 // Opens `folder` through the desktop's default handler.
 void openFolder(const QString& folder);
+// The same; `failed` runs on the event loop, while `context` lives, when no
+// file manager took the folder (see XdgOpen::start).
+void openFolder(const QString& folder, QObject* context, std::function<void()> failed);
 // Opens `file` in the desktop's default application for its type, through
 // the same opener as openFolder.
 void openFile(const QString& file);

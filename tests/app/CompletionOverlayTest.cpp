@@ -2,11 +2,12 @@
 #include "app/ContentView.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
+#include "platform/FileManagerReveal.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 #include "support/WindowFakes.h"
 
-#include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,16 +19,6 @@
 namespace {
 
 using JobPtr = std::shared_ptr<CopyJob>;
-
-// Opens nothing: records the addresses the overlay asks the desktop to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-
-public:
-    QList<QUrl> opened;
-};
 
 VolumeInfo card(const QString& name) {
     return VolumeInfo(QStringLiteral("/media/u/") + name, name, 1'000, 500, true, true, false, QStringLiteral("exfat"), std::nullopt);
@@ -196,8 +187,9 @@ TEST_F(CompletionOverlayTest, ACancelledBatchSaysSoInTheWindow) {
 
 TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
     L10n::setCurrent(AppLanguage::english);
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    // Opens nothing: records the folders the overlay asks the desktop to open.
+    QStringList opened;
+    FileManagerReveal::setFolderOpenerForTesting([&opened](const QString& folder) { opened << folder; });
 
     // The backdrop is dimmed around the card.
     finishBatch(0);
@@ -207,8 +199,7 @@ TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
 
     QTest::mouseClick(button("openDestinationButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
-    ASSERT_EQ(recorder.opened.size(), 1);
-    EXPECT_EQ(recorder.opened[0].toLocalFile(), dest.path());
+    EXPECT_EQ(opened, QStringList{dest.path()});
 
     finishBatch(0);
     EXPECT_TRUE(button("ejectCardButton")->isVisible());  // the first card is known
@@ -230,7 +221,7 @@ TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
     QTest::keyClick(overlay, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
     EXPECT_EQ(view->state().completedJob(), nullptr);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    FileManagerReveal::setFolderOpenerForTesting({});
 }
 
 // Eject on the card of a two-card batch ejects both cards, each on its own;
@@ -308,6 +299,40 @@ TEST_F(CompletionOverlayTest, EveryButtonIsVisibleAtTheDefaultSizeInBothLanguage
     }
 }
 
-}  // namespace
+// "Open Destination" on a desktop where no file manager takes the folder:
+// the window says so, naming the folder to open by hand, in either language,
+// instead of doing nothing.
+TEST_F(CompletionOverlayTest, WithoutAFileManagerOpenDestinationSaysSo) {
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir bin;
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    // xdg-open's own answer when it knows no handler: exit status 3.
+    script.write("#!/bin/sh\nexit 3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryDir empty;
+    struct Case {
+        const char* what;
+        QString binFolder;
+        AppLanguage language;
+    };
+    for (const Case& c : {Case{"no xdg-open", empty.path(), AppLanguage::english},
+                          Case{"xdg-open knows no file manager", bin.path(), AppLanguage::chinese}}) {
+        SCOPED_TRACE(c.what);
+        L10n::setCurrent(c.language);
+        qputenv("PATH", QFile::encodeName(c.binFolder));
+        finishBatch(0);
+        QTest::mouseClick(button("openDestinationButton"), Qt::LeftButton);
+        auto* toast = view->findChild<QLabel*>(QStringLiteral("toast"));
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(waitUntil(
+            [&] { return toast->isVisible() && toast->text() == L10n::contentNoFileManager(dest.path()); }, 10000))
+            << toast->text().toStdString();
+        EXPECT_TRUE(toast->text().contains(dest.path()));
+        qputenv("PATH", path);
+        ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    }
+}
 
-#include "CompletionOverlayTest.moc"
+}  // namespace
