@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -46,7 +47,22 @@ QByteArray headerSafe(const QString& value) {
 FeedbackService::FeedbackService(QObject* parent) : FeedbackService(Config{}, parent) {}
 
 FeedbackService::FeedbackService(Config config, QObject* parent)
-    : QObject(parent), m_config(std::move(config)), m_network(new QNetworkAccessManager(this)) {}
+    : QObject(parent),
+      m_config(std::move(config)),
+      m_network(new QNetworkAccessManager(this)),
+      m_queueWatcher(new QFileSystemWatcher(this)),
+      m_queueSettle(new QTimer(this)) {
+    // A queued report is written to a temporary file and renamed: one
+    // reading once the folder has settled.
+    m_queueSettle->setSingleShot(true);
+    m_queueSettle->setInterval(50);
+    connect(m_queueSettle, &QTimer::timeout, this, [this] {
+        if (!m_pending) return;  // nobody has asked yet
+        readPendingEntries();
+        emit changed();
+    });
+    connect(m_queueWatcher, &QFileSystemWatcher::directoryChanged, m_queueSettle, qOverload<>(&QTimer::start));
+}
 
 QString FeedbackService::defaultEndpoint() {
     QString base = BuildInfo::serviceBaseUrl();
@@ -175,11 +191,14 @@ bool FeedbackService::ensurePendingDirectory() const {
     return true;
 }
 
-bool FeedbackService::savePending(const FeedbackEntry& entry) const {
+bool FeedbackService::savePending(const FeedbackEntry& entry) {
     const std::optional<QByteArray> data = entry.toJSON();
     if (!data) return false;
     if (!ensurePendingDirectory()) return false;
-    return AtomicFile::write(pendingFilePath(entry.id), *data, 0600, false).ok;
+    if (!AtomicFile::write(pendingFilePath(entry.id), *data, 0600, false).ok) return false;
+    // Read again at once: the form shows the queued report with the outcome.
+    if (m_pending) readPendingEntries();
+    return true;
 }
 
 QList<FeedbackEntry> FeedbackService::loadPendingEntries() const {
@@ -197,7 +216,34 @@ QList<FeedbackEntry> FeedbackService::loadPendingEntries() const {
     return entries;
 }
 
-void FeedbackService::removePendingEntry(const QUuid& id) { QFile::remove(pendingFilePath(id)); }
+const QList<FeedbackEntry>& FeedbackService::pendingEntries() {
+    if (!m_pending) readPendingEntries();
+    return *m_pending;
+}
+
+void FeedbackService::readPendingEntries() {
+    watchQueueFolder();
+    m_pending = loadPendingEntries();
+    ++m_pendingReads;
+}
+
+// Watches the queue folder, or while there is none the nearest folder above
+// it that exists, where it will be made.
+void FeedbackService::watchQueueFolder() {
+    QString wanted = QDir::cleanPath(pendingDirectory());
+    while (!QFileInfo(wanted).isDir() && QFileInfo(wanted).absolutePath() != wanted)
+        wanted = QFileInfo(wanted).absolutePath();
+    const QStringList watched = m_queueWatcher->directories();
+    if (watched == QStringList{wanted}) return;
+    if (!watched.isEmpty()) m_queueWatcher->removePaths(watched);
+    m_queueWatcher->addPath(wanted);
+}
+
+void FeedbackService::removePendingEntry(const QUuid& id) {
+    if (!QFile::remove(pendingFilePath(id)) || !m_pending) return;
+    readPendingEntries();
+    emit changed();
+}
 
 std::optional<QString> FeedbackService::exportPendingAsJSON() const {
     const QList<FeedbackEntry> entries = loadPendingEntries();

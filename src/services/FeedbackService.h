@@ -8,7 +8,9 @@
 #include <functional>
 #include <optional>
 
+class QFileSystemWatcher;
 class QNetworkAccessManager;
+class QTimer;
 
 // Sends one user report as JSON to the configured endpoint. Without an
 // endpoint, or when sending fails, the report waits in a private local queue
@@ -45,7 +47,15 @@ public:
     // sent, or queued because no endpoint is configured.
     void submit(const FeedbackEntry& entry, std::function<void(bool)> done = {});
 
+    // Reads the queue from disk, newest first.
     QList<FeedbackEntry> loadPendingEntries() const;
+    // The queue as last read: read on first use, then again only when the
+    // queue folder changes (this service's own writes included), so a form
+    // refreshed at every keystroke never reads the disk. `changed` follows
+    // each new reading.
+    const QList<FeedbackEntry>& pendingEntries();
+    // How many times the queue has been read for pendingEntries().
+    int pendingReadCount() const { return m_pendingReads; }
     void removePendingEntry(const QUuid& id);
     // Writes every queued entry into one JSON file in the private temporary
     // folder; std::nullopt when there is nothing to export or the write failed.
@@ -60,9 +70,11 @@ private:
     void post(const FeedbackEntry& entry, const QString& url, std::function<void(std::optional<FeedbackError>)> done);
     void finish(bool ok, const std::function<void(bool)>& done);
     // Queues the entry; false when it could not be saved.
-    bool savePending(const FeedbackEntry& entry) const;
+    bool savePending(const FeedbackEntry& entry);
     bool ensurePendingDirectory() const;
     QString pendingFilePath(const QUuid& id) const;
+    void readPendingEntries();
+    void watchQueueFolder();
 
     Config m_config;
     QNetworkAccessManager* m_network = nullptr;
@@ -71,4 +83,8 @@ private:
     std::optional<QString> m_lastSuccessMessage;
     std::optional<QString> m_lastFailureReason;
     bool m_lastEntryQueued = false;
+    std::optional<QList<FeedbackEntry>> m_pending;
+    int m_pendingReads = 0;
+    QFileSystemWatcher* m_queueWatcher = nullptr;
+    QTimer* m_queueSettle = nullptr;
 };

@@ -187,6 +187,37 @@ TEST_F(FeedbackViewTest, FailedPostKeepsTheTextQueuesTheEntryAndExportsTheQueue)
     EXPECT_EQ(view->service()->loadPendingEntries().size(), 1);  // the export removes nothing
 }
 
+// The form refreshes at every keystroke; the queue behind "Unsent feedback"
+// is read from disk once, then again only when it changes, also when a report
+// is queued by another window.
+TEST_F(FeedbackViewTest, TheQueueIsReadOnceAndAgainOnlyWhenItChanges) {
+    FeedbackService* service = view->service();
+    const int reads = service->pendingReadCount();
+    EXPECT_GE(reads, 1);
+    EXPECT_FALSE(exportButton()->isVisibleTo(view));
+    QTest::keyClicks(view->findChild<QLineEdit*>("feedbackTitleField"), "Reader stalls at forty percent");
+    QTest::keyClicks(view->findChild<QPlainTextEdit*>("feedbackDescriptionField"), "Every second card");
+    EXPECT_TRUE(submit()->isEnabled());
+    EXPECT_EQ(service->pendingReadCount(), reads);
+
+    FeedbackService::setEndpointURL("");
+    FeedbackService elsewhere;
+    const QDateTime now = QDateTime::currentDateTime();
+    bool queued = false;
+    elsewhere.submit(FeedbackForm::makeEntry(FeedbackType::bug, "T", "D", "", false, "1.4.0", "Debian 12", now),
+                     [&queued](bool ok) { queued = ok; });
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(waitUntil([&] { return exportButton()->isVisibleTo(view); }, 10000));
+    EXPECT_TRUE(exportButton()->text().endsWith(L10n::feedbackUnsent() + " (1)"));
+    EXPECT_GT(service->pendingReadCount(), reads);
+
+    const int afterQueued = service->pendingReadCount();
+    QTest::keyClicks(view->findChild<QLineEdit*>("feedbackTitleField"), " again");
+    EXPECT_EQ(service->pendingReadCount(), afterQueued);
+    elsewhere.removePendingEntry(service->pendingEntries().first().id);
+    EXPECT_TRUE(waitUntil([&] { return !exportButton()->isVisibleTo(view); }, 10000));
+}
+
 // The form goes through the service, which sends only to http and https.
 TEST_F(FeedbackViewTest, EndpointOutsideHttpIsRefusedAndTheEntryKept) {
     fill("T", "D");

@@ -257,7 +257,7 @@ void FeedbackView::exportPending() {
     if (!m_service) return;
     // The queue as it is at the press; the file is built and written on a
     // worker once the place is chosen.
-    const QList<FeedbackEntry> entries = m_service->loadPendingEntries();
+    const QList<FeedbackEntry> entries = m_service->pendingEntries();
     FileRequest request;
     request.objectName = QStringLiteral("feedbackExportPanel");
     request.title = L10n::feedbackUnsent();
@@ -306,7 +306,7 @@ void FeedbackView::refresh() {
                                            " padding: 8px 20px; font-size: 12px; font-weight: 500; }")
                                 .arg(canSubmit ? Palette::css(Palette::blue()) : Palette::cssStep(Palette::gray(), 102)));
 
-    const int pending = m_service ? int(m_service->loadPendingEntries().size()) : 0;
+    const int pending = m_service ? int(m_service->pendingEntries().size()) : 0;
     m_exportPending->setVisible(pending > 0);
     m_exportPending->setText(glyph(QStringLiteral("tray.and.arrow.down")) + QLatin1Char(' ') + L10n::feedbackUnsent() +
                              QStringLiteral(" (") + QString::number(pending) + QLatin1Char(')'));
