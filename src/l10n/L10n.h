@@ -965,6 +965,7 @@ public:
     static QString cardPickerTotalFilesCount(int count);
     static QString cardPickerNoMediaFound();
     static QString cardPickerScanningMedia();
+    static QString cardPickerMediaNotAnswering();
 
     // Copy history
     static QString logToday();

@@ -240,6 +240,11 @@ QString L10n::cardPickerScanningMedia() {
                      QStringLiteral("Scanning…"));
 }
 
+QString L10n::cardPickerMediaNotAnswering() {
+    return localized(QStringLiteral("此卷没有响应，无法完成扫描"),
+                     QStringLiteral("Not answering: the scan cannot finish"));
+}
+
 QString L10n::logToday() {
     return localized(QStringLiteral("今天"),
                      QStringLiteral("Today"));

@@ -15,6 +15,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -36,11 +38,58 @@ struct VolumeScanner::Liveness {
     }
 };
 
+// What a media scan's worker and the GUI thread share.
+struct VolumeScanner::MediaScanRun {
+    std::atomic<bool> cancelled{false};
+    // When the worker last read an entry (steady clock, ms).
+    std::atomic<qint64> lastProgressMs{0};
+};
+
+struct VolumeScanner::MediaScanRequest {
+    QUuid id;
+    QString root;
+    QString name;
+    std::shared_ptr<MediaScanRun> run;
+};
+
 namespace {
 
 QString extensionOf(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? fileName.mid(dot + 1) : QString();
+}
+
+qint64 steadyNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Counts the media files below `root` (hidden entries passed over, links
+// neither counted nor followed), one folder at a time; false when the scan
+// was called off. Each entry read is progress, noted in `lastProgressMs`.
+bool countMedia(const QString& root, VolumeMediaInfo& info, std::atomic<qint64>& lastProgressMs,
+                const std::function<bool()>& stillWanted, const std::function<void(const QString&)>& beforeFolderRead,
+                int maxEntries) {
+    int entries = 0;
+    QStringList folders{root};
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeLast();
+        lastProgressMs.store(steadyNowMs());
+        if (beforeFolderRead) beforeFolderRead(folder);
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        while (it.hasNext()) {
+            it.next();
+            lastProgressMs.store(steadyNowMs());
+            if (!stillWanted()) return false;
+            if (++entries > maxEntries) return true;
+            const QFileInfo entry = it.fileInfo();
+            if (entry.isDir()) folders.append(entry.filePath());
+            const QString extension = extensionOf(entry.fileName());
+            if (!MediaCategory::isMediaExtension(extension)) continue;
+            info.addFile(entry.filePath(), extension, std::max<qint64>(0, entry.size()));
+        }
+    }
+    return true;
 }
 
 void logMediaScan(const QString& name, const VolumeMediaInfo& info) {
@@ -82,6 +131,9 @@ VolumeScanner::VolumeScanner(VolumeLayerOptions options, QObject* parent)
     m_settingsTimer.setSingleShot(true);
     m_settingsTimer.setInterval(kSettingsDebounceMs);
     connect(&m_settingsTimer, &QTimer::timeout, this, &VolumeScanner::onSettingsSettled);
+    m_watcher.setGvfsPollInterval(std::max(10, options.gvfsPollMs));
+    m_mediaStallTimer.setInterval(std::clamp(options.mediaStallMs / 4, 10, 1000));
+    connect(&m_mediaStallTimer, &QTimer::timeout, this, &VolumeScanner::checkMediaStalls);
 
     SettingsStore::standard().registerDefaults({{QString::fromLatin1(kShowNetworkVolumesKey), true}});
     m_lastShowNetworkVolumes = showNetworkVolumes();
@@ -95,7 +147,7 @@ VolumeScanner::~VolumeScanner() {
         std::lock_guard<std::mutex> lock(m_liveness->mutex);
         m_liveness->scanner = nullptr;
     }
-    for (const auto& flag : std::as_const(m_mediaCancelled)) flag->store(true);
+    for (const auto& run : std::as_const(m_mediaRuns)) run->cancelled.store(true);
 }
 
 bool VolumeScanner::showNetworkVolumes() const {
@@ -265,9 +317,12 @@ std::optional<VolumeMediaInfo> VolumeScanner::mediaInfo(const VolumeInfo& volume
 
 bool VolumeScanner::isScanningMedia(const VolumeInfo& volume) const { return m_scanningMedia.contains(volume.id); }
 
-void VolumeScanner::cancelMediaScan(const VolumeInfo& volume) {
-    if (const auto flag = m_mediaCancelled.take(volume.id)) flag->store(true);
-    if (m_scanningMedia.remove(volume.id)) {
+void VolumeScanner::cancelMediaScan(const VolumeInfo& volume) { cancelMediaScanOf(volume.id); }
+
+void VolumeScanner::cancelMediaScanOf(const QUuid& id) {
+    if (const auto run = m_mediaRuns.take(id)) run->cancelled.store(true);
+    const bool wasStalled = m_stalledMedia.remove(id);
+    if (m_scanningMedia.remove(id) || wasStalled) {
         emit scanningMediaVolumesChanged();
         emit changed();
     }
@@ -283,41 +338,87 @@ void VolumeScanner::refreshVolume(const VolumeInfo& volume) {
 void VolumeScanner::startMediaScan(const VolumeInfo& volume) {
     if (m_scanningMedia.contains(volume.id)) return;
     m_scanningMedia.insert(volume.id);
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    m_mediaCancelled.insert(volume.id, cancelled);
+    auto request = std::make_shared<MediaScanRequest>(
+        MediaScanRequest{volume.id, volume.url, volume.name, std::make_shared<MediaScanRun>()});
+    request->run->lastProgressMs.store(steadyNowMs());
+    m_mediaRuns.insert(volume.id, request->run);
+    m_mediaStallTimer.start();
     emit scanningMediaVolumesChanged();
     emit changed();
 
-    std::thread([liveness = m_liveness, cancelled, id = volume.id, root = volume.url, name = volume.name] {
+    if (m_walkingRoots.contains(volume.url)) {
+        // The last walk of this volume has not returned: it is stuck on the
+        // volume, and a second would only stick beside it. The newest request
+        // runs once it returns; an older one waiting is dropped.
+        if (const auto older = m_waitingMediaScans.take(volume.url); older && older->id != volume.id)
+            cancelMediaScanOf(older->id);
+        m_waitingMediaScans.insert(volume.url, request);
+        return;
+    }
+    launchMediaScan(*request);
+}
+
+void VolumeScanner::launchMediaScan(const MediaScanRequest& request) {
+    m_walkingRoots.insert(request.root);
+    std::thread([liveness = m_liveness, request, hook = m_options.beforeMediaFolderRead] {
+        const std::shared_ptr<MediaScanRun>& run = request.run;
+        auto stillWanted = [&] { return !run->cancelled.load() && liveness->alive(); };
         VolumeMediaInfo info;
-        int entries = 0;
-        // Hidden entries are passed over; links are neither counted nor followed.
-        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            if (cancelled->load() || !liveness->alive()) return;
-            if (++entries > kMaxMediaEntries) break;
-            const QFileInfo entry = it.fileInfo();
-            const QString extension = extensionOf(entry.fileName());
-            if (!MediaCategory::isMediaExtension(extension)) continue;
-            info.addFile(entry.filePath(), extension, std::max<qint64>(0, entry.size()));
+        const bool whole = countMedia(request.root, info, run->lastProgressMs, stillWanted, hook, kMaxMediaEntries);
+        if (whole && stillWanted()) {
+            info.finalize(request.root);
+            logMediaScan(request.name, info);
+            liveness->post([liveness, id = request.id, run, info] {
+                if (VolumeScanner* scanner = liveness->scanner) scanner->finishMediaScan(id, run, info);
+            });
         }
-        if (cancelled->load() || !liveness->alive()) return;
-        info.finalize(root);
-        logMediaScan(name, info);
-        liveness->post([liveness, cancelled, id, info] {
-            VolumeScanner* scanner = liveness->scanner;
-            if (!scanner || cancelled->load()) return;
-            scanner->m_mediaInfoMap.insert(id, info);
-            emit scanner->mediaInfoMapChanged();
-            emit scanner->changed();
-            // A later scan of the same id owns the flag now; leave it alone.
-            if (scanner->m_mediaCancelled.value(id) == cancelled) scanner->m_mediaCancelled.remove(id);
-            if (scanner->m_scanningMedia.remove(id)) {
-                emit scanner->scanningMediaVolumesChanged();
-                emit scanner->changed();
-            }
+        liveness->post([liveness, root = request.root] {
+            if (VolumeScanner* scanner = liveness->scanner) scanner->onMediaWalkEnded(root);
         });
     }).detach();
+}
+
+void VolumeScanner::finishMediaScan(const QUuid& id, const std::shared_ptr<MediaScanRun>& run,
+                                    const VolumeMediaInfo& info) {
+    if (run->cancelled.load()) return;
+    m_mediaInfoMap.insert(id, info);
+    emit mediaInfoMapChanged();
+    emit changed();
+    // A later scan of the same id owns the entry now; leave it alone.
+    if (m_mediaRuns.value(id) == run) m_mediaRuns.remove(id);
+    const bool wasStalled = m_stalledMedia.remove(id);
+    if (m_scanningMedia.remove(id) || wasStalled) {
+        emit scanningMediaVolumesChanged();
+        emit changed();
+    }
+}
+
+void VolumeScanner::onMediaWalkEnded(const QString& root) {
+    m_walkingRoots.remove(root);
+    const std::shared_ptr<MediaScanRequest> waiting = m_waitingMediaScans.take(root);
+    if (waiting && !waiting->run->cancelled.load()) {
+        waiting->run->lastProgressMs.store(steadyNowMs());
+        launchMediaScan(*waiting);
+    }
+}
+
+void VolumeScanner::checkMediaStalls() {
+    if (m_mediaRuns.isEmpty()) {
+        m_mediaStallTimer.stop();
+        return;
+    }
+    const qint64 now = steadyNowMs();
+    bool any = false;
+    for (auto it = m_mediaRuns.cbegin(); it != m_mediaRuns.cend(); ++it) {
+        const bool stalled = now - it.value()->lastProgressMs.load() > m_options.mediaStallMs;
+        if (stalled == m_stalledMedia.contains(it.key())) continue;
+        if (stalled)
+            m_stalledMedia.insert(it.key());
+        else
+            m_stalledMedia.remove(it.key());
+        any = true;
+    }
+    if (!any) return;
+    emit scanningMediaVolumesChanged();
+    emit changed();
 }

@@ -63,6 +63,10 @@ public:
     void startMediaScan(const VolumeInfo& volume);
     void cancelMediaScan(const VolumeInfo& volume);
     bool isScanningMedia(const VolumeInfo& volume) const;
+    // Whether the volume's media scan has read nothing for a while (a share
+    // that stopped answering): the scan is still under way, but cannot finish
+    // while the volume stays silent.
+    bool isMediaScanStalled(const VolumeInfo& volume) const { return m_stalledMedia.contains(volume.id); }
     // Reads the volume's usage and media figures again, for files deleted or
     // added since they were read; the old figures show until the new arrive.
     void refreshVolume(const VolumeInfo& volume);
@@ -90,6 +94,8 @@ signals:
 
 private:
     struct Liveness;
+    struct MediaScanRun;
+    struct MediaScanRequest;
 
     void loadCameraPositions();
     void saveCameraPositions();
@@ -101,6 +107,11 @@ private:
     void onSettingsChanged();
     void onSettingsSettled();
     void setScanning(bool scanning);
+    void cancelMediaScanOf(const QUuid& id);
+    void launchMediaScan(const MediaScanRequest& request);
+    void onMediaWalkEnded(const QString& root);
+    void finishMediaScan(const QUuid& id, const std::shared_ptr<MediaScanRun>& run, const VolumeMediaInfo& info);
+    void checkMediaStalls();
 
     VolumeLayerOptions m_options;
     QList<VolumeInfo> m_volumes;
@@ -109,7 +120,13 @@ private:
     QString m_lastEvent;
     QHash<QUuid, VolumeMediaInfo> m_mediaInfoMap;
     QSet<QUuid> m_scanningMedia;
-    QHash<QUuid, std::shared_ptr<std::atomic<bool>>> m_mediaCancelled;
+    QHash<QUuid, std::shared_ptr<MediaScanRun>> m_mediaRuns;
+    QSet<QUuid> m_stalledMedia;
+    // Volumes whose media walk has not returned yet (it may hang on a dead
+    // share): a new scan of one waits for it instead of starting a second.
+    QSet<QString> m_walkingRoots;
+    QHash<QString, std::shared_ptr<MediaScanRequest>> m_waitingMediaScans;
+    QTimer m_mediaStallTimer;
     QHash<QString, CameraPosition> m_cameraPositionStore;
     QHash<QString, QUuid> m_idsByIdentity;
     bool m_lastShowNetworkVolumes = true;

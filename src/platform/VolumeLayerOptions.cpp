@@ -1,6 +1,9 @@
 #include "platform/VolumeLayerOptions.h"
 
+#include <QFile>
+
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 QStringList VolumeLayerOptions::defaultUserVolumeRoots() {
@@ -20,4 +23,11 @@ QStringList VolumeLayerOptions::defaultUserVolumeRoots() {
 
 QStringList VolumeLayerOptions::effectiveUserVolumeRoots() const {
     return userVolumeRoots.isEmpty() ? defaultUserVolumeRoots() : userVolumeRoots;
+}
+
+std::optional<VolumeSpace> VolumeSpace::read(const QString& path) {
+    struct statvfs st {};
+    if (::statvfs(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    const qint64 unit = static_cast<qint64>(st.f_frsize ? st.f_frsize : st.f_bsize);
+    return VolumeSpace{static_cast<qint64>(st.f_blocks) * unit, static_cast<qint64>(st.f_bavail) * unit};
 }

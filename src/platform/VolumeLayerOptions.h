@@ -5,7 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+// The size of a file system, as statvfs gives it.
+struct VolumeSpace {
+    qint64 total = 0;
+    qint64 free = 0;
+    static std::optional<VolumeSpace> read(const QString& path);
+};
 
 // Where the volume layer looks. The defaults describe the running system;
 // tests point them at fixture files and temporary folders.
@@ -20,6 +29,17 @@ struct VolumeLayerOptions {
     std::shared_ptr<UDisks2Client> udisks = UDisks2Client::system();
     // A volume whose facts take longer than this (a dead network share) is left out.
     int factsTimeoutMs = 3000;
+    // How often the GVfs folder is listed for shares and devices connected
+    // or gone: GVfs changes them without a change of the mount table.
+    int gvfsPollMs = 2000;
+    // A media scan that reads no entry for this long says the volume is not answering.
+    int mediaStallMs = 10000;
+    // The total and free bytes of the file system at a path (statvfs). Tests
+    // put a share that stops answering in its place.
+    std::function<std::optional<VolumeSpace>(const QString& path)> spaceProbe = &VolumeSpace::read;
+    // Runs before the media scan reads each folder. Tests block in it to
+    // stand in for a share that stops answering in the middle of a scan.
+    std::function<void(const QString& folder)> beforeMediaFolderRead;
 
     QStringList effectiveUserVolumeRoots() const;
     static QStringList defaultUserVolumeRoots();

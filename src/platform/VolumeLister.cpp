@@ -1,14 +1,12 @@
 #include "platform/VolumeLister.h"
 
+#include "platform/TimedCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/statvfs.h>
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <QUrl>
 
 namespace {
 
@@ -16,30 +14,6 @@ QString readSmallFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromLatin1(file.read(256)).trimmed();
-}
-
-// Runs `fn` on a thread of its own and waits at most `timeoutMs`. A call that
-// hangs (a dead network mount) is abandoned and keeps its thread.
-template <typename T, typename Fn>
-std::optional<T> runWithDeadline(Fn fn, int timeoutMs) {
-    struct Shared {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        std::optional<T> value;
-    };
-    auto shared = std::make_shared<Shared>();
-    std::thread([shared, fn = std::move(fn)]() mutable {
-        std::optional<T> value = fn();
-        std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->value = std::move(value);
-        shared->finished = true;
-        shared->done.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> lock(shared->mutex);
-    if (!shared->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return shared->finished; }))
-        return std::nullopt;
-    return shared->value;
 }
 
 }  // namespace
@@ -129,9 +103,20 @@ QString gvfsField(const QString& folderName, const QString& field) {
     if (colon < 0) return {};
     for (const QString& part : folderName.mid(colon + 1).split(QLatin1Char(','))) {
         const qsizetype eq = part.indexOf(QLatin1Char('='));
-        if (eq > 0 && part.left(eq) == field) return part.mid(eq + 1);
+        if (eq > 0 && part.left(eq) == field) return QUrl::fromPercentEncoding(part.mid(eq + 1).toUtf8());
     }
     return {};
+}
+
+bool isGvfsDevice(const QString& folderName) {
+    return folderName.startsWith(QLatin1String("gphoto2:")) || folderName.startsWith(QLatin1String("mtp:"));
+}
+
+QString gvfsDeviceName(const QString& folderName) {
+    QString name = gvfsField(folderName, QStringLiteral("host"));
+    name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    name = name.simplified();
+    return name.isEmpty() ? folderName : name;
 }
 
 }  // namespace VolumeFacts
@@ -157,19 +142,25 @@ QList<MountedVolume> VolumeLister::list() const {
     for (const MountEntry& entry : candidateMounts(table)) {
         const MountTable::MountKind kind = MountTable::classify(entry, roots);
         if (kind == MountTable::MountKind::gvfsRoot) {
-            // Reading the GVfs folder can hang like any network access.
-            const auto children = runWithDeadline<QStringList>(
-                [mp = entry.mountPoint]() -> std::optional<QStringList> {
-                    return QDir(mp).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-                },
-                m_options.factsTimeoutMs);
-            for (const QString& child : children.value_or(QStringList()))
+            for (const QString& child : gvfsFolders(entry.mountPoint))
                 if (auto volume = factsFor(entry, kind, child)) result.append(*volume);
             continue;
         }
         if (auto volume = factsFor(entry, kind, QString())) result.append(*volume);
     }
     return result;
+}
+
+QStringList VolumeLister::gvfsFolders(const QString& gvfsRoot) const {
+    // The listing is answered by the GVfs daemon, which can hang like any
+    // network access.
+    const auto children = TimedCheck::run<QStringList>(
+        QStringLiteral("list:") + gvfsRoot,
+        [gvfsRoot]() -> std::optional<QStringList> {
+            return QDir(gvfsRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        },
+        m_options.factsTimeoutMs);
+    return children.value_or(QStringList());
 }
 
 std::optional<MountedVolume> VolumeLister::factsFor(const MountEntry& entry, MountTable::MountKind kind,
@@ -182,22 +173,23 @@ std::optional<MountedVolume> VolumeLister::factsFor(const MountEntry& entry, Mou
     volume.source = entry.source;
     volume.filesystemType = VolumeFacts::describeFileSystem(entry.fsType);
 
-    struct Sizes {
-        qint64 total;
-        qint64 free;
-    };
-    const auto sizes = runWithDeadline<Sizes>(
-        [path = volume.mountPoint]() -> std::optional<Sizes> {
-            struct statvfs st {};
-            if (::statvfs(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-            const qint64 unit = static_cast<qint64>(st.f_frsize ? st.f_frsize : st.f_bsize);
-            return Sizes{static_cast<qint64>(st.f_blocks) * unit, static_cast<qint64>(st.f_bavail) * unit};
-        },
+    std::function<std::optional<VolumeSpace>(const QString&)> probe = m_options.spaceProbe;
+    if (!probe) probe = &VolumeSpace::read;
+    const auto sizes = TimedCheck::run<VolumeSpace>(
+        QStringLiteral("space:") + volume.mountPoint, [probe, path = volume.mountPoint] { return probe(path); },
         m_options.factsTimeoutMs);
     if (!sizes) return std::nullopt;  // unreadable or not answering: left out
     volume.totalSize = sizes->total;
     volume.freeSize = sizes->free;
 
+    if (!gvfsChild.isEmpty() && VolumeFacts::isGvfsDevice(gvfsChild)) {
+        // A camera or phone on USB that GVfs mounted: a source like a card.
+        volume.isLocal = true;
+        volume.isRemovable = true;
+        volume.isInternal = false;
+        volume.name = VolumeFacts::gvfsDeviceName(gvfsChild);
+        return volume;
+    }
     if (kind == MountTable::MountKind::networkVolume || kind == MountTable::MountKind::gvfsRoot) {
         volume.isLocal = false;
         volume.isRemovable = false;

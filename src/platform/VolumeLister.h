@@ -42,12 +42,21 @@ std::optional<QString> labelFromDirectory(const QString& labelDir, const QString
 QString decodeUdevName(const QString& name);
 // A readable description of a file-system type ("ext4" → "ext4", "vfat" → "MS-DOS (FAT)").
 std::optional<QString> describeFileSystem(const QString& fsType);
-// Share name and server of a GVfs folder name ("smb-share:server=nas,share=Media").
+// A field of a GVfs folder name ("smb-share:server=nas,share=Media"), its
+// %-escapes undone.
 QString gvfsField(const QString& folderName, const QString& field);
+// Whether a GVfs folder is a camera or phone on USB ("gphoto2:host=…",
+// "mtp:host=…") rather than a share.
+bool isGvfsDevice(const QString& folderName);
+// The device's name in a GVfs device folder: "Canon EOS R5" from
+// "gphoto2:host=Canon_EOS_R5" (GVfs writes the blanks of a name as "_").
+QString gvfsDeviceName(const QString& folderName);
 
 }  // namespace VolumeFacts
 
 // Lists the user volumes and their facts. Blocking: call it on a worker.
+// Every read that can hang on a dead share goes through TimedCheck, keyed by
+// the share's path, so listing again and again never piles up threads.
 class VolumeLister {
 public:
     explicit VolumeLister(VolumeLayerOptions options = {});
@@ -65,6 +74,7 @@ public:
 private:
     std::optional<MountedVolume> factsFor(const MountEntry& entry, MountTable::MountKind kind,
                                           const QString& gvfsChild) const;
+    QStringList gvfsFolders(const QString& gvfsRoot) const;
 
     VolumeLayerOptions m_options;
 };

@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
+#include "support/HungPaths.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
 
@@ -10,7 +11,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -262,4 +267,91 @@ TEST(VolumeScanner, ACancelledMediaScanPublishesNothing) {
     EXPECT_TRUE(scanner.isScanningMedia(card));
     ASSERT_TRUE(waitUntil([&] { return scanner.mediaInfoMap().contains(card.id); }));
     EXPECT_TRUE(scanner.mediaInfoMap().value(card.id).isEmpty());
+}
+
+// A share connected in the file manager, or a camera on USB, is a new folder
+// in the GVfs mount, which changes no mount table: the scanner lists it within
+// a few seconds all the same, and drops it as soon when it goes. A camera is a
+// source named by its device, listed while network volumes are hidden.
+TEST(VolumeScanner, SharesAndDevicesInTheGvfsMountComeAndGoWithoutAMountChange) {
+    TempHome home;
+    MountFixture fx;
+    const QString gvfs = fx.root() + QStringLiteral("/run/user/1000/gvfs");
+    QDir().mkpath(gvfs);
+    fx.addMount(gvfs, QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("gvfsd-fuse"));
+    VolumeLayerOptions options = fx.options();
+    options.gvfsPollMs = 100;
+    VolumeScanner scanner(options);
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    EXPECT_TRUE(scanner.volumes().isEmpty());
+    QSignalSpy listed(&scanner.mountWatcher(), &MountWatcher::gvfsListed);
+    scanner.startMonitoring();
+    ASSERT_TRUE(listed.wait(10000));  // the folders as they were: the starting point
+
+    const QByteArray table = [&] {
+        QFile file(fx.mountInfoPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString share = gvfs + QStringLiteral("/smb-share:server=nas.local,share=footage");
+    ASSERT_TRUE(QDir().mkpath(share));
+    ASSERT_TRUE(waitUntil([&] { return find(scanner, QStringLiteral("footage")) != nullptr; }, 10000));
+    EXPECT_EQ(scanner.lastEvent(), QStringLiteral("Mounted: smb-share:server=nas.local,share=footage"));
+
+    SettingsStore::standard().setBool(QString::fromLatin1(kShowNetworkVolumesKey), false);
+    ASSERT_TRUE(waitUntil([&] { return find(scanner, QStringLiteral("footage")) == nullptr; }, 10000));
+    ASSERT_TRUE(QDir().mkpath(gvfs + QStringLiteral("/gphoto2:host=Canon_EOS_R5")));
+    ASSERT_TRUE(waitUntil([&] { return find(scanner, QStringLiteral("Canon EOS R5")) != nullptr; }, 10000));
+    const VolumeInfo camera = *find(scanner, QStringLiteral("Canon EOS R5"));
+    EXPECT_TRUE(camera.isRemovable);
+    EXPECT_NE(camera.iconKind(), VolumeIconKind::networkDrive);
+    EXPECT_EQ(names(scanner), QStringList{QStringLiteral("Canon EOS R5")});
+
+    ASSERT_TRUE(QDir(gvfs + QStringLiteral("/gphoto2:host=Canon_EOS_R5")).removeRecursively());
+    ASSERT_TRUE(waitUntil([&] { return scanner.volumes().isEmpty(); }, 10000));
+    EXPECT_EQ(scanner.lastEvent(), QStringLiteral("Unmounted: gphoto2:host=Canon_EOS_R5"));
+    QFile file(fx.mountInfoPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), table);  // the mount table never changed
+}
+
+// A media scan of a share that stops answering in the middle says so instead
+// of scanning for ever; asking again while it is stuck starts no second walk
+// beside it, and once the share answers the scan ends with its figures.
+TEST(VolumeScanner, AMediaScanOfAShareThatStopsAnsweringSaysSo) {
+    ScannerFixture s;
+    QDir().mkpath(s.share + QStringLiteral("/DCIM/100EOS"));
+    QFile photo(s.share + QStringLiteral("/DCIM/100EOS/A.JPG"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write("jpeg");
+    photo.close();
+    ReleasePathsAtEnd release;
+    const auto hung = release.make({s.share + QStringLiteral("/DCIM")});
+    auto walks = std::make_shared<std::atomic<int>>(0);
+    VolumeLayerOptions options = s.fx.options();
+    options.mediaStallMs = 300;
+    options.beforeMediaFolderRead = [hung, walks, root = s.share](const QString& folder) {
+        if (folder == root) ++*walks;
+        hung->waitIfHung(folder);
+    };
+    VolumeScanner scanner(options);
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    const VolumeInfo share = *find(scanner, QStringLiteral("Media"));
+    EXPECT_FALSE(scanner.mediaInfo(share).has_value());
+    EXPECT_FALSE(scanner.isMediaScanStalled(share));
+    ASSERT_TRUE(waitUntil([&] { return scanner.isMediaScanStalled(share); }, 10000));
+    EXPECT_TRUE(scanner.isScanningMedia(share));
+
+    scanner.refreshVolume(share);
+    scanner.refreshVolume(share);
+    EXPECT_TRUE(scanner.isScanningMedia(share));
+    ASSERT_TRUE(waitUntil([&] { return scanner.isMediaScanStalled(share); }, 10000));
+    EXPECT_EQ(walks->load(), 1);
+    EXPECT_EQ(hung->waiting.load(), 1);
+
+    hung->release();
+    ASSERT_TRUE(waitUntil([&] { return scanner.mediaInfoMap().contains(share.id); }, 10000));
+    EXPECT_FALSE(scanner.isScanningMedia(share));
+    EXPECT_FALSE(scanner.isMediaScanStalled(share));
+    EXPECT_EQ(scanner.mediaInfoMap().value(share.id).imageCount, 1);
+    EXPECT_EQ(walks->load(), 2);  // the walk asked for while stuck, run once the share answered
 }

@@ -1,8 +1,13 @@
 #include "platform/VolumeLister.h"
 
+#include "support/EventLoop.h"
+#include "support/HungPaths.h"
 #include "support/MountFixture.h"
 
 #include <QDir>
+
+#include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -84,19 +89,73 @@ TEST(VolumeLister, ListsUserVolumesWithTheirFacts) {
     EXPECT_EQ(share->filesystemType, QStringLiteral("SMB"));
 }
 
-TEST(VolumeLister, GvfsSharesAreVolumesOfTheirOwn) {
+// Each folder of the GVfs mount is a volume of its own: a share is a network
+// drive named by its share, a camera or phone on USB (gphoto2, MTP) a source
+// like a card, named by its device with GVfs's escapes undone.
+TEST(VolumeLister, GvfsFoldersAreSharesOrDevicesOfTheirOwn) {
     MountFixture fx;
     const QString gvfs = fx.root() + QStringLiteral("/run/user/1000/gvfs");
-    QDir().mkpath(gvfs + QStringLiteral("/smb-share:server=nas.local,share=footage"));
+    QDir().mkpath(gvfs + QStringLiteral("/smb-share:server=nas.local,share=raw%20footage"));
     QDir().mkpath(gvfs + QStringLiteral("/sftp:host=example.org"));
+    QDir().mkpath(gvfs + QStringLiteral("/gphoto2:host=Canon_EOS_R5"));
+    QDir().mkpath(gvfs + QStringLiteral("/mtp:host=Google_Pixel%2C_7"));
     fx.addMount(gvfs, QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("gvfsd-fuse"));
 
     const QList<MountedVolume> volumes = VolumeLister(fx.options()).list();
-    ASSERT_EQ(volumes.size(), 2);
-    const MountedVolume* share = byName(volumes, QStringLiteral("footage"));
-    ASSERT_TRUE(share);
-    EXPECT_FALSE(share->isLocal);
-    EXPECT_EQ(share->mountPoint, gvfs + QStringLiteral("/smb-share:server=nas.local,share=footage"));
+    ASSERT_EQ(volumes.size(), 4);
+    struct Case {
+        QString name;
+        QString folder;
+        bool isLocal;
+        bool isRemovable;
+    };
+    const Case cases[] = {
+        {QStringLiteral("raw footage"), QStringLiteral("smb-share:server=nas.local,share=raw%20footage"), false, false},
+        {QStringLiteral("sftp:host=example.org"), QStringLiteral("sftp:host=example.org"), false, false},
+        {QStringLiteral("Canon EOS R5"), QStringLiteral("gphoto2:host=Canon_EOS_R5"), true, true},
+        {QStringLiteral("Google Pixel, 7"), QStringLiteral("mtp:host=Google_Pixel%2C_7"), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const MountedVolume* volume = byName(volumes, c.name);
+        ASSERT_TRUE(volume);
+        EXPECT_EQ(volume->mountPoint, gvfs + QLatin1Char('/') + c.folder);
+        EXPECT_EQ(volume->isLocal, c.isLocal);
+        EXPECT_EQ(volume->isRemovable, c.isRemovable);
+        EXPECT_FALSE(volume->isInternal);
+    }
+}
+
+// A share that stopped answering is left out of every listing, and however
+// often it is listed, one check of it runs: the next listings do not wait on
+// it again or start another. Once it answers, it is listed again.
+TEST(VolumeLister, ADeadShareHoldsOneCheckHoweverOftenItIsListed) {
+    MountFixture fx;
+    const QString share = fx.makeMountPoint(QStringLiteral("Media"));
+    fx.addMount(share, QStringLiteral("cifs"), QStringLiteral("//nas/Media"));
+    const QString card = fx.addCard(QStringLiteral("A001"), 0);
+    fx.mountCard(card, 0);
+    ReleasePathsAtEnd release;
+    const auto hung = release.make({share});
+    auto probes = std::make_shared<std::atomic<int>>(0);
+    VolumeLayerOptions options = fx.options();
+    options.factsTimeoutMs = 300;
+    options.spaceProbe = [hung, probes](const QString& path) -> std::optional<VolumeSpace> {
+        ++*probes;
+        hung->waitIfHung(path);
+        return VolumeSpace{1000, 500};
+    };
+
+    for (int listing = 0; listing < 5; ++listing) {
+        const QList<MountedVolume> volumes = VolumeLister(options).list();
+        ASSERT_EQ(volumes.size(), 1) << listing;
+        EXPECT_EQ(volumes.first().name, QStringLiteral("A001"));
+    }
+    EXPECT_EQ(hung->waiting.load(), 1);
+    EXPECT_EQ(probes->load(), 5 + 1);  // the card each time, the share once
+
+    hung->release();
+    ASSERT_TRUE(waitUntil([&] { return VolumeLister(options).list().size() == 2; }, 10000));
 }
 
 TEST(VolumeLister, IdentityKeyFollowsMountPointDeviceAndMount) {
@@ -129,6 +188,26 @@ TEST(VolumeFacts, DecodesUdevNamesAndGvfsFields) {
     EXPECT_EQ(VolumeFacts::gvfsField(QStringLiteral("smb-share:server=nas,share=Media"), QStringLiteral("server")),
               QStringLiteral("nas"));
     EXPECT_EQ(VolumeFacts::gvfsField(QStringLiteral("smb-share:server=nas"), QStringLiteral("share")), QString());
+    struct Device {
+        QString folder;
+        bool isDevice;
+        QString name;
+    };
+    const Device devices[] = {
+        {QStringLiteral("gphoto2:host=Canon_EOS_R5"), true, QStringLiteral("Canon EOS R5")},
+        {QStringLiteral("gphoto2:host=%5Busb%3A001%2C004%5D"), true, QStringLiteral("[usb:001,004]")},
+        {QStringLiteral("mtp:host=SAMSUNG_SAMSUNG_Android_R58N"), true, QStringLiteral("SAMSUNG SAMSUNG Android R58N")},
+        {QStringLiteral("mtp:port=usb"), true, QStringLiteral("mtp:port=usb")},  // no host: the folder's own name
+        {QStringLiteral("smb-share:server=cam,share=gphoto2"), false, QString()},
+        {QStringLiteral("afc:host=00008030"), false, QString()},
+    };
+    for (const Device& d : devices) {
+        SCOPED_TRACE(d.folder.toStdString());
+        EXPECT_EQ(VolumeFacts::isGvfsDevice(d.folder), d.isDevice);
+        if (d.isDevice) {
+            EXPECT_EQ(VolumeFacts::gvfsDeviceName(d.folder), d.name);
+        }
+    }
 }
 
 namespace {

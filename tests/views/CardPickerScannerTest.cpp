@@ -5,10 +5,14 @@
 #include "views/cardpicker/ScannerCardSource.h"
 
 #include "support/EventLoop.h"
+#include "support/HungPaths.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -75,6 +79,56 @@ TEST(CardPickerScanner, BatchChoicesSurviveARescanOfTheRealScanner) {
     EXPECT_EQ(remark->text(), QStringLiteral("Crew A "));
     EXPECT_EQ(selected, (CardIdSet{a, b}));
     EXPECT_EQ(destinations.value(b), QStringLiteral("/srv/Footage"));
+}
+
+// The media line of a share that stops answering in the middle of its scan
+// says so, in either language, where "Scanning…" stood; once the share
+// answers the figures show.
+TEST(CardPickerScanner, AShareThatStopsAnsweringSaysSoWhereTheScanShows) {
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        TempHome home;
+        L10n::setCurrent(language);
+        MountFixture fx;
+        const QString share = fx.makeMountPoint(QStringLiteral("Media"));
+        fx.addMount(share, QStringLiteral("cifs"), QStringLiteral("//nas/Media"));
+        QDir().mkpath(share + QStringLiteral("/DCIM"));
+        QFile photo(share + QStringLiteral("/DCIM/A.JPG"));
+        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+        photo.write("jpeg");
+        photo.close();
+        ReleasePathsAtEnd release;
+        const auto hung = release.make({share + QStringLiteral("/DCIM")});
+        VolumeLayerOptions options = fx.options();
+        options.mediaStallMs = 300;
+        options.beforeMediaFolderRead = [hung](const QString& folder) { hung->waitIfHung(folder); };
+        VolumeScanner scanner(options);
+        ASSERT_TRUE(waitUntil([&] { return scanner.volumes().size() == 1 && !scanner.isScanning(); }));
+
+        CardIdSet selected{scanner.volumes().first().id};
+        CardDestinationMap destinations;
+        CardRemarkMap names;
+        ScannerCardSource source(&scanner);
+        CardPickerView view(&source,
+                            {[&] { return selected; }, [&](const CardIdSet& s) { selected = s; },
+                             [&] { return destinations; }, [&](const CardDestinationMap& d) { destinations = d; },
+                             [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }},
+                            QStringLiteral("/srv/Footage"));
+        view.resize(420, 900);
+        view.show();
+        QLabel* line = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            line = view.findChild<QLabel*>(QStringLiteral("mediaScanningText"));
+            return line && line->isVisible() && line->text() == L10n::cardPickerMediaNotAnswering();
+        }, 10000)) << (line ? line->text().toStdString() : "no media line");
+        EXPECT_NE(L10n::cardPickerMediaNotAnswering(), L10n::cardPickerScanningMedia());
+
+        hung->release();
+        ASSERT_TRUE(waitUntil([&] {
+            auto* results = view.findChild<QWidget*>(QStringLiteral("mediaResults"));
+            return results && results->isVisible() && !line->isVisible();
+        }, 10000));
+    }
+    L10n::setCurrent(AppLanguage::system);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ CardDetailView::CardDetailView(const VolumeInfo& volume, QWidget* parent) : QFra
 }
 
 void CardDetailView::apply(const VolumeInfo& volume, const std::optional<VolumeMediaInfo>& statistics,
-                           bool scanning) {
+                           bool scanning, bool stalled) {
     m_volume = volume;
     m_icon->setKind(volume.iconKind());
     m_name->setText(volume.name);
@@ -74,7 +74,7 @@ void CardDetailView::apply(const VolumeInfo& volume, const std::optional<VolumeM
     m_percent->setText(QString::number(CardUsage::usedPercent(fraction)) + QLatin1Char('%'));
     m_percent->setStyleSheet(QStringLiteral("color: %1;").arg(css(CardUsage::progressColor(fraction))));
     m_bar->setUsedFraction(fraction);
-    m_media->setStatistics(statistics, scanning);
+    m_media->setStatistics(statistics, scanning, stalled);
 }
 
 void CardDetailView::paintEvent(QPaintEvent*) { paintTintedBlock(this, blue(), 0.04, 0.12, 6); }

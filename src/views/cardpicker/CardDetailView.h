@@ -19,7 +19,9 @@ class CardDetailView : public QFrame {
     Q_OBJECT
 public:
     explicit CardDetailView(const VolumeInfo& volume, QWidget* parent = nullptr);
-    void apply(const VolumeInfo& volume, const std::optional<VolumeMediaInfo>& statistics, bool scanning);
+    // `stalled`: the scan runs but the card has stopped answering.
+    void apply(const VolumeInfo& volume, const std::optional<VolumeMediaInfo>& statistics, bool scanning,
+               bool stalled = false);
     const VolumeInfo& volume() const { return m_volume; }
     MediaStatsSection* mediaSection() const { return m_media; }
 

@@ -619,7 +619,8 @@ void CardPickerView::refreshSelectionBlock(const QList<VolumeInfo>& volumes, con
         }
         const std::optional<VolumeMediaInfo> statistics =
             m_scanner ? m_scanner->cachedMediaInfo(volume.id) : std::nullopt;
-        detail->apply(volume, statistics, m_scanner && m_scanner->isScanningMedia(volume));
+        detail->apply(volume, statistics, m_scanner && m_scanner->isScanningMedia(volume),
+                      m_scanner && m_scanner->isMediaScanStalled(volume));
         wanted.append(volume.id);
     }
     for (auto it = m_details.begin(); it != m_details.end();) {

@@ -23,6 +23,9 @@ public:
     // The statistics cached for a card, without starting anything.
     virtual std::optional<VolumeMediaInfo> cachedMediaInfo(const QUuid& id) const = 0;
     virtual bool isScanningMedia(const VolumeInfo& volume) const = 0;
+    // Whether the card's media scan has read nothing for a while: the card
+    // (a share that dropped) is not answering.
+    virtual bool isMediaScanStalled(const VolumeInfo&) const { return false; }
     // Starts the card's media scan when nothing is cached and none runs.
     virtual void requestMediaInfo(const VolumeInfo& volume) = 0;
     // Reads the card's used space and media figures again, cached or not:

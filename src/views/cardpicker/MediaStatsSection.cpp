@@ -75,10 +75,10 @@ MediaStatsSection::MediaStatsSection(QWidget* parent) : QWidget(parent) {
     scanning->setSpacing(4);
     auto* spinner = label(m_scanning, 11, QFont::Normal, secondary());
     spinner->setText(QStringLiteral("⟳"));
-    auto* scanningText = label(m_scanning, 11, QFont::Normal, secondary());
-    scanningText->setText(L10n::cardPickerScanningMedia());
+    m_scanningText = label(m_scanning, 11, QFont::Normal, secondary());
+    m_scanningText->setObjectName(QStringLiteral("mediaScanningText"));
     scanning->addWidget(spinner);
-    scanning->addWidget(scanningText);
+    scanning->addWidget(m_scanningText);
     scanning->addStretch();
     column->addWidget(m_scanning);
 
@@ -156,8 +156,10 @@ void MediaStatsSection::fillRow(Category category, int count, const QString& siz
     m_sizes[i]->setText(size);
 }
 
-void MediaStatsSection::setStatistics(const std::optional<VolumeMediaInfo>& statistics, bool scanning) {
+void MediaStatsSection::setStatistics(const std::optional<VolumeMediaInfo>& statistics, bool scanning,
+                                      bool stalled) {
     m_statistics = statistics;
+    m_scanningText->setText(stalled ? L10n::cardPickerMediaNotAnswering() : L10n::cardPickerScanningMedia());
     m_state = CardPickerModel::mediaSectionState(statistics, scanning);
     using S = MediaStatsModel::SectionState;
     setVisible(m_state != S::Nothing);

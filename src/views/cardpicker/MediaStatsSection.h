@@ -17,7 +17,9 @@ class MediaStatsSection : public QWidget {
 public:
     enum class Category { Images, Videos, Audio };
     explicit MediaStatsSection(QWidget* parent = nullptr);
-    void setStatistics(const std::optional<VolumeMediaInfo>& statistics, bool scanning);
+    // `stalled`: a scan runs but reads nothing, so the scanning line says the
+    // card is not answering instead.
+    void setStatistics(const std::optional<VolumeMediaInfo>& statistics, bool scanning, bool stalled = false);
     MediaStatsModel::SectionState state() const { return m_state; }
 
 signals:
@@ -33,6 +35,7 @@ private:
     std::optional<VolumeMediaInfo> m_statistics;
     QWidget* m_results = nullptr;
     QWidget* m_scanning = nullptr;
+    QLabel* m_scanningText = nullptr;
     QWidget* m_noMedia = nullptr;
     QWidget* m_divider = nullptr;
     QLabel* m_totalFiles = nullptr;

@@ -22,6 +22,10 @@ bool ScannerCardSource::isScanningMedia(const VolumeInfo& volume) const {
     return m_scanner && m_scanner->isScanningMedia(volume);
 }
 
+bool ScannerCardSource::isMediaScanStalled(const VolumeInfo& volume) const {
+    return m_scanner && m_scanner->isMediaScanStalled(volume);
+}
+
 void ScannerCardSource::requestMediaInfo(const VolumeInfo& volume) {
     if (m_scanner) m_scanner->mediaInfo(volume);
 }

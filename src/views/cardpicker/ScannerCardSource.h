@@ -16,6 +16,7 @@ public:
     bool isScanning() const override;
     std::optional<VolumeMediaInfo> cachedMediaInfo(const QUuid& id) const override;
     bool isScanningMedia(const VolumeInfo& volume) const override;
+    bool isMediaScanStalled(const VolumeInfo& volume) const override;
     void requestMediaInfo(const VolumeInfo& volume) override;
     void refreshCard(const VolumeInfo& volume) override;
     void setCameraPosition(const VolumeInfo& volume, const std::optional<CameraPosition>& position) override;
