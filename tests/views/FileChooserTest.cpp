@@ -131,7 +131,7 @@ TEST(FileChooserTest, APanelOpensAtHomeThenWhereTheLastFileWasChosen) {
     std::optional<QString> answer;
     QPointer<QFileDialog> first = open(true, answer);
     ASSERT_TRUE(first);
-    EXPECT_EQ(folderOf(first), QDir(home.path()).canonicalPath());
+    EXPECT_EQ(folderOf(first), QDir(QDir::homePath()).canonicalPath());
     EXPECT_EQ(QFileInfo(first->selectedFiles().value(0)).fileName(), QStringLiteral("report.csv"));
     first->setDirectory(elsewhere.path());
     first->selectFile(QStringLiteral("report.csv"));

@@ -109,8 +109,9 @@ protected:
     void SetUp() override {
         InfoSheetsTest::SetUp();
         ASSERT_TRUE(server.start());
+        // Each test starts with an empty queue, before the form first reads it.
+        QDir(FeedbackService().pendingDirectory()).removeRecursively();
         view = new FeedbackView;
-        QDir(view->service()->pendingDirectory()).removeRecursively();
         view->open();
     }
     void TearDown() override {
