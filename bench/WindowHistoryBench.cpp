@@ -15,7 +15,10 @@
 //   - the resident memory then, and its peak;
 //   - opening one card's details (the report read back whole from its file,
 //     then the card built) and exporting it as CSV (read back, rendered and
-//     written), each the best of five.
+//     written), each the best of five;
+//   - clearing the whole history from the history's menu: how long the
+//     window's thread was held by the press, the longest the event loop went
+//     without a turn until every report file was gone, and when they were.
 
 #include "BestTime.h"
 #include "app/ContentView.h"
@@ -27,10 +30,12 @@
 #include "views/history/LogView.h"
 #include "views/history/ReportCardView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -122,6 +127,51 @@ int listedReports(LogView* history) {
     return count;
 }
 
+bool holdsReportFiles(const QString& folder) {
+    return QDirIterator(folder, {QStringLiteral("*.json")}, QDir::Files | QDir::Hidden).hasNext();
+}
+
+struct ClearFigures {
+    double pressMs = 0;      // the window's thread, from the press to its return
+    qint64 longestGap = 0;   // between two turns of the event loop until the files were gone
+    qint64 filesGoneMs = 0;  // from the press
+};
+
+// Clears the history from its menu, as a user does, and waits for the files
+// to be gone.
+ClearFigures clearHistory(LogView* history) {
+    auto* clear = history->findChild<QAction*>(QStringLiteral("clearHistoryAction"));
+    if (!clear) qFatal("the history has no clear action");
+    const QString folder = AppPaths::reportsDir();
+    ClearFigures figures;
+    QElapsedTimer sincePress;
+    qint64 lastTurn = 0;
+    QTimer turns;
+    turns.setTimerType(Qt::PreciseTimer);
+    turns.setInterval(1);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const qint64 now = sincePress.elapsed();
+        figures.longestGap = std::max(figures.longestGap, now - lastTurn);
+        lastTurn = now;
+    });
+    QTimer gone;
+    gone.setInterval(5);
+    QObject::connect(&gone, &QTimer::timeout, [&] {
+        if (holdsReportFiles(folder)) return;
+        figures.filesGoneMs = sincePress.elapsed();
+        QCoreApplication::quit();
+    });
+    turns.start();
+    gone.start();
+    sincePress.start();
+    clear->trigger();
+    figures.pressMs = double(sincePress.nsecsElapsed()) / 1e6;
+    if (!history->buildGroups().isEmpty()) qFatal("the history is not empty after the press");
+    QTimer::singleShot(120'000, [] { qFatal("the report files were not removed within two minutes"); });
+    QCoreApplication::exec();
+    return figures;
+}
+
 // In the fresh process: the window over the history.
 int measure(qint64 startedAtMs, int expected, const QString& exportFolder) {
     ContentView window;
@@ -178,6 +228,13 @@ int measure(qint64 startedAtMs, int expected, const QString& exportFolder) {
     std::printf("resident memory: %.1f MB (peak %.1f MB)\n", double(rssKb) / 1024, double(peakKb) / 1024);
     std::printf("one card's details opened: %.1f ms\n", openMs);
     std::printf("one report exported as CSV: %.1f ms\n", csvMs);
+    std::fflush(stdout);
+
+    const ClearFigures cleared = clearHistory(history);
+    std::printf("history of %d reports cleared: the press held the window %.1f ms, files gone after %lld ms, "
+                "longest GUI gap meanwhile %lld ms\n",
+                expected, cleared.pressMs, static_cast<long long>(cleared.filesGoneMs),
+                static_cast<long long>(cleared.longestGap));
     return 0;
 }
 

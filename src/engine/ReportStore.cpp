@@ -55,8 +55,9 @@ QStringList filesIn(const QString& folder, bool (*wanted)(const QString& name)) 
 
 QStringList jsonFiles(const QString& folder) { return filesIn(folder, hasJsonExtension); }
 
-QStringList proofRecordFiles(const QString& folder) { return filesIn(folder, CardProofRecord::isRecordFileName); }
-QStringList copyPlaceFiles(const QString& folder) { return filesIn(folder, CopyPlaceRecord::isRecordFileName); }
+bool isRecordFileName(const QString& name) {
+    return CardProofRecord::isRecordFileName(name) || CopyPlaceRecord::isRecordFileName(name);
+}
 
 // The bytes of a record file in the reports folder; none when it is no
 // regular file or larger than any record.
@@ -77,6 +78,40 @@ std::optional<QByteArray> readReportFile(const QString& path) {
     return file.readAll();
 }
 
+// What a clear removes: the files as they were listed at the clear, so a
+// report saved afterwards stays, and what the store knows of them.
+struct ClearedFiles {
+    QStringList reports;  // "*.json"
+    QStringList records;  // each report's records of every file
+    QSet<QString> readable;
+    QSet<QString> unreadable;
+};
+
+void unlinkRegularFile(const QString& path, bool* removed) {
+    *removed = isRegularFile(path) && ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+// A file the store never read (the load had not come to it yet) is judged
+// by the history's own reader as it goes; the others are not read again.
+void removeClearedFiles(const ClearedFiles& files) {
+    for (const QString& path : files.reports) {
+        if (!isRegularFile(path)) continue;
+        bool unreadable = files.unreadable.contains(path);
+        if (!unreadable && !files.readable.contains(path)) {
+            const std::optional<QByteArray> bytes = readReportFile(path);
+            unreadable = !bytes || !ReportSummaryReader::read(*bytes);
+        }
+        bool removed = false;
+        unlinkRegularFile(path, &removed);
+        if (removed && unreadable)
+            Console::line(QStringLiteral("🧹 [Copy] Removed an unreadable report file with the history: ") + path);
+    }
+    for (const QString& path : files.records) {
+        bool removed = false;
+        unlinkRegularFile(path, &removed);
+    }
+}
+
 // Reading a report whole this long (a few milliseconds) is kept off the GUI thread.
 constexpr qint64 kLargeListEntries = 200;
 
@@ -91,7 +126,10 @@ ReportStore::ReportStore(QString directory, QObject* parent)
     AppPaths::ensureDir(m_directory);
 }
 
-ReportStore::~ReportStore() { *m_sweepStop = true; }
+ReportStore::~ReportStore() {
+    *m_sweepStop = true;
+    m_clearing.waitForFinished();
+}
 
 CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
                                    std::optional<FullVerifyAlgorithm> algorithm) {
@@ -123,6 +161,10 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.failureReasons = job.failureReasons();
     report.cardListed = job.cardListed();
     report.alreadyPresentBytes = job.alreadyPresentBytes();
+    if (job.continuedFiles() > 0) {
+        report.continuedFiles = job.continuedFiles();
+        report.continuedBytes = job.continuedBytes();
+    }
     // The counters cover every file; the kept results only the first few thousand.
     report.validatedFiles = job.validatedFileCount();
     report.backup = job.backupCopy();
@@ -253,7 +295,9 @@ void ReportStore::loadReports() {
     m_savedWhileLoading.clear();
     emit loadingChanged();
     QPointer<ReportStore> self(this);
-    (void)QtConcurrent::run([folder = m_directory, self, generation] {
+    (void)QtConcurrent::run([folder = m_directory, self, generation, clearing = m_clearing] {
+        // Files a clear is still removing are no history to read.
+        QFuture<void>(clearing).waitForFinished();
         FolderContents contents = readFolder(folder);
         std::stable_sort(contents.reports.begin(), contents.reports.end(),
                          [](const CopyReport& a, const CopyReport& b) { return a.createdAt > b.createdAt; });
@@ -267,6 +311,7 @@ void ReportStore::finishLoad(int generation, FolderContents contents) {
     if (generation != m_loadGeneration) return;
     for (const QString& path : std::as_const(contents.unreadable))
         Console::line(QStringLiteral("⚠️ [Copy] Skipped a report file that cannot be read (kept): ") + path);
+    m_unreadablePaths = QSet<QString>(contents.unreadable.cbegin(), contents.unreadable.cend());
     // The folder's reports replace the list, behind those saved while it was
     // read (whose files the read may have found as well).
     QList<CopyReport> reports;
@@ -298,6 +343,17 @@ void ReportStore::sweepPartFiles() {
 }
 
 void ReportStore::clearReports() {
+    // Thousands of reports take seconds to remove: the history empties now,
+    // and only the names of the files to remove are taken here.
+    ClearedFiles files;
+    for (const CopyReport& report : std::as_const(m_reports))
+        if (!report.storedPath.isEmpty()) files.readable.insert(report.storedPath);
+    // While the folder was still being read, nothing is known to be unreadable.
+    if (!m_loading) files.unreadable = std::exchange(m_unreadablePaths, {});
+    m_unreadablePaths.clear();
+    files.reports = jsonFiles(m_directory);
+    files.records = filesIn(m_directory, isRecordFileName);
+
     m_reports.clear();
     // A load still reading the folder would bring back what is deleted here.
     ++m_loadGeneration;
@@ -305,15 +361,17 @@ void ReportStore::clearReports() {
     const bool wasLoading = std::exchange(m_loading, false);
     emit reportsChanged();
     if (wasLoading) emit loadingChanged();
-    for (const QString& path : jsonFiles(m_directory)) {
-        if (!isRegularFile(path)) continue;
-        QFile file(path);
-        const bool isReport = file.open(QIODevice::ReadOnly) && CopyReport::decode(file.read(kMaxReportSize)).has_value();
-        file.close();
-        if (::unlink(QFile::encodeName(path).constData()) == 0 && !isReport)
-            Console::line(QStringLiteral("🧹 [Copy] Removed an unreadable report file with the history: ") + path);
-    }
-    // Each report's record of every file goes with it.
-    for (const QString& path : proofRecordFiles(m_directory) + copyPlaceFiles(m_directory))
-        if (isRegularFile(path)) ::unlink(QFile::encodeName(path).constData());
+
+    ++m_clearsRunning;
+    QPointer<ReportStore> self(this);
+    // One clear after another: each removes only what it listed.
+    m_clearing = QtConcurrent::run([files = std::move(files), self, before = m_clearing] {
+        QFuture<void>(before).waitForFinished();
+        removeClearedFiles(files);
+        MainThread::post([self] {
+            if (!self) return;
+            --self->m_clearsRunning;
+            emit self->clearFinished();
+        });
+    });
 }

@@ -5,6 +5,7 @@
 #include "model/CopyReport.h"
 #include "model/VerificationMode.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -38,7 +39,8 @@ class ReportStore : public QObject {
 public:
     // `directory` empty: AppPaths::reportsDir(). The folder is created here.
     explicit ReportStore(QString directory = {}, QObject* parent = nullptr);
-    // Stops a start-up sweep still under way.
+    // Stops a start-up sweep still under way, and waits for a clear still
+    // removing files, so no worker touches the folder once its store is gone.
     ~ReportStore() override;
 
     // The roots the engine's running copies write into: the start-up sweep
@@ -96,10 +98,15 @@ public:
     // Whether reading it whole takes long enough to keep off the GUI thread.
     static bool isLarge(const CopyReport& report);
 
-    // Empties the list and removes the report files and their records of
-    // every file (only "*.json", "<id>.proof" and "<id>.places" regular files
-    // in the reports folder; nothing else there or at destinations).
+    // Empties the list at once and removes the report files and their
+    // records of every file on a worker thread (only "*.json", "<id>.proof"
+    // and "<id>.places" regular files in the reports folder as they are at
+    // the call; nothing else there or at destinations, and no report saved
+    // afterwards). A file that was never read as a report is named in the
+    // console as it goes. clearFinished() once the files are gone; a load
+    // started meanwhile reads the folder only after that.
     void clearReports();
+    bool isClearing() const { return m_clearsRunning > 0; }
 
     struct FolderContents {
         QList<CopyReport> reports;  // in listing order, without their lists
@@ -113,6 +120,7 @@ signals:
     void reportsChanged();
     void loadingChanged();
     void partFileSweepFinished(int removedCount);
+    void clearFinished();
 
 private:
     void insertFront(const CopyReport& report);
@@ -131,4 +139,9 @@ private:
     std::function<QDateTime()> m_sweepTime;
     // Raised when the store goes away; the sweep on its worker thread stops at its next entry.
     std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
+    // The report files the last load could not read: a clear names them
+    // without reading any file again.
+    QSet<QString> m_unreadablePaths;
+    QFuture<void> m_clearing;
+    int m_clearsRunning = 0;
 };

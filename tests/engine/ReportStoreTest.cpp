@@ -2,7 +2,9 @@
 #include "engine/ReportStore.h"
 #include "engine/WritingRoots.h"
 #include "l10n/L10n.h"
+#include "model/CardProofRecord.h"
 #include "model/CopyJob.h"
+#include "model/CopyPlaceRecord.h"
 #include "platform/AppPaths.h"
 
 #include "support/EventLoop.h"
@@ -160,10 +162,62 @@ TEST(ReportStore, LoadSortsSkipsDamagedFilesAndSweepsKnownDestinations) {
 
     // Clearing removes the report files only.
     ::testing::internal::CaptureStdout();
-    store.clearReports();
+    ASSERT_TRUE(StoredHistory::clear(store));
     ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(store.reports().isEmpty());
     EXPECT_EQ(jsonNames(folder), QStringList{QStringLiteral("upper.JSON")});
+}
+
+// Clearing a long history holds nothing up: the list empties at once and the
+// files go on a worker. It removes what was there at the press (records of
+// every file included) and nothing saved afterwards, and names the files that
+// were never reports, also one the load never saw.
+TEST(ReportStore, ClearEmptiesAtOnceAndRemovesOnlyWhatWasThere) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Reports"));
+    const QString destination = dir.filePath(QStringLiteral("dest"));
+    QDir().mkpath(folder);
+    const QDateTime base(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(reportAt(QStringLiteral("C%1").arg(i), destination, base.addSecs(i)).writeToFolder(folder).isEmpty());
+    writeFile(folder + QStringLiteral("/damaged.json"), "{ not a report");
+    writeFile(folder + QStringLiteral("/notes.txt"), "kept");
+    const QUuid job = QUuid::createUuid();
+    writeFile(folder + QLatin1Char('/') + CardProofRecord::fileNameFor(job), "record");
+    writeFile(folder + QLatin1Char('/') + CopyPlaceRecord::fileNameFor(job), "places");
+
+    ReportStore store(folder);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(StoredHistory::load(store));
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(store.reports().size(), 3);
+    // Written by another window after this one read the folder.
+    writeFile(folder + QStringLiteral("/late-damaged.json"), "[1,");
+    ASSERT_FALSE(reportAt(QStringLiteral("LATE"), destination, base.addSecs(9)).writeToFolder(folder).isEmpty());
+
+    QSignalSpy finished(&store, &ReportStore::clearFinished);
+    ::testing::internal::CaptureStdout();
+    store.clearReports();
+    EXPECT_TRUE(store.reports().isEmpty());
+    // A copy that ends while the files go keeps its report.
+    CopyJob saved({.source = card(QStringLiteral("NEW")), .destination = destination});
+    saved.setStatus(CopyJobStatus::completed);
+    store.saveReport(saved);
+    ASSERT_TRUE(finished.wait(20000));
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(store.isClearing());
+
+    const QString savedName = QFileInfo(store.reports().first().storedPath).fileName();
+    EXPECT_EQ(jsonNames(folder), (QStringList{savedName, QStringLiteral("notes.txt")}));
+    EXPECT_NE(console.find("/damaged.json"), std::string::npos) << console;
+    EXPECT_NE(console.find("late-damaged.json"), std::string::npos) << console;
+    // The reports themselves go without a word.
+    const QString said = QString::fromStdString(console);
+    EXPECT_EQ(said.count(QStringLiteral("Removed an unreadable report file")), 2) << console;
+    ReportStore again(folder);
+    ASSERT_TRUE(StoredHistory::load(again));
+    ASSERT_EQ(again.reports().size(), 1);
+    EXPECT_EQ(again.reports().first().jobId, saved.id());
 }
 
 // The window never waits for the history: the folder is read on a worker

@@ -14,6 +14,12 @@ inline bool load(ReportStore& store, int timeoutMs = 20000) {
     return waitUntil([&] { return !store.isLoading(); }, timeoutMs);
 }
 
+// Clears the history and waits until its files are removed.
+inline bool clear(ReportStore& store, int timeoutMs = 20000) {
+    store.clearReports();
+    return waitUntil([&] { return !store.isClearing(); }, timeoutMs);
+}
+
 // A report of the history read back whole, with its per-file lists.
 inline CopyReport full(const CopyReport& report) {
     const std::optional<CopyReport> whole = ReportStore::readFull(report);

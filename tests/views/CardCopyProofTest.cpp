@@ -144,7 +144,7 @@ TEST_F(CardCopyProofAfterCopy, EveryFileOfAFullyVerifiedCardIsProvenAndOnlyANewO
     EXPECT_EQ(failed.provenFolders.size(), 1);
 
     // The record goes with the history.
-    copier->clearReports();
+    ASSERT_TRUE(StoredHistory::clear(copier->reportStore()));
     EXPECT_FALSE(QFileInfo::exists(recordFile()));
     EXPECT_TRUE(QDir(reportsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -3,6 +3,8 @@
 #include "support/HistoryFixture.h"
 #include "support/PdfTools.h"
 #include "engine/ReportStore.h"
+#include "model/CopyJob.h"
+#include "l10n/HistoryTexts.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/FileManagerReveal.h"
@@ -23,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -369,13 +372,53 @@ TEST_F(LogViewTest, AnExportWhoseWriteBlocksLeavesTheHistoryAnswering) {
     EXPECT_EQ(opened, QStringList{pdf});
 }
 
+// While the folder is still read the list holds only the copies saved
+// meanwhile: "Export All" is greyed with its reason, writes nothing when
+// asked for all the same, and exports the whole history once it is read.
+TEST_F(LogViewTest, ExportAllWaitsUntilTheWholeHistoryIsRead) {
+    for (const CopyReport& r : {report("A001", at(2026, 3, 18, 9)), report("B002", at(2026, 3, 10))})
+        ASSERT_FALSE(r.writeToFolder(reportsDir.path()).isEmpty());
+    reportStore = std::make_unique<ReportStore>(reportsDir.path());
+    view = std::make_unique<LogView>(reportStore.get());
+    view->show();
+    QSignalSpy finished(view.get(), &LogView::exportFinished);
+    reportStore->loadReports();
+    CopyJob job({.source = VolumeInfo(QStringLiteral("/media/u/NEW"), QStringLiteral("NEW"), 0, 0, true, true, false,
+                                      std::nullopt, std::nullopt),
+                 .destination = exportDir.path()});
+    job.setStatus(CopyJobStatus::completed);
+    reportStore->saveReport(job);
+    ASSERT_TRUE(reportStore->isLoading());
+    ASSERT_EQ(reportStore->reports().size(), 1);
+
+    auto* exportAll = view->findChild<QAction*>("exportAllCsvAction");
+    EXPECT_TRUE(view->findChild<QToolButton*>("historyMenuButton")->isVisible());
+    EXPECT_FALSE(exportAll->isEnabled());
+    EXPECT_EQ(exportAll->toolTip(), HistoryTexts::exportAllAfterLoading());
+    EXPECT_TRUE(view->findChild<QMenu*>("historyMenu")->toolTipsVisible());
+    view->exportAllReports();
+    EXPECT_TRUE(chooser.requests.isEmpty());
+
+    ASSERT_TRUE(waitUntil([&] { return !reportStore->isLoading(); }, 20000));
+    EXPECT_TRUE(exportAll->isEnabled());
+    exportAll->trigger();
+    ASSERT_EQ(chooser.requests.size(), 1);
+    const QString all = exportDir.filePath("all.csv");
+    ASSERT_TRUE(chooser.answer(all));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(read(all), CopyReport::csvDocument(reportStore->reports()).toUtf8());
+    EXPECT_EQ(QString::fromUtf8(read(all)).count(QLatin1Char('\n')), 3);
+}
+
 TEST_F(LogViewTest, ClearDeletesStoredReportsAndForgetsExpansion) {
     store({report("A001", at(2026, 3, 18, 9)), report("B002", at(2026, 3, 10))});
     clickGroup("today");
     openCard("A001");
     view->setSearchText("a");
     view->findChild<QAction*>("clearHistoryAction")->trigger();
+    // The history empties at once; the files go on a worker.
     EXPECT_TRUE(reportStore->reports().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !reportStore->isClearing(); }, 20000));
     EXPECT_TRUE(QDir(reportsDir.path()).entryList({"*.json"}, QDir::Files).isEmpty());
     EXPECT_TRUE(view->expandedReportIDs().isEmpty());
     EXPECT_TRUE(view->groupExpanded().isEmpty());

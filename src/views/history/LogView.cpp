@@ -1,6 +1,7 @@
 #include "views/history/LogView.h"
 
 #include "engine/ReportStore.h"
+#include "l10n/HistoryTexts.h"
 #include "l10n/L10n.h"
 #include "platform/BuildInfo.h"
 #include "platform/Console.h"
@@ -135,6 +136,8 @@ void LogView::buildHeader(QVBoxLayout* column) {
                                                " QToolButton::menu-indicator { image: none; }"));
     auto* menu = new ActionMenu(m_menuButton);
     menu->setObjectName(QStringLiteral("historyMenu"));
+    // A greyed entry says why it is greyed.
+    menu->setToolTipsVisible(true);
     m_exportAllAction = menu->addAction(QString());
     m_exportAllAction->setObjectName(QStringLiteral("exportAllCsvAction"));
     m_exportAllAction->setShortcut(WindowKeys::exportHistory());
@@ -282,7 +285,10 @@ void LogView::refresh() {
     const bool any = !reports().isEmpty();
     const bool loading = m_store && m_store->isLoading();
     m_menuButton->setVisible(any);
-    m_exportAllAction->setEnabled(any);
+    // While the folder is read the list holds only part of the history (the
+    // copies saved meanwhile): exporting it would pass for the whole.
+    m_exportAllAction->setEnabled(any && !loading);
+    m_exportAllAction->setToolTip(loading ? HistoryTexts::exportAllAfterLoading() : QString());
     m_searchBar->setVisible(any);
     m_searchClear->setVisible(!m_searchText.isEmpty());
     m_loading->setVisible(loading);
@@ -367,6 +373,7 @@ void LogView::clearHistory() {
 }
 
 void LogView::exportAllReports() {
+    if (m_store && m_store->isLoading()) return;
     // The list as it is at the press; the text is built on the worker.
     const QList<CopyReport> list = reports();
     if (list.isEmpty()) return;
