@@ -1,5 +1,6 @@
 #include "app/CompletionSummary.h"
 
+#include "l10n/ContinuedCopyTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "platform/ByteFormatter.h"
@@ -44,7 +45,10 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         summary.failedFiles += job->failedFiles().size();
         summary.alreadyPresentFiles += job->alreadyPresentFiles();
         summary.alreadyPresentBytes += job->alreadyPresentBytes();
+        summary.continuedFiles += job->continuedFiles();
+        summary.continuedBytes += job->continuedBytes();
         summary.writtenBesideFiles += job->writtenBesideCount();
+        if (job->earlierFolder()) summary.earlierFolderLines << prefix + job->earlierFolder()->summaryLine();
         if (job->backupCopy())
             summary.backupLines << job->backupCopy()->summaryLine();
         else if (job->backupURL() && job->status() == CopyJobStatus::cancelled)
@@ -134,7 +138,8 @@ QStringList CompletionSummary::notes() const {
         notes << L10n::verdictAlreadyPresent(alreadyPresentFiles);
         if (!nothingWritten()) notes << L10n::verdictWrittenNow(writtenFiles(), ByteFormatter::format(copiedBytes));
     }
-    notes << besideLines << failureLines << unlistedLines << backupLines;
+    if (continuedFiles > 0) notes << ContinuedCopyTexts::continuedFromParts(continuedFiles, ByteFormatter::format(continuedBytes));
+    notes << besideLines << failureLines << unlistedLines << earlierFolderLines << backupLines;
     // Cards of a batch that gave nothing, beside the ones that copied (a
     // batch of such cards alone says it in its subtitle).
     if (verdict != CopyVerdict::nothingCopied) notes << nothingToCopyLines;

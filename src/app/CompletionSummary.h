@@ -38,6 +38,13 @@ struct CompletionSummary {
     qint64 writtenBesideFiles = 0;
     // The bytes of the files already there (copiedBytes holds what was written).
     qint64 alreadyPresentBytes = 0;
+    // Large files finished from the part files of an earlier run, and the
+    // bytes those held: neither written now nor already there.
+    qint64 continuedFiles = 0;
+    qint64 continuedBytes = 0;
+    // Each card whose earlier copy stopped in a folder it was not continued
+    // in: that folder, with the whole files it keeps.
+    QStringList earlierFolderLines;
     // Each card's backup copy, for the cards that have a backup folder.
     QStringList backupLines;
     // Each card's failed files with their reasons, its files written beside
@@ -87,12 +94,13 @@ struct CompletionSummary {
     // files written beside and the failed files by name; unlisted cards and
     // backup copies. Empty when none.
     QStringList notes() const;
-    // What of the cards stands at the destination, written or already there.
-    qint64 bytesAtDestination() const { return copiedBytes + alreadyPresentBytes; }
+    // What of the cards stands at the destination, written, already there or
+    // continued from part files.
+    qint64 bytesAtDestination() const { return copiedBytes + alreadyPresentBytes + continuedBytes; }
     qint64 writtenFiles() const { return std::max<qint64>(0, copiedFiles - alreadyPresentFiles); }
     // The "Data Total" value: the whole size at the destination, with the
     // part this copy wrote beside it when some was already there.
-    QString dataTotalText() const { return RunFigures::dataTotalText(copiedBytes, alreadyPresentBytes); }
+    QString dataTotalText() const { return RunFigures::dataTotalText(copiedBytes, alreadyPresentBytes, continuedBytes); }
     // Seconds from the start to the end (to now while a job has not ended).
     double seconds() const;
     // Bytes written per second over those seconds; none when there is no rate.

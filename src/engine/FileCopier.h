@@ -196,6 +196,12 @@ private:
     // Whether the job may continue in `recordedFolder` ("" for the root); if
     // so, the job now names that folder.
     bool continueInRecordedFolder(const JobPtr& job, const QString& destinationRoot, const QString& recordedFolder);
+    // The card's earlier copy stopped in `earlierFolder`, and this job copies
+    // elsewhere: the earlier copy's part files go (unless another card of the
+    // batch writes into that folder now), its whole files stay, and the job
+    // notes the folder for its completion card.
+    void leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& earlierFolder,
+                            const QList<FileEntry>& files, qint64 wholeFiles);
     void sweepPartFiles(const QString& root);
     static void logBackup(const BackupCopy& backup);
 
@@ -240,7 +246,8 @@ private:
     // that read. `*error`: the card file could not be read, or a cancel.
     bool provenByContent(const FileEntry& entry, const QString& copy, CopyCall& call, EngineStatus* error);
     EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
-                               FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk);
+                               FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
+                               qint64* continued);
     // A small file whose flush or rename failed after write attempt
     // `attempt`: its further attempts, each writing it whole again.
     // `digest` becomes the card's digests from the last read, if taken.

@@ -328,6 +328,9 @@ struct FileCopier::CopyCall {
     QString recordFolder;
     // Tests only: a copy is about to be read back to prove it is the card file's.
     std::function<void(const QString& copy)> beforeContentProof;
+    // A large file finished from the part file an earlier run of the card
+    // left: the bytes it held, which this call did not write (any thread).
+    std::function<void(qint64 bytes)> continuedFromPart;
     // The card files that stand whole at this call's root, and their bytes.
     std::atomic<qint64> placedFiles{0};
     std::atomic<qint64> placedBytes{0};
@@ -497,6 +500,11 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     // of the GUI thread's own.
     call.recordFolder = cardFolder(job, destinationRoot);
     call.beforeContentProof = m_tuning.beforeContentProof;
+    // Counted beside what was written and what was already there, so the
+    // three add up to the card.
+    call.continuedFromPart = [job](qint64 bytes) {
+        MainThread::post([job, bytes] { job->addContinuedFromPart(bytes); });
+    };
     countRecordedAhead(files, job, call);
     call.report = [&, job](qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
                            Placement how) {
@@ -772,7 +780,9 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         });
         return std::nullopt;
     }
-    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes)) return error;
+    qint64 continued = 0;
+    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes, &continued)) return error;
+    if (continued > 0 && call.continuedFromPart) call.continuedFromPart(continued);
     if (digests && sink.complete) {
         digests->set(entry.relativePath, hasher->finalize());
         if (call.readBack) call.readBack->add(index, target);
@@ -819,7 +829,8 @@ void FileCopier::logCacheHintIgnored(const QString& destinationRoot) {
 }
 
 EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
-                                       FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk) {
+                                       FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
+                                       qint64* continued) {
     auto isNetwork = [&](const QString& path) {
         return m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(path) : DestinationChecks::isNetworkVolume(path);
     };
@@ -841,5 +852,5 @@ EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& ta
                                         [&] { manifest->clearPartialFile(); }};
     return FileTransfer::copyLargeFileResumable(entry.sourceURL, target, entry.size, options,
                                                 transferEnvironment(call), manifest ? &partial : nullptr, sink,
-                                                onChunk);
+                                                onChunk, continued);
 }

@@ -8,7 +8,9 @@
 #include "engine/FileTransfer.h"
 #include "engine/InterruptedCopy.h"
 #include "model/CopyManifestState.h"
+#include "platform/ByteFormatter.h"
 #include "platform/Console.h"
+#include "platform/MainThread.h"
 #include "platform/PathSafety.h"
 
 #include <QDir>
@@ -64,6 +66,43 @@ bool FileCopier::continueInRecordedFolder(const JobPtr& job, const QString& dest
     });
 }
 
+void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& earlierFolder,
+                                    const QList<FileEntry>& files, qint64 wholeFiles) {
+    // Only a card folder of its own below the root: never the root itself.
+    if (earlierFolder.isEmpty() || PathSafety::safeSegment(earlierFolder) != earlierFolder) return;
+    const QString root = QDir::cleanPath(destinationRoot);
+    const QString folder = root + QLatin1Char('/') + earlierFolder;
+    if (!QFileInfo(folder).isDir()) return;
+    // Another card of the batch may be writing into a folder of that name
+    // now, its own part files among them: they are not this card's to take.
+    const bool inUse = onMain([&] {
+        const QString wanted = earlierFolder.toCaseFolded();
+        for (const JobPtr& other : std::as_const(m_batchJobs)) {
+            if (other == job || other->keepParentDir()) continue;
+            if (QDir::cleanPath(other->destinationURL()) != root) continue;
+            if (other->cardFolderName().toCaseFolded() == wanted) return true;
+        }
+        return false;
+    });
+    EarlierCopyFolder left{earlierFolder, wholeFiles, 0, 0};
+    if (!inUse) {
+        const InterruptedCopy::RemovedParts removed =
+            InterruptedCopy::removeUnfinishedParts(folder, files, job->flatHierarchy());
+        left.removedPartFiles = removed.files;
+        left.removedPartBytes = removed.bytes;
+        if (removed.files > 0) {
+            const QString line = QStringLiteral("Removed %1 part files (%2) of the earlier copy from \"%3\"; its %4 whole "
+                                                "files stay")
+                                     .arg(QString::number(removed.files), ByteFormatter::format(removed.bytes), folder,
+                                          QString::number(wholeFiles));
+            Console::line(QStringLiteral("🧹 [Copy] ") + line);
+            appendLog(QStringLiteral("🧹 ") + line);
+        }
+    }
+    if (left.wholeFiles > 0 || left.removedPartFiles > 0)
+        MainThread::post([job, left] { job->setEarlierFolder(left); });
+}
+
 std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& job, const QString& destinationRoot,
                                                                 const QList<FileEntry>& files, qint64 totalBytes) {
     const QString name = job->sourceVolume().name;
@@ -98,6 +137,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
                     .arg(name, folder, QString::number(record->completedCount()), named.isEmpty() ? root : named);
             Console::line(QStringLiteral("📋 [Copy] ") + line);
             appendLog(QStringLiteral("📋 ") + line);
+            leaveEarlierFolder(job, root, folder, files, record->completedCount());
         }
     }
     if (record) {

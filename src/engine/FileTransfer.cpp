@@ -550,8 +550,10 @@ EngineStatus retrySmallFile(const QString& source, const QString& target, qint64
 
 EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
                                     const LargeCopyOptions& options, const Environment& env, PartialRecord* partial,
-                                    SourceSink* sink, const std::function<void(qint64)>& onChunk) {
+                                    SourceSink* sink, const std::function<void(qint64)>& onChunk,
+                                    qint64* continued) {
     const QString part = partPathFor(target);
+    if (continued) *continued = 0;
     const QByteArray nativePart = native(part);
     struct stat info {};
     if (sink) {
@@ -594,6 +596,8 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     qint64 lastNetworkErrorMs = -1;
     qint64 hashedUpTo = 0;  // source bytes the sink has seen, from byte 0
     qint64 provenUpTo = 0;  // part-file bytes known to be this source's: written or compared by this call
+    // Of those, the leading bytes an earlier run wrote and this call kept.
+    qint64 keptFromEarlier = 0;
 
     auto attempt = [&]() -> EngineStatus {
         Fd in;
@@ -605,6 +609,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         case 0:
             if (EngineStatus error = createPart(part, out)) return error;
             resumeOffset = 0;
+            keptFromEarlier = 0;
             break;
         case 1:
             out.reset(::open(nativePart.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
@@ -617,6 +622,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                 if (::ftruncate(out.get(), 0) != 0) return EngineError::posix(errno, QStringLiteral("Cannot truncate"), part);
                 resumeOffset = 0;
             }
+            keptFromEarlier = std::min(keptFromEarlier, resumeOffset);
             break;
         default: return EngineError::posix(EEXIST, QStringLiteral("Not a regular file in the way:"), part);
         }
@@ -641,6 +647,9 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             if (error) return error;
             if (matches) {
                 if (feedSink) hashedUpTo = resumeOffset;
+                // Only the first attempt finds bytes it did not write at
+                // the start of the part file: later ones find their own.
+                if (provenUpTo == 0) keptFromEarlier = resumeOffset;
                 provenUpTo = resumeOffset;
             } else {
                 if (::ftruncate(out.get(), 0) != 0)
@@ -654,6 +663,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                 hashedUpTo = 0;
                 provenUpTo = 0;
                 resumeOffset = 0;
+                keptFromEarlier = 0;
                 if (partial) partial->save(0);
             }
         }
@@ -715,6 +725,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         if (EngineStatus error = renameIntoPlace(part, target)) return error;
         if (partial) partial->clear();
         if (sink) sink->complete = hashedUpTo == size;
+        if (continued) *continued = keptFromEarlier;
         return std::nullopt;
     };
 

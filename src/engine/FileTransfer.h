@@ -158,10 +158,13 @@ struct LargeCopyOptions {
 // network errors in network mode), then flushing and renaming it into place.
 // A source shorter than `size` is a failed attempt; a part file longer than
 // `size` is discarded. On failure the part file keeps its bytes.
+// `continued`, on success: the bytes of the file that a part file left by an
+// earlier run held and that were kept (proven, not written again); onChunk
+// reports only what this call wrote.
 EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
                                     const LargeCopyOptions& options, const Environment& env,
                                     PartialRecord* partial = nullptr, SourceSink* sink = nullptr,
-                                    const std::function<void(qint64)>& onChunk = {});
+                                    const std::function<void(qint64)>& onChunk = {}, qint64* continued = nullptr);
 
 // Reads a whole file (no links followed) through `feed`; for source digests of
 // bytes that this run did not copy. Drops its cached pages afterwards when

@@ -1,13 +1,30 @@
 #include "engine/InterruptedCopy.h"
 
 #include "engine/CardIdentity.h"
+#include "engine/FileTransfer.h"
 #include "model/CopyManifestState.h"
 #include "platform/NameLimit.h"
 #include "platform/PathSafety.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A part file's name cut to the name limit no longer shows its target's
+// name; only such a long name is matched against every card file.
+constexpr qsizetype kCutNameBytes = 200;
+
+QString lastComponent(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+}  // namespace
 
 std::optional<InterruptedCopy> InterruptedCopy::find(const CopyRequest& request, const QList<FileEntry>& files,
                                                      const QString& namedFolder) {
@@ -47,4 +64,54 @@ bool InterruptedCopy::sameNaming(const QString& recorded, const QString& named) 
     if (!match.hasMatch()) return false;
     const QString tail = QStringLiteral(" (%1)").arg(match.captured(1));
     return match.captured(1).toInt() >= 2 && NameLimit::fit(named, tail, NameLimit::kDefault) == recorded;
+}
+
+InterruptedCopy::RemovedParts InterruptedCopy::removeUnfinishedParts(const QString& folder,
+                                                                     const QList<FileEntry>& files, bool flat) {
+    RemovedParts removed;
+    const QString root = QDir::cleanPath(folder);
+    if (root.isEmpty() || files.isEmpty()) return removed;
+    QHash<QString, QList<qsizetype>> byName;
+    for (qsizetype i = 0; i < files.size(); ++i) byName[lastComponent(files[i].relativePath)] << i;
+
+    // Whether `target` (the part file's target) is where the earlier copy put `entry`.
+    auto isTargetOf = [&](const QString& target, const FileEntry& entry) {
+        if (!PathSafety::isUnderRoot(root, target)) return false;
+        return flat ? lastComponent(target) == lastComponent(entry.relativePath)
+                    : target.endsWith(QLatin1Char('/') + entry.relativePath);
+    };
+    // The card file whose part file `part` is, if any.
+    auto ownerOf = [&](const QString& part) -> const FileEntry* {
+        const QString name = lastComponent(part);
+        const QString folderOfPart = part.left(part.size() - name.size());
+        const QString suffix = FileTransfer::kPartSuffix;
+        if (name.endsWith(suffix)) {
+            const QString target = folderOfPart + name.chopped(suffix.size());
+            for (qsizetype i : byName.value(lastComponent(target)))
+                if (isTargetOf(target, files[i])) return &files[i];
+        }
+        if (QFile::encodeName(name).size() < kCutNameBytes) return nullptr;
+        for (const FileEntry& entry : files) {
+            const QString target = folderOfPart + lastComponent(entry.relativePath);
+            if (FileTransfer::partPathFor(target) == part && isTargetOf(target, entry)) return &entry;
+        }
+        return nullptr;
+    };
+
+    // Links are neither followed nor removed: the walk stays inside the folder.
+    QDirIterator walk(root, {QStringLiteral("*") + FileTransfer::kPartSuffix},
+                      QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    QStringList parts;
+    while (walk.hasNext()) parts << QDir::cleanPath(walk.next());
+    for (const QString& part : std::as_const(parts)) {
+        const FileEntry* owner = ownerOf(part);
+        if (!owner) continue;
+        const QByteArray native = QFile::encodeName(part);
+        struct stat info {};
+        if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > owner->size) continue;
+        if (::unlink(native.constData()) != 0) continue;
+        ++removed.files;
+        removed.bytes += qint64(info.st_size);
+    }
+    return removed;
 }

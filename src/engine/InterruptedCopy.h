@@ -46,4 +46,16 @@ struct InterruptedCopy {
     // Whether `recorded` is the folder `named` names: the same, or the
     // " (2)" … a batch gave the card beside another card of its name.
     static bool sameNaming(const QString& recorded, const QString& named);
+
+    // Removes the earlier copy's unfinished files from its card folder
+    // `folder`, once the copy goes elsewhere: the part files named after a
+    // target of one of `files` there (its relative path at the end of the
+    // target's path, or in a `flat` copy its name), regular files no longer
+    // than the card file. Nothing else in the folder is touched: its whole
+    // files stay. Reads the destination: not for the GUI thread.
+    struct RemovedParts {
+        qint64 files = 0;
+        qint64 bytes = 0;
+    };
+    static RemovedParts removeUnfinishedParts(const QString& folder, const QList<FileEntry>& files, bool flat);
 };

@@ -110,8 +110,15 @@ REDOROZ_JOB_SETTER(setEndedAt, m_endedAt, const QDateTime&)
 REDOROZ_JOB_SETTER(setBesidePlacements, m_besidePlacements, const QList<BesidePlacement>&)
 REDOROZ_JOB_SETTER(setCardListed, m_cardListed, bool)
 REDOROZ_JOB_SETTER(setWaitingForTurn, m_waitingForTurn, bool)
+REDOROZ_JOB_SETTER(setEarlierFolder, m_earlierFolder, const std::optional<EarlierCopyFolder>&)
 
 #undef REDOROZ_JOB_SETTER
+
+void CopyJob::addContinuedFromPart(qint64 bytes) {
+    ++m_continuedFiles;
+    m_continuedBytes += bytes;
+    emit changed();
+}
 
 // A speed measured over no time at all is infinite or undefined; views turn
 // speeds into whole numbers, so such a value is published as 0.

@@ -5,6 +5,7 @@
 #include "model/CopyJobStatus.h"
 #include "model/CopyRequest.h"
 #include "model/CopyVerdict.h"
+#include "model/EarlierCopyFolder.h"
 #include "model/BesidePlacement.h"
 #include "model/FileFailure.h"
 #include "model/FileVerifyResult.h"
@@ -107,9 +108,18 @@ public:
     qint64 alreadyPresentFiles() const { return m_alreadyPresentByRecord + m_alreadyPresentByContent; }
     // Their bytes: with copiedBytes, what of the card stands at the destination.
     qint64 alreadyPresentBytes() const { return m_alreadyPresentBytes; }
-    // Bytes of the card done: written by this job or already there. Progress
-    // counts both; the copy speed only what was written.
-    qint64 doneBytes() const { return copiedBytes() + m_alreadyPresentBytes; }
+    // Large files this job finished from the part files an earlier run of
+    // the card left, and the bytes those part files held: not written by
+    // this job (copiedBytes has the rest of each file) nor already there.
+    qint64 continuedFiles() const { return m_continuedFiles; }
+    qint64 continuedBytes() const { return m_continuedBytes; }
+    // The folder of the card's earlier, interrupted copy, when this job was
+    // asked to copy into the folder named now instead of continuing there.
+    const std::optional<EarlierCopyFolder>& earlierFolder() const { return m_earlierFolder; }
+    // Bytes of the card done: written by this job, already there or
+    // continued from part files. Progress counts all three; the copy speed
+    // only what was written.
+    qint64 doneBytes() const { return copiedBytes() + m_alreadyPresentBytes + m_continuedBytes; }
     // Card files written under a free name beside a different file that held
     // their name (counted in copiedFileCount as well).
     qint64 writtenBesideCount() const { return m_writtenBesideCount; }
@@ -158,6 +168,9 @@ public:
     void setAlreadyPresentByRecord(qint64 value);
     void setAlreadyPresentByContent(qint64 value);
     void setAlreadyPresentBytes(qint64 value);
+    // One more file finished from its part file, which held `bytes`.
+    void addContinuedFromPart(qint64 bytes);
+    void setEarlierFolder(const std::optional<EarlierCopyFolder>& value);
     void setWrittenBesideCount(qint64 value);
     // Counts one more file placed beside and keeps its placement while
     // fewer than kNamedFilesAtMost are kept.
@@ -230,6 +243,9 @@ private:
     qint64 m_alreadyPresentByRecord = 0;
     qint64 m_alreadyPresentByContent = 0;
     qint64 m_alreadyPresentBytes = 0;
+    qint64 m_continuedFiles = 0;
+    qint64 m_continuedBytes = 0;
+    std::optional<EarlierCopyFolder> m_earlierFolder;
     qint64 m_writtenBesideCount = 0;
     QList<BesidePlacement> m_besidePlacements;
     QList<FileFailure> m_failureReasons;

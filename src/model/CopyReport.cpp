@@ -54,6 +54,8 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     readCount("writtenBesideFiles", &report->writtenBesideFiles);
     readCount("alreadyPresentBytes", &report->alreadyPresentBytes);
     readCount("validatedFiles", &report->validatedFiles);
+    readCount("continuedFiles", &report->continuedFiles);
+    readCount("continuedBytes", &report->continuedBytes);
     report->backup = BackupCopy::fromJson(object.value(QLatin1String("backup")));
     report->mediaCounts = MediaFileCounts::fromJson(object.value(QLatin1String("mediaCounts")));
     report->nothingToCopy = nothingToCopyFromRawValue(object.value(QLatin1String("nothingToCopy")).toString());
@@ -126,7 +128,7 @@ CopyReport CopyReport::withoutLists() const {
 
 std::optional<qint64> CopyReport::bytesAtDestination() const {
     if (!copiedBytes) return std::nullopt;
-    return *copiedBytes + alreadyPresentBytes.value_or(0);
+    return *copiedBytes + alreadyPresentBytes.value_or(0) + continuedBytes.value_or(0);
 }
 
 qint64 CopyReport::verifiedFiles() const {
@@ -155,7 +157,7 @@ QString CopyReport::formattedTotalBytes() const { return ByteFormatter::format(t
 
 QString CopyReport::dataTotalText() const {
     if (!copiedBytes) return formattedTotalBytes();
-    return RunFigures::dataTotalText(*copiedBytes, alreadyPresentBytes.value_or(0));
+    return RunFigures::dataTotalText(*copiedBytes, alreadyPresentBytes.value_or(0), continuedBytes.value_or(0));
 }
 
 double CopyReport::duration() const { return RunFigures::seconds(createdAt, completedAt); }
@@ -224,6 +226,8 @@ QJsonObject CopyReport::toJson() const {
     insertCount("writtenBesideFiles", writtenBesideFiles);
     insertCount("alreadyPresentBytes", alreadyPresentBytes);
     insertCount("validatedFiles", validatedFiles);
+    insertCount("continuedFiles", continuedFiles);
+    insertCount("continuedBytes", continuedBytes);
     if (backup) object.insert(QStringLiteral("backup"), backup->toJson());
     if (mediaCounts) object.insert(QStringLiteral("mediaCounts"), mediaCounts->toJson());
     if (nothingToCopy) object.insert(QStringLiteral("nothingToCopy"), toRawValue(*nothingToCopy));
@@ -345,7 +349,8 @@ QString CopyReport::csvHeader() {
                                           "Verified",      "Written Files", "Already There Bytes",
                                           "Backup",        "Backup Path",  "Backup Files",  "Backup Bytes",   "Backup Verified",
                                           "Written Bytes",
-                                          "Failed File Reasons", "Written Beside Paths", "Card Listed"};
+                                          "Failed File Reasons", "Written Beside Paths", "Card Listed",
+                                          "Continued Files", "Continued Bytes"};
     QStringList titles;
     for (const char* title : kTitles) titles << csvEscape(QString::fromLatin1(title));
     return titles.join(QLatin1Char(','));
@@ -398,6 +403,11 @@ QString CopyReport::toCSVRow() const {
         csvEscape(failureLines().join(QLatin1Char('\n'))),
         csvEscape(besideLines().mid(1).join(QLatin1Char('\n'))),
         cardListed ? QStringLiteral("true") : QStringLiteral("false"),
+        // Large files finished from the part files an earlier run left, and
+        // the bytes those held: with "Written Bytes" and "Already There
+        // Bytes" they make up "Copied Bytes".
+        optionalCount(continuedFiles),
+        optionalCount(continuedBytes),
     };
     return values.join(QLatin1Char(','));
 }

@@ -79,9 +79,16 @@ struct CopyReport {
     // Stored under "cardListed" only when false: a report written before the
     // key existed reads as listed.
     bool cardListed = true;
-    // The bytes of the files already there: with `copiedBytes`, what of the
-    // card stands at the destination.
+    // The bytes of the files already there: with `copiedBytes` and
+    // `continuedBytes`, what of the card stands at the destination.
     std::optional<qint64> alreadyPresentBytes;
+    // Large files this run finished from the part files an earlier run left,
+    // and the bytes those part files held (written by neither this run nor
+    // counted as already there). Stored under "continuedFiles" and
+    // "continuedBytes" only when the run continued any; a report without
+    // them continued none.
+    std::optional<qint64> continuedFiles;
+    std::optional<qint64> continuedBytes;
     // Files whose verification ran (the job's counter: `fileResults` keeps
     // only the first few thousand results).
     std::optional<qint64> validatedFiles;
@@ -144,8 +151,8 @@ struct CopyReport {
         return ::failureLines(failureReasons, listsOnDisk ? firstFailedFiles : failedFiles, failedFileCount());
     }
     QStringList besideLines() const { return ::besideLines(besidePlacements, writtenBesideFiles.value_or(0)); }
-    // What of the card stands at the destination, written or already there;
-    // none where the report does not say.
+    // What of the card stands at the destination, written, already there or
+    // continued from part files; none where the report does not say.
     std::optional<qint64> bytesAtDestination() const;
     // The job failed or was cancelled: its verification, if any, covered part of the card.
     bool endedEarly() const { return status == CopyJobStatus::failed || status == CopyJobStatus::cancelled; }
@@ -172,8 +179,9 @@ struct CopyReport {
     qint64 md5Errors() const;
     QString formattedTotalBytes() const;
     // What of the card stands at the destination, with this run's part
-    // beside it when some was already there (as the completion card says
-    // it); the card's total for a report that did not record its bytes.
+    // beside it when some was already there or continued from part files
+    // (as the completion card says it); the card's total for a report that
+    // did not record its bytes.
     QString dataTotalText() const;
     // Seconds from creation to completion; negative when completion comes first.
     double duration() const;

@@ -1,8 +1,13 @@
 #include "model/RunFigures.h"
 
+#include "l10n/ContinuedCopyTexts.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 namespace RunFigures {
 
@@ -18,8 +23,15 @@ std::optional<double> bytesPerSecond(qint64 writtenBytes, double seconds) {
     return rate;
 }
 
-QString dataTotalText(qint64 writtenBytes, qint64 alreadyPresentBytes) {
-    const QString whole = ByteFormatter::format(writtenBytes + alreadyPresentBytes);
+QString dataTotalText(qint64 writtenBytes, qint64 alreadyPresentBytes, qint64 continuedBytes) {
+    const QString whole = ByteFormatter::format(writtenBytes + alreadyPresentBytes + std::max<qint64>(0, continuedBytes));
+    if (continuedBytes > 0) {
+        // Each part on its own, so the three visibly make up the whole.
+        QStringList parts{L10n::verdictBytesWritten(ByteFormatter::format(writtenBytes))};
+        if (alreadyPresentBytes > 0) parts << ContinuedCopyTexts::bytesAlreadyThere(ByteFormatter::format(alreadyPresentBytes));
+        parts << ContinuedCopyTexts::bytesFromPartFiles(ByteFormatter::format(continuedBytes));
+        return whole + QStringLiteral(" (") + parts.join(ContinuedCopyTexts::listSeparator()) + QLatin1Char(')');
+    }
     if (alreadyPresentBytes <= 0 || writtenBytes <= 0) return whole;
     return whole + QStringLiteral(" (") + L10n::verdictBytesWritten(ByteFormatter::format(writtenBytes)) +
            QLatin1Char(')');

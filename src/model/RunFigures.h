@@ -23,9 +23,11 @@ inline bool underOneSecond(double seconds) { return seconds >= 0 && seconds < 1;
 // when nothing was written, or for a rate that is no finite 64-bit number.
 std::optional<double> bytesPerSecond(qint64 writtenBytes, double seconds);
 
-// What of the card stands at the destination, the files already there
-// included ("2.6 GB"), with this run's part beside it when some of it was
-// already there ("2.6 GB (256.9 MB written)").
-QString dataTotalText(qint64 writtenBytes, qint64 alreadyPresentBytes);
+// What of the card stands at the destination, the files already there and
+// the bytes continued from part files included ("2.6 GB"), with this run's
+// part beside it when some of it was already there ("2.6 GB (256.9 MB
+// written)"), and every part named when some came from part files ("2.8 GB
+// (2 GB written, 312.6 MB already there, 490.7 MB from part files)").
+QString dataTotalText(qint64 writtenBytes, qint64 alreadyPresentBytes, qint64 continuedBytes = 0);
 
 }  // namespace RunFigures

@@ -1,6 +1,7 @@
 #include "services/PDFReportGenerator.h"
 
 #include "l10n/BackupTexts.h"
+#include "l10n/ContinuedCopyTexts.h"
 #include "l10n/L10n.h"
 #include "model/RunFigures.h"
 #include "l10n/OutcomeTexts.h"
@@ -412,12 +413,14 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     else if (ended)
         row(L10n::pdfCopied(), report.copiedBytes >= 0
                                    ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.fileCount,
-                                                                  bytes(report.copiedBytes + report.alreadyPresentBytes))
+                                                                  bytes(report.copiedBytes + report.alreadyPresentBytes +
+                                                                        report.continuedBytes))
                                    : L10n::logFilesStat(clampedToInt(report.copiedFiles), clampedToInt(report.fileCount)));
     else if (report.copiedBytes >= 0)
         // The bytes of the counted files, those already there included, as
         // every other surface gives them; this copy's part beside them.
-        row(L10n::pdfCopied(), RunFigures::dataTotalText(report.copiedBytes, report.alreadyPresentBytes));
+        row(L10n::pdfCopied(),
+            RunFigures::dataTotalText(report.copiedBytes, report.alreadyPresentBytes, report.continuedBytes));
     row(L10n::pdfChecksumAlgorithm(), report.checksumAlgorithm);
     const bool nothingClaimed =
         report.verdict == CopyVerdict::notVerified || report.verdict == CopyVerdict::nothingCopied;
@@ -477,6 +480,7 @@ double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryR
         notes << L10n::verdictAlreadyPresent(report.alreadyPresentFiles);
         if (report.copiedBytes >= 0) notes << L10n::verdictWrittenNow(report.writtenFiles, bytes(report.copiedBytes));
     }
+    if (report.continuedFiles > 0) notes << ContinuedCopyTexts::continuedFromParts(report.continuedFiles, bytes(report.continuedBytes));
     notes << report.besideLines;
     for (qsizetype i = 0; i < notes.size(); ++i) row(i == 0 ? L10n::verdictNotes() : QString(), notes.at(i));
     if (report.backup)

@@ -83,6 +83,10 @@ public:
         // wrote itself (of `copiedFiles`).
         qint64 alreadyPresentBytes = 0;
         qint64 writtenFiles = 0;
+        // Large files finished from the part files of an earlier run, and the
+        // bytes those held (neither written now nor already there).
+        qint64 continuedFiles = 0;
+        qint64 continuedBytes = 0;
         // Files whose verification ran, of the whole card (the file table
         // lists the first few thousand); the pass counts are of these.
         qint64 verifiedFiles = 0;

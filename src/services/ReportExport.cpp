@@ -1,5 +1,6 @@
 #include "services/ReportExport.h"
 
+#include "l10n/ContinuedCopyTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/MediaCategory.h"
@@ -105,14 +106,19 @@ QStringList outcomeLines(const CopyReport& report) {
 }
 
 QStringList resumeLines(const CopyReport& report) {
+    QStringList lines;
     const qint64 already = report.alreadyPresentFiles();
-    if (already <= 0) return {};
-    const bool ended = report.endedEarly();
-    const bool nothingWritten = report.copiedBytes == qint64(0) && already >= report.copiedFiles;
-    if (nothingWritten && !ended) return {L10n::verdictAllAlreadyPresent()};
-    QStringList lines{L10n::verdictAlreadyPresent(already)};
-    if (report.copiedBytes)
-        lines << L10n::verdictWrittenNow(report.writtenFiles(), ByteFormatter::format(*report.copiedBytes));
+    if (already > 0) {
+        const bool ended = report.endedEarly();
+        const bool nothingWritten = report.copiedBytes == qint64(0) && already >= report.copiedFiles;
+        if (nothingWritten && !ended) return {L10n::verdictAllAlreadyPresent()};
+        lines << L10n::verdictAlreadyPresent(already);
+        if (report.copiedBytes)
+            lines << L10n::verdictWrittenNow(report.writtenFiles(), ByteFormatter::format(*report.copiedBytes));
+    }
+    if (report.continuedFiles.value_or(0) > 0)
+        lines << ContinuedCopyTexts::continuedFromParts(*report.continuedFiles,
+                                                 ByteFormatter::format(report.continuedBytes.value_or(0)));
     return lines;
 }
 
@@ -124,6 +130,8 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
     record.fileCount = report.totalFiles;
     record.totalBytes = report.totalBytes;
     record.alreadyPresentBytes = report.alreadyPresentBytes.value_or(0);
+    record.continuedFiles = report.continuedFiles.value_or(0);
+    record.continuedBytes = report.continuedBytes.value_or(0);
     record.writtenFiles = report.writtenFiles();
     // A report written before the bytes were recorded: a completed copy wrote
     // its total as always shown; of any other copy the amount is not known.

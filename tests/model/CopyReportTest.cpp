@@ -111,6 +111,20 @@ TEST(CopyReport, FiguresOfOneSetAndNothingToCopyAreStoredBesideTheOldKeys) {
     EXPECT_EQ(row.at(titles.indexOf("Written Bytes")), "300");
     EXPECT_EQ(CopyReport::decode(report.encode()), report);
 
+    // Continued from part files: a third part of the bytes at the
+    // destination, stored only for a run that continued any.
+    EXPECT_FALSE(object.contains("continuedBytes"));
+    EXPECT_EQ(row.at(titles.indexOf("Continued Bytes")), "");
+    report.continuedFiles = 1;
+    report.continuedBytes = 50;
+    EXPECT_EQ(report.toJson().value("bytesAtDestination").toInteger(), 1050);
+    EXPECT_EQ(report.toJson().value("continuedBytes").toInteger(), 50);
+    const QStringList continuedRow = columns(report.toCSVRow());
+    EXPECT_EQ(continuedRow.at(titles.indexOf("Copied Bytes")), "1050");
+    EXPECT_EQ(continuedRow.at(titles.indexOf("Continued Files")), "1");
+    EXPECT_EQ(continuedRow.at(titles.indexOf("Continued Bytes")), "50");
+    EXPECT_EQ(CopyReport::decode(report.encode()), report);
+
     CopyReport empty = sample();
     empty.nothingToCopy = NothingToCopy::noMediaFileOfToday;
     EXPECT_EQ(empty.toJson().value("nothingToCopy").toString(), QStringLiteral("noMediaFileOfToday"));
@@ -278,7 +292,8 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
                                                       "Already There,Written Beside,Message,Verified,Written Files,"
                                                       "Already There Bytes,Backup,Backup Path,Backup Files,Backup Bytes,"
                                                       "Backup Verified,Written Bytes,Failed File Reasons,"
-                                                      "Written Beside Paths,Card Listed"));
+                                                      "Written Beside Paths,Card Listed,Continued Files,"
+                                                      "Continued Bytes"));
 }
 
 TEST(CopyReport, CsvDocumentListsNewestFirst) {

@@ -142,6 +142,7 @@ CompletionInput completionInput(const CopyJob& job) {
     input.copiedBytes = job.copiedBytes();
     input.alreadyPresentFiles = job.alreadyPresentFiles();
     input.alreadyPresentBytes = job.alreadyPresentBytes();
+    input.continuedBytes = job.continuedBytes();
     input.writtenBesideFiles = job.writtenBesideCount();
     input.cardListed = job.cardListed();
     input.validatedFiles = job.validatedFileCount();
@@ -159,7 +160,8 @@ std::optional<CompletionLine> completionLine(const CompletionInput& in) {
         details << OutcomeTexts::filesNotListed();
     else if (ended)
         details << L10n::verdictCopiedBeforeEnd(in.copiedFiles, in.totalFiles,
-                                                ByteFormatter::format(in.copiedBytes + in.alreadyPresentBytes));
+                                                ByteFormatter::format(in.copiedBytes + in.alreadyPresentBytes +
+                                                                      in.continuedBytes));
     if (in.alreadyPresentFiles > 0) {
         details << L10n::verdictAlreadyPresent(in.alreadyPresentFiles);
         const bool nothingWritten = in.copiedBytes == 0 && in.alreadyPresentFiles >= in.copiedFiles;

@@ -105,6 +105,7 @@ struct CompletionInput {
     qint64 copiedBytes = 0;  // written by this job
     qint64 alreadyPresentFiles = 0;
     qint64 alreadyPresentBytes = 0;
+    qint64 continuedBytes = 0;  // held by the part files it finished
     qint64 writtenBesideFiles = 0;
     // The job listed the card's files; before that its counts are not the card's.
     bool cardListed = true;
