@@ -351,8 +351,9 @@ void ReportStore::clearReports() {
     // While the folder was still being read, nothing is known to be unreadable.
     if (!m_loading) files.unreadable = std::exchange(m_unreadablePaths, {});
     m_unreadablePaths.clear();
-    files.reports = jsonFiles(m_directory);
-    files.records = filesIn(m_directory, isRecordFileName);
+    // One listing of the folder for both kinds of file.
+    for (QString& path : filesIn(m_directory, [](const QString& name) { return hasJsonExtension(name) || isRecordFileName(name); }))
+        (hasJsonExtension(path) ? files.reports : files.records) << std::move(path);
 
     m_reports.clear();
     // A load still reading the folder would bring back what is deleted here.

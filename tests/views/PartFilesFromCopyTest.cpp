@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -33,10 +34,15 @@ protected:
         SettingsStore::standard().setInt("copyParallelism", 1);
         writeCard();
     }
+    // The card's files with times of their own, so the card written again
+    // after a failed read is the same card to its resume record.
     void writeCard() {
-        writeFile(card() + "/A/A1.MOV", small);
-        writeFile(card() + "/A/BIG.MOV", big);
-        writeFile(card() + "/A/BIG2.MOV", big2);
+        const QDateTime shot(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC);
+        for (const auto& [name, data] : {std::pair<const char*, QByteArray>{"A1", small}, {"BIG", big}, {"BIG2", big2}}) {
+            const QString path = card() + "/A/" + name + ".MOV";
+            writeFile(path, data);
+            setModified(path, shot);
+        }
     }
 
     CopyRequest request(const QString& project, const std::optional<QString>& resumeIn = std::nullopt) const {
