@@ -11,7 +11,8 @@
 // default), as files of the card's sizes holding no data, and the proof looks
 // at each of them (a stat) as it does before offering a folder. Prints the
 // record's size, the time to write it and the times to prove the card: with
-// every copy in place, and with the destination gone.
+// every copy in place as its verification recorded it, and with the
+// destination gone.
 //
 // Then a history of R reports (200 by default, each keeping 2,000 file
 // results as full verification does) is read the way the window reads it at
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,13 +60,20 @@ CardProofRecord recordOf(const QUuid& jobId, int files) {
     return record;
 }
 
-// Where the copy put each file: below the card's folder, in the camera's folders.
-CopyPlaceRecord placesOf(const QUuid& jobId, int files) {
+// Where the copy put each file (below the card's folder, in the camera's
+// folders) and what each copy at `destination` looks like, as the copy's
+// verification records it.
+CopyPlaceRecord placesOf(const QUuid& jobId, int files, const QString& destination) {
     CopyPlaceRecord places;
     places.jobId = jobId;
     for (int i = 0; i < files; ++i) {
         const QString path = folderName(i / kFilesPerFolder) + QLatin1Char('/') + fileName(i);
-        places.targets.insert(path, QStringLiteral("A001/") + path);
+        const QString target = QStringLiteral("A001/") + path;
+        places.targets.insert(path, target);
+        struct stat info {};
+        if (::stat(QFile::encodeName(destination + QLatin1Char('/') + target).constData(), &info) != 0)
+            qFatal("cannot read %s", qPrintable(target));
+        places.verifiedCopies.insert(path, CopyPlaceRecord::VerifiedCopy::of(info));
     }
     return places;
 }
@@ -113,14 +122,6 @@ void proveCard(int files, int repeat, const QString& dir) {
     const ReportStore store(reports.path());
     const QUuid jobId = QUuid::createUuid();
     const CardProofRecord record = recordOf(jobId, files);
-    QString name;
-    const double writeMs = bestMs(repeat, [&] {
-        store.writeCopyPlaces(placesOf(jobId, files));
-        name = store.writeProofRecord(record);
-    });
-    const qint64 recordBytes = QFileInfo(QDir(reports.path()).filePath(name)).size();
-    const qint64 placesBytes =
-        QFileInfo(QDir(reports.path()).filePath(CopyPlaceRecord::fileNameFor(jobId))).size();
 
     QTemporaryDir destinations(dir + QStringLiteral("/CleanupProofBench-XXXXXX"));
     const QString destination = destinations.path() + QStringLiteral("/Day1");
@@ -128,6 +129,16 @@ void proveCard(int files, int repeat, const QString& dir) {
     placing.start();
     placeCopies(destination, files);
     const double placeMs = double(placing.nsecsElapsed()) / 1e6;
+
+    const CopyPlaceRecord places = placesOf(jobId, files, destination);
+    QString name;
+    const double writeMs = bestMs(repeat, [&] {
+        store.writeCopyPlaces(places);
+        name = store.writeProofRecord(record);
+    });
+    const qint64 recordBytes = QFileInfo(QDir(reports.path()).filePath(name)).size();
+    const qint64 placesBytes =
+        QFileInfo(QDir(reports.path()).filePath(CopyPlaceRecord::fileNameFor(jobId))).size();
 
     CopyReport report = reportOf(jobId, files, 0, destination);
     report.proofRecord = name;
@@ -156,6 +167,14 @@ void proveCard(int files, int repeat, const QString& dir) {
     const double proveMs = bestMs(repeat, prove);
     if (!proof.safeToClean() || proof.provenFolders.size() != folders.size())
         qFatal("the card was not proven whole: %lld unproven", qlonglong(proof.unprovenFiles.size()));
+
+    // One copy written over since it was verified: its folder is not proven.
+    const QString changedCopy = destination + QStringLiteral("/A001/") + folderName(0) + QLatin1Char('/') + fileName(7);
+    const struct timespec now[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(changedCopy).constData(), now, 0) != 0) qFatal("cannot touch a copy");
+    prove();
+    if (proof.provenFolders.size() != folders.size() - 1 || proof.copiesGone.changed != 1)
+        qFatal("a copy changed since it was verified still proved its folder");
 
     // The destination renamed away: nothing may be proven.
     const QString gone = destinations.path() + QStringLiteral("/Day1-gone");

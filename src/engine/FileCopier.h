@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class CopyManifestState;
 struct DualHash;
@@ -265,10 +266,14 @@ private:
     // Both check the copies where the copy put them (`targets`, in file order).
     void verifyFilesQuick(const QList<FileEntry>& files, const QStringList& targets, const JobPtr& job,
                           const std::atomic<bool>& cancel);
+    // `verifiedCopies` (sized as `files`): each copy that passed as it was
+    // when read back (its size and modification time), by file index.
     void verifyFilesParallel(const QList<FileEntry>& files, const QStringList& targets, const QString& destinationRoot,
                              const JobPtr& job, FullVerifyAlgorithm algorithm, SourceDigests* digests,
-                             QList<FileVerifyResult>* allResults, std::atomic<bool>* cacheHintChecked,
-                             const std::atomic<bool>& cancel, const EarlyReadBack* readBack = nullptr);
+                             QList<FileVerifyResult>* allResults,
+                             std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>* verifiedCopies,
+                             std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
+                             const EarlyReadBack* readBack = nullptr);
 
     // Asks for the room of `totalBytes` on the file system of `root`, on top
     // of what the other running jobs still have to write there, and keeps it

@@ -68,15 +68,22 @@ QList<FileVerifyResult> resultsFromFolder(const QList<FileVerifyResult>& results
     return out;
 }
 
-// Where each file's copy stands, below the destination root.
+// Where each file's copy stands, below the destination root, and what each
+// copy that passed looked like when it was read back.
 CopyPlaceRecord placesOf(const QUuid& jobId, const QList<FileEntry>& files, const QStringList& targets,
-                         const QString& destinationRoot) {
+                         const QString& destinationRoot,
+                         const std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>& verifiedCopies) {
     CopyPlaceRecord places;
     places.jobId = jobId;
     const QDir root(QDir::cleanPath(destinationRoot));
     places.targets.reserve(files.size());
-    for (qsizetype i = 0; i < files.size() && i < targets.size(); ++i)
-        if (!targets[i].isEmpty()) places.targets.insert(files[i].relativePath, root.relativeFilePath(targets[i]));
+    places.verifiedCopies.reserve(files.size());
+    for (qsizetype i = 0; i < files.size() && i < targets.size(); ++i) {
+        if (targets[i].isEmpty()) continue;
+        places.targets.insert(files[i].relativePath, root.relativeFilePath(targets[i]));
+        if (size_t(i) < verifiedCopies.size() && verifiedCopies[size_t(i)])
+            places.verifiedCopies.insert(files[i].relativePath, *verifiedCopies[size_t(i)]);
+    }
     return places;
 }
 
@@ -438,15 +445,16 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             j.setValidatedFileCount(0);
         });
         QList<FileVerifyResult> allResults;
+        std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>> verifiedCopies(full ? size_t(files.size()) : 0);
         if (mode == VerificationMode::quick)
             verifyFilesQuick(files, placed, job, cancel);
         else
-            verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults,
+            verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults, &verifiedCopies,
                                 &cacheHintChecked, cancel, readBack ? &*readBack : nullptr);
         if (cancelled()) return cancelledAfter(true);
         if (full) {
             extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
-            extras.copyPlaces = placesOf(job->id(), files, placed, destinationRoot);
+            extras.copyPlaces = placesOf(job->id(), files, placed, destinationRoot, verifiedCopies);
         }
         if (full) {
             const auto [total, errors] = onMain([&] {

@@ -46,9 +46,6 @@ public:
     void add(qsizetype index, const QString& target);
     // Reads back what is queued (unless the job is cancelled), then stops.
     void finish();
-    // The result of files[index] read back from `target`, when that file is
-    // unchanged since.
-    std::optional<FileVerifyResult> take(qsizetype index, const QString& target) const;
 
     // What tells one state of a file from another: a file that was replaced,
     // written or truncated since has another inode or change time.
@@ -62,6 +59,10 @@ public:
     };
     static std::optional<Identity> identityOf(const QString& path);
     static Identity identityOf(const struct stat& info);
+
+    // The result of files[index] read back from `target`, when that file is
+    // unchanged since; `identity`, if given, gets the file as it was read.
+    std::optional<FileVerifyResult> take(qsizetype index, const QString& target, Identity* identity = nullptr) const;
 
 private:
     struct Checked {

@@ -27,11 +27,12 @@ namespace {
 
 const QString kDash = QString(QChar(0x2014));
 
-// The size of a regular file at `path` (links are not followed), or nothing.
-std::optional<qint64> regularFileSize(const QString& path) {
+// The size and modification time of a regular file at `path` (links are
+// not followed), or nothing.
+std::optional<CopyPlaceRecord::VerifiedCopy> regularFileState(const QString& path) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return qint64(info.st_size);
+    return CopyPlaceRecord::VerifiedCopy::of(info);
 }
 
 FileVerifyResult missingResult(const QString& path) {
@@ -116,6 +117,7 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringLi
 void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStringList& targets,
                                      const QString& destinationRoot, const JobPtr& job, FullVerifyAlgorithm algorithm,
                                      SourceDigests* digests, QList<FileVerifyResult>* allResults,
+                                     std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>* verifiedCopies,
                                      std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
                                      const EarlyReadBack* readBack) {
     const auto started = std::chrono::steady_clock::now();
@@ -163,8 +165,14 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         const QString& target = targets[i];
         FileVerifyResult result;
         FileFailure::Reason reason = FileFailure::Reason::contentDiffers;
-        const std::optional<FileVerifyResult> early = readBack ? readBack->take(i, target) : std::nullopt;
-        const std::optional<qint64> size = early ? std::optional<qint64>(entry.size) : regularFileSize(target);
+        // The copy as it stands before it is read: a write after this look
+        // gives it another modification time than the one kept for it.
+        EarlyReadBack::Identity earlyIdentity;
+        const std::optional<FileVerifyResult> early = readBack ? readBack->take(i, target, &earlyIdentity) : std::nullopt;
+        const std::optional<CopyPlaceRecord::VerifiedCopy> state =
+            early ? std::optional<CopyPlaceRecord::VerifiedCopy>({earlyIdentity.size, earlyIdentity.modifiedNs})
+                  : regularFileState(target);
+        const std::optional<qint64> size = state ? std::optional<qint64>(state->size) : std::nullopt;
         if (early) {
             result = *early;
         } else if (!size) {
@@ -203,6 +211,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         }
         describingCardFile(result, entry);
         const bool failed = !result.passed(algorithm);
+        if (!failed && verifiedCopies) (*verifiedCopies)[size_t(i)] = state;
         {
             std::lock_guard<std::mutex> lock(resultsMutex);
             allResults->append(result);
@@ -286,13 +295,15 @@ void FileCopier::EarlyReadBack::stop() {
         if (thread.joinable()) thread.join();
 }
 
-std::optional<FileVerifyResult> FileCopier::EarlyReadBack::take(qsizetype index, const QString& target) const {
+std::optional<FileVerifyResult> FileCopier::EarlyReadBack::take(qsizetype index, const QString& target,
+                                                                 Identity* identity) const {
     std::optional<Checked> checked;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         checked = m_checked[size_t(index)];
     }
     if (!checked || checked->target != target || identityOf(target) != checked->identity) return std::nullopt;
+    if (identity) *identity = checked->identity;
     return checked->result;
 }
 

@@ -566,8 +566,15 @@ public:
     // Covered by the copy, but its copies are not at the destination as it left them
     static QString cleanupReasonDestinationNotConnected();
     static QString cleanupReasonCopiesGone(int count);
-    static QString cleanupReasonCopiesOtherSize(int count);
+    static QString cleanupReasonCopiesChanged(int count);
+    static QString cleanupReasonCopiesChangedNamed(int count, const QString& names);
     static QString cleanupCopiesGoneError(const QString& name, const QString& reasons);
+    // The confirm step's banner of cards whose copy is verified but does not
+    // prove every file on them, each with its reason
+    static QString cleanupNotProvenBannerTitle();
+    static QString cleanupNotProvenBannerDesc();
+    // The final alert's line for such a card
+    static QString cleanupAlertCardNotProven(const QString& name, const QString& reasons);
     // The unproven-folders notice of the folder and confirm steps
     static QString cleanupUnprovenLeftUnticked(int folderCount);
     static QString cleanupUnprovenTickedByHand(int folderCount);

@@ -462,11 +462,34 @@ QString L10n::cleanupReasonCopiesGone(int count) {
                   {QString::number(count)});
 }
 
-QString L10n::cleanupReasonCopiesOtherSize(int count) {
-    return filled(QStringLiteral("目标位置有 {1} 份拷贝的大小与卡上文件不同"),
-                  count == 1 ? QStringLiteral("1 copy at the destination has another size than the card's file")
-                             : QStringLiteral("{1} copies at the destination have another size than the card's files"),
+QString L10n::cleanupReasonCopiesChanged(int count) {
+    return filled(QStringLiteral("{1} 份拷贝自校验后已在目标位置被更改"),
+                  count == 1 ? QStringLiteral("1 copy changed at the destination since it was verified")
+                             : QStringLiteral("{1} copies changed at the destination since they were verified"),
                   {QString::number(count)});
+}
+
+QString L10n::cleanupReasonCopiesChangedNamed(int count, const QString& names) {
+    return filled(QStringLiteral("{1} 份拷贝自校验后已在目标位置被更改：{2}"),
+                  count == 1 ? QStringLiteral("1 copy changed at the destination since it was verified: {2}")
+                             : QStringLiteral("{1} copies changed at the destination since they were verified: {2}"),
+                  {QString::number(count), names});
+}
+
+QString L10n::cleanupNotProvenBannerTitle() {
+    return localized(QStringLiteral("并非每个文件都经校验拷贝证实"),
+                     QStringLiteral("Not every file is proven by its verified copy"));
+}
+
+QString L10n::cleanupNotProvenBannerDesc() {
+    return localized(QStringLiteral("以下存储卡的拷贝不能逐个证实卡上现有的文件："),
+                     QStringLiteral("The copies of these cards do not prove every file now on them:"));
+}
+
+QString L10n::cleanupAlertCardNotProven(const QString& name, const QString& reasons) {
+    return filled(QStringLiteral("\n\n⚠️ 「{1}」：{2}"),
+                  QStringLiteral("\n\n⚠️ \"{1}\": {2}"),
+                  {name, reasons});
 }
 
 QString L10n::cleanupCopiesGoneError(const QString& name, const QString& reasons) {

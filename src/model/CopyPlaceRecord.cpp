@@ -16,6 +16,10 @@ const QString kExtension = QStringLiteral(".places");
 
 }  // namespace
 
+CopyPlaceRecord::VerifiedCopy CopyPlaceRecord::VerifiedCopy::of(const struct stat& info) {
+    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + qint64(info.st_mtim.tv_nsec)};
+}
+
 QByteArray CopyPlaceRecord::encode() const {
     QByteArray out;
     out.reserve(targets.size() * 64 + 64);
@@ -28,6 +32,9 @@ QByteArray CopyPlaceRecord::encode() const {
         appendEscaped(out, path);
         out += '\t';
         appendEscaped(out, targets.value(path));
+        const auto verified = verifiedCopies.constFind(path);
+        if (verified != verifiedCopies.cend())
+            out += '\t' + QByteArray::number(verified->size) + '\t' + QByteArray::number(verified->modifiedNs);
         out += '\n';
     }
     return out;
@@ -48,11 +55,18 @@ std::optional<CopyPlaceRecord> CopyPlaceRecord::decode(const QByteArray& bytes) 
         const qsizetype end = all.indexOf('\n', at);
         const QList<QByteArrayView> fields = fieldsOf(all.sliced(at, end - at));
         at = end + 1;
-        if (fields.size() != 2 || fields[0].isEmpty() || fields[1].isEmpty()) return std::nullopt;
+        if ((fields.size() != 2 && fields.size() != 4) || fields[0].isEmpty() || fields[1].isEmpty())
+            return std::nullopt;
         const std::optional<QString> path = unescaped(fields[0]);
         const std::optional<QString> target = unescaped(fields[1]);
         if (!path || !target) return std::nullopt;
         record.targets.insert(*path, *target);
+        if (fields.size() == 4) {
+            const std::optional<qint64> size = number(fields[2]);
+            const std::optional<qint64> modifiedNs = number(fields[3], true);
+            if (!size || !modifiedNs) return std::nullopt;
+            record.verifiedCopies.insert(*path, {*size, *modifiedNs});
+        }
     }
     if (record.targets.size() != *count) return std::nullopt;
     return record;

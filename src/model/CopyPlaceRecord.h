@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 // Where a content-verified copy put each file of its card: the path of the
 // copy below the report's destination, by the file's card-relative path. The
 // copy's folder template, photo and video folders and names taken beside
@@ -14,15 +16,34 @@
 // it down. Cleanup reads it to find each copy again before it offers the
 // card's files for deletion.
 //
+// It also keeps what each copy looked like when its verification read it
+// back, so that a copy written over since (same size, other bytes) is never
+// taken for the one that was verified.
+//
 // It lies beside the card's proof record in a file of its own, so that the
 // proof record keeps the form every version reads. Stored form (UTF-8 text,
 // one entry a line, "\n" line ends):
 //   Redoroz copy places 1<TAB><job id><TAB><number of files>
-//   <card-relative path><TAB><path below the destination>
-// Escaped as the proof record's names are.
+//   <card-relative path><TAB><path below the destination>[<TAB><size><TAB><time>]
+// The size and time are those of the verified copy: its length in bytes and
+// its modification time in nanoseconds since 1970 (UTC). Records written
+// before they were kept have neither. Escaped as the proof record's names are.
 struct CopyPlaceRecord {
+    // A copy as its verification found it. Its modification time, not its
+    // change time: locking a delivery read-only changes only the latter.
+    struct VerifiedCopy {
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        // A file's status as this record keeps it.
+        static VerifiedCopy of(const struct stat& info);
+        bool operator==(const VerifiedCopy&) const = default;
+    };
+
     QUuid jobId;
     QHash<QString, QString> targets;  // card-relative path → path below the destination, "/"-joined
+    // Card-relative path → the copy as it was verified, for the copies that
+    // passed (a subset of `targets`).
+    QHash<QString, VerifiedCopy> verifiedCopies;
 
     QByteArray encode() const;
     // Strict, as the proof record: anything it cannot read makes it none.

@@ -71,27 +71,50 @@ protected:
     QStringList shownFiles;
 };
 
-// The scenes' cards each lack a verified copy of some of their files, so
-// the red banner shows: its title, description and advice are read whole.
+// The quick clean's card has a verified copy that does not cover one still
+// of it: the banner of cards not proven file by file shows. The confirm step
+// of both cards adds one without any verified copy: the red banner of
+// missing records shows too. Each banner's title, description and advice
+// are read whole.
 TEST_P(CleanupStepsInWindow, ConfirmBannersAreWholeAtEverySize) {
-    const QStringList texts = {L10n::cleanupMissingVerification(), L10n::cleanupMissingVerificationDesc(),
-                               L10n::cleanupMissingVerificationAdvice()};
-    for (const QString& sceneFile : {QStringLiteral("cleanup-quick-confirm"), QStringLiteral("cleanup-confirm")}) {
-        showUpTo(sceneFile);
+    struct Banner {
+        QString name;
+        QStringList texts;
+    };
+    const Banner missing{QStringLiteral("copyMissingBanner"),
+              {L10n::cleanupMissingVerification(), L10n::cleanupMissingVerificationDesc(),
+               L10n::cleanupMissingVerificationAdvice()}};
+    const Banner notProven{QStringLiteral("copyNotProvenBanner"),
+                  {L10n::cleanupNotProvenBannerTitle(), L10n::cleanupNotProvenBannerDesc(),
+                   L10n::cleanupMissingVerificationAdvice()}};
+    const struct {
+        QString scene;
+        QList<const Banner*> banners;
+    } scenesShown[] = {
+        {QStringLiteral("cleanup-quick-confirm"), {&notProven}},
+        {QStringLiteral("cleanup-confirm"), {&missing, &notProven}},
+    };
+    for (const auto& shownScene : scenesShown) {
+        showUpTo(shownScene.scene);
         for (const QSize& size : sizes()) {
             scenes->resize(size);
-            SCOPED_TRACE(QStringLiteral("%1 at %2×%3").arg(sceneFile).arg(size.width()).arg(size.height()).toStdString());
-            QWidget* banner = visible(QStringLiteral("copyMissingBanner"));
-            ASSERT_NE(banner, nullptr);
-            // The banner scrolls with the step's column; the gate below does not.
-            auto* column = visible(QStringLiteral("confirmPage"));
-            ASSERT_NE(column, nullptr);
-            EXPECT_TRUE(column->isAncestorOf(banner));
-            EXPECT_FALSE(column->isAncestorOf(visible(QStringLiteral("confirmPhraseField"))));
-            for (const QString& text : texts) EXPECT_EQ(wholeOnScreen(banner, text), "") << text.toStdString();
-            // So is the reason given for each card.
-            for (QLabel* reason : banner->findChildren<QLabel*>(QStringLiteral("unverifiedCardReason")))
-                EXPECT_EQ(wholeOnScreen(banner, reason->text()), "") << reason->text().toStdString();
+            SCOPED_TRACE(QStringLiteral("%1 at %2×%3").arg(shownScene.scene).arg(size.width()).arg(size.height()).toStdString());
+            if (!shownScene.banners.contains(&missing)) {
+                EXPECT_EQ(visible(missing.name), nullptr);
+            }
+            for (const Banner* kind : shownScene.banners) {
+                QWidget* banner = visible(kind->name);
+                ASSERT_NE(banner, nullptr) << kind->name.toStdString();
+                // The banner scrolls with the step's column; the gate below does not.
+                auto* column = visible(QStringLiteral("confirmPage"));
+                ASSERT_NE(column, nullptr);
+                EXPECT_TRUE(column->isAncestorOf(banner));
+                EXPECT_FALSE(column->isAncestorOf(visible(QStringLiteral("confirmPhraseField"))));
+                for (const QString& text : kind->texts) EXPECT_EQ(wholeOnScreen(banner, text), "") << text.toStdString();
+                // So is the reason given for each card.
+                for (QLabel* reason : banner->findChildren<QLabel*>(QStringLiteral("unverifiedCardReason")))
+                    EXPECT_EQ(wholeOnScreen(banner, reason->text()), "") << reason->text().toStdString();
+            }
         }
     }
 }

@@ -16,6 +16,12 @@ TEST(CopyPlaceRecord, EveryPlaceReadsBackAndAnythingElseIsNone) {
         {QStringLiteral("DCIM/a\\b\nc\rd/雪\t景.JPG"), QStringLiteral("A001/DCIM/a\\b\nc\rd/雪\t景 (2).JPG")},
         {QStringLiteral("ROOT.MP4"), QStringLiteral("ROOT.MP4")},
     };
+    // What two of the copies looked like when verified (one before 1970);
+    // the third, as in records written before these were kept, says nothing.
+    places.verifiedCopies = {
+        {QStringLiteral("DCIM/100MSDCF/DSC00001.JPG"), {4'812'345, 1'772'358'400'123'456'789}},
+        {QStringLiteral("ROOT.MP4"), {0, -86'400'000'000'001}},
+    };
     const QByteArray stored = places.encode();
     EXPECT_TRUE(stored.startsWith("Redoroz copy places 1\t6f1c3e5a-1b2c-4d3e-8f90-a1b2c3d4e5f6\t3\n"));
     EXPECT_EQ(CopyPlaceRecord::decode(stored), places);
@@ -25,12 +31,17 @@ TEST(CopyPlaceRecord, EveryPlaceReadsBackAndAnythingElseIsNone) {
 
     const QByteArray header = "Redoroz copy places 1\t6f1c3e5a-1b2c-4d3e-8f90-a1b2c3d4e5f6\t1\n";
     EXPECT_TRUE(CopyPlaceRecord::decode(header + "A.JPG\tX/A.JPG\n"));
+    EXPECT_EQ(CopyPlaceRecord::decode(header + "A.JPG\tX/A.JPG\t12\t34\n")->verifiedCopies.value(QStringLiteral("A.JPG")),
+              (CopyPlaceRecord::VerifiedCopy{12, 34}));
     for (const QByteArray& bad : {
              header + "A.JPG\tX/A.JPG",                                     // cut short
              header,                                                       // fewer than it counts
              header + "A.JPG\tX/A.JPG\nB.JPG\tX/B.JPG\n",                   // more
              header + "A.JPG\n",                                           // no place
-             header + "A.JPG\tX/A.JPG\t9\n",                               // a field too many
+             header + "A.JPG\tX/A.JPG\t9\n",                               // a size without a time
+             header + "A.JPG\tX/A.JPG\t9\t1\t1\n",                         // a field too many
+             header + "A.JPG\tX/A.JPG\t-9\t1\n",                           // a size below zero
+             header + "A.JPG\tX/A.JPG\t9\t1.5\n",                          // a time that is no number
              header + "A.JPG\tX\\q.JPG\n",                                 // an escape it does not know
              QByteArray("Redoroz copy places 2\t6f1c3e5a-1b2c-4d3e-8f90-a1b2c3d4e5f6\t0\n"),
          })

@@ -3,6 +3,7 @@
 #include "engine/ReportStore.h"
 #include "l10n/L10n.h"
 #include "views/cleanup/CardCopyProof.h"
+#include "views/cleanup/CleanupSelection.h"
 #include "views/cleanup/CleanupTexts.h"
 
 #include "engine/EngineTestSupport.h"
@@ -10,6 +11,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,22 @@ protected:
                                      copier->reports());
     }
     QUuid folderId(const QString& relativePath) const { return m_folderIds.value(relativePath); }
+
+    static void setModifiedNs(const QString& path, qint64 modifiedNs) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modifiedNs / 1'000'000'000), long(modifiedNs % 1'000'000'000)}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+    }
+    static qint64 modifiedNs(const QString& path) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0) return -1;
+        return CopyPlaceRecord::VerifiedCopy::of(info).modifiedNs;
+    }
+    // Where the copy put the file at `relativePath` on the card.
+    QString copyOf(const QString& relativePath) const {
+        const CopyReport& report = copier->reports().first();
+        const std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(reportsFolder(), report);
+        return places ? QDir(report.destinationPath).filePath(places->targets.value(relativePath)) : QString();
+    }
 
     // Rewrites the stored report through `edit` and reads the history again.
     void editStoredReport(const std::function<void(QJsonObject&)>& edit) {
@@ -166,16 +186,18 @@ TEST_F(CardCopyProofAfterCopy, EachCopyIsLookedForWhereTheCopyPutItWithItsSize) 
     writeFile(copyPath, original + "x");
     const CardCopyProof resized = prove();
     EXPECT_EQ(resized.copiesGoneFiles, QStringList{photo});
-    EXPECT_EQ(resized.copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 0, 1}));
+    EXPECT_EQ(resized.copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 0, 1, {photo}}));
     EXPECT_EQ(resized.provenFolders, QSet<QUuid>{folderId(QStringLiteral("DCIM/101MSDCF"))});
     EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), resized),
-              L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonCopiesOtherSize(1)));
+              L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonCopiesChanged(1)));
 
-    // Moved by hand, and the record of places says where: found there.
+    // Moved by hand with its time kept, and the record of places says
+    // where: found there.
     ASSERT_TRUE(QFile::remove(copyPath));
     const QString moved = QStringLiteral("Elsewhere/DSC00007.JPG");
     writeFile(QDir(report.destinationPath).filePath(moved), original);
-    EXPECT_EQ(prove().copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 1, 0}));
+    setModifiedNs(QDir(report.destinationPath).filePath(moved), places->verifiedCopies.value(photo).modifiedNs);
+    EXPECT_EQ(prove().copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 1, 0, {}}));
     places->targets.insert(photo, moved);
     QFile stored(QDir(reportsFolder()).filePath(CopyPlaceRecord::fileNameFor(report.jobId)));
     ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -188,9 +210,81 @@ TEST_F(CardCopyProofAfterCopy, EachCopyIsLookedForWhereTheCopyPutItWithItsSize) 
     const CardCopyProof away = prove();
     EXPECT_TRUE(away.provenFolders.isEmpty());
     EXPECT_EQ(away.copiesGoneFiles.size(), 2 * kFilesPerFolder);
+    EXPECT_EQ(away.copiesGone, (CopiesGone{2 * kFilesPerFolder, 0, 0, {}}));
     EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), away),
-              L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonDestinationNotConnected()));
+              L10n::cleanupCopiesGoneError(QStringLiteral("A001"),
+                                           L10n::cleanupReasonCopiesGone(2 * kFilesPerFolder) + QStringLiteral("; ") +
+                                               L10n::cleanupReasonDestinationNotConnected()));
     ASSERT_TRUE(QDir().rename(report.destinationPath + QStringLiteral("-away"), report.destinationPath));
+}
+
+// A copy written over at the destination after its verification, in place
+// or by another file put in its place, is no longer the copy that was
+// verified, though its size is the same; locking it read-only changes
+// nothing. A record of places from before the copies' times were kept looks
+// at sizes alone, as it always did.
+TEST_F(CardCopyProofAfterCopy, ACopyChangedAtTheDestinationSinceItsVerificationProvesNothing) {
+    // The card's files from a day long past, so the copies keep that time
+    // and any write at the destination now gives another.
+    const QString inPlace = QStringLiteral("DCIM/100MSDCF/DSC00007.JPG");
+    const QString replaced = QStringLiteral("DCIM/100MSDCF/DSC01200.JPG");
+    const QString locked = QStringLiteral("DCIM/101MSDCF/DSC00003.JPG");
+    const qint64 longAgoNs = 1'600'000'000'123'456'789;
+    for (const QString& path : {inPlace, replaced, locked}) setModifiedNs(card() + QLatin1Char('/') + path, longAgoNs);
+    copyCard();
+    const std::optional<CopyPlaceRecord> places =
+        ReportStore::readCopyPlaces(reportsFolder(), copier->reports().first());
+    ASSERT_TRUE(places);
+    EXPECT_EQ(places->verifiedCopies.size(), 2 * kFilesPerFolder);
+    EXPECT_EQ(places->verifiedCopies.value(inPlace),
+              (CopyPlaceRecord::VerifiedCopy{QFileInfo(copyOf(inPlace)).size(), longAgoNs}));
+    ASSERT_TRUE(prove().safeToClean());
+
+    // Other bytes of the same size, written into the copy itself.
+    const QByteArray original = readFile(copyOf(inPlace));
+    {
+        QFile copy(copyOf(inPlace));
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        copy.write(QByteArray(original.size(), 'X'));
+    }
+    // Another file of the same size renamed over the copy.
+    const QString other = dest() + QStringLiteral("/other.JPG");
+    writeFile(other, QByteArray(QFileInfo(copyOf(replaced)).size(), 'Y'));
+    ASSERT_TRUE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(copyOf(replaced)).constData()) == 0);
+    // A delivery locked read-only: its change time moves, its modification time does not.
+    ASSERT_TRUE(QFile::setPermissions(copyOf(locked), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    ASSERT_EQ(QFileInfo(copyOf(inPlace)).size(), original.size());
+    ASSERT_NE(modifiedNs(copyOf(inPlace)), longAgoNs);
+
+    const CardCopyProof changed = prove();
+    QStringList goneFiles = changed.copiesGoneFiles;
+    goneFiles.sort();
+    EXPECT_EQ(goneFiles, (QStringList{inPlace, replaced}));
+    EXPECT_EQ(changed.copiesGone, (CopiesGone{0, 0, 2, {inPlace, replaced}}));
+    EXPECT_EQ(changed.filesNotInCopy(), 0);
+    EXPECT_EQ(changed.provenFolders, QSet<QUuid>{folderId(QStringLiteral("DCIM/101MSDCF"))});
+    EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), changed),
+              L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonCopiesChanged(2)));
+    // The folder's own reason names the files.
+    CleanupFolderItem folder(card() + QStringLiteral("/DCIM/100MSDCF"), QStringLiteral("DCIM/100MSDCF"),
+                             CleanupMediaType::photo, kFilesPerFolder, 0);
+    folder.id = folderId(QStringLiteral("DCIM/100MSDCF"));
+    const std::optional<UnprovenFolder> unproven = CleanupSelection::unprovenFolder(CardCleanupData(), folder, changed);
+    ASSERT_TRUE(unproven);
+    EXPECT_EQ(unproven->reason, FolderProofReason::copiesGone);
+    EXPECT_EQ(CleanupTexts::folderReasonText(*unproven, 3),
+              L10n::cleanupReasonCopiesChangedNamed(2, QStringLiteral("DSC00007.JPG, DSC01200.JPG")));
+
+    // Written before the copies' times were kept: sizes alone, as then.
+    CopyPlaceRecord older = *places;
+    older.verifiedCopies.clear();
+    QFile stored(QDir(reportsFolder()).filePath(CopyPlaceRecord::fileNameFor(older.jobId)));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write(older.encode());
+    stored.close();
+    EXPECT_TRUE(prove().safeToClean());
+    writeFile(copyOf(inPlace), original + "x");
+    EXPECT_EQ(prove().copiesGone, (CopiesGone{0, 0, 1, {inPlace}}));
 }
 
 // A report of an earlier version has no record of every file: the files

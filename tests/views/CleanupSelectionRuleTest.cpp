@@ -203,6 +203,27 @@ public:
         ASSERT_EQ(flow->step(), CleanupStep::selectCard);
     }
 
+    // The copy of the card file named `name` at the destination.
+    QString copyOf(const QString& name) const {
+        QDirIterator copies(dest.path(), {name}, QDir::Files, QDirIterator::Subdirectories);
+        return copies.hasNext() ? copies.next() : QString();
+    }
+    // The reasons the folders no copy proves are given, by folder.
+    QMap<QString, QString> reasonsByFolder() const {
+        QMap<QString, QString> reasons;
+        for (const UnprovenFolder& folder : pane->flow()->unprovenFolders())
+            reasons.insert(folder.relativePath, CleanupTexts::folderReasonText(folder, 3));
+        return reasons;
+    }
+    // The texts of the shown labels inside the widget of that name.
+    QStringList textsIn(const QString& name) const {
+        QStringList texts;
+        if (QWidget* holder = shown(name))
+            for (QLabel* l : holder->findChildren<QLabel*>())
+                if (l->isVisible()) texts << l->text();
+        return texts;
+    }
+
     TempHome home;
     MountFixture mounts;
     QTemporaryDir dest;
@@ -278,12 +299,6 @@ TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUnticke
 // The copy was verified in full, then its copies changed at the destination:
 // the proof looks at them as they are now, whichever way the user comes in.
 TEST_F(CleanupSelectionRule, CopiesNoLongerAtTheDestinationLeaveTheirFoldersUntickedAndNamedInEveryWayIn) {
-    const auto reasonsByFolder = [&] {
-        QMap<QString, QString> reasons;
-        for (const UnprovenFolder& folder : pane->flow()->unprovenFolders())
-            reasons.insert(folder.relativePath, CleanupTexts::folderReasonText(folder, 3));
-        return reasons;
-    };
     // The reasons the folder rows show, without their warning sign.
     const auto folderRowReasons = [&] {
         settle();
@@ -334,6 +349,121 @@ TEST_F(CleanupSelectionRule, CopiesNoLongerAtTheDestinationLeaveTheirFoldersUnti
         leave();
     }
     EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + gone));
+}
+
+// A copy written over at the destination after its verification, with bytes
+// of the same size, proves nothing: its folder stays unticked whichever way
+// the user comes in, and every place that names the card says why.
+TEST_F(CleanupSelectionRule, ACopyWrittenOverAtTheDestinationLeavesItsFolderUntickedAndNamedInEveryWayIn) {
+    const QString clip = kClipFolder + QStringLiteral("/C0001.MP4");
+    const QString clipCopy = copyOf(QStringLiteral("C0001.MP4"));
+    ASSERT_FALSE(clipCopy.isEmpty());
+    const QDateTime verifiedAt = QFileInfo(clipCopy).lastModified();
+    {
+        QFile copy(clipCopy);
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        copy.write(QByteArray(3000, 'X'));
+    }
+    // The copy kept the card file's time, written before the copy began.
+    ASSERT_NE(QFileInfo(clipCopy).lastModified(), verifiedAt);
+    const QString changed = L10n::cleanupReasonCopiesChanged(1);
+    for (const WayIn& way : kWaysIn) {
+        SCOPED_TRACE(way.name);
+        (this->*way.enter)();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+        EXPECT_EQ(reasonsByFolder(),
+                  (QMap<QString, QString>{{kClipFolder, L10n::cleanupReasonCopiesChangedNamed(1, QStringLiteral("C0001.MP4"))}}));
+        EXPECT_FALSE(pane->flow()->verificationStatus().allVerified);
+        EXPECT_TRUE(pane->flow()->verificationStatus().unprovenFiles.isEmpty());  // it was in the copy
+        settle();
+        if (pane->flow()->step() == CleanupStep::confirm) {
+            // The card has a verified copy: never "no successful verification records".
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyNotProvenBanner")) != nullptr; }, 20000));
+            EXPECT_EQ(shown(QStringLiteral("copyMissingBanner")), nullptr);
+            EXPECT_EQ(shown(QStringLiteral("copyVerifiedBanner")), nullptr);
+            EXPECT_EQ(shownTexts(QStringLiteral("unverifiedCardReason")), QStringList{changed});
+        } else {
+            EXPECT_EQ(shownTexts(QStringLiteral("folderUnprovenReason")).size(), 1);
+        }
+        leave();
+    }
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + clip));
+}
+
+// Another file of the same size put in the copy's place is no proof either;
+// a copy only locked read-only still is.
+TEST_F(CleanupSelectionRule, ACopyReplacedByAnotherFileIsNoProofButOneLockedReadOnlyIs) {
+    const QString photoCopy = copyOf(QStringLiteral("DSC00042.JPG"));
+    const QString stranger = dest.path() + QStringLiteral("/stranger.JPG");
+    writeFile(stranger, QByteArray(QFileInfo(photoCopy).size(), 'S'));
+    ASSERT_TRUE(QFile::remove(photoCopy));
+    ASSERT_TRUE(QFile::rename(stranger, photoCopy));
+    const QString clipCopy = copyOf(QStringLiteral("C0001.MP4"));
+    ASSERT_TRUE(QFile::setPermissions(clipCopy, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(copyOf(QStringLiteral("DSC00001.JPG")), QFileDevice::ReadOwner));
+    for (const WayIn& way : {kWaysIn[1], kWaysIn[2]}) {
+        SCOPED_TRACE(way.name);
+        (this->*way.enter)();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(tickedFolders(), QStringList{kClipFolder});
+        EXPECT_EQ(reasonsByFolder(),
+                  (QMap<QString, QString>{{kPhotoFolder, L10n::cleanupReasonCopiesChangedNamed(1, QStringLiteral("DSC00042.JPG"))}}));
+        leave();
+    }
+}
+
+// With a file shot after the copy and a copy changed since, the pane says
+// both, counted, and never that the card lacks a verified copy.
+TEST_F(CleanupSelectionRule, EveryPlaceNamingTheCardSaysTheReasonsThatHold) {
+    const QString added = QStringLiteral("DCIM/102MSDCF/DSC99999.JPG");
+    writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy"));
+    {
+        QFile copy(copyOf(QStringLiteral("C0001.MP4")));
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        copy.write(QByteArray(3000, 'X'));
+    }
+    throughQuickClean();
+    ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+    EXPECT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyNotProvenBanner")) != nullptr; }, 20000));
+    EXPECT_EQ(shown(QStringLiteral("copyMissingBanner")), nullptr);
+    const QString reasons = L10n::cleanupCardFilesNotInCopy(1) + QStringLiteral("; ") + L10n::cleanupReasonCopiesChanged(1);
+    EXPECT_EQ(shownTexts(QStringLiteral("unverifiedCardReason")), QStringList{reasons});
+    EXPECT_EQ(pane->findChild<QLabel*>(QStringLiteral("cleanupErrorText"))->text(),
+              L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonCopiesChanged(1)) + QLatin1Char('\n') +
+                  L10n::cleanupFilesNotInCopyError(QStringLiteral("A001"), 1));
+    QStringList badges;
+    for (QLabel* badge : pane->findChildren<QLabel*>(QStringLiteral("cardCopyBadge")))
+        if (badge->isVisible()) badges << badge->text();
+    ASSERT_EQ(badges.size(), 1);
+    EXPECT_TRUE(badges.first().endsWith(L10n::cleanupNotProvenBadge()));
+}
+
+// The quick clean card's badge and counts come from the proof its one-click
+// clean makes: a photo shot after the copy takes the badge away and is
+// counted, also once the pane was left and came back.
+TEST_F(CleanupSelectionRule, TheQuickCleanCardsBadgeAndCountsFollowWhatIsOnTheCard) {
+    dismissCompletionCard();
+    const auto counts = [&] { return textsIn(QStringLiteral("quickCleanCard")).join(QLatin1Char('|')); };
+    ASSERT_TRUE(waitUntil([&] {
+        return shown(QStringLiteral("quickCleanVerifiedBadge")) && counts().contains(L10n::cleanupNPhotos(kPhotos));
+    }, 20000)) << counts().toStdString();
+    EXPECT_TRUE(counts().contains(L10n::cleanupNVideos(1)));
+    EXPECT_EQ(shown(QStringLiteral("quickCleanWarning")), nullptr);
+
+    window->state().setLeftPanelMode(LeftPanelMode::copy);
+    settle();
+    writeFile(root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC99999.JPG"), QByteArray("shot after the copy"));
+    window->state().setLeftPanelMode(LeftPanelMode::cleanup);
+    settle();
+    ASSERT_TRUE(waitUntil([&] {
+        return !shown(QStringLiteral("quickCleanVerifiedBadge")) && counts().contains(L10n::cleanupNPhotos(kPhotos + 1));
+    }, 20000)) << counts().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickCleanWarning")) != nullptr; }, 20000));
+    EXPECT_TRUE(textsIn(QStringLiteral("quickCleanWarning")).contains(L10n::cleanupQuickCleanNotAllProven(1)))
+        << counts().toStdString();
 }
 
 // Back on the Cleanup tab after the card changed, the pane scans it again

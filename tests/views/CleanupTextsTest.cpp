@@ -63,6 +63,16 @@ TEST_F(CleanupTextsTest, TheFinalAlertNamesOnlyTickedFoldersThatAreNotProven) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CleanupTexts::alertMessage(service, c.unproven), c.message);
     }
+    // A card with a verified copy that does not prove a folder ticked by
+    // hand is named with what its copy lacks, never as lacking a copy.
+    CardCopyProof changed;
+    changed.level = CopyProofLevel::contentVerified;
+    changed.unprovenFiles = changed.copiesGoneFiles = {QStringLiteral("DCIM/100MSDCF/A.JPG")};
+    changed.copiesGone = {0, 0, 1, changed.copiesGoneFiles};
+    EXPECT_EQ(CleanupTexts::alertMessage(service, {folder(QStringLiteral("A001"), FolderProofReason::copiesGone, true)},
+                                         [&](const QUuid& id) { return id == scanned.id ? changed : CardCopyProof{}; }),
+              summary + QStringLiteral("\n\n⚠️ \"A001\": 1 copy changed at the destination since it was verified") +
+                  L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF")) + L10n::cleanupAlertProvenFolders(0));
     // Folders of two cards are named with their card, the way the language lists them.
     UnprovenFolder other = folder(QStringLiteral("B002"), FolderProofReason::sizesOnly, true);
     other.cardID = QUuid::createUuid();
@@ -100,6 +110,83 @@ TEST(CleanupTexts, QuickCleanWarningSaysWhatTheCopyLacks) {
     L10n::setCurrent(AppLanguage::chinese);
     EXPECT_EQ(CleanupTexts::quickCleanWarning(card, proof(CopyProofLevel::sizesChecked, true, one)),
               QStringLiteral("⚠️ 「A001」以快速校验拷贝，只核对了文件大小。它的文件夹没有被勾选。"));
+}
+
+// Every place that names an unproven card says the reasons that hold for
+// it, counted; only a card with no verified copy at all is said to lack one.
+TEST(CleanupTexts, EachCardIsNamedWithTheReasonsThatHold) {
+    L10n::setCurrent(AppLanguage::english);
+    const QString card = QStringLiteral("A001");
+    const auto files = [](const QString& prefix, int count) {
+        QStringList paths;
+        for (int i = 0; i < count; ++i) paths << QStringLiteral("DCIM/100MSDCF/%1%2.JPG").arg(prefix).arg(i);
+        return paths;
+    };
+    // A content-verified copy whose record lists every file: `added` files
+    // it never saw, `unrecorded` files its record cannot speak for, and
+    // copies gone or changed since.
+    const auto verified = [&](int added, int unrecorded, CopiesGone gone) {
+        CardCopyProof p;
+        p.level = CopyProofLevel::contentVerified;
+        p.unprovenFiles = files(QStringLiteral("NEW"), added) + files(QStringLiteral("OLD"), unrecorded);
+        p.unrecordedFiles = files(QStringLiteral("OLD"), unrecorded);
+        if (unrecorded > 0) p.recordGap = CopyRecordGap::predatesCheck;
+        p.copiesGoneFiles = files(QStringLiteral("GONE"), gone.total());
+        p.unprovenFiles += p.copiesGoneFiles;
+        p.copiesGone = gone;
+        return p;
+    };
+    const auto ofLevel = [](CopyProofLevel level, bool listsFiles = true) {
+        CardCopyProof p;
+        p.level = level;
+        p.recordListsFiles = listsFiles;
+        p.unprovenFiles = {QStringLiteral("DCIM/100MSDCF/A.JPG")};
+        return p;
+    };
+    const QString notConnected = L10n::cleanupReasonDestinationNotConnected();
+    const struct {
+        const char* name;
+        CardCopyProof proof;
+        QStringList reasons;
+        std::optional<QString> warning;
+    } cases[] = {
+        {"every file proven", verified(0, 0, {}), {}, std::nullopt},
+        {"no verified copy at all", ofLevel(CopyProofLevel::none), {L10n::cleanupReasonNoVerifiedCopy()},
+         L10n::cleanupNoVerifyRecordError(card)},
+        {"sizes only", ofLevel(CopyProofLevel::sizesChecked), {L10n::cleanupReasonSizesOnly()},
+         L10n::cleanupQuickCopyError(card)},
+        {"a record that lists no file", ofLevel(CopyProofLevel::contentVerified, false),
+         {L10n::cleanupReasonRecordPredates()}, L10n::cleanupOldRecordError(card)},
+        {"one file shot after the copy", verified(1, 0, {}), {L10n::cleanupCardFilesNotInCopy(1)},
+         L10n::cleanupFilesNotInCopyError(card, 1)},
+        {"the destination not mounted", verified(0, 0, {483, 0, 0, {}}),
+         {L10n::cleanupReasonCopiesGone(483), notConnected},
+         L10n::cleanupCopiesGoneError(card, L10n::cleanupReasonCopiesGone(483) + QStringLiteral("; ") + notConnected)},
+        {"one new file and 213 copies moved away", verified(1, 0, {0, 213, 0, {}}),
+         {L10n::cleanupCardFilesNotInCopy(1), L10n::cleanupReasonCopiesGone(213)},
+         L10n::cleanupCopiesGoneError(card, L10n::cleanupReasonCopiesGone(213)) + QLatin1Char('\n') +
+             L10n::cleanupFilesNotInCopyError(card, 1)},
+        {"two copies changed since verified", verified(0, 0, {0, 0, 2, {}}), {L10n::cleanupReasonCopiesChanged(2)},
+         L10n::cleanupCopiesGoneError(card, L10n::cleanupReasonCopiesChanged(2))},
+        {"files the record cannot speak for", verified(0, 5, {}), {L10n::cleanupReasonRecordPredates()},
+         L10n::cleanupRecordPredatesError(card, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CleanupTexts::cardProofReasons(c.proof), c.reasons);
+        EXPECT_EQ(CleanupTexts::quickCleanWarning(card, c.proof), c.warning);
+        // Never "no verified copy" for a card that has one.
+        if (c.proof.level != CopyProofLevel::none) {
+            EXPECT_FALSE(CleanupTexts::cardProofReason(c.proof).contains(L10n::cleanupReasonNoVerifiedCopy()));
+        }
+    }
+    EXPECT_EQ(L10n::cleanupReasonCopiesGone(483), QStringLiteral("483 copies are no longer at the destination"));
+    EXPECT_EQ(L10n::cleanupReasonCopiesChangedNamed(1, QStringLiteral("DSC00007.JPG")),
+              QStringLiteral("1 copy changed at the destination since it was verified: DSC00007.JPG"));
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(CleanupTexts::cardProofReason(verified(1, 0, {0, 0, 2, {}})),
+              QStringLiteral("卡上有 1 个文件不在已校验的拷贝中；2 份拷贝自校验后已在目标位置被更改"));
+    L10n::setCurrent(AppLanguage::english);
 }
 
 TEST(CleanupTexts, UnreadableTrashIsNamedWithAnUnknownSize) {

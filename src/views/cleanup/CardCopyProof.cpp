@@ -6,7 +6,17 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
+
 #include <sys/stat.h>
+
+CopiesGone& CopiesGone::operator+=(const CopiesGone& other) {
+    destinationGone += other.destinationGone;
+    missing += other.missing;
+    changed += other.changed;
+    changedFiles += other.changedFiles;
+    return *this;
+}
 
 namespace CardCopyProofs {
 
@@ -31,6 +41,8 @@ bool isContentVerified(const CopyReport& report, const CardMarker& marker) {
 struct CopyAt {
     int rootIndex = 0;
     QString target;  // below the root, "/"-joined
+    // The copy as its verification left it; none in records of earlier versions.
+    std::optional<CopyPlaceRecord::VerifiedCopy> verified;
 };
 
 // A card file as a verified copy saw it.
@@ -69,7 +81,7 @@ public:
     explicit CopyLookout(const QStringList& roots) : m_roots(roots), m_rootState(roots.size(), RootState::unknown) {}
 
     // Why the file's copies are not as the copy left them; none when one stands.
-    enum class Gone { none, destinationGone, missing, otherSize };
+    enum class Gone { none, destinationGone, missing, changed };
     Gone check(const CoveredFile& file) {
         Gone worst = Gone::destinationGone;
         for (const CopyAt& copy : file.copies) {
@@ -80,8 +92,12 @@ public:
                 if (worst == Gone::destinationGone) worst = Gone::missing;
                 continue;
             }
-            if (qint64(info.st_size) == file.size) return Gone::none;
-            worst = Gone::otherSize;
+            // Bytes written over in place, or another file put in its
+            // place, give the copy another modification time.
+            const bool asVerified = copy.verified ? CopyPlaceRecord::VerifiedCopy::of(info) == *copy.verified
+                                                  : qint64(info.st_size) == file.size;
+            if (asVerified) return Gone::none;
+            worst = Gone::changed;
         }
         return worst;
     }
@@ -140,9 +156,13 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
             const auto copyAt = [&](const QString& relativePath) {
                 if (placed) {
                     const auto found = placed->targets.constFind(relativePath);
-                    if (found != placed->targets.cend()) return CopyAt{rootIndex, *found};
+                    if (found != placed->targets.cend()) {
+                        const auto verified = placed->verifiedCopies.constFind(relativePath);
+                        if (verified == placed->verifiedCopies.cend()) return CopyAt{rootIndex, *found, std::nullopt};
+                        return CopyAt{rootIndex, *found, *verified};
+                    }
                 }
-                return CopyAt{rootIndex, defaultTarget(*report, relativePath)};
+                return CopyAt{rootIndex, defaultTarget(*report, relativePath), std::nullopt};
             };
             if (report->proofRecord) {
                 if (const std::optional<CardProofRecord> record = recordOf(*report)) {
@@ -201,30 +221,38 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
             else
                 onlyUnrecorded = false;
         }
-        if (uncovered.isEmpty()) {
-            // Covered by the copy: proven while the copies still stand.
-            CopiesGone gone;
-            QStringList goneFiles;
-            for (const auto& [path, file] : covered) {
-                switch (lookout.check(*file)) {
-                case CopyLookout::Gone::none: continue;
-                case CopyLookout::Gone::destinationGone: ++gone.destinationGone; break;
-                case CopyLookout::Gone::missing: ++gone.missing; break;
-                case CopyLookout::Gone::otherSize: ++gone.otherSize; break;
-                }
-                goneFiles << path;
+        // The covered files are proven while their copies still stand; they
+        // are looked at in every folder, so that the card's count of copies
+        // gone holds whatever else a folder lacks.
+        CopiesGone gone;
+        QStringList goneFiles;
+        for (const auto& [path, file] : covered) {
+            switch (lookout.check(*file)) {
+            case CopyLookout::Gone::none: continue;
+            case CopyLookout::Gone::destinationGone: ++gone.destinationGone; break;
+            case CopyLookout::Gone::missing: ++gone.missing; break;
+            case CopyLookout::Gone::changed:
+                ++gone.changed;
+                gone.changedFiles << path;
+                break;
             }
+            goneFiles << path;
+        }
+        // Named in the order the user reads them, whatever the card's listing order.
+        std::sort(gone.changedFiles.begin(), gone.changedFiles.end());
+        proof.copiesGoneFiles << goneFiles;
+        proof.copiesGone += gone;
+        proof.unprovenFiles << uncovered << goneFiles;
+        if (uncovered.isEmpty()) {
             if (goneFiles.isEmpty()) {
                 proof.provenFolders.insert(folder.id);
                 continue;
             }
-            proof.unprovenFiles << goneFiles;
             proof.unprovenFilesByFolder.insert(folder.id, goneFiles);
-            proof.copiesGoneFiles << goneFiles;
             proof.copiesGoneByFolder.insert(folder.id, gone);
             continue;
         }
-        proof.unprovenFiles << uncovered;
+        // Files the copy never saw are what the folder is unproven for.
         proof.unprovenFilesByFolder.insert(folder.id, uncovered);
         if (onlyUnrecorded) proof.foldersOnlyUnrecorded.insert(folder.id);
     }

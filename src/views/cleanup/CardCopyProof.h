@@ -42,14 +42,23 @@ enum class CopyRecordGap {
     unreadable,
 };
 
-// A folder's files whose copies no longer stand where the copy put them, as
-// a look at the destination found them just before the folder was offered.
+// Files whose copies no longer stand where the copy put them as it left
+// them, as a look at the destination found them just before the folder was
+// offered.
 struct CopiesGone {
     int destinationGone = 0;  // the copy's destination is not there: not mounted, renamed away
     int missing = 0;          // the destination is there, the copy is not
-    int otherSize = 0;        // the copy is there with another size than the card file's
+    // The copy is there, but its size or modification time is no longer the
+    // one it had when verified (or, for a copy recorded before those were
+    // kept, its size is not the card file's): written over or replaced.
+    int changed = 0;
+    // Card-relative paths of the changed ones, so they can be named.
+    QStringList changedFiles;
 
-    int total() const { return destinationGone + missing + otherSize; }
+    int total() const { return destinationGone + missing + changed; }
+    // No longer at the destination, whatever the cause.
+    int notThere() const { return destinationGone + missing; }
+    CopiesGone& operator+=(const CopiesGone& other);
     bool operator==(const CopiesGone&) const = default;
 };
 
@@ -71,13 +80,21 @@ struct CardCopyProof {
     QHash<QUuid, QStringList> unprovenFilesByFolder;
     QSet<QUuid> foldersOnlyUnrecorded;
     // Of `unprovenFiles`, those the verified copy covered but whose copy is
-    // no longer at its destination as it was left, and by folder how many
-    // and why. A folder here had every file covered by the copy.
+    // no longer at its destination as it was left; how many and why for the
+    // whole card, and by folder for the folders every file of which the
+    // copy covered (a folder holding files the copy never saw is unproven
+    // for those).
     QStringList copiesGoneFiles;
+    CopiesGone copiesGone;
     QHash<QUuid, CopiesGone> copiesGoneByFolder;
 
     bool safeToClean() const {
         return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();
+    }
+    // Files on the card its verified copy did not cover at all: neither ones
+    // the record could not speak for nor ones whose copies are gone since.
+    int filesNotInCopy() const {
+        return int(unprovenFiles.size() - unrecordedFiles.size() - copiesGoneFiles.size());
     }
 };
 
@@ -113,9 +130,12 @@ using CopyPlacesSource = std::function<std::optional<CopyPlaceRecord>(const Copy
 // A folder every file of which the copy covered is proven only while each of
 // those copies still stands where the copy put it (read through `places`, by
 // default from the reports folder; a copy that wrote none put each file at
-// its card path below the card's folder), with the card file's size: a stat
-// of each copy, never a read. A destination reformatted, renamed or not
-// mounted proves nothing. This looks at destinations: never on the GUI thread.
+// its card path below the card's folder) as the copy's verification left it:
+// with the size and modification time it had when read back (a record
+// written before those were kept: with the card file's size). A stat of each
+// copy, never a read; a change of permissions or owner alone leaves both as
+// they were. A destination reformatted, renamed or not mounted proves
+// nothing. This looks at destinations: never on the GUI thread.
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
                     const ProofRecordSource& records = {}, const CopyPlacesSource& places = {});

@@ -59,30 +59,56 @@ bool CleanupFlow::isVolumeVerified(const VolumeInfo& volume) const {
     return volumeProofLevel(volume) == CopyProofLevel::contentVerified;
 }
 
-std::optional<CardCopyProof> CleanupFlow::volumeFileProof(const VolumeInfo& volume, qint64 filesKey) {
-    if (volumeProofLevel(volume) != CopyProofLevel::contentVerified) return std::nullopt;
-    VolumeFileProof& known = m_volumeFileProof;
-    if (known.url == volume.url && known.epoch == m_proofsEpoch && known.filesKey == filesKey)
-        return known.pending ? std::nullopt : known.proof;
-    known = {volume.url, m_proofsEpoch, filesKey, true, std::nullopt};
-    ProofInput input{QUuid(), volume.name, {}, m_markers ? m_markers->marker(volume.url) : std::nullopt};
-    OffThread::run<CardCopyProof>(
+std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInfo& volume, qint64 filesKey,
+                                                                  bool* current) {
+    VolumeFilesState& known = m_volumeFiles;
+    if (known.url != volume.url) known = {volume.url, -1, -1, -1, std::nullopt, known.request, false, std::nullopt};
+    const std::optional<CardMarker> marker = m_markers ? m_markers->marker(volume.url) : std::nullopt;
+    const bool sameMarker = marker.has_value() == known.marker.has_value() && (!marker || marker->fields == known.marker->fields);
+    const bool asked =
+        known.epoch == m_proofsEpoch && known.filesKey == filesKey && known.look == m_volumeLook && sameMarker;
+    if (current) *current = asked && !known.pending;
+    if (asked) return known.files;
+    // What was last worked out stays readable while the card is looked at again.
+    known.epoch = m_proofsEpoch;
+    known.filesKey = filesKey;
+    known.look = m_volumeLook;
+    known.marker = marker;
+    known.pending = true;
+    const int request = ++known.request;
+    ProofInput input{QUuid(), volume.name, {}, std::nullopt};
+    OffThread::run<VolumeFiles>(
         [input, url = volume.url, reports = reports()]() mutable {
-            for (CleanupScan::ScannedFolder& folder : CleanupScan::walkCard(url).mediaFolders)
+            // The marker as the card holds it now, as every scan reads it:
+            // the one last read may be from before the copy wrote it.
+            input.marker = CardMarker::readFromCard(url);
+            VolumeFiles files;
+            for (CleanupScan::ScannedFolder& folder : CleanupScan::walkCard(url).mediaFolders) {
+                files.images += folder.stats.images;
+                files.videos += folder.stats.videos;
+                files.totalSize += folder.stats.totalSize;
                 input.folders << CardCopyProofs::ScannedMediaFolder{QUuid::createUuid(), folder.relativePath,
                                                                     std::move(folder.files)};
-            return prove(input, reports);
+            }
+            files.proof = prove(input, reports);
+            return files;
         },
         this,
-        [this, url = volume.url, epoch = m_proofsEpoch, filesKey](CardCopyProof proof) {
-            VolumeFileProof& asked = m_volumeFileProof;
-            // Worked out for a card, marker or history since replaced: the next read asks again.
-            if (asked.url != url || asked.epoch != epoch || asked.filesKey != filesKey) return;
-            asked.pending = false;
-            asked.proof = std::move(proof);
+        [this, request](VolumeFiles files) {
+            VolumeFilesState& state = m_volumeFiles;
+            // Worked out for a card, marker, history or look since replaced:
+            // the read that replaced it has asked again.
+            if (state.request != request) return;
+            state.pending = false;
+            state.files = std::move(files);
             emit changed();
         });
-    return std::nullopt;
+    return known.files;
+}
+
+void CleanupFlow::lookAtVolumeAgain() {
+    ++m_volumeLook;
+    emit changed();
 }
 
 CleanupFlow::ProofInput CleanupFlow::proofInputOf(const CardCleanupData& card) const {

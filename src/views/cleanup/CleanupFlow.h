@@ -94,12 +94,25 @@ public:
     // What the copy the volume's marker points to proved, before any scan.
     CopyProofLevel volumeProofLevel(const VolumeInfo& volume) const;
     bool isVolumeVerified(const VolumeInfo& volume) const;
-    // Every file now on a mounted card matched with its content-verified
-    // copy, before any scan of this pane: the card is walked and proven off
-    // the GUI thread, once per card, marker, copy history and `filesKey` (a
-    // change of what the card holds). None while it is worked out, and for a
-    // card with no content-verified copy; `changed` is emitted when it arrives.
-    std::optional<CardCopyProof> volumeFileProof(const VolumeInfo& volume, qint64 filesKey);
+    // A mounted card before any scan of this pane (the quick clean card's):
+    // its media counted by the cleanup's own walk, and those very files
+    // matched with its content-verified copy by the proof every scan uses.
+    struct VolumeFiles {
+        int images = 0;
+        int videos = 0;
+        qint64 totalSize = 0;
+        CardCopyProof proof;
+    };
+    // The card is walked and proven off the GUI thread, once per card,
+    // marker, copy history, `filesKey` (a change of what the card holds as
+    // the volume list reads it) and call of lookAtVolumeAgain(). Gives the
+    // last worked out for this card, and `current` whether it still stands
+    // for all of these (false while it is worked out again); none before the
+    // first. `changed` is emitted when it arrives.
+    std::optional<VolumeFiles> volumeFiles(const VolumeInfo& volume, qint64 filesKey, bool* current = nullptr);
+    // The card's files may have changed unseen (the pane was out of sight):
+    // the next read walks and proves it again.
+    void lookAtVolumeAgain();
     // A scanned card's copy checked file by file, worked out off the GUI
     // thread with each scan (it looks at the copies' destinations); kept
     // until the next scan, deletion, marker change or change of the copy
@@ -235,15 +248,20 @@ private:
     // Counts the times the proofs were forgotten, so proofs worked out
     // against an older history or older markers are never kept.
     int m_proofsEpoch = 0;
-    // The proof of the one mounted card behind the quick clean's badge.
-    struct VolumeFileProof {
+    // The one mounted card behind the quick clean's badge and counts.
+    struct VolumeFilesState {
         QString url;
         int epoch = -1;
         qint64 filesKey = -1;
+        int look = -1;
+        std::optional<CardMarker> marker;
+        int request = 0;  // the walk under way or last finished
         bool pending = false;
-        std::optional<CardCopyProof> proof;
+        std::optional<VolumeFiles> files;  // the last worked out for `url`
     };
-    VolumeFileProof m_volumeFileProof;
+    VolumeFilesState m_volumeFiles;
+    // Counts the calls of lookAtVolumeAgain().
+    int m_volumeLook = 0;
     // A "Clean Card" that waits for the scan it stopped to return.
     std::optional<QList<VolumeInfo>> m_pendingCleanCards;
 };

@@ -4,7 +4,10 @@
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
 
 
 namespace CleanupTexts {
@@ -31,7 +34,8 @@ QString joinCardNames(const QStringList& names) {
     return names.join(L10n::lang() == AppLanguage::english ? QStringLiteral(", ") : QStringLiteral("、"));
 }
 
-QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven) {
+QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven,
+                     const std::function<CardCopyProof(const QUuid&)>& proofOf) {
     QString message = L10n::cleanupAlertSummary(service.selectedFileCount(), service.selectedFormattedSize(),
                                                 service.selectedEmptyCount(), service.totalTrashCount(),
                                                 service.totalTrashFormattedSize(),
@@ -41,13 +45,22 @@ QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>&
     const bool withCard = spansCards(unproven);
     QStringList ticked;
     QStringList cardsWithoutCopy;
+    QList<std::pair<QString, QString>> notProvenCards;
+    QSet<QUuid> cardsSeen;
     for (const UnprovenFolder& folder : unproven) {
         if (!folder.isSelected) continue;
         ticked << unprovenFolderName(folder, withCard);
-        if (folder.reason == FolderProofReason::noVerifiedCopy && !cardsWithoutCopy.contains(folder.cardName))
-            cardsWithoutCopy << folder.cardName;
+        if (folder.reason == FolderProofReason::noVerifiedCopy) {
+            if (!cardsWithoutCopy.contains(folder.cardName)) cardsWithoutCopy << folder.cardName;
+        } else if (!cardsSeen.contains(folder.cardID) && proofOf) {
+            notProvenCards.append({folder.cardName, cardProofReason(proofOf(folder.cardID))});
+        }
+        cardsSeen.insert(folder.cardID);
     }
     if (!cardsWithoutCopy.isEmpty()) message += L10n::cleanupMissingCardsWarning(joinCardNames(cardsWithoutCopy));
+    // A card with a verified copy is never said to lack one: what its copy
+    // does not prove is said card by card.
+    for (const auto& [cardName, reasons] : notProvenCards) message += L10n::cleanupAlertCardNotProven(cardName, reasons);
     // Every folder ticked by hand that no copy proves is named, however many:
     // this is the last thing the user reads before the footage is gone.
     if (!ticked.isEmpty()) message += L10n::cleanupAlertUnprovenFolders(joinCardNames(ticked));
@@ -56,12 +69,59 @@ QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>&
     return message;
 }
 
-QString copiesGoneReason(const CopiesGone& gone) {
+namespace {
+
+QString joinReasons(const QStringList& reasons) {
+    return reasons.join(L10n::lang() == AppLanguage::english ? QStringLiteral("; ") : QStringLiteral("；"));
+}
+
+// Up to `maxNames` of `paths` by file name, and how many more there are.
+QString namedFiles(const QStringList& paths, int maxNames) {
+    QStringList names;
+    for (qsizetype i = 0; i < paths.size() && i < maxNames; ++i) names << cleanupDisplayName(paths[i]);
+    QString shown = joinCardNames(names);
+    if (paths.size() > maxNames) shown += QLatin1Char(' ') + L10n::cleanupAndMoreN(int(paths.size() - maxNames));
+    return shown;
+}
+
+// The copies changed since they were verified, naming up to `maxNames`.
+QString changedReason(const CopiesGone& gone, int maxNames) {
+    if (maxNames <= 0 || gone.changedFiles.isEmpty()) return L10n::cleanupReasonCopiesChanged(gone.changed);
+    return L10n::cleanupReasonCopiesChangedNamed(gone.changed, namedFiles(gone.changedFiles, maxNames));
+}
+
+// Why a card's copies are not as the copy left them, counted for the whole card.
+QStringList cardCopiesGoneReasons(const CopiesGone& gone) {
+    QStringList reasons;
+    if (gone.notThere() > 0) {
+        reasons << L10n::cleanupReasonCopiesGone(gone.notThere());
+        if (gone.destinationGone > 0) reasons << L10n::cleanupReasonDestinationNotConnected();
+    }
+    if (gone.changed > 0) reasons << L10n::cleanupReasonCopiesChanged(gone.changed);
+    return reasons;
+}
+
+// Why the files of a card with a content-verified copy that lists them are
+// not all proven, one reason a line, counted: files not in the copy, files
+// its record cannot speak for, copies gone and copies changed.
+QStringList filesReasons(const CardCopyProof& proof, const QString& notInCopy) {
+    QStringList reasons;
+    if (proof.filesNotInCopy() > 0) reasons << notInCopy;
+    if (!proof.unrecordedFiles.isEmpty())
+        reasons << (proof.recordGap == CopyRecordGap::unreadable ? L10n::cleanupReasonRecordUnreadable()
+                                                                 : L10n::cleanupReasonRecordPredates());
+    reasons << cardCopiesGoneReasons(proof.copiesGone);
+    return reasons;
+}
+
+}  // namespace
+
+QString copiesGoneReason(const CopiesGone& gone, int maxNames) {
     QStringList reasons;
     if (gone.destinationGone > 0) reasons << L10n::cleanupReasonDestinationNotConnected();
     if (gone.missing > 0) reasons << L10n::cleanupReasonCopiesGone(gone.missing);
-    if (gone.otherSize > 0) reasons << L10n::cleanupReasonCopiesOtherSize(gone.otherSize);
-    return reasons.join(L10n::lang() == AppLanguage::english ? QStringLiteral("; ") : QStringLiteral("；"));
+    if (gone.changed > 0) reasons << changedReason(gone, maxNames);
+    return joinReasons(reasons);
 }
 
 QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
@@ -73,16 +133,11 @@ QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
         if (folder.uncoveredFiles.isEmpty()) return L10n::cleanupReasonRecordPredates();
         return L10n::cleanupRecordPredatesDesc(int(folder.uncoveredFiles.size()));
     case FolderProofReason::recordUnreadable: return L10n::cleanupRecordUnreadableDesc(int(folder.uncoveredFiles.size()));
-    case FolderProofReason::copiesGone: return copiesGoneReason(folder.copiesGone);
+    case FolderProofReason::copiesGone: return copiesGoneReason(folder.copiesGone, maxNames);
     case FolderProofReason::filesNotCovered: break;
     }
-    QStringList names;
-    for (qsizetype i = 0; i < folder.uncoveredFiles.size() && i < maxNames; ++i)
-        names << cleanupDisplayName(folder.uncoveredFiles[i]);
-    QString shown = joinCardNames(names);
-    if (folder.uncoveredFiles.size() > maxNames)
-        shown += QLatin1Char(' ') + L10n::cleanupAndMoreN(int(folder.uncoveredFiles.size() - maxNames));
-    return L10n::cleanupReasonFilesNotCovered(int(folder.uncoveredFiles.size()), shown);
+    return L10n::cleanupReasonFilesNotCovered(int(folder.uncoveredFiles.size()),
+                                              namedFiles(folder.uncoveredFiles, maxNames));
 }
 
 QString folderReasonHeadline(const UnprovenFolder& folder) {
@@ -117,40 +172,42 @@ std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopy
     case CopyProofLevel::contentVerified: break;
     }
     if (!proof.recordListsFiles) return L10n::cleanupOldRecordError(cardName);
-    // Files the copy's record cannot speak for, or whose copies are gone
-    // since, are never "not in the copy".
-    const int unrecorded = int(proof.unrecordedFiles.size());
-    const int notInCopy = int(proof.unprovenFiles.size() - proof.copiesGoneFiles.size()) - unrecorded;
+    // One line a reason that holds: copies gone or changed since are never
+    // "not in the copy", nor are files its record cannot speak for.
     QStringList lines;
-    if (!proof.copiesGoneFiles.isEmpty()) {
-        CopiesGone all;
-        for (const CopiesGone& gone : proof.copiesGoneByFolder) {
-            all.destinationGone += gone.destinationGone;
-            all.missing += gone.missing;
-            all.otherSize += gone.otherSize;
-        }
-        lines << L10n::cleanupCopiesGoneError(cardName, copiesGoneReason(all));
-        if (notInCopy <= 0 && unrecorded == 0) return lines.join(QLatin1Char('\n'));
-    }
+    if (!proof.copiesGoneFiles.isEmpty())
+        lines << L10n::cleanupCopiesGoneError(cardName, joinReasons(cardCopiesGoneReasons(proof.copiesGone)));
+    const int unrecorded = int(proof.unrecordedFiles.size());
     if (unrecorded > 0)
         lines << (proof.recordGap == CopyRecordGap::unreadable ? L10n::cleanupRecordUnreadableError(cardName, unrecorded)
                                                                : L10n::cleanupRecordPredatesError(cardName, unrecorded));
-    if (notInCopy > 0 || lines.isEmpty()) lines << L10n::cleanupFilesNotInCopyError(cardName, notInCopy);
+    if (proof.filesNotInCopy() > 0 || lines.isEmpty())
+        lines << L10n::cleanupFilesNotInCopyError(cardName, proof.filesNotInCopy());
     return lines.join(QLatin1Char('\n'));
 }
 
-QString cardProofReason(const CardCopyProof& proof) {
+QStringList cardProofReasons(const CardCopyProof& proof) {
     if (proof.safeToClean()) return {};
     switch (proof.level) {
-    case CopyProofLevel::none: return L10n::cleanupReasonNoVerifiedCopy();
-    case CopyProofLevel::sizesChecked: return L10n::cleanupReasonSizesOnly();
+    case CopyProofLevel::none: return {L10n::cleanupReasonNoVerifiedCopy()};
+    case CopyProofLevel::sizesChecked: return {L10n::cleanupReasonSizesOnly()};
     case CopyProofLevel::contentVerified: break;
     }
-    if (!proof.recordListsFiles) return L10n::cleanupReasonRecordPredates();
-    const int notInCopy = int(proof.unprovenFiles.size() - proof.unrecordedFiles.size());
-    if (notInCopy > 0 || proof.unrecordedFiles.isEmpty()) return L10n::cleanupCardFilesNotInCopy(notInCopy);
-    return proof.recordGap == CopyRecordGap::unreadable ? L10n::cleanupReasonRecordUnreadable()
-                                                        : L10n::cleanupReasonRecordPredates();
+    if (!proof.recordListsFiles) return {L10n::cleanupReasonRecordPredates()};
+    const QStringList reasons = filesReasons(proof, L10n::cleanupCardFilesNotInCopy(proof.filesNotInCopy()));
+    // Unproven with no file to count (a folder the proof never saw): the
+    // card is still not proven by its copy.
+    return reasons.isEmpty() ? QStringList{L10n::cleanupCardFilesNotInCopy(0)} : reasons;
+}
+
+QString cardProofReason(const CardCopyProof& proof) { return joinReasons(cardProofReasons(proof)); }
+
+QString quickCleanCardWarning(CopyProofLevel level, const std::optional<CardCopyProof>& files) {
+    if (!files || files->level != CopyProofLevel::contentVerified)
+        return level == CopyProofLevel::sizesChecked ? L10n::cleanupSizesOnlyWarning()
+                                                     : L10n::cleanupNoVerifyRecordWarning();
+    if (!files->recordListsFiles) return L10n::cleanupReasonRecordPredates();
+    return filesReasons(*files, L10n::cleanupQuickCleanNotAllProven(files->filesNotInCopy())).join(QLatin1Char('\n'));
 }
 
 QString scanStartTitle(int chosenCount, const QString& firstChosenName) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 // The counts, labels and summaries the cleanup pane shows, worked out from
@@ -26,13 +27,16 @@ QString folderStepDeleteLabel(const CleanupService& service);
 // "Permanently Delete …" of the confirm step.
 QString confirmDeleteLabel(const CleanupService& service);
 // The final alert's message: what goes, then, of the ticked media folders,
-// the cards without any verified copy, every folder no verified copy proves
-// and how many are proven.
-QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven = {});
-// Why copies the verified copy left are no longer as it left them: "the
-// copy's destination is not connected", "12 copies are no longer at the
-// destination"… joined; the one wording of these reasons, wherever shown.
-QString copiesGoneReason(const CopiesGone& gone);
+// the cards without any verified copy, each other card whose copy does not
+// prove them with its reasons (its proof by card id, through `proofOf`),
+// every folder no verified copy proves and how many are proven.
+QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven = {},
+                     const std::function<CardCopyProof(const QUuid&)>& proofOf = {});
+// Why copies the verified copy left in one folder are no longer as it left
+// them: "the copy's destination is not connected", "12 copies are no longer
+// at the destination", "1 copy changed at the destination since it was
+// verified: DSC00007.JPG" (up to `maxNames` named)… joined.
+QString copiesGoneReason(const CopiesGone& gone, int maxNames = 0);
 // Why a folder is not proven, naming up to `maxNames` of its uncovered files.
 QString folderReasonText(const UnprovenFolder& folder, int maxNames);
 // Why a folder is not proven, without its files: the notice lists them below.
@@ -47,8 +51,18 @@ bool spansCards(const QList<UnprovenFolder>& unproven);
 // The error banner after a quick clean of a card that is not safe to clean
 // file by file; none when it is.
 std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopyProof& proof);
-// Why a card is not safe to clean file by file, in a few words; empty when it is.
+// Why a card is not safe to clean file by file, each reason that holds in a
+// few words, counted where files are: no verified copy; its copy checked
+// sizes only; its record predates the check; n files not in its verified
+// copy; files its record cannot speak for; n copies no longer at the
+// destination; n copies changed since they were verified. Only the first
+// says the card has no verified copy. Empty when it is safe.
+QStringList cardProofReasons(const CardCopyProof& proof);
+// The same joined on one line.
 QString cardProofReason(const CardCopyProof& proof);
+// The quick clean card's warning while its one card is not proven, from the
+// level its marker earned and, once worked out, the proof of its files.
+QString quickCleanCardWarning(CopyProofLevel level, const std::optional<CardCopyProof>& files);
 // Card names joined the way the language lists them.
 QString joinCardNames(const QStringList& names);
 

@@ -245,7 +245,10 @@ void CleanupView::resizeEvent(QResizeEvent* event) {
 
 void CleanupView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) m_flow->rescan();
+    if (!event->spontaneous()) {
+        m_flow->rescan();
+        m_flow->lookAtVolumeAgain();
+    }
 }
 
 void CleanupView::refreshNow() {
@@ -357,8 +360,12 @@ void CleanupView::syncAlert() {
     // neither restyle nor forge what the user confirms.
     alert->setTextFormat(Qt::PlainText);
     alert->setText(L10n::cleanupFinalConfirm());
-    alert->setInformativeText(
-        CleanupTexts::alertMessage(*m_service, m_flow->unprovenFolders()));
+    const QList<CardCleanupData> cards = m_flow->scannedCards();
+    alert->setInformativeText(CleanupTexts::alertMessage(*m_service, m_flow->unprovenFolders(), [&](const QUuid& id) {
+        for (const CardCleanupData& card : cards)
+            if (card.id == id) return m_flow->cardProof(card);
+        return CardCopyProof{};
+    }));
     if (auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);

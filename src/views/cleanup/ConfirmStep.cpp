@@ -156,7 +156,8 @@ void ConfirmStep::appeared() {
 
 QWidget* ConfirmStep::verificationBanner() {
     CleanupFlow* flow = m_pane->flow();
-    if (flow->verificationStatus().allVerified) {
+    const CleanupGates::VerificationStatus status = flow->verificationStatus();
+    if (status.allVerified) {
         QFrame* banner = box(QStringLiteral("copyVerifiedBanner"), withAlpha(green(), 0.06), withAlpha(green(), 0.15), 7);
         QVBoxLayout* layout = column(4, 10, 10, 10, 10);
         banner->setLayout(layout);
@@ -167,23 +168,44 @@ QWidget* ConfirmStep::verificationBanner() {
         layout->addWidget(wrappedLabel(L10n::cleanupVerifiedDetail(), 10, QFont::Normal, secondary()));
         return banner;
     }
-    // Every card not proven file by file is named with its own reason.
-    QFrame* banner = box(QStringLiteral("copyMissingBanner"), withAlpha(red(), 0.08), withAlpha(red(), 0.2), 7);
+    // Only cards with no verified copy at all are said to lack one; the
+    // others are named in the banner below with what their copy lacks.
+    if (status.unmatchedCards.isEmpty()) return nullptr;
+    return unprovenCardsBanner(QStringLiteral("copyMissingBanner"), QStringLiteral("missingVerification"),
+                               L10n::cleanupMissingVerification(), L10n::cleanupMissingVerificationDesc(), true);
+}
+
+QWidget* ConfirmStep::notProvenBanner() {
+    CleanupFlow* flow = m_pane->flow();
+    for (const CardCleanupData& card : flow->scannedCards()) {
+        const CardCopyProof proof = flow->cardProof(card);
+        if (!proof.safeToClean() && proof.level != CopyProofLevel::none)
+            return unprovenCardsBanner(QStringLiteral("copyNotProvenBanner"), QStringLiteral("notProven"),
+                                       L10n::cleanupNotProvenBannerTitle(), L10n::cleanupNotProvenBannerDesc(), false);
+    }
+    return nullptr;
+}
+
+QWidget* ConfirmStep::unprovenCardsBanner(const QString& name, const QString& partsName, const QString& title,
+                                          const QString& description, bool withoutCopy) {
+    CleanupFlow* flow = m_pane->flow();
+    QFrame* banner = box(name, withAlpha(red(), 0.08), withAlpha(red(), 0.2), 7);
     QVBoxLayout* layout = column(6, 10, 10, 10, 10);
     banner->setLayout(layout);
     QHBoxLayout* top = row(6);
     top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 16, red()), 0, Qt::AlignTop);
-    QLabel* title = wrappedLabel(L10n::cleanupMissingVerification(), 13, QFont::Bold, red());
-    title->setObjectName(QStringLiteral("missingVerificationTitle"));
-    top->addWidget(title, 1);
+    QLabel* heading = wrappedLabel(title, 13, QFont::Bold, red());
+    heading->setObjectName(partsName + QStringLiteral("Title"));
+    top->addWidget(heading, 1);
     layout->addLayout(top);
     QVBoxLayout* list = column(3);
-    QLabel* description = wrappedLabel(L10n::cleanupMissingVerificationDesc(), 11, QFont::Normal, secondary());
-    description->setObjectName(QStringLiteral("missingVerificationDescription"));
-    list->addWidget(description);
+    QLabel* detail = wrappedLabel(description, 11, QFont::Normal, secondary());
+    detail->setObjectName(partsName + QStringLiteral("Description"));
+    list->addWidget(detail);
+    // Each card with the reasons that hold for it.
     for (const CardCleanupData& card : flow->scannedCards()) {
         const CardCopyProof proof = flow->cardProof(card);
-        if (proof.safeToClean()) continue;
+        if (proof.safeToClean() || (proof.level == CopyProofLevel::none) != withoutCopy) continue;
         QHBoxLayout* line = row(4);
         line->addWidget(symbol(QStringLiteral("questionmark.diamond.fill"), 9, red()), 0, Qt::AlignTop);
         QLabel* cardName = label(card.volume.name, 11, QFont::DemiBold, red());
@@ -195,7 +217,7 @@ QWidget* ConfirmStep::verificationBanner() {
         list->addLayout(line);
     }
     QLabel* advice = wrappedLabel(L10n::cleanupMissingVerificationAdvice(), 11, QFont::Medium, orange());
-    advice->setObjectName(QStringLiteral("missingVerificationAdvice"));
+    advice->setObjectName(partsName + QStringLiteral("Advice"));
     advice->setContentsMargins(0, 4, 0, 0);
     list->addWidget(advice);
     layout->addLayout(list);
@@ -359,7 +381,8 @@ void ConfirmStep::refresh() {
     clear(m_banners);
     clear(m_content);
     m_heading->setText(L10n::cleanupConfirmDelete());
-    m_banners->addWidget(verificationBanner());
+    if (QWidget* verification = verificationBanner()) m_banners->addWidget(verification);
+    if (QWidget* notProven = notProvenBanner()) m_banners->addWidget(notProven);
     if (QWidget* whitelist = whitelistBanner()) m_banners->addWidget(whitelist);
     m_banners->addWidget(summaryBox());
     for (const CardCleanupData& card : m_pane->flow()->scannedCards())

@@ -32,8 +32,16 @@ public:
 
 private:
     // The green banner when every card is safe to clean, else the red one
-    // naming each card that is not with its reason.
+    // naming each card that has no verified copy at all; none when every
+    // card has one.
     QWidget* verificationBanner();
+    // The cards whose verified copy does not prove every file on them, each
+    // with its reasons; none when there is no such card.
+    QWidget* notProvenBanner();
+    // The red box of either, with the cards of that kind (`withoutCopy`);
+    // its title, description and advice are named `partsName` + "Title"…
+    QWidget* unprovenCardsBanner(const QString& name, const QString& partsName, const QString& title,
+                                 const QString& description, bool withoutCopy);
     QWidget* whitelistBanner();
     QWidget* summaryBox();
     QWidget* cardBlock(const CardCleanupData& card);

@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
+#include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -65,30 +66,35 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
     m_volume = volume;
     std::optional<VolumeMediaInfo> media;
     if (VolumeScanner* scanner = m_pane->scanner()) media = scanner->mediaInfo(volume);
-    // "Verified" only once every file now on the card is matched with the
-    // copy that left its marker; what the card holds is asked again when its
-    // media figures change.
+    // The badge and the counts come from one walk of the card and the proof
+    // of those very files, the one every scan of this pane makes: "Verified"
+    // only while every file now on the card is matched with the copy that
+    // left its marker. The card is walked again when the volume list's
+    // figures of it change and each time the pane comes back into sight.
     CleanupFlow* flow = m_pane->flow();
     const CopyProofLevel level = flow->volumeProofLevel(volume);
     const qint64 filesKey = media ? media->totalSize() * 31 + media->totalFileCount() : -1;
-    const std::optional<CardCopyProof> files = flow->volumeFileProof(volume, filesKey);
-    const bool verified = files && files->safeToClean();
+    bool current = false;
+    const std::optional<CleanupFlow::VolumeFiles> files = flow->volumeFiles(volume, filesKey, &current);
+    const std::optional<CardCopyProof> proof = current ? std::optional<CardCopyProof>(files->proof) : std::nullopt;
+    const bool verified = proof && proof->safeToClean();
     m_title->setText(L10n::cleanupQuickClean());
     m_badge->setText(glyph(QStringLiteral("checkmark.shield.fill")) + QLatin1Char(' ') + L10n::cleanupVerified());
     m_badge->setVisible(verified);
     setElidedText(m_name, volume.name);
 
+    // While the card is walked again, its last counts stay.
     clear(m_counts);
-    const bool showCounts = media && media->totalFileCount() > 0;
+    const bool showCounts = files && files->images + files->videos > 0;
     m_countsRow->setVisible(showCounts);
     if (showCounts) {
-        if (media->imageCount > 0)
-            m_counts->addWidget(label(glyph(QStringLiteral("photo")) + QLatin1Char(' ') + L10n::cleanupNPhotos(media->imageCount),
+        if (files->images > 0)
+            m_counts->addWidget(label(glyph(QStringLiteral("photo")) + QLatin1Char(' ') + L10n::cleanupNPhotos(files->images),
                                       10, QFont::Normal, secondary()));
-        if (media->videoCount > 0)
-            m_counts->addWidget(label(glyph(QStringLiteral("video")) + QLatin1Char(' ') + L10n::cleanupNVideos(media->videoCount),
+        if (files->videos > 0)
+            m_counts->addWidget(label(glyph(QStringLiteral("video")) + QLatin1Char(' ') + L10n::cleanupNVideos(files->videos),
                                       10, QFont::Normal, secondary()));
-        m_counts->addWidget(label(media->formattedTotalSize(), 10, QFont::Normal, secondary()));
+        m_counts->addWidget(label(ByteFormatter::format(files->totalSize), 10, QFont::Normal, secondary()));
     }
 
     m_button->setText(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + L10n::cleanupOneClickClean());
@@ -97,15 +103,7 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
                                            " padding: 8px 14px; font-size: 12px; font-weight: 500; }")
                                 .arg(css(verified ? red() : orange())));
     // While the card's files are still being matched nothing is claimed either way.
-    const bool matching = level == CopyProofLevel::contentVerified && !files;
+    const bool matching = level == CopyProofLevel::contentVerified && !proof;
     m_warning->setVisible(!verified && !matching);
-    m_warningText->setText(warningText(level, files));
-}
-
-QString QuickCleanCard::warningText(CopyProofLevel level, const std::optional<CardCopyProof>& files) {
-    if (files) {
-        const int notInCopy = int(files->unprovenFiles.size() - files->unrecordedFiles.size());
-        return notInCopy > 0 ? L10n::cleanupQuickCleanNotAllProven(notInCopy) : CleanupTexts::cardProofReason(*files);
-    }
-    return level == CopyProofLevel::sizesChecked ? L10n::cleanupSizesOnlyWarning() : L10n::cleanupNoVerifyRecordWarning();
+    m_warningText->setText(CleanupTexts::quickCleanCardWarning(level, proof));
 }

@@ -25,8 +25,6 @@ public:
     void refresh(const VolumeInfo& volume);
 
 private:
-    static QString warningText(CopyProofLevel level, const std::optional<CardCopyProof>& files);
-
     CleanupView* m_pane;
     VolumeInfo m_volume;
     QLabel* m_title = nullptr;
