@@ -71,6 +71,7 @@ void CleanupService::clearDeletionOutcome() {
     m_deletedEmptyDirCount = 0;
     m_deletedTrashCount = 0;
     m_wasCancelled = false;
+    m_keptEmptyFolders.clear();
     m_cancellationFlag = false;
 }
 
@@ -93,7 +94,7 @@ void CleanupService::cancel() { m_cancellationFlag = true; }
 
 // MARK: - Scan
 
-bool CleanupService::scanVolumes(const QList<VolumeInfo>& volumes) {
+bool CleanupService::scanVolumes(const QList<VolumeInfo>& volumes, const QList<QUuid>& cardIDs) {
     if (m_isDeleting || m_isScanning) return false;
     QStringList names;
     for (const VolumeInfo& volume : volumes) names.append(volume.name);
@@ -107,8 +108,11 @@ bool CleanupService::scanVolumes(const QList<VolumeInfo>& volumes) {
     m_cardDataList.clear();
     m_sources.clear();
     QList<QPair<QUuid, VolumeInfo>> cards;
-    for (const VolumeInfo& volume : volumes) {
+    const bool keepIDs = cardIDs.size() == volumes.size();
+    for (qsizetype i = 0; i < volumes.size(); ++i) {
+        const VolumeInfo& volume = volumes.at(i);
         CardCleanupData card(volume);
+        if (keepIDs) card.id = cardIDs.at(i);
         cards.append({card.id, volume});
         m_cardDataList.append(std::move(card));
     }
@@ -259,6 +263,21 @@ void CleanupService::finishScan() {
     m_isScanning = false;
     emit changed();
     emit scanFinished();
+}
+
+bool CleanupService::removeCards(const QSet<QUuid>& cardIDs) {
+    if (m_isDeleting) return false;
+    for (const CardCleanupData& card : std::as_const(m_cardDataList)) {
+        if (!cardIDs.contains(card.id)) continue;
+        for (const CleanupFolderItem& folder : card.folders) {
+            m_folderFiles.remove(folder.id);
+            m_loadingFolderIDs.remove(folder.id);
+        }
+    }
+    const qsizetype removed = m_cardDataList.removeIf([&](const CardCleanupData& card) { return cardIDs.contains(card.id); });
+    for (const QUuid& id : cardIDs) m_sources.remove(id);
+    if (removed > 0) publishCards();
+    return true;
 }
 
 const CleanupService::CardSource* CleanupService::cardSource(const QUuid& cardID) const {

@@ -17,6 +17,17 @@
 #include <functional>
 #include <optional>
 
+// A chosen empty folder the last deletion did not remove, with the reason in
+// the user's language: it holds something the scan did not offer, or the
+// removal failed.
+struct CleanupKeptEmptyFolder {
+    QUuid cardID;
+    QString relativePath;
+    QString reason;
+
+    bool operator==(const CleanupKeptEmptyFolder&) const = default;
+};
+
 // The card cleanup engine: scans cards for media folders, numbered empty folders
 // and trash, keeps the user's selection and deletes exactly what was chosen.
 //
@@ -50,6 +61,9 @@ public:
     // True when the last deletion run was stopped by cancel(): the view says
     // "Operation Cancelled" only then.
     bool wasCancelled() const { return m_wasCancelled; }
+    // The chosen empty folders the last deletion kept, and why; emptied by
+    // the next deletion and by reset().
+    const QList<CleanupKeptEmptyFolder>& keptEmptyFolders() const { return m_keptEmptyFolders; }
 
     static const QSet<QString>& imageExtensions() { return CleanupScan::imageExtensions(); }
     static const QSet<QString>& videoExtensions() { return CleanupScan::videoExtensions(); }
@@ -60,8 +74,15 @@ public:
     bool reset();
 
     // Scans the cards one after another; scanFinished() follows. Refused (false)
-    // while a scan or a deletion runs.
-    bool scanVolumes(const QList<VolumeInfo>& volumes);
+    // while a scan or a deletion runs. `cardIDs`, when it names one id per
+    // volume, gives the cards of a scan again of the same cards the record
+    // ids they had, so what rests on them (the typed phrase) stays.
+    bool scanVolumes(const QList<VolumeInfo>& volumes, const QList<QUuid>& cardIDs = {});
+
+    // The cards leave the engine with their folders, files and selection: their
+    // volumes are gone. Refused (false) while a deletion runs; a scan under
+    // way skips them.
+    bool removeCards(const QSet<QUuid>& cardIDs);
 
     // Selection, addressed by identifiers so a view never depends on positions.
     void toggleFolderSelection(const QUuid& cardID, const QUuid& folderID);
@@ -184,6 +205,7 @@ private:
     QHash<QUuid, QList<CleanupFileItem>> m_folderFiles;
     QSet<QUuid> m_loadingFolderIDs;
     bool m_wasCancelled = false;
+    QList<CleanupKeptEmptyFolder> m_keptEmptyFolders;
     std::atomic<bool> m_cancellationFlag{false};
     // Raised when the service goes away: a deletion also stops within a trash folder.
     std::atomic<bool> m_shuttingDown{false};

@@ -6,6 +6,7 @@
 #include "engine/CleanupService.h"
 
 #include "engine/CleanupFs.h"
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
@@ -25,10 +26,20 @@ namespace {
 
 const QByteArray kWriteTestName = QByteArrayLiteral(".copier_write_test");
 
-// Files a desktop leaves in a folder without the user putting anything there.
-// An "empty" folder holding only these may go; anything else keeps it.
-bool isKnownSystemFile(const QByteArray& name) {
-    return name == ".DS_Store" || name == ".localized" || name == ".directory" || name.startsWith("._");
+// The scan offers a numbered folder as empty when it holds nothing but
+// hidden entries. One that holds only hidden files (".nomedia", ".DS_Store")
+// goes with them, as offered. The first entry that keeps it, and why: a
+// visible entry came after the scan, or a hidden folder (a thumbnail cache)
+// may hold anything and is not removed with an empty folder. None when the
+// folder may go.
+std::optional<QString> reasonToKeep(const QString& relativePath, const QList<CleanupFs::DirEntry>& entries) {
+    for (const CleanupFs::DirEntry& entry : entries)
+        if (!entry.isHidden())
+            return CleanupChangeTexts::emptyKeptNotEmpty(relativePath, CleanupFs::displayName(entry.name));
+    for (const CleanupFs::DirEntry& entry : entries)
+        if (!entry.isRegularFile())
+            return CleanupChangeTexts::emptyKeptHoldsFolder(relativePath, CleanupFs::displayName(entry.name));
+    return std::nullopt;
 }
 
 bool mentionsReadOnly(const QString& text) {
@@ -160,6 +171,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
     double progress = 0.0;
     bool messageSet = false;
     std::optional<QString> firstAnyFailure;  // the first failure of any kind, for an all-failed run
+    QList<CleanupKeptEmptyFolder> kept;       // chosen empty folders that stay, and why
 
     const auto post = [this](auto fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); };
     const auto setMessage = [&](const QString& message) {
@@ -177,7 +189,8 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         if (!cancelled && files + emptyDirs + trash == 0 && !messageSet && firstAnyFailure) {
             setMessage(L10n::cleanupDeleteFailed(*firstAnyFailure));
         }
-        post([this, cancelled, refreshed, refresh = std::move(refresh)] {
+        post([this, cancelled, refreshed, refresh = std::move(refresh), kept] {
+            m_keptEmptyFolders = kept;
             if (refreshed) applyRefresh(refresh);
             m_wasCancelled = cancelled;
             finishDeletion();
@@ -331,7 +344,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         }
     }
 
-    // Empty folders: removed only when they still hold nothing but system files.
+    // Empty folders: removed only while they still hold nothing but hidden entries.
     for (qsizetype j = 0; j < plan.empties.size(); ++j) {
         if (m_cancellationFlag) break;
         const DeletionPlan::Empty& empty = plan.empties.at(j);
@@ -352,30 +365,26 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             const auto entries = dir.isValid() ? CleanupFs::listDir(dir.get()) : std::nullopt;
             if (!entries) {
                 failure = CleanupFs::errorText(errno ? errno : EACCES);
+            } else if (const std::optional<QString> why = reasonToKeep(empty.relativePath, *entries)) {
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir skipped, not empty: {1}"), empty.relativePath));
+                failure = CleanupFs::errorText(ENOTEMPTY);
+                kept.append({plan.cards.at(empty.card).id, empty.relativePath, *why});
             } else {
-                bool stillEmpty = true;
-                for (const CleanupFs::DirEntry& entry : *entries) {
-                    if (!entry.isRegularFile() || !isKnownSystemFile(entry.name)) stillEmpty = false;
-                }
-                if (!stillEmpty) {
-                    logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir skipped, no longer empty: {1}"),
-                                                 empty.relativePath));
-                    failure = CleanupFs::errorText(ENOTEMPTY);
-                } else {
-                    for (const CleanupFs::DirEntry& entry : *entries) ::unlinkat(dir.get(), entry.name.constData(), 0);
-                    dir = UniqueFd();
-                    if (::unlinkat(parent.get(), name.constData(), AT_REMOVEDIR) != 0) {
-                        failure = CleanupFs::errorText(errno);
-                        logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), empty.relativePath,
-                                                     failure));
-                    }
+                dir = UniqueFd();
+                if (!CleanupFs::removeTree(parent.get(), name, device, &failure)) {
+                    logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), empty.relativePath,
+                                                 failure));
                 }
             }
         }
         if (failure.isEmpty()) {
             emptyDirs += 1;
-        } else if (!firstAnyFailure) {
-            firstAnyFailure = failure;
+        } else {
+            if (!firstAnyFailure) firstAnyFailure = failure;
+            if (kept.isEmpty() || kept.last().relativePath != empty.relativePath ||
+                kept.last().cardID != plan.cards.at(empty.card).id)
+                kept.append({plan.cards.at(empty.card).id, empty.relativePath,
+                             CleanupChangeTexts::emptyKeptFailed(empty.relativePath, failure)});
         }
         progress = double(list.size() + j + 1) / double(totalOps);
         publish();

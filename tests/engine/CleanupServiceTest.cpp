@@ -1,4 +1,5 @@
 #include "engine/CleanupService.h"
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 
 #include "CleanupFixture.h"
@@ -221,6 +222,10 @@ TEST_F(CleanupServiceTest, DeletionRemovesExactlyWhatWasConfirmed) {
     EXPECT_EQ(folderPaths(), QStringList{"DCIM/100CANON/SUB 1"});
     EXPECT_EQ(folder("DCIM/100CANON/SUB 1")->fileCount, 1);
     EXPECT_EQ(emptyPaths(), QStringList{"DCIM/103CANON"});  // it held a hidden folder, so it stayed
+    // and says why; the one holding only a hidden file went
+    EXPECT_EQ(service.keptEmptyFolders(),
+              (QList<CleanupKeptEmptyFolder>{{first().id, "DCIM/103CANON",
+                                              CleanupChangeTexts::emptyKeptHoldsFolder("DCIM/103CANON", ".thumbs")}}));
 }
 
 TEST_F(CleanupServiceTest, ChangedFilesAndFoldersAreLeftAndAnAllFailedRunSaysSo) {
@@ -252,6 +257,8 @@ TEST_F(CleanupServiceTest, ChangedFilesAndFoldersAreLeftAndAnAllFailedRunSaysSo)
     }
     EXPECT_TRUE(QFile::exists(outside.filePath("victim.jpg")));
     ASSERT_EQ(service.cardDataList().first().emptyFolders.size(), 1);  // still listed: it was left
+    ASSERT_EQ(service.keptEmptyFolders().size(), 1);
+    EXPECT_EQ(service.keptEmptyFolders().first().reason, CleanupChangeTexts::emptyKeptNotEmpty("DCIM/101GOPRO", "new.jpg"));
 }
 
 TEST_F(CleanupServiceTest, TheSameCardListedTwiceDeletesAndCountsEachFileOnce) {

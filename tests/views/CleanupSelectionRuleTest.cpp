@@ -3,6 +3,7 @@
 #include "app/FileCopierBridge.h"
 #include "engine/CleanupService.h"
 #include "engine/FileCopier.h"
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "views/cleanup/CleanupFlow.h"
@@ -22,6 +23,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -506,6 +508,96 @@ TEST_F(CleanupSelectionRule, AScanAgainKeepsWhatTheUserChoseToKeep) {
     ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
     EXPECT_EQ(tickedFolders(), QStringList{});
     EXPECT_EQ(pane->flow()->verificationStatus().unprovenFiles, QStringList{added});
+}
+
+// The drive holding the copies unplugged and plugged back while the pane is
+// open: the cards are proven again on the spot, without leaving the tab, and
+// the folder the user chose to keep stays kept.
+TEST_F(CleanupSelectionRule, ADestinationUnmountedAndMountedAgainIsSeenWithoutLeavingTheTab) {
+    mounts.addMount(dest.path(), QStringLiteral("ext4"), QStringLiteral("/dev/sdz1"), QStringLiteral("8:200"));
+    scanner->mountWatcher().poll();
+    throughCleanupScan();
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("folderTick"), folderId(kClipFolder)) != nullptr; }, 20000));
+    click(shown(QStringLiteral("folderTick"), folderId(kClipFolder)));
+    ASSERT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+
+    const QString away = dest.path() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(dest.path(), away));
+    mounts.removeMount(dest.path());
+    scanner->mountWatcher().poll();
+    ASSERT_TRUE(waitUntil([&] { return pane->flow()->unprovenFolders().size() == 2; }, 20000));
+    EXPECT_EQ(pane->flow()->step(), CleanupStep::selectFolders);
+    EXPECT_TRUE(tickedFolders().isEmpty());
+    settle();
+    for (const QString& reason : shownTexts(QStringLiteral("folderUnprovenReason")))
+        EXPECT_TRUE(reason.endsWith(L10n::cleanupReasonDestinationNotConnected())) << reason.toStdString();
+    EXPECT_EQ(shownTexts(QStringLiteral("folderUnprovenReason")).size(), 2);
+
+    ASSERT_TRUE(QDir().rename(away, dest.path()));
+    mounts.addMount(dest.path(), QStringLiteral("ext4"), QStringLiteral("/dev/sdz1"), QStringLiteral("8:200"));
+    scanner->mountWatcher().poll();
+    ASSERT_TRUE(waitUntil([&] { return pane->flow()->unprovenFolders().isEmpty(); }, 20000));
+    EXPECT_EQ(pane->flow()->step(), CleanupStep::selectFolders);
+    EXPECT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+    settle();
+    EXPECT_TRUE(shownTexts(QStringLiteral("folderUnprovenReason")).isEmpty());
+}
+
+// A trip to Copy from the confirm step keeps the step, the folders ticked by
+// hand, the typed phrase and the tick while nothing changed; once a ticked
+// folder has lost its proof the pane goes back to the folders and says which
+// and why.
+TEST_F(CleanupSelectionRule, TheConfirmStepSurvivesATripToCopyUntilATickedFolderChanges) {
+    throughCleanupScan();
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("folderTick"), folderId(kClipFolder)) != nullptr; }, 20000));
+    click(shown(QStringLiteral("folderTick"), folderId(kClipFolder)));
+    ASSERT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+    clickWhenShown(QStringLiteral("folderDeleteButton"));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    settle();
+    const QString phrase = pane->flow()->confirmPhrase();
+    ASSERT_TRUE(waitUntil([&] { return shown<QLineEdit>(QStringLiteral("confirmPhraseField")) != nullptr; }, 20000));
+    QTest::keyClicks(shown<QLineEdit>(QStringLiteral("confirmPhraseField")), phrase);
+    clickWhenShown(QStringLiteral("riskCheckBox"));
+    ASSERT_TRUE(pane->flow()->deleteGateOpen());
+
+    const auto tripToCopy = [&](const std::function<void()>& meanwhile) {
+        window->state().setLeftPanelMode(LeftPanelMode::copy);
+        settle();
+        meanwhile();
+        // Back on the tab the cards are scanned again: the old scan is never shown.
+        QSignalSpy scans(pane->service(), &CleanupService::scanFinished);
+        window->state().setLeftPanelMode(LeftPanelMode::cleanup);
+        return waitUntil([&] {
+            return scans.count() > 0 && (pane->flow()->step() == CleanupStep::confirm ||
+                                         pane->flow()->step() == CleanupStep::selectFolders);
+        }, 20000);
+    };
+    ASSERT_TRUE(tripToCopy([] {}));
+    settle();
+    ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+    EXPECT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+    EXPECT_EQ(pane->flow()->confirmPhrase(), phrase);
+    ASSERT_TRUE(waitUntil([&] { return shown<QLineEdit>(QStringLiteral("confirmPhraseField")) != nullptr; }, 20000));
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("confirmPhraseField"))->text(), phrase);
+    EXPECT_TRUE(shown<QCheckBox>(QStringLiteral("riskCheckBox"))->isChecked());
+    EXPECT_TRUE(shown(QStringLiteral("permanentDeleteButton"))->isEnabled());
+    EXPECT_EQ(shown(QStringLiteral("cleanupChangeNotice")), nullptr);
+
+    const QString added = kPhotoFolder + QStringLiteral("/DSC99999.JPG");
+    ASSERT_TRUE(tripToCopy([&] { writeFile(root + QLatin1Char('/') + added, QByteArray("shot on the way")); }));
+    settle();
+    EXPECT_EQ(pane->flow()->step(), CleanupStep::selectFolders);
+    // The photo folder lost its proof, and the clip folder stays kept.
+    EXPECT_TRUE(tickedFolders().isEmpty());
+    EXPECT_TRUE(pane->flow()->confirmText().isEmpty());
+    ASSERT_NE(shown(QStringLiteral("cleanupChangeNotice")), nullptr);
+    const QStringList notice = shown<QLabel>(QStringLiteral("cleanupChangeText"))->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(notice.size(), 2);
+    EXPECT_EQ(notice.at(0), CleanupChangeTexts::backFromConfirm(1));
+    EXPECT_TRUE(notice.at(1).startsWith(QStringLiteral("\"A001\" ") + kPhotoFolder)) << notice.at(1).toStdString();
+    EXPECT_TRUE(notice.at(1).contains(QStringLiteral("DSC99999.JPG"))) << notice.at(1).toStdString();
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + added));
 }
 
 // Select All still empties a card the user knows is copied elsewhere, but

@@ -2,6 +2,7 @@
 #include "app/ContentView.h"
 #include "engine/FileCopier.h"
 #include "engine/CleanupService.h"
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "views/cleanup/CardSelectionStep.h"
@@ -464,6 +465,143 @@ TEST_F(CleanupViewTest, CardNamesReachTheAlertAsPlainText) {
     EXPECT_EQ(informative->textFormat(), Qt::PlainText);
     click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
     EXPECT_EQ(view->service()->deletedCount(), 0);
+}
+
+// A card unmounted while the pane shows it leaves the pane at once, with its
+// folders, counts and selection, and a notice names it: told by the mount
+// watcher or, failing that, by the volume list read again.
+TEST_F(CleanupViewTest, AnUnmountedCardLeavesThePaneOnTheFolderAndConfirmSteps) {
+    const QString a = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    const QString b = mountCard(QStringLiteral("B002"), QStringLiteral("sdc"), QStringLiteral("8:33"));
+    mountCard(QStringLiteral("C003"), QStringLiteral("sdd"), QStringLiteral("8:49"));
+    open(3);
+    click(find(QStringLiteral("cardSelectAllButton")));
+    click(find(QStringLiteral("startScanButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    click(find(QStringLiteral("headerSelectAllButton")));
+    ASSERT_EQ(view->service()->selectedFileCount(), 15);
+    const auto scannedNames = [&] {
+        QStringList names;
+        for (const CardCleanupData& card : view->service()->cardDataList()) names << card.volume.name;
+        return names;
+    };
+    const auto notice = [&] {
+        QWidget* banner = visible(QStringLiteral("cleanupChangeNotice"));
+        return banner ? banner->findChild<QLabel*>(QStringLiteral("cleanupChangeText"))->text() : QString();
+    };
+    EXPECT_TRUE(notice().isEmpty());
+
+    // Folder step: the watcher tells, before the volume list is read again.
+    fx.removeMount(b);
+    scanner->mountWatcher().poll();
+    settle();
+    EXPECT_EQ(scannedNames(), (QStringList{QStringLiteral("A001"), QStringLiteral("C003")}));
+    EXPECT_EQ(view->flow()->step(), CleanupStep::selectFolders);
+    EXPECT_EQ(view->service()->selectedFileCount(), 10);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("headerSelectedBadge"))->text(), L10n::cleanupSelected() + QStringLiteral(" 10"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cardsScannedTitle"))->text(), QStringLiteral("2 cards scanned"));
+    int sections = 0;
+    for (QWidget* section : view->findChildren<QWidget*>(QStringLiteral("cardFolderSection"))) sections += section->isVisible();
+    EXPECT_EQ(sections, 2);
+    EXPECT_EQ(notice(), CleanupChangeTexts::cardsLeft({QStringLiteral("B002")}));
+
+    // Its mount folder, left behind with its files, is no card: a scan again
+    // (back on the tab) does not list it.
+    scanner->scanVolumes();
+    ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 2 && !scanner->isScanning(); }, 10000));
+    view->hide();
+    view->show();
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    EXPECT_EQ(scannedNames(), (QStringList{QStringLiteral("A001"), QStringLiteral("C003")}));
+
+    // Confirm step with the final alert open: the volume list tells.
+    click(find(QStringLiteral("headerSelectAllButton")));
+    openGate();
+    ASSERT_NE(openAlert(), nullptr);
+    fx.removeMount(a);
+    scanner->scanVolumes();
+    ASSERT_TRUE(waitUntil([&] { return view->service()->cardDataList().size() == 1; }, 10000));
+    settle();
+    EXPECT_EQ(scannedNames(), QStringList{QStringLiteral("C003")});
+    // What was confirmed is not what the pane holds now: back to the folders.
+    EXPECT_EQ(view->flow()->step(), CleanupStep::selectFolders);
+    EXPECT_TRUE(waitUntil([&] { return view->finalAlert() == nullptr; }, 2000));
+    EXPECT_EQ(view->service()->selectedFileCount(), 5);
+    EXPECT_EQ(notice(), CleanupChangeTexts::cardsLeft({QStringLiteral("A001")}));
+    EXPECT_EQ(photosLeft(a), 3);
+}
+
+// The last scanned card unmounted: the pane starts over at the card step,
+// and says why.
+TEST_F(CleanupViewTest, TheLastCardUnmountedLeadsBackToTheCardStep) {
+    const QString a = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    scanFirstCard();
+    fx.removeMount(a);
+    scanner->mountWatcher().poll();
+    settle();
+    EXPECT_EQ(view->flow()->step(), CleanupStep::selectCard);
+    EXPECT_TRUE(view->service()->cardDataList().isEmpty());
+    ASSERT_NE(visible(QStringLiteral("cleanupChangeNotice")), nullptr);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupChangeText"))->text(), CleanupChangeTexts::cardsLeft({QStringLiteral("A001")}));
+}
+
+// A deletion that removed something and failed for the rest keeps its red
+// banner through "View Cleanup Result" until the pane starts over; an empty
+// folder holding only hidden files goes as offered, and one that gained a
+// file since the scan, or holds a hidden folder, is kept, saying why.
+TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidUntilThePaneStartsOver) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    writeFile(root + QStringLiteral("/DCIM/102MSDCF/.nomedia"), 0);
+    writeFile(root + QStringLiteral("/DCIM/103MSDCF/.thumbnails/t1"), 10);
+    open(1);
+    scanFirstCard();
+    ASSERT_EQ(view->service()->allEmptyFolders().size(), 3);
+    click(find(QStringLiteral("headerSelectAllButton")));
+    openGate();
+    // Every media file rewritten after the scan: none is the file that was offered.
+    for (int i = 1; i <= photos; ++i)
+        writeFile(QStringLiteral("%1/DCIM/100MSDCF/DSC%2.JPG").arg(root).arg(i, 5, 10, QLatin1Char('0')), 7);
+    writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"), 7);
+    writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0002.MP4"), 7);
+    writeFile(root + QStringLiteral("/DCIM/101MSDCF/LATE.JPG"), 7);
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    settle();
+
+    EXPECT_EQ(photosLeft(root), 3);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/DCIM/102MSDCF")));
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/DCIM/103MSDCF/.thumbnails/t1")));
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/DCIM/101MSDCF/LATE.JPG")));
+    EXPECT_EQ(view->service()->deletedEmptyDirCount(), 1);
+    QStringList kept;
+    for (QLabel* reason : view->findChildren<QLabel*>(QStringLiteral("keptEmptyReason")))
+        if (reason->isVisible()) kept << reason->text();
+    EXPECT_EQ(kept, (QStringList{CleanupChangeTexts::emptyKeptNotEmpty(QStringLiteral("DCIM/101MSDCF"), QStringLiteral("LATE.JPG")),
+                                 CleanupChangeTexts::emptyKeptHoldsFolder(QStringLiteral("DCIM/103MSDCF"), QStringLiteral(".thumbnails"))}));
+
+    const auto banner = [&] {
+        QWidget* shownBanner = visible(QStringLiteral("cleanupErrorBanner"));
+        return shownBanner ? find<QLabel>(QStringLiteral("cleanupErrorText"))->text() : QString();
+    };
+    const QString error = banner();
+    EXPECT_TRUE(error.startsWith(L10n::cleanupDeleteFailed(QString()))) << error.toStdString();
+    click(find(QStringLiteral("viewResultButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    settle();
+    EXPECT_EQ(banner(), error);
+    // Back on the tab, the scan again keeps it too.
+    view->hide();
+    view->show();
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    settle();
+    EXPECT_EQ(banner(), error);
+    click(find(QStringLiteral("reselectCardButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectCard));
+    settle();
+    EXPECT_TRUE(banner().isEmpty());
 }
 
 // A card copied with full verification, then used again without formatting:

@@ -1,11 +1,15 @@
 #include "views/cleanup/CleanupFlow.h"
 
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "engine/CleanupScan.h"
+#include "platform/MountTable.h"
 #include "platform/OffThread.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupSelection.h"
 #include "views/cleanup/CleanupTexts.h"
+
+#include <QDir>
 
 CleanupOutcome chooseCleanupOutcome(int deletedFiles, int deletedEmptyDirs, int deletedTrash, bool hasError,
                                     bool runWasCancelled) {
@@ -23,6 +27,15 @@ CleanupFlow::CleanupFlow(CleanupService* service, CardMarkerCache* markers, Repo
     connect(service, &CleanupService::deletionFinished, this, &CleanupFlow::forgetProofs);
     if (markers) connect(markers, &CardMarkerCache::changed, this, &CleanupFlow::markersChanged);
 }
+
+namespace {
+
+// A folder by its card and path: the same folder in a scan again of the card.
+QString folderKey(const CardCleanupData& card, const CleanupFolderItem& folder) {
+    return card.volume.url + QLatin1Char('\n') + folder.relativePath;
+}
+
+}  // namespace
 
 // MARK: - Derived
 
@@ -148,8 +161,9 @@ std::optional<UnprovenFolder> CleanupFlow::unprovenFolder(const QUuid& folderID)
 }
 
 void CleanupFlow::reportsChanged() {
-    forgetProofs();
-    rescan();
+    // A scan again takes the choices over the proofs they were made with;
+    // without one the old proofs go now.
+    if (!rescan()) forgetProofs();
 }
 
 void CleanupFlow::markersChanged() {
@@ -160,25 +174,129 @@ void CleanupFlow::markersChanged() {
         moved = now.has_value() != it->has_value() || (now && now->fields != (*it)->fields);
     }
     if (!moved) return;
-    forgetProofs();
-    rescan();
+    if (!rescan()) forgetProofs();
 }
 
 bool CleanupFlow::rescan() {
     if ((m_step != CleanupStep::selectFolders && m_step != CleanupStep::confirm) || engineBusy()) return false;
+    // A card gone meanwhile leaves first: its empty mount folder is no card.
+    dropUnmountedCards();
+    if (m_step != CleanupStep::selectFolders && m_step != CleanupStep::confirm) return false;
     QList<VolumeInfo> volumes;
-    for (const CardCleanupData& card : scannedCards()) volumes << card.volume;
-    m_untickedByHand = provenFoldersUntickedByHand();
+    QList<QUuid> cardIDs;
+    for (const CardCleanupData& card : scannedCards()) {
+        volumes << card.volume;
+        cardIDs << card.id;
+    }
+    KeptChoices kept = captureChoices();
     m_showDeleteConfirmAlert = false;
     clearGate();
-    m_processingError.reset();
+    m_changeNotice.clear();
+    // A deletion's error stays until the pane starts over.
+    if (!m_errorFromDeletion) m_processingError.reset();
     m_scanKind = ScanKind::normal;
-    m_untickedByHandGeneration = ++m_scanGeneration;
+    kept.generation = ++m_scanGeneration;
+    m_kept = std::move(kept);
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
-    if (volumes.isEmpty() || !m_service->scanVolumes(volumes)) {
+    // The same cards keep their record ids, and so the phrase typed for them.
+    if (volumes.isEmpty() || !m_service->scanVolumes(volumes, cardIDs)) {
+        m_kept.reset();
         startOverOn({});
         return false;
     }
+    return true;
+}
+
+void CleanupFlow::dropUnmountedCards() {
+    if (!m_service || !m_mountCheck) return;
+    QSet<QUuid> gone;
+    QStringList names;
+    for (const CardCleanupData& card : m_service->cardDataList()) {
+        if (isMounted(card.volume)) continue;
+        gone.insert(card.id);
+        names << card.volume.name;
+    }
+    m_quickVolumes.removeIf([this](const VolumeInfo& volume) { return !isMounted(volume); });
+    if (gone.isEmpty()) return;
+    // The deletion refuses a card that is not the one scanned; its result
+    // is shown first, and the cards leave when it returns.
+    if (m_service->isDeleting() || m_deletionRunning) return;
+    if (!m_service->removeCards(gone)) return;
+    for (const QUuid& id : gone) m_proofs.remove(id);
+    m_changeNotice = {CleanupChangeTexts::cardsLeft(names)};
+    switch (m_step) {
+    case CleanupStep::selectFolders:
+        if (!scannedCards().isEmpty()) break;
+        startOverOn({});
+        return;
+    case CleanupStep::confirm:
+        // What was confirmed is no longer what the pane holds: the phrase
+        // and the totals change with the cards.
+        m_showDeleteConfirmAlert = false;
+        clearGate();
+        if (scannedCards().isEmpty()) {
+            startOverOn({});
+            return;
+        }
+        setStep(CleanupStep::selectFolders, CleanupMotion::kShortStepMs);
+        return;
+    case CleanupStep::scanning:
+        // A scan that has lost every card ends at the card step when it returns.
+        break;
+    case CleanupStep::selectCard:
+    case CleanupStep::deleting:
+    case CleanupStep::done:
+        break;
+    }
+    emit changed();
+}
+
+bool CleanupFlow::mountMayHoldCopies(const QString& mountPoint, const QSet<QString>& cardNames) const {
+    for (const CopyReport& report : reports()) {
+        if (!cardNames.contains(report.sourceName) || report.destinationPath.isEmpty()) continue;
+        const QString destination = QDir::cleanPath(report.destinationPath);
+        const QString mount = QDir::cleanPath(mountPoint);
+        if (MountTable::isAtOrBelow(destination, mount) || MountTable::isAtOrBelow(mount, destination)) return true;
+    }
+    return false;
+}
+
+void CleanupFlow::mountChanged(const QString& mountPoint) {
+    // The quick clean's badge looks at the copies of its card too.
+    QSet<QString> copied;
+    for (const CopyReport& report : reports()) copied.insert(report.sourceName);
+    if (!m_volumeFiles.url.isEmpty() && mountMayHoldCopies(mountPoint, copied)) lookAtVolumeAgain();
+    QSet<QString> names;
+    for (const CardCleanupData& card : scannedCards()) names.insert(card.volume.name);
+    if (mountMayHoldCopies(mountPoint, names)) reprove();
+}
+
+bool CleanupFlow::reprove() {
+    if ((m_step != CleanupStep::selectFolders && m_step != CleanupStep::confirm) || engineBusy()) return false;
+    QList<ProofInput> inputs;
+    for (const CardCleanupData& card : scannedCards()) inputs << proofInputOf(card);
+    if (inputs.isEmpty()) return false;
+    const int generation = ++m_reproveGeneration;
+    const int scan = m_scanGeneration;
+    const int epoch = m_proofsEpoch;
+    // The proofs on screen stay until the new ones arrive.
+    OffThread::run<QHash<QUuid, CardCopyProof>>(
+        [inputs, reports = reports()] {
+            QHash<QUuid, CardCopyProof> proofs;
+            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports));
+            return proofs;
+        },
+        this,
+        [this, generation, scan, epoch](QHash<QUuid, CardCopyProof> proofs) {
+            // A later proof, a new scan or a new history replaces this one.
+            if (generation != m_reproveGeneration || scan != m_scanGeneration || epoch != m_proofsEpoch) return;
+            if ((m_step != CleanupStep::selectFolders && m_step != CleanupStep::confirm) || engineBusy()) return;
+            // Taken now, against the proofs they were made with: the user may
+            // have ticked something while the copies were looked at.
+            const KeptChoices kept = captureChoices();
+            for (auto it = proofs.begin(); it != proofs.end(); ++it) m_proofs.insert(it.key(), std::move(it.value()));
+            applyChoices(kept);
+        });
     return true;
 }
 
@@ -200,10 +318,16 @@ bool CleanupFlow::engineBusy() const {
 
 void CleanupFlow::setStep(CleanupStep step, int animationMs) {
     m_step = step;
+    m_keepGateOnAppear = false;
     m_stepAnimationMs = animationMs;
     // A card choice made along with a step change shows at once.
     m_selectionAnimationMs = 0;
     emit changed();
+}
+
+void CleanupFlow::clearError() {
+    m_processingError.reset();
+    m_errorFromDeletion = false;
 }
 
 void CleanupFlow::clearGate() {
@@ -247,7 +371,8 @@ void CleanupFlow::deselectAllVolumes() {
 
 bool CleanupFlow::startScan(const QList<VolumeInfo>& selectedVolumes) {
     if (m_step != CleanupStep::selectCard || engineBusy()) return false;
-    m_processingError.reset();
+    clearError();
+    m_changeNotice.clear();
     m_scanKind = ScanKind::normal;
     ++m_scanGeneration;
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
@@ -268,7 +393,8 @@ bool CleanupFlow::startQuickScan(const QList<VolumeInfo>& volumes) {
     m_selectedVolumeIDs.clear();
     for (const VolumeInfo& volume : volumes) m_selectedVolumeIDs.insert(volume.id);
     clearGate();
-    m_processingError.reset();
+    clearError();
+    m_changeNotice.clear();
     m_scanKind = ScanKind::quick;
     ++m_scanGeneration;
     m_quickVolumes = volumes;
@@ -284,6 +410,7 @@ bool CleanupFlow::startQuickScan(const QList<VolumeInfo>& volumes) {
 
 bool CleanupFlow::cleanCards(const QList<VolumeInfo>& volumes) {
     if (!m_service || m_service->isDeleting() || m_deletionRunning) return false;
+    m_changeNotice.clear();
     if (m_service->isScanning()) {
         // The scan's cards are not the ones asked for: stop it and start over
         // once it has returned.
@@ -300,8 +427,9 @@ void CleanupFlow::startOverOn(const QList<VolumeInfo>& volumes) {
     m_scanKind = ScanKind::none;
     m_selectedVolumeIDs.clear();
     m_showDeleteConfirmAlert = false;
+    m_kept.reset();
     clearGate();
-    m_processingError.reset();
+    clearError();
     m_lastRunCancelled = false;
     setStep(CleanupStep::selectCard, 0);
     if (!volumes.isEmpty() && !engineBusy()) startQuickScan(volumes);
@@ -372,13 +500,109 @@ void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
         });
 }
 
-namespace {
-
-QString folderKey(const CardCleanupData& card, const CleanupFolderItem& folder) {
-    return card.volume.url + QLatin1Char('\n') + folder.relativePath;
+QString CleanupFlow::proofStateOf(const CardCleanupData& card, const CleanupFolderItem& folder) const {
+    const std::optional<UnprovenFolder> unproven = CleanupSelection::unprovenFolder(card, folder, cardProof(card));
+    if (!unproven) return QStringLiteral("proven");
+    const CopiesGone& gone = unproven->copiesGone;
+    return QStringLiteral("%1|%2|%3|%4|").arg(int(unproven->reason)).arg(gone.destinationGone).arg(gone.missing).arg(gone.otherSize) +
+           unproven->uncoveredFiles.join(QLatin1Char('\n'));
 }
 
-}  // namespace
+CleanupFlow::KeptChoices CleanupFlow::captureChoices() const {
+    KeptChoices kept;
+    kept.provenUntickedByHand = provenFoldersUntickedByHand();
+    for (const CardCleanupData& card : scannedCards())
+        for (const CleanupFolderItem& folder : card.folders)
+            if (!folder.isSelected && m_keptUnticked.contains(folderKey(card, folder)))
+                kept.provenUntickedByHand.insert(folderKey(card, folder));
+    kept.onConfirm = m_step == CleanupStep::confirm;
+    if (!kept.onConfirm) return kept;
+    for (const CardCleanupData& card : scannedCards()) {
+        kept.cardRoots.insert(card.volume.url);
+        for (const CleanupFolderItem& folder : card.folders)
+            if (folder.isSelected)
+                kept.tickedFolders.insert(folderKey(card, folder),
+                                          {card.volume.name, folder.relativePath, proofStateOf(card, folder)});
+        for (const EmptyFolderItem& empty : card.emptyFolders)
+            if (empty.isSelected)
+                kept.tickedEmpty.insert(card.volume.url + QLatin1Char('\n') + empty.relativePath,
+                                        {card.volume.name, empty.relativePath, {}});
+    }
+    kept.confirmText = m_confirmText;
+    kept.riskAcknowledged = m_riskAcknowledged;
+    return kept;
+}
+
+QStringList CleanupFlow::changedSinceConfirm(const KeptChoices& kept) const {
+    QStringList lines;
+    QHash<QString, KeptChoices::Ticked> missing = kept.tickedFolders;
+    QHash<QString, KeptChoices::Ticked> missingEmpty = kept.tickedEmpty;
+    for (const CardCleanupData& card : scannedCards()) {
+        for (const CleanupFolderItem& folder : card.folders) {
+            const auto was = missing.constFind(folderKey(card, folder));
+            if (was == missing.cend()) continue;
+            if (was->proofState != proofStateOf(card, folder)) {
+                const std::optional<UnprovenFolder> unproven = unprovenFolder(folder.id);
+                const QString why = unproven ? CleanupTexts::folderReasonText(*unproven, 3) : QString();
+                lines << CleanupChangeTexts::changedFolder(card.volume.name, folder.relativePath, why);
+            }
+            missing.remove(folderKey(card, folder));
+        }
+        for (const EmptyFolderItem& empty : card.emptyFolders)
+            missingEmpty.remove(card.volume.url + QLatin1Char('\n') + empty.relativePath);
+    }
+    // A card that left is named by its own notice; its folders are not listed again.
+    QSet<QString> roots;
+    for (const CardCleanupData& card : scannedCards()) roots.insert(card.volume.url);
+    const auto onACardStillHere = [&](const QString& key) { return roots.contains(key.section(QLatin1Char('\n'), 0, 0)); };
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it)
+        if (onACardStillHere(it.key()))
+            lines << CleanupChangeTexts::changedFolder(it->cardName, it->relativePath, CleanupChangeTexts::folderNoLongerOnCard());
+    for (auto it = missingEmpty.cbegin(); it != missingEmpty.cend(); ++it)
+        if (onACardStillHere(it.key()))
+            lines << CleanupChangeTexts::changedFolder(it->cardName, it->relativePath, CleanupChangeTexts::emptyFolderNoLongerEmpty());
+    return lines;
+}
+
+void CleanupFlow::applyChoices(const KeptChoices& kept) {
+    QSet<QString> rootsNow;
+    for (const CardCleanupData& card : scannedCards()) rootsNow.insert(card.volume.url);
+    const QStringList changedLines = kept.onConfirm ? changedSinceConfirm(kept) : QStringList();
+    const bool confirmHolds = kept.onConfirm && changedLines.isEmpty() && rootsNow == kept.cardRoots;
+    m_keptUnticked = kept.provenUntickedByHand;
+    if (confirmHolds) {
+        // Exactly what was confirmed, nothing the new scan found besides.
+        for (const CardCleanupData& card : scannedCards()) {
+            for (const CleanupFolderItem& folder : card.folders)
+                m_service->setFolderSelected(card.id, folder.id, kept.tickedFolders.contains(folderKey(card, folder)));
+            for (const EmptyFolderItem& empty : card.emptyFolders)
+                m_service->setEmptySelected(card.id, empty.id,
+                                            kept.tickedEmpty.contains(card.volume.url + QLatin1Char('\n') + empty.relativePath));
+        }
+        if (m_step == CleanupStep::confirm) {
+            emit changed();
+            return;
+        }
+        m_confirmText = kept.confirmText;
+        m_riskAcknowledged = kept.riskAcknowledged;
+        setStep(CleanupStep::confirm, 0);
+        m_keepGateOnAppear = true;
+        return;
+    }
+    CleanupSelection::preselect(*m_service, scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
+    // A folder the user chose to keep stays kept; what was ticked by hand is
+    // not ticked again: the new proof decides that.
+    for (const CardCleanupData& card : scannedCards())
+        for (const CleanupFolderItem& folder : card.folders)
+            if (kept.provenUntickedByHand.contains(folderKey(card, folder)))
+                m_service->setFolderSelected(card.id, folder.id, false);
+    if (kept.onConfirm) {
+        m_showDeleteConfirmAlert = false;
+        clearGate();
+        if (!changedLines.isEmpty()) m_changeNotice << CleanupChangeTexts::backFromConfirm(int(changedLines.size())) << changedLines;
+    }
+    setStep(CleanupStep::selectFolders, m_step == CleanupStep::selectFolders ? 0 : CleanupMotion::kStepMs);
+}
 
 QSet<QString> CleanupFlow::provenFoldersUntickedByHand() const {
     QSet<QString> unticked;
@@ -391,26 +615,27 @@ QSet<QString> CleanupFlow::provenFoldersUntickedByHand() const {
     return unticked;
 }
 
-void CleanupFlow::keepUntickedByHand(int generation) {
-    // A folder the user chose to keep stays kept when the same cards are
-    // scanned again (back on the tab, a history change); what was ticked by
-    // hand is not ticked again: the new scan's proof decides that.
-    const QSet<QString> unticked = std::exchange(m_untickedByHand, {});
-    if (generation != m_untickedByHandGeneration || unticked.isEmpty()) return;
-    for (const CardCleanupData& card : scannedCards())
-        for (const CleanupFolderItem& folder : card.folders)
-            if (unticked.contains(folderKey(card, folder))) m_service->setFolderSelected(card.id, folder.id, false);
-}
-
 void CleanupFlow::applyScan(ScanKind kind, int generation) {
-    CleanupSelection::preselect(*m_service, scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
-    keepUntickedByHand(generation);
+    // A card unmounted during the scan left only its mount folder: no card.
+    dropUnmountedCards();
+    std::optional<KeptChoices> kept = std::exchange(m_kept, std::nullopt);
+    if (kept && kept->generation != generation) kept.reset();
+    if (!kept) {
+        m_keptUnticked.clear();
+        CleanupSelection::preselect(*m_service, scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
+    }
     if (kind == ScanKind::quick) {
         finishQuickCleanup();
         return;
     }
     if (m_service->anyScanned()) {
-        setStep(CleanupStep::selectFolders, CleanupMotion::kStepMs);
+        if (kept)
+            applyChoices(*kept);
+        else
+            setStep(CleanupStep::selectFolders, CleanupMotion::kStepMs);
+    } else if (m_service->cardDataList().isEmpty() && !m_changeNotice.isEmpty()) {
+        // Every card left while it was scanned: the notice says so.
+        startOverOn({});
     } else {
         m_step = CleanupStep::selectCard;
         m_stepAnimationMs = CleanupMotion::kStepMs;
@@ -430,10 +655,15 @@ void CleanupFlow::finishQuickCleanup() {
             warnings << *warning;
     }
     for (const VolumeInfo& volume : m_quickVolumes)
-        if (!scannedRoots.contains(volume.url) && !isVolumeVerified(volume))
+        if (!scannedRoots.contains(volume.url) && isMounted(volume) && !isVolumeVerified(volume))
             warnings << L10n::cleanupNoVerifyRecordError(volume.name);
     m_processingError = warnings.isEmpty() ? std::nullopt : std::optional<QString>(warnings.join(QLatin1Char('\n')));
+    m_errorFromDeletion = false;
     clearGate();
+    if (scannedCards().isEmpty() && !m_changeNotice.isEmpty()) {
+        startOverOn({});
+        return;
+    }
     // Nothing proven, nothing ticked: the folders and their reasons are
     // shown where they can be judged, never a confirm step of zero files.
     if (m_service->selectedFileCount() == 0 && m_service->anyScanned()) {
@@ -448,6 +678,7 @@ void CleanupFlow::finishQuickCleanup() {
 bool CleanupFlow::continueToConfirm() {
     if (m_step != CleanupStep::selectFolders || !folderStepCanDelete()) return false;
     clearGate();
+    m_changeNotice.clear();
     setStep(CleanupStep::confirm, CleanupMotion::kStepMs);
     return true;
 }
@@ -457,7 +688,8 @@ bool CleanupFlow::reselectCards() {
     if (!m_service->reset()) return false;
     m_selectedVolumeIDs.clear();
     // What the banner said was of these cards: it leaves with them.
-    m_processingError.reset();
+    clearError();
+    m_changeNotice.clear();
     setStep(CleanupStep::selectCard, CleanupMotion::kShortStepMs);
     return true;
 }
@@ -465,6 +697,11 @@ bool CleanupFlow::reselectCards() {
 // MARK: - Confirm step
 
 void CleanupFlow::confirmAppeared() {
+    // Back after a scan again that found what was confirmed unchanged.
+    if (std::exchange(m_keepGateOnAppear, false)) {
+        emit changed();
+        return;
+    }
     clearGate();
     emit changed();
 }
@@ -508,7 +745,8 @@ bool CleanupFlow::confirmDeletion() {
         emit changed();
         return false;
     }
-    m_processingError.reset();
+    clearError();
+    m_changeNotice.clear();
     m_cancelRequested = false;
     m_lastRunCancelled = false;
     m_deletionRunning = true;
@@ -539,8 +777,13 @@ void CleanupFlow::onDeletionFinished() {
     m_lastRunCancelled = m_service->wasCancelled();
     m_cancelRequested = false;
     const std::optional<QString>& message = m_service->errorMessage();
-    if (message && !message->isEmpty()) m_processingError = *message;
+    if (message && !message->isEmpty()) {
+        m_processingError = *message;
+        m_errorFromDeletion = true;
+    }
     setStep(CleanupStep::done, CleanupMotion::kStepMs);
+    // Cards unmounted while it ran leave now, their result shown.
+    dropUnmountedCards();
 }
 
 // MARK: - Done step
@@ -548,15 +791,15 @@ void CleanupFlow::onDeletionFinished() {
 bool CleanupFlow::viewResult() {
     if (m_step != CleanupStep::done || engineBusy()) return false;
     QList<VolumeInfo> volumes;
-    for (const CardCleanupData& card : scannedCards()) volumes << card.volume;
+    for (const CardCleanupData& card : scannedCards())
+        if (isMounted(card.volume)) volumes << card.volume;
     m_scanKind = ScanKind::normal;
     ++m_scanGeneration;
-    // The deletion's message belongs to the done step it is shown on.
-    const std::optional<QString> deletionError = std::exchange(m_processingError, std::nullopt);
+    // A deletion's error stays with the pane, under every step, until it
+    // starts over.
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
     if (!m_service->scanVolumes(volumes)) {
         m_scanKind = ScanKind::none;
-        m_processingError = deletionError;
         setStep(CleanupStep::done, 0);
         return false;
     }
@@ -568,7 +811,8 @@ bool CleanupFlow::startOver() {
     if (!m_service->reset()) return false;
     m_selectedVolumeIDs.clear();
     clearGate();
-    m_processingError.reset();
+    clearError();
+    m_changeNotice.clear();
     m_lastRunCancelled = false;
     setStep(CleanupStep::selectCard, CleanupMotion::kStepMs);
     return true;

@@ -60,10 +60,14 @@ class CleanupFlow : public QObject {
     Q_OBJECT
 public:
     using ReportSource = std::function<QList<CopyReport>()>;
+    // Whether a volume the pane holds is still mounted as the volume it was.
+    using MountCheck = std::function<bool(const VolumeInfo&)>;
 
     CleanupFlow(CleanupService* service, CardMarkerCache* markers, ReportSource reports, QObject* parent = nullptr);
 
     CleanupService* service() const { return m_service; }
+    // Without one every volume counts as mounted.
+    void setMountCheck(MountCheck check) { m_mountCheck = std::move(check); }
     CardMarkerCache* markers() const { return m_markers; }
 
     // ---- State ----
@@ -78,6 +82,10 @@ public:
     // Cancel was pressed and the engine has not returned yet.
     bool cancelRequested() const { return m_cancelRequested; }
     bool lastRunCancelled() const { return m_lastRunCancelled; }
+    // What changed under the pane without the user doing it (a card that
+    // left, ticked folders whose proof no longer holds): a heading line,
+    // then one line per folder. Empty when there is nothing to say.
+    const QStringList& changeNotice() const { return m_changeNotice; }
     // How long the picture takes to follow the last step change (ease-in-out),
     // in ms; 0 for a change that is shown at once. The step itself is final
     // the moment it changes.
@@ -131,6 +139,19 @@ public:
     // again, so no old scan is ever shown as current; a card that is gone
     // leads back to the card step. Refused while the engine works.
     bool rescan();
+    // Cards whose volumes are no longer mounted leave the pane at once, with
+    // their folders, counts and selection, and the notice names them; on the
+    // confirm step the pane goes back to the folders. A deletion under way
+    // is left alone: the cards leave when it returns.
+    void dropUnmountedCards();
+    // Something was mounted or unmounted at `mountPoint`: when it may hold a
+    // copy of a scanned card, the cards are proven again off the GUI thread,
+    // and the user's choices are kept as a scan again keeps them.
+    void mountChanged(const QString& mountPoint);
+    // The scanned cards proven again as they stand, keeping the user's
+    // choices; the confirm step stays while every ticked folder's proof
+    // holds as before. Refused while the engine works or off those steps.
+    bool reprove();
     QList<CopyReport> reports() const { return m_reports ? m_reports() : QList<CopyReport>{}; }
     bool hasError() const { return m_processingError && !m_processingError->isEmpty(); }
     CleanupOutcome outcome() const;
@@ -193,6 +214,37 @@ private:
     void setStep(CleanupStep step, int animationMs);
     void clearGate();
     void onScanFinished();
+    // The user's choices on the folder or confirm step, carried over a scan
+    // again or a new proof of the same cards. Folders by card and path.
+    struct KeptChoices {
+        int generation = -1;
+        // Proven folders the user unticked: they stay unticked.
+        QSet<QString> provenUntickedByHand;
+        bool onConfirm = false;
+        struct Ticked {
+            QString cardName;
+            QString relativePath;
+            QString proofState;  // what the proof said of the folder
+        };
+        QHash<QString, Ticked> tickedFolders;
+        QHash<QString, Ticked> tickedEmpty;
+        QSet<QString> cardRoots;
+        QString confirmText;
+        bool riskAcknowledged = false;
+    };
+    KeptChoices captureChoices() const;
+    // Applies the choices over the current scan and its new proofs: the
+    // confirm step when it still holds, else the folder step with the rule.
+    void applyChoices(const KeptChoices& kept);
+    // Lines naming the ticked folders whose proof no longer holds, and why;
+    // none when the confirm step still holds.
+    QStringList changedSinceConfirm(const KeptChoices& kept) const;
+    QString proofStateOf(const CardCleanupData& card, const CleanupFolderItem& folder) const;
+    bool isMounted(const VolumeInfo& volume) const { return !m_mountCheck || m_mountCheck(volume); }
+    // A copy of one of the cards lies at or below the mount point (or the
+    // mount point lies inside a copy's destination).
+    bool mountMayHoldCopies(const QString& mountPoint, const QSet<QString>& cardNames) const;
+    void clearError();
     // What proving one scanned card needs, gathered on the GUI thread.
     struct ProofInput {
         QUuid cardId;
@@ -207,10 +259,8 @@ private:
     void proveThenApply(ScanKind kind, int generation);
     void markersChanged();
     void applyScan(ScanKind kind, int generation);
-    // The proven folders the user unticked, by card and path, kept across a
-    // scan again of the same cards (for the scan of that generation only).
+    // The proven folders the user unticked, by card and path.
     QSet<QString> provenFoldersUntickedByHand() const;
-    void keepUntickedByHand(int generation);
     void finishQuickCleanup();
     bool startQuickScan(const QList<VolumeInfo>& volumes);
     void startOverOn(const QList<VolumeInfo>& volumes);
@@ -240,8 +290,20 @@ private:
     // Counts the scans started, so a marker read that returns late finishes only its own.
     int m_scanGeneration = 0;
     QList<VolumeInfo> m_quickVolumes;
-    QSet<QString> m_untickedByHand;
-    int m_untickedByHandGeneration = -1;
+    // The choices a scan again of that generation carries over.
+    std::optional<KeptChoices> m_kept;
+    // Proven folders the user unticked, remembered through proofs in which
+    // they were not proven (a drive unplugged for a while).
+    QSet<QString> m_keptUnticked;
+    MountCheck m_mountCheck;
+    QStringList m_changeNotice;
+    // The error shown came from a deletion: it stays until the pane starts over.
+    bool m_errorFromDeletion = false;
+    // The confirm step comes back after a scan again that changed nothing:
+    // its next appearance keeps the phrase and the tick.
+    bool m_keepGateOnAppear = false;
+    // Counts the new proofs asked for, so only the last one is applied.
+    int m_reproveGeneration = 0;
     QHash<QUuid, CardCopyProof> m_proofs;  // by card id
     // The markers the proofs rest on, by card root.
     QHash<QString, std::optional<CardMarker>> m_provenMarkers;
@@ -251,6 +313,7 @@ private:
     // The one mounted card behind the quick clean's badge and counts.
     struct VolumeFilesState {
         QString url;
+        QString name;
         int epoch = -1;
         qint64 filesKey = -1;
         int look = -1;

@@ -55,6 +55,19 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
     layout->addWidget(line);
     layout->addSpacing(10);
 
+    // What changed under the pane without the user: one line per change.
+    m_changeBanner = box(QStringLiteral("cleanupChangeNotice"), withAlpha(orange(), 0.08), withAlpha(orange(), 0.25), 6, this);
+    QHBoxLayout* changeRow = row(4, 8, 6, 8, 6);
+    m_changeBanner->setLayout(changeRow);
+    changeRow->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 11, orange()), 0, Qt::AlignTop);
+    m_changeText = label(QString(), 11, QFont::Medium, primary());
+    m_changeText->setObjectName(QStringLiteral("cleanupChangeText"));
+    m_changeText->setTextFormat(Qt::PlainText);  // card and folder names come from the cards
+    m_changeText->setWordWrap(true);
+    changeRow->addWidget(m_changeText, 1);
+    layout->addWidget(m_changeBanner);
+    m_changeBanner->hide();
+
     m_steps = new CurrentPageStack(this);
     m_steps->setObjectName(QStringLiteral("cleanupSteps"));
     m_steps->setMinimumCountsWrappedLines(true);
@@ -92,8 +105,10 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
     if (scanner) {
         connect(scanner, &VolumeScanner::volumesChanged, this, [this] {
             readMarkersOfLocalCards();
+            onVolumesChanged();
             scheduleRefresh();
         });
+        watchMounts();
         connect(scanner, &VolumeScanner::mediaInfoMapChanged, this, &CleanupView::scheduleRefresh);
     }
     if (copier) {
@@ -139,6 +154,46 @@ void CleanupView::cleanCards(const QStringList& volumeURLs) {
     for (const VolumeInfo& local : localVolumes())
         if (volumeURLs.contains(local.url)) volumes << local;
     m_flow->cleanCards(volumes);
+}
+
+void CleanupView::watchMounts() {
+    for (const VolumeInfo& volume : m_scanner->volumes()) m_listedPoints.insert(volume.url);
+    m_flow->setMountCheck([this](const VolumeInfo& volume) { return isStillMounted(volume); });
+    // The window's own watcher: it tells at once, before the volume list
+    // has been read again.
+    MountWatcher& watcher = m_scanner->mountWatcher();
+    connect(&watcher, &MountWatcher::mounted, this, &CleanupView::onMounted);
+    connect(&watcher, &MountWatcher::unmounted, this, &CleanupView::onUnmounted);
+}
+
+bool CleanupView::isStillMounted(const VolumeInfo& volume) const {
+    if (!m_scanner || m_unmountedPoints.contains(volume.url)) return false;
+    // The same volume: one mounted again in its place is a new volume.
+    for (const VolumeInfo& listed : m_scanner->volumes())
+        if (listed.id == volume.id) return true;
+    return false;
+}
+
+void CleanupView::onMounted(const QString& mountPoint) {
+    m_unmountedPoints.remove(mountPoint);
+    m_flow->mountChanged(mountPoint);
+}
+
+void CleanupView::onUnmounted(const QString& mountPoint) {
+    m_unmountedPoints.insert(mountPoint);
+    m_flow->dropUnmountedCards();
+    m_flow->mountChanged(mountPoint);
+}
+
+void CleanupView::onVolumesChanged() {
+    m_flow->dropUnmountedCards();
+    // A share or drive the watcher did not report (a share of the desktop's
+    // own file system layer) shows as a change of the list.
+    QSet<QString> listed;
+    for (const VolumeInfo& volume : m_scanner->volumes()) listed.insert(volume.url);
+    const QSet<QString> changed = (listed - m_listedPoints) + (m_listedPoints - listed);
+    m_listedPoints = listed;
+    for (const QString& point : changed) m_flow->mountChanged(point);
 }
 
 void CleanupView::readMarkersOfLocalCards() {
@@ -206,6 +261,12 @@ void CleanupView::refreshHeader() {
     const int selectedFiles = m_service->selectedFileCount();
     m_countBadge->setText(L10n::cleanupSelected() + QLatin1Char(' ') + QString::number(selectedFiles));
     m_countBadge->setVisible(folders && selectedFiles > 0);
+}
+
+void CleanupView::refreshChangeNotice() {
+    const QStringList& notice = m_flow->changeNotice();
+    m_changeBanner->setVisible(!notice.isEmpty());
+    m_changeText->setText(notice.join(QLatin1Char('\n')));
 }
 
 void CleanupView::refreshErrorBanner() {
@@ -281,6 +342,7 @@ void CleanupView::refreshNow() {
     const bool stepChanged = m_shownStep != int(step);
     m_shownStep = int(step);
     showStep(page, stepChanged ? m_flow->stepAnimationMs() : 0);
+    refreshChangeNotice();
     refreshErrorBanner();
     syncAlert();
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class AnimatedValue;
@@ -73,6 +74,14 @@ private:
     void refreshErrorBanner();
     void syncAlert();
     void readMarkersOfLocalCards();
+    void refreshChangeNotice();
+    // Mounts come and go while the pane is open: a scanned card that left
+    // leaves the pane, and copies on a drive that came or went are proven again.
+    void watchMounts();
+    bool isStillMounted(const VolumeInfo& volume) const;
+    void onMounted(const QString& mountPoint);
+    void onUnmounted(const QString& mountPoint);
+    void onVolumesChanged();
     void showStep(QWidget* page, int animationMs);
     void paintStepFade();
     void endStepFade();
@@ -102,6 +111,12 @@ private:
     DeletingStep* m_deletingStep = nullptr;
     DoneStep* m_doneStep = nullptr;
     QSpacerItem* m_errorGap = nullptr;
+    QFrame* m_changeBanner = nullptr;
+    QLabel* m_changeText = nullptr;
+    // Mount points the mount table no longer lists, until they are mounted again.
+    QSet<QString> m_unmountedPoints;
+    // The volumes listed at the last change of the list, by mount point.
+    QSet<QString> m_listedPoints;
     QFrame* m_errorBanner = nullptr;
     QLabel* m_errorText = nullptr;
     QPointer<QMessageBox> m_alert;

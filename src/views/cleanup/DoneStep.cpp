@@ -83,6 +83,17 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
         line->addStretch(1);
         layout->addLayout(line);
     }
+    // A chosen empty folder the deletion kept says why, so it is not taken
+    // for one that was forgotten.
+    for (const CleanupKeptEmptyFolder& kept : m_pane->service()->keptEmptyFolders()) {
+        if (kept.cardID != card.id) continue;
+        QLabel* reason = label(kept.reason, 10, QFont::Normal, withAlpha(orange(), 0.8));
+        reason->setObjectName(QStringLiteral("keptEmptyReason"));
+        reason->setTextFormat(Qt::PlainText);
+        reason->setWordWrap(true);
+        reason->setContentsMargins(17, 0, 0, 0);
+        layout->addWidget(reason);
+    }
     return block;
 }
 
