@@ -504,8 +504,8 @@ QString CleanupFlow::proofStateOf(const CardCleanupData& card, const CleanupFold
     const std::optional<UnprovenFolder> unproven = CleanupSelection::unprovenFolder(card, folder, cardProof(card));
     if (!unproven) return QStringLiteral("proven");
     const CopiesGone& gone = unproven->copiesGone;
-    return QStringLiteral("%1|%2|%3|%4|").arg(int(unproven->reason)).arg(gone.destinationGone).arg(gone.missing).arg(gone.otherSize) +
-           unproven->uncoveredFiles.join(QLatin1Char('\n'));
+    return QStringLiteral("%1|%2|%3|%4|").arg(int(unproven->reason)).arg(gone.destinationGone).arg(gone.missing).arg(gone.changed) +
+           unproven->uncoveredFiles.join(QLatin1Char('\n')) + QLatin1Char('|') + gone.changedFiles.join(QLatin1Char('\n'));
 }
 
 CleanupFlow::KeptChoices CleanupFlow::captureChoices() const {

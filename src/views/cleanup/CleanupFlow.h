@@ -313,7 +313,6 @@ private:
     // The one mounted card behind the quick clean's badge and counts.
     struct VolumeFilesState {
         QString url;
-        QString name;
         int epoch = -1;
         qint64 filesKey = -1;
         int look = -1;
