@@ -2,7 +2,7 @@
 
 #include "views/progress/CopyProgressLogic.h"
 
-#include "app/ActivitySpinner.h"
+#include "views/shared/ActivitySpinner.h"
 #include "app/CopyEngineBridge.h"
 #include "views/shared/ButtonStyles.h"
 #include "views/shared/CopyProgressFormat.h"

@@ -39,6 +39,26 @@ QLabel* plain(const QString& text, const QString& style, QWidget* parent) {
     return l;
 }
 
+// A symbol drawn as its glyph; the label keeps the symbol's name.
+QLabel* symbol(const QString& name, const QString& style, QWidget* parent) {
+    QLabel* label = plain(SymbolGlyphs::glyph(name), style, parent);
+    label->setWordWrap(false);
+    label->setProperty("symbol", name);
+    return label;
+}
+
+// A line of the naming box: its symbol, then its text.
+QWidget* symbolLine(const QString& symbolName, const QString& symbolStyle, QLabel* text, QWidget* parent) {
+    auto* line = new QWidget(parent);
+    auto* h = new QHBoxLayout(line);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    h->addWidget(symbol(symbolName, symbolStyle, line), 0, Qt::AlignTop);
+    text->setParent(line);
+    h->addWidget(text, 1);
+    return line;
+}
+
 QLabel* sectionLabel(const QString& title, QWidget* parent, const QString& glyph = QString()) {
     return plain(glyph.isEmpty() ? title : glyph + QStringLiteral("  ") + title,
                  QStringLiteral("font-size: 11px; font-weight: 600; color: palette(mid);"), parent);
@@ -102,14 +122,15 @@ QFrame* box(const QString& tint, QWidget* parent) {
     return frame;
 }
 
-QWidget* settingRow(bool active, const QString& text, QWidget* parent) {
+QWidget* settingRow(bool active, const QString& icon, const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
-    h->addWidget(plain(SymbolGlyphs::glyph(active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle")),
-                       active ? QStringLiteral("color: %1; font-size: 10px;").arg(Palette::css(Palette::green())) : QStringLiteral("color: palette(mid); font-size: 10px;"),
-                       row));
+    h->addWidget(symbol(active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                        active ? QStringLiteral("color: %1; font-size: 10px;").arg(Palette::css(Palette::green())) : QStringLiteral("color: palette(mid); font-size: 10px;"),
+                        row));
+    h->addWidget(symbol(icon, QStringLiteral("color: palette(mid); font-size: 10px;"), row));
     auto* label = plain(text, active ? QStringLiteral("font-size: 11px;") : QStringLiteral("font-size: 11px; color: palette(mid);"), row);
     label->setObjectName(QStringLiteral("settingRowText"));
     h->addWidget(label, 1);
@@ -165,6 +186,8 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     for (const VolumeInfo& volume : m_content.selectedVolumes) names.append(volume.name);
     auto* confirmButton = new QPushButton(TextUtil::menuText(WindowLogic::confirmButtonTitle(names)), this);
     confirmButton->setObjectName(QStringLiteral("confirmStartButton"));
+    confirmButton->setIcon(SymbolGlyphs::icon(QStringLiteral("arrow.right.doc.on.clipboard"), Qt::white, 16));
+    confirmButton->setProperty("symbol", QStringLiteral("arrow.right.doc.on.clipboard"));
     confirmButton->setAutoDefault(false);
     confirmButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; font-size: 14px; font-weight: bold; background: %1; border: none;"
@@ -264,19 +287,26 @@ QWidget* PreCopyConfirmView::buildBody() {
     auto* templateText = plain(WindowLogic::templateLabel(m_content.folderTemplateKey, m_content.customFolderPattern),
                                QStringLiteral("font-size: 12px; font-weight: 500;"), naming);
     templateText->setObjectName(QStringLiteral("templateLabel"));
-    namingColumn->addWidget(templateText);
+    namingColumn->addWidget(symbolLine(QStringLiteral("rectangle.3.group"), QStringLiteral("font-size: 11px; color: palette(mid);"),
+                                       templateText, naming));
     if (!m_content.projectName.isEmpty()) {
         auto* project = plain(PlacementTexts::projectName(m_content.projectName),
                               QStringLiteral("font-size: 11px; color: palette(mid);"), naming);
         project->setObjectName(QStringLiteral("projectNameLine"));
         namingColumn->addWidget(project);
     }
-    if (m_content.autoSplitMediaTypes)
-        namingColumn->addWidget(plain(L10n::contentAutoSplitByType(), QStringLiteral("font-size: 11px; color: palette(mid);"), naming));
+    if (m_content.autoSplitMediaTypes) {
+        auto* split = plain(L10n::contentAutoSplitByType(), QStringLiteral("font-size: 11px; color: palette(mid);"), naming);
+        split->setObjectName(QStringLiteral("autoSplitLine"));
+        namingColumn->addWidget(symbolLine(QStringLiteral("photo.stack"),
+                                           QStringLiteral("font-size: 10px; color: %1;").arg(Palette::css(Palette::purple())),
+                                           split, naming));
+    }
     if (const std::optional<QString> affixes = WindowLogic::prefixSuffixLine(m_content.folderPrefix, m_content.folderSuffix)) {
         auto* line = plain(*affixes, QStringLiteral("font-size: 11px; color: palette(mid);"), naming);
         line->setObjectName(QStringLiteral("prefixSuffixLine"));
-        namingColumn->addWidget(line);
+        namingColumn->addWidget(symbolLine(QStringLiteral("textformat"), QStringLiteral("font-size: 10px; color: palette(mid);"),
+                                           line, naming));
     }
     column->addWidget(naming);
 
@@ -321,9 +351,11 @@ QWidget* PreCopyConfirmView::buildBody() {
     auto* strategyColumn = new QVBoxLayout(strategy);
     strategyColumn->setContentsMargins(10, 10, 10, 10);
     strategyColumn->setSpacing(3);
-    strategyColumn->addWidget(settingRow(true, m_content.mediaOnlyCopy ? L10n::contentCopyMediaOnlyDesc() : L10n::contentCopyAllFiles(), strategy));
-    strategyColumn->addWidget(settingRow(m_content.todayOnly, L10n::contentCopyTodayOnlyDesc(), strategy));
-    QWidget* strategyRow = settingRow(true, isMultiCard() ? L10n::contentMultiCardParallel() : L10n::contentSingleCardCopy(), strategy);
+    strategyColumn->addWidget(settingRow(true, QStringLiteral("doc.badge.ellipsis"),
+                                         m_content.mediaOnlyCopy ? L10n::contentCopyMediaOnlyDesc() : L10n::contentCopyAllFiles(), strategy));
+    strategyColumn->addWidget(settingRow(m_content.todayOnly, QStringLiteral("calendar.badge.clock"), L10n::contentCopyTodayOnlyDesc(), strategy));
+    QWidget* strategyRow = settingRow(true, QStringLiteral("arrow.triangle.branch"),
+                                      isMultiCard() ? L10n::contentMultiCardParallel() : L10n::contentSingleCardCopy(), strategy);
     m_strategyLine = strategyRow->findChild<QLabel*>(QStringLiteral("settingRowText"));
     m_strategyLine->setObjectName(QStringLiteral("copyStrategyLine"));
     strategyColumn->addWidget(strategyRow);

@@ -5,7 +5,9 @@
 
 namespace TextUtil {
 
-// Removes spaces and tabs at both ends; line breaks stay.
+// Removes spaces and tabs at both ends; line breaks stay. Every Unicode space
+// separator counts as a space (the no-break space, the ideographic space U+3000
+// of a Chinese input method …), so a name typed as nothing but those is empty.
 QString trimSpacesAndTabs(const QString& text);
 
 // Fills {1}, {2} … with `arguments` in one pass: a value that itself holds

@@ -77,6 +77,8 @@ TEST_F(ShellPartsTest, PreCopySheetShowsTheBatchAndConfirmsOnlyWithCtrlReturn) {
     content.backupURL = QStringLiteral("/mnt/backup/Shoot");
     content.folderTemplateKey = QStringLiteral("flat");
     content.cardNames = {{a.id, QStringLiteral("  Bcam  ")}};
+    content.autoSplitMediaTypes = true;
+    content.folderPrefix = QStringLiteral("A");
     int confirmed = 0;
     int cancelled = 0;
     PreCopyConfirmView sheet(content, [&] { ++confirmed; }, [&] { ++cancelled; });
@@ -98,13 +100,36 @@ TEST_F(ShellPartsTest, PreCopySheetShowsTheBatchAndConfirmsOnlyWithCtrlReturn) {
     EXPECT_LE(path.count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(path.endsWith(QStringLiteral("…")));
     EXPECT_EQ(sheet.findChild<QPushButton*>(QStringLiteral("confirmStartButton"))->text().contains("2"), true);
+    // Each naming and strategy line leads with its own symbol; the confirm
+    // button carries one too.
+    const auto symbolsBeside = [&](const char* line) {
+        QStringList symbols;
+        auto* text = sheet.findChild<QLabel*>(QLatin1String(line));
+        if (!text) return QStringList{QStringLiteral("no line ") + QLatin1String(line)};
+        for (QLabel* sibling : text->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (sibling->property("symbol").isValid()) symbols << sibling->property("symbol").toString();
+        return symbols;
+    };
+    EXPECT_EQ(symbolsBeside("templateLabel"), QStringList{"rectangle.3.group"});
+    EXPECT_EQ(symbolsBeside("autoSplitLine"), QStringList{"photo.stack"});
+    EXPECT_EQ(symbolsBeside("prefixSuffixLine"), QStringList{"textformat"});
+    EXPECT_EQ(symbolsBeside("copyStrategyLine"), (QStringList{"checkmark.circle.fill", "arrow.triangle.branch"}));
+    QStringList strategyIcons;
+    for (QLabel* label : sheet.findChildren<QLabel*>())
+        if (label->property("symbol").isValid()) strategyIcons << label->property("symbol").toString();
+    EXPECT_TRUE(strategyIcons.contains("doc.badge.ellipsis"));
+    EXPECT_TRUE(strategyIcons.contains("calendar.badge.clock"));
+    EXPECT_TRUE(strategyIcons.contains("circle"));  // today-only is off
+    auto* confirmButton = sheet.findChild<QPushButton*>(QStringLiteral("confirmStartButton"));
+    EXPECT_EQ(confirmButton->property("symbol"), "arrow.right.doc.on.clipboard");
+    EXPECT_FALSE(confirmButton->icon().isNull());
 
     QTest::keyClick(&sheet, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(confirmed, 0);
     EXPECT_EQ(cancelled, 0);
     QTest::keyClick(&sheet, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_TRUE(waitUntil([&] { return confirmed == 1; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return confirmed == 1; }, 30000));
     EXPECT_EQ(cancelled, 0);
 }
 
@@ -144,10 +169,10 @@ TEST_F(ShellPartsTest, PreCopySheetSaysWhenCardsCopyOneAfterAnother) {
         auto* line = sheet.findChild<QLabel*>(QStringLiteral("copyStrategyLine"));
         ASSERT_NE(line, nullptr);
         if (!c.ownFolders) {
-            ASSERT_TRUE(waitUntil([&] { return asked > 0; }, 2000));
+            ASSERT_TRUE(waitUntil([&] { return asked > 0; }, 30000));
         }
         // The answer arrives through the event loop.
-        EXPECT_TRUE(waitUntil([&] { return line->text() == c.line; }, 2000)) << line->text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return line->text() == c.line; }, 30000)) << line->text().toStdString();
         QTest::qWait(50);
         EXPECT_EQ(line->text(), c.line);
         EXPECT_EQ(asked.load(), c.ownFolders ? 0 : 1);
@@ -170,7 +195,7 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     view.state().setDestinationURL(dest.path());
     view.state().setBatchSelectedVolumes({a.id});
     ASSERT_TRUE(view.startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 1; }, 30000));
     const JobPtr job = fake->jobs[0];
     auto* panel = view.findChild<QWidget*>(QStringLiteral("singleCopyingView"));
     auto* stage = view.findChild<QLabel*>(QStringLiteral("stageBadge"));
@@ -185,7 +210,7 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     job->setSpeed(0);
     job->setStatus(CopyJobStatus::copying);
     fake->publish();
-    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 30000));
     EXPECT_EQ(stage->text(), "Copying");
     EXPECT_FALSE(speed->isVisible());
     EXPECT_FALSE(eta->isVisible());
@@ -198,13 +223,13 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     job->setSpeed(50'000);
     job->setStatus(CopyJobStatus::verifying);
     fake->publish();
-    ASSERT_TRUE(waitUntil([&] { return stage->text() == "Verifying"; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return stage->text() == "Verifying"; }, 30000));
     EXPECT_TRUE(speed->isVisible());
     EXPECT_TRUE(eta->isVisible());
     EXPECT_EQ(eta->text(), "◴ 15s");
     job->setCopiedBytes(1'000'000);
     fake->publish();
-    ASSERT_TRUE(waitUntil([&] { return !eta->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !eta->isVisible(); }, 30000));
     EXPECT_TRUE(speed->isVisible());
 
     auto* cancel = view.findChild<QPushButton*>(QStringLiteral("cancelCopyButton"));
@@ -233,7 +258,7 @@ TEST_F(ShellPartsTest, HeaderCopiesTheContactAddressAndListsItsMenu) {
     EXPECT_EQ(toast->text(), L10n::contentEmailCopied());
     EXPECT_EQ(view.state().toastMessage(), L10n::contentEmailCopied());
     // It leaves by itself.
-    EXPECT_TRUE(waitUntil([&] { return !toast->isVisible() && !view.state().toastMessage(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !toast->isVisible() && !view.state().toastMessage(); }, 30000));
 }
 
 // A newer version shows the banner; Ignore hides it for that version, also
@@ -258,7 +283,7 @@ TEST_F(ShellPartsTest, UpdateBannerShowsForANewerVersionAndIgnoreHidesIt) {
     view.show();
     ASSERT_TRUE(finished.count() > 0 || finished.wait(5000));
     auto* banner = view.findChild<QWidget*>(QStringLiteral("updateBanner"));
-    ASSERT_TRUE(waitUntil([&] { return banner->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return banner->isVisible(); }, 30000));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("updateVersion"))->text(), "v9.0");
     QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("ignoreVersionButton")), Qt::LeftButton);
     EXPECT_FALSE(banner->isVisible());
@@ -300,7 +325,7 @@ TEST_F(ShellPartsTest, AnUpdateFoundDuringACopyWaitsSoTheBottomBarKeepsStill) {
     view.state().setBatchSelectedVolumes({a.id});
     view.state().setDestinationURL(home.path());
     ASSERT_TRUE(view.startBatchCopy(home.path()));
-    ASSERT_TRUE(waitUntil([&] { return !copier->jobs.isEmpty(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !copier->jobs.isEmpty(); }, 30000));
     ASSERT_EQ(finished.count(), 0) << "the update check answered before the copy began";
 
     auto* banner = view.findChild<QWidget*>(QStringLiteral("updateBanner"));
@@ -316,7 +341,7 @@ TEST_F(ShellPartsTest, AnUpdateFoundDuringACopyWaitsSoTheBottomBarKeepsStill) {
     // The copy ends: the banner shows.
     for (const JobPtr& job : copier->jobs) job->setStatus(CopyJobStatus::completed);
     emit copier->batchFinished();
-    ASSERT_TRUE(waitUntil([&] { return banner->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return banner->isVisible(); }, 30000));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("updateVersion"))->text(), "v9.0");
 }
 

@@ -71,6 +71,7 @@ TEST(ControlStripItems, IdentifiersOrderAndTheItemTable) {
 }
 
 TEST(ControlStripItems, RefreshWritesOnlyTheItemsTheStripHolds) {
+    QMainWindow window;
     TouchBarProvider provider;
     ControlStrip* bar = provider.touchBar();
     provider.copyStatus = QStringLiteral("Copying");
@@ -92,7 +93,23 @@ TEST(ControlStripItems, RefreshWritesOnlyTheItemsTheStripHolds) {
     provider.copyProgress = 0.42;
     provider.copyStatus = QStringLiteral("Verifying");
     provider.isActive = false;
-    EXPECT_EQ(buttonOf(bar, ItemID::status)->title(), QStringLiteral("Copying"));  // not before a refresh
+    // Nothing the window does by itself (showing the strip, painting it,
+    // handling its events) writes the new fields into it: only a refresh does.
+    window.addToolBar(bar);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(buttonOf(bar, ItemID::status)->title(), QStringLiteral("Copying"));
+    EXPECT_EQ(buttonOf(bar, ItemID::status)->bezelColor(), QColor(0, 122, 255));
+    EXPECT_EQ(buttonOf(bar, ItemID::volumeInfo)->title(), QStringLiteral("No card selected"));
+    EXPECT_DOUBLE_EQ(qobject_cast<StripProgressView*>(bar->itemForIdentifier(id(ItemID::progress))->view)->value(), 0);
+    {
+        // An item built now reads the new fields, so they did change.
+        const auto fresh = provider.makeItem(id(ItemID::status));
+        std::unique_ptr<QWidget> view(fresh->view);
+        EXPECT_EQ(qobject_cast<StripButton*>(view.get())->title(), QStringLiteral("Verifying"));
+    }
     provider.refreshStatus();
     EXPECT_EQ(buttonOf(bar, ItemID::volumeInfo)->title(), QStringLiteral("📷 A&B 001 · 0 files"));
     EXPECT_EQ(buttonOf(bar, ItemID::volumeInfo)->text(), QStringLiteral("📷 A&&B 001 · 0 files"));  // no mnemonic

@@ -79,6 +79,29 @@ TEST(TextUtil, TrimsSpacesAndTabsButKeepsLineBreaks) {
     EXPECT_EQ(TextUtil::trimSpacesAndTabs(QStringLiteral(" \t ")), QString());
 }
 
+// Each character either goes from both ends of a name, or stays wherever it
+// is: every Unicode space separator and the tab go; line breaks, the
+// zero-width space and letters stay.
+TEST(TextUtil, TrimsEveryUnicodeSpaceSeparatorAndTheTabOnly) {
+    const struct {
+        char16_t c;
+        bool trimmed;
+    } cases[] = {
+        {u' ', true},      {u'\t', true},     {u'\u00A0', true}, {u'\u3000', true}, {u'\u2002', true},
+        {u'\u2009', true}, {u'\u202F', true}, {u'\u205F', true}, {u'\u1680', true}, {u'\n', false},
+        {u'\r', false},    {u'\u2028', false}, {u'\u000B', false}, {u'\u200B', false}, {u'x', false},
+    };
+    for (const auto& c : cases) {
+        const QString ch(QChar(c.c));
+        SCOPED_TRACE(QString::number(c.c, 16).toStdString());
+        EXPECT_EQ(TextUtil::trimSpacesAndTabs(ch + QStringLiteral("Cam A") + ch),
+                  c.trimmed ? QStringLiteral("Cam A") : ch + QStringLiteral("Cam A") + ch);
+        EXPECT_EQ(TextUtil::trimSpacesAndTabs(ch + ch).isEmpty(), c.trimmed);
+    }
+    // Inside a name they all stay.
+    EXPECT_EQ(TextUtil::trimSpacesAndTabs(QStringLiteral("\u3000A\u00A0B\u3000")), QStringLiteral("A\u00A0B"));
+}
+
 TEST(TextUtil, MenuTextDoublesEveryAmpersand) {
     EXPECT_EQ(TextUtil::menuText(QStringLiteral("R&D")), QStringLiteral("R&&D"));
     EXPECT_EQ(TextUtil::menuText(QStringLiteral("&&x&")), QStringLiteral("&&&&x&&"));

@@ -66,10 +66,12 @@ TEST_F(CameraPresetManager, AddEditDeleteAndResetAreStoredAtOnceInOrder) {
     EXPECT_EQ(selected(*editor, "swatch_"), QStringList{"orange"});
     EXPECT_EQ(selected(*editor, "iconCell_"), QStringList{"camera.fill"});
     auto* name = editor->findChild<QLineEdit*>(u8("presetNameField"));
-    QTest::keyClicks(name, u8(" \t "));
+    // The ideographic and no-break spaces a Chinese input method types are
+    // blanks too.
+    QTest::keyClicks(name, u8(" \t\u3000\u00A0"));
     EXPECT_FALSE(save->isEnabled());
     name->clear();
-    QTest::keyClicks(name, u8("  Under water  "));
+    QTest::keyClicks(name, u8("\u3000 Under water\u00A0 "));
     // Return in the field neither saves nor closes.
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_TRUE(editor->isVisible());

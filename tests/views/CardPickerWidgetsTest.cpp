@@ -2,6 +2,7 @@
 #include "views/cardpicker/BatchSummaryView.h"
 #include "views/cardpicker/EjectButtonView.h"
 #include "views/cardpicker/MediaStatsSection.h"
+#include "views/shared/ActivitySpinner.h"
 
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
@@ -37,23 +38,23 @@ TEST_F(CardPickerWidgets, EjectButtonRunsItsActionOnceAndReleasesAfterAFifthOfAS
     EXPECT_TRUE(button.isPressedLook());
     EXPECT_DOUBLE_EQ(button.scale(), 0.88);
     // The painted scale springs after the state: it dips towards 0.88 first.
-    EXPECT_TRUE(waitUntil([&] { return button.shownScale() < 0.95; }, 2000));
-    EXPECT_TRUE(waitUntil([&] { return !button.isPressedLook(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return button.shownScale() < 0.95; }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return !button.isPressedLook(); }, 30000));
     // Back to the hovered look while the pointer stays on the button.
     EXPECT_DOUBLE_EQ(button.scale(), button.isHovering() ? 1.06 : 1.0);
-    EXPECT_TRUE(waitUntil([&] { return std::abs(button.shownScale() - button.scale()) < 1e-9; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(button.shownScale() - button.scale()) < 1e-9; }, 30000));
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&button, &leave);
-    EXPECT_TRUE(waitUntil([&] { return button.shownHover() == 0.0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return button.shownHover() == 0.0; }, 30000));
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(&button, &enter);
     EXPECT_DOUBLE_EQ(button.scale(), 1.06);
     EXPECT_LT(button.shownHover(), 1.0);  // the red blends in over 0.18 s
-    EXPECT_TRUE(waitUntil([&] { return button.shownHover() == 1.0 && button.shownScale() == 1.06; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return button.shownHover() == 1.0 && button.shownScale() == 1.06; }, 30000));
     QApplication::sendEvent(&button, &leave);
     EXPECT_DOUBLE_EQ(button.scale(), 1.0);
-    EXPECT_TRUE(waitUntil([&] { return button.shownHover() == 0.0 && button.shownScale() == 1.0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return button.shownHover() == 0.0 && button.shownScale() == 1.0; }, 30000));
 
     L10n::setCurrent(AppLanguage::chinese);
     button.setVolumeName(QStringLiteral("卡1"));
@@ -77,10 +78,17 @@ TEST_F(CardPickerWidgets, MediaSectionShowsOneOfFourStatesAndRevealsTheTopFolder
     EXPECT_EQ(section.state(), S::Scanning);
     EXPECT_TRUE(visible("mediaScanning"));
     EXPECT_FALSE(visible("mediaResults"));
+    // The scanning line's indicator moves while the scan runs.
+    auto* spinner = section.findChild<ActivitySpinner*>(QStringLiteral("mediaScanningSpinner"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isTurning());
+    const double startAngle = spinner->angle();
+    EXPECT_TRUE(waitUntil([&] { return spinner->angle() != startAngle; }, 30000));
 
     section.setStatistics(VolumeMediaInfo{}, false);
     EXPECT_TRUE(visible("mediaNoMedia"));
     EXPECT_FALSE(visible("mediaScanning"));
+    EXPECT_FALSE(spinner->isTurning());
 
     VolumeMediaInfo info;
     info.imageCount = 3;

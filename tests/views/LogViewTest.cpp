@@ -18,6 +18,7 @@
 #include "services/ReportExport.h"
 #include "views/shared/FittedLabel.h"
 #include "views/shared/OutcomeNotice.h"
+#include "views/shared/Palette.h"
 
 #include <QAction>
 #include <QDir>
@@ -227,7 +228,9 @@ TEST_F(LogViewTest, CardSaysWhatTheCopyProved) {
     EXPECT_EQ(outcome("QUICK"), QStringList{"File sizes checked; contents not compared"});
     EXPECT_EQ(card("QUICK")->findChild<QLabel*>("reportPassPercent"), nullptr);
 
-    EXPECT_EQ(verdict("STOPPED")->property("symbol"), "stop.circle.fill");
+    EXPECT_EQ(verdict("STOPPED")->property("symbol"), "xmark.circle.fill");
+    EXPECT_EQ(verdict("STOPPED")->palette().color(QPalette::WindowText), Palette::red());
+    EXPECT_EQ(verdict("STOPPED")->property("clean"), false);
     EXPECT_EQ(outcome("STOPPED"),
               (QStringList{"Cancelled", "1 of 3 files (" + ByteFormatter::format(250'000'000) + ") copied before it ended"}));
 

@@ -6,6 +6,7 @@
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/cardpicker/CardPickerModel.h"
+#include "views/shared/ActivitySpinner.h"
 #include "views/shared/Divider.h"
 
 #include <QHBoxLayout>
@@ -73,8 +74,10 @@ MediaStatsSection::MediaStatsSection(QWidget* parent) : QWidget(parent) {
     auto* scanning = new QHBoxLayout(m_scanning);
     scanning->setContentsMargins(0, 0, 0, 0);
     scanning->setSpacing(4);
-    auto* spinner = label(m_scanning, 11, QFont::Normal, secondary());
-    spinner->setText(QStringLiteral("⟳"));
+    // A turning arc, so a long scan is plainly still at work.
+    auto* spinner = new ActivitySpinner(12, m_scanning);
+    spinner->setObjectName(QStringLiteral("mediaScanningSpinner"));
+    spinner->setColor(secondary());
     m_scanningText = label(m_scanning, 11, QFont::Normal, secondary());
     m_scanningText->setObjectName(QStringLiteral("mediaScanningText"));
     scanning->addWidget(spinner);

@@ -34,8 +34,9 @@ ReportCardModel::VerdictMark ReportCardModel::verdictMark(const CopyReport& repo
     case CopyVerdict::verified: return {QStringLiteral("checkmark.circle.fill"), Palette::green()};
     case CopyVerdict::sizesChecked: return {QStringLiteral("info.circle.fill"), Palette::blue()};
     case CopyVerdict::notVerified: return {QStringLiteral("info.circle.fill"), Palette::gray()};
-    case CopyVerdict::cancelled: return {QStringLiteral("stop.circle.fill"), Palette::gray()};
     case CopyVerdict::nothingCopied: return {QStringLiteral("info.circle.fill"), Palette::gray()};
+    // A cancelled copy left the card partly copied: in the history it reads
+    // as a copy that did not deliver, as a failed one does.
     default: return {QStringLiteral("xmark.circle.fill"), Palette::red()};
     }
 }

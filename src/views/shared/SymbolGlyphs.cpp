@@ -194,6 +194,8 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("bolt.shield.fill"), QStringLiteral("⚡")},
         {QStringLiteral("shield.slash.fill"), QStringLiteral("⊘")},
         {QStringLiteral("checklist"), QStringLiteral("☑")},
+        {QStringLiteral("doc.badge.ellipsis"), QStringLiteral("⋯")},
+        {QStringLiteral("textformat"), QStringLiteral("Aa")},
     };
     return glyphs;
 }

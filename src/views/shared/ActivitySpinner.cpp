@@ -1,4 +1,4 @@
-#include "app/ActivitySpinner.h"
+#include "views/shared/ActivitySpinner.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
