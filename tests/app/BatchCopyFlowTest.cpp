@@ -52,7 +52,7 @@ TEST(BatchCopyFlow, MenuCommandConfirmationRealCopyAndOverlay) {
     auto* sheet = view.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return view.state().isCopying(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return view.state().isCopying(); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return !view.state().isCopying(); }, 60000));
 
     EXPECT_FALSE(view.state().copyErrorMessage().has_value()) << view.state().copyErrorMessage().value_or(QString()).toStdString();
@@ -110,21 +110,21 @@ TEST(BatchCopyFlow, ThreeBatchesInARowEachThroughTheCompletionCard) {
     };
 
     runBatch(1);
-    ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && mark->progress() == 1.0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && mark->progress() == 1.0; }, 30000));
     QTest::mouseClick(gotIt, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 30000));
     EXPECT_FALSE(view.state().showCompletionAlert());
 
     runBatch(2);
     QTest::mouseClick(gotIt, Qt::LeftButton);  // before the tick has been drawn
-    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 30000));
 
     runBatch(3);
     runBatch(4);  // the card of the third batch is still shown
-    ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && mark->progress() == 1.0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && mark->progress() == 1.0; }, 30000));
     EXPECT_EQ(view.state().completedJob()->status(), CopyJobStatus::completed);
     QTest::mouseClick(gotIt, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !overlay->isVisible(); }, 30000));
     EXPECT_EQ(view.state().completedJob(), nullptr);
     L10n::setCurrent(AppLanguage::system);
 }

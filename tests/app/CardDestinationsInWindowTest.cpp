@@ -100,7 +100,7 @@ TEST(CardDestinationsInWindow, EverySurfaceNamesTheCardsOwnDestinationAndTheCopy
         }
         return true;
     };
-    ASSERT_TRUE(waitUntil(placed, 5000));
+    ASSERT_TRUE(waitUntil(placed, 30000));
     EXPECT_TRUE(preview->readingNote()->isHidden());
     const QList<CardAccordionRow*> rows = preview->batchPreview()->rows();
     EXPECT_EQ(rows.at(0)->header()->toolTip(), dest1 + QStringLiteral("/A_CARD1_Pilot/Pilot/"));
@@ -130,7 +130,7 @@ TEST(CardDestinationsInWindow, EverySurfaceNamesTheCardsOwnDestinationAndTheCopy
 
     // The copy: B_CARD2's files where every surface said.
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return window.state().isCopying(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return window.state().isCopying(); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return !window.state().isCopying(); }, 60000));
     const QStringList inDest1 = filesUnder(dest1);
     const QStringList inDest2 = filesUnder(dest2);

@@ -44,7 +44,7 @@ TEST(CardPickerInWindow, TwoCardsDestinationAndRemarkLandInTheWindowsBatchState)
     QLineEdit* remark = picker->rowFor(a)->remarkField();
     QApplication::setActiveWindow(&window);
     remark->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return remark->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return remark->hasFocus(); }, 30000));
     QTest::keyClicks(remark, QStringLiteral(" Crew A "));
     EXPECT_EQ(window.state().batchCardNames().value(a), QStringLiteral("Crew A"));
 

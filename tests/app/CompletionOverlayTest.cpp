@@ -48,7 +48,7 @@ protected:
         view->state().setBatchSelectedVolumes({a.id, b.id});
         fake->jobs.clear();
         ASSERT_TRUE(view->startBatchCopy(dest.path()));
-        ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->state().isCopying(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->state().isCopying(); }, 30000));
         fake->jobs[0]->setTotalFileCount(50);
         fake->jobs[0]->setCopiedFileCount(50);
         fake->jobs[0]->setValidatedFileCount(50);
@@ -61,7 +61,7 @@ protected:
         for (const JobPtr& job : fake->jobs) job->setStatus(CopyJobStatus::completed);
         emit fake->batchFinished();
         ASSERT_TRUE(view->state().showCompletionAlert());
-        ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 30000));
     }
     QString statValue(const char* row) {
         auto* widget = overlay->findChild<QWidget*>(QString::fromLatin1(row));
@@ -95,7 +95,7 @@ TEST_F(CompletionOverlayTest, ABatchWhoseSecondCardHasErrorsShowsTheWarning) {
 
     // The same batch without errors is the clean card.
     view->dismissCelebration();
-    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 30000));
     finishBatch(0);
     EXPECT_FALSE(mark->isWarning());
     EXPECT_EQ(overlay->findChild<QLabel*>(QStringLiteral("celebrationTitle"))->text(), "Copy Complete");
@@ -128,7 +128,7 @@ TEST_F(CompletionOverlayTest, ABatchSaysWhatItsWeakestCardProved) {
         EXPECT_TRUE(overlay->findChild<QWidget*>(QStringLiteral("statAlgorithm"))->isHidden());
         EXPECT_TRUE(overlay->findChild<QWidget*>(QStringLiteral("statNotes"))->isHidden());
         view->dismissCelebration();
-        ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 30000));
     }
     finishBatch(0);
     EXPECT_EQ(mark->mark(), CompletionSummary::Mark::tick);
@@ -174,7 +174,7 @@ TEST_F(CompletionOverlayTest, ACancelledBatchSaysSoInTheWindow) {
     view->state().setDestinationURL(dest.path());
     view->state().setBatchSelectedVolumes({a.id, b.id});
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->state().isCopying(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->state().isCopying(); }, 30000));
     fake->jobs[0]->setStatus(CopyJobStatus::completed);
     fake->jobs[1]->setStatus(CopyJobStatus::cancelled);
     emit fake->batchFinished();
@@ -198,28 +198,28 @@ TEST_F(CompletionOverlayTest, ButtonsBackdropAndEscapeEachCloseTheCard) {
     EXPECT_LT(corner.lightness(), view->palette().color(QPalette::Window).lightness() - 20);
 
     QTest::mouseClick(button("openDestinationButton"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 30000));
     EXPECT_EQ(opened, QStringList{dest.path()});
 
     finishBatch(0);
     EXPECT_TRUE(button("ejectCardButton")->isVisible());  // the first card is known
     overlay->setEjector([](const QString&, std::function<void(const EjectResult&)> done) { done({true, false, {}}); });
     QTest::mouseClick(button("ejectCardButton"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 30000));
 
     finishBatch(0);
     QTest::mouseClick(button("cleanCardButton"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 30000));
     EXPECT_EQ(view->state().leftPanelMode(), LeftPanelMode::cleanup);
     view->state().setLeftPanelMode(LeftPanelMode::copy);
 
     finishBatch(0);
     QTest::mouseClick(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 30000));
 
     finishBatch(0);
     QTest::keyClick(overlay, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 30000));
     EXPECT_EQ(view->state().completedJob(), nullptr);
     FileManagerReveal::setFolderOpenerForTesting({});
 }
@@ -246,7 +246,7 @@ TEST_F(CompletionOverlayTest, EjectEjectsEveryCardOfTheBatchAndSaysEachResult) {
             calls.append({mountPoint, std::move(done)});
         });
         QTest::mouseClick(button("ejectCardButton"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return dismissed(); }, 30000));
         ASSERT_EQ(calls.size(), 2);
         EXPECT_EQ(calls[0].mountPoint, a.url);
         EXPECT_EQ(calls[1].mountPoint, b.url);

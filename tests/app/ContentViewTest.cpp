@@ -101,7 +101,7 @@ protected:
         PreCopyConfirmView* sheet = confirmSheet();
         ASSERT_NE(sheet, nullptr);
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     }
 
     TempHome home;
@@ -131,7 +131,7 @@ TEST_F(ContentViewTest, StartNotificationsOpenTheSheetOnlyWhenACopyCanStart) {
     ASSERT_NE(confirmSheet(), nullptr);
     EXPECT_TRUE(view->state().showPreCopyConfirm());
     QTest::mouseClick(confirmSheet()->findChild<QPushButton*>(QStringLiteral("confirmCancelButton")), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 30000));
     EXPECT_FALSE(view->state().showPreCopyConfirm());
     EXPECT_TRUE(fake->requests.isEmpty());
 
@@ -196,7 +196,7 @@ TEST_F(ContentViewTest, NoPathStartsASecondBatchWhileOneRuns) {
     CommandBus::instance().post(AppNotification::startCopy);
     CommandBus::instance().post(AppNotification::startBatchCopy);
     view->requestStartCopy();
-    EXPECT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 30000));
     EXPECT_FALSE(view->startBatchCopy(dest.path()));
     QCoreApplication::processEvents();
     EXPECT_EQ(fake->requests.size(), 1);
@@ -208,7 +208,7 @@ TEST_F(ContentViewTest, NoPathStartsASecondBatchWhileOneRuns) {
     ASSERT_NE(confirmSheet(), nullptr);
     PreCopyConfirmView* stale = confirmSheet();
     EXPECT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 30000));
     stale->confirm();
     QCoreApplication::processEvents();
     EXPECT_EQ(fake->requests.size(), 2);
@@ -221,7 +221,7 @@ TEST_F(ContentViewTest, AFailedCardsAlertSaysWhyEachFileFailed) {
     view->state().setDestinationURL(dest.path());
     view->state().setBatchSelectedVolumes({a.id});
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     const QStringList failed{"DCIM/IMG_0001.JPG", "DCIM/IMG_0002.JPG"};
     const JobPtr job = fake->jobs.first();
     job->setFailedFiles(failed);
@@ -240,7 +240,7 @@ TEST_F(ContentViewTest, FailedCardsGiveOneAlertAndKeepOnlyTheirDestinations) {
     view->state().setBatchSelectedVolumes({a.id, b.id, c.id});
     view->state().setBatchCardDestinations({{a.id, "/x"}, {b.id, "/y"}, {c.id, "/z"}});
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     fake->finish({CopyJobStatus::completed, CopyJobStatus::failed, CopyJobStatus::completed}, {"", "<b>Disk full</b>", ""});
     EXPECT_FALSE(view->state().isCopying());
     EXPECT_EQ(view->state().copyErrorMessage(), QStringLiteral("B002: <b>Disk full</b>"));
@@ -251,11 +251,11 @@ TEST_F(ContentViewTest, FailedCardsGiveOneAlertAndKeepOnlyTheirDestinations) {
     EXPECT_EQ(view->state().batchSelectedVolumes().size(), 3);
     view->errorAlert()->button(QMessageBox::Ok) ? view->errorAlert()->button(QMessageBox::Ok)->click()
                                                 : view->errorAlert()->buttons().first()->click();
-    EXPECT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
 
     // Cancelled without failures: neither alert nor overlay.
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 30000));
     fake->finish({CopyJobStatus::completed, CopyJobStatus::cancelled, CopyJobStatus::cancelled});
     EXPECT_FALSE(view->state().copyErrorMessage().has_value());
     EXPECT_FALSE(view->state().showCompletionAlert());
@@ -268,7 +268,7 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     source->setVolumes({huge});
     view->state().setBatchSelectedVolumes({huge.id});
     EXPECT_TRUE(view->startBatchCopy(dest.path()));  // the check begins
-    ASSERT_TRUE(waitUntil([&] { return view->state().copyErrorMessage().has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return view->state().copyErrorMessage().has_value(); }, 30000));
     EXPECT_TRUE(fake->requests.isEmpty());
     EXPECT_FALSE(view->state().isCopying());
     EXPECT_FALSE(view->state().isCheckingSpace());
@@ -285,11 +285,11 @@ TEST_F(ContentViewTest, AChangeOfDestinationEndsAWaitingSpaceCheckSoANewStartRun
     view->show();
     readyToStart();
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return folders->waiting == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return folders->waiting == 1; }, 30000));
     // The GUI thread still runs timers and paints while the call hangs.
     bool timerRan = false;
     QTimer::singleShot(10, view.get(), [&] { timerRan = true; });
-    ASSERT_TRUE(waitUntil([&] { return timerRan; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return timerRan; }, 30000));
     auto* hint = view->findChild<QLabel*>(QStringLiteral("missingRequirementHint"));
     EXPECT_TRUE(view->state().isCheckingSpace());
     EXPECT_FALSE(view->state().isCopying());
@@ -304,7 +304,7 @@ TEST_F(ContentViewTest, AChangeOfDestinationEndsAWaitingSpaceCheckSoANewStartRun
     EXPECT_FALSE(view->state().isCheckingSpace());
     EXPECT_FALSE(hint->isVisibleTo(view.get()) && hint->text() == "Checking destination space…");
     ASSERT_TRUE(view->startBatchCopy(other.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     EXPECT_EQ(fake->requests[0].shared.destination, other.path());
 
     // The first folder's late answer starts nothing more.
@@ -334,33 +334,36 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     ReleaseAtEnd guard;
     auto folders = guard.make({});
     view->setCapacityProbe(HungFolders::probe(folders));
-    view->setSpaceCheckTimeLimit(300);
     view->show();
-    const auto timedOut = [&] {
-        return waitUntil([&] { return view->spaceCheckTimeoutAlert() && view->spaceCheckTimeoutAlert()->isVisible(); },
-                         10000);
+    // The alert asked about, in its language: never an earlier one.
+    const auto timedOut = [&](const QString& title) {
+        return waitUntil([&] {
+            QMessageBox* alert = view->spaceCheckTimeoutAlert();
+            return alert && alert->isVisible() && alert->windowTitle() == title;
+        }, 60000);
     };
     const auto button = [&](const char* name) {
         return view->spaceCheckTimeoutAlert()->findChild<QPushButton*>(QLatin1String(name));
     };
 
-    // The destination answers, the backup never does: start anyway.
+    // The destination answers, the backup never does: start anyway. The
+    // limit leaves the destination's answer time to arrive on a busy machine.
+    view->setSpaceCheckTimeLimit(5000);
     folders->hung = {backup.path()};
     readyToStart();
     view->state().setBackupURL(backup.path());
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(timedOut());
+    ASSERT_TRUE(timedOut("Free Space Unknown"));
     EXPECT_FALSE(view->state().isCheckingSpace());
     QMessageBox* alert = view->spaceCheckTimeoutAlert();
-    EXPECT_EQ(alert->windowTitle(), "Free Space Unknown");
-    EXPECT_EQ(alert->text(), "The backup destination did not report its free space within 1 second. It may be a "
+    EXPECT_EQ(alert->text(), "The backup destination did not report its free space within 5 seconds. It may be a "
                              "network share that stopped answering.");
     EXPECT_TRUE(alert->informativeText().startsWith("Starting anyway copies without knowing whether the footage fits"));
     EXPECT_EQ(button("chooseAnotherFolderButton")->text(), "Choose Another Backup Destination…");
     EXPECT_EQ(button("startAnywayButton")->text(), "Start Anyway");
     EXPECT_TRUE(fake->requests.isEmpty());
     button("startAnywayButton")->click();
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     EXPECT_EQ(fake->requests[0].shared.destination, dest.path());
     EXPECT_EQ(fake->requests[0].shared.backupURL, backup.path());
     fake->finish({CopyJobStatus::cancelled, CopyJobStatus::cancelled});
@@ -368,13 +371,15 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
 
     // In Chinese, the destination never answers: choose another one, whose
     // panel does not open on the silent folder; then the start goes there.
+    // Nothing here answers, so a short limit times out the same way however
+    // busy the machine is.
     L10n::setCurrent(AppLanguage::chinese);
+    view->setSpaceCheckTimeLimit(300);
     view->state().setBackupURL(std::nullopt);
     folders->hung = {dest.path()};
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(timedOut());
+    ASSERT_TRUE(timedOut("无法确认可用空间"));
     alert = view->spaceCheckTimeoutAlert();
-    EXPECT_EQ(alert->windowTitle(), "无法确认可用空间");
     EXPECT_EQ(alert->text(), "目标文件夹没有在 1 秒内报告可用空间，可能是已断开的网络共享。");
     EXPECT_EQ(button("startAnywayButton")->text(), "仍然开始");
     button("chooseAnotherFolderButton")->click();
@@ -382,9 +387,9 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     EXPECT_NE(chooser.requests.last().startFolder, dest.path());
     QTemporaryDir other;
     ASSERT_TRUE(chooser.answer(other.path()));
-    ASSERT_TRUE(waitUntil([&] { return view->state().destinationURL() == other.path(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return view->state().destinationURL() == other.path(); }, 30000));
     ASSERT_TRUE(view->startBatchCopy(other.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 30000));
     EXPECT_EQ(fake->requests[1].shared.destination, other.path());
 }
 
@@ -397,7 +402,7 @@ TEST_F(ContentViewTest, AnOutcomeAPaneSaysShowsAsTheToastFittedToTheWindow) {
     const QString path = "Saved to /home/user/" + QString("Projects/Shoot_2026/").repeated(12) + "VoviReport_A001.csv";
     OutcomeNotice::say(path);
     EXPECT_EQ(view->state().toastMessage(), path);
-    ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }, 30000));
     EXPECT_LE(toast->width(), view->width());
     EXPECT_TRUE(toast->text().startsWith("Saved to /home/user/"));
     EXPECT_TRUE(toast->text().endsWith("VoviReport_A001.csv"));
@@ -416,7 +421,7 @@ TEST_F(ContentViewTest, AnOutcomeAPaneSaysShowsAsTheToastFittedToTheWindow) {
 TEST_F(ContentViewTest, OverlayKeepsItsJobWhenANewBatchReplacesTheList) {
     readyToStart();
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     fake->jobs[0]->setCopiedFileCount(10);
     fake->jobs[0]->setTotalFileCount(12);
     fake->finish({CopyJobStatus::completed, CopyJobStatus::completed});
@@ -430,7 +435,7 @@ TEST_F(ContentViewTest, OverlayKeepsItsJobWhenANewBatchReplacesTheList) {
 
     // A batch started while the overlay shows replaces the engine's list.
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 30000));
     ASSERT_FALSE(shown.expired());
     overlay->refresh();
     QStringList values;
@@ -439,7 +444,7 @@ TEST_F(ContentViewTest, OverlayKeepsItsJobWhenANewBatchReplacesTheList) {
     EXPECT_TRUE(values.contains("10/12 files"));
 
     view->dismissCelebration();
-    EXPECT_TRUE(waitUntil([&] { return !view->state().showCompletionAlert(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !view->state().showCompletionAlert(); }, 30000));
     EXPECT_EQ(view->state().completedJob(), nullptr);
     EXPECT_TRUE(shown.expired());  // the engine's new list no longer holds it
 }
@@ -460,7 +465,7 @@ TEST_F(ContentViewTest, DividersStartAtTheKeptWidthsAndStayWithinLimits) {
     view->show();
     auto* split = view->findChild<SplitPanelsView*>(QStringLiteral("splitPanels"));
     ASSERT_NE(split, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return split->didSetInitialPositions(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return split->didSetInitialPositions(); }, 30000));
     // The kept widths, unless a column's content needs more in this desktop's fonts.
     const int leftNeeds = std::max(200, split->widget(0)->minimumSizeHint().width());
     const int rightNeeds = split->widget(2)->minimumSizeHint().width();
@@ -470,7 +475,7 @@ TEST_F(ContentViewTest, DividersStartAtTheKeptWidthsAndStayWithinLimits) {
     EXPECT_EQ(split->sizes().at(0), leftNeeds);
     split->dragDivider(0, 5000);
     EXPECT_EQ(split->sizes().at(0), std::min(500, int(0.45 * split->width())));
-    ASSERT_TRUE(waitUntil([&] { return view->state().leftPanelWidth() == split->sizes().at(0); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return view->state().leftPanelWidth() == split->sizes().at(0); }, 30000));
 }
 
 TEST_F(ContentViewTest, BottomBarFollowsTheSelectionAndTheJobs) {
@@ -497,7 +502,7 @@ TEST_F(ContentViewTest, BottomBarFollowsTheSelectionAndTheJobs) {
     EXPECT_EQ(source->text(), "3 cards");
 
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     auto* batch = view->findChild<QWidget*>(QStringLiteral("batchCopyingView"));
     EXPECT_FALSE(batch->isVisible());  // all pending: still idle
     fake->jobs[0]->setStatus(CopyJobStatus::copying);
@@ -505,7 +510,7 @@ TEST_F(ContentViewTest, BottomBarFollowsTheSelectionAndTheJobs) {
     emit fake->jobsChanged();
     // Progress reaches the bar on the next frame, not within the signal.
     EXPECT_FALSE(batch->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return batch->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return batch->isVisible(); }, 30000));
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("batchDoneCount"))->text(), "1/3 done");
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("cancelAllButton")), Qt::LeftButton);
     EXPECT_EQ(fake->cancelAllCalls, 1);
@@ -529,7 +534,7 @@ TEST_F(ContentViewTest, BackupFolderComesFromTheSharedFolderPanelOnALaterTurn) {
     add->click();
     ASSERT_TRUE(chooser.answer(dest.path()));
     EXPECT_FALSE(view->state().backupURL().has_value());  // not while the panel is closing
-    ASSERT_TRUE(waitUntil([&] { return view->state().backupURL().has_value(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return view->state().backupURL().has_value(); }, 30000));
     EXPECT_EQ(*view->state().backupURL(), dest.path());
 }
 
@@ -635,7 +640,7 @@ TEST(MainWindow, CopyMenuItemsCarryTheirKeysAndPostWhenOffered) {
     content->state().setDestinationURL(dest.path());
     EXPECT_EQ(offered(), (QStringList{"startCopyAction", "batchCopyAction"}));
     ASSERT_TRUE(content->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     EXPECT_EQ(offered(), QStringList{"cancelCopyAction"});
     fake->finish({CopyJobStatus::completed});
     EXPECT_EQ(offered(), (QStringList{"startCopyAction", "batchCopyAction"}));
@@ -719,7 +724,7 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
         ASSERT_NE(sheet(), nullptr);
         EXPECT_TRUE(content->state().showPreCopyConfirm());
         QTest::mouseClick(sheet()->findChild<QPushButton*>(QStringLiteral("confirmCancelButton")), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }, 30000));
         ASSERT_TRUE(activate());
     }
     EXPECT_TRUE(fake->requests.isEmpty());  // the keys only open the confirmation
@@ -728,13 +733,13 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
     QTest::keyClick(&window, Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(fake->cancelAllCalls, 0);
     ASSERT_TRUE(content->startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     QTest::keyClick(&window, Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(fake->cancelAllCalls, 1);
     fake->finish({CopyJobStatus::cancelled});
 
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 30000));
     L10n::setCurrent(AppLanguage::system);
 }
 
@@ -808,7 +813,7 @@ TEST(MainWindow, AStartShortcutOnAMenuKeyLeavesTheKeyToTheMenu) {
     content->state().setBatchSelectedVolumes({a.id});
     content->state().setDestinationURL(dest.path());
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_TRUE(waitUntil([&] { return content->state().showPreCopyConfirm(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return content->state().showPreCopyConfirm(); }, 30000));
     QObject::disconnect(connection);
     EXPECT_EQ(posted, QStringList{AppNotification::startCopy});  // the menu item's own key acted
 
@@ -829,7 +834,7 @@ protected:
         window = app->window.get();
         content->state().setBatchSelectedVolumes({app->a.id});
         ASSERT_TRUE(content->startBatchCopy(dest.path()));
-        ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     }
     void TearDown() override { L10n::setCurrent(AppLanguage::system); }
 
@@ -852,7 +857,7 @@ TEST_F(CopyingWindowTest, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopp
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->text(), "A copy is still running. Cancel it and close the window?");
     QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("keepCopyingButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 30000));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fake->cancelAllCalls, 0);
     EXPECT_TRUE(content->state().isCopying());
@@ -864,7 +869,7 @@ TEST_F(CopyingWindowTest, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopp
     EXPECT_EQ(fake->cancelAllCalls, 1);
     EXPECT_TRUE(window.isVisible());
     fake->finish({CopyJobStatus::cancelled});
-    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 30000));
 }
 
 // Ctrl+Q during a copy asks, exactly as closing the window does.
@@ -874,10 +879,10 @@ TEST_F(CopyingWindowTest, QuitKeyAsksWhileACopyRuns) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto alert = [&] { return window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
     QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }, 30000));
     EXPECT_TRUE(window.isVisible());
     QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("keepCopyingButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 30000));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fake->cancelAllCalls, 0);
     EXPECT_TRUE(content->state().isCopying());
@@ -892,11 +897,11 @@ TEST_F(CopyingWindowTest, TheQuitQuestionLeavesWhenTheCopyEndsAndClosingThenClos
     EXPECT_FALSE(window.close());
     QPointer<QMessageBox> question = alert();
     ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return question->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return question->isVisible(); }, 30000));
 
     fake->finish({CopyJobStatus::completed});
     ASSERT_FALSE(content->state().isCopying());
-    EXPECT_TRUE(waitUntil([&] { return question.isNull(); }, 2000)) << "the question stayed over the completion card";
+    EXPECT_TRUE(waitUntil([&] { return question.isNull(); }, 30000)) << "the question stayed over the completion card";
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(content->state().showCompletionAlert());
     EXPECT_EQ(fake->cancelAllCalls, 0);

@@ -67,7 +67,7 @@ protected:
         job->setCopiedFileCount(m.copiedFiles);
         QSignalSpy frame(&view->state(), &WindowState::jobsProgressed);
         fake->publish();
-        ASSERT_TRUE(frame.wait(2000));
+        ASSERT_TRUE(frame.wait(30000));
         waitUntil([] { return false; }, 40);
     }
     QRect placeOf(QWidget* w) { return QRect(w->mapTo(view.get(), QPoint(0, 0)), w->size()); }

@@ -118,7 +118,7 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     // Each click folds out one card; the list is rebuilt after it.
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(preview->batchPreview()->rows()[i]->header(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return preview->batchPreview()->rows()[i]->tree() != nullptr; }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return preview->batchPreview()->rows()[i]->tree() != nullptr; }, 30000));
     }
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QHash<QString, QString> folders;
@@ -134,13 +134,13 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
               (destination.path() + "/B002_Pilot/Pilot/" + date + "/B002").toStdString());
 
     // Ready: the start button opens the confirmation, which starts the copy.
-    ASSERT_TRUE(waitUntil([&] { return startButton->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return startButton->isVisible(); }, 30000));
     QTest::mouseClick(startButton, Qt::LeftButton);
     ASSERT_TRUE(window.state().showPreCopyConfirm());
     auto* sheet = window.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return window.state().isCopying(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return window.state().isCopying(); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return !window.state().isCopying(); }, 60000));
     ASSERT_FALSE(window.state().copyErrorMessage().has_value()) << window.state().copyErrorMessage()->toStdString();
 

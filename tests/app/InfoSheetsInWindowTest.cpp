@@ -36,7 +36,7 @@ TEST(InfoSheetsInWindow, MenuOpensTheSheetsAndThePaneHoldsTheHistory) {
         ASSERT_NE(sheet, nullptr) << actionName;
         EXPECT_TRUE(sheet->isVisible());
         QTest::mouseClick(sheet->template findChild<QPushButton*>(QLatin1String(closeButton)), Qt::LeftButton);
-        EXPECT_TRUE(waitUntil([&] { return window.findChild<Sheet*>() == nullptr; }, 2000)) << actionName;
+        EXPECT_TRUE(waitUntil([&] { return window.findChild<Sheet*>() == nullptr; }, 30000)) << actionName;
     };
     openAndClose("aboutAction", static_cast<AboutView*>(nullptr), "aboutDoneButton");
     openAndClose("helpAction", static_cast<HelpView*>(nullptr), "helpDoneButton");

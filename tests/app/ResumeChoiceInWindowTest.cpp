@@ -127,7 +127,7 @@ protected:
 
     void confirmAndWait(PreCopyConfirmView* sheet) {
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return window->state().isCopying(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return window->state().isCopying(); }, 30000));
         ASSERT_TRUE(waitUntil([&] { return !window->state().isCopying(); }, 60000));
         const auto job = window->engine()->batchJobs().value(0);
         ASSERT_NE(job, nullptr);

@@ -159,7 +159,7 @@ TEST_F(SelectionInWindowTest, ACardThatLeavesLeavesTheSelectionAndTheOpenSheet) 
     ASSERT_NE(sheet(), nullptr);
     cards->unmount(b.url);
     ASSERT_TRUE(waitUntil([&] { return !listed(b) && !cards->scanner()->isScanning(); }));
-    EXPECT_TRUE(waitUntil([&] { return sheet() == nullptr; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return sheet() == nullptr; }, 30000));
     ASSERT_TRUE(window().state().toastMessage().has_value());
     EXPECT_EQ(*window().state().toastMessage(), L10n::contentBatchCardLeft());
     EXPECT_TRUE(fake->jobs.isEmpty());

@@ -54,9 +54,9 @@ TEST(ShortcutPickerInWindow, TheChosenShortcutIsStoredAndStartsTheCopy) {
     EXPECT_EQ(SettingsStore::standard().stringValue(QStringLiteral("copyShortcutKey")), "b");
     EXPECT_EQ(SettingsStore::standard().intValue(QStringLiteral("copyShortcutModifiers")), 18);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("shortcutPickerDone")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return window.findChild<ShortcutPickerView*>() == nullptr; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return window.findChild<ShortcutPickerView*>() == nullptr; }, 30000));
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 30000));
 
     // The old keys start nothing; the new ones open the confirmation.
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
@@ -195,13 +195,13 @@ TEST(ShortcutPickerInWindow, TheWindowsOwnKeysAreInUseAndStayTheWindows) {
     EXPECT_EQ(SettingsStore::standard().stringValue(QStringLiteral("copyShortcutKey")), "q");
     EXPECT_EQ(SettingsStore::standard().intValue(QStringLiteral("copyShortcutModifiers")), 16);
     click(QStringLiteral("shortcutPickerDone"));
-    ASSERT_TRUE(waitUntil([&] { return app.window->findChild<ShortcutPickerView*>() == nullptr; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return app.window->findChild<ShortcutPickerView*>() == nullptr; }, 30000));
     ASSERT_NE(app.startKeys(), nullptr);
     EXPECT_TRUE(app.startKeys()->key().isEmpty());
     ASSERT_TRUE(app.activate());
     typeKey(app.window.get(), Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"));
     EXPECT_FALSE(app.content->state().showPreCopyConfirm());
-    EXPECT_TRUE(waitUntil([&] { return !app.window->isVisible(); }, 2000));  // Ctrl+Q quit
+    EXPECT_TRUE(waitUntil([&] { return !app.window->isVisible(); }, 30000));  // Ctrl+Q quit
 
     ShortcutConflictDetector::setProbe(nullptr);
     L10n::setCurrent(AppLanguage::system);

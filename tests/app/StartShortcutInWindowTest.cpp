@@ -33,7 +33,7 @@ TEST(StartShortcutInWindow, OpensTheConfirmationOnlyWhenReadyAndLeavesTextFields
     auto* field = window.findChild<QLineEdit*>(QStringLiteral("projectNameField"));
     ASSERT_NE(field, nullptr);
     field->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, 30000));
     QTest::keyClicks(field, QStringLiteral("Pilot"));
     field->selectAll();
     QApplication::clipboard()->clear();

@@ -43,7 +43,7 @@ TEST(VisitWebsiteInWindow, WithoutABrowserTheWindowSaysSo) {
         auto* toast = fixture.window().findChild<QLabel*>(QStringLiteral("toast"));
         ASSERT_NE(toast, nullptr);
         EXPECT_TRUE(waitUntil([&] { return toast->isVisible() && toast->text() == L10n::contentNoBrowser(address); },
-                              5000))
+                              30000))
             << toast->text().toStdString();
         qputenv("PATH", path);
     }

@@ -75,7 +75,7 @@ protected:
         for (const char* control : {"conflictResolutionMenu", "ioThrottleSlider"}) {
             auto* widget = window->findChild<QWidget*>(QLatin1String(control));
             ASSERT_NE(widget, nullptr) << control;
-            ASSERT_TRUE(waitUntil([&] { return widget->isVisible(); }, 5000)) << control;
+            ASSERT_TRUE(waitUntil([&] { return widget->isVisible(); }, 30000)) << control;
         }
     }
     void TearDown() override {
@@ -116,7 +116,7 @@ TEST_F(WheelInWindowTest, AWheelOverAnUnfocusedControlScrollsThePaneAndKeepsEver
     auto* project = window->findChild<QWidget*>(QStringLiteral("projectNameField"));
     ASSERT_NE(project, nullptr);
     project->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return project->hasFocus(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return project->hasFocus(); }, 30000));
 
     const QVariantHash before = storedSettings();
     QSignalSpy changes(&SettingsStore::standard(), &SettingsStore::changed);
@@ -149,7 +149,7 @@ TEST_F(WheelInWindowTest, AFocusedMenuStillFollowsTheWheel) {
     ASSERT_NE(menu, nullptr);
     bringIntoView(menu);
     menu->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return menu->hasFocus(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return menu->hasFocus(); }, 30000));
     const QString stored = EngineSettings::conflictResolutionRaw(SettingsStore::standard());
     const int index = menu->currentIndex();
     turnWheel(menu, index + 1 < menu->count() ? -1 : 1);

@@ -385,27 +385,36 @@ TEST_F(FileCopierPipelineTest, FullVerificationKeepsTwoThousandRowsWhileManifest
     record.totalFiles = kFiles;
     record.totalBytes = 16 * kFiles;
     record.createdAt = record.updatedAt = QDateTime::currentDateTimeUtc();
+    // Card files and copies all carry one time, so however long the set-up
+    // takes, every copy matches its card file by size and time.
+    const QDateTime shot(QDate(2026, 3, 18), QTime(10, 0), Qt::UTC);
     for (int i = 0; i < kFiles; ++i) {
         const QString relativePath = QString("DCIM/F%1.JPG").arg(i, 4, 10, QChar('0'));
         writeFile(card() + "/" + relativePath, bytes(16, i));
         writeFile(dest() + "/A001/" + relativePath, bytes(16, i));
-        record.completedFiles.insert(relativePath,
-                                     {16, QFileInfo(card() + "/" + relativePath).lastModified().toUTC(), {}});
+        setModified(card() + "/" + relativePath, shot);
+        setModified(dest() + "/A001/" + relativePath, shot);
+        record.completedFiles.insert(relativePath, {16, shot, {}});
     }
     record.cardIdentity = cardIdentityOf(card());
     writeFile(dest() + "/A001/.Vovi_copy_manifest.json", record.encode());
     // The copies of the last five files of the scan go bad after the scan: in
-    // scan order they are verified after the 2,000 kept rows are full.
+    // scan order they are verified after the 2,000 kept rows are full. Their
+    // time stays, as a fault of the medium leaves it: only their content
+    // tells them apart.
     QStringList corrupted;
     tuning.afterScan = [&](const QList<FileEntry>& files) {
         for (qsizetype i = files.size() - 5; i < files.size(); ++i) {
             corrupted << files[i].relativePath;
-            QFile copy(dest() + "/A001/" + files[i].relativePath);
+            const QString path = dest() + "/A001/" + files[i].relativePath;
+            QFile copy(path);
             if (!copy.open(QIODevice::ReadWrite)) continue;
             QByteArray data = copy.readAll();
             data[0] = char(data[0] ^ 0x01);
             copy.seek(0);
             copy.write(data);
+            copy.close();
+            setModified(path, shot);
         }
         corrupted.sort();
     };

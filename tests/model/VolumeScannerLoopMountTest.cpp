@@ -109,7 +109,7 @@ TEST(VolumeScannerLoopMount, ListsARealVolumeWithItsLabelAndCapacityThenSeesItGo
     cleanup.mountPoint = mountPoint;
 
     // The kernel's notice on the mount table brings it in.
-    ASSERT_TRUE(waitUntil([&] { return scanner.volumes().size() == 1; }, 8000))
+    ASSERT_TRUE(waitUntil([&] { return scanner.volumes().size() == 1; }, 30000))
         << "the scanner did not list the mounted volume";
     const VolumeInfo volume = scanner.volumes().first();
     EXPECT_EQ(volume.url, mountPoint);
@@ -126,5 +126,5 @@ TEST(VolumeScannerLoopMount, ListsARealVolumeWithItsLabelAndCapacityThenSeesItGo
     ASSERT_TRUE(waitUntil([&] { return ejected.has_value(); }, 30000));
     EXPECT_TRUE(ejected->ok) << ejected->reason.toStdString();
     EXPECT_FALSE(isMounted(mountPoint));
-    EXPECT_TRUE(waitUntil([&] { return scanner.volumes().isEmpty(); }, 8000));
+    EXPECT_TRUE(waitUntil([&] { return scanner.volumes().isEmpty(); }, 30000));
 }

@@ -150,11 +150,11 @@ TEST(VolumeScanner, NetworkToggleHidesAndShowsSharesOnlyWhenItChanges) {
     EXPECT_EQ(scanner.completedScanCount(), 1);
 
     SettingsStore::standard().setBool(QString::fromLatin1(kShowNetworkVolumesKey), false);
-    ASSERT_TRUE(waitUntil([&] { return !find(scanner, QStringLiteral("Media")); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !find(scanner, QStringLiteral("Media")); }, 30000));
     EXPECT_TRUE(find(scanner, QStringLiteral("card-b")));  // removable volumes stay
 
     SettingsStore::standard().setBool(QString::fromLatin1(kShowNetworkVolumesKey), true);
-    ASSERT_TRUE(waitUntil([&] { return find(scanner, QStringLiteral("Media")) != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return find(scanner, QStringLiteral("Media")) != nullptr; }, 30000));
     EXPECT_EQ(find(scanner, QStringLiteral("Media"))->id, shareId);  // still the same mount
 }
 

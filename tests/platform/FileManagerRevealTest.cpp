@@ -17,7 +17,7 @@ TEST(FileManagerReveal, FallsBackToOpeningTheParentFolderWhenNoFileManagerAnswer
     ASSERT_FALSE(daemon.isEmpty()) << "dbus-daemon is not installed (package dbus, listed in scripts/packages.txt)";
     QProcess bus;
     bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!bus.waitForStarted(3000) || !waitUntil([&] { return bus.canReadLine(); }, 3000))
+    if (!bus.waitForStarted(3000) || !waitUntil([&] { return bus.canReadLine(); }, 30000))
         GTEST_SKIP() << "could not start a private session bus";
     const QByteArray address = bus.readLine().trimmed();
     const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -27,12 +27,12 @@ TEST(FileManagerReveal, FallsBackToOpeningTheParentFolderWhenNoFileManagerAnswer
     FileManagerReveal::setFolderOpenerForTesting([&](const QString& folder) { opened << folder; });
     QTemporaryDir dir;
     FileManagerReveal::showItems({dir.filePath(QStringLiteral("DCIM"))});
-    EXPECT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 8000));
+    EXPECT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 30000));
     EXPECT_EQ(opened, QStringList{dir.path()});
 
     // A whole folder: the folder itself is opened when no file manager answers.
     FileManagerReveal::showFolder(dir.filePath(QStringLiteral("CARD")));
-    EXPECT_TRUE(waitUntil([&] { return opened.size() == 2; }, 8000));
+    EXPECT_TRUE(waitUntil([&] { return opened.size() == 2; }, 30000));
     EXPECT_EQ(opened.value(1), dir.filePath(QStringLiteral("CARD")));
 
     FileManagerReveal::openFolder(dir.path());

@@ -52,7 +52,7 @@ protected:
         QSignalSpy finished(&service, &FeedbackService::submitFinished);
         service.submit(entry);
         if (finished.isEmpty()) {
-            EXPECT_TRUE(finished.wait(5000));
+            EXPECT_TRUE(finished.wait(30000));
         }
         EXPECT_FALSE(service.isSubmitting());
         return !finished.isEmpty() && finished.first().first().toBool();

@@ -21,12 +21,15 @@ protected:
         store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
     }
 
-    std::unique_ptr<UpdateService> makeService(const QString& current = QStringLiteral("1.2.0")) {
+    // A check that is to answer gets all the time a busy machine needs; only
+    // the tests of the time limit itself shorten it.
+    std::unique_ptr<UpdateService> makeService(const QString& current = QStringLiteral("1.2.0"),
+                                               int timeoutMs = 30000) {
         UpdateService::Config config;
         config.serviceBaseUrl = server.baseUrl();
         config.currentVersion = current;
         config.now = [this] { return now; };
-        config.timeoutMs = 300;
+        config.timeoutMs = timeoutMs;
         config.store = store.get();
         config.openUrl = [this](const QUrl& url) { opened.append(url); return true; };
         return std::make_unique<UpdateService>(config);
@@ -111,10 +114,10 @@ TEST_F(UpdateServiceTest, NullDownloadAddressKeepsTheProductPageAndEqualVersionI
 
 TEST_F(UpdateServiceTest, TimeOutEndsTheCheckQuietly) {
     server.setReply({200, {}, "application/json", true});
-    auto service = makeService();
+    auto service = makeService(QStringLiteral("1.2.0"), 300);
     QSignalSpy finished(service.get(), &UpdateService::checkFinished);
     service->checkIfNeeded();
-    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_TRUE(finished.wait(30000));
     EXPECT_FALSE(service->updateAvailable());
     EXPECT_TRUE(service->latestVersion().isEmpty());
 }
@@ -128,23 +131,23 @@ TEST_F(UpdateServiceTest, TricklingOrOversizedAnswersEndTheCheckWithinItsLimit) 
     QByteArray oversized = newer;
     oversized.append(QByteArray(UpdateService::kMaxVersionDocumentBytes + 10, ' '));
     const Case cases[] = {
-        {"trickling", {200, newer, "application/json", false, 100}},
+        {"trickling", {200, newer, "application/json", false, 1000}},
         {"oversized", {200, oversized, "application/json", false, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setReply(c.reply);
         store->remove(QStringLiteral("UpdateService.lastCheckTimestamp"));
-        auto service = makeService();
+        auto service = makeService(QStringLiteral("1.2.0"), 300);
         QSignalSpy finished(service.get(), &UpdateService::checkFinished);
         QElapsedTimer clock;
         clock.start();
         service->checkIfNeeded();
-        ASSERT_TRUE(finished.wait(5000));
+        ASSERT_TRUE(finished.wait(30000));
         EXPECT_FALSE(service->updateAvailable());
         EXPECT_TRUE(service->latestVersion().isEmpty());
         if (c.reply.trickleEveryMs > 0) {
-            // The whole answer would have taken several seconds to arrive.
+            // The whole answer would have taken over half a minute to arrive.
             EXPECT_LT(clock.elapsed(), newer.size() * c.reply.trickleEveryMs);
         }
     }

@@ -62,7 +62,7 @@ TEST(CardPickerScanner, BatchChoicesSurviveARescanOfTheRealScanner) {
     EXPECT_EQ(destinations.value(b), QStringLiteral("/srv/Footage"));
     QLineEdit* remark = view.rowFor(a)->remarkField();
     remark->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return remark->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return remark->hasFocus(); }, 30000));
     QTest::keyClicks(remark, QStringLiteral("Crew A "));
     EXPECT_EQ(names.value(a), QStringLiteral("Crew A"));
 

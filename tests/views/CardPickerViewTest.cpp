@@ -136,7 +136,7 @@ TEST_F(CardPickerViewTest, EmptyStatesThenToolbarAndSelectionByCheckboxAndRow) {
     // Every row is selected at once; their tint fades in.
     EXPECT_TRUE(view.rowFor(b.id)->checkBox()->isChecked());
     EXPECT_LT(view.rowFor(b.id)->shownSelection(), 1.0);
-    ASSERT_TRUE(waitUntil([&] { return view.rowFor(b.id)->shownSelection() == 1.0; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return view.rowFor(b.id)->shownSelection() == 1.0; }, 30000));
 
     // The checkbox leaves the others selected; the rest of the row keeps only that card.
     QTest::mouseClick(view.rowFor(b.id)->checkBox(), Qt::LeftButton);
@@ -145,7 +145,7 @@ TEST_F(CardPickerViewTest, EmptyStatesThenToolbarAndSelectionByCheckboxAndRow) {
     EXPECT_FALSE(view.rowFor(b.id)->checkBox()->isChecked());
     EXPECT_FALSE(view.rowFor(b.id)->destinationPill()->isVisible());
     EXPECT_GT(view.rowFor(b.id)->shownSelection(), 0.0);
-    EXPECT_TRUE(waitUntil([&] { return view.rowFor(b.id)->shownSelection() == 0.0; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return view.rowFor(b.id)->shownSelection() == 0.0; }, 30000));
     QTest::mouseClick(view.rowFor(c.id)->infoArea(), Qt::LeftButton, {}, QPoint(60, 8));
     EXPECT_EQ(state.selected, CardIdSet{c.id});
     EXPECT_FALSE(find<QWidget>(&view, QStringLiteral("batchSummary"))->isVisible());
@@ -174,7 +174,7 @@ TEST_F(CardPickerViewTest, RowsKeepTheirOwnHeightInATallList) {
     CardPickerView view(&source, state.bindings(), std::nullopt);
     view.resize(360, 900);
     view.show();
-    ASSERT_TRUE(waitUntil([&] { return view.rowFor(b.id) && view.rowFor(b.id)->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return view.rowFor(b.id) && view.rowFor(b.id)->isVisible(); }, 30000));
     QCoreApplication::processEvents();
     // The spare height stays below the last row instead of spreading the lines apart.
     for (const QUuid& id : {a.id, b.id}) EXPECT_EQ(view.rowFor(id)->height(), view.rowFor(id)->sizeHint().height());
@@ -272,7 +272,7 @@ TEST_F(CardPickerViewTest, FolderPanelAppliesOnALaterTurnAndCancelChangesNothing
     view.pickPerCardDestination(a.id);
     ASSERT_TRUE(chooser.answer(folder.path() + QStringLiteral("/")));
     EXPECT_TRUE(state.destinations.isEmpty());  // not yet: applied after the panel has gone
-    EXPECT_TRUE(waitUntil([&] { return state.destinations.contains(a.id); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return state.destinations.contains(a.id); }, 30000));
     EXPECT_EQ(state.destinations.value(a.id), folder.path());
 
     // A panel answered after the pane has gone changes nothing and does not crash.
@@ -294,7 +294,7 @@ TEST_F(CardPickerViewTest, RemarkTrimsOnStoreKeepsTypingAndSurvivesARescan) {
     ASSERT_TRUE(field->isVisible());
     QApplication::setActiveWindow(&view);
     field->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, 30000));
     QTest::keyClicks(field, QStringLiteral("  Li Wei "));
     // Stored trimmed on every edit, while the field keeps what is typed.
     EXPECT_EQ(state.names.value(a.id), QStringLiteral("Li Wei"));
@@ -372,7 +372,7 @@ TEST_F(CardPickerViewTest, QuickAddCameraTrimsAddsAndAssigns) {
     dialog->nameField()->setText(QStringLiteral("   "));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("quickAddAssignButton")), Qt::LeftButton);
     EXPECT_EQ(CameraPosition::presets().size(), before);  // blanks only: nothing added
-    ASSERT_TRUE(waitUntil([&] { return !view.findChild<QuickAddCameraDialog*>(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !view.findChild<QuickAddCameraDialog*>(); }, 30000));
 
     view.openQuickAddCamera(b);
     dialog = view.findChild<QuickAddCameraDialog*>(QStringLiteral("quickAddCameraDialog"));

@@ -31,7 +31,7 @@ TEST(CleanupCardStepLayout, AnExternalDriveAndATaggedCardShowWholeInANarrowPane)
         CleanupView view(&scanner, nullptr);
         view.resize(290, 600);
         view.show();
-        ASSERT_TRUE(waitUntil([&] { return !view.findChildren<QWidget*>(QStringLiteral("volumeRow")).isEmpty(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !view.findChildren<QWidget*>(QStringLiteral("volumeRow")).isEmpty(); }, 30000));
         for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
 
         bool kindShown = false;

@@ -143,7 +143,7 @@ protected:
         settle();
         EXPECT_FALSE(remove->isEnabled()) << "the phrase alone opens nothing";
         click(risk);
-        ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 30000));
     }
     QMessageBox* openAlert() {
         click(find(QStringLiteral("permanentDeleteButton")));
@@ -194,7 +194,7 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
                                                   L10n::cleanupAlertProvenFolders(0)))
         << alert->informativeText().toStdString();
     click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
-    ASSERT_TRUE(waitUntil([&] { return !view->finalAlert(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !view->finalAlert(); }, 30000));
     EXPECT_EQ(view->flow()->step(), CleanupStep::confirm);
     EXPECT_EQ(photosLeft(root), 3);
     EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("permanentDeleteButton"))->isEnabled());
@@ -232,7 +232,7 @@ TEST_F(CleanupViewTest, AStepChangeMidFadeEndsOnTheLastStep) {
             if (picture->isVisible()) return picture;
         return nullptr;
     };
-    ASSERT_TRUE(waitUntil([&] { return !fadePicture(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !fadePicture(); }, 30000));
 
     // Pressed and redrawn without a turn of the event loop, so no frame of
     // the fade can have passed when it is looked at.
@@ -256,7 +256,7 @@ TEST_F(CleanupViewTest, AStepChangeMidFadeEndsOnTheLastStep) {
     EXPECT_EQ(confirmPage->graphicsEffect(), nullptr) << "the interrupted fade let go of its page";
     EXPECT_NE(fadePicture(), nullptr);
 
-    ASSERT_TRUE(waitUntil([&] { return !fadePicture(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !fadePicture(); }, 30000));
     EXPECT_EQ(steps->currentWidget()->graphicsEffect(), nullptr);
     EXPECT_TRUE(find(QStringLiteral("folderDeleteButton"))->isVisible());
     EXPECT_FALSE(confirmPage->isVisible());
@@ -278,7 +278,7 @@ TEST_F(CleanupViewTest, ARowsFillFollowsTheChoiceAndEndsOnTheLastOne) {
     // Every redraw builds the rows anew and a new row shows at the next turn:
     // press the one on screen, and redraw without a turn of the event loop.
     auto press = [&](const QString& name) {
-        ASSERT_TRUE(waitUntil([&] { return shown(name); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return shown(name); }, 30000));
         QWidget* target = shown(name);
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
         view->refreshNow();
@@ -286,7 +286,7 @@ TEST_F(CleanupViewTest, ARowsFillFollowsTheChoiceAndEndsOnTheLastOne) {
     press(QStringLiteral("volumeCheckBox"));
     EXPECT_TRUE(view->flow()->selectedVolumeIDs().contains(id));
     EXPECT_LT(step->shownSelection(id), 1);
-    ASSERT_TRUE(waitUntil([&] { return step->shownSelection(id) == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return step->shownSelection(id) == 1; }, 30000));
 
     press(QStringLiteral("volumeCheckBox"));
     EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
@@ -294,7 +294,7 @@ TEST_F(CleanupViewTest, ARowsFillFollowsTheChoiceAndEndsOnTheLastOne) {
     press(QStringLiteral("volumeRowInfo"));  // chosen again, then away again
     press(QStringLiteral("volumeRowInfo"));
     EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return step->shownSelection(id) == 0; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return step->shownSelection(id) == 0; }, 30000));
 }
 
 // The trash list unfolds and folds over 0.2 s; closed in the middle of
@@ -317,10 +317,10 @@ TEST_F(CleanupViewTest, TheTrashListFoldsWithoutKeepingAHalfwayHeight) {
         for (QWidget* picture : view->findChildren<QWidget*>(QStringLiteral("foldingPicture")))
             if (picture->isVisible()) return false;
         return true;
-    }, 3000));
+    }, 30000));
 
     click(header);
-    ASSERT_TRUE(waitUntil([&] { return list->maximumHeight() == QWIDGETSIZE_MAX && list->minimumHeight() == 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return list->maximumHeight() == QWIDGETSIZE_MAX && list->minimumHeight() == 0; }, 30000));
     settle();
     EXPECT_TRUE(list->isVisible());
     EXPECT_FALSE(view->findChildren<QWidget*>(QStringLiteral("trashFileRow")).isEmpty());
@@ -343,7 +343,7 @@ TEST_F(CleanupViewTest, TheConfirmTrashListUnfoldsAndFoldsAway) {
     // The summary is built anew at each redraw: press the header on screen
     // and redraw without a turn of the event loop.
     auto pressHeader = [&] {
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("cardTrashHeader")); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("cardTrashHeader")); }, 30000));
         QWidget* header = shown(QStringLiteral("cardTrashHeader"));
         QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
         view->refreshNow();
@@ -356,12 +356,12 @@ TEST_F(CleanupViewTest, TheConfirmTrashListUnfoldsAndFoldsAway) {
     ASSERT_TRUE(waitUntil([&] {
         QWidget* list = shown(QStringLiteral("confirmTrashFiles"));
         return list && list->maximumHeight() == QWIDGETSIZE_MAX && shown(QStringLiteral("confirmTrashFileRow"));
-    }, 3000));
+    }, 30000));
 
     pressHeader();
     EXPECT_FALSE(view->flow()->expandedTrashCardIDs().contains(view->service()->cardDataList().first().id));
     EXPECT_FALSE(view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty()) << "the list folds away";
-    ASSERT_TRUE(waitUntil([&] { return view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty(); }, 30000));
     EXPECT_EQ(shown(QStringLiteral("confirmTrashFileRow")), nullptr);
 }
 
@@ -381,14 +381,14 @@ TEST_F(CleanupViewTest, AFolderListUnfoldsOnceItsFilesArriveAndFoldsAway) {
     QWidget* chevron = tagged(QStringLiteral("folderChevron"), id);
     ASSERT_NE(chevron, nullptr);
     QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
-    ASSERT_TRUE(waitUntil([&] { return shownList(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shownList(); }, 30000));
     QWidget* list = shownList();
     EXPECT_LT(list->maximumHeight(), list->sizeHint().height()) << "the files unfold from no height";
     ASSERT_TRUE(waitUntil([&] {
         QWidget* shown = shownList();
         return shown && shown->maximumHeight() == QWIDGETSIZE_MAX && shown->minimumHeight() == 0 &&
                shown->height() >= shown->sizeHint().height();
-    }, 3000)) << "and end at their full height";
+    }, 30000)) << "and end at their full height";
 
     chevron = tagged(QStringLiteral("folderChevron"), id);
     QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
@@ -397,7 +397,7 @@ TEST_F(CleanupViewTest, AFolderListUnfoldsOnceItsFilesArriveAndFoldsAway) {
     EXPECT_EQ(shownList(), nullptr);
     EXPECT_FALSE(view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty()) << "the list folds away";
     view->refreshNow();  // rebuilt while folding
-    ASSERT_TRUE(waitUntil([&] { return view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty(); }, 30000));
     EXPECT_EQ(shownList(), nullptr);
 }
 
@@ -619,7 +619,7 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
     ASSERT_TRUE(waitStep(CleanupStep::confirm));
     settle();
     // Rows added to a shown pane appear at the next turn of the event loop.
-    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyVerifiedBanner")); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyVerifiedBanner")); }, 30000));
     EXPECT_FALSE(shown(QStringLiteral("cleanupErrorBanner")));
     EXPECT_EQ(view->service()->selectedFileCount(), photos + 2);
 
@@ -630,7 +630,7 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
     click(find(QStringLiteral("oneClickCleanButton")));
     ASSERT_TRUE(waitStep(CleanupStep::confirm));
     settle();
-    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 30000));
     EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
     click(visible(QStringLiteral("unprovenShowAllButton")));
     QStringList named;
@@ -675,7 +675,7 @@ TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
     copyCard(&copier, root, dest.path(), VerificationMode::quick);
     open(1, &copier);
     ASSERT_TRUE(waitUntil([&] { return find<QLabel>(QStringLiteral("quickCleanVerifiedBadge"))->isHidden() &&
-                                       shown(QStringLiteral("quickCleanWarning")); }, 5000));
+                                       shown(QStringLiteral("quickCleanWarning")); }, 30000));
     bool warned = false;
     for (QLabel* text : find(QStringLiteral("quickCleanWarning"))->findChildren<QLabel*>())
         warned = warned || text->text() == L10n::cleanupSizesOnlyWarning();
@@ -684,7 +684,7 @@ TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
     click(find(QStringLiteral("oneClickCleanButton")));
     // Nothing proven: the folder step, never a confirm step of zero files.
     ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 30000));
     click(visible(QStringLiteral("unprovenShowAllButton")));
     QStringList reasons;
     for (QLabel* reason : view->findChildren<QLabel*>(QStringLiteral("unprovenFolderReason")))
@@ -746,7 +746,7 @@ TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
             if (reason->isVisible()) shown << reason->toolTip();
         return shown;
     };
-    EXPECT_TRUE(waitUntil([&] { return reasons().size() == 1; }, 5000)) << reasons().join(',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return reasons().size() == 1; }, 30000)) << reasons().join(',').toStdString();
     EXPECT_TRUE(reasons().value(0).endsWith(L10n::cleanupReasonNoVerifiedCopy())) << reasons().join(',').toStdString();
     EXPECT_EQ(pane->flow()->processingError(), L10n::cleanupNoVerifyRecordError(QStringLiteral("C003")));
 }

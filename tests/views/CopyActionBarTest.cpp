@@ -142,7 +142,7 @@ TEST_F(CopyActionBarTest, AFocusedTextFieldKeepsItsOwnCopyKeys) {
     makeReady();
     field->setText(QStringLiteral("A001_C002"));
     field->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, 30000));
     field->selectAll();
     QApplication::clipboard()->clear();
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);

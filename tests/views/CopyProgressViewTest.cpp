@@ -298,7 +298,7 @@ TEST_F(CopyProgressViewTest, BatchModeSumsCardsAndOffersCancelWhileAnyCardRuns) 
     // Another card's progress reaches the overview without the observed job changing.
     copying->setCopiedBytes(1000);
     copying->setStatus(CopyJobStatus::failed);
-    ASSERT_TRUE(waitUntil([&] { return text("batchOverviewCount") == "2/3 completed"; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return text("batchOverviewCount") == "2/3 completed"; }, 30000));
     EXPECT_FALSE(shown("cancelButton"));
     EXPECT_LE(find<QScrollArea>("batchCardsScroll")->height(), BatchCardListView::kMaxListHeight);
 }
@@ -347,7 +347,7 @@ TEST_F(CopyProgressViewTest, ManyUpdatesAreDrawnTogetherAndTheLastOneShows) {
     job->setTotalBytes(1000);
     for (int i = 1; i <= 1000; ++i) job->setCopiedBytes(i);
     // Drawing waits for the refresh; then the final value is there.
-    ASSERT_TRUE(waitUntil([&] { return find<ProgressBlockView>("copyProgressBlock")->percentText() == "100%"; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return find<ProgressBlockView>("copyProgressBlock")->percentText() == "100%"; }, 30000));
     EXPECT_EQ(text("statsDataValue"), "1\u00A0KB / 1\u00A0KB");
 }
 

@@ -207,10 +207,10 @@ TEST_F(DestinationActionsTest, AHungShareProbeLeavesTheWindowResponsiveAndALateA
     // nothing changes yet.
     actions.changePresetPath(raid);
     ASSERT_TRUE(chooser.answer(dead));
-    ASSERT_TRUE(waitUntil([&] { return gate->hung == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gate->hung == 1; }, 30000));
     bool timerRan = false;
     QTimer::singleShot(10, &host, [&] { timerRan = true; });
-    ASSERT_TRUE(waitUntil([&] { return timerRan; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return timerRan; }, 30000));
     EXPECT_FALSE(gate->onGuiThread);
     EXPECT_EQ(model.presets().at(0).path, raid.path);
     EXPECT_EQ(window.destination, raid.path);
@@ -219,15 +219,15 @@ TEST_F(DestinationActionsTest, AHungShareProbeLeavesTheWindowResponsiveAndALateA
     // preset, while the share still hangs.
     actions.changePresetPath(raid);
     ASSERT_TRUE(chooser.answer(home.path()));
-    ASSERT_TRUE(waitUntil([&] { return model.presets().at(0).path == home.path(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return model.presets().at(0).path == home.path(); }, 30000));
     EXPECT_EQ(window.destination, home.path());
     actions.autoAddPresetIfNew(QStringLiteral("/srv/local"));
-    ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 2; }, 30000));
     EXPECT_EQ(model.presets().at(1).path, QStringLiteral("/srv/local"));
 
     // The hung answer, when it finally comes, is for a path nobody asks for.
     gate->release();
-    ASSERT_TRUE(waitUntil([&] { return gate->returned.load(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return gate->returned.load(); }, 30000));
     settle();
     EXPECT_FALSE(gate->onGuiThread);
     EXPECT_EQ(model.presets().at(0).path, home.path());

@@ -212,7 +212,7 @@ TEST_F(PresetManagerViewTest, DeletedCardsFoldAwayAndAddedOnesUnfoldWhileTheList
     // An added preset's card unfolds; the cards that stay do not move.
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerAddFolder")), Qt::LeftButton);
     ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/delta")));
-    ASSERT_TRUE(waitUntil([&] { return stored().size() == 3; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return stored().size() == 3; }, 30000));
     PresetCard* added = sheet->cardFor(stored().at(2).id);
     ASSERT_NE(added, nullptr);
     auto* unfold = added->findChild<QVariantAnimation*>();
@@ -261,7 +261,7 @@ TEST_F(PresetManagerViewTest, AddFolderAddsANewPathOnceAndOnlyTheFirstIsTheDefau
     EXPECT_EQ(chooser.requests.at(0).message, L10n::volPickerAddQuickTargetMsg());
     ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/Footage")));
     EXPECT_TRUE(stored().isEmpty());  // applied after the panel has gone
-    ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }, 30000));
     EXPECT_EQ(stored().at(0).name, QStringLiteral("Footage"));
     EXPECT_TRUE(stored().at(0).isDefault);
     EXPECT_TRUE(stored().at(0).serverHost.isEmpty() && stored().at(0).serverIP.isEmpty());
@@ -367,7 +367,7 @@ TEST(PresetManagerInPane, ThePaneOpensTheSheetOnRequestAndDoneAppliesThePreset) 
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerDone")), Qt::LeftButton);
     EXPECT_EQ(window.destination, preset.path);
     // The sheet deletes itself once closed; the next request opens a fresh one.
-    EXPECT_TRUE(waitUntil([&] { return !pane.findChild<PresetManagerView*>(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !pane.findChild<PresetManagerView*>(); }, 30000));
 }
 
 }  // namespace

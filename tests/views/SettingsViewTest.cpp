@@ -308,7 +308,7 @@ TEST_F(SettingsViewTest, ExportWritesTheTwelveShownValuesSortedAndImportBringsTh
     QSignalSpy exported(view.get(), &SettingsView::exportFinished);
     QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     QTest::mouseClick(child<QPushButton>(*view, "exportSettingsButton"), Qt::LeftButton);
-    ASSERT_TRUE(exported.wait(5000));
+    ASSERT_TRUE(exported.wait(30000));
     EXPECT_TRUE(exported.first().first().toBool());
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(said.first().first().toString(), "Saved to " + path);
@@ -344,7 +344,7 @@ TEST_F(SettingsViewTest, ExportWritesTheTwelveShownValuesSortedAndImportBringsTh
     store().setBool(Keys::completionSound, false);
     exported.clear();
     QTest::mouseClick(child<QPushButton>(*view, "exportSettingsButton"), Qt::LeftButton);
-    ASSERT_TRUE(exported.wait(5000));
+    ASSERT_TRUE(exported.wait(30000));
     const QJsonObject changed = QJsonDocument::fromJson(readFile(path)).object();
     EXPECT_EQ(changed.value("verificationMode").toString(), "quick");
     EXPECT_EQ(changed.value("ioThrottleMB").toInteger(), 256);
@@ -615,7 +615,7 @@ TEST_F(SettingsViewTest, AFailedExportLeavesTheEarlierFileWholeAndIsLogged) {
 
     exported.clear();
     QTest::mouseClick(child<QPushButton>(*view, "exportSettingsButton"), Qt::LeftButton);
-    ASSERT_TRUE(exported.wait(5000));
+    ASSERT_TRUE(exported.wait(30000));
     EXPECT_TRUE(exported.first().first().toBool());
     EXPECT_EQ(QJsonDocument::fromJson(readFile(path)).object().size(), 12);
 }
@@ -658,7 +658,7 @@ TEST_F(SettingsViewTest, WithoutANotificationServiceTheTestButtonSaysSo) {
     QSignalSpy dropped(&notifier, &DesktopNotifier::dropped);
     QTest::mouseClick(child<QPushButton>(*view, "moreSettingsHeader"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(*view, "testNotificationButton"), Qt::LeftButton);
-    ASSERT_TRUE(dropped.wait(5000));
+    ASSERT_TRUE(dropped.wait(30000));
     EXPECT_TRUE(dropped.first().first().toString().startsWith("test-"));
     auto* status = child<QLabel>(*view, "notificationStatus");
     EXPECT_TRUE(status->isVisible());

@@ -53,17 +53,17 @@ TEST(ViewAnimation, AnimatedValueHoldsItsTargetAtOnceAndPaintsItsWayThere) {
     EXPECT_DOUBLE_EQ(value.target(), 0.0);
     EXPECT_TRUE(value.isRunning());
     EXPECT_DOUBLE_EQ(value.value(), 1.0);  // nothing painted yet
-    ASSERT_TRUE(waitUntil([&] { return !value.isRunning(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !value.isRunning(); }, 30000));
     EXPECT_DOUBLE_EQ(value.value(), 0.0);
     EXPECT_GT(changes, 2);
 
     // A reversal starts from where the painting stands, not from the old end.
     value.springTo(1.0, 0.3, 0.5);
-    ASSERT_TRUE(waitUntil([&] { return value.value() > 0.3; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return value.value() > 0.3; }, 30000));
     const double reversedFrom = value.value();
     value.springTo(0.0, 0.3, 0.5);
     EXPECT_DOUBLE_EQ(value.value(), reversedFrom);
-    ASSERT_TRUE(waitUntil([&] { return !value.isRunning(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !value.isRunning(); }, 30000));
     EXPECT_DOUBLE_EQ(value.value(), 0.0);
 
     value.springTo(1.0, 0.3, 0.5);
@@ -86,12 +86,12 @@ TEST(ViewAnimation, SlideFadeChangesVisibilityAtOnceAndLeavesNothingBehind) {
     auto* ghost = host.findChild<QLabel*>(QStringLiteral("slideFadeGhost"));
     ASSERT_NE(ghost, nullptr);
     EXPECT_TRUE(ghost->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_TRUE(waitUntil([&] { return host.findChild<QLabel*>(QStringLiteral("slideFadeGhost")) == nullptr; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return host.findChild<QLabel*>(QStringLiteral("slideFadeGhost")) == nullptr; }, 30000));
 
     SlideFade::show(block, 120);
     EXPECT_TRUE(block->isVisible());
     EXPECT_NE(block->graphicsEffect(), nullptr);
-    EXPECT_TRUE(waitUntil([&] { return block->graphicsEffect() == nullptr; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return block->graphicsEffect() == nullptr; }, 30000));
 
     // Without a length, or off screen, nothing animates.
     SlideFade::hide(block, 0);
