@@ -6,6 +6,7 @@
 
 #include "support/TempHome.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -66,12 +67,21 @@ TEST_F(CameraPresetManager, AddEditDeleteAndResetAreStoredAtOnceInOrder) {
     EXPECT_EQ(selected(*editor, "swatch_"), QStringList{"orange"});
     EXPECT_EQ(selected(*editor, "iconCell_"), QStringList{"camera.fill"});
     auto* name = editor->findChild<QLineEdit*>(u8("presetNameField"));
-    // The ideographic and no-break spaces a Chinese input method types are
+    // The ideographic and no-break spaces an input method commits are
     // blanks too.
-    QTest::keyClicks(name, u8(" \t\u3000\u00A0"));
+    const auto commit = [&](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(name, &event);
+    };
+    QTest::keyClicks(name, u8(" "));
+    commit(u8("\t\u3000\u00A0"));
+    EXPECT_EQ(name->text(), u8(" \t\u3000\u00A0"));
     EXPECT_FALSE(save->isEnabled());
     name->clear();
-    QTest::keyClicks(name, u8("\u3000 Under water\u00A0 "));
+    commit(u8("\u3000"));
+    QTest::keyClicks(name, u8(" Under water"));
+    commit(u8("\u00A0 "));
     // Return in the field neither saves nor closes.
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_TRUE(editor->isVisible());
