@@ -217,6 +217,13 @@ public:
             reasons.insert(folder.relativePath, CleanupTexts::folderReasonText(folder, 3));
         return reasons;
     }
+    // The whole texts of the shown labels of that name that wrap instead of cutting.
+    QStringList shownWrappedTexts(const QString& name) const {
+        QStringList texts;
+        for (QLabel* l : window->findChildren<QLabel*>(name))
+            if (l->isVisible()) texts << l->text();
+        return texts;
+    }
     // The texts of the shown labels inside the widget of that name.
     QStringList textsIn(const QString& name) const {
         QStringList texts;
@@ -384,7 +391,7 @@ TEST_F(CleanupSelectionRule, ACopyWrittenOverAtTheDestinationLeavesItsFolderUnti
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyNotProvenBanner")) != nullptr; }, 20000));
             EXPECT_EQ(shown(QStringLiteral("copyMissingBanner")), nullptr);
             EXPECT_EQ(shown(QStringLiteral("copyVerifiedBanner")), nullptr);
-            EXPECT_EQ(shownTexts(QStringLiteral("unverifiedCardReason")), QStringList{changed});
+            EXPECT_EQ(shownWrappedTexts(QStringLiteral("unverifiedCardReason")), QStringList{changed});
         } else {
             EXPECT_EQ(shownTexts(QStringLiteral("folderUnprovenReason")).size(), 1);
         }
@@ -432,7 +439,7 @@ TEST_F(CleanupSelectionRule, EveryPlaceNamingTheCardSaysTheReasonsThatHold) {
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyNotProvenBanner")) != nullptr; }, 20000));
     EXPECT_EQ(shown(QStringLiteral("copyMissingBanner")), nullptr);
     const QString reasons = L10n::cleanupCardFilesNotInCopy(1) + QStringLiteral("; ") + L10n::cleanupReasonCopiesChanged(1);
-    EXPECT_EQ(shownTexts(QStringLiteral("unverifiedCardReason")), QStringList{reasons});
+    EXPECT_EQ(shownWrappedTexts(QStringLiteral("unverifiedCardReason")), QStringList{reasons});
     EXPECT_EQ(pane->findChild<QLabel*>(QStringLiteral("cleanupErrorText"))->text(),
               L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonCopiesChanged(1)) + QLatin1Char('\n') +
                   L10n::cleanupFilesNotInCopyError(QStringLiteral("A001"), 1));
