@@ -1,10 +1,12 @@
 // The window's start with a long copy history, and one report of it opened
 // and exported.
 //
-//   WindowHistoryBench [--reports N] [--results N] [--dir PATH]
+//   WindowHistoryBench [--reports N] [--results N] [--failures N] [--dir PATH]
 //
 // Writes a history of N reports (2,000 by default), each keeping R file
-// results (2,000 by default, what full verification keeps), into the reports
+// results (2,000 by default, what full verification keeps) and, with
+// --failures, that many failed files each with its reason (a copy into a
+// folder that refused them; the report keeps every one), into the reports
 // folder of a temporary home, then starts a fresh process that opens the real
 // window (offscreen) over it and prints:
 //   - when the window first answered (the first turn of its event loop after
@@ -55,8 +57,10 @@ const QDateTime kFirstCopy(QDate(2025, 3, 1), QTime(9, 0, 0), Qt::UTC);
 const QUuid kTemplateId(QStringLiteral("11111111-2222-3333-4444-555555555555"));
 const QUuid kTemplateJobId(QStringLiteral("66666666-7777-8888-9999-AAAAAAAAAAAA"));
 
-// A completed copy verified in full, keeping `results` results.
-CopyReport templateReport(int results) {
+// A completed copy verified in full, keeping `results` results; with
+// `failures`, a copy that went through its card and could not write that
+// many more of its files.
+CopyReport templateReport(int results, int failures) {
     CopyReport report;
     report.id = kTemplateId;
     report.jobId = kTemplateJobId;
@@ -81,6 +85,18 @@ CopyReport templateReport(int results) {
         result.sourceModifiedAt = kFirstCopy.addSecs(-86'400 + i);
         report.fileResults << result;
     }
+    if (failures > 0) {
+        report.status = CopyJobStatus::failed;
+        report.totalFiles += failures;
+        report.errorMessage = QStringLiteral("Copy completed but %1 files failed").arg(failures);
+        for (int i = 0; i < failures; ++i) {
+            const QString path = QStringLiteral("DCIM/%1MSDCF/FAIL%2.JPG").arg(200 + i / 1000).arg(i, 6, 10, QLatin1Char('0'));
+            report.failedFiles << path;
+            report.failureReasons << FileFailure{path, FileFailure::Reason::permissionDenied,
+                                                 QStringLiteral("Cannot create /srv/Footage/Day1/A001/") + path +
+                                                     QStringLiteral(".Dazovoda: Operation not permitted")};
+        }
+    }
     return report;
 }
 
@@ -94,8 +110,8 @@ QByteArray createdAtMember(const QDateTime& createdAt) {
 
 // Writes the history: the template's bytes with each report's own ids and
 // times put in (encoding 2,000 reports one by one would take minutes).
-void writeHistory(const QString& folder, int reports, int results) {
-    const CopyReport model = templateReport(results);
+void writeHistory(const QString& folder, int reports, int results, int failures) {
+    const CopyReport model = templateReport(results, failures);
     const QByteArray bytes = model.encode();
     const QByteArray created = createdAtMember(model.createdAt);
     if (!bytes.contains(created)) qFatal("unexpected form of the template report");
@@ -247,9 +263,10 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption reportsOption("reports", "Reports in the history.", "N", "2000");
     const QCommandLineOption resultsOption("results", "Kept file results of each report.", "N", "2000");
+    const QCommandLineOption failuresOption("failures", "Failed files of each report, each with its reason.", "N", "0");
     const QCommandLineOption dirOption("dir", "Working folder.", "PATH", QDir::tempPath());
     const QCommandLineOption measureOption("measure", "(internal) started at, ms since the epoch", "MS");
-    parser.addOptions({reportsOption, resultsOption, dirOption, measureOption});
+    parser.addOptions({reportsOption, resultsOption, failuresOption, dirOption, measureOption});
     parser.process(app);
     const int reports = std::max(1, parser.value(reportsOption).toInt());
     if (parser.isSet(measureOption))
@@ -266,7 +283,8 @@ int main(int argc, char** argv) {
     qputenv("HOME", QFile::encodeName(work.filePath("home")));
     QElapsedTimer writing;
     writing.start();
-    writeHistory(AppPaths::reportsDir(), reports, std::max(0, parser.value(resultsOption).toInt()));
+    writeHistory(AppPaths::reportsDir(), reports, std::max(0, parser.value(resultsOption).toInt()),
+                 std::max(0, parser.value(failuresOption).toInt()));
     std::printf("wrote %d reports in %.1f s\n", reports, double(writing.elapsed()) / 1000);
     std::fflush(stdout);
 

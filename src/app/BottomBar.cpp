@@ -10,6 +10,7 @@
 #include "app/WindowLogic.h"
 #include "app/WindowState.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
@@ -298,6 +299,11 @@ QWidget* BottomBar::buildSingle() {
                                    " background: %2; border-radius: 12px; padding: 4px 10px;").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 25)));
     m_bytes = label(single, QStringLiteral("byteCounts"), QStringLiteral("font-family: monospace; font-size: 11px; color: palette(mid);"));
     m_files = label(single, QStringLiteral("fileCounts"), QStringLiteral("font-size: 11px; color: palette(mid);"));
+    // Files that failed so far, as they fail: a copy that cannot write its
+    // files says so at once, not only when it ends.
+    m_failed = label(single, QStringLiteral("failedCount"),
+                     QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(Palette::red())));
+    m_failed->hide();
     m_eta = label(single, QStringLiteral("etaBadge"),
                   QStringLiteral("color: %1; font-size: 14px; font-weight: bold; background: %2;"
                                  " border-radius: 10px; padding: 3px 9px;").arg(Palette::css(Palette::orange()), Palette::cssStep(Palette::orange(), 25)));
@@ -309,6 +315,7 @@ QWidget* BottomBar::buildSingle() {
     figures->addWidget(m_speed);
     figures->addWidget(m_bytes);
     figures->addWidget(m_files);
+    figures->addWidget(m_failed);
     figures->addStretch(1);
     figures->addWidget(m_eta);
     column->addLayout(figures);
@@ -460,6 +467,9 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     // Room for a large card's counts from the first moment, not from when
     // its total is known.
     reserveRoom(m_files, {L10n::contentNFiles(std::max(total, 99'999), std::max(total, 99'999))});
+    const qsizetype failed = job->failedFiles().size();
+    setShown(m_failed, failed > 0);
+    if (failed > 0) m_failed->setText(OutcomeTexts::failedCount(failed));
     setShown(m_eta, job->doneBytes() < job->totalBytes() && job->speed() > 0);
     // A clock face: the hourglass has no glyph in the desktop's fonts.
     m_eta->setText(SymbolGlyphs::glyph(QStringLiteral("hourglass")) + QLatin1Char(' ') + formattedETA(job->speed(), job->doneBytes(), job->totalBytes()));
@@ -508,7 +518,12 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         auto* speed = row->findChild<QLabel*>(QStringLiteral("rowSpeed"));
         speed->setText(active && job->speed() > 0 ? formatSpeed(job->speed()) : QString());
         auto* trailing = row->findChild<QLabel*>(QStringLiteral("rowTrailing"));
-        trailing->setText(done ? L10n::contentDone() : failed ? L10n::contentFailed2() : QString());
+        // While the card copies, the files of it that failed so far.
+        const qsizetype failedFiles = job->failedFiles().size();
+        trailing->setText(done     ? L10n::contentDone()
+                          : failed ? L10n::contentFailed2()
+                          : active && failedFiles > 0 ? OutcomeTexts::failedCount(failedFiles)
+                                                      : QString());
         restyle(trailing, QStringLiteral("font-size: 9px; color: %1;").arg(colorCss(color)));
     }
 }
@@ -545,7 +560,7 @@ void BottomBar::rebuildRows(const QList<JobPtr>& jobs) {
         auto* trailing = label(row, QStringLiteral("rowTrailing"), QStringLiteral("font-size: 9px;"));
         trailing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // Room for the longer of the two words in either language.
-        reserveRoom(trailing, {L10n::contentDone(), L10n::contentFailed2()});
+        reserveRoom(trailing, {L10n::contentDone(), L10n::contentFailed2(), OutcomeTexts::failedCount(999)});
         h->addWidget(trailing);
         m_rows->addWidget(row);
     }

@@ -97,6 +97,7 @@ private:
     QLabel* m_speed = nullptr;
     QLabel* m_bytes = nullptr;
     QLabel* m_files = nullptr;
+    QLabel* m_failed = nullptr;
     QLabel* m_eta = nullptr;
 
     QWidget* m_batch = nullptr;

@@ -96,7 +96,7 @@ QString CompletionSummary::title() const {
 
 QString CompletionSummary::subtitle() const {
     const QString copiedBeforeEnd =
-        L10n::verdictCopiedBeforeEnd(copiedFiles, totalFiles, ByteFormatter::format(bytesAtDestination()));
+        OutcomeTexts::copiedWhenEnded(copiedFiles, totalFiles, failedFiles, ByteFormatter::format(bytesAtDestination()));
     switch (verdict) {
     case CopyVerdict::checksumErrors:
         if (cardCount <= 1) return L10n::contentVerificationFailed();

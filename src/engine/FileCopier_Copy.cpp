@@ -8,6 +8,7 @@
 #include "engine/FileCopier_p.h"
 #include "engine/FileCopier_ReadBack.h"
 #include "engine/FileTransfer.h"
+#include "engine/RetrySchedule.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/CopyManifestState.h"
@@ -331,6 +332,10 @@ struct FileCopier::CopyCall {
     // A large file finished from the part file an earlier run of the card
     // left: the bytes it held, which this call did not write (any thread).
     std::function<void(qint64 bytes)> continuedFromPart;
+    // Set by the first file that found the destination full: the files
+    // still to write there fail at once with that reason rather than each
+    // trying to write into no room.
+    std::atomic<bool> destinationFull{false};
     // The card files that stand whole at this call's root, and their bytes.
     std::atomic<qint64> placedFiles{0};
     std::atomic<qint64> placedBytes{0};
@@ -549,6 +554,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         }
         // A file cut short by the cancel did not fail: the job ends cancelled.
         if (error->isCancellation() && cancel) return;
+        if (RetrySchedule::destinationFull(*error)) call.destinationFull = true;
         Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + error->description);
         std::lock_guard<std::mutex> lock(failedMutex);
         failedInCall << entry.relativePath;
@@ -744,6 +750,9 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             *how = Placement::writtenBeside;
         }
     }
+    // Files already in place above need no room; this one would be written.
+    if (call.destinationFull)
+        return EngineError::posix(ENOSPC, QStringLiteral("Not copied, the destination is full:"), target);
     *placedAt = target;
     const bool beside = target != plannedTarget;
 

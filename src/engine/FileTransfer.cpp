@@ -391,7 +391,7 @@ EngineStatus withSmallFileRetries(const QString& part, int attemptLimit, const E
         last = attempt(k);
         if (!last) return std::nullopt;
         removePartAfterFailure(part);
-        if (last->isCancellation()) return last;
+        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last)) return last;
         if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
     }
     if (!last) return EngineError{QStringLiteral("CopyFailed"), -1, QStringLiteral("CopyFailed")};
@@ -543,7 +543,9 @@ EngineStatus copySmallFile(const QString& source, const QString& target, qint64 
 EngineStatus retrySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
                             int failedAttempt, const EngineStatus& failure, const Environment& env,
                             SourceSink* sink) {
-    if (!failure || failure->isCancellation() || failedAttempt >= attemptLimit - 1) return failure;
+    if (!failure || failure->isCancellation() || !RetrySchedule::waitingMayHelp(*failure) ||
+        failedAttempt >= attemptLimit - 1)
+        return failure;
     if (!waitBeforeRetry(env, failedAttempt, false)) return EngineError::cancelled();
     return copySmallFileFrom(failedAttempt + 1, source, target, expectedSize, attemptLimit, env, sink);
 }
@@ -732,7 +734,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     for (int k = 0; k < options.attemptLimit; ++k) {
         last = attempt();
         if (!last) return std::nullopt;
-        if (last->isCancellation()) return last;
+        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last)) return last;
         const bool networkError = options.networkMode && RetrySchedule::isNetworkError(*last);
         if (networkError) {
             const qint64 now = env.clock->nowMs();

@@ -60,7 +60,8 @@ struct SourceSink {
 
 // Copies a file in one go (files up to the large-file limit): part file, the
 // source's permission bits and times, flush with cached pages dropped, rename. Tries `attemptLimit`
-// times with waits of 2^k seconds. A source that ends before `expectedSize`
+// times with waits of 2^k seconds, unless waiting cannot help (see
+// RetrySchedule::waitingMayHelp): then it fails at the first. A source that ends before `expectedSize`
 // is a failed attempt. Nothing is left at the part path on failure.
 EngineStatus copySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
                            const Environment& env, SourceSink* sink = nullptr);
@@ -118,7 +119,7 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
 // `failure`, waits as after that attempt and copies the file
 // whole again (written, flushed and renamed by each further attempt) up to
 // `attemptLimit` attempts in all. Returns `failure` itself when no attempt is
-// left or it was a cancel.
+// left, it was a cancel or waiting cannot help.
 EngineStatus retrySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
                             int failedAttempt, const EngineStatus& failure, const Environment& env,
                             SourceSink* sink = nullptr);
@@ -155,7 +156,7 @@ struct LargeCopyOptions {
 // the source, read back from the medium; a part file that differs is copied
 // again from the start, with a console and an engine-log line),
 // checkpointing the partial-file record, retrying after waits (longer for
-// network errors in network mode), then flushing and renaming it into place.
+// network errors in network mode; none for an error waiting cannot help), then flushing and renaming it into place.
 // A source shorter than `size` is a failed attempt; a part file longer than
 // `size` is discarded. On failure the part file keeps its bytes.
 // `continued`, on success: the bytes of the file that a part file left by an

@@ -28,4 +28,21 @@ bool isNetworkError(const EngineError& error) {
     }
 }
 
+bool waitingMayHelp(const EngineError& error) {
+    if (error.domain != EngineError::posixDomain) return true;
+    switch (error.code) {
+    case EACCES: case EPERM: case EROFS: case ENOSPC: case EDQUOT: case ENAMETOOLONG:
+    // Something of the wrong kind stands in the way: a file where a folder
+    // must be, a folder or a link where a file must be.
+    case ENOTDIR: case EEXIST: case EISDIR: case ELOOP:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool destinationFull(const EngineError& error) {
+    return error.domain == EngineError::posixDomain && (error.code == ENOSPC || error.code == EDQUOT);
+}
+
 }  // namespace RetrySchedule

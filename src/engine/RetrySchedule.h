@@ -23,4 +23,17 @@ qint64 waitMilliseconds(int attempt, bool networkError);
 // share gives (file gone, I/O error, file too large).
 bool isNetworkError(const EngineError& error);
 
+// Whether waiting may let a failed attempt succeed next time: an I/O error
+// or a share that dropped for a moment may pass, while a refused permission,
+// a read-only or full file system, a name too long or a file where a folder
+// must be stay as they are however long the copy waits. Those fail their
+// file at once, so a card that cannot be written ends in seconds instead of
+// holding every file through its attempts. Errors of no known kind are
+// tried again, as before.
+bool waitingMayHelp(const EngineError& error);
+
+// The destination has no room left (full, or over its quota): the files
+// still to copy there fail too.
+bool destinationFull(const EngineError& error);
+
 }  // namespace RetrySchedule

@@ -456,6 +456,8 @@ public:
     static QString pdfFilePath();
     static QString pdfStatus();
     static QString pdfVerificationFailedFilesLabel();
+    // The heading over the files that failed to copy (never verified).
+    static QString pdfCopyFailedFilesLabel();
 
     // Footer
     static QString pdfFooterWithVersion(const QString& version);
@@ -644,6 +646,8 @@ public:
     static QString progressOverview();
     static QString progressCardStatus();
     static QString progressFailedFiles();
+    // The same list when its files failed to copy.
+    static QString progressCopyFailedFiles();
     static QString progressFilesVerifiedSimple();
     static QString progressCancel();
 

@@ -200,6 +200,11 @@ QString L10n::pdfVerificationFailedFilesLabel() {
                      QStringLiteral("⚠️ Verification Failed Files"));
 }
 
+QString L10n::pdfCopyFailedFilesLabel() {
+    return localized(QStringLiteral("⚠️ 拷贝失败文件"),
+                     QStringLiteral("⚠️ Copy Failed Files"));
+}
+
 QString L10n::pdfFooterWithVersion(const QString& version) {
     // The maker's address is appended after filling so it is never read as a placeholder.
     return filled(QStringLiteral("由 ZavuRovuzod v{1} 自动生成 | "),

@@ -31,6 +31,11 @@ QString L10n::progressFailedFiles() {
                      QStringLiteral("Verification Failed Files"));
 }
 
+QString L10n::progressCopyFailedFiles() {
+    return localized(QStringLiteral("拷贝失败的文件"),
+                     QStringLiteral("Copy Failed Files"));
+}
+
 QString L10n::progressFilesVerifiedSimple() {
     return localized(QStringLiteral("个文件"),
                      QStringLiteral(" files"));

@@ -27,6 +27,13 @@ QString fileWithReason(const QString& path, const QString& reason);
 QString failedFilesHeading(qint64 count);
 // "… and 12 more" below the first files named.
 QString andMoreFiles(qint64 count);
+// "21 failed": the files of a running copy that failed so far.
+QString failedCount(qint64 count);
+// What a copy that ended unfinished placed: "180 of 201 files (97.2 MB)
+// copied before it ended" for one that stopped early, or, for one that went
+// through every file and some failed, "180 of 201 files (97.2 MB) copied,
+// 21 failed".
+QString copiedWhenEnded(qint64 copied, qint64 total, qint64 failed, const QString& bytes);
 
 // The message of a copy in which files failed: "Copy completed but 2 files
 // failed" once some file was copied, "None of the 6 files could be copied"

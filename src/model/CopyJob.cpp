@@ -194,10 +194,6 @@ void CopyJob::addBesidePlacement(const BesidePlacement& placement) {
 void CopyJob::setFailureReasons(const QList<FileFailure>& value) {
     takeQueued();
     m_failureReasons = value;
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_keptFailureReasons = m_failureReasons.size();
-    }
     emit changed();
 }
 
@@ -241,10 +237,7 @@ void CopyJob::queueFailedFile(const FileFailure& failure) {
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queued.failedFiles.append(failure.path);
-        if (m_keptFailureReasons < kNamedFilesAtMost) {
-            ++m_keptFailureReasons;
-            m_queued.failureReasons.append(failure);
-        }
+        m_queued.failureReasons.append(failure);
     }
     m_unannounced.store(true);
 }

@@ -125,8 +125,9 @@ public:
     qint64 writtenBesideCount() const { return m_writtenBesideCount; }
     // The first of them (kNamedFilesAtMost), with where each copy stands.
     const QList<BesidePlacement>& besidePlacements() const { return m_besidePlacements; }
-    // The first failed files (kNamedFilesAtMost) with why each failed, in
-    // the order they failed; failedFiles() names them all.
+    // Every failed file with why it failed, in the order they failed (the
+    // delivery report names each one); failedFiles() names them all, those
+    // queued without a reason too.
     const QList<FileFailure>& failureReasons() const { return m_failureReasons; }
     // False from the start of the job's run until its scan listed every
     // file of the card uncut: until then its file count is not the card's.
@@ -190,8 +191,7 @@ public:
     void noteCurrentFile(const QString& name);
     void noteCurrentHashes(const QString& source, const QString& target);
     void queueFailedFile(const QString& path);
-    // The file failed for `failure.reason`; the reason is kept while fewer
-    // than kNamedFilesAtMost are kept.
+    // The file failed for `failure.reason`.
     void queueFailedFile(const FileFailure& failure);
     // The result is kept only while fewer than `keepAtMost` are kept.
     void queueFileResult(const FileVerifyResult& result,
@@ -268,6 +268,5 @@ private:
     std::mutex m_queueMutex;
     Queued m_queued;
     qsizetype m_keptResults = 0;  // m_fileResults plus the queued ones; under m_queueMutex
-    qsizetype m_keptFailureReasons = 0;  // likewise, of the failure reasons
     std::atomic<bool> m_unannounced{false};
 };

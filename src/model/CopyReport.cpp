@@ -121,6 +121,7 @@ CopyReport CopyReport::withoutLists() const {
     // Fresh lists, so that no memory of the old ones stays reserved.
     light.firstFailedFiles = failedFiles.mid(0, kFirstFailedFilesKept);
     light.failedFiles = QStringList();
+    light.failureReasons = failureReasons.mid(0, kNamedFilesAtMost);
     light.fileResults = QList<FileVerifyResult>();
     light.listsOnDisk = figures;
     return light;
@@ -398,9 +399,9 @@ QString CopyReport::toCSVRow() const {
         backup ? QString::number(backup->bytes) : QString(),
         backup ? QStringLiteral("false") : QString(),
         optionalCount(copiedBytes),
-        // Each failed file with its reason, and where each file written
-        // beside stands: the first ten, then how many more, one per line.
-        csvEscape(failureLines().join(QLatin1Char('\n'))),
+        // Every failed file with its reason, one per line; where each file
+        // written beside stands: the first ten, then how many more.
+        csvEscape(allFailureLines().join(QLatin1Char('\n'))),
         csvEscape(besideLines().mid(1).join(QLatin1Char('\n'))),
         cardListed ? QStringLiteral("true") : QStringLiteral("false"),
         // Large files finished from the part files an earlier run left, and
@@ -412,11 +413,15 @@ QString CopyReport::toCSVRow() const {
     return values.join(QLatin1Char(','));
 }
 
-QString CopyReport::csvDocument(const QList<CopyReport>& reports) {
+QString CopyReport::csvDocument(const QList<CopyReport>& reports, const WholeReader& whole) {
     QList<CopyReport> sorted = reports;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const CopyReport& a, const CopyReport& b) { return a.createdAt > b.createdAt; });
     QStringList lines{QChar(0xFEFF) + csvHeader()};
-    for (const CopyReport& report : sorted) lines << report.toCSVRow();
+    for (const CopyReport& report : sorted) {
+        const bool namesFewer = !report.holdsLists() && report.failedFileCount() > report.failureReasons.size();
+        const std::optional<CopyReport> read = whole && namesFewer ? whole(report) : std::nullopt;
+        lines << (read ? read->toCSVRow() : report.toCSVRow());
+    }
     return lines.join(QLatin1Char('\n'));
 }

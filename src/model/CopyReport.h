@@ -18,6 +18,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <optional>
 
 // The delivery report of one copy job: stored as one JSON file per job,
@@ -71,8 +73,11 @@ struct CopyReport {
     // The first of them with where each copy stands (stored under
     // "writtenBesidePlacements" only when there are any).
     QList<BesidePlacement> besidePlacements;
-    // The first failed files with why each failed (stored under
-    // "failureReasons" only when there are any); `failedFiles` names all.
+    // Every failed file with why it failed (stored under "failureReasons"
+    // only when there are any; a report written before every reason was
+    // kept holds the first ten); `failedFiles` names all. Like the other
+    // lists, a report read for the history holds only the first of them
+    // (kNamedFilesAtMost).
     QList<FileFailure> failureReasons;
     // The job listed the whole card before it ended; when it did not (it was
     // refused or cancelled first) its file counts are not the card's.
@@ -147,9 +152,11 @@ struct CopyReport {
     // The failed files with their reasons (the first ten, then how many
     // more), and the files written beside (heading, the first ten, then how
     // many more): empty when there are none.
-    QStringList failureLines() const {
-        return ::failureLines(failureReasons, listsOnDisk ? firstFailedFiles : failedFiles, failedFileCount());
+    QStringList failureLines(qsizetype atMost = kNamedFilesAtMost) const {
+        return ::failureLines(failureReasons, listsOnDisk ? firstFailedFiles : failedFiles, failedFileCount(), atMost);
     }
+    // Every failed file with its reason, where the report holds its lists.
+    QStringList allFailureLines() const { return failureLines(std::numeric_limits<qsizetype>::max()); }
     QStringList besideLines() const { return ::besideLines(besidePlacements, writtenBesideFiles.value_or(0)); }
     // What of the card stands at the destination, written, already there or
     // continued from part files; none where the report does not say.
@@ -217,7 +224,11 @@ struct CopyReport {
     static QString csvHeader();
     QString toCSVRow() const;
     // Byte order mark, header, then one row per report, newest first.
-    static QString csvDocument(const QList<CopyReport>& reports);
+    // `whole`, when given, reads back a report held without its lists whose
+    // failed files are more than it names (one at a time, each let go after
+    // its row), so that its row names every one; none keeps the row as held.
+    using WholeReader = std::function<std::optional<CopyReport>(const CopyReport&)>;
+    static QString csvDocument(const QList<CopyReport>& reports, const WholeReader& whole = {});
 
     bool operator==(const CopyReport&) const = default;
 };

@@ -79,6 +79,16 @@ QString FileFailure::reasonText() const {
 
 QString FileFailure::line() const { return OutcomeTexts::fileWithReason(path, reasonText()); }
 
+bool FileFailure::failedVerification() const {
+    switch (reason) {
+    case Reason::missingAtDestination:
+    case Reason::sizeDiffers:
+    case Reason::contentDiffers:
+    case Reason::unreadable: return true;
+    default: return false;
+    }
+}
+
 QJsonValue FileFailure::toJson() const {
     QJsonObject object{{QStringLiteral("path"), path}, {QStringLiteral("reason"), toRawValue(reason)}};
     if (!detail.isEmpty()) object.insert(QStringLiteral("detail"), detail);
@@ -98,16 +108,17 @@ std::optional<FileFailure> FileFailure::fromJson(const QJsonValue& value) {
     return failure;
 }
 
-QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles, qint64 failedCount) {
+QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles, qint64 failedCount,
+                         qsizetype atMost) {
     QStringList lines;
     QSet<QString> named;
     for (const FileFailure& failure : failures) {
-        if (lines.size() >= kNamedFilesAtMost) break;
+        if (lines.size() >= atMost) break;
         lines << failure.line();
         named.insert(failure.path);
     }
     for (const QString& path : failedFiles) {
-        if (lines.size() >= kNamedFilesAtMost) break;
+        if (lines.size() >= atMost) break;
         if (!named.contains(path)) {
             lines << path;
             named.insert(path);

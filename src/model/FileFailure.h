@@ -39,6 +39,10 @@ struct FileFailure {
     QString reasonText() const;
     // "DCIM/IMG_0005.JPG — File name too long for the destination".
     QString line() const;
+    // The file was copied but its verification failed (no copy found, or
+    // one of another size or content, or none that could be read back),
+    // rather than failing to copy.
+    bool failedVerification() const;
 
     // Stored as an object in the report's "failureReasons" list; an entry
     // that is not a sound record is left out.
@@ -52,12 +56,13 @@ QString toRawValue(FileFailure::Reason reason);
 // An unknown raw value reads as otherCause.
 FileFailure::Reason failureReasonFromRawValue(const QString& raw);
 
-// How many failures a job keeps with their reasons: what the surfaces name
-// before they give the count of the rest.
+// How many failed files the window's surfaces name before they give the
+// count of the rest (the delivery report names every one).
 inline constexpr qsizetype kNamedFilesAtMost = 10;
 
-// The lines naming the failed files with their reasons: the first ten kept,
-// then how many more of `failedCount` failed. Failed files kept without a
-// reason (a report from before reasons were kept) are named by path alone;
+// The lines naming the failed files with their reasons: the first `atMost`
+// kept, then how many more of `failedCount` failed. Failed files kept without
+// a reason (a report from before reasons were kept) are named by path alone;
 // `failedFiles` may be only the first of them, `failedCount` counts all.
-QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles, qint64 failedCount);
+QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles, qint64 failedCount,
+                         qsizetype atMost = kNamedFilesAtMost);

@@ -107,6 +107,34 @@ public:
         return flag(&ignored) || literal("null");
     }
 
+    // Any JSON value, judged as the JSON reader judges it but not built:
+    // strings of any text (escapes and UTF-8 checked), numbers, literals,
+    // and arrays and objects up to a modest depth (anything deeper is left
+    // to the JSON reader).
+    bool value(int depth = 0) {
+        skipSpace();
+        if (m_p == m_end || depth > kMaxDepth) return false;
+        switch (*m_p) {
+        case '"': return jsonString();
+        case '[':
+            ++m_p;
+            if (take(']')) return true;
+            do {
+                if (!value(depth + 1)) return false;
+            } while (take(','));
+            return take(']');
+        case '{':
+            ++m_p;
+            if (take('}')) return true;
+            do {
+                skipSpace();
+                if (!jsonString() || !take(':') || !value(depth + 1)) return false;
+            } while (take(','));
+            return take('}');
+        default: return scalar();
+        }
+    }
+
     // Passes over any value without judging it: the JSON reader judges these
     // bytes afterwards.
     bool skipLoosely() {
@@ -135,7 +163,76 @@ public:
     }
 
 private:
+    static constexpr int kMaxDepth = 16;
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    static bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+    // A string with its escapes and its UTF-8 well formed; an escaped
+    // surrogate is left to the JSON reader.
+    bool jsonString() {
+        if (m_p == m_end || *m_p != '"') return false;
+        ++m_p;
+        while (m_p < m_end) {
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                ++m_p;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (m_end - m_p < 2) return false;
+                const char e = m_p[1];
+                if (e == 'u') {
+                    if (m_end - m_p < 6 || !isHex(m_p[2]) || !isHex(m_p[3]) || !isHex(m_p[4]) || !isHex(m_p[5]))
+                        return false;
+                    const char high = char(m_p[2] | 0x20);
+                    if (high == 'd' && (m_p[3] | 0x20) >= '8') return false;
+                    m_p += 6;
+                } else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' ||
+                           e == 't') {
+                    m_p += 2;
+                } else {
+                    return false;
+                }
+                continue;
+            }
+            if (c < 0x80) {
+                ++m_p;
+                continue;
+            }
+            if (!utf8Sequence()) return false;
+        }
+        return false;
+    }
+
+    // One multi-byte UTF-8 sequence: no overlong form, no surrogate, nothing
+    // beyond U+10FFFF.
+    bool utf8Sequence() {
+        const auto at = [&](qsizetype i) { return static_cast<unsigned char>(m_p[i]); };
+        const auto c = at(0);
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (m_end - m_p < length || at(1) < low || at(1) > high) return false;
+        for (int i = 2; i < length; ++i)
+            if (!isContinuation(at(i))) return false;
+        m_p += length;
+        return true;
+    }
 
     bool digits() {
         const char* start = m_p;
@@ -214,6 +311,30 @@ bool walkFailedFiles(Walker& walker, CopyReport::ListFigures* figures, QStringLi
     return walker.take(']');
 }
 
+// The failed files with their reasons: every entry checked as the JSON
+// reader would, only the first kNamedFilesAtMost kept (as `entries`, the
+// bytes of a JSON array) for the reader to build.
+bool walkFailureReasons(Walker& walker, QByteArray* entries) {
+    if (!walker.take('[')) return false;
+    entries->append('[');
+    qsizetype kept = 0;
+    if (!walker.take(']')) {
+        do {
+            walker.skipSpace();
+            const char* start = walker.position();
+            if (!walker.value()) return false;
+            if (kept < kNamedFilesAtMost) {
+                if (kept > 0) entries->append(',');
+                entries->append(start, walker.position() - start);
+                ++kept;
+            }
+        } while (walker.take(','));
+        if (!walker.take(']')) return false;
+    }
+    entries->append(']');
+    return true;
+}
+
 void appendMember(QByteArray* object, std::string_view key, const char* value, qsizetype valueSize) {
     if (object->size() > 1) object->append(',');
     object->append('"').append(key.data(), qsizetype(key.size())).append("\":").append(value, valueSize);
@@ -229,6 +350,7 @@ std::optional<CopyReport> quickRead(const QByteArray& json) {
     QStringList firstFailedFiles;
     bool sawResults = false;
     bool sawFailedFiles = false;
+    QByteArray firstFailureReasons;
     if (!walker.take('}')) {
         do {
             std::string_view key;
@@ -239,6 +361,9 @@ std::optional<CopyReport> quickRead(const QByteArray& json) {
             } else if (key == "failedFiles") {
                 if (sawFailedFiles || !walkFailedFiles(walker, &figures, &firstFailedFiles)) return std::nullopt;
                 sawFailedFiles = true;
+            } else if (key == "failureReasons") {
+                if (!firstFailureReasons.isEmpty() || !walkFailureReasons(walker, &firstFailureReasons))
+                    return std::nullopt;
             } else {
                 walker.skipSpace();
                 const char* value = walker.position();
@@ -251,6 +376,8 @@ std::optional<CopyReport> quickRead(const QByteArray& json) {
     if (!walker.atEnd()) return std::nullopt;
     if (sawResults) appendMember(&rest, "fileResults", "[]", 2);
     if (sawFailedFiles) appendMember(&rest, "failedFiles", "[]", 2);
+    if (!firstFailureReasons.isEmpty())
+        appendMember(&rest, "failureReasons", firstFailureReasons.constData(), firstFailureReasons.size());
     rest.append('}');
     std::optional<CopyReport> report = CopyReport::decode(rest);
     if (report) {

@@ -363,12 +363,17 @@ QByteArray PDFReportGenerator::render(const DeliveryReport& report) {
             page.text(tableEnd, kMargin, y, font(8), kGray);
             y += 12;
         }
-        if (!report.failedFiles.isEmpty()) {
+        // Files that failed to copy and files that failed verification, each
+        // under its own heading, every one with its reason.
+        const FailedFileLines failed = failedFileLines(report);
+        for (const auto& [heading, lines] : {std::pair{L10n::pdfCopyFailedFilesLabel(), &failed.copy},
+                                             std::pair{L10n::pdfVerificationFailedFilesLabel(), &failed.verification}}) {
+            if (lines->isEmpty()) continue;
             if (y > kFailedBlockBreakY) {
                 page.newPage();
                 y = kContinuationTop;
             }
-            drawFailedFiles(page, y + 20, report);
+            y = drawFailedFiles(page, y + 20, heading, *lines);
         }
         drawFooter(page, report);
         page.end();
@@ -412,9 +417,10 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
         row(L10n::pdfCopied(), OutcomeTexts::filesNotListed());
     else if (ended)
         row(L10n::pdfCopied(), report.copiedBytes >= 0
-                                   ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.fileCount,
-                                                                  bytes(report.copiedBytes + report.alreadyPresentBytes +
-                                                                        report.continuedBytes))
+                                   ? OutcomeTexts::copiedWhenEnded(report.copiedFiles, report.fileCount,
+                                                                   report.failedFiles.size(),
+                                                                   bytes(report.copiedBytes + report.alreadyPresentBytes +
+                                                                         report.continuedBytes))
                                    : L10n::logFilesStat(clampedToInt(report.copiedFiles), clampedToInt(report.fileCount)));
     else if (report.copiedBytes >= 0)
         // The bytes of the counted files, those already there included, as
@@ -570,21 +576,35 @@ double PDFReportGenerator::drawFileRow(Page& page, const FileVerifyResult& resul
     return y + 12;
 }
 
-double PDFReportGenerator::drawFailedFiles(Page& page, double y, const DeliveryReport& report) {
+PDFReportGenerator::FailedFileLines PDFReportGenerator::failedFileLines(const DeliveryReport& report) {
+    QHash<QString, const FileFailure*> reasons;
+    reasons.reserve(report.failureReasons.size());
+    for (const FileFailure& failure : report.failureReasons) reasons.insert(failure.path, &failure);
+    // A file kept without its reason (a report from before every reason was
+    // kept) failed the way the report's files failed: verification where it
+    // counts checksum errors, else the copy.
+    const bool reasonlessFailedVerification = report.checksumErrors > 0;
+    FailedFileLines lines;
+    for (const QString& name : report.failedFiles) {
+        const FileFailure* failure = reasons.value(name);
+        const bool verification = failure ? failure->failedVerification() : reasonlessFailedVerification;
+        (verification ? lines.verification : lines.copy) << (failure ? failure->line() : name);
+    }
+    return lines;
+}
+
+double PDFReportGenerator::drawFailedFiles(Page& page, double y, const QString& heading, const QStringList& names) {
     page.line(y);
     y += 12;
-    page.text(L10n::pdfVerificationFailedFilesLabel(), kMargin, y, font(14, QFont::Bold), kRed);
+    page.text(heading, kMargin, y, font(14, QFont::Bold), kRed);
     y += 22;
     // Every failed file is listed, each name whole: a long one wraps under
     // itself, and the list goes on over as many pages as it needs.
     const QFont f = font(9);
     const QString bullet = QStringLiteral("• ");
     const double nameX = kMargin + 10 + page.width(bullet, f);
-    // The first failures carry their reasons.
-    QHash<QString, QString> reasons;
-    for (const FileFailure& failure : report.failureReasons) reasons.insert(failure.path, failure.line());
-    for (const QString& name : report.failedFiles) {
-        const QStringList lines = page.wrap(reasons.value(name, name), f, kMargin + kContentWidth - nameX);
+    for (const QString& name : names) {
+        const QStringList lines = page.wrap(name, f, kMargin + kContentWidth - nameX);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (y + kFailedRowStep > kRowBreakY) {
                 page.newPage();

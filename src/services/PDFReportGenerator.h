@@ -73,8 +73,8 @@ public:
         // The heading and the first files written beside, each with where
         // its copy stands; empty when none.
         QStringList besideLines;
-        // The first failed files with why each failed; the failed-files
-        // block gives these reasons beside the names.
+        // The failed files with why each failed; the failed-files blocks
+        // give these reasons beside the names.
         QList<FileFailure> failureReasons;
         // False where the copy ended before it listed the card: its file
         // count is unknown.
@@ -150,6 +150,14 @@ public:
     static QString verdictText(const DeliveryReport& report);
     // The manifest note under the summary; empty when none may be named.
     static QString manifestNote(const DeliveryReport& report);
+    // The lines of the failed-files blocks: the files that failed to copy
+    // and those that failed verification, each with its reason where the
+    // report keeps one, in the order of `failedFiles`.
+    struct FailedFileLines {
+        QStringList copy;
+        QStringList verification;
+    };
+    static FailedFileLines failedFileLines(const DeliveryReport& report);
     // The document with its text mappings naming ideographs, not the Kangxi
     // radicals that share their glyphs, so Chinese text reads back as written.
     static QByteArray mendTextMapping(const QByteArray& pdf);
@@ -163,6 +171,6 @@ private:
     static double drawOutcomeRows(Page& page, double y, const DeliveryReport& report);
     static double drawFileListHeader(Page& page, double y);
     static double drawFileRow(Page& page, const FileVerifyResult& result, double y);
-    static double drawFailedFiles(Page& page, double y, const DeliveryReport& report);
+    static double drawFailedFiles(Page& page, double y, const QString& heading, const QStringList& names);
     static void drawFooter(Page& page, const DeliveryReport& report);
 };

@@ -1,5 +1,6 @@
 #include "services/ReportExport.h"
 
+#include "engine/ReportStore.h"
 #include "l10n/ContinuedCopyTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
@@ -60,7 +61,11 @@ QString pdfName(const CopyReport& report, const QDateTime& now) {
     return L10n::logPDFFilename(safeName(report.sourceName), dateStamp(now));
 }
 
-QString allReportsCsv(const QList<CopyReport>& reports) { return CopyReport::csvDocument(reports); }
+QString allReportsCsv(const QList<CopyReport>& reports) {
+    // Each failed file named with its reason, also of reports the history
+    // holds without their lists.
+    return CopyReport::csvDocument(reports, &ReportStore::readFull);
+}
 
 QString singleReportCsv(const CopyReport& report) { return CopyReport::csvDocument({report}); }
 
@@ -93,8 +98,8 @@ QStringList outcomeLines(const CopyReport& report) {
         if (!report.cardListed)
             lines << OutcomeTexts::filesNotListed();
         else
-            lines << (bytes ? L10n::verdictCopiedBeforeEnd(report.copiedFiles, report.totalFiles,
-                                                           ByteFormatter::format(*bytes))
+            lines << (bytes ? OutcomeTexts::copiedWhenEnded(report.copiedFiles, report.totalFiles,
+                                                            report.failedFileCount(), ByteFormatter::format(*bytes))
                             : L10n::logFilesStat(int(report.copiedFiles), int(report.totalFiles)));
     }
     lines << resumeLines(report);

@@ -22,7 +22,9 @@ QString allReportsCsvName(const QDateTime& now);
 QString singleReportCsvName(const CopyReport& report, const QDateTime& now);
 QString pdfName(const CopyReport& report, const QDateTime& now);
 
-// Byte order mark, header, then one row per report newest first; no final line end.
+// Byte order mark, header, then one row per report newest first; no final line
+// end. Every failed file of every report is named: a report held without its
+// lists is read back for its row when it names fewer than failed.
 QString allReportsCsv(const QList<CopyReport>& reports);
 QString singleReportCsv(const CopyReport& report);
 

@@ -219,6 +219,15 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     auto* files = view.findChild<QLabel*>(QStringLiteral("fileCounts"));
     EXPECT_EQ(files->text(), "1516/3000 files");
     EXPECT_GE(files->width(), files->fontMetrics().horizontalAdvance("3000/3000 files"));
+    // Files that fail are counted as they fail, not only once the copy ends.
+    auto* failed = view.findChild<QLabel*>(QStringLiteral("failedCount"));
+    EXPECT_FALSE(failed->isVisible());
+    for (int i = 1; i <= 3; ++i)
+        job->queueFailedFile(FileFailure{QStringLiteral("DCIM/IMG_%1.JPG").arg(i), FileFailure::Reason::readOnly, {}});
+    job->announceProgress();
+    fake->publish();
+    ASSERT_TRUE(waitUntil([&] { return failed->isVisible(); }, 2000));
+    EXPECT_EQ(failed->text(), "3 failed");
 
     job->setSpeed(50'000);
     job->setStatus(CopyJobStatus::verifying);
@@ -236,6 +245,53 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     ASSERT_TRUE(cancel->isVisible());
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(fake->cancelCopyCalls, 1);
+}
+
+// Each card's row of a batch counts its failed files while the card copies,
+// in the language in force; a card that ended failed says so instead.
+TEST_F(ShellPartsTest, BottomBarBatchRowsCountFailedFilesAsTheyFail) {
+    auto engine = std::make_unique<CountingEngine>();
+    CountingEngine* fake = engine.get();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    const VolumeInfo a = card("A001");
+    const VolumeInfo b = card("B002");
+    volumes->setVolumes({a, b});
+    QTemporaryDir dest;
+    ContentView view(std::move(engine), std::move(volumes), nullptr);
+    view.setCapacityProbe([](const QString&) -> std::optional<qint64> { return std::nullopt; });
+    view.resize(1200, 640);
+    view.show();
+    view.state().setDestinationURL(dest.path());
+    view.state().setBatchSelectedVolumes({a.id, b.id});
+    ASSERT_TRUE(view.startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2; }, 5000));
+    for (const JobPtr& job : fake->jobs) {
+        job->setTotalFileCount(200);
+        job->setTotalBytes(1'000'000);
+        job->setStatus(CopyJobStatus::copying);
+    }
+    for (int i = 1; i <= 21; ++i)
+        fake->jobs[0]->queueFailedFile(
+            FileFailure{QStringLiteral("DCIM/IMG_%1.JPG").arg(i), FileFailure::Reason::permissionDenied, {}});
+    fake->jobs[0]->announceProgress();
+    auto trailing = [&](int row) {
+        const QList<QWidget*> rows = view.findChildren<QWidget*>(QStringLiteral("batchCardRow"));
+        return rows.size() > row ? rows[row]->findChild<QLabel*>(QStringLiteral("rowTrailing"))->text() : QString();
+    };
+    const struct {
+        AppLanguage language;
+        const char* counted;
+    } cases[] = {{AppLanguage::english, "21 failed"}, {AppLanguage::chinese, "21 个失败"}};
+    for (const auto& c : cases) {
+        L10n::setCurrent(c.language);
+        fake->publish();
+        ASSERT_TRUE(waitUntil([&] { return trailing(0) == QString::fromUtf8(c.counted); }, 2000)) << trailing(0).toStdString();
+        EXPECT_EQ(trailing(1), QString());
+    }
+    L10n::setCurrent(AppLanguage::english);
+    fake->jobs[0]->setStatus(CopyJobStatus::failed);
+    fake->publish();
+    ASSERT_TRUE(waitUntil([&] { return trailing(0) == "Failed"; }, 2000)) << trailing(0).toStdString();
 }
 
 TEST_F(ShellPartsTest, HeaderCopiesTheContactAddressAndListsItsMenu) {

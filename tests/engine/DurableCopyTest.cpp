@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -120,19 +122,22 @@ TEST_F(DurableCopyTest, AFailingFileFlushFailsTheJobAndItIsNeverCompleted) {
 }
 
 // A small file's flush and rename are part of its three attempts: a flush
-// that fails writes the file whole again after the attempt's wait.
+// that fails with an I/O error writes the file whole again after the
+// attempt's wait; one that finds the destination full fails the file at once.
 TEST_F(DurableCopyTest, AFailedFlushOfASmallFileTakesItsNextAttempt) {
     const struct {
         int failingFlushes;
+        int error;
         CopyJobStatus status;
         QList<qint64> waits;
     } cases[] = {
-        {1, CopyJobStatus::completed, {1000}},
-        {2, CopyJobStatus::completed, {1000, 2000}},
-        {3, CopyJobStatus::failed, {1000, 2000}},
+        {1, EIO, CopyJobStatus::completed, {1000}},
+        {2, EIO, CopyJobStatus::completed, {1000, 2000}},
+        {3, EIO, CopyJobStatus::failed, {1000, 2000}},
+        {1, ENOSPC, CopyJobStatus::failed, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.failingFlushes);
+        SCOPED_TRACE(std::to_string(c.failingFlushes) + " × " + std::strerror(c.error));
         QDir(card()).removeRecursively();
         QDir(dest()).removeRecursively();
         QDir().mkpath(dest());
@@ -142,7 +147,7 @@ TEST_F(DurableCopyTest, AFailedFlushOfASmallFileTakesItsNextAttempt) {
         std::atomic<int> failuresLeft{c.failingFlushes};
         tuning.syncFile = [&](int fd) {
             if (pathOfFd(fd).endsWith("A.MOV" + FileTransfer::kPartSuffix) && failuresLeft.fetch_sub(1) > 0) {
-                errno = EIO;
+                errno = c.error;
                 return -1;
             }
             return ::fdatasync(fd);
@@ -160,6 +165,8 @@ TEST_F(DurableCopyTest, AFailedFlushOfASmallFileTakesItsNextAttempt) {
         } else {
             EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/A.MOV"));
             EXPECT_EQ(job->failedFiles(), QStringList{"A.MOV"});
+            ASSERT_EQ(job->failureReasons().size(), 1);
+            EXPECT_EQ(job->failureReasons().first().reason, FileFailure::reasonOfErrno(c.error));
         }
     }
 }

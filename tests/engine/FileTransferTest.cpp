@@ -1,5 +1,6 @@
 #include "engine/FileTransfer.h"
 #include "FakeEngineClock.h"
+#include "support/RefusedFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -270,6 +271,26 @@ TEST_F(FileTransferTest, LocalModeRetriesEveryErrorWithShortWaitsAndNoLog) {
     QDir().mkpath(path("dest"));
     ASSERT_TRUE(FileTransfer::copyLargeFileResumable(path("gone.MOV"), path("dest/gone.MOV"), 5000, smallChunks(), env));
     EXPECT_EQ(clock.sleeps(), (QList<qint64>{1000, 2000}));
+    EXPECT_TRUE(logLines.isEmpty());
+}
+
+// A folder that refuses the part file: no wait can change that, so neither
+// copy tries again, on a share (network mode) no more than locally.
+TEST_F(FileTransferTest, AnErrorWaitingCannotHelpEndsTheCopyAtItsFirstAttempt) {
+    writeFile(path("card/G.MOV"), randomBytes(3000, 8));
+    const RefusedFolder refused(path("dest"), RefusedFolder::Kind::immutable);
+    if (!refused.refuses()) GTEST_SKIP() << "cannot make a folder refuse files here (needs chattr +i)";
+    FileTransfer::LargeCopyOptions network = smallChunks();
+    network.networkMode = true;
+    network.attemptLimit = 6;
+    const EngineStatus large =
+        FileTransfer::copyLargeFileResumable(path("card/G.MOV"), path("dest/G.MOV"), 3000, network, env);
+    const EngineStatus small = FileTransfer::copySmallFile(path("card/G.MOV"), path("dest/G.MOV"), 3000, 3, env);
+    for (const EngineStatus& error : {large, small}) {
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->code == EPERM || error->code == EACCES) << error->description.toStdString();
+    }
+    EXPECT_EQ(clock.sleeps(), QList<qint64>{});
     EXPECT_TRUE(logLines.isEmpty());
 }
 

@@ -24,6 +24,21 @@ TEST(RetrySchedule, NetworkErrorsAreTheConnectionAndVanishedShareErrors) {
     EXPECT_FALSE(RetrySchedule::isNetworkError({QStringLiteral("CopyShortSource"), ECONNRESET, {}}));
 }
 
+TEST(RetrySchedule, OnlyErrorsThatMayPassAreWaitedFor) {
+    // An I/O error, a share that dropped, a source cut short: another attempt may succeed.
+    for (int code : {EIO, ETIMEDOUT, EHOSTDOWN, ECONNRESET, ESTALE, ENOENT, EAGAIN})
+        EXPECT_TRUE(RetrySchedule::waitingMayHelp(EngineError::posix(code, {}))) << code;
+    EXPECT_TRUE(RetrySchedule::waitingMayHelp({QStringLiteral("CopyShortSource"), -3, {}}));
+    // Refused, read-only, full, over quota, a name too long, the wrong kind of thing in the way.
+    for (int code : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, ENAMETOOLONG, ENOTDIR, EEXIST, EISDIR, ELOOP})
+        EXPECT_FALSE(RetrySchedule::waitingMayHelp(EngineError::posix(code, {}))) << code;
+    // Only no space or quota means the destination is full.
+    EXPECT_TRUE(RetrySchedule::destinationFull(EngineError::posix(ENOSPC, {})));
+    EXPECT_TRUE(RetrySchedule::destinationFull(EngineError::posix(EDQUOT, {})));
+    EXPECT_FALSE(RetrySchedule::destinationFull(EngineError::posix(EROFS, {})));
+    EXPECT_FALSE(RetrySchedule::destinationFull({QStringLiteral("CopyPartial"), ENOSPC, {}}));
+}
+
 TEST(IoThrottle, NoLimitNeverWaits) {
     FakeEngineClock clock;
     IoThrottle throttle(clock);

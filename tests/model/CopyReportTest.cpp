@@ -163,6 +163,12 @@ TEST(CopyReport, WhatTheCopyDidBesideItsPlanIsStoredAndNamedTenAtMost) {
     EXPECT_EQ(lines[0], QString::fromUtf8("DCIM/IMG_1.JPG — No space left at the destination"));
     EXPECT_EQ(lines[1], QString::fromUtf8("DCIM/IMG_2.JPG — Stale file handle"));  // the system's own words
     EXPECT_EQ(lines[10], QString::fromUtf8("… and 2 more files"));
+    // The delivery report names every one; those kept without a reason (a
+    // report from when ten were kept) by their names.
+    const QStringList every = report.allFailureLines();
+    ASSERT_EQ(every.size(), 12);
+    EXPECT_EQ(every.mid(0, 10), lines.mid(0, 10));
+    EXPECT_EQ(every[11], "DCIM/IMG_12.JPG");
     EXPECT_EQ(report.besideLines(),
               (QStringList{"1 file written beside a different file of the same name:",
                            QString::fromUtf8("DCIM/IMG_1.JPG → DCIM/IMG_1 1.JPG")}));

@@ -22,8 +22,9 @@ FileVerifyResult result(const QString& path, bool sha, bool md5) {
     return r;
 }
 
-// A report with every kind of field a copy stores.
-CopyReport sample(const QString& firstPath = QStringLiteral("DCIM/100MSDCF/C0001.MP4")) {
+// A report with every kind of field a copy stores; `failures` files failed,
+// each kept with its reason (names and words beyond ASCII and escaped).
+CopyReport sample(const QString& firstPath = QStringLiteral("DCIM/100MSDCF/C0001.MP4"), int failures = 2) {
     CopyReport r;
     r.jobId = QUuid::createUuid();
     r.sourceName = QStringLiteral("A001 机位");
@@ -33,6 +34,11 @@ CopyReport sample(const QString& firstPath = QStringLiteral("DCIM/100MSDCF/C0001
     r.totalFiles = 6;
     r.copiedFiles = 5;
     r.failedFiles = {QStringLiteral("DCIM/100MSDCF/C0004.MP4"), QStringLiteral("DCIM/100MSDCF/C0006.MP4")};
+    for (int i = 3; i <= failures; ++i) r.failedFiles << QStringLiteral("DCIM/机位/\"F%1\".MP4").arg(i);
+    r.failedFiles = r.failedFiles.mid(0, failures);
+    for (const QString& path : r.failedFiles)
+        r.failureReasons << FileFailure{path, FileFailure::Reason::contentDiffers,
+                                        QStringLiteral("Cannot read ") + path + QStringLiteral(": 输入/输出错误\t")};
     r.totalBytes = 24'000'738;
     r.checksumErrors = 2;
     r.status = CopyJobStatus::completed;
@@ -88,6 +94,13 @@ TEST(ReportSummaryReader, ReadsEveryFormOfAStoredReportAsTheFullReaderDoes) {
         {"indented", pretty},
         {"members reordered", reordered},
         {"a name beyond ASCII in a result", sample(QStringLiteral("DCIM/机位/C0001.MP4")).encode()},
+        {"more failures than the history keeps", sample({}, 12).encode()},
+        {"a failure's reason of another kind",
+         replaced(sample({}, 12).encode(), "\"reason\":\"contentDiffers\"}]", "\"reason\":[1,{\"a\":null}]}]")},
+        {"a failure that is no object", replaced(sample({}, 12).encode(), "\"failureReasons\":[", "\"failureReasons\":[7,")},
+        {"a failure beyond the kept ones cut short",
+         replaced(sample({}, 12).encode(), "\"reason\":\"contentDiffers\"}]", "\"reason\":\"contentDiffers\"]")},
+        {"failures twice", replaced(sample({}, 12).encode(), "\"failureReasons\":[", "\"failureReasons\":[],\"failureReasons\":[")},
         {"an escaped name in a result", sample(QStringLiteral("DCIM/a\"b\\c.MP4")).encode()},
         {"no results", replaced(compact, "\"fileResults\":[{", "\"fileResults\":[],\"x\":[{")},
         {"a result without a flag", replaced(compact, "\"md5Passed\":false,", "")},
@@ -117,7 +130,9 @@ TEST(ReportSummaryReader, ReadsEveryFormOfAStoredReportAsTheFullReaderDoes) {
 }
 
 TEST(ReportSummaryReader, ADamagedFileIsSkippedExactlyWhereTheFullReaderSkipsIt) {
-    const QByteArray bytes = sample().encode();
+    // More failures than the history keeps: the ones it leaves out are
+    // checked as strictly as the ones it keeps.
+    const QByteArray bytes = sample({}, 12).encode();
     for (int length = 0; length < bytes.size(); length += 3)
         expectSameAsFullReader(bytes.left(length), "cut at " + std::to_string(length));
     const char damage[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', 'e', 'x', ' ', '\x01', '\xc3', '\xff'};
@@ -128,6 +143,22 @@ TEST(ReportSummaryReader, ADamagedFileIsSkippedExactlyWhereTheFullReaderSkipsIt)
             expectSameAsFullReader(damaged, "byte " + std::to_string(at) + " made " + std::to_string(int(c)));
         }
     }
+}
+
+// A card of a hundred thousand failures: the history keeps the first ten
+// reasons and the count; the whole report, read back, every one.
+TEST(ReportSummaryReader, AReportOfManyFailuresIsReadWithItsFirstReasonsOnly) {
+    const CopyReport many = sample({}, 100'000);
+    const QByteArray bytes = many.encode();
+    const std::optional<CopyReport> light = ReportSummaryReader::read(bytes);
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->failedFileCount(), 100'000);
+    EXPECT_EQ(light->failureReasons, many.failureReasons.mid(0, kNamedFilesAtMost));
+    EXPECT_EQ(*light, many.withoutLists());
+    const std::optional<CopyReport> whole = CopyReport::decode(bytes);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->failureReasons, many.failureReasons);
+    EXPECT_EQ(whole->allFailureLines().size(), 100'000);
 }
 
 TEST(CopyReport, WithoutItsListsAReportShowsWhatItShowedWithThem) {

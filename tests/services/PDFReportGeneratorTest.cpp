@@ -121,8 +121,53 @@ TEST_F(PDFReportGeneratorTest, EveryFailedFileIsListedAcrossPages) {
     const QString text = PdfTools::text(pdf);
     for (const QString& name : r.failedFiles) EXPECT_TRUE(text.contains(name)) << name.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("60 errors")));
+    // Kept without reasons, they failed as the report's checksum errors say.
+    EXPECT_TRUE(QString(text).replace(QChar(0xFB01), QStringLiteral("fi")).contains("Verification Failed Files"));
     // The last failed name stands on the last page, above its footer.
     EXPECT_TRUE(PdfTools::text(pdf, pages).contains(r.failedFiles.last()));
+}
+
+// Mend: a file that failed to copy is not listed as one that failed
+// verification. Each stands under the heading of how it failed, with its
+// reason; a file kept without one goes by the report's checksum errors.
+TEST_F(PDFReportGeneratorTest, EachFailedFileStandsUnderTheHeadingOfHowItFailed) {
+    Generator::DeliveryReport r = delivery(2);
+    r.failedFiles = {QStringLiteral("DCIM/A.JPG"), QStringLiteral("DCIM/B.JPG"), QStringLiteral("DCIM/C.JPG")};
+    r.failureReasons = {{QStringLiteral("DCIM/A.JPG"), FileFailure::Reason::permissionDenied, {}},
+                        {QStringLiteral("DCIM/B.JPG"), FileFailure::Reason::contentDiffers, {}}};
+    const struct {
+        qint64 checksumErrors;
+        QStringList copy;
+        QStringList verification;
+    } cases[] = {
+        {0, {"DCIM/A.JPG — Permission denied", "DCIM/C.JPG"},
+         {"DCIM/B.JPG — Content differs from the card's file (checksum mismatch)"}},
+        {1, {"DCIM/A.JPG — Permission denied"},
+         {"DCIM/B.JPG — Content differs from the card's file (checksum mismatch)", "DCIM/C.JPG"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.checksumErrors);
+        r.checksumErrors = c.checksumErrors;
+        const Generator::FailedFileLines lines = Generator::failedFileLines(r);
+        EXPECT_EQ(lines.copy, c.copy);
+        EXPECT_EQ(lines.verification, c.verification);
+        // The reader gives back the font's "fi" ligature as one character.
+        const QString text = PdfTools::text(write(r)).replace(QChar(0xFB01), QStringLiteral("fi")).simplified();
+        const qsizetype copyHeading = text.indexOf(QStringLiteral("Copy Failed Files"));
+        const qsizetype verificationHeading = text.indexOf(QStringLiteral("Verification Failed Files"));
+        ASSERT_GE(copyHeading, 0) << text.toStdString();
+        ASSERT_GT(verificationHeading, copyHeading) << text.toStdString();
+        for (const QString& line : c.copy) {
+            const qsizetype at = text.indexOf(line);
+            EXPECT_TRUE(at > copyHeading && at < verificationHeading) << line.toStdString();
+        }
+        for (const QString& line : c.verification) EXPECT_GT(text.indexOf(line), verificationHeading) << line.toStdString();
+    }
+    // Only the kind that occurred is headed.
+    r.failedFiles = {QStringLiteral("DCIM/A.JPG")};
+    const QString copyOnly = PdfTools::text(write(r)).replace(QChar(0xFB01), QStringLiteral("fi"));
+    EXPECT_TRUE(copyOnly.contains(QStringLiteral("Copy Failed Files")));
+    EXPECT_FALSE(copyOnly.contains(QStringLiteral("Verification Failed Files")));
 }
 
 // Mend: durations and speeds that are no finite number in range draw as 0.

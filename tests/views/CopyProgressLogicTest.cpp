@@ -195,6 +195,9 @@ TEST_F(CopyProgressLogicTest, CompletionLineAndBadgeCounts) {
     EXPECT_EQ(line(V::checksumErrors, 2)->color, orange());
     EXPECT_EQ(line(V::failed)->text, "Copy Failed");
     EXPECT_EQ(line(V::failed)->detail, "3 of 10 files (" + ByteFormatter::format(3000) + ") copied before it ended");
+    // A copy that went through every file says how many failed instead.
+    EXPECT_EQ(line(V::failed, 7)->detail, "3 of 10 files (" + ByteFormatter::format(3000) + ") copied, 7 failed");
+    EXPECT_EQ(line(V::failed, 6)->detail, line(V::failed)->detail);
     EXPECT_EQ(line(V::cancelled)->symbol, "stop.circle.fill");
     EXPECT_EQ(line(V::cancelled)->detail, line(V::failed)->detail);
     EXPECT_FALSE(line(V::unfinished).has_value());

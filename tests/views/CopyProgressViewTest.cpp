@@ -236,7 +236,9 @@ TEST_F(CopyProgressViewTest, CancelledStoresNothingAndFailedStoresOne) {
     ASSERT_EQ(view->speedRecorder().baselineRecords().size(), 1);
     EXPECT_EQ(view->speedRecorder().baselineRecords().first().sourceName, "B002");
     EXPECT_EQ(text("statusTitle"), "Copy Failed");
-    EXPECT_EQ(text("failedFilesHeading"), "⚠ Verification Failed Files (2)");
+    // Files that failed to copy, counted beside the files as well.
+    EXPECT_EQ(text("failedFilesHeading"), "⚠ Copy Failed Files (2)");
+    EXPECT_EQ(text("statsFilesValue"), "0 / 0 · 2 failed");
     auto* list = find<QListWidget>("failedFilesList");
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), "• DCIM/b.JPG");

@@ -9,6 +9,7 @@
 #include "app/WindowState.h"
 #include "engine/EngineLog.h"
 #include "l10n/OutcomeTexts.h"
+#include "model/ReportSummaryReader.h"
 #include "platform/AppPaths.h"
 #include "support/StoredHistory.h"
 #include "views/history/ReportCardView.h"
@@ -143,6 +144,73 @@ TEST_F(FailureSurfacesFromCopyTest, AFileWhereAFolderMustGoIsNamedAsTheReason) {
     EXPECT_TRUE(historyTexts(report).contains(QStringLiteral("DCIM/IMG_0001.JPG — 目标处有一个文件占用了所需文件夹的位置")))
         << historyTexts(report).join(" | ").toStdString();
     EXPECT_EQ(readFile(dest() + "/A001/DCIM"), QByteArray("left here by another tool"));
+}
+
+// A copy that went through its whole card with more failures than the window
+// names: the stored report keeps every failed file with its reason (the
+// history reads it without that list), the CSV, whether of the one report
+// or of all, and the PDF name every one under the heading of a copy that
+// failed, and the window's surfaces name the first ten and count the rest.
+// The history says how many failed, not that the copy stopped early.
+TEST_F(FailureSurfacesFromCopyTest, EveryFailedFileIsNamedWithItsReasonInTheDeliveryReport) {
+    if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    for (int i = 1; i <= 21; ++i)
+        writeFile(card() + QStringLiteral("/DCIM/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), bytes(900, quint32(i)));
+    for (int i = 1; i <= 3; ++i) writeFile(card() + QStringLiteral("/MISC/NOTE%1.TXT").arg(i), bytes(90, quint32(40 + i)));
+    writeFile(dest() + "/A001/DCIM", QByteArray("left here by another tool"));
+    const FileCopier::JobPtr job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::failed);
+    EXPECT_EQ(job->copiedFileCount(), 3);
+    ASSERT_EQ(job->failedFiles().size(), 21);
+    QStringList lines;  // every failed file with its reason, in the order they failed
+    for (const FileFailure& failure : job->failureReasons())
+        lines << failure.path + QStringLiteral(" — A file at the destination stands where its folder must be");
+    ASSERT_EQ(lines.size(), 21);
+    const QString more = QStringLiteral("… and 11 more files");
+
+    // The history holds the report without its list, also as read from its file.
+    const CopyReport held = copier->reports().first();
+    const std::optional<CopyReport> summary = ReportSummaryReader::read(readFile(held.storedPath));
+    ASSERT_TRUE(summary);
+    for (const CopyReport& light : {held, *summary}) {
+        EXPECT_FALSE(light.holdsLists());
+        EXPECT_EQ(light.failedFileCount(), 21);
+        EXPECT_EQ(light.failureReasons.size(), kNamedFilesAtMost);
+    }
+    // Read whole, as an opened card and an export read it: every reason.
+    const CopyReport report = StoredHistory::full(held);
+    ASSERT_EQ(report.failureReasons, job->failureReasons());
+
+    // The CSV of the report, and of all reports from what the history holds.
+    EXPECT_EQ(csvRow(report).value("Failed File Reasons").split('\n'), lines);
+    const QString all = ReportExport::allReportsCsv({held});
+    const QStringList titles = csvFields(CopyReport::csvHeader());
+    const QStringList allRow = csvFields(all.mid(all.indexOf('\n') + 1));
+    ASSERT_EQ(allRow.size(), titles.size());
+    EXPECT_EQ(allRow.at(titles.indexOf("Failed File Reasons")).split('\n'), lines);
+
+    // The PDF: every file with its reason, under the heading of a copy failure.
+    const QString pdf = pdfText(report).simplified();
+    EXPECT_TRUE(pdf.contains("Copy Failed Files")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("Verification Failed Files")) << pdf.toStdString();
+    for (const QString& line : lines) EXPECT_TRUE(pdf.contains(line)) << line.toStdString();
+    EXPECT_TRUE(pdf.contains("3 of 24 files")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("before it ended")) << pdf.toStdString();
+
+    // The history card and the completion card: the first ten and the count of the rest.
+    const QStringList history = historyTexts(report);
+    const QString notes = completionRow(job, "statNotes");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(history.contains(lines[i]), i < kNamedFilesAtMost) << lines[i].toStdString();
+        EXPECT_EQ(notes.contains(lines[i]), i < kNamedFilesAtMost) << lines[i].toStdString();
+    }
+    EXPECT_TRUE(history.contains(more)) << history.join(" | ").toStdString();
+    EXPECT_TRUE(notes.contains(more)) << notes.toStdString();
+    // It ran through the card: it says how many failed, not that it stopped early.
+    const QString copied = history.filter(QStringLiteral("3 of 24 files")).join(QLatin1Char('|'));
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("copied, 21 failed"))) << history.join(" | ").toStdString();
+    EXPECT_TRUE(history.filter(QStringLiteral("before it ended")).isEmpty()) << history.join(" | ").toStdString();
 }
 
 // Copies that end before they list the card: their count is unknown, not

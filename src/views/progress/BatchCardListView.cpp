@@ -1,6 +1,7 @@
 #include "views/progress/BatchCardListView.h"
 
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/CopyJob.h"
 #include "views/shared/Palette.h"
 #include "views/progress/CopyProgressLogic.h"
@@ -63,8 +64,12 @@ BatchCardListView::Row BatchCardListView::makeRow(const CopyJob& job) {
     row.name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row.percent = ProgressStyle::label(widget, "batchCardPercent", 10, QFont::Medium);
     ProgressStyle::setColor(row.percent, secondary());
+    row.failed = ProgressStyle::label(widget, "batchCardFailed", 10, QFont::Medium);
+    ProgressStyle::setColor(row.failed, red());
+    row.failed->hide();
     layout->addWidget(row.symbol);
     layout->addWidget(row.name, 1);
+    layout->addWidget(row.failed);
     layout->addWidget(row.percent);
     return row;
 }
@@ -77,6 +82,10 @@ void BatchCardListView::updateRow(Row& row, const CopyJob& job) {
     const std::optional<QString> percent = CopyProgressLogic::cardPercent(job);
     ProgressStyle::setShown(row.percent, percent.has_value());
     if (percent) ProgressStyle::setText(row.percent, *percent);
+    // The card's files that failed so far, as they fail.
+    const qsizetype failed = job.failedFiles().size();
+    ProgressStyle::setShown(row.failed, failed > 0);
+    if (failed > 0) ProgressStyle::setText(row.failed, OutcomeTexts::failedCount(failed));
 }
 
 void BatchCardListView::setJobs(const QList<const CopyJob*>& jobs) {

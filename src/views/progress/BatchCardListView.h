@@ -11,8 +11,9 @@ class QScrollArea;
 class QVBoxLayout;
 
 // One compact row per card of the batch, in batch order: its status symbol,
-// its name and, once its size is known, its copy percentage. The rows scroll
-// inside a list at most 130 points high.
+// its name, the count of its files that failed so far and, once its size is
+// known, its copy percentage. The rows scroll inside a list at most 130
+// points high.
 class BatchCardListView : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ private:
         QLabel* symbol = nullptr;
         FittedLabel* name = nullptr;
         QLabel* percent = nullptr;
+        QLabel* failed = nullptr;
     };
     Row makeRow(const CopyJob& job);
     void updateRow(Row& row, const CopyJob& job);

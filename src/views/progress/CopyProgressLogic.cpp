@@ -159,9 +159,9 @@ std::optional<CompletionLine> completionLine(const CompletionInput& in) {
     if (ended && !in.cardListed)
         details << OutcomeTexts::filesNotListed();
     else if (ended)
-        details << L10n::verdictCopiedBeforeEnd(in.copiedFiles, in.totalFiles,
-                                                ByteFormatter::format(in.copiedBytes + in.alreadyPresentBytes +
-                                                                      in.continuedBytes));
+        details << OutcomeTexts::copiedWhenEnded(in.copiedFiles, in.totalFiles, in.failedFiles,
+                                                 ByteFormatter::format(in.copiedBytes + in.alreadyPresentBytes +
+                                                                       in.continuedBytes));
     if (in.alreadyPresentFiles > 0) {
         details << L10n::verdictAlreadyPresent(in.alreadyPresentFiles);
         const bool nothingWritten = in.copiedBytes == 0 && in.alreadyPresentFiles >= in.copiedFiles;

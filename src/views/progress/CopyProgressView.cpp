@@ -329,21 +329,32 @@ void CopyProgressView::refreshChart(bool force) {
 
 void CopyProgressView::refreshFailedFiles() {
     const QStringList& files = m_job->failedFiles();
+    // A job's failures are those of its copy, or (a copy that went through
+    // whole) those of its verification.
+    const QString heading =
+        m_job->checksumErrors() > 0 ? L10n::progressFailedFiles() : L10n::progressCopyFailedFiles();
     ProgressStyle::setText(m_failedHeading,
                            ProgressStyle::withSymbol(QStringLiteral("exclamationmark.triangle.fill"),
-                                                     L10n::progressFailedFiles() + QStringLiteral(" (") +
-                                                         QString::number(files.size()) + QLatin1Char(')')));
+                                                     heading + QStringLiteral(" (") + QString::number(files.size()) +
+                                                         QLatin1Char(')')));
     if (files == m_shownFailedFiles) return;
     // Failures only ever grow during a run: add the new ones; anything else
     // (a new job, a replaced list) rebuilds the list.
+    const QList<FileFailure>& reasons = m_job->failureReasons();
     const bool appended = files.size() > m_shownFailedFiles.size() &&
-                          std::equal(m_shownFailedFiles.cbegin(), m_shownFailedFiles.cend(), files.cbegin());
-    if (!appended) m_failedList->clear();
-    // The first failures come with their reasons (they arrive together).
-    QHash<QString, QString> reasons;
-    for (const FileFailure& failure : m_job->failureReasons()) reasons.insert(failure.path, failure.line());
+                          std::equal(m_shownFailedFiles.cbegin(), m_shownFailedFiles.cend(), files.cbegin()) &&
+                          reasons.size() >= m_failureReasonsTaken;
+    if (!appended) {
+        m_failedList->clear();
+        m_failureLines.clear();
+        m_failureReasonsTaken = 0;
+    }
+    for (; m_failureReasonsTaken < reasons.size(); ++m_failureReasonsTaken) {
+        const FileFailure& failure = reasons.at(m_failureReasonsTaken);
+        m_failureLines.insert(failure.path, failure.line());
+    }
     for (qsizetype i = appended ? m_shownFailedFiles.size() : 0; i < files.size(); ++i)
-        m_failedList->addItem(QStringLiteral("• ") + reasons.value(files.at(i), files.at(i)));
+        m_failedList->addItem(QStringLiteral("• ") + m_failureLines.value(files.at(i), files.at(i)));
     m_shownFailedFiles = files;
     const int rowHeight = std::max(1, m_failedList->sizeHintForRow(0));
     m_failedList->setFixedHeight(int(std::min<qsizetype>(kFailedListMaxHeight, rowHeight * files.size() + 2)));

@@ -112,6 +112,11 @@ private:
     QLabel* m_failedHeading = nullptr;
     QListWidget* m_failedList = nullptr;
     QStringList m_shownFailedFiles;
+    // The shown failures' lines with their reasons, by path, and how many of
+    // the job's reasons they took in: a long run of failures adds only its
+    // new ones at each refresh.
+    QHash<QString, QString> m_failureLines;
+    qsizetype m_failureReasonsTaken = 0;
     BatchCardListView* m_batchCards = nullptr;
     ErrorBanner* m_errorBanner = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "views/shared/CopyProgressFormat.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/CopyJob.h"
 #include "views/shared/Palette.h"
 #include "views/progress/CopyProgressLogic.h"
@@ -111,9 +112,13 @@ void StatsCardView::setJob(const CopyJob& job) {
     ProgressStyle::setShown(m_divider, speedShown);
     if (speedShown) ProgressStyle::setText(m_speedValue, CopyProgressFormat::formatSpeed(job.speed()));
 
+    // The files that failed to copy so far stand beside the count, as they fail.
+    const qsizetype copyFailures = job.checksumErrors() > 0 ? 0 : job.failedFiles().size();
     ProgressStyle::setText(m_filesValue,
                            QString::number(job.copiedFileCount()) + QStringLiteral(" / ") +
-                               QString::number(job.totalFileCount()));
+                               QString::number(job.totalFileCount()) +
+                               (copyFailures > 0 ? QStringLiteral(" · ") + OutcomeTexts::failedCount(copyFailures)
+                                                 : QString()));
     // Files already at the destination count as done from the start.
     ProgressStyle::setText(m_dataValue, CopyProgressFormat::formatBytes(job.doneBytes()) + QStringLiteral(" / ") +
                                             CopyProgressFormat::formatBytes(job.totalBytes()));
