@@ -151,8 +151,11 @@ TEST_F(PDFReportGeneratorTest, EachFailedFileStandsUnderTheHeadingOfHowItFailed)
         const Generator::FailedFileLines lines = Generator::failedFileLines(r);
         EXPECT_EQ(lines.copy, c.copy);
         EXPECT_EQ(lines.verification, c.verification);
-        // The reader gives back the font's "fi" ligature as one character.
-        const QString text = PdfTools::text(write(r)).replace(QChar(0xFB01), QStringLiteral("fi")).simplified();
+        // The reader gives back the font's "ff" and "fi" ligatures as one character each.
+        const QString text = PdfTools::text(write(r))
+                                 .replace(QChar(0xFB00), QStringLiteral("ff"))
+                                 .replace(QChar(0xFB01), QStringLiteral("fi"))
+                                 .simplified();
         const qsizetype copyHeading = text.indexOf(QStringLiteral("Copy Failed Files"));
         const qsizetype verificationHeading = text.indexOf(QStringLiteral("Verification Failed Files"));
         ASSERT_GE(copyHeading, 0) << text.toStdString();
