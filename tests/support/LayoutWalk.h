@@ -324,7 +324,9 @@ inline int spareHeight(const QWidget* widget) {
 
 inline int spareHeight(QLayoutItem* item) {
     if (!item) return 0;
-    if (item->spacerItem()) return item->geometry().height();
+    // A stretch gives all its height; a fixed spacing (addSpacing) is part of
+    // the design and gives none.
+    if (item->spacerItem()) return std::max(0, item->geometry().height() - item->minimumSize().height());
     if (item->isEmpty()) return 0;
     if (item->widget()) return spareHeight(item->widget());
     if (QLayout* layout = item->layout(); layout && isVerticalStack(layout)) {
