@@ -1,3 +1,4 @@
+#include "CrashTrace.h"
 #include "TempHome.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
+    CrashTrace::install();
     // No test ever touches the real home: the whole run gets a temporary one.
     auto home = std::make_unique<TempHome>();
     QCoreApplication app(argc, argv);

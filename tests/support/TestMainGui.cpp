@@ -1,3 +1,4 @@
+#include "CrashTrace.h"
 #include "TempHome.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleMock(&argc, argv);
+    CrashTrace::install();
     auto home = std::make_unique<TempHome>();
     QApplication app(argc, argv);
     const int result = RUN_ALL_TESTS();
