@@ -576,11 +576,19 @@ TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidUntilThePaneStartsOver) {
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/DCIM/103MSDCF/.thumbnails/t1")));
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/DCIM/101MSDCF/LATE.JPG")));
     EXPECT_EQ(view->service()->deletedEmptyDirCount(), 1);
+    // The done step may be laid out again while it settles; lines added to a
+    // shown step appear at the next turn of the event loop.
+    const QStringList expectedKept{
+        CleanupChangeTexts::emptyKeptNotEmpty(QStringLiteral("DCIM/101MSDCF"), QStringLiteral("LATE.JPG")),
+        CleanupChangeTexts::emptyKeptHoldsFolder(QStringLiteral("DCIM/103MSDCF"), QStringLiteral(".thumbnails"))};
     QStringList kept;
-    for (QLabel* reason : view->findChildren<QLabel*>(QStringLiteral("keptEmptyReason")))
-        if (reason->isVisible()) kept << reason->text();
-    EXPECT_EQ(kept, (QStringList{CleanupChangeTexts::emptyKeptNotEmpty(QStringLiteral("DCIM/101MSDCF"), QStringLiteral("LATE.JPG")),
-                                 CleanupChangeTexts::emptyKeptHoldsFolder(QStringLiteral("DCIM/103MSDCF"), QStringLiteral(".thumbnails"))}));
+    const auto shownKeptReasons = [&] {
+        kept.clear();
+        for (QLabel* reason : view->findChildren<QLabel*>(QStringLiteral("keptEmptyReason")))
+            if (reason->isVisible()) kept << reason->text();
+        return kept == expectedKept;
+    };
+    EXPECT_TRUE(waitUntil(shownKeptReasons, 10000)) << kept.join(QLatin1Char('\n')).toStdString();
 
     const auto banner = [&] {
         QWidget* shownBanner = visible(QStringLiteral("cleanupErrorBanner"));
