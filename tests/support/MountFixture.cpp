@@ -1,5 +1,7 @@
 #include "support/MountFixture.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,8 +60,11 @@ void MountFixture::removeMount(const QString& mountPoint) {
 }
 
 void MountFixture::writeTable() const {
-    // Written in place, as the kernel's file would change, never renamed over.
-    writeFile(mountInfoPath(), m_lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    // Replaced whole, never rewritten in place: a scanner lists volumes on a
+    // worker thread at any moment, and the kernel's table never reads empty or
+    // half-written. A truncated file read mid-write would look like every card
+    // unmounted, and the cards would come back with new ids.
+    AtomicFile::write(mountInfoPath(), m_lines.join(QLatin1Char('\n')).toUtf8() + '\n', 0644, false);
 }
 
 void MountFixture::addSysfsPartition(const QString& diskSysPath, const QString& partition, const QString& majorMinor,

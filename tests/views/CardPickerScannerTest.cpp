@@ -74,7 +74,9 @@ TEST(CardPickerScanner, BatchChoicesSurviveARescanOfTheRealScanner) {
     scanner.scanVolumes();
     ASSERT_TRUE(waitUntil([&] { return scanner.completedScanCount() > scans && scanner.volumes().size() == 3; }));
     EXPECT_NE(view.rowFor(scanner.volumes().at(2).id), nullptr);
-    EXPECT_EQ(view.rowFor(a)->remarkField(), remark);
+    CardRowView* rowA = view.rowFor(a);
+    ASSERT_NE(rowA, nullptr) << "card A lost its id in the rescan";
+    EXPECT_EQ(rowA->remarkField(), remark);
     EXPECT_TRUE(remark->hasFocus());
     EXPECT_EQ(remark->text(), QStringLiteral("Crew A "));
     EXPECT_EQ(selected, (CardIdSet{a, b}));
