@@ -367,9 +367,13 @@ void VolumeScanner::launchMediaScan(const MediaScanRequest& request) {
         const bool whole = countMedia(request.root, info, run->lastProgressMs, stillWanted, hook, kMaxMediaEntries);
         if (whole && stillWanted()) {
             info.finalize(request.root);
-            logMediaScan(request.name, info);
-            liveness->post([liveness, id = request.id, run, info] {
-                if (VolumeScanner* scanner = liveness->scanner) scanner->finishMediaScan(id, run, info);
+            // The line is written on the GUI thread: its byte counts take
+            // their words from the settings, which are not the worker's to read.
+            liveness->post([liveness, id = request.id, name = request.name, run, info] {
+                VolumeScanner* scanner = liveness->scanner;
+                if (!scanner) return;
+                logMediaScan(name, info);
+                scanner->finishMediaScan(id, run, info);
             });
         }
         liveness->post([liveness, root = request.root] {
