@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -179,6 +180,39 @@ TEST_F(CardPickerViewTest, RowsKeepTheirOwnHeightInATallList) {
     // The spare height stays below the last row instead of spreading the lines apart.
     for (const QUuid& id : {a.id, b.id}) EXPECT_EQ(view.rowFor(id)->height(), view.rowFor(id)->sizeHint().height());
     EXPECT_LT(view.rowFor(b.id)->geometry().bottom(), 300);
+}
+
+// While a chosen card's details stand below it, the list is as tall as its
+// one card: in a tall column the details take the room it would leave blank,
+// in a short one the card stays whole and the details scroll. With no card
+// chosen the list takes the column again.
+TEST_F(CardPickerViewTest, AShortListGivesTheRoomBelowItsCardToTheDetails) {
+    source.cards = {a};
+    VolumeMediaInfo info;
+    info.imageCount = 13;
+    info.imageTotalSize = 276'000;
+    info.videoCount = 6;
+    info.videoTotalSize = 60'000'000;
+    source.media.insert(a.id, info);
+    CardPickerView view(&source, state.bindings(), std::nullopt);
+    view.resize(360, 900);
+    view.show();
+    state.selected = {a.id};
+    view.refresh();
+    auto* list = find<QScrollArea>(&view, QStringLiteral("cardList"));
+    const QWidget* row = view.rowFor(a.id);
+    ASSERT_TRUE(list && row);
+    for (int height : {900, 520, 380, 300}) {
+        view.resize(360, height);
+        EXPECT_TRUE(waitUntil([&] { return list->viewport()->height() == row->height(); }, 5000))
+            << "at " << view.height() << " px the list shows " << list->viewport()->height() << " px for a card of "
+            << row->height();
+    }
+    view.resize(360, 900);
+    state.selected.clear();
+    view.refresh();
+    EXPECT_TRUE(waitUntil([&] { return list->viewport()->height() > 3 * row->height(); }, 5000))
+        << list->viewport()->height();
 }
 
 TEST_F(CardPickerViewTest, SyncPillDestinationsAndContextMenu) {

@@ -24,6 +24,7 @@
 #include "views/shared/CurrentPageStack.h"
 #include "views/shared/Divider.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -35,6 +36,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Palette;
 
@@ -99,12 +102,13 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     empty->setMinimumHeight(100);
     m_cardSection->addWidget(empty);
 
-    auto* listPage = new QWidget(m_cardSection);
-    auto* listLayout = new QVBoxLayout(listPage);
+    m_listPage = new QWidget(m_cardSection);
+    auto* listLayout = new QVBoxLayout(m_listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    buildToolbar(listPage, listLayout);
-    auto* list = new VerticalScrollArea(listPage);
+    buildToolbar(m_listPage, listLayout);
+    auto* list = new VerticalScrollArea(m_listPage);
+    m_list = list;
     list->setObjectName(QStringLiteral("cardList"));
     list->setWidgetResizable(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,7 +123,7 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     m_rowsLayout->addStretch();
     list->setWidget(m_rowsHost);
     listLayout->addWidget(list, 1);
-    m_cardSection->addWidget(listPage);
+    m_cardSection->addWidget(m_listPage);
 
     // Selection block: summary (two or more ids) and one detail per listed selected card.
     m_selectionBlock = new QWidget(this);
@@ -148,6 +152,8 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     detailsBox->addWidget(details);
     block->addLayout(detailsBox, 1);
     root->addWidget(m_selectionBlock, 1);
+    // Rows that grow, shrink or rewrap change the height the list needs.
+    m_rowsHost->installEventFilter(this);
 
     if (m_scanner) connect(m_scanner, &CardSource::changed, this, &CardPickerView::refresh);
     reloadPresets();
@@ -492,6 +498,7 @@ void CardPickerView::refresh() {
     refreshToolbar(selection, destinations);
     refreshRows(volumes, selection, destinations, remarks);
     refreshSelectionBlock(volumes, selection);
+    fitListToRows();
     m_refreshing = false;
 
     if (selection != m_lastSelection) {
@@ -499,6 +506,37 @@ void CardPickerView::refresh() {
         m_lastSelection = selection;
         requestMediaInfo(selection, before);
     }
+}
+
+bool CardPickerView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_rowsHost && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fitListToRows();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CardPickerView::fitListToRows() {
+    const bool detailsShown = !m_selectionBlock->isHidden() && m_cardSection->currentWidget() == m_listPage;
+    const int most = detailsShown ? listPageHeight(m_rowsLayout->count()) : QWIDGETSIZE_MAX;
+    const int least = detailsShown ? listPageHeight(1) : 0;
+    if (m_cardSection->maximumHeight() != most) m_cardSection->setMaximumHeight(most);
+    if (m_cardSection->minimumHeight() != least) m_cardSection->setMinimumHeight(least);
+}
+
+int CardPickerView::listPageHeight(int rowItems) const {
+    // The rows stand one on another without spacing; the stretch closing
+    // them gives no height.
+    const int width = m_rowsHost->width();
+    int height = 2 * m_list->frameWidth();
+    for (int i = 0; i < std::min(rowItems, m_rowsLayout->count()); ++i) {
+        QLayoutItem* item = m_rowsLayout->itemAt(i);
+        if (item->isEmpty() || item->spacerItem()) continue;
+        height += item->hasHeightForWidth() && width > 0 ? item->heightForWidth(width) : item->sizeHint().height();
+    }
+    // The toolbar above the list.
+    const QLayout* page = m_listPage->layout();
+    for (int i = 0; i < page->count(); ++i)
+        if (page->itemAt(i)->widget() != m_list) height += page->itemAt(i)->sizeHint().height();
+    return height + page->spacing() * (page->count() - 1) + page->contentsMargins().top() + page->contentsMargins().bottom();
 }
 
 void CardPickerView::refreshToolbar(const CardIdSet& selection, const CardDestinationMap& destinations) {

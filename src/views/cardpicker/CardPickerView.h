@@ -80,6 +80,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar(QWidget* parent, QVBoxLayout* layout);
@@ -87,6 +88,15 @@ private:
     void refreshRows(const QList<VolumeInfo>& volumes, const CardIdSet& selection,
                      const CardDestinationMap& destinations, const CardRemarkMap& remarks);
     void refreshSelectionBlock(const QList<VolumeInfo>& volumes, const CardIdSet& selection);
+    // While chosen cards show their details below the list, the list is no
+    // taller than its rows, so the room a short list would leave blank goes
+    // to the details, and it keeps its first card whole, its controls in
+    // reach, while the details scroll. With none chosen the list takes the
+    // column.
+    void fitListToRows();
+    // The list page with the toolbar and the first `rowItems` items of the
+    // list (cards and the dividers between them) whole.
+    int listPageHeight(int rowItems) const;
     // Asks for the selected cards' figures; those not in `before` are read afresh.
     void requestMediaInfo(const CardIdSet& selection, const CardIdSet& before);
     void writeSelection(const CardIdSet& selection, int animationMs);
@@ -105,6 +115,8 @@ private:
     int m_animationMs = 0;
 
     QStackedWidget* m_cardSection = nullptr;
+    QWidget* m_listPage = nullptr;
+    QScrollArea* m_list = nullptr;
     QWidget* m_emptyScanning = nullptr;
     QWidget* m_emptyWaiting = nullptr;
     QPushButton* m_selectAll = nullptr;
