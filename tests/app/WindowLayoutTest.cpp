@@ -214,8 +214,9 @@ TEST(LayoutWalkTest, FindsAStepListShowingFewerRowsThanItsFloor) {
     EXPECT_FALSE(joined(root).contains(QLatin1String("shortList"))) << joined(root).toStdString();
 }
 
-// Every pane, every cleanup step, the feedback form and the completion card,
-// at the default size, maximised and at the window's minimum: nothing scrolls
+// Every pane, every cleanup step, the feedback form, the completion card and
+// copies running with files failed, at the default size, maximised and at
+// the window's minimum: nothing scrolls
 // sideways, no text is cut by accident, no unit is parted from its number,
 // no control is half hidden and no list is squeezed while room is spare.
 class WindowLayoutTest : public ::testing::TestWithParam<AppLanguage> {};

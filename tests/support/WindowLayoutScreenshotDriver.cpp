@@ -1,12 +1,15 @@
 // Pictures of the whole window at its default size, at its minimum and
 // maximised, one set for each scene of the layout test (settings column,
 // opened history entries, the feedback form, the card batch, every cleanup
-// step, the completion card) and for the moments of a copy only pictures show
-// (a card with its own destination, the pre-copy sheet, a running and a
-// cancelled copy, the sheet offering an interrupted copy's folder, the
-// end of a copy that could not make some files, the completion card after
-// Eject, the settings import's answer, the shortcut picker asked for Ctrl+Q). A sheet or alert open over
-// the window is drawn where it stands over it.
+// step, the completion card, cleanup over a copy changed since its
+// verification, a copy that does not prove every file and a card unmounted,
+// copies running with files failed) and for the moments of a copy only
+// pictures show (a card with its own destination, the pre-copy sheet, a
+// running and a cancelled copy, the sheet offering an interrupted copy's
+// folder, the end of a copy that could not make some files, the completion
+// card after Eject, the settings import's answer, the shortcut picker asked
+// for Ctrl+Q). A sheet or alert open over the window is drawn where it
+// stands over it.
 // Usage: WindowLayoutScreenshotDriver <en|zh> <output folder>
 //   writes layout-<scene>-<default|minimum|maximised>-<lang>.png
 // scripts/screenshots runs it under a virtual X server for both languages.

@@ -8,8 +8,13 @@
 #include "app/FileCopierBridge.h"
 #include "engine/CardMarker.h"
 #include "engine/EngineSettings.h"
+#include "engine/FileCopier.h"
+#include "engine/ReportStore.h"
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/CameraPosition.h"
+#include "model/CopyPlaceRecord.h"
 #include "model/CopyReport.h"
 #include "model/DestinationPreset.h"
 #include "platform/AppPaths.h"
@@ -22,6 +27,7 @@
 
 #include "support/CardFiles.h"
 #include "support/EventLoop.h"
+#include "support/HeldCopy.h"
 #include "support/MountFixture.h"
 #include "support/SampleReport.h"
 #include "support/TempHome.h"
@@ -76,13 +82,17 @@ public:
 
         auto volumes = std::make_unique<FixtureScannerSource>(m_mounts.options());
         m_scanner = volumes->scanner();
-        m_content = new ContentView(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+        auto engine = std::make_unique<FileCopierBridge>();
+        m_copier = &engine->copier();
+        m_content = new ContentView(std::move(engine), std::move(volumes), nullptr);
         // The fake cards stand on the machine's own disk and report its size:
         // the destination in the scenes has room for both.
         m_content->setCapacityProbe([](const QString&) { return std::optional<qint64>(qint64(1) << 50); });
         m_window = std::make_unique<ImageVoviCopierApp>(m_content);
         m_window->retranslate();
     }
+    // A copy left held by the last scene would keep the window from closing.
+    ~WindowScenes() { endHeldCopy(); }
 
     ImageVoviCopierApp& window() { return *m_window; }
     // The sheet the scene opened over the window (the feedback form), if any.
@@ -128,8 +138,10 @@ public:
     }
 
     // Every scene, in the order they must be shown (the cleanup steps follow
-    // one another; the second card is mounted half-way; the last copies both
-    // cards). Each closes the sheet the scene before it opened.
+    // one another; the second card is mounted half-way; the completion card
+    // comes of a copy of both cards, whose verified copies the cleanup scenes
+    // after it look at; the last two hold a copy part-way). Each closes the
+    // sheet the scene before it opened and ends the copy it held.
     QList<Scene> scenes() {
         QList<Scene> list = {
             {QStringLiteral("copy mode, one card, settings and an opened history entry"), QStringLiteral("settings-history"),
@@ -151,13 +163,18 @@ public:
             {QStringLiteral("cleanup: done step"), QStringLiteral("cleanup-done"), [this](QString& why) { return showCleanupDone(why); }},
             {QStringLiteral("copy mode, the completion card of both cards"), QStringLiteral("completion"),
              [this](QString& why) { return showCompletionCard(why); }},
+            {QStringLiteral("cleanup: folder step, a verified copy written over at the destination since"),
+             QStringLiteral("cleanup-changed-copy"), [this](QString& why) { return showChangedCopy(why); }},
+            {QStringLiteral("cleanup: confirm step of a card whose verified copy does not prove every file"),
+             QStringLiteral("cleanup-not-proven-confirm"), [this](QString& why) { return showNotProvenConfirm(why); }},
+            {QStringLiteral("cleanup: a scanned card unmounted"), QStringLiteral("cleanup-card-left"),
+             [this](QString& why) { return showCardLeft(why); }},
+            {QStringLiteral("a copy running with files failed"), QStringLiteral("copy-running-failed"),
+             [this](QString& why) { return showRunningCopyWithFailures(why); }},
+            {QStringLiteral("a batch copy running, one card with files failed"), QStringLiteral("batch-running-failed"),
+             [this](QString& why) { return showRunningBatchWithFailures(why); }},
         };
-        for (Scene& scene : list)
-            scene.show = [this, show = scene.show](QString& why) {
-                closeSheet();
-                return show(why);
-            };
-        return list;
+        return eachFromAClearWindow(list);
     }
 
     // Moments of a real copy that only the pictures show, after scenes(): a
@@ -191,12 +208,7 @@ public:
             {QStringLiteral("the camera presets with a 300-character name"), QStringLiteral("camera-presets-long-name"),
              [this](QString& why) { return openCameraPresetsWithLongName(why); }},
         };
-        for (Scene& scene : list)
-            scene.show = [this, show = scene.show](QString& why) {
-                closeSheet();
-                return show(why);
-            };
-        return list;
+        return eachFromAClearWindow(list);
     }
 
     // Every top-level window the scene shows over the main window (a sheet,
@@ -211,6 +223,18 @@ public:
     CleanupView* cleanupView() const { return m_window->findChild<CleanupView*>(); }
 
 private:
+    // Each scene first closes the sheet the one before it opened and ends the
+    // copy it held.
+    QList<Scene> eachFromAClearWindow(QList<Scene> list) {
+        for (Scene& scene : list)
+            scene.show = [this, show = scene.show](QString& why) {
+                closeSheet();
+                endHeldCopy();
+                return show(why);
+            };
+        return list;
+    }
+
     QByteArray geometries() const {
         QByteArray all;
         for (const QWidget* w : m_window->findChildren<QWidget*>()) {
@@ -333,9 +357,13 @@ private:
         m_content->state().setBatchSelectedVolumes(ids);
         m_content->state().setDestinationURL(destination());
         m_content->state().setBatchCardNames({{m_scanner->volumes().first().id, QStringLiteral("Crew A")}});
-        if (!waitUntil([this] { return m_scanner->scanningMediaVolumes().isEmpty() &&
-                                       m_scanner->mediaInfoMap().size() == m_scanner->volumes().size(); },
-                       20000)) {
+        // Each card's own statistics: the map keeps those of a card that left.
+        const auto counted = [this] {
+            for (const VolumeInfo& v : m_scanner->volumes())
+                if (!m_scanner->mediaInfoMap().contains(v.id)) return false;
+            return m_scanner->scanningMediaVolumes().isEmpty();
+        };
+        if (!waitUntil(counted, 20000)) {
             why = QStringLiteral("the media statistics did not arrive");
             return false;
         }
@@ -447,12 +475,16 @@ private:
         return m_window->findChild<CompletionOverlay*>() != nullptr;
     }
 
+    void dismissCompletionCard() {
+        if (m_content->state().showCompletionAlert()) m_content->dismissCelebration();
+        waitUntil([this] { return !m_content->state().showCompletionAlert(); }, 5000);
+    }
+
     QString secondDestination() const { return m_destinationRoot.filePath(QStringLiteral("Second_Drive")); }
 
     // The second card goes to a folder of its own; the window shows where.
     bool showOwnDestination(QString& why) {
-        if (m_content->state().showCompletionAlert()) m_content->dismissCelebration();
-        waitUntil([this] { return !m_content->state().showCompletionAlert(); }, 5000);
+        dismissCompletionCard();
         if (!mountSecondCard(why) || !selectAllCards(why)) return false;
         QDir().mkpath(secondDestination());
         m_content->state().setBatchCardDestinations({{m_scanner->volumes().at(1).id, secondDestination()}});
@@ -550,8 +582,7 @@ private:
 
     // Copies the first card into `folder` and waits for it to end.
     bool copyFirstCardInto(const QString& folder, QString& why) {
-        if (m_content->state().showCompletionAlert()) m_content->dismissCelebration();
-        waitUntil([this] { return !m_content->state().showCompletionAlert(); }, 5000);
+        dismissCompletionCard();
         QDir().mkpath(folder);
         m_content->state().setBatchCardDestinations({});
         m_content->state().setBatchSelectedVolumes({m_scanner->volumes().first().id});
@@ -590,21 +621,24 @@ private:
             return false;
         }
         const QString blocked = m_destinationRoot.filePath(QStringLiteral("Blocked"));
-        const QString cardFolder = QDir(blocked).filePath(made.first());
-        QDir().mkpath(cardFolder);
-        QFile inTheWay(QDir(cardFolder).filePath(inside.first()));
-        if (!inTheWay.open(QIODevice::WriteOnly) || inTheWay.write("not a folder") < 0) {
+        if (!putFileWhereFolderGoes(QDir(blocked).filePath(made.first() + QLatin1Char('/') + inside.first()))) {
             why = QStringLiteral("no file could be put in the card folder's place");
             return false;
         }
-        inTheWay.close();
         return copyFirstCardInto(blocked, why);
+    }
+
+    // A file at `path`, where a copy wants a folder: no file of the copy
+    // below it can be made.
+    static bool putFileWhereFolderGoes(const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile inTheWay(path);
+        return inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("not a folder") > 0;
     }
 
     // Eject takes both cards away (their mounts leave the table).
     bool ejectFromCompletionCard(QString& why) {
-        if (m_content->state().showCompletionAlert()) m_content->dismissCelebration();
-        waitUntil([this] { return !m_content->state().showCompletionAlert(); }, 5000);
+        dismissCompletionCard();
         // The naming the interrupted copy's scene chose goes back to the default.
         SettingsStore::standard().remove(QStringLiteral("namingRule"));
         m_content->state().setFolderNameOverride(QString());
@@ -776,14 +810,7 @@ private:
     // Back to the card step, then two cards in the batch with the destination
     // pane's advanced options open.
     bool showBatch(QString& why) {
-        CleanupFlow* flow = cleanupView()->flow();
-        if (flow->step() == CleanupStep::confirm) flow->backToFolders();
-        if (flow->step() == CleanupStep::selectFolders) flow->reselectCards();
-        if (flow->step() != CleanupStep::selectCard) {
-            why = QStringLiteral("the cleanup pane did not return to its card step");
-            return false;
-        }
-        if (!mountSecondCard(why) || !selectAllCards(why)) return false;
+        if (!backToCardStep(why) || !mountSecondCard(why) || !selectAllCards(why)) return false;
         auto* advanced = m_window->findChild<QAbstractButton*>(QStringLiteral("advancedOptionsHeader"));
         if (!advanced) {
             why = QStringLiteral("no advanced options");
@@ -838,6 +865,211 @@ private:
         return false;
     }
 
+    bool backToCardStep(QString& why) {
+        CleanupFlow* flow = cleanupView()->flow();
+        if (flow->step() == CleanupStep::done) flow->startOver();
+        if (flow->step() == CleanupStep::confirm) flow->backToFolders();
+        if (flow->step() == CleanupStep::selectFolders) flow->reselectCards();
+        if (flow->step() == CleanupStep::selectCard) return true;
+        why = QStringLiteral("the cleanup pane did not return to its card step");
+        return false;
+    }
+
+    std::optional<VolumeInfo> volumeAt(const QString& cardRoot) const {
+        for (const VolumeInfo& volume : m_scanner->volumes())
+            if (QDir::cleanPath(volume.url) == QDir::cleanPath(cardRoot)) return volume;
+        return std::nullopt;
+    }
+
+    // The cleanup pane started over on the cards at `cardRoots` alone, scanned
+    // to its folder step: what their verified copies prove is ticked.
+    bool scanInCleanup(const QStringList& cardRoots, QString& why) {
+        m_content->state().setLeftPanelMode(LeftPanelMode::cleanup);
+        if (!backToCardStep(why)) return false;
+        CleanupFlow* flow = cleanupView()->flow();
+        flow->deselectAllVolumes();
+        for (const QString& root : cardRoots) {
+            const std::optional<VolumeInfo> volume = volumeAt(root);
+            if (!volume) {
+                why = root + QStringLiteral(" is not among the cards");
+                return false;
+            }
+            flow->toggleVolumeChecked(volume->id);
+        }
+        if (!flow->startScan(cleanupView()->selectedVolumes())) {
+            why = QStringLiteral("the cleanup scan did not start");
+            return false;
+        }
+        if (waitUntil([flow] { return flow->step() == CleanupStep::selectFolders; }, 20000)) return true;
+        why = QStringLiteral("the cleanup scan did not end");
+        return false;
+    }
+
+    // Waits until a label named `name` shows `text` in the window; the pane
+    // lays out what a proof worked out off the GUI thread tells when it comes.
+    bool waitForLabel(const QString& name, const QString& text, QString& why) {
+        const auto shown = [&] {
+            for (const QLabel* label : m_window->findChildren<QLabel*>(name))
+                if (label->isVisible() && (label->text().contains(text) || label->toolTip().contains(text))) return true;
+            return false;
+        };
+        if (waitUntil(shown, 20000)) return true;
+        why = name + QStringLiteral(" never showed \"") + text + QLatin1Char('"');
+        return false;
+    }
+
+    // Where the copy whose marker card `cardRoot` holds put its file
+    // `relativePath`, as the copy's record of places says (the scene's own
+    // stand-in copy of card A lies beside it under the same name).
+    QString verifiedCopyOf(const QString& cardRoot, const QString& relativePath) const {
+        const std::optional<CardMarker> marker = CardMarker::readFromCard(cardRoot);
+        if (!marker) return {};
+        for (const CopyReport& report : m_copier->reports()) {
+            if (!marker->belongsTo(report)) continue;
+            const std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), report);
+            const QString target = places ? places->targets.value(relativePath) : QString();
+            if (!target.isEmpty()) return QDir(report.destinationPath).filePath(target);
+        }
+        return {};
+    }
+
+    // One of card A's clips written over at its verified copy by another
+    // tool: the same size, other bytes and so a new modification time. The
+    // scan leaves the clip's folder unticked and names the clip.
+    bool showChangedCopy(QString& why) {
+        dismissCompletionCard();
+        const QString clip = QStringLiteral("C0001.MP4");
+        QFile copy(verifiedCopyOf(m_cardA, QStringLiteral("PRIVATE/M4ROOT/CLIP/") + clip));
+        if (!copy.open(QIODevice::ReadWrite) || copy.write(QByteArray(int(copy.size()), 'Y')) != copy.size()) {
+            why = QStringLiteral("the verified copy of card A's first clip could not be written over");
+            return false;
+        }
+        copy.close();
+        if (!scanInCleanup({m_cardA}, why) ||
+            !waitForLabel(QStringLiteral("folderUnprovenReason"), L10n::cleanupReasonCopiesChangedNamed(1, clip), why))
+            return false;
+        // The folder's line is cut before the clip's name: the notice above
+        // the folders, opened, gives the reason and the clip whole (the
+        // confirm step keeps a notice of its own, out of sight).
+        for (QAbstractButton* showAll : cleanupView()->findChildren<QAbstractButton*>(QStringLiteral("unprovenShowAllButton")))
+            if (showAll->isVisible()) {
+                showAll->click();
+                return waitForLabel(QStringLiteral("unprovenFilePath"), clip, why);
+            }
+        why = QStringLiteral("no notice of the unproven folder");
+        return false;
+    }
+
+    // A still shot on card B after its verified copy: the confirm step of the
+    // other folders, which the copy proves and the scan ticked, says that the
+    // copy does not prove every file on the card, and why.
+    bool showNotProvenConfirm(QString& why) {
+        if (!mountSecondCard(why)) return false;
+        CardFiles::write(m_cardB + QStringLiteral("/DCIM/100MSDCF/D0003.JPG"), 20480);
+        if (!scanInCleanup({m_cardB}, why)) return false;
+        CleanupFlow* flow = cleanupView()->flow();
+        if (flow->service()->selectedFolders().isEmpty() || !flow->continueToConfirm()) {
+            why = QStringLiteral("no folder of card B was ticked for the confirm step");
+            return false;
+        }
+        if (!waitForLabel(QStringLiteral("notProvenTitle"), L10n::cleanupNotProvenBannerTitle(), why)) return false;
+        settle();
+        flow->setRiskAcknowledged(true);
+        flow->setConfirmText(flow->confirmPhrase());
+        return true;
+    }
+
+    // Both cards scanned, then card B unmounted while the folder step shows
+    // it: it leaves the pane at once, and a line says so.
+    bool showCardLeft(QString& why) {
+        if (!mountSecondCard(why) || !scanInCleanup({m_cardA, m_cardB}, why)) return false;
+        m_mounts.removeMount(m_cardB);
+        m_mounts.writeTable();
+        m_scanner->scanVolumes();
+        return waitForLabel(QStringLiteral("cleanupChangeText"), CleanupChangeTexts::cardsLeft({QStringLiteral("B002")}), why);
+    }
+
+    // Card A copied into `folder` with the folder its stills go to taken by
+    // a file (as the verified copy of it into the scene's destination laid
+    // them out), and with the first file each card writes held: the copy
+    // stands running with the stills failed. Card B, when asked for, is
+    // copied beside it, held too.
+    bool startHeldCopy(const QString& folder, bool withCardB, QString& why) {
+        dismissCompletionCard();
+        const QString still = verifiedCopyOf(m_cardA, QStringLiteral("DCIM/100MSDCF/C0001.JPG"));
+        const QStringList levels = QDir(destination()).relativeFilePath(still).split(QLatin1Char('/'));
+        if (still.isEmpty() || levels.size() < 3 ||
+            !putFileWhereFolderGoes(QDir(folder).filePath(levels.at(0) + QLatin1Char('/') + levels.at(1)))) {
+            why = QStringLiteral("no file could be put where card A's stills go");
+            return false;
+        }
+        QSet<QUuid> cards;
+        for (const QString& root : withCardB ? QStringList{m_cardA, m_cardB} : QStringList{m_cardA}) {
+            const std::optional<VolumeInfo> volume = volumeAt(root);
+            if (!volume) {
+                why = root + QStringLiteral(" is not among the cards");
+                return false;
+            }
+            cards.insert(volume->id);
+        }
+        m_content->state().setLeftPanelMode(LeftPanelMode::copy);
+        m_content->state().setBatchCardDestinations({});
+        m_content->state().setBatchSelectedVolumes(cards);
+        m_content->state().setDestinationURL(folder);
+        waitUntil([this] { return m_content->canStartCopy(); }, 20000);
+        m_hold = std::make_shared<HeldCopy>(folder);
+        m_tuningBeforeHold = m_copier->tuning();
+        m_copier->setTuning(HeldCopy::holding(m_tuningBeforeHold, m_hold));
+        const auto earlierJobs = m_content->engine()->batchJobs();
+        if (!m_content->startBatchCopy(folder)) {
+            why = QStringLiteral("the held copy did not start");
+            return false;
+        }
+        // Every job of it at its one held file with the others settled, and
+        // each card's failed files counted where the window shows the copy.
+        const auto standing = [this, &earlierJobs, count = cards.size()] {
+            const auto jobs = m_content->engine()->batchJobs();
+            if (jobs.size() != count) return false;
+            QStringList unshownCounts;
+            for (const auto& job : jobs) {
+                if (!job || earlierJobs.contains(job) || job->totalFileCount() == 0) return false;
+                if (job->copiedFileCount() + job->failedFiles().size() + 1 != job->totalFileCount()) return false;
+                if (!job->failedFiles().isEmpty()) unshownCounts << OutcomeTexts::failedCount(job->failedFiles().size());
+            }
+            if (unshownCounts.isEmpty()) return false;
+            for (const QLabel* label : m_window->findChildren<QLabel*>())
+                if (label->isVisible()) unshownCounts.removeOne(label->text());
+            return unshownCounts.isEmpty();
+        };
+        if (waitUntil(standing, 60000)) return true;
+        why = QStringLiteral("the held copy did not stand with its failed files counted");
+        return false;
+    }
+
+    // Cancels the copy a scene held and lets its held files go.
+    void endHeldCopy() {
+        if (!m_hold) return;
+        m_content->engine()->cancelAll();
+        m_hold->release();
+        waitUntil([this] { return !m_content->state().isCopying(); }, 30000);
+        m_copier->setTuning(m_tuningBeforeHold);
+        m_hold.reset();
+    }
+
+    // The bottom bar of one card's copy counts the files failed so far.
+    bool showRunningCopyWithFailures(QString& why) {
+        // The cleanup pane leaves its scan, which the copies would make it scan again.
+        if (!backToCardStep(why)) return false;
+        return startHeldCopy(m_destinationRoot.filePath(QStringLiteral("HeldCopy")), false, why);
+    }
+
+    // Each card's row in the bottom bar of a batch: card A's counts its
+    // failed files, card B's copies on.
+    bool showRunningBatchWithFailures(QString& why) {
+        if (!mountSecondCard(why)) return false;
+        return startHeldCopy(m_destinationRoot.filePath(QStringLiteral("HeldBatch")), true, why);
+    }
+
     TempHome m_home;
     MountFixture m_mounts;
     QTemporaryDir m_destinationRoot;
@@ -845,7 +1077,11 @@ private:
     QString m_cardB;
     QList<CopyReport> m_reports;
     VolumeScanner* m_scanner = nullptr;
+    FileCopier* m_copier = nullptr;
     ContentView* m_content = nullptr;
     std::unique_ptr<ImageVoviCopierApp> m_window;
     QPointer<QWidget> m_sheet;
+    // The copy a scene holds part-way, and the engine's tuning before it.
+    std::shared_ptr<HeldCopy> m_hold;
+    FileCopier::Tuning m_tuningBeforeHold;
 };
