@@ -834,6 +834,12 @@ private:
     bool showCleanupFolders(QString& why) {
         CleanupFlow* flow = cleanupView()->flow();
         flow->selectAllVolumes(cleanupView()->localVolumes());
+        return scanChosenCards(why);
+    }
+
+    // Scans the cards chosen in the cleanup pane and waits for its folder step.
+    bool scanChosenCards(QString& why) {
+        CleanupFlow* flow = cleanupView()->flow();
         if (!flow->startScan(cleanupView()->selectedVolumes())) {
             why = QStringLiteral("the cleanup scan did not start");
             return false;
@@ -896,13 +902,7 @@ private:
             }
             flow->toggleVolumeChecked(volume->id);
         }
-        if (!flow->startScan(cleanupView()->selectedVolumes())) {
-            why = QStringLiteral("the cleanup scan did not start");
-            return false;
-        }
-        if (waitUntil([flow] { return flow->step() == CleanupStep::selectFolders; }, 20000)) return true;
-        why = QStringLiteral("the cleanup scan did not end");
-        return false;
+        return scanChosenCards(why);
     }
 
     // Waits until a label named `name` shows `text` in the window; the pane
