@@ -17,7 +17,9 @@ void write(const char* text) {
 // what backtrace takes on its first call (made at install).
 void onCrash(int signal) {
     write("\n*** crashed: ");
-    write(strsignal(signal));
+    // The signal's short name is a constant string; strsignal may allocate.
+    write("SIG");
+    write(sigabbrev_np(signal));
     if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
         write(" in ");
         write(test->test_suite_name());

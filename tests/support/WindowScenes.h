@@ -887,21 +887,29 @@ private:
         return std::nullopt;
     }
 
-    // The cleanup pane started over on the cards at `cardRoots` alone, scanned
-    // to its folder step: what their verified copies prove is ticked.
-    bool scanInCleanup(const QStringList& cardRoots, QString& why) {
-        m_content->state().setLeftPanelMode(LeftPanelMode::cleanup);
-        if (!backToCardStep(why)) return false;
-        CleanupFlow* flow = cleanupView()->flow();
-        flow->deselectAllVolumes();
+    // The ids of the listed cards mounted at `cardRoots`, every one of them.
+    bool volumeIdsAt(const QStringList& cardRoots, QSet<QUuid>& ids, QString& why) const {
         for (const QString& root : cardRoots) {
             const std::optional<VolumeInfo> volume = volumeAt(root);
             if (!volume) {
                 why = root + QStringLiteral(" is not among the cards");
                 return false;
             }
-            flow->toggleVolumeChecked(volume->id);
+            ids.insert(volume->id);
         }
+        return true;
+    }
+
+    // The cleanup pane started over on the cards at `cardRoots` alone, scanned
+    // to its folder step: what their verified copies prove is ticked.
+    bool scanInCleanup(const QStringList& cardRoots, QString& why) {
+        m_content->state().setLeftPanelMode(LeftPanelMode::cleanup);
+        if (!backToCardStep(why)) return false;
+        QSet<QUuid> cards;
+        if (!volumeIdsAt(cardRoots, cards, why)) return false;
+        CleanupFlow* flow = cleanupView()->flow();
+        flow->deselectAllVolumes();
+        for (const QUuid& id : cards) flow->toggleVolumeChecked(id);
         return scanChosenCards(why);
     }
 
@@ -1004,14 +1012,7 @@ private:
             return false;
         }
         QSet<QUuid> cards;
-        for (const QString& root : withCardB ? QStringList{m_cardA, m_cardB} : QStringList{m_cardA}) {
-            const std::optional<VolumeInfo> volume = volumeAt(root);
-            if (!volume) {
-                why = root + QStringLiteral(" is not among the cards");
-                return false;
-            }
-            cards.insert(volume->id);
-        }
+        if (!volumeIdsAt(withCardB ? QStringList{m_cardA, m_cardB} : QStringList{m_cardA}, cards, why)) return false;
         m_content->state().setLeftPanelMode(LeftPanelMode::copy);
         m_content->state().setBatchCardDestinations({});
         m_content->state().setBatchSelectedVolumes(cards);
