@@ -1,6 +1,8 @@
 #include "engine/NASConcurrencyGuard.h"
 
 #include "engine/EngineLog.h"
+#include "engine/NASConcurrencyGuard_p.h"
+#include "l10n/NetworkShareTexts.h"
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
 #include "platform/JsonDates.h"
@@ -13,6 +15,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -76,7 +79,137 @@ int publishExclusive(const QString& lockPath, const QByteArray& data, dev_t* dev
     return createExclusive(finalPath, data, device, inode);
 }
 
+QString thisMachineID() { return QString::fromLatin1(QSysInfo::machineUniqueId()); }
+
+// Whether `record` was written on this machine: by its machine id where the
+// lock has one, else by its host name.
+bool writtenOnThisMachine(const NASConcurrencyGuard::LockInfo& record) {
+    if (!record.machineID.isEmpty()) return record.machineID == thisMachineID();
+    return record.hostName == QSysInfo::machineHostName();
+}
+
+QByteArray processName(const QByteArray& procFolder) {
+    QFile file(QString::fromLatin1(procFolder + "/comm"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// Whether `pid` is a running process of this program. A process id the
+// system has since given to another program counts as gone; one that cannot
+// be looked at counts as running.
+bool runsThisProgram(qint32 pid) {
+    if (pid <= 0) return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+    const QByteArray theirs = processName("/proc/" + QByteArray::number(pid));
+    const QByteArray ours = processName("/proc/self");
+    return theirs.isEmpty() || ours.isEmpty() || theirs == ours;
+}
+
+// Why a lock found at `lockPath` no longer guards a copy of this machine;
+// empty when it may still.
+QString whyStale(const NASConcurrencyGuard::LockInfo& record, const QString& lockPath) {
+    if (!writtenOnThisMachine(record)) return {};
+    if (record.processID == qint32(::getpid()))
+        return NASLocks::isHeld(lockPath, record) ? QString() : QStringLiteral("its copy in this process has ended");
+    return runsThisProgram(record.processID) ? QString() : QStringLiteral("its process no longer runs");
+}
+
+bool isFolderOn(const QString& path, dev_t device) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_dev == device;
+}
+
+// What stands at a lock path, read without following a link or blocking on
+// a pipe planted there.
+struct LockFileRead {
+    enum class State { missing, unreadable, malformed, record };
+    State state = State::missing;
+    NASConcurrencyGuard::LockInfo record;
+    int error = 0;  // with unreadable
+};
+
+LockFileRead readLockFile(const QString& lockPath) {
+    LockFileRead read;
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        read.error = errno;
+        read.state = (errno == ENOENT || errno == ENOTDIR) ? LockFileRead::State::missing
+                     : errno == ELOOP                      ? LockFileRead::State::malformed
+                                                           : LockFileRead::State::unreadable;
+        return read;
+    }
+    struct stat info {};
+    QByteArray data;
+    bool failed = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxLockFileSize) {
+        data.resize(qsizetype(info.st_size) + 1);
+        qsizetype total = 0;
+        while (total < data.size()) {
+            const ssize_t got = ::read(fd, data.data() + total, size_t(data.size() - total));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                read.error = errno;
+                failed = true;
+            }
+            if (got <= 0) break;
+            total += got;
+        }
+        data.truncate(total);
+    }
+    ::close(fd);
+    if (failed) {
+        read.state = LockFileRead::State::unreadable;
+        return read;
+    }
+    const std::optional<NASConcurrencyGuard::LockInfo> decoded =
+        data.isEmpty() ? std::nullopt : NASConcurrencyGuard::LockInfo::decode(data);
+    read.state = decoded ? LockFileRead::State::record : LockFileRead::State::malformed;
+    if (decoded) read.record = *decoded;
+    return read;
+}
+
+QString unreachable() { return QStringLiteral("the destination cannot be reached"); }
+
 }  // namespace
+
+// MARK: - Removal
+
+namespace NASLocks {
+
+Removal removeLock(const Release& release, QString* error) {
+    const LockFileRead found = readLockFile(release.lockPath);
+    switch (found.state) {
+    case LockFileRead::State::missing:
+        // Missing from a folder that is no longer the file system the lock
+        // was written on (a share gone from its mount point) proves nothing.
+        if (isFolderOn(release.root, release.rootDevice)) return Removal::gone;
+        *error = unreachable();
+        return Removal::notYet;
+    case LockFileRead::State::unreadable:
+        *error = systemError(found.error);
+        return Removal::notYet;
+    case LockFileRead::State::malformed:
+    case LockFileRead::State::record:
+        break;
+    }
+    if (found.state == LockFileRead::State::malformed || !(found.record == release.record)) {
+        // Our lock expired and another holder replaced it: theirs stays.
+        Console::line(QStringLiteral("⚠️ [NAS Guard] Lock file now belongs to another holder, left in place: ") +
+                      release.lockPath);
+        return Removal::gone;
+    }
+    if (::unlink(QFile::encodeName(release.lockPath).constData()) == 0) return Removal::gone;
+    const int code = errno;
+    if (code == ENOENT && isFolderOn(release.root, release.rootDevice)) return Removal::gone;
+    *error = code == ENOENT ? unreachable() : systemError(code);
+    return Removal::notYet;
+}
+
+void announceReleased(const QString& root) {
+    Console::line(QStringLiteral("🔓 [NAS Guard] Released write lock"));
+    EngineLog::append(QStringLiteral("🔓 NAS lock released: ") + root);
+}
+
+}  // namespace NASLocks
 
 // MARK: - LockInfo
 
@@ -86,6 +219,11 @@ QDateTime NASConcurrencyGuard::LockInfo::acquiredAt() const {
     return JsonDates::fromReferenceSeconds(acquiredAtReference);
 }
 
+QDateTime NASConcurrencyGuard::LockInfo::expiresAt() const {
+    const QDateTime since = acquiredAt();
+    return since.isValid() ? since.addSecs(qint64(kMaxAgeSeconds)) : QDateTime();
+}
+
 QByteArray NASConcurrencyGuard::LockInfo::encode() const {
     QJsonObject object;
     object.insert(QStringLiteral("hostName"), hostName);
@@ -93,6 +231,7 @@ QByteArray NASConcurrencyGuard::LockInfo::encode() const {
     object.insert(QStringLiteral("sourceName"), sourceName);
     object.insert(QStringLiteral("acquiredAt"), acquiredAtReference);
     object.insert(QStringLiteral("version"), version);
+    if (!machineID.isEmpty()) object.insert(QStringLiteral("machineID"), machineID);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -119,14 +258,19 @@ std::optional<NASConcurrencyGuard::LockInfo> NASConcurrencyGuard::LockInfo::deco
     info.sourceName = source.toString();
     info.acquiredAtReference = acquired.toDouble();
     info.version = version.toString();
+    // Optional: a lock written without it is still a lock.
+    info.machineID = object.value(QStringLiteral("machineID")).toString();
     return info;
 }
 
 // MARK: - Errors
 
 QString NASConcurrencyGuard::LockError::errorDescription() const {
-    return QStringLiteral("Destination is locked by ") + by + QStringLiteral("\nCurrently copying: ") + source +
-           QStringLiteral("\nLock time: ") + since.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString expiry = expires.isValid()
+                               ? expires.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                               : NetworkShareTexts::unknownTime();
+    return NetworkShareTexts::destinationLocked(by, source, since.toLocalTime().toString(QStringLiteral("HH:mm:ss")),
+                                                lockPath, expiry);
 }
 
 QString NASConcurrencyGuard::AcquireResult::localizedDescription() const {
@@ -139,7 +283,9 @@ QString NASConcurrencyGuard::AcquireResult::localizedDescription() const {
 NASConcurrencyGuard::NASConcurrencyGuard(QString destinationRoot) : m_destinationRoot(std::move(destinationRoot)) {}
 
 NASConcurrencyGuard::~NASConcurrencyGuard() {
-    if (m_isLocked) releaseLock();
+    if (m_isLocked && !m_releasePending) releaseLock();
+    // Whatever became of its release, this guard's copy has ended.
+    if (m_isLocked) NASLocks::drop(lockPath(), m_written);
 }
 
 QString NASConcurrencyGuard::lockPath() const {
@@ -148,25 +294,9 @@ QString NASConcurrencyGuard::lockPath() const {
 }
 
 std::optional<NASConcurrencyGuard::LockInfo> NASConcurrencyGuard::readLockInfo() const {
-    // Never through a link, never blocking on a pipe planted at the lock path.
-    const int fd = ::open(QFile::encodeName(lockPath()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    QByteArray data;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxLockFileSize) {
-        data.resize(qsizetype(info.st_size) + 1);
-        qsizetype total = 0;
-        while (total < data.size()) {
-            const ssize_t got = ::read(fd, data.data() + total, size_t(data.size() - total));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            total += got;
-        }
-        data.truncate(total);
-    }
-    ::close(fd);
-    if (data.isEmpty()) return std::nullopt;
-    return LockInfo::decode(data);
+    const LockFileRead read = readLockFile(lockPath());
+    if (read.state != LockFileRead::State::record) return std::nullopt;
+    return read.record;
 }
 
 NASConcurrencyGuard::LockState NASConcurrencyGuard::isDestinationLocked() const {
@@ -188,6 +318,10 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
         }
     }
 
+    std::lock_guard<std::mutex> fileLock(NASLocks::fileMutex(lockPath()));
+    // An ended copy's lock that could not be released before goes now.
+    NASLocks::retryWaitingAt(lockPath());
+
     const QByteArray path = QFile::encodeName(lockPath());
     int lastError = EEXIST;
     for (int attempt = 0; attempt < kAcquireAttempts; ++attempt) {
@@ -197,11 +331,20 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
             if (!info) {
                 Console::line(QStringLiteral("⚠️ [NAS Guard] Lock file corrupted, auto-overwriting"));
                 ::unlink(path.constData());
+            } else if (const QString stale = whyStale(*info, lockPath()); !stale.isEmpty()) {
+                const QString holder = info->hostName + QStringLiteral(" PID:") + QString::number(info->processID);
+                Console::line(QStringLiteral("⚠️ [NAS Guard] Found stale lock (") + holder + QStringLiteral(", ") +
+                              stale + QStringLiteral("), taking it over"));
+                EngineLog::append(QStringLiteral("⚠️ NAS lock taken over: ") + lockPath() + QStringLiteral(" (") +
+                                  holder + QStringLiteral(", ") + stale + QLatin1Char(')'));
+                ::unlink(path.constData());
+                NASLocks::forget({m_destinationRoot, lockPath(), *info, 0});
             } else {
                 const double age = nowReference() - info->acquiredAtReference;
                 if (age <= kMaxAgeSeconds) {
                     result.outcome = AcquireResult::Outcome::alreadyLocked;
-                    result.lockError = LockError{info->hostName, info->sourceName, info->acquiredAt()};
+                    result.lockError =
+                        LockError{info->hostName, info->sourceName, info->acquiredAt(), lockPath(), info->expiresAt()};
                     return result;
                 }
                 Console::line(QStringLiteral("⚠️ [NAS Guard] Found expired lock (") + info->hostName +
@@ -218,6 +361,7 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
         record.sourceName = sourceName;
         record.acquiredAtReference = nowReference();
         record.version = QLatin1String(kVersion);
+        record.machineID = thisMachineID();
 
         dev_t device = 0;
         ino_t inode = 0;
@@ -226,9 +370,10 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
         if (lastError != 0) break;
 
         m_isLocked = true;
+        m_releasePending = false;
         m_written = record;
-        m_device = device;
-        m_inode = inode;
+        m_rootDevice = device;  // the lock file lies directly in the root, on its file system
+        NASLocks::hold(lockPath(), record);
         Console::line(QStringLiteral("🔒 [NAS Guard] Acquired write lock → ") + m_destinationRoot);
         EngineLog::append(QStringLiteral("🔒 NAS lock acquired: ") + m_destinationRoot + QStringLiteral(" (Host: ") +
                           record.hostName + QLatin1Char(')'));
@@ -239,33 +384,35 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
     return result;
 }
 
-bool NASConcurrencyGuard::isStillOurs() const {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(lockPath()).constData(), &info) != 0) return false;
-    if (!S_ISREG(info.st_mode) || info.st_dev != m_device || info.st_ino != m_inode) return false;
-    const std::optional<LockInfo> stored = readLockInfo();
-    return stored && stored->hostName == m_written.hostName && stored->processID == m_written.processID &&
-           stored->acquiredAtReference == m_written.acquiredAtReference;
-}
-
 bool NASConcurrencyGuard::releaseLock(QString* error) {
     if (!m_isLocked) return true;
-    const QByteArray path = QFile::encodeName(lockPath());
-    struct stat info {};
-    if (::lstat(path.constData(), &info) == 0) {
-        if (isStillOurs()) {
-            if (::unlink(path.constData()) != 0 && errno != ENOENT) {
-                if (error) *error = systemError(errno);
-                return false;
-            }
-        } else {
-            // Our lock expired and another holder replaced it: theirs stays.
-            Console::line(QStringLiteral("⚠️ [NAS Guard] Lock file now belongs to another holder, left in place: ") +
-                          lockPath());
-        }
+    const NASLocks::Release release{m_destinationRoot, lockPath(), m_written, m_rootDevice};
+    QString why;
+    NASLocks::Removal removal;
+    {
+        std::lock_guard<std::mutex> fileLock(NASLocks::fileMutex(release.lockPath));
+        removal = NASLocks::removeLock(release, &why);
     }
-    m_isLocked = false;
-    Console::line(QStringLiteral("🔓 [NAS Guard] Released write lock"));
-    EngineLog::append(QStringLiteral("🔓 NAS lock released: ") + m_destinationRoot);
-    return true;
+    if (removal == NASLocks::Removal::gone) {
+        if (m_releasePending) NASLocks::forget(release);
+        NASLocks::drop(release.lockPath, m_written);
+        m_isLocked = false;
+        m_releasePending = false;
+        NASLocks::announceReleased(m_destinationRoot);
+        return true;
+    }
+    if (!m_releasePending) {
+        Console::line(QStringLiteral("⚠️ [NAS Guard] Could not release write lock, trying again later: ") +
+                      release.lockPath + QStringLiteral(" — ") + why);
+        EngineLog::append(QStringLiteral("⚠️ NAS lock release pending: ") + m_destinationRoot + QStringLiteral(" — ") +
+                          why);
+        NASLocks::keepTrying(release);
+        m_releasePending = true;
+    }
+    if (error) *error = why;
+    return false;
 }
+
+int NASConcurrencyGuard::pendingReleaseCount() { return NASLocks::waitingCount(); }
+
+void NASConcurrencyGuard::retryPendingReleases() { NASLocks::retryAllWaiting(); }

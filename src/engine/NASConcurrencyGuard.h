@@ -13,6 +13,14 @@
 // replaced. Everything read from a lock file is shown to the user, never used
 // as a path or a command.
 //
+// A lock is gone only once its removal is seen to succeed: a release that
+// cannot reach the share (dropped, gone from its mount point, refusing the
+// removal) is kept and tried again on a worker of its own until it succeeds,
+// and at once when this process next locks that folder. So a lock left behind
+// never shuts this machine out: a lock of this machine whose process no
+// longer runs, or of this process for a copy that has ended, is stale and
+// taken over. A recent lock of anyone else is honoured until it expires.
+//
 // One guard serves one job; it does no GUI work and may be used from the
 // job's own thread.
 class NASConcurrencyGuard {
@@ -25,8 +33,15 @@ public:
         // value still compares and ages without overflowing a date type.
         double acquiredAtReference = 0;
         QString version;
+        // The writer's machine id, under a key of its own that other readers
+        // pass over: machines may share a host name (cloned virtual machines
+        // all called "vm"), and only this tells them apart. Empty in a lock
+        // written without it; the host name then decides.
+        QString machineID{};
 
         QDateTime acquiredAt() const;
+        // When the lock counts as expired; invalid for a damaged lock time.
+        QDateTime expiresAt() const;
         QByteArray encode() const;
         static std::optional<LockInfo> decode(const QByteArray& json);
         bool operator==(const LockInfo&) const = default;
@@ -36,7 +51,10 @@ public:
         QString by;
         QString source;
         QDateTime since;
-        // English only, three lines: holder, card, 24-hour time of day.
+        QString lockPath;
+        QDateTime expires;
+        // In the current language: holder, card, 24-hour time of day, then
+        // where the lock file lies and when it expires, so the user can act.
         QString errorDescription() const;
     };
 
@@ -65,10 +83,11 @@ public:
     NASConcurrencyGuard& operator=(const NASConcurrencyGuard&) = delete;
 
     AcquireResult acquireLock(const QString& sourceName);
-    // Gives up a lock this guard holds. The file is removed only while it is
-    // still the one this guard wrote (same host, process, time and file); a
-    // lock that someone else has put in its place stays. False with `error`
-    // when the removal failed (the guard then still holds the lock).
+    // Gives up a lock this guard holds. True once the lock file is seen gone:
+    // removed here, already removed by someone else, or replaced by another
+    // holder's lock (which stays). False with `error` while the share cannot
+    // be reached or refuses the removal: the guard still holds the lock, and
+    // the release goes on being tried after the guard is gone.
     bool releaseLock(QString* error = nullptr);
 
     std::optional<LockInfo> readLockInfo() const;
@@ -77,12 +96,20 @@ public:
     bool isLocked() const { return m_isLocked; }
     QString lockPath() const;
 
-private:
-    bool isStillOurs() const;
+    // Releases of this process still waiting for their share.
+    static int pendingReleaseCount();
+    // Tries every waiting release once, now, on the calling thread (the
+    // worker does the same on its own schedule).
+    static void retryPendingReleases();
 
+private:
     QString m_destinationRoot;
     bool m_isLocked = false;
+    // The release was handed to the retrying worker.
+    bool m_releasePending = false;
     LockInfo m_written;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    // The device of the destination root when the lock was written: where
+    // the lock file is missing, the root must still be that file system for
+    // the lock to count as gone.
+    dev_t m_rootDevice = 0;
 };

@@ -1,4 +1,5 @@
 #include "engine/NASConcurrencyGuard.h"
+#include "l10n/L10n.h"
 #include "platform/JsonDates.h"
 
 #include <QDir>
@@ -10,6 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -42,7 +49,8 @@ QByteArray lockJson(const QString& host, double secondsAgo, qint32 pid = 4242) {
 class NASConcurrencyGuardTest : public ::testing::Test {
 protected:
     QString root() const { return m_dir.path(); }
-    QString lockPath() const { return m_dir.filePath(QStringLiteral(".Vovi_dit_lock")); }
+    QString lockPath() const { return lockPathIn(root()); }
+    static QString lockPathIn(const QString& folder) { return folder + QStringLiteral("/.Vovi_dit_lock"); }
     QTemporaryDir m_dir;
 };
 
@@ -201,11 +209,21 @@ TEST_F(NASConcurrencyGuardTest, DestructionReleasesAHeldLock) {
     EXPECT_FALSE(QFileInfo::exists(lockPath()));
 }
 
-TEST(NASConcurrencyGuardError, DescriptionNamesHolderCardAndTimeOfDay) {
-    const QDateTime since(QDate::currentDate(), QTime(14, 5, 9));
-    const NASConcurrencyGuard::LockError error{QStringLiteral("mac-b"), QStringLiteral("A001"), since};
+TEST(NASConcurrencyGuardError, DescriptionSaysWhoHoldsItWhereTheLockFileIsAndWhenItExpires) {
+    const QDateTime since(QDate(2026, 3, 4), QTime(14, 5, 9));
+    const NASConcurrencyGuard::LockError error{QStringLiteral("mac-b"), QStringLiteral("A001"), since,
+                                               QStringLiteral("/mnt/nas/.Vovi_dit_lock"), since.addSecs(86400)};
+    L10n::setCurrent(AppLanguage::english);
     EXPECT_EQ(error.errorDescription(),
-              QStringLiteral("Destination is locked by mac-b\nCurrently copying: A001\nLock time: 14:05:09"));
+              QStringLiteral("Destination is locked by mac-b\nCurrently copying: A001\nLock time: 14:05:09\n"
+                             "Lock file: /mnt/nas/.Vovi_dit_lock\nThe lock expires at 2026-03-05 14:05:09; if no "
+                             "copy is running on that machine any more, delete the lock file to copy now."));
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(error.errorDescription(),
+              QString::fromUtf8("目标位置已被 mac-b 锁定\n正在拷贝: A001\n锁定时间: 14:05:09\n"
+                                "锁文件: /mnt/nas/.Vovi_dit_lock\n此锁将于 2026-03-05 14:05:09 过期；"
+                                "若那台机器上已没有拷贝在进行，删除这个锁文件即可立即拷贝。"));
+    L10n::setCurrent(AppLanguage::system);
 }
 
 TEST_F(NASConcurrencyGuardTest, ConcurrentAcquiresFromThreadsLetExactlyOneWin) {
@@ -274,6 +292,164 @@ TEST_F(NASConcurrencyGuardTest, TwoProcessesOneWinsAndTheLoserNeverRemovesTheLoc
     winner.closeWriteChannel();
     ASSERT_TRUE(winner.waitForFinished(10000));
     EXPECT_FALSE(QFileInfo::exists(lockPath()));
+}
+
+// A process of this program that has ended: its id names no process any more.
+qint32 endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return qint32(child);
+}
+
+// A second process of this very program, running until the test ends.
+class RunningTwin {
+public:
+    RunningTwin() : m_pid(::fork()) {
+        if (m_pid == 0) {
+            for (;;) ::pause();
+        }
+    }
+    ~RunningTwin() {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    qint32 pid() const { return qint32(m_pid); }
+
+private:
+    pid_t m_pid;
+};
+
+bool waitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// A lock this machine left behind never shuts it out; anyone else's recent
+// lock is honoured, and the refusal says where the lock file is and when it
+// expires.
+TEST_F(NASConcurrencyGuardTest, StaleLocksOfThisMachineAreTakenOverOthersAreHonoured) {
+    const QString thisHost = QSysInfo::machineHostName();
+    const QString thisMachine = QString::fromLatin1(QSysInfo::machineUniqueId());
+    const RunningTwin twin;
+    const struct {
+        const char* label;
+        QString host;
+        QString machine;
+        qint32 pid;
+        bool takenOver;
+    } cases[] = {
+        {"this machine, its process ended", thisHost, thisMachine, endedProcess(), true},
+        {"this process, no copy holds it", thisHost, thisMachine, qint32(::getpid()), true},
+        {"this host name, no machine id, process ended", thisHost, QString(), endedProcess(), true},
+        {"this machine, another copy of the program running", thisHost, thisMachine, twin.pid(), false},
+        {"another machine", QStringLiteral("mac-b"), QStringLiteral("0123456789abcdef"), endedProcess(), false},
+        {"another machine under this host name", thisHost, QStringLiteral("0123456789abcdef"), endedProcess(), false},
+    };
+    for (const auto& c : cases) {
+        NASConcurrencyGuard::LockInfo left{c.host, c.pid, QStringLiteral("A001"),
+                                           JsonDates::toReferenceSeconds(QDateTime::currentDateTimeUtc()) - 60,
+                                           QStringLiteral("1.7.0"), c.machine};
+        writeBytes(lockPath(), left.encode());
+        NASConcurrencyGuard guard(root());
+        ::testing::internal::CaptureStdout();
+        const auto result = guard.acquireLock(QStringLiteral("B002"));
+        ::testing::internal::GetCapturedStdout();
+        if (c.takenOver) {
+            EXPECT_TRUE(result.acquired()) << c.label << ": " << qPrintable(result.localizedDescription());
+            EXPECT_EQ(guard.readLockInfo()->sourceName, QStringLiteral("B002")) << c.label;
+            EXPECT_TRUE(guard.releaseLock()) << c.label;
+            EXPECT_FALSE(QFileInfo::exists(lockPath())) << c.label;
+        } else {
+            ASSERT_EQ(result.outcome, Outcome::alreadyLocked) << c.label;
+            EXPECT_EQ(result.lockError->lockPath, lockPath()) << c.label;
+            EXPECT_EQ(result.lockError->expires, left.acquiredAt().addSecs(86400)) << c.label;
+            EXPECT_TRUE(result.localizedDescription().contains(lockPath())) << c.label;
+            EXPECT_EQ(readBytes(lockPath()), left.encode()) << c.label;
+        }
+        QFile::remove(lockPath());
+    }
+}
+
+// The share's folder is briefly something else (here a file stands in its
+// place): the release cannot be seen to succeed, so the lock stays held and
+// the release is tried again until the folder is back, without anyone
+// asking.
+TEST_F(NASConcurrencyGuardTest, AReleaseThatCannotReachTheShareIsTriedAgainUntilItSucceeds) {
+    const QString share = root() + QStringLiteral("/share");
+    const QString away = root() + QStringLiteral("/share-away");
+    const QString lockOnShare = away + QStringLiteral("/.Vovi_dit_lock");
+    {
+        NASConcurrencyGuard guard(share);
+        ASSERT_TRUE(guard.acquireLock(QStringLiteral("A001")).acquired());
+        ASSERT_TRUE(QDir().rename(share, away));
+        writeBytes(share, "not the share");
+        QString error;
+        ::testing::internal::CaptureStdout();
+        const bool released = guard.releaseLock(&error);
+        const std::string console = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(released);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(guard.isLocked());
+        EXPECT_EQ(console.find("Released write lock"), std::string::npos) << console;
+        EXPECT_TRUE(QFileInfo::exists(lockOnShare));
+        EXPECT_EQ(NASConcurrencyGuard::pendingReleaseCount(), 1);
+    }  // the copy ends; its release goes on
+    EXPECT_TRUE(QFileInfo::exists(lockOnShare));
+    ASSERT_TRUE(QFile::remove(share));
+    ASSERT_TRUE(QDir().rename(away, share));
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(lockPathIn(share)); }));
+    EXPECT_TRUE(waitFor([] { return NASConcurrencyGuard::pendingReleaseCount() == 0; }));
+}
+
+// A share gone from its mount point leaves the bare folder beneath, where
+// the lock file is missing: that proves nothing. The lock stays on the share
+// and goes as soon as this machine uses the share again.
+TEST_F(NASConcurrencyGuardTest, AShareGoneFromItsMountPointKeepsItsLockUntilThisMachineUsesItAgain) {
+    const QString backing = root() + QStringLiteral("/server");
+    const QString mountPoint = root() + QStringLiteral("/mnt");
+    ASSERT_TRUE(QDir().mkpath(backing) && QDir().mkpath(mountPoint));
+    const QByteArray backingPath = QFile::encodeName(backing);
+    const QByteArray exported = QFile::encodeName(backing + QStringLiteral("/footage"));
+    const QByteArray mounted = QFile::encodeName(mountPoint);
+    // The server's files on a file system of their own, so the folder beneath
+    // the mount point is another device, as a real share's is.
+    if (::mount("tmpfs", backingPath.constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmountBacking{backingPath};
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(exported)));
+    auto connect = [&] { return ::mount(exported.constData(), mounted.constData(), nullptr, MS_BIND, nullptr) == 0; };
+    ASSERT_TRUE(connect()) << std::strerror(errno);
+    Unmount unmountShare{mounted};
+    const QString lockOnServer = QString::fromLocal8Bit(exported) + QStringLiteral("/.Vovi_dit_lock");
+    {
+        NASConcurrencyGuard guard(mountPoint);
+        ASSERT_TRUE(guard.acquireLock(QStringLiteral("A001")).acquired());
+        ASSERT_TRUE(QFileInfo::exists(lockOnServer));
+        ASSERT_EQ(::umount2(mounted.constData(), MNT_DETACH), 0);  // the share drops
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(guard.releaseLock());
+        ::testing::internal::GetCapturedStdout();
+    }
+    EXPECT_TRUE(QFileInfo::exists(lockOnServer));
+
+    ASSERT_TRUE(connect());  // the share is back
+    NASConcurrencyGuard next(mountPoint);
+    ::testing::internal::CaptureStdout();
+    const auto result = next.acquireLock(QStringLiteral("B002"));
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(result.acquired()) << qPrintable(result.localizedDescription());
+    EXPECT_EQ(next.readLockInfo()->sourceName, QStringLiteral("B002"));
+    EXPECT_EQ(NASConcurrencyGuard::pendingReleaseCount(), 0);
+    EXPECT_TRUE(next.releaseLock());
+    EXPECT_FALSE(QFileInfo::exists(lockOnServer));
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "l10n/NetworkShareTexts.h"
+
+#include "l10n/L10n.h"
+
+namespace NetworkShareTexts {
+
+QString shareOnServer(const QString& share, const QString& server) {
+    return L10n::filled(QStringLiteral("{2} 上的 {1}"), QStringLiteral("{1} on {2}"), {share, server});
+}
+
+QString destinationLocked(const QString& holder, const QString& card, const QString& timeOfDay,
+                          const QString& lockPath, const QString& expiry) {
+    return L10n::filled(
+        QStringLiteral("目标位置已被 {1} 锁定\n正在拷贝: {2}\n锁定时间: {3}\n锁文件: {4}\n"
+                       "此锁将于 {5} 过期；若那台机器上已没有拷贝在进行，删除这个锁文件即可立即拷贝。"),
+        QStringLiteral("Destination is locked by {1}\nCurrently copying: {2}\nLock time: {3}\nLock file: {4}\n"
+                       "The lock expires at {5}; if no copy is running on that machine any more, delete the lock "
+                       "file to copy now."),
+        {holder, card, timeOfDay, lockPath, expiry});
+}
+
+QString unknownTime() { return L10n::localized(QStringLiteral("未知"), QStringLiteral("unknown")); }
+
+}  // namespace NetworkShareTexts
