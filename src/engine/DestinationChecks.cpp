@@ -75,11 +75,10 @@ bool isNetworkAt(const QByteArray& path, unsigned long type) {
 }  // namespace
 
 bool isNetworkFileSystem(unsigned long statfsType, const QString& mountFsType) {
-    // FUSE carries both kinds: shares (GVfs, sshfs, rclone) and USB drives
-    // through ntfs-3g or exfat-fuse, which the mount table names "fuseblk"
-    // because a block device lies behind them. A FUSE mount of unknown type
-    // counts as a share, as before.
-    if (statfsType == kFuseMagic) return mountFsType != QLatin1String("fuseblk");
+    // FUSE carries both kinds: shares (GVfs, sshfs, rclone) and drives
+    // through fusefat, exfat-fuse or ntfs-3g. A FUSE mount of unknown type
+    // counts as a share.
+    if (statfsType == kFuseMagic) return !MountTable::isLocalDriveFuse(mountFsType);
     return isNetworkMagic(statfsType);
 }
 

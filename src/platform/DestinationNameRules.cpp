@@ -1,5 +1,7 @@
 #include "platform/DestinationNameRules.h"
 
+#include "platform/DriveFileSystem.h"
+
 #include <QDir>
 
 namespace {
@@ -25,9 +27,20 @@ const MountEntry* mountHolding(const QList<MountEntry>& table, const QString& pa
 
 }  // namespace
 
+QString DestinationNameRules::namingFileSystemOf(const MountEntry& mount) {
+    if (!MountTable::isLocalDriveFuse(mount.fsType)) return mount.fsType;
+    const QString drive = DriveFileSystem::ofFuseMount(mount);
+    return drive.isEmpty() ? mount.fsType : drive;
+}
+
 QString DestinationNameRules::refusedCharactersOf(const QString& fsType, const QString& path) {
-    static const QStringList windowsLike = {QStringLiteral("vfat"), QStringLiteral("msdos"), QStringLiteral("exfat"),
-                                            QStringLiteral("fat"),  QStringLiteral("umsdos")};
+    // A FUSE drive whose own file system cannot be told takes the FAT rules:
+    // names that FAT takes, NTFS takes too.
+    static const QStringList windowsLike = {
+        QStringLiteral("vfat"),         QStringLiteral("msdos"),      QStringLiteral("exfat"),
+        QStringLiteral("fat"),          QStringLiteral("umsdos"),     QStringLiteral("fuseblk"),
+        QStringLiteral("fuse.fusefat"), QStringLiteral("fuse.exfat"), QStringLiteral("fuse.exfat-fuse"),
+        QStringLiteral("fuse.mount.exfat-fuse")};
     const bool gvfsSmb = MountTable::isGvfsFileSystem(fsType) && path.contains(QLatin1String("/smb-share:"));
     if (windowsLike.contains(fsType) || MountTable::isSmbFileSystem(fsType) || gvfsSmb)
         return windowsReservedCharacters();
@@ -40,8 +53,8 @@ DestinationNameRules DestinationNameRules::of(const QString& folder, const QStri
     rules.maxNameBytes = NameLimit::of(path);
     const QList<MountEntry> table = MountTable::read(mountInfoPath);
     if (const MountEntry* mount = mountHolding(table, path)) {
-        rules.fileSystem = mount->fsType;
-        rules.refusedCharacters = refusedCharactersOf(mount->fsType, path);
+        rules.fileSystem = namingFileSystemOf(*mount);
+        rules.refusedCharacters = refusedCharactersOf(rules.fileSystem, path);
     }
     return rules;
 }

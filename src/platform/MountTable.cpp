@@ -103,6 +103,26 @@ bool isNetworkFileSystem(const QString& fsType) {
 
 bool isGvfsFileSystem(const QString& fsType) { return fsType == QLatin1String("fuse.gvfsd-fuse"); }
 
+bool isFuseFileSystem(const QString& fsType) {
+    return fsType == QLatin1String("fuse") || fsType == QLatin1String("fuseblk") ||
+           fsType.startsWith(QLatin1String("fuse."));
+}
+
+bool isLocalDriveFuse(const QString& fsType) {
+    // "fuseblk": the kernel's name for any FUSE mount with a block device
+    // behind it (exfat-fuse, ntfs-3g); the others name their driver.
+    static const QSet<QString> drives = {
+        QStringLiteral("fuseblk"),           QStringLiteral("fuse.fusefat"),   QStringLiteral("fuse.exfat"),
+        QStringLiteral("fuse.exfat-fuse"),   QStringLiteral("fuse.mount.exfat-fuse"), QStringLiteral("fuse.ntfs-3g"),
+        QStringLiteral("fuse.lowntfs-3g"),   QStringLiteral("fuse.ntfs"),
+    };
+    return drives.contains(fsType);
+}
+
+bool isRemoteFileSystem(const QString& fsType) {
+    return isNetworkFileSystem(fsType) || (isFuseFileSystem(fsType) && !isLocalDriveFuse(fsType));
+}
+
 bool isAtOrBelow(const QString& path, const QString& root) {
     const QString cleanRoot = PathText::withoutTrailingSlash(root);
     if (cleanRoot == QLatin1String("/")) return path.startsWith(QLatin1Char('/'));
@@ -121,8 +141,10 @@ MountKind classify(const MountEntry& entry, const QStringList& userVolumeRoots) 
     if (isNetworkFileSystem(entry.fsType)) return MountKind::networkVolume;
     // A bind of a sub-folder is a view into a volume, not a volume of its own.
     if (entry.root != QLatin1String("/")) return MountKind::notUserVolume;
-    for (const QString& root : userVolumeRoots)
-        if (!root.isEmpty() && isAtOrBelow(mp, root)) return MountKind::localVolume;
+    for (const QString& root : userVolumeRoots) {
+        if (root.isEmpty() || !isAtOrBelow(mp, root)) continue;
+        return isRemoteFileSystem(entry.fsType) ? MountKind::networkVolume : MountKind::localVolume;
+    }
     return MountKind::notUserVolume;
 }
 

@@ -41,12 +41,21 @@ bool isPseudoFileSystem(const QString& fsType);
 bool isNetworkFileSystem(const QString& fsType);  // cifs, smb3, smbfs, nfs, nfs4
 bool isSmbFileSystem(const QString& fsType);      // cifs, smb3, smbfs
 bool isGvfsFileSystem(const QString& fsType);
+bool isFuseFileSystem(const QString& fsType);  // "fuse", "fuseblk", "fuse.<driver>"
+// A FUSE driver of a drive's own file system (FAT, exFAT, NTFS: "fuseblk",
+// "fuse.fusefat", "fuse.exfat", "fuse.ntfs-3g"…): the drive is on this
+// machine. Every other FUSE mount (GVfs, sshfs, rclone, one of unknown type)
+// is taken for a share.
+bool isLocalDriveFuse(const QString& fsType);
+// Whether a mount of this type lies on another machine: the network file
+// systems and the FUSE mounts that are no local drive.
+bool isRemoteFileSystem(const QString& fsType);
 
 // How the volume layer treats a mount.
 enum class MountKind {
     notUserVolume,  // pseudo file systems, "/", "/boot", snaps, anything outside the user roots
     localVolume,    // a device mounted under one of the user-volume roots
-    networkVolume,  // a network share, wherever it is mounted
+    networkVolume,  // a network share: a kernel one wherever it is mounted, a FUSE one under the user roots
     gvfsRoot,       // the GVfs folder: each of its sub-folders is one share
 };
 

@@ -108,6 +108,13 @@ QString gvfsField(const QString& folderName, const QString& field) {
     return {};
 }
 
+std::optional<GvfsShare> gvfsShare(const QString& folderName) {
+    if (!folderName.startsWith(QLatin1String("smb-share:"))) return std::nullopt;
+    GvfsShare found{gvfsField(folderName, QStringLiteral("share")), gvfsField(folderName, QStringLiteral("server"))};
+    if (found.share.isEmpty() || found.server.isEmpty()) return std::nullopt;
+    return found;
+}
+
 bool isGvfsDevice(const QString& folderName) {
     return folderName.startsWith(QLatin1String("gphoto2:")) || folderName.startsWith(QLatin1String("mtp:"));
 }

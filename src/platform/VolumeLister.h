@@ -45,6 +45,13 @@ std::optional<QString> describeFileSystem(const QString& fsType);
 // A field of a GVfs folder name ("smb-share:server=nas,share=Media"), its
 // %-escapes undone.
 QString gvfsField(const QString& folderName, const QString& field);
+// The share and server of a GVfs SMB share's folder
+// ("smb-share:server=nas,share=footage,user=anna"); none for any other name.
+struct GvfsShare {
+    QString share;
+    QString server;
+};
+std::optional<GvfsShare> gvfsShare(const QString& folderName);
 // Whether a GVfs folder is a camera or phone on USB ("gphoto2:host=…",
 // "mtp:host=…") rather than a share.
 bool isGvfsDevice(const QString& folderName);

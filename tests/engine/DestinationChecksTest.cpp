@@ -63,6 +63,8 @@ TEST(DestinationChecks, OnlyNetworkFileSystemsAreNetworkDestinations) {
         {0x4d44, "vfat", false},
         {0x2011BAB0, "exfat", false},
         {0x65735546, "fuseblk", false},  // ntfs-3g, exfat-fuse
+        {0x65735546, "fuse.fusefat", false},
+        {0x65735546, "fuse.exfat", false},
         {0x65735546, "fuse.gvfsd-fuse", true},
         {0x65735546, "fuse.sshfs", true},
         {0x65735546, "", true},  // a FUSE mount not found in the table stays a share

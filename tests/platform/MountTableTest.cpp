@@ -93,3 +93,34 @@ TEST(MountTable, VisibleEntryIsTheLastMountedThere) {
     EXPECT_EQ(top->mountId, 41);
     EXPECT_EQ(MountTable::visibleAt(entries, QStringLiteral("/mnt/car")), nullptr);
 }
+
+// Where a copy writes as onto a drive of this machine and where as onto a
+// share (the lock file, one card at a time): a drive a FUSE driver serves is
+// a local drive, every other FUSE mount a share.
+TEST(MountTable, ClassifiesDrivesAndSharesFromTheirMountLines) {
+    using K = MountTable::MountKind;
+    const struct {
+        const char* line;
+        K kind;
+        bool remote;
+    } cases[] = {
+        {"40 22 0:41 / /media/anna/FAT32 rw - fuse.fusefat fusefat rw,user_id=0", K::localVolume, false},
+        {"41 22 0:42 / /media/anna/EXFAT rw - fuseblk /dev/sdb1 rw,user_id=0,allow_other,blksize=4096",
+         K::localVolume, false},
+        {"42 22 0:43 / /mnt/exfat rw - fuse.exfat /dev/sdc1 rw,user_id=0", K::localVolume, false},
+        {"43 22 0:44 / /mnt/ntfs rw - fuse.ntfs-3g /dev/sdd1 rw", K::localVolume, false},
+        {"44 22 8:17 / /media/anna/CARD rw - exfat /dev/sde1 rw", K::localVolume, false},
+        {"45 22 0:60 / /mnt/nas rw - cifs //127.0.0.1/footage rw,username=smbtest", K::networkVolume, true},
+        {"46 22 0:61 / /srv/nfs rw - nfs4 server:/export rw", K::networkVolume, true},
+        {"47 28 0:51 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw,user_id=1000", K::gvfsRoot, true},
+        {"48 22 0:62 / /mnt/remote rw - fuse.sshfs anna@host:/srv rw", K::networkVolume, true},
+        {"49 22 0:63 / /mnt/unknown rw - fuse something rw", K::networkVolume, true},
+        {"50 22 0:64 / /home/anna/remote rw - fuse.sshfs anna@host:/srv rw", K::notUserVolume, true},
+    };
+    for (const auto& c : cases) {
+        const QList<MountEntry> entries = MountTable::parse(c.line);
+        ASSERT_EQ(entries.size(), 1) << c.line;
+        EXPECT_EQ(MountTable::classify(entries.first(), kRoots), c.kind) << c.line;
+        EXPECT_EQ(MountTable::isRemoteFileSystem(entries.first().fsType), c.remote) << c.line;
+    }
+}
