@@ -10,6 +10,7 @@
 #include "app/WindowLogic.h"
 #include "app/WindowState.h"
 #include "l10n/L10n.h"
+#include "model/FolderDisplayName.h"
 #include "l10n/OutcomeTexts.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -424,7 +425,7 @@ void BottomBar::refreshIdle() {
         targets.append({volume.name, folder});
         targetLines << volume.name + QStringLiteral(" → ") + folder;
     }
-    m_idleDestination->setText(targets.isEmpty() ? WindowLogic::lastPathComponent(*m_state->destinationURL())
+    m_idleDestination->setText(targets.isEmpty() ? FolderDisplayName::of(*m_state->destinationURL())
                                                  : WindowLogic::idleDestinationText(targets));
     m_idleDestination->setToolTip(targetLines.join(QLatin1Char('\n')).toHtmlEscaped());
     restyle(m_idleDestination, QStringLiteral("font-size: 12px; font-weight: 500; color: %1;").arg(colorCss(accent)));

@@ -5,6 +5,7 @@
 #include "l10n/BatchTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/PlacementTexts.h"
+#include "model/FolderDisplayName.h"
 #include "model/VolumeIconKind.h"
 #include "model/CopyJob.h"
 #include "platform/OffThread.h"
@@ -392,7 +393,7 @@ QWidget* PreCopyConfirmView::buildDestinations(QWidget* body) {
     destColumn->setSpacing(2);
     for (const QString& folder : folders) {
         destColumn->addWidget(plain(SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QLatin1Char(' ') +
-                                        WindowLogic::lastPathComponent(folder),
+                                        FolderDisplayName::of(folder),
                                     QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
         auto* fullPath = new TwoLinePathLabel(folder, dest);
         fullPath->setStyleSheet(QStringLiteral("font-size: 10px; color: palette(mid);"));

@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
+#include "model/FolderDisplayName.h"
 #include "model/FolderStructureTemplate.h"
 #include "platform/TextUtil.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -188,10 +189,10 @@ QString idleDestinationText(const QList<QPair<QString, QString>>& cardTargets) {
         if (!cardsOf.contains(folder)) folders << folder;
         cardsOf[folder] << card;
     }
-    if (folders.size() <= 1) return folders.isEmpty() ? QString() : lastPathComponent(folders.first());
+    if (folders.size() <= 1) return folders.isEmpty() ? QString() : FolderDisplayName::of(folders.first());
     QStringList parts;
     for (const QString& folder : folders)
-        parts << lastPathComponent(folder) + QStringLiteral(" (") + cardsOf.value(folder).join(QStringLiteral(", ")) +
+        parts << FolderDisplayName::of(folder) + QStringLiteral(" (") + cardsOf.value(folder).join(QStringLiteral(", ")) +
                      QLatin1Char(')');
     return parts.join(QStringLiteral(" · "));
 }

@@ -3,6 +3,7 @@
 #include "l10n/BackupTexts.h"
 #include "l10n/ContinuedCopyTexts.h"
 #include "l10n/L10n.h"
+#include "model/FolderDisplayName.h"
 #include "model/RunFigures.h"
 #include "l10n/OutcomeTexts.h"
 #include "platform/AppPaths.h"
@@ -405,7 +406,7 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     row(L10n::pdfStorageCard(), report.sourceName);
     if (report.projectName && !report.projectName->isEmpty()) row(L10n::pdfProjectName(), *report.projectName);
     if (report.cameraRemark && !report.cameraRemark->isEmpty()) row(L10n::pdfCameraRemark(), *report.cameraRemark);
-    row(L10n::pdfTargetPath(), report.destinationPath);
+    row(L10n::pdfTargetPath(), FolderDisplayName::ofPath(report.destinationPath));
     if (report.cardFolderName && !report.cardFolderName->isEmpty()) row(L10n::pdfCardFolder(), *report.cardFolderName);
     row(L10n::pdfFileCount(),
         report.cardListed ? L10n::pdfNFiles(clampedToInt(report.fileCount)) : OutcomeTexts::fileCountUnknown());

@@ -1,6 +1,7 @@
 #include "views/destpicker/PresetChip.h"
 
 #include "l10n/L10n.h"
+#include "model/FolderDisplayName.h"
 #include "views/shared/Palette.h"
 #include "views/shared/ActionMenu.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -30,12 +31,12 @@ QColor mix(const QColor& from, const QColor& to, double t) {
 }  // namespace
 
 PresetChip::PresetChip(const DestinationPreset& preset, bool isActive, QWidget* parent)
-    : FadingButton(isActive, parent), m_preset(preset) {
+    : FadingButton(isActive, parent), m_preset(preset), m_name(FolderDisplayName::named(preset.name, preset.path)) {
     setObjectName(QStringLiteral("presetChip"));
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab, not taken by a click, so the focus ring marks keyboard use only.
     setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(preset.name);
+    setAccessibleName(m_name);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -83,7 +84,7 @@ QSize PresetChip::sizeHint() const {
     const QFontMetricsF name(nameFont());
     const QFontMetricsF icon(iconFont());
     const int width = kHorizontalPadding * 2 + qCeil(icon.horizontalAdvance(SymbolGlyphs::glyph(QStringLiteral("folder.fill")))) + kSpacing +
-                      qCeil(name.horizontalAdvance(m_preset.name));
+                      qCeil(name.horizontalAdvance(m_name));
     return {width, qCeil(name.height()) + kVerticalPadding * 2};
 }
 
@@ -113,8 +114,8 @@ void PresetChip::paintEvent(QPaintEvent*) {
     p.setFont(nameFont());
     // The name verbatim on one line; a narrower chip than asked cuts its end.
     const QFontMetricsF metrics(nameFont());
-    const QString shown = metrics.horizontalAdvance(m_preset.name) <= content.width()
-                              ? m_preset.name
-                              : metrics.elidedText(m_preset.name, Qt::ElideRight, content.width());
+    const QString shown = metrics.horizontalAdvance(m_name) <= content.width()
+                              ? m_name
+                              : metrics.elidedText(m_name, Qt::ElideRight, content.width());
     p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }

@@ -33,4 +33,6 @@ private:
     QFont iconFont() const;
 
     DestinationPreset m_preset;
+    // The name shown: a share's raw GVfs folder name reads as its share and server.
+    QString m_name;
 };

@@ -1,6 +1,7 @@
 #include "views/destpicker/RootDirectorySection.h"
 
 #include "l10n/L10n.h"
+#include "model/FolderDisplayName.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/destpicker/DestinationActions.h"
@@ -10,7 +11,6 @@
 #include "views/shared/ViewAnimation.h"
 
 #include <QEnterEvent>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -92,8 +92,7 @@ QRect RootDirectoryCard::textRect() const {
 QString RootDirectoryCard::titleLine() const {
     const int width = textRect().width();
     if (m_path) {
-        QString name = QFileInfo(*m_path).fileName();
-        if (name.isEmpty()) name = *m_path;
+        const QString name = FolderDisplayName::of(*m_path);
         // A long folder name loses its end.
         return QFontMetrics(lineFont(13, QFont::Bold)).elidedText(name, Qt::ElideRight, width);
     }
