@@ -9,6 +9,7 @@
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempHome.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -176,6 +177,26 @@ TEST_F(ShellPartsTest, PreCopySheetSaysWhenCardsCopyOneAfterAnother) {
         QTest::qWait(50);
         EXPECT_EQ(line->text(), c.line);
         EXPECT_EQ(asked.load(), c.ownFolders ? 0 : 1);
+    }
+}
+
+// The sheet names a GVfs share by its share and server, in both languages.
+TEST_F(ShellPartsTest, PreCopySheetNamesAGvfsShareByItsShareAndServer) {
+    const QString share =
+        QStringLiteral("/run/user/1000/gvfs/smb-share:server=127.0.0.1,share=footage,user=smbtest");
+    for (const auto& [language, name] : {std::pair{AppLanguage::english, QStringLiteral("footage on 127.0.0.1")},
+                                         std::pair{AppLanguage::chinese, QString::fromUtf8("127.0.0.1 上的 footage")}}) {
+        L10n::setCurrent(language);
+        PreCopyConfirmView::Content content;
+        content.selectedVolumes = {card("A001")};
+        content.destinationURL = share;
+        content.isNetworkFolder = [](const QString&) { return true; };
+        PreCopyConfirmView sheet(content, [] {}, [] {});
+        sheet.open();
+        const QStringList texts = labelTexts(&sheet);
+        EXPECT_TRUE(texts.contains(SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QLatin1Char(' ') + name))
+            << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.filter(QStringLiteral(" smb-share:")).isEmpty());  // never as the name
     }
 }
 

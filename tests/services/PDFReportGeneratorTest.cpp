@@ -91,6 +91,16 @@ TEST_F(PDFReportGeneratorTest, OneFileReportHoldsEveryBlockOnOnePage) {
     EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("Vovi_Delivery_Report_A001_20260305_140309.pdf"));
 }
 
+// A copy onto a GVfs share names the share and its server, not the folder
+// GVfs makes for it.
+TEST_F(PDFReportGeneratorTest, AGvfsShareIsNamedByItsShareAndServer) {
+    Generator::DeliveryReport r = delivery(1);
+    r.destinationPath = QStringLiteral("/run/user/1000/gvfs/smb-share:server=127.0.0.1,share=footage,user=smbtest/Day1");
+    const QString text = PdfTools::text(write(r));
+    EXPECT_TRUE(text.contains(QStringLiteral("footage on 127.0.0.1/Day1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("smb-share"))) << text.toStdString();
+}
+
 TEST_F(PDFReportGeneratorTest, ManyFilesRunOverPagesWithAtMost35RowsEach) {
     const QString pdf = write(delivery(120));
     const int pages = PdfTools::pageCount(pdf);

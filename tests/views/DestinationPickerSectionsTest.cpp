@@ -85,6 +85,22 @@ TEST_F(DestinationPickerSectionsTest, RootCardShowsTheEmptyInvitationOrTheChosen
     EXPECT_FALSE(root->isChosen());
 }
 
+// A GVfs share chosen as the destination, and kept as a quick target under
+// its raw folder name, goes by its share and server on the card and the chip;
+// a name the user gave stays.
+TEST_F(DestinationPickerSectionsTest, AGvfsShareGoesByItsShareAndServer) {
+    const QString folder = QStringLiteral("smb-share:server=127.0.0.1,share=footage,user=smbtest");
+    const QString share = QStringLiteral("/run/user/1000/gvfs/") + folder;
+    view.model()->setPresets({DestinationPreset(folder, share), DestinationPreset(QStringLiteral("Studio"), share + "/Day1")});
+    window.destination = share;
+    view.refresh();
+    EXPECT_EQ(child<RootDirectoryCard>("rootDirectoryButton")->titleLine(), "footage on 127.0.0.1");
+    ASSERT_EQ(chips().size(), 2);
+    EXPECT_EQ(chips()[0]->accessibleName(), "footage on 127.0.0.1");
+    EXPECT_EQ(chips()[0]->preset().name, folder);  // stored as it was saved
+    EXPECT_EQ(chips()[1]->accessibleName(), "Studio");
+}
+
 TEST_F(DestinationPickerSectionsTest, RootCardLooksFollowTheTable) {
     // Only the resting empty card is dashed; only hovered cards cast a shadow.
     EXPECT_TRUE(rootCardLook(false, false).dashed);
