@@ -86,12 +86,15 @@ QString partialCopyMessage(const QStringList& failed, qint64 placedInCall) {
                                      std::max<qint64>(0, failed.size() - kNamedFilesAtMost));
 }
 
-// Why a file's copy failed, for the surfaces that name it.
-FileFailure failureOf(const QString& path, const EngineError& error) {
-    const FileFailure::Reason reason = error.domain == EngineError::posixDomain
-                                           ? FileFailure::reasonOfErrno(error.code)
-                                           : FileFailure::Reason::otherCause;
-    return {path, reason, error.description};
+// Why a file's copy failed, for the surfaces that name it. Whatever a file
+// met once its destination went (an I/O error, a connection gone), the
+// destination's going is its reason.
+FileFailure failureOf(const QString& path, const EngineError& error, const BoundDestination& destination) {
+    FileFailure::Reason reason = error.domain == EngineError::posixDomain ? FileFailure::reasonOfErrno(error.code)
+                                                                          : FileFailure::Reason::otherCause;
+    if (BoundDestination::isLostError(error) || destination.isLost())
+        reason = FileFailure::Reason::destinationDisconnected;
+    return {path, reason, destination.shown(error.description)};
 }
 
 // What stands at `path`, without following a link.
@@ -307,6 +310,8 @@ struct FileCopier::CopyCall {
     SourceDigests* digests = nullptr;
     std::atomic<bool>* cacheHintChecked = nullptr;
     const std::atomic<bool>* cancel = nullptr;
+    // Where the files go: destinationRoot is its bound path.
+    BoundDestination* destination = nullptr;
     QString destinationRoot;
     // Every target the plan gave this call's files: a free name never takes one.
     QSet<QString> plannedKeys;
@@ -477,7 +482,7 @@ void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
     });
 }
 
-EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot,
+EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination,
                                            const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
                                            SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
                                            const std::atomic<bool>& cancel, QStringList* placedAt,
@@ -487,6 +492,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     QStringList failedInCall;
     const qint64 flushThreshold = m_tuning.progressFlushBytes;
     CopyCall call;
+    const QString destinationRoot = destination.writePath();
+    call.destination = &destination;
     call.manifest = manifest;
     call.digests = digests;
     call.cacheHintChecked = cacheHintChecked;
@@ -555,10 +562,14 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         // A file cut short by the cancel did not fail: the job ends cancelled.
         if (error->isCancellation() && cancel) return;
         if (RetrySchedule::destinationFull(*error)) call.destinationFull = true;
-        Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + error->description);
+        // A failure may be the first sign that the drive went: asked now,
+        // the files still to copy do not try it in turn.
+        if (!BoundDestination::isLostError(*error)) destination.isThere();
+        const FileFailure failure = failureOf(entry.relativePath, *error, destination);
+        Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + failure.detail);
         std::lock_guard<std::mutex> lock(failedMutex);
         failedInCall << entry.relativePath;
-        job->queueFailedFile(failureOf(entry.relativePath, *error));
+        job->queueFailedFile(failure);
     };
     const FileTransfer::Environment environment = transferEnvironment(call);
     call.environment = &environment;
@@ -633,6 +644,12 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     }
     if (placedTotals) *placedTotals = {call.placedFiles.load(), call.placedBytes.load()};
     if (failedInCall.isEmpty()) return std::nullopt;
+    // One reason for the whole copy: its drive went.
+    if (destination.isLost()) {
+        const EngineError lost = destination.lostError();
+        return EngineError{lost.domain, lost.code,
+                           OutcomeTexts::destinationDisconnected(destination.root(), failedInCall.size())};
+    }
     // Of the destination copy, the card's files in place count, those its
     // record vouched for included; of the backup copy, what it placed.
     const qint64 inPlace = manifest ? job->copiedFileCount() : call.placedFiles.load();
@@ -648,6 +665,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     QString target = plannedTarget;
     if (!PathSafety::isUnderRoot(call.destinationRoot, target))
         return EngineError::posix(EINVAL, QStringLiteral("Refusing a target outside its folder:"), target);
+    if (!call.destination->stillThere()) return call.destination->lostError();
     FileTransfer::FolderFacts folder;
     if (EngineStatus error = call.ensureFolder(QFileInfo(target).path(), &folder))
         return error;
@@ -822,6 +840,10 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
     env.clock = m_tuning.clock;
     env.throttle = &m_throttle;
     env.cancel = call.cancel;
+    env.destinationGone = [destination = call.destination](bool lookAgain) -> EngineStatus {
+        if (lookAgain ? destination->isThere() : destination->stillThere()) return std::nullopt;
+        return destination->lostError();
+    };
     env.log = &FileCopier::appendLog;
     env.writeFault = m_tuning.writeFault;
     env.syncFile = m_tuning.syncFile;

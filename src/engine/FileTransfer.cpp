@@ -106,13 +106,22 @@ ssize_t preadFull(int fd, char* buffer, qint64 length, qint64 offset) {
     return ssize_t(done);
 }
 
-// Writes `length` bytes at `offset`, paced by the speed limit.
+// Why a write must stop now: a cancel, or a destination that went.
+EngineStatus stopReason(const Environment& env) {
+    if (env.cancel && env.cancel->load()) return EngineError::cancelled();
+    if (env.destinationGone) return env.destinationGone(false);
+    return std::nullopt;
+}
+
+// Writes `length` bytes at `offset`, paced by the speed limit, in pieces
+// between which a cancel or a lost destination stops it.
 EngineStatus writeAt(int fd, const QString& path, const char* data, qint64 length, qint64 offset,
                      const Environment& env) {
     const bool paced = env.throttle && env.throttle->limit() > 0;
     qint64 done = 0;
     while (done < length) {
-        qint64 slice = length - done;
+        if (EngineStatus stop = stopReason(env)) return stop;
+        qint64 slice = std::min(length - done, kCancelPieceBytes);
         if (paced) {
             slice = std::min(slice, IoThrottle::kSliceBytes);
             if (!env.throttle->acquire(slice, env.cancel)) return EngineError::cancelled();
@@ -193,6 +202,9 @@ EngineStatus feedRange(int fd, const QString& path, SourceSink* sink, qint64 fro
     }
     return std::nullopt;
 }
+
+// No attempt of a file follows once its destination went: it cannot pass.
+bool destinationWent(const Environment& env) { return env.destinationGone && env.destinationGone(true).has_value(); }
 
 bool waitBeforeRetry(const Environment& env, int attempt, bool networkError) {
     return env.clock->sleepFor(RetrySchedule::waitMilliseconds(attempt, networkError), env.cancel);
@@ -334,11 +346,12 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
     bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
                     (folder ? mayCopyInKernel(info, *folder) : mayCopyInKernel(info, out.get()));
     while (inKernel && at < sourceSize) {
+        if (EngineStatus stop = stopReason(env)) return stop;
         // Nothing here needs to see the bytes: the kernel moves them without
         // a trip through this process.
         loff_t from = at;
         loff_t to = at;
-        const ssize_t n = ::copy_file_range(in.get(), &from, out.get(), &to, size_t(8 * 1024 * 1024), 0);
+        const ssize_t n = ::copy_file_range(in.get(), &from, out.get(), &to, size_t(kCancelPieceBytes), 0);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (at == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) break;
@@ -391,7 +404,7 @@ EngineStatus withSmallFileRetries(const QString& part, int attemptLimit, const E
         last = attempt(k);
         if (!last) return std::nullopt;
         removePartAfterFailure(part);
-        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last)) return last;
+        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || destinationWent(env)) return last;
         if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
     }
     if (!last) return EngineError{QStringLiteral("CopyFailed"), -1, QStringLiteral("CopyFailed")};
@@ -544,7 +557,7 @@ EngineStatus retrySmallFile(const QString& source, const QString& target, qint64
                             int failedAttempt, const EngineStatus& failure, const Environment& env,
                             SourceSink* sink) {
     if (!failure || failure->isCancellation() || !RetrySchedule::waitingMayHelp(*failure) ||
-        failedAttempt >= attemptLimit - 1)
+        failedAttempt >= attemptLimit - 1 || destinationWent(env))
         return failure;
     if (!waitBeforeRetry(env, failedAttempt, false)) return EngineError::cancelled();
     return copySmallFileFrom(failedAttempt + 1, source, target, expectedSize, attemptLimit, env, sink);
@@ -680,7 +693,10 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
                         mayCopyInKernel(sourceInfo, out.get());
         while (resumeOffset < size) {
-            const qint64 want = std::min(chunk, size - resumeOffset);
+            // The part file keeps what is written so far: the next copy
+            // continues from its length.
+            if (EngineStatus stop = stopReason(env)) return stop;
+            const qint64 want = std::min(inKernel ? std::min(chunk, kCancelPieceBytes) : chunk, size - resumeOffset);
             ssize_t n = -1;
             if (inKernel) {
                 loff_t from = resumeOffset;
@@ -734,7 +750,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     for (int k = 0; k < options.attemptLimit; ++k) {
         last = attempt();
         if (!last) return std::nullopt;
-        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last)) return last;
+        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || destinationWent(env)) return last;
         const bool networkError = options.networkMode && RetrySchedule::isNetworkError(*last);
         if (networkError) {
             const qint64 now = env.clock->nowMs();

@@ -21,6 +21,7 @@ QString reasonSizeDiffers();
 QString reasonContentDiffers();
 QString reasonUnreadable();
 QString reasonFolderBlocked();
+QString reasonDestinationDisconnected();
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);
 // The heading over the failed files of a copy.
@@ -39,6 +40,8 @@ QString copiedWhenEnded(qint64 copied, qint64 total, qint64 failed, const QStrin
 // failed" once some file was copied, "None of the 6 files could be copied"
 // when none was; then the first paths and how many more.
 QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPaths, qint64 more);
+// The copy stopped because its destination drive went: `notCopied` files are not on it.
+QString destinationDisconnected(const QString& root, qint64 notCopied);
 // That message without its paths: "Copy completed but 2 files failed".
 QString partialCopyHeading(qint64 failed, bool anyCopied);
 

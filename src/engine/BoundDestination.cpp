@@ -1,0 +1,101 @@
+#include "engine/BoundDestination.h"
+
+#include "l10n/OutcomeTexts.h"
+#include "platform/Console.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kLostDomain = QStringLiteral("DestinationDisconnected");
+
+// How long an answer of stillThere() stands: a drive that goes is noticed
+// within this, and a copy of many small files asks the file system (a share's
+// server, for a network root) no more often than this.
+constexpr qint64 kLookIntervalMs = 100;
+
+qint64 nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+BoundDestination::BoundDestination(const QString& root) : m_root(QDir::cleanPath(root)), m_writePath(m_root) {
+    const int fd = ::open(QFile::encodeName(m_root).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_device = info.st_dev;
+    m_inode = info.st_ino;
+    // The descriptor's own name in /proc leads to the bound folder whatever is
+    // mounted at the chosen path later. Where /proc is not there, the chosen
+    // path is written through and only the looks of isThere() guard it.
+    const QString throughDescriptor = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    struct stat reached {};
+    if (::stat(QFile::encodeName(throughDescriptor).constData(), &reached) == 0 && reached.st_dev == m_device &&
+        reached.st_ino == m_inode)
+        m_writePath = throughDescriptor;
+}
+
+BoundDestination::~BoundDestination() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+QString BoundDestination::shown(const QString& text) const {
+    if (m_writePath == m_root || !text.contains(m_writePath)) return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(m_writePath, from);
+        if (at < 0) break;
+        const qsizetype end = at + m_writePath.size();
+        // "/proc/self/fd/3" is no prefix of "/proc/self/fd/37".
+        if (end < text.size() && text[end].isDigit()) {
+            out += text.mid(from, end - from);
+        } else {
+            out += text.mid(from, at - from) + m_root;
+        }
+        from = end;
+    }
+    return out + text.mid(from);
+}
+
+bool BoundDestination::isThere() {
+    if (m_lost) return false;
+    struct stat now {};
+    const bool there = ::stat(QFile::encodeName(m_root).constData(), &now) == 0 &&
+                       (m_fd < 0 || (now.st_dev == m_device && now.st_ino == m_inode));
+    m_lastLookMs = nowMs();
+    if (there) return true;
+    if (!m_lost.exchange(true)) {
+        const QString line = QStringLiteral("The destination is no longer the drive the copy began on, or cannot be "
+                                            "reached: ") +
+                             m_root;
+        Console::line(QStringLiteral("❌ [Copy] ") + line);
+    }
+    return false;
+}
+
+bool BoundDestination::stillThere() {
+    if (m_lost) return false;
+    const qint64 last = m_lastLookMs.load();
+    if (last >= 0 && nowMs() - last < kLookIntervalMs) return true;
+    return isThere();
+}
+
+EngineError BoundDestination::lostError() const {
+    return {kLostDomain, ENODEV, OutcomeTexts::reasonDestinationDisconnected() + QStringLiteral(": ") + m_root};
+}
+
+bool BoundDestination::isLostError(const EngineError& error) { return error.domain == kLostDomain; }

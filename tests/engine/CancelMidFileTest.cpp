@@ -1,0 +1,110 @@
+// A cancel that comes while a large clip is being written ends the copy
+// there, not once the clip is done; its part file keeps what was written, and
+// the next copy of the card continues from it.
+
+#include "EngineTestSupport.h"
+
+#include "engine/FileTransfer.h"
+#include "platform/SettingsStore.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+// Holds the copy's writer once it has written `at` bytes of the clip, until
+// let go; counts the pieces written after that.
+class HeldWriter {
+public:
+    explicit HeldWriter(qint64 at) : m_at(at) {}
+    void write(qint64 offset) {
+        std::unique_lock lock(m_mutex);
+        if (m_released) {
+            ++m_writesAfter;
+            return;
+        }
+        if (offset < m_at) return;
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+    }
+    bool held() {
+        std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    void release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    int writesAfter() {
+        std::lock_guard lock(m_mutex);
+        return m_writesAfter;
+    }
+
+private:
+    const qint64 m_at;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+    int m_writesAfter = 0;
+};
+
+class CancelMidFileTest : public EngineFixture {};
+
+TEST_F(CancelMidFileTest, ACancelDuringALargeClipEndsTheCopyThereAndTheNextCopyContinuesItsPartFile) {
+    // 4 MiB in chunks of 16 KiB: 256 chunks, the copy held after the 64th.
+    const QByteArray clip = bytes(4 * 1024 * 1024, 31);
+    writeFile(card() + "/CLIPS/C0001.MP4", clip);
+    writeFile(card() + "/CLIPS/C0002.MP4", bytes(300 * 1024, 32));
+    const QString target = dest() + "/A001/CLIPS/C0001.MP4";
+    const QString part = FileTransfer::partPathFor(target);
+    const struct {
+        const char* how;
+        void (FileCopier::*cancel)();
+    } cases[] = {{"Cancel", &FileCopier::cancelCopy}, {"Cancel All", &FileCopier::cancelAll}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        HeldWriter writer(1024 * 1024);
+        tuning.writeFault = [&](const QString& to, qint64 offset, char*, qint64) {
+            if (to == target) writer.write(offset);
+        };
+        retune();
+        FileCopier::JobPtr finished;
+        const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                                                 [&](FileCopier::JobPtr job) { finished = job; });
+        copier->startCopy(
+            {.source = volume("A001", card()), .destination = dest(), .verificationMode = VerificationMode::full});
+        ASSERT_TRUE(waitUntil([&] { return writer.held(); }, 60000));
+        (copier.get()->*c.cancel)();
+        writer.release();
+        ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 60000));
+        QObject::disconnect(connection);
+
+        EXPECT_EQ(finished->status(), CopyJobStatus::cancelled);
+        // The clip was left where the cancel found it: at most the piece in
+        // hand was written after, of the 192 chunks still to go.
+        EXPECT_LE(writer.writesAfter(), 1);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        ASSERT_TRUE(QFileInfo::exists(part));
+        const QByteArray kept = readFile(part);
+        EXPECT_GE(kept.size(), 1024 * 1024);
+        EXPECT_LT(kept.size(), clip.size());
+        EXPECT_EQ(kept, clip.left(kept.size()));
+
+        tuning.writeFault = {};
+        retune();
+        const FileCopier::JobPtr again = copy(VerificationMode::full);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status(), CopyJobStatus::completed) << again->errorMessage().toStdString();
+        EXPECT_EQ(again->continuedBytes(), kept.size());
+        EXPECT_EQ(readFile(target), clip);
+        EXPECT_FALSE(QFileInfo::exists(part));
+    }
+}
+
+}  // namespace
