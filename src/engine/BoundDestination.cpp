@@ -9,16 +9,17 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kLostDomain = QStringLiteral("DestinationDisconnected");
 
-// How long an answer of stillThere() stands: a drive that goes is noticed
-// within this, and a copy of many small files asks the file system (a share's
-// server, for a network root) no more often than this.
-constexpr qint64 kLookIntervalMs = 100;
+// How often stillThere() reaches the file system itself: a share whose server
+// went is noticed within this, and a copy of many small files asks the
+// share's server no more often than this.
+constexpr qint64 kReachIntervalMs = 100;
 
 qint64 nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -71,12 +72,28 @@ QString BoundDestination::shown(const QString& text) const {
     return out + text.mid(from);
 }
 
-bool BoundDestination::isThere() {
+bool BoundDestination::isThere() { return look(true); }
+
+bool BoundDestination::stillThere() {
     if (m_lost) return false;
+    const qint64 last = m_lastReachedMs.load();
+    return look(last < 0 || nowMs() - last >= kReachIntervalMs);
+}
+
+bool BoundDestination::look(bool reachFileSystem) {
+    if (m_lost) return false;
+    const QByteArray path = QFile::encodeName(m_root);
+    // The folder's identity tells a mount point left bare, at once; only a
+    // call that reaches the file system itself tells a share whose server
+    // went (a network or FUSE file system answers a stat of its root from a
+    // cache), and that call may cross the network.
     struct stat now {};
-    const bool there = ::stat(QFile::encodeName(m_root).constData(), &now) == 0 &&
-                       (m_fd < 0 || (now.st_dev == m_device && now.st_ino == m_inode));
-    m_lastLookMs = nowMs();
+    bool there = ::stat(path.constData(), &now) == 0 && (m_fd < 0 || (now.st_dev == m_device && now.st_ino == m_inode));
+    if (there && reachFileSystem) {
+        struct statfs fs {};
+        there = ::statfs(path.constData(), &fs) == 0;
+        m_lastReachedMs = nowMs();
+    }
     if (there) return true;
     if (!m_lost.exchange(true)) {
         const QString line = QStringLiteral("The destination is no longer the drive the copy began on, or cannot be "
@@ -85,13 +102,6 @@ bool BoundDestination::isThere() {
         Console::line(QStringLiteral("❌ [Copy] ") + line);
     }
     return false;
-}
-
-bool BoundDestination::stillThere() {
-    if (m_lost) return false;
-    const qint64 last = m_lastLookMs.load();
-    if (last >= 0 && nowMs() - last < kLookIntervalMs) return true;
-    return isThere();
 }
 
 EngineError BoundDestination::lostError() const {

@@ -39,8 +39,9 @@ public:
     // Whether the chosen root still is the folder of the file system it was
     // bound to, and can be reached. Once found gone it stays gone.
     bool isThere();
-    // isThere(), asked afresh at most every few milliseconds: cheap enough
-    // for every file and every chunk of a large one.
+    // isThere(), with the file system itself (a share's server) reached at
+    // most every few milliseconds: cheap enough for every file and every
+    // piece of a large one. A mount point left bare is seen at once.
     bool stillThere();
     // Whether the root was found gone.
     bool isLost() const { return m_lost.load(); }
@@ -50,11 +51,13 @@ public:
     static bool isLostError(const EngineError& error);
 
 private:
+    bool look(bool reachFileSystem);
+
     QString m_root;
     QString m_writePath;
     int m_fd = -1;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     std::atomic<bool> m_lost{false};
-    std::atomic<qint64> m_lastLookMs{-1};
+    std::atomic<qint64> m_lastReachedMs{-1};
 };

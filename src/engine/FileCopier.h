@@ -285,9 +285,10 @@ private:
     // of what the other running jobs still have to write there, and keeps it
     // for the job until it ends. `written`: what the job has written there.
     bool reserveSpace(const JobPtr& job, const QString& root, qint64 totalBytes, SpaceReservations::Written written);
-    // Files of one destination path are written one at a time.
-    void lockTarget(const QString& target);
-    void unlockTarget(const QString& target);
+    // Files of one destination path are written one at a time, whichever
+    // job's bound path names it.
+    void lockTarget(const BoundDestination& destination, const QString& target);
+    void unlockTarget(const BoundDestination& destination, const QString& target);
 
     Tuning m_tuning;
     ReportStore m_reportStore;

@@ -408,7 +408,7 @@ struct FileCopier::CopyCall {
 };
 
 bool FileCopier::provenByContent(const FileEntry& entry, const QString& copy, CopyCall& call, EngineStatus* error) {
-    if (call.beforeContentProof) call.beforeContentProof(copy);
+    if (call.beforeContentProof) call.beforeContentProof(call.destination->shown(copy));
     DualHasher hasher;
     FileTransfer::SourceSink sink{[&] { hasher = DualHasher(); },
                                   [&](const char* data, qint64 length) { hasher.update(QByteArrayView(data, length)); }};
@@ -428,22 +428,22 @@ QString FileCopier::claimFreeName(const QString& target, const FileEntry& entry,
         const QString candidate = numberedName(target, n);
         {
             std::lock_guard<std::mutex> lock(m_targetMutex);
-            if (m_busyTargets.contains(candidate) || call.plannedKeys.contains(targetKey(candidate))) continue;
+            if (m_busyTargets.contains(call.destination->shown(candidate)) || call.plannedKeys.contains(targetKey(candidate))) continue;
             const Existing existing = lookAt(candidate);
             if (!existing.exists) {
-                m_busyTargets.insert(candidate);
+                m_busyTargets.insert(call.destination->shown(candidate));
                 return candidate;
             }
             if (!mayHoldCopyOf(existing, entry)) continue;
         }
         // An earlier run of this card may have put the file here already;
         // only its bytes can tell.
-        lockTarget(candidate);
+        lockTarget(*call.destination, candidate);
         if (provenByContent(entry, candidate, call, error)) {
             *alreadyThere = true;
             return candidate;
         }
-        unlockTarget(candidate);
+        unlockTarget(*call.destination, candidate);
         if (*error) return {};
     }
     return {};
@@ -576,10 +576,15 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     // Their cached pages stay: full verification drops them as it reads the
     // copies back (it must find them on the medium, not in memory).
     const bool dropCache = false;
-    PlacementQueue placements(
-        [&](FileTransfer::WrittenPart& written, bool flushed) {
-            return FileTransfer::placeWrittenPart(written, environment, flushed, dropCache);
-        });
+    PlacementQueue placements([&](FileTransfer::WrittenPart& written, bool flushed) -> EngineStatus {
+        // Nothing more is put in place once the drive went: the file fails
+        // with that reason like the files not yet written.
+        if (!destination.stillThere()) {
+            FileTransfer::discardWrittenPart(written);
+            return destination.lostError();
+        }
+        return FileTransfer::placeWrittenPart(written, environment, flushed, dropCache);
+    });
     call.placements = &placements;
 
     auto worker = [&](qsizetype index) {
@@ -673,15 +678,16 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     // A target is written by one file at a time (another job of the batch may
     // aim at the same path): the conflict check below sees the other's file
     // whole, never half-written.
-    lockTarget(target);
+    lockTarget(*call.destination, target);
     struct Unlock {
         FileCopier* copier;
+        const BoundDestination* destination;
         QString target;
         bool handedOn = false;  // the placement of the file releases it
         ~Unlock() {
-            if (!handedOn) copier->unlockTarget(target);
+            if (!handedOn) copier->unlockTarget(*destination, target);
         }
-    } unlock{this, target};
+    } unlock{this, call.destination, target};
 
     *how = Placement::written;
     auto keep = [&](Placement kept, bool record) -> EngineStatus {
@@ -705,14 +711,14 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             } else if (PathSafety::isSafeRelativePath(*recorded)) {
                 const QString besidePath = QDir::cleanPath(call.recordFolder + QLatin1Char('/') + *recorded);
                 if (PathSafety::isUnderRoot(call.recordFolder, besidePath) && besidePath != target) {
-                    lockTarget(besidePath);
+                    lockTarget(*call.destination, besidePath);
                     if (looksLikeCopyOf(lookAt(besidePath), entry)) {
-                        unlockTarget(target);
+                        unlockTarget(*call.destination, target);
                         target = besidePath;
                         unlock.target = besidePath;
                         return keep(Placement::keptByRecord, false);
                     }
-                    unlockTarget(besidePath);
+                    unlockTarget(*call.destination, besidePath);
                 }
             }
         }
@@ -761,7 +767,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
                                  QFileInfo(free).fileName();
             Console::line(QStringLiteral("⚠️ [Copy] ") + line);
             appendLog(QStringLiteral("⚠ ") + line);
-            unlockTarget(target);
+            unlockTarget(*call.destination, target);
             target = free;
             unlock.target = free;
             if (alreadyThere) return keep(Placement::keptByContent, true);
@@ -802,7 +808,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
                 call.recordComplete(entry, beside, locked);
                 if (digestOfCopy && call.readBack) call.readBack->add(index, locked);
             }
-            unlockTarget(locked);
+            unlockTarget(*call.destination, locked);
             call.report(index, entry, error, error ? 0 : entry.size, placement);
         });
         return std::nullopt;
@@ -844,8 +850,13 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
         if (lookAgain ? destination->isThere() : destination->stillThere()) return std::nullopt;
         return destination->lostError();
     };
-    env.log = &FileCopier::appendLog;
-    env.writeFault = m_tuning.writeFault;
+    env.log = [destination = call.destination](const QString& line) { appendLog(destination->shown(line)); };
+    // The hooks of tests know the destination by the path they chose.
+    if (m_tuning.writeFault)
+        env.writeFault = [fault = m_tuning.writeFault, destination = call.destination](
+                             const QString& target, qint64 offset, char* data, qint64 length) {
+            fault(destination->shown(target), offset, data, length);
+        };
     env.syncFile = m_tuning.syncFile;
     env.cacheHintChecked = call.cacheHintChecked;
     env.cacheHintIgnored = [root = call.destinationRoot] { logCacheHintIgnored(root); };

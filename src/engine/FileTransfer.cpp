@@ -106,21 +106,25 @@ ssize_t preadFull(int fd, char* buffer, qint64 length, qint64 offset) {
     return ssize_t(done);
 }
 
-// Why a write must stop now: a cancel, or a destination that went.
-EngineStatus stopReason(const Environment& env) {
-    if (env.cancel && env.cancel->load()) return EngineError::cancelled();
+// What a file being written stops for: a cancel, or a destination that went.
+// A small file is written whole however soon a cancel comes (it takes a
+// moment at most); a large one keeps what it has in its part file.
+enum class Stops { forCancel, onlyForLostDestination };
+
+EngineStatus stopReason(const Environment& env, Stops stops) {
+    if (stops == Stops::forCancel && env.cancel && env.cancel->load()) return EngineError::cancelled();
     if (env.destinationGone) return env.destinationGone(false);
     return std::nullopt;
 }
 
 // Writes `length` bytes at `offset`, paced by the speed limit, in pieces
-// between which a cancel or a lost destination stops it.
+// between which what `stops` names stops it.
 EngineStatus writeAt(int fd, const QString& path, const char* data, qint64 length, qint64 offset,
-                     const Environment& env) {
+                     const Environment& env, Stops stops) {
     const bool paced = env.throttle && env.throttle->limit() > 0;
     qint64 done = 0;
     while (done < length) {
-        if (EngineStatus stop = stopReason(env)) return stop;
+        if (EngineStatus stop = stopReason(env, stops)) return stop;
         qint64 slice = std::min(length - done, kCancelPieceBytes);
         if (paced) {
             slice = std::min(slice, IoThrottle::kSliceBytes);
@@ -346,7 +350,7 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
     bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
                     (folder ? mayCopyInKernel(info, *folder) : mayCopyInKernel(info, out.get()));
     while (inKernel && at < sourceSize) {
-        if (EngineStatus stop = stopReason(env)) return stop;
+        if (EngineStatus stop = stopReason(env, Stops::onlyForLostDestination)) return stop;
         // Nothing here needs to see the bytes: the kernel moves them without
         // a trip through this process.
         loff_t from = at;
@@ -367,7 +371,8 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
             if (n == 0) break;
             if (sink) sink->feed(buffer, n);
             if (env.writeFault) env.writeFault(target, at, buffer, n);
-            if (EngineStatus error = writeAt(out.get(), part, buffer, n, at, env)) return error;
+            if (EngineStatus error = writeAt(out.get(), part, buffer, n, at, env, Stops::onlyForLostDestination))
+                return error;
             at += n;
         }
     }
@@ -516,6 +521,12 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
     if (!error) error = renameIntoPlace(written.part, written.target);
     if (error) removePartAfterFailure(written.part);
     return error;
+}
+
+void discardWrittenPart(WrittenPart& written) {
+    if (written.fd >= 0) ::close(written.fd);
+    written.fd = -1;
+    removePartAfterFailure(written.part);
 }
 
 namespace {
@@ -695,7 +706,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         while (resumeOffset < size) {
             // The part file keeps what is written so far: the next copy
             // continues from its length.
-            if (EngineStatus stop = stopReason(env)) return stop;
+            if (EngineStatus stop = stopReason(env, Stops::forCancel)) return stop;
             const qint64 want = std::min(inKernel ? std::min(chunk, kCancelPieceBytes) : chunk, size - resumeOffset);
             ssize_t n = -1;
             if (inKernel) {
@@ -718,7 +729,8 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                     hashedUpTo += n;
                 }
                 if (env.writeFault) env.writeFault(target, resumeOffset, buffer, n);
-                if (EngineStatus error = writeAt(out.get(), part, buffer, n, resumeOffset, env)) return error;
+                if (EngineStatus error = writeAt(out.get(), part, buffer, n, resumeOffset, env, Stops::forCancel))
+                    return error;
             }
             // Each chunk heads for the medium at once, so the final flush
             // does not meet the whole file still in memory.

@@ -33,8 +33,8 @@ QString partPathFor(const QString& target);
 struct Environment {
     EngineClock* clock = &EngineClock::system();
     IoThrottle* throttle = nullptr;
-    // Raised by cancel: back-off and throttle waits end early, and a file
-    // being written stops within a piece of it (see kCancelPieceBytes).
+    // Raised by cancel: back-off and throttle waits end early, and a large
+    // file being written stops within a piece of it (see kCancelPieceBytes).
     const std::atomic<bool>* cancel = nullptr;
     // The reason the destination can no longer be written (its drive went),
     // or nothing: a file stops within a piece, and no attempt follows.
@@ -122,6 +122,9 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
 // and it is only renamed.
 EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed = false,
                               bool dropCache = true);
+
+// Closes a written part that will not be put in place and removes it.
+void discardWrittenPart(WrittenPart& written);
 
 // The flush and the rename belong to a small file's attempts: when placing
 // the part written by attempt `failedAttempt` (WrittenPart::attempt) ended in

@@ -10,6 +10,7 @@
 
 #include <QProcess>
 
+#include <atomic>
 #include <csignal>
 #include <mutex>
 #include <sys/mount.h>
@@ -30,7 +31,8 @@ QStringList entriesBelow(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// Runs `act` once, when the copy begins writing its `nth` file (counted from 1).
+// Runs `act` once, when the copy reaches its `nth` file (counted from 1):
+// the nth target it writes into, or the nth file it puts in place.
 class AtNthFile {
 public:
     AtNthFile(int nth, std::function<void()> act) : m_nth(nth), m_act(std::move(act)) {}
@@ -46,6 +48,11 @@ public:
         std::lock_guard lock(m_mutex);
         return m_done;
     }
+    // For Tuning::syncFile: each file is flushed right before it is renamed into place.
+    int placing(int fd) {
+        seen(QString::number(m_placed.fetch_add(1)));
+        return ::fdatasync(fd);
+    }
 
 private:
     const int m_nth;
@@ -53,6 +60,7 @@ private:
     std::mutex m_mutex;
     QSet<QString> m_targets;
     bool m_done = false;
+    std::atomic<int> m_placed{0};
 };
 
 class DestinationGoneTest : public EngineFixture {
@@ -80,7 +88,8 @@ protected:
         const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
                                                  [&](FileCopier::JobPtr job) { finished = job; });
         copier->startCopy(
-            {.source = volume("A001", card()), .destination = root, .verificationMode = VerificationMode::full});
+            {.source = volume("A001", card()), .destination = root, .verificationMode = VerificationMode::full,
+             .autoSplitMediaTypes = false});
         EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
         QObject::disconnect(connection);
         return finished;
@@ -112,7 +121,7 @@ protected:
         ASSERT_FALSE(copier->reports().isEmpty());
         const CopyReport& report = copier->reports().first();
         EXPECT_EQ(report.copiedFiles, whole);
-        EXPECT_EQ(report.failedFiles.size(), failed.size());
+        EXPECT_EQ(report.failedFileCount(), failed.size());
         EXPECT_EQ(report.errorMessage.value_or(QString()), job->errorMessage());
     }
 };
@@ -127,7 +136,8 @@ TEST_F(DestinationGoneTest, ADriveUnmountedMidCopyGetsNothingWrittenBeneathItsMo
     {
         QFile file(image);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(64 * 1024 * 1024));
+        // Room for the copy and the space check's margin of 100 MB.
+        ASSERT_TRUE(file.resize(192 * 1024 * 1024));
     }
     if (!runTool("/usr/sbin/mkfs.ext4", {"-q", "-F", image}))
         GTEST_SKIP() << "mkfs.ext4 cannot make a drive image here";
@@ -142,19 +152,21 @@ TEST_F(DestinationGoneTest, ADriveUnmountedMidCopyGetsNothingWrittenBeneathItsMo
 
     const struct {
         const char* moment;
-        std::function<bool(const QString&, qint64)> isIt;
+        bool whilePlacing;  // else while writing the clip's bytes
         int nth;
-    } cases[] = {
-        {"among the photos", [](const QString& t, qint64) { return t.contains("/DCIM/"); }, 40},
-        {"inside a clip", [](const QString& t, qint64 offset) { return t.contains("C0001") && offset >= 128 * 1024; }, 1},
-    };
+    } cases[] = {{"among the photos being put in place", true, 40}, {"inside a clip", false, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moment);
         if (!mount()) GTEST_SKIP() << "cannot loop-mount an image here";
         AtNthFile pull(c.nth, unmount);
-        tuning.writeFault = [&](const QString& target, qint64 offset, char*, qint64) {
-            if (c.isIt(target, offset)) pull.seen(target);
-        };
+        tuning.writeFault = {};
+        tuning.syncFile = {};
+        if (c.whilePlacing)
+            tuning.syncFile = [&](int fd) { return pull.placing(fd); };
+        else
+            tuning.writeFault = [&](const QString& target, qint64 offset, char*, qint64) {
+                if (target.contains("C0001") && offset >= 128 * 1024) pull.seen(target);
+            };
         retune();
         const FileCopier::JobPtr job = copyTo(mountPoint);
         ASSERT_TRUE(pull.done());
@@ -207,7 +219,7 @@ TEST_F(DestinationGoneTest, AShareThatDropsEndsTheCopyWithoutTryingEachRemaining
     makeCard();
     SettingsStore::standard().setInt("copyParallelism", 2);
     const pid_t serverPid = pid_t(server.processId());
-    AtNthFile drop(30, [&] {
+    AtNthFile drop(40, [&] {
         ::kill(serverPid, SIGKILL);
         // Gone once the mount answers "not connected".
         for (int i = 0; i < 1000; ++i) {
@@ -216,7 +228,7 @@ TEST_F(DestinationGoneTest, AShareThatDropsEndsTheCopyWithoutTryingEachRemaining
             ::usleep(10000);
         }
     });
-    tuning.writeFault = [&](const QString& target, qint64, char*, qint64) { drop.seen(target); };
+    tuning.syncFile = [&](int fd) { return drop.placing(fd); };
     retune();
     const qsizetype waitsBefore = clock.sleeps().size();
     const FileCopier::JobPtr job = copyTo(mountPoint);
@@ -226,6 +238,7 @@ TEST_F(DestinationGoneTest, AShareThatDropsEndsTheCopyWithoutTryingEachRemaining
     // attempts; at most the files in flight when the share went wait once.
     EXPECT_LE(clock.sleeps().size() - waitsBefore, 2) << clock.sleeps().size() - waitsBefore << " waits";
     EXPECT_GE(job->failedFiles().size(), 80);
+    EXPECT_GE(job->copiedFileCount(), 30);
     // What the share's server kept is what bindfs passed through to it.
     expectOnlyWholeCopiesCounted(job, served);
 }
