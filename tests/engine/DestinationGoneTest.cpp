@@ -143,10 +143,15 @@ TEST_F(DestinationGoneTest, ADriveUnmountedMidCopyGetsNothingWrittenBeneathItsMo
         GTEST_SKIP() << "mkfs.ext4 cannot make a drive image here";
     auto mount = [&] { return runTool("/usr/bin/mount", {"-o", "loop", image, mountPoint}); };
     auto unmount = [&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); };
+    // Every mount made here goes, also when a check failed between a mount
+    // and its unmount.
     struct Cleanup {
-        std::function<void()> run;
-        ~Cleanup() { run(); }
-    } cleanup{unmount};
+        QString mountPoint;
+        ~Cleanup() {
+            for (int i = 0; i < 8; ++i)
+                if (::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH) != 0) break;
+        }
+    } cleanup{mountPoint};
     makeCard();
     SettingsStore::standard().setInt("copyParallelism", 2);
 
