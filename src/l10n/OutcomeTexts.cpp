@@ -92,7 +92,10 @@ QString copiedWhenEnded(qint64 copied, qint64 total, qint64 failed, const QStrin
 }
 
 QString partialCopyHeading(qint64 failed, bool anyCopied) {
-    return anyCopied ? L10n::copierCopyFailedN(int(failed))
+    // A copy in which files failed has failed: it never says "completed".
+    return anyCopied ? L10n::filled(QStringLiteral("拷贝失败：{1} 个文件未能拷贝"),
+                                    QStringLiteral("Copy failed: {1} files could not be copied"),
+                                    {QString::number(failed)})
                      : L10n::filled(QStringLiteral("{1} 个文件都未能拷贝"),
                                     QStringLiteral("None of the {1} files could be copied"), {QString::number(failed)});
 }
