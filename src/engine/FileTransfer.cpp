@@ -107,8 +107,8 @@ ssize_t preadFull(int fd, char* buffer, qint64 length, qint64 offset) {
 }
 
 // What a file being written stops for: a cancel, or a destination that went.
-// A small file is written whole however soon a cancel comes (it takes a
-// moment at most); a large one keeps what it has in its part file.
+// A file of a piece or less is written whole however soon a cancel comes (it
+// takes a moment at most); a large one keeps what it has in its part file.
 enum class Stops { forCancel, onlyForLostDestination };
 
 EngineStatus stopReason(const Environment& env, Stops stops) {
@@ -338,6 +338,8 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
     // setting again only where the folder would not give them as they are.
     const mode_t mode = (info.st_mode & 0777) | S_IRUSR | S_IWUSR;
     const bool modeAsCreated = folder && folder->creationMask && (mode & *folder->creationMask) == 0;
+    // One that takes longer stops at a cancel, and is written again next time.
+    const Stops stops = expectedSize > kCancelPieceBytes ? Stops::forCancel : Stops::onlyForLostDestination;
     // A part file is rarely in the way: create first, clear only on a clash.
     if (EngineStatus error = createPart(part, out, mode)) {
         if (error->code != EEXIST) return error;
@@ -350,7 +352,7 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
     bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
                     (folder ? mayCopyInKernel(info, *folder) : mayCopyInKernel(info, out.get()));
     while (inKernel && at < sourceSize) {
-        if (EngineStatus stop = stopReason(env, Stops::onlyForLostDestination)) return stop;
+        if (EngineStatus stop = stopReason(env, stops)) return stop;
         // Nothing here needs to see the bytes: the kernel moves them without
         // a trip through this process.
         loff_t from = at;
@@ -371,8 +373,7 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
             if (n == 0) break;
             if (sink) sink->feed(buffer, n);
             if (env.writeFault) env.writeFault(target, at, buffer, n);
-            if (EngineStatus error = writeAt(out.get(), part, buffer, n, at, env, Stops::onlyForLostDestination))
-                return error;
+            if (EngineStatus error = writeAt(out.get(), part, buffer, n, at, env, stops)) return error;
             at += n;
         }
     }

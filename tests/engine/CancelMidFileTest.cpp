@@ -108,3 +108,44 @@ TEST_F(CancelMidFileTest, ACancelDuringALargeClipEndsTheCopyThereAndTheNextCopyC
 }
 
 }  // namespace
+
+namespace {
+
+// A file under the large-file threshold that still takes a while to write (a
+// big photo, a short clip) stops at a cancel too; it is written whole again
+// next time, since only large files are continued.
+TEST_F(CancelMidFileTest, ACancelDuringABigFileOfTheSmallFileCopyEndsTheCopyThere) {
+    tuning.largeFileThreshold = 32 * 1024 * 1024;
+    const QByteArray photo = bytes(12 * 1024 * 1024, 41);
+    writeFile(card() + "/DCIM/BIG.ARW", photo);
+    const QString target = dest() + "/A001/DCIM/BIG.ARW";
+    HeldWriter writer(0);
+    tuning.writeFault = [&](const QString& to, qint64 offset, char*, qint64) {
+        if (to == target) writer.write(offset);
+    };
+    retune();
+    FileCopier::JobPtr finished;
+    QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                     [&](FileCopier::JobPtr job) { finished = job; });
+    copier->startCopy({.source = volume("A001", card()), .destination = dest(), .verificationMode = VerificationMode::full});
+    ASSERT_TRUE(waitUntil([&] { return writer.held(); }, 60000));
+    copier->cancelAll();
+    writer.release();
+    ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 60000));
+
+    EXPECT_EQ(finished->status(), CopyJobStatus::cancelled);
+    EXPECT_EQ(finished->copiedFileCount(), 0);
+    EXPECT_TRUE(finished->failedFiles().isEmpty());
+    EXPECT_EQ(writer.writesAfter(), 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(FileTransfer::partPathFor(target)));
+
+    tuning.writeFault = {};
+    retune();
+    const FileCopier::JobPtr again = copy(VerificationMode::full);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status(), CopyJobStatus::completed) << again->errorMessage().toStdString();
+    EXPECT_EQ(readFile(target), photo);
+}
+
+}  // namespace
