@@ -226,7 +226,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // Write tests. A folder that is not there says so: "not writable" would
     // send the user looking at permissions.
     Console::line(QStringLiteral("🔍 [Copy] Check destination writable: ") + destinationRoot);
-    if (!DestinationChecks::checkWritable(writeRoot)) {
+    if (!DestinationChecks::checkWritable(writeRoot, destinationRoot)) {
         const bool missing = !DestinationChecks::folderExists(destinationRoot);
         const QString message = missing ? OutcomeTexts::destinationMissing(destinationRoot)
                                         : L10n::copierDestNotWritable(destinationRoot);
@@ -237,7 +237,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         return;
     }
     Console::line(QStringLiteral("✅ [Copy] Destination writable"));
-    if (backupRoot && !DestinationChecks::checkWritable(backupDestination->writePath())) {
+    if (backupRoot && !DestinationChecks::checkWritable(backupDestination->writePath(), *backupRoot)) {
         const QString message = DestinationChecks::folderExists(*backupRoot) ? L10n::copierBackupNotWritable()
                                                                               : OutcomeTexts::backupMissing(*backupRoot);
         Console::line(QStringLiteral("❌ [Copy] ") + message + QStringLiteral(": ") + *backupRoot);

@@ -96,8 +96,8 @@ protected:
     }
 
     // What every surface reads of the job agrees with what `drive` holds:
-    // each file not listed as failed stands whole on it, each failed file
-    // has the drive's going as its reason, and the copy says it failed.
+    // each file counted as copied stands whole on it, each failed file says
+    // the drive's going was why, and the copy says it failed.
     void expectOnlyWholeCopiesCounted(const FileCopier::JobPtr& job, const QString& drive) {
         ASSERT_TRUE(job);
         EXPECT_EQ(job->status(), CopyJobStatus::failed);
@@ -105,29 +105,29 @@ protected:
         EXPECT_TRUE(message.contains("The destination drive was disconnected")) << message.toStdString();
         EXPECT_FALSE(message.contains("completed", Qt::CaseInsensitive)) << message.toStdString();
         const QStringList failed = job->failedFiles();
-        EXPECT_FALSE(failed.isEmpty());
         for (const FileFailure& failure : job->failureReasons())
             EXPECT_EQ(failure.reason, FileFailure::Reason::destinationDisconnected)
                 << failure.path.toStdString() << ": " << failure.detail.toStdString();
         EXPECT_EQ(job->failureReasons().size(), failed.size());
-        qint64 whole = 0;
-        for (const auto& [path, data] : cardFiles()) {
-            if (failed.contains(path)) continue;
-            EXPECT_EQ(readFile(drive + "/A001/" + path), data) << path.toStdString() << " is counted as copied";
-            ++whole;
+        // Each file counted as copied is whole there. (A failed file may be
+        // whole too: a share may rename a file and go before it answers.)
+        if (job->copiedFileCount() > 0 || !failed.isEmpty()) {
+            EXPECT_EQ(job->copiedFileCount() + failed.size(), job->totalFileCount());
+            for (const auto& [path, data] : cardFiles()) {
+                if (failed.contains(path)) continue;
+                EXPECT_EQ(readFile(drive + "/A001/" + path), data) << path.toStdString() << " is counted as copied";
+            }
         }
-        EXPECT_EQ(job->copiedFileCount(), whole);
-        EXPECT_EQ(job->copiedFileCount() + failed.size(), job->totalFileCount());
         ASSERT_FALSE(copier->reports().isEmpty());
         const CopyReport& report = copier->reports().first();
-        EXPECT_EQ(report.copiedFiles, whole);
+        EXPECT_EQ(report.copiedFiles, job->copiedFileCount());
         EXPECT_EQ(report.failedFileCount(), failed.size());
         EXPECT_EQ(report.errorMessage.value_or(QString()), job->errorMessage());
     }
 };
 
-// The drive leaves at several moments of the copy: while photos are written,
-// and while a clip is written in chunks.
+// The drive leaves at several moments of the copy: once the card is scanned,
+// while photos are put in place, and while a clip is written in chunks.
 TEST_F(DestinationGoneTest, ADriveUnmountedMidCopyGetsNothingWrittenBeneathItsMountPointAndNoFileCountedThatItLacks) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting an ext4 image needs root";
     const QString image = dir.filePath("drive.img");
@@ -155,33 +155,51 @@ TEST_F(DestinationGoneTest, ADriveUnmountedMidCopyGetsNothingWrittenBeneathItsMo
     makeCard();
     SettingsStore::standard().setInt("copyParallelism", 2);
 
+    enum class Moment { beforeTheFirstFile, amongThePhotosBeingPutInPlace, insideAClip };
     const struct {
-        const char* moment;
-        bool whilePlacing;  // else while writing the clip's bytes
-        int nth;
-    } cases[] = {{"among the photos being put in place", true, 40}, {"inside a clip", false, 1}};
+        const char* name;
+        Moment moment;
+    } cases[] = {{"before the first file", Moment::beforeTheFirstFile},
+                 {"among the photos being put in place", Moment::amongThePhotosBeingPutInPlace},
+                 {"inside a clip", Moment::insideAClip}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.moment);
+        SCOPED_TRACE(c.name);
         if (!mount()) GTEST_SKIP() << "cannot loop-mount an image here";
-        AtNthFile pull(c.nth, unmount);
+        AtNthFile pull(c.moment == Moment::amongThePhotosBeingPutInPlace ? 40 : 1, unmount);
+        tuning.afterScan = {};
         tuning.writeFault = {};
         tuning.syncFile = {};
-        if (c.whilePlacing)
+        switch (c.moment) {
+        case Moment::beforeTheFirstFile:
+            tuning.afterScan = [&](const QList<FileEntry>&) { pull.seen("scanned"); };
+            break;
+        case Moment::amongThePhotosBeingPutInPlace:
             tuning.syncFile = [&](int fd) { return pull.placing(fd); };
-        else
+            break;
+        case Moment::insideAClip:
             tuning.writeFault = [&](const QString& target, qint64 offset, char*, qint64) {
                 if (target.contains("C0001") && offset >= 128 * 1024) pull.seen(target);
             };
+            break;
+        }
         retune();
         const FileCopier::JobPtr job = copyTo(mountPoint);
         ASSERT_TRUE(pull.done());
+        ASSERT_TRUE(job);
+        // Files that were to be written say why they were not; a copy that
+        // never began writing names no file.
+        if (c.moment != Moment::beforeTheFirstFile) {
+            EXPECT_FALSE(job->failedFiles().isEmpty());
+        }
         // The mount point is a plain folder of the disk beneath now: the
         // copy put nothing there (no folder, file, part file or record).
         EXPECT_EQ(entriesBelow(mountPoint), QStringList{});
         ASSERT_TRUE(mount()) << "cannot mount the drive again";
         expectOnlyWholeCopiesCounted(job, mountPoint);
         // The card's resume record stays on the drive, for a later run.
-        EXPECT_TRUE(QFileInfo::exists(mountPoint + "/" + CardIdentity::recordName("A001", card())));
+        if (c.moment != Moment::beforeTheFirstFile) {
+            EXPECT_TRUE(QFileInfo::exists(mountPoint + "/" + CardIdentity::recordName("A001", card())));
+        }
         unmount();
         // The next moment starts on an empty drive.
         ASSERT_TRUE(runTool("/usr/sbin/mkfs.ext4", {"-q", "-F", image}));
