@@ -1,5 +1,6 @@
 #include "engine/BoundDestination.h"
 
+#include "engine/DestinationChecks.h"
 #include "l10n/OutcomeTexts.h"
 #include "platform/Console.h"
 
@@ -38,6 +39,7 @@ BoundDestination::BoundDestination(const QString& root) : m_root(QDir::cleanPath
     m_fd = fd;
     m_device = info.st_dev;
     m_inode = info.st_ino;
+    m_share = DestinationChecks::isNetworkVolume(m_root);
     // The descriptor's own name in /proc leads to the bound folder whatever is
     // mounted at the chosen path later. Where /proc is not there, the chosen
     // path is written through and only the looks of isThere() guard it.
@@ -77,7 +79,10 @@ bool BoundDestination::isThere() { return look(true); }
 bool BoundDestination::stillThere() {
     if (m_lost) return false;
     const qint64 last = m_lastReachedMs.load();
-    return look(last < 0 || nowMs() - last >= kReachIntervalMs);
+    const bool due = last < 0 || nowMs() - last >= kReachIntervalMs;
+    // Every look at a share may cross the network: between two, it counts as there.
+    if (m_share && !due) return true;
+    return look(due);
 }
 
 bool BoundDestination::look(bool reachFileSystem) {
@@ -92,8 +97,8 @@ bool BoundDestination::look(bool reachFileSystem) {
     if (there && reachFileSystem) {
         struct statfs fs {};
         there = ::statfs(path.constData(), &fs) == 0;
-        m_lastReachedMs = nowMs();
     }
+    if (reachFileSystem) m_lastReachedMs = nowMs();
     if (there) return true;
     if (!m_lost.exchange(true)) {
         const QString line = QStringLiteral("The destination is no longer the drive the copy began on, or cannot be "

@@ -39,9 +39,10 @@ public:
     // Whether the chosen root still is the folder of the file system it was
     // bound to, and can be reached. Once found gone it stays gone.
     bool isThere();
-    // isThere(), with the file system itself (a share's server) reached at
-    // most every few milliseconds: cheap enough for every file and every
-    // piece of a large one. A mount point left bare is seen at once.
+    // isThere(), with the file system itself reached at most every few
+    // milliseconds: cheap enough for every file and every piece of a large
+    // one. A local drive's mount point left bare is seen at once; a share is
+    // looked at no more often than its file system is reached.
     bool stillThere();
     // Whether the root was found gone.
     bool isLost() const { return m_lost.load(); }
@@ -58,6 +59,7 @@ private:
     int m_fd = -1;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    bool m_share = false;  // a network file system: each look may cross the network
     std::atomic<bool> m_lost{false};
     std::atomic<qint64> m_lastReachedMs{-1};
 };
