@@ -426,12 +426,14 @@ QString FileCopier::claimFreeName(const QString& target, const FileEntry& entry,
     *alreadyThere = false;
     for (int n = 1; n <= 999; ++n) {
         const QString candidate = numberedName(target, n);
+        // Busy targets are kept by the path as chosen, whichever job writes them.
+        const QString busyKey = call.destination->shown(candidate);
         {
             std::lock_guard<std::mutex> lock(m_targetMutex);
-            if (m_busyTargets.contains(call.destination->shown(candidate)) || call.plannedKeys.contains(targetKey(candidate))) continue;
+            if (m_busyTargets.contains(busyKey) || call.plannedKeys.contains(targetKey(candidate))) continue;
             const Existing existing = lookAt(candidate);
             if (!existing.exists) {
-                m_busyTargets.insert(call.destination->shown(candidate));
+                m_busyTargets.insert(busyKey);
                 return candidate;
             }
             if (!mayHoldCopyOf(existing, entry)) continue;
