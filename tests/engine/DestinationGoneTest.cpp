@@ -7,6 +7,7 @@
 
 #include "model/FileFailure.h"
 #include "platform/SettingsStore.h"
+#include "support/StoredHistory.h"
 
 #include <QProcess>
 
@@ -123,6 +124,13 @@ protected:
         EXPECT_EQ(report.copiedFiles, job->copiedFileCount());
         EXPECT_EQ(report.failedFileCount(), failed.size());
         EXPECT_EQ(report.errorMessage.value_or(QString()), job->errorMessage());
+        // As the history, the CSV and the PDF read it back.
+        const CopyReport stored = StoredHistory::full(report);
+        EXPECT_EQ(stored.status, CopyJobStatus::failed);
+        EXPECT_EQ(stored.copiedFiles, job->copiedFileCount());
+        EXPECT_EQ(stored.failureReasons.size(), failed.size());
+        for (const FileFailure& failure : stored.failureReasons)
+            EXPECT_EQ(failure.reason, FileFailure::Reason::destinationDisconnected) << failure.path.toStdString();
     }
 };
 
