@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -52,6 +53,13 @@ private:
     int m_writesAfter = 0;
 };
 
+// Lets the held writer go at the end of a scope, also when a check failed
+// first: the copy then ends instead of holding the engine's end.
+struct ReleaseAtEnd {
+    std::shared_ptr<HeldWriter> writer;
+    ~ReleaseAtEnd() { writer->release(); }
+};
+
 class CancelMidFileTest : public EngineFixture {};
 
 TEST_F(CancelMidFileTest, ACancelDuringALargeClipEndsTheCopyThereAndTheNextCopyContinuesItsPartFile) {
@@ -69,9 +77,10 @@ TEST_F(CancelMidFileTest, ACancelDuringALargeClipEndsTheCopyThereAndTheNextCopyC
         SCOPED_TRACE(c.how);
         QDir(dest()).removeRecursively();
         QDir().mkpath(dest());
-        HeldWriter writer(1024 * 1024);
-        tuning.writeFault = [&](const QString& to, qint64 offset, char*, qint64) {
-            if (to == target) writer.write(offset);
+        const auto writer = std::make_shared<HeldWriter>(1024 * 1024);
+        const ReleaseAtEnd letGo{writer};
+        tuning.writeFault = [writer, target](const QString& to, qint64 offset, char*, qint64) {
+            if (to == target) writer->write(offset);
         };
         retune();
         FileCopier::JobPtr finished;
@@ -79,16 +88,16 @@ TEST_F(CancelMidFileTest, ACancelDuringALargeClipEndsTheCopyThereAndTheNextCopyC
                                                  [&](FileCopier::JobPtr job) { finished = job; });
         copier->startCopy(
             {.source = volume("A001", card()), .destination = dest(), .verificationMode = VerificationMode::full});
-        ASSERT_TRUE(waitUntil([&] { return writer.held(); }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return writer->held(); }, 60000));
         (copier.get()->*c.cancel)();
-        writer.release();
+        writer->release();
         ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 60000));
         QObject::disconnect(connection);
 
         EXPECT_EQ(finished->status(), CopyJobStatus::cancelled);
         // The clip was left where the cancel found it: at most the piece in
         // hand was written after, of the 192 chunks still to go.
-        EXPECT_LE(writer.writesAfter(), 1);
+        EXPECT_LE(writer->writesAfter(), 1);
         EXPECT_FALSE(QFileInfo::exists(target));
         ASSERT_TRUE(QFileInfo::exists(part));
         const QByteArray kept = readFile(part);
@@ -119,24 +128,25 @@ TEST_F(CancelMidFileTest, ACancelDuringABigFileOfTheSmallFileCopyEndsTheCopyTher
     const QByteArray photo = bytes(12 * 1024 * 1024, 41);
     writeFile(card() + "/DCIM/BIG.ARW", photo);
     const QString target = dest() + "/A001/DCIM/BIG.ARW";
-    HeldWriter writer(0);
-    tuning.writeFault = [&](const QString& to, qint64 offset, char*, qint64) {
-        if (to == target) writer.write(offset);
+    const auto writer = std::make_shared<HeldWriter>(0);
+    const ReleaseAtEnd letGo{writer};
+    tuning.writeFault = [writer, target](const QString& to, qint64 offset, char*, qint64) {
+        if (to == target) writer->write(offset);
     };
     retune();
     FileCopier::JobPtr finished;
     QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
                      [&](FileCopier::JobPtr job) { finished = job; });
     copier->startCopy({.source = volume("A001", card()), .destination = dest(), .verificationMode = VerificationMode::full});
-    ASSERT_TRUE(waitUntil([&] { return writer.held(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return writer->held(); }, 60000));
     copier->cancelAll();
-    writer.release();
+    writer->release();
     ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 60000));
 
     EXPECT_EQ(finished->status(), CopyJobStatus::cancelled);
     EXPECT_EQ(finished->copiedFileCount(), 0);
     EXPECT_TRUE(finished->failedFiles().isEmpty());
-    EXPECT_EQ(writer.writesAfter(), 0);
+    EXPECT_EQ(writer->writesAfter(), 0);
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_FALSE(QFileInfo::exists(FileTransfer::partPathFor(target)));
 
