@@ -193,11 +193,12 @@ EngineStatus renameIntoPlace(const QString& part, const QString& target) {
     return std::nullopt;
 }
 
-// Feeds `sink` the source bytes [from, to) read from `fd`.
+// Feeds `sink` the source bytes [from, to) read from `fd`; a cancel stops it.
 EngineStatus feedRange(int fd, const QString& path, SourceSink* sink, qint64 from, qint64 to, char* buffer,
-                       qint64 bufferSize) {
+                       qint64 bufferSize, const Environment& env) {
     qint64 at = from;
     while (at < to) {
+        if (env.cancel && env.cancel->load()) return EngineError::cancelled();
         const ssize_t n = preadFull(fd, buffer, std::min(bufferSize, to - at), at);
         if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), path);
         if (n == 0) return shortSource(path, at, to);
@@ -697,7 +698,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         if (sink) {
             // The prefix already in the part file was not read by this attempt:
             // hash it from the card so the source digest covers the whole file.
-            if (EngineStatus error = feedRange(in.get(), source, sink, hashedUpTo, resumeOffset, buffer, chunk))
+            if (EngineStatus error = feedRange(in.get(), source, sink, hashedUpTo, resumeOffset, buffer, chunk, env))
                 return error;
             hashedUpTo = resumeOffset;
         }
