@@ -85,7 +85,7 @@ bool isNetworkFileSystem(unsigned long statfsType, const QString& mountFsType) {
 qint64 spaceMargin(qint64 totalBytes) { return std::max<qint64>(totalBytes / 20, kMinimumMargin); }
 qint64 spaceNeeded(qint64 totalBytes) { return totalBytes + spaceMargin(totalBytes); }
 
-bool checkWritable(const QString& folder) {
+bool checkWritable(const QString& folder, const QString& shownAs) {
     const QString name = QStringLiteral(".Vovi_write_test_") +
                          QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(6);
     const QString path = QDir(folder).filePath(name);
@@ -104,7 +104,8 @@ bool checkWritable(const QString& folder) {
             error = QString::fromLocal8Bit(std::strerror(errno));
     }
     if (error.isEmpty()) return true;
-    Console::line(QStringLiteral("⚠️ [Copy] checkDestinationWritable failed: ") + folder + QStringLiteral(" — ") + error);
+    Console::line(QStringLiteral("⚠️ [Copy] checkDestinationWritable failed: ") + (shownAs.isEmpty() ? folder : shownAs) +
+                  QStringLiteral(" — ") + error);
     return false;
 }
 

@@ -19,7 +19,9 @@ qint64 spaceNeeded(qint64 totalBytes);
 // (exclusive create through a temporary name, never through a link), checks
 // it with lstat and removes it with unlink. False, with a console line, when
 // any of that fails.
-bool checkWritable(const QString& folder);
+// `shownAs`: the folder's name in the console line, when `folder` is a
+// bound path (see BoundDestination).
+bool checkWritable(const QString& folder, const QString& shownAs = {});
 // Whether a folder stands at `folder` (a link to one counts). False only
 // when nothing is there (or something that is no folder): a folder that
 // cannot be looked at for another reason, such as its permissions, is there.

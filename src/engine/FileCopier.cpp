@@ -250,16 +250,17 @@ void FileCopier::cancelAll() {
     }
 }
 
-void FileCopier::lockTarget(const QString& target) {
+void FileCopier::lockTarget(const BoundDestination& destination, const QString& target) {
+    const QString key = destination.shown(target);
     std::unique_lock<std::mutex> lock(m_targetMutex);
-    m_targetFree.wait(lock, [&] { return !m_busyTargets.contains(target); });
-    m_busyTargets.insert(target);
+    m_targetFree.wait(lock, [&] { return !m_busyTargets.contains(key); });
+    m_busyTargets.insert(key);
 }
 
-void FileCopier::unlockTarget(const QString& target) {
+void FileCopier::unlockTarget(const BoundDestination& destination, const QString& target) {
     {
         std::lock_guard<std::mutex> lock(m_targetMutex);
-        m_busyTargets.remove(target);
+        m_busyTargets.remove(destination.shown(target));
     }
     m_targetFree.notify_all();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BoundDestination.h"
 #include "engine/DestinationTurns.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineError.h"
@@ -192,8 +193,11 @@ private:
     // The card's resume record in `destinationRoot`: its own from an earlier
     // run (the job then continues in that run's folder, when its naming gives
     // it that folder or the user chose to continue there), or a fresh one.
+    // The record is read and written through `writeRoot`, the root's bound
+    // path (see BoundDestination).
     std::shared_ptr<CopyManifestState> openResumeRecord(const JobPtr& job, const QString& destinationRoot,
-                                                        const QList<FileEntry>& files, qint64 totalBytes);
+                                                        const QString& writeRoot, const QList<FileEntry>& files,
+                                                        qint64 totalBytes);
     // Whether the job may continue in `recordedFolder` ("" for the root); if
     // so, the job now names that folder.
     bool continueInRecordedFolder(const JobPtr& job, const QString& destinationRoot, const QString& recordedFolder);
@@ -207,7 +211,7 @@ private:
     static void logBackup(const BackupCopy& backup);
 
     // The copy (job thread and its workers).
-    // Copies every file below `destinationRoot`; `placedAt` receives, in the
+    // Copies every file below the destination root; `placedAt` receives, in the
     // order of `files`, the path where each file's copy stands (its planned
     // target, or the free name it was written under).
     // `placedTotals` receives how many of the files stand whole below the
@@ -216,7 +220,9 @@ private:
         qint64 files = 0;
         qint64 bytes = 0;
     };
-    EngineStatus copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
+    // Every file is written through `destination`'s bound path; once it is
+    // found gone, every file still to copy fails with that one reason.
+    EngineStatus copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination, const JobPtr& job,
                                    bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests,
                                    std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
                                    QStringList* placedAt, EarlyReadBack* readBack = nullptr,
@@ -279,9 +285,10 @@ private:
     // of what the other running jobs still have to write there, and keeps it
     // for the job until it ends. `written`: what the job has written there.
     bool reserveSpace(const JobPtr& job, const QString& root, qint64 totalBytes, SpaceReservations::Written written);
-    // Files of one destination path are written one at a time.
-    void lockTarget(const QString& target);
-    void unlockTarget(const QString& target);
+    // Files of one destination path are written one at a time, whichever
+    // job's bound path names it.
+    void lockTarget(const BoundDestination& destination, const QString& target);
+    void unlockTarget(const BoundDestination& destination, const QString& target);
 
     Tuning m_tuning;
     ReportStore m_reportStore;

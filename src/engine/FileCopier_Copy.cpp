@@ -86,12 +86,15 @@ QString partialCopyMessage(const QStringList& failed, qint64 placedInCall) {
                                      std::max<qint64>(0, failed.size() - kNamedFilesAtMost));
 }
 
-// Why a file's copy failed, for the surfaces that name it.
-FileFailure failureOf(const QString& path, const EngineError& error) {
-    const FileFailure::Reason reason = error.domain == EngineError::posixDomain
-                                           ? FileFailure::reasonOfErrno(error.code)
-                                           : FileFailure::Reason::otherCause;
-    return {path, reason, error.description};
+// Why a file's copy failed, for the surfaces that name it. Whatever a file
+// met once its destination went (an I/O error, a connection gone), the
+// destination's going is its reason.
+FileFailure failureOf(const QString& path, const EngineError& error, const BoundDestination& destination) {
+    FileFailure::Reason reason = error.domain == EngineError::posixDomain ? FileFailure::reasonOfErrno(error.code)
+                                                                          : FileFailure::Reason::otherCause;
+    if (BoundDestination::isLostError(error) || destination.isLost())
+        reason = FileFailure::Reason::destinationDisconnected;
+    return {path, reason, destination.shown(error.description)};
 }
 
 // What stands at `path`, without following a link.
@@ -307,6 +310,8 @@ struct FileCopier::CopyCall {
     SourceDigests* digests = nullptr;
     std::atomic<bool>* cacheHintChecked = nullptr;
     const std::atomic<bool>* cancel = nullptr;
+    // Where the files go: destinationRoot is its bound path.
+    BoundDestination* destination = nullptr;
     QString destinationRoot;
     // Every target the plan gave this call's files: a free name never takes one.
     QSet<QString> plannedKeys;
@@ -403,7 +408,7 @@ struct FileCopier::CopyCall {
 };
 
 bool FileCopier::provenByContent(const FileEntry& entry, const QString& copy, CopyCall& call, EngineStatus* error) {
-    if (call.beforeContentProof) call.beforeContentProof(copy);
+    if (call.beforeContentProof) call.beforeContentProof(call.destination->shown(copy));
     DualHasher hasher;
     FileTransfer::SourceSink sink{[&] { hasher = DualHasher(); },
                                   [&](const char* data, qint64 length) { hasher.update(QByteArrayView(data, length)); }};
@@ -421,24 +426,26 @@ QString FileCopier::claimFreeName(const QString& target, const FileEntry& entry,
     *alreadyThere = false;
     for (int n = 1; n <= 999; ++n) {
         const QString candidate = numberedName(target, n);
+        // Busy targets are kept by the path as chosen, whichever job writes them.
+        const QString busyKey = call.destination->shown(candidate);
         {
             std::lock_guard<std::mutex> lock(m_targetMutex);
-            if (m_busyTargets.contains(candidate) || call.plannedKeys.contains(targetKey(candidate))) continue;
+            if (m_busyTargets.contains(busyKey) || call.plannedKeys.contains(targetKey(candidate))) continue;
             const Existing existing = lookAt(candidate);
             if (!existing.exists) {
-                m_busyTargets.insert(candidate);
+                m_busyTargets.insert(busyKey);
                 return candidate;
             }
             if (!mayHoldCopyOf(existing, entry)) continue;
         }
         // An earlier run of this card may have put the file here already;
         // only its bytes can tell.
-        lockTarget(candidate);
+        lockTarget(*call.destination, candidate);
         if (provenByContent(entry, candidate, call, error)) {
             *alreadyThere = true;
             return candidate;
         }
-        unlockTarget(candidate);
+        unlockTarget(*call.destination, candidate);
         if (*error) return {};
     }
     return {};
@@ -477,7 +484,7 @@ void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
     });
 }
 
-EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const QString& destinationRoot,
+EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination,
                                            const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
                                            SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
                                            const std::atomic<bool>& cancel, QStringList* placedAt,
@@ -487,6 +494,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     QStringList failedInCall;
     const qint64 flushThreshold = m_tuning.progressFlushBytes;
     CopyCall call;
+    const QString destinationRoot = destination.writePath();
+    call.destination = &destination;
     call.manifest = manifest;
     call.digests = digests;
     call.cacheHintChecked = cacheHintChecked;
@@ -555,20 +564,29 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         // A file cut short by the cancel did not fail: the job ends cancelled.
         if (error->isCancellation() && cancel) return;
         if (RetrySchedule::destinationFull(*error)) call.destinationFull = true;
-        Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + error->description);
+        // A failure may be the first sign that the drive went: asked now,
+        // the files still to copy do not try it in turn.
+        if (!BoundDestination::isLostError(*error)) destination.isThere();
+        const FileFailure failure = failureOf(entry.relativePath, *error, destination);
+        Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + failure.detail);
         std::lock_guard<std::mutex> lock(failedMutex);
         failedInCall << entry.relativePath;
-        job->queueFailedFile(failureOf(entry.relativePath, *error));
+        job->queueFailedFile(failure);
     };
     const FileTransfer::Environment environment = transferEnvironment(call);
     call.environment = &environment;
     // Their cached pages stay: full verification drops them as it reads the
     // copies back (it must find them on the medium, not in memory).
     const bool dropCache = false;
-    PlacementQueue placements(
-        [&](FileTransfer::WrittenPart& written, bool flushed) {
-            return FileTransfer::placeWrittenPart(written, environment, flushed, dropCache);
-        });
+    PlacementQueue placements([&](FileTransfer::WrittenPart& written, bool flushed) -> EngineStatus {
+        // Nothing more is put in place once the drive went: the file fails
+        // with that reason like the files not yet written.
+        if (!destination.stillThere()) {
+            FileTransfer::discardWrittenPart(written);
+            return destination.lostError();
+        }
+        return FileTransfer::placeWrittenPart(written, environment, flushed, dropCache);
+    });
     call.placements = &placements;
 
     auto worker = [&](qsizetype index) {
@@ -633,6 +651,12 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     }
     if (placedTotals) *placedTotals = {call.placedFiles.load(), call.placedBytes.load()};
     if (failedInCall.isEmpty()) return std::nullopt;
+    // One reason for the whole copy: its drive went.
+    if (destination.isLost()) {
+        const EngineError lost = destination.lostError();
+        return EngineError{lost.domain, lost.code,
+                           OutcomeTexts::destinationDisconnected(destination.root(), failedInCall.size())};
+    }
     // Of the destination copy, the card's files in place count, those its
     // record vouched for included; of the backup copy, what it placed.
     const qint64 inPlace = manifest ? job->copiedFileCount() : call.placedFiles.load();
@@ -648,6 +672,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     QString target = plannedTarget;
     if (!PathSafety::isUnderRoot(call.destinationRoot, target))
         return EngineError::posix(EINVAL, QStringLiteral("Refusing a target outside its folder:"), target);
+    if (!call.destination->stillThere()) return call.destination->lostError();
     FileTransfer::FolderFacts folder;
     if (EngineStatus error = call.ensureFolder(QFileInfo(target).path(), &folder))
         return error;
@@ -655,15 +680,16 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     // A target is written by one file at a time (another job of the batch may
     // aim at the same path): the conflict check below sees the other's file
     // whole, never half-written.
-    lockTarget(target);
+    lockTarget(*call.destination, target);
     struct Unlock {
         FileCopier* copier;
+        const BoundDestination* destination;
         QString target;
         bool handedOn = false;  // the placement of the file releases it
         ~Unlock() {
-            if (!handedOn) copier->unlockTarget(target);
+            if (!handedOn) copier->unlockTarget(*destination, target);
         }
-    } unlock{this, target};
+    } unlock{this, call.destination, target};
 
     *how = Placement::written;
     auto keep = [&](Placement kept, bool record) -> EngineStatus {
@@ -687,14 +713,14 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             } else if (PathSafety::isSafeRelativePath(*recorded)) {
                 const QString besidePath = QDir::cleanPath(call.recordFolder + QLatin1Char('/') + *recorded);
                 if (PathSafety::isUnderRoot(call.recordFolder, besidePath) && besidePath != target) {
-                    lockTarget(besidePath);
+                    lockTarget(*call.destination, besidePath);
                     if (looksLikeCopyOf(lookAt(besidePath), entry)) {
-                        unlockTarget(target);
+                        unlockTarget(*call.destination, target);
                         target = besidePath;
                         unlock.target = besidePath;
                         return keep(Placement::keptByRecord, false);
                     }
-                    unlockTarget(besidePath);
+                    unlockTarget(*call.destination, besidePath);
                 }
             }
         }
@@ -743,7 +769,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
                                  QFileInfo(free).fileName();
             Console::line(QStringLiteral("⚠️ [Copy] ") + line);
             appendLog(QStringLiteral("⚠ ") + line);
-            unlockTarget(target);
+            unlockTarget(*call.destination, target);
             target = free;
             unlock.target = free;
             if (alreadyThere) return keep(Placement::keptByContent, true);
@@ -784,7 +810,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
                 call.recordComplete(entry, beside, locked);
                 if (digestOfCopy && call.readBack) call.readBack->add(index, locked);
             }
-            unlockTarget(locked);
+            unlockTarget(*call.destination, locked);
             call.report(index, entry, error, error ? 0 : entry.size, placement);
         });
         return std::nullopt;
@@ -822,8 +848,17 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
     env.clock = m_tuning.clock;
     env.throttle = &m_throttle;
     env.cancel = call.cancel;
-    env.log = &FileCopier::appendLog;
-    env.writeFault = m_tuning.writeFault;
+    env.destinationGone = [destination = call.destination](bool lookAgain) -> EngineStatus {
+        if (lookAgain ? destination->isThere() : destination->stillThere()) return std::nullopt;
+        return destination->lostError();
+    };
+    env.log = [destination = call.destination](const QString& line) { appendLog(destination->shown(line)); };
+    // The hooks of tests know the destination by the path they chose.
+    if (m_tuning.writeFault)
+        env.writeFault = [fault = m_tuning.writeFault, destination = call.destination](
+                             const QString& target, qint64 offset, char* data, qint64 length) {
+            fault(destination->shown(target), offset, data, length);
+        };
     env.syncFile = m_tuning.syncFile;
     env.cacheHintChecked = call.cacheHintChecked;
     env.cacheHintIgnored = [root = call.destinationRoot] { logCacheHintIgnored(root); };

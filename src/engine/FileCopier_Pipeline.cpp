@@ -203,6 +203,14 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     appendLog(QStringLiteral("🚀 Copy start: ") + name + QStringLiteral(" → ") + destinationRoot);
     update([](CopyJob& j) { j.setCardListed(false); });
 
+    // The job writes onto the file systems its roots are on now, through
+    // their bound paths, and never onto whatever their mount points show
+    // once a drive is gone (see BoundDestination).
+    BoundDestination destination(destinationRoot);
+    const QString writeRoot = destination.writePath();
+    std::optional<BoundDestination> backupDestination;
+    if (backupRoot) backupDestination.emplace(*backupRoot);
+
     // The roots this job writes into, until it ends: no sweep takes a part
     // file from below them meanwhile. Its room on their disks is kept as long.
     QStringList roots{destinationRoot};
@@ -218,7 +226,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // Write tests. A folder that is not there says so: "not writable" would
     // send the user looking at permissions.
     Console::line(QStringLiteral("🔍 [Copy] Check destination writable: ") + destinationRoot);
-    if (!DestinationChecks::checkWritable(destinationRoot)) {
+    if (!DestinationChecks::checkWritable(writeRoot, destinationRoot)) {
         const bool missing = !DestinationChecks::folderExists(destinationRoot);
         const QString message = missing ? OutcomeTexts::destinationMissing(destinationRoot)
                                         : L10n::copierDestNotWritable(destinationRoot);
@@ -229,7 +237,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         return;
     }
     Console::line(QStringLiteral("✅ [Copy] Destination writable"));
-    if (backupRoot && !DestinationChecks::checkWritable(*backupRoot)) {
+    if (backupRoot && !DestinationChecks::checkWritable(backupDestination->writePath(), *backupRoot)) {
         const QString message = DestinationChecks::folderExists(*backupRoot) ? L10n::copierBackupNotWritable()
                                                                               : OutcomeTexts::backupMissing(*backupRoot);
         Console::line(QStringLiteral("❌ [Copy] ") + message + QStringLiteral(": ") + *backupRoot);
@@ -253,15 +261,22 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         rootEntered = false;
     };
     // This job writes nothing more; the cards still copying at, above or
-    // below its roots keep their part files (see WritingRoots).
+    // below its roots keep their part files (see WritingRoots). A drive that
+    // went is not swept: its mount point shows another disk.
     auto sweep = [&] {
         stopWriting();
-        for (const QString& root : std::as_const(roots)) sweepPartFiles(root);
+        for (const QString& root : std::as_const(roots)) {
+            const bool gone = (root == destinationRoot && destination.isLost()) ||
+                              (backupDestination && root == *backupRoot && backupDestination->isLost());
+            if (!gone) sweepPartFiles(root);
+        }
     };
     auto errorPath = [&](const EngineError& error) {
         releaseLock();
         if (!cancelled()) {
-            const QString text = error.description;
+            const QString text =
+                backupDestination ? backupDestination->shown(destination.shown(error.description))
+                                  : destination.shown(error.description);
             Console::line(QStringLiteral("❌ [Copy] Error: ") + text);
             fail(text);
             reportUnverified();
@@ -395,10 +410,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             Console::line(QStringLiteral("⚠️ [Copy] NAS lock acquire error: ") + result.localizedDescription());
     }
 
-    // Resume record: one per card, found by the card's identity.
+    // Resume record: one per card, found by the card's identity. Nothing
+    // is written for a drive that went while the card was scanned.
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::copying); });
-    std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, files, totalBytes);
-    const QString recordFolder = cardFolder(job, destinationRoot);
+    if (!destination.isThere()) return errorPath(destination.lostError());
+    std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes);
+    const QString recordFolder = cardFolder(job, writeRoot);
     if (!QDir().mkpath(recordFolder))
         return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder));
 
@@ -417,7 +434,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     std::optional<EarlyReadBack> readBack;
     if (full) readBack.emplace(files, digests, parallelVerifiers(), cancel, &cacheHintChecked, destinationRoot);
     const EngineStatus copyError =
-        copyFilesParallel(files, destinationRoot, job, mixed, manifest.get(), full ? &digests : nullptr,
+        copyFilesParallel(files, destination, job, mixed, manifest.get(), full ? &digests : nullptr,
                           &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr);
     // What is queued is read back before the verification stage, which
     // would otherwise read it itself.
@@ -451,10 +468,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         else
             verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults, &verifiedCopies,
                                 &cacheHintChecked, cancel, readBack ? &*readBack : nullptr);
+        // A drive that went while its copies were read back proves nothing.
+        if (!destination.isThere()) return errorPath(destination.lostError());
         if (cancelled()) return cancelledAfter(true);
         if (full) {
             extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
-            extras.copyPlaces = placesOf(job->id(), files, placed, destinationRoot, verifiedCopies);
+            extras.copyPlaces = placesOf(job->id(), files, placed, writeRoot, verifiedCopies);
         }
         if (full) {
             const auto [total, errors] = onMain([&] {
@@ -462,11 +481,11 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             });
             // Each card's manifests lie in its own folder and never replace
             // another card's (same-label cards share a folder name).
-            const QString folder = cardFolder(job, destinationRoot);
+            const QString folder = cardFolder(job, writeRoot);
             const QStringList written = ChecksumManifestWriter::writeBeside(
                 folder, {name, int(total), int(errors), resultsFromFolder(allResults, files, placed, folder)},
                 algorithm);
-            const QDir root(QDir::cleanPath(destinationRoot));
+            const QDir root(QDir::cleanPath(writeRoot));
             for (const QString& manifestName : written)
                 extras.checksumManifests << root.relativeFilePath(folder + QLatin1Char('/') + manifestName);
         }
@@ -490,12 +509,14 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         });
         PlacedTotals placedInBackup;
         EngineStatus backupError;
-        if (!QDir().mkpath(*backupRoot)) {
+        if (!backupDestination->isThere()) {
+            backupError = backupDestination->lostError();
+        } else if (!QDir().mkpath(backupDestination->writePath())) {
             backupError = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot);
         } else {
             std::atomic<bool> backupHintChecked{false};
-            backupError = copyFilesParallel(files, *backupRoot, job, mixed, nullptr, nullptr, &backupHintChecked, cancel,
-                                            nullptr, nullptr, &placedInBackup);
+            backupError = copyFilesParallel(files, *backupDestination, job, mixed, nullptr, nullptr,
+                                            &backupHintChecked, cancel, nullptr, nullptr, &placedInBackup);
         }
         BackupCopy backup;
         backup.path = cardFolder(job, *backupRoot);
@@ -563,11 +584,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
 
     // The copies reach the medium before the job may call itself completed.
     // (The file data is there already; this also carries the folders and renames.)
-    if (EngineStatus error = FileTransfer::flushFileSystem(destinationRoot, m_tuning.syncFileSystem))
+    if (EngineStatus error = FileTransfer::flushFileSystem(writeRoot, m_tuning.syncFileSystem))
         return errorPath(*error);
     if (backupRoot)
-        if (EngineStatus error = FileTransfer::flushFileSystem(*backupRoot, m_tuning.syncFileSystem))
+        if (EngineStatus error = FileTransfer::flushFileSystem(backupDestination->writePath(), m_tuning.syncFileSystem))
             return errorPath(*error);
+    // A copy whose drive went before it was on the medium is no copy.
+    if (!destination.isThere()) return errorPath(destination.lostError());
 
     // Completed.
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::completed); });

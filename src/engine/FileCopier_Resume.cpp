@@ -104,12 +104,13 @@ void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinatio
 }
 
 std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& job, const QString& destinationRoot,
+                                                                const QString& writeRoot,
                                                                 const QList<FileEntry>& files, qint64 totalBytes) {
     const QString name = job->sourceVolume().name;
     const QString sourceRoot = job->sourceVolume().url;
     const QString root = QDir::cleanPath(destinationRoot);
     const QString identity = CardIdentity::of(sourceRoot, files);
-    const QString recordURL = QDir(root).filePath(CardIdentity::recordName(name, sourceRoot));
+    const QString recordURL = QDir(QDir::cleanPath(writeRoot)).filePath(CardIdentity::recordName(name, sourceRoot));
     auto isOwn = [&](const std::shared_ptr<CopyManifestState>& record) {
         return InterruptedCopy::isOwnRecord(record.get(), name, identity);
     };
@@ -156,7 +157,8 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
     const QString folder = cardFolder(job, root);
     // A record an earlier version kept in the card's folder: taken when it is
     // this card's, left alone when it is another card's.
-    const std::shared_ptr<CopyManifestState> legacy = CopyManifestState::load(QDir(folder).filePath(CardIdentity::kRecordName));
+    const std::shared_ptr<CopyManifestState> legacy =
+        CopyManifestState::load(QDir(cardFolder(job, writeRoot)).filePath(CardIdentity::kRecordName));
     if (isOwn(legacy)) {
         Console::line(QStringLiteral("📋 [Copy] Found resume manifest (completed %1/%2), resuming...")
                           .arg(legacy->completedCount())

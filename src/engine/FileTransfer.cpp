@@ -106,13 +106,26 @@ ssize_t preadFull(int fd, char* buffer, qint64 length, qint64 offset) {
     return ssize_t(done);
 }
 
-// Writes `length` bytes at `offset`, paced by the speed limit.
+// What a file being written stops for: a cancel, or a destination that went.
+// A file of a piece or less is written whole however soon a cancel comes (it
+// takes a moment at most); a large one keeps what it has in its part file.
+enum class Stops { forCancel, onlyForLostDestination };
+
+EngineStatus stopReason(const Environment& env, Stops stops) {
+    if (stops == Stops::forCancel && env.cancel && env.cancel->load()) return EngineError::cancelled();
+    if (env.destinationGone) return env.destinationGone(false);
+    return std::nullopt;
+}
+
+// Writes `length` bytes at `offset`, paced by the speed limit, in pieces
+// between which what `stops` names stops it.
 EngineStatus writeAt(int fd, const QString& path, const char* data, qint64 length, qint64 offset,
-                     const Environment& env) {
+                     const Environment& env, Stops stops) {
     const bool paced = env.throttle && env.throttle->limit() > 0;
     qint64 done = 0;
     while (done < length) {
-        qint64 slice = length - done;
+        if (EngineStatus stop = stopReason(env, stops)) return stop;
+        qint64 slice = std::min(length - done, kCancelPieceBytes);
         if (paced) {
             slice = std::min(slice, IoThrottle::kSliceBytes);
             if (!env.throttle->acquire(slice, env.cancel)) return EngineError::cancelled();
@@ -180,11 +193,12 @@ EngineStatus renameIntoPlace(const QString& part, const QString& target) {
     return std::nullopt;
 }
 
-// Feeds `sink` the source bytes [from, to) read from `fd`.
+// Feeds `sink` the source bytes [from, to) read from `fd`; a cancel stops it.
 EngineStatus feedRange(int fd, const QString& path, SourceSink* sink, qint64 from, qint64 to, char* buffer,
-                       qint64 bufferSize) {
+                       qint64 bufferSize, const Environment& env) {
     qint64 at = from;
     while (at < to) {
+        if (env.cancel && env.cancel->load()) return EngineError::cancelled();
         const ssize_t n = preadFull(fd, buffer, std::min(bufferSize, to - at), at);
         if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), path);
         if (n == 0) return shortSource(path, at, to);
@@ -193,6 +207,9 @@ EngineStatus feedRange(int fd, const QString& path, SourceSink* sink, qint64 fro
     }
     return std::nullopt;
 }
+
+// No attempt of a file follows once its destination went: it cannot pass.
+bool destinationWent(const Environment& env) { return env.destinationGone && env.destinationGone(true).has_value(); }
 
 bool waitBeforeRetry(const Environment& env, int attempt, bool networkError) {
     return env.clock->sleepFor(RetrySchedule::waitMilliseconds(attempt, networkError), env.cancel);
@@ -322,6 +339,8 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
     // setting again only where the folder would not give them as they are.
     const mode_t mode = (info.st_mode & 0777) | S_IRUSR | S_IWUSR;
     const bool modeAsCreated = folder && folder->creationMask && (mode & *folder->creationMask) == 0;
+    // One that takes longer stops at a cancel, and is written again next time.
+    const Stops stops = expectedSize > kCancelPieceBytes ? Stops::forCancel : Stops::onlyForLostDestination;
     // A part file is rarely in the way: create first, clear only on a clash.
     if (EngineStatus error = createPart(part, out, mode)) {
         if (error->code != EEXIST) return error;
@@ -334,11 +353,12 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
     bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
                     (folder ? mayCopyInKernel(info, *folder) : mayCopyInKernel(info, out.get()));
     while (inKernel && at < sourceSize) {
+        if (EngineStatus stop = stopReason(env, stops)) return stop;
         // Nothing here needs to see the bytes: the kernel moves them without
         // a trip through this process.
         loff_t from = at;
         loff_t to = at;
-        const ssize_t n = ::copy_file_range(in.get(), &from, out.get(), &to, size_t(8 * 1024 * 1024), 0);
+        const ssize_t n = ::copy_file_range(in.get(), &from, out.get(), &to, size_t(kCancelPieceBytes), 0);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (at == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) break;
@@ -354,7 +374,7 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
             if (n == 0) break;
             if (sink) sink->feed(buffer, n);
             if (env.writeFault) env.writeFault(target, at, buffer, n);
-            if (EngineStatus error = writeAt(out.get(), part, buffer, n, at, env)) return error;
+            if (EngineStatus error = writeAt(out.get(), part, buffer, n, at, env, stops)) return error;
             at += n;
         }
     }
@@ -391,7 +411,7 @@ EngineStatus withSmallFileRetries(const QString& part, int attemptLimit, const E
         last = attempt(k);
         if (!last) return std::nullopt;
         removePartAfterFailure(part);
-        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last)) return last;
+        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || destinationWent(env)) return last;
         if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
     }
     if (!last) return EngineError{QStringLiteral("CopyFailed"), -1, QStringLiteral("CopyFailed")};
@@ -505,6 +525,12 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
     return error;
 }
 
+void discardWrittenPart(WrittenPart& written) {
+    if (written.fd >= 0) ::close(written.fd);
+    written.fd = -1;
+    removePartAfterFailure(written.part);
+}
+
 namespace {
 
 // copySmallFile's attempts from `firstAttempt` on.
@@ -544,7 +570,7 @@ EngineStatus retrySmallFile(const QString& source, const QString& target, qint64
                             int failedAttempt, const EngineStatus& failure, const Environment& env,
                             SourceSink* sink) {
     if (!failure || failure->isCancellation() || !RetrySchedule::waitingMayHelp(*failure) ||
-        failedAttempt >= attemptLimit - 1)
+        failedAttempt >= attemptLimit - 1 || destinationWent(env))
         return failure;
     if (!waitBeforeRetry(env, failedAttempt, false)) return EngineError::cancelled();
     return copySmallFileFrom(failedAttempt + 1, source, target, expectedSize, attemptLimit, env, sink);
@@ -672,7 +698,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         if (sink) {
             // The prefix already in the part file was not read by this attempt:
             // hash it from the card so the source digest covers the whole file.
-            if (EngineStatus error = feedRange(in.get(), source, sink, hashedUpTo, resumeOffset, buffer, chunk))
+            if (EngineStatus error = feedRange(in.get(), source, sink, hashedUpTo, resumeOffset, buffer, chunk, env))
                 return error;
             hashedUpTo = resumeOffset;
         }
@@ -680,7 +706,10 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
                         mayCopyInKernel(sourceInfo, out.get());
         while (resumeOffset < size) {
-            const qint64 want = std::min(chunk, size - resumeOffset);
+            // The part file keeps what is written so far: the next copy
+            // continues from its length.
+            if (EngineStatus stop = stopReason(env, Stops::forCancel)) return stop;
+            const qint64 want = std::min(inKernel ? std::min(chunk, kCancelPieceBytes) : chunk, size - resumeOffset);
             ssize_t n = -1;
             if (inKernel) {
                 loff_t from = resumeOffset;
@@ -702,7 +731,8 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                     hashedUpTo += n;
                 }
                 if (env.writeFault) env.writeFault(target, resumeOffset, buffer, n);
-                if (EngineStatus error = writeAt(out.get(), part, buffer, n, resumeOffset, env)) return error;
+                if (EngineStatus error = writeAt(out.get(), part, buffer, n, resumeOffset, env, Stops::forCancel))
+                    return error;
             }
             // Each chunk heads for the medium at once, so the final flush
             // does not meet the whole file still in memory.
@@ -734,7 +764,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     for (int k = 0; k < options.attemptLimit; ++k) {
         last = attempt();
         if (!last) return std::nullopt;
-        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last)) return last;
+        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || destinationWent(env)) return last;
         const bool networkError = options.networkMode && RetrySchedule::isNetworkError(*last);
         if (networkError) {
             const qint64 now = env.clock->nowMs();

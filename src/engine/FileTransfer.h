@@ -20,6 +20,9 @@
 namespace FileTransfer {
 
 inline const QString kPartSuffix = QStringLiteral(".Dazovoda");
+// The most a copy writes between two looks at the cancel flag and at its
+// destination: at the pace of a slow drive or share, a fraction of a second.
+inline constexpr qint64 kCancelPieceBytes = 4 * 1024 * 1024;
 // The part file of `target`: its name with kPartSuffix, the name cut where
 // the two together would pass the destination's name limit (see NameLimit).
 // The same target always gives the same part file, so a resumed copy finds
@@ -30,8 +33,14 @@ QString partPathFor(const QString& target);
 struct Environment {
     EngineClock* clock = &EngineClock::system();
     IoThrottle* throttle = nullptr;
-    // Raised by cancel: back-off and throttle waits end early.
+    // Raised by cancel: back-off and throttle waits end early, and a large
+    // file being written stops within a piece of it (see kCancelPieceBytes).
     const std::atomic<bool>* cancel = nullptr;
+    // The reason the destination can no longer be written (its drive went),
+    // or nothing: a file stops within a piece, and no attempt follows.
+    // `lookAgain`: asked after a failure, so the answer of a moment ago will
+    // not do.
+    std::function<EngineStatus(bool lookAgain)> destinationGone;
     // Flushes a finished part file's data to the medium (fdatasync when
     // empty); returns 0 or -1 with errno set. Tests put a failing one here.
     std::function<int(int fd)> syncFile;
@@ -113,6 +122,9 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
 // and it is only renamed.
 EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed = false,
                               bool dropCache = true);
+
+// Closes a written part that will not be put in place and removes it.
+void discardWrittenPart(WrittenPart& written);
 
 // The flush and the rename belong to a small file's attempts: when placing
 // the part written by attempt `failedAttempt` (WrittenPart::attempt) ended in

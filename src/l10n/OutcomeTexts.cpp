@@ -29,6 +29,11 @@ QString reasonNotFound() {
                            QStringLiteral("File or folder not found"));
 }
 
+QString reasonDestinationDisconnected() {
+    return L10n::localized(QStringLiteral("目标磁盘已断开连接"),
+                           QStringLiteral("The destination drive was disconnected"));
+}
+
 QString reasonReadWriteError() {
     return L10n::localized(QStringLiteral("读写出错（I/O 错误）"),
                            QStringLiteral("Read or write error (I/O error)"));
@@ -87,7 +92,10 @@ QString copiedWhenEnded(qint64 copied, qint64 total, qint64 failed, const QStrin
 }
 
 QString partialCopyHeading(qint64 failed, bool anyCopied) {
-    return anyCopied ? L10n::copierCopyFailedN(int(failed))
+    // A copy in which files failed has failed: it never says "completed".
+    return anyCopied ? L10n::filled(QStringLiteral("拷贝失败：{1} 个文件未能拷贝"),
+                                    QStringLiteral("Copy failed: {1} files could not be copied"),
+                                    {QString::number(failed)})
                      : L10n::filled(QStringLiteral("{1} 个文件都未能拷贝"),
                                     QStringLiteral("None of the {1} files could be copied"), {QString::number(failed)});
 }
@@ -99,6 +107,12 @@ QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPath
         text += L10n::filled(QStringLiteral("，另有 {1} 个文件"), QStringLiteral(" and {1} more files"),
                              {QString::number(more)});
     return text;
+}
+
+QString destinationDisconnected(const QString& root, qint64 notCopied) {
+    return L10n::filled(QStringLiteral("目标磁盘已断开连接（{1}），{2} 个文件未拷贝"),
+                        QStringLiteral("The destination drive was disconnected ({1}); {2} files were not copied"),
+                        {root, QString::number(notCopied)});
 }
 
 QString besideHeading(qint64 count) {

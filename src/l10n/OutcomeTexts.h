@@ -21,6 +21,7 @@ QString reasonSizeDiffers();
 QString reasonContentDiffers();
 QString reasonUnreadable();
 QString reasonFolderBlocked();
+QString reasonDestinationDisconnected();
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);
 // The heading over the failed files of a copy.
@@ -35,11 +36,13 @@ QString failedCount(qint64 count);
 // 21 failed".
 QString copiedWhenEnded(qint64 copied, qint64 total, qint64 failed, const QString& bytes);
 
-// The message of a copy in which files failed: "Copy completed but 2 files
-// failed" once some file was copied, "None of the 6 files could be copied"
+// The message of a copy in which files failed: "Copy failed: 2 files could
+// not be copied" once some file was copied, "None of the 6 files could be copied"
 // when none was; then the first paths and how many more.
 QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPaths, qint64 more);
-// That message without its paths: "Copy completed but 2 files failed".
+// The copy stopped because its destination drive went: `notCopied` files are not on it.
+QString destinationDisconnected(const QString& root, qint64 notCopied);
+// That message without its paths: "Copy failed: 2 files could not be copied".
 QString partialCopyHeading(qint64 failed, bool anyCopied);
 
 // A card file written under a free name beside a different file of its name.

@@ -27,6 +27,7 @@ constexpr ReasonName kReasonNames[] = {
     {FileFailure::Reason::sizeDiffers, "sizeDiffers"},
     {FileFailure::Reason::contentDiffers, "contentDiffers"},
     {FileFailure::Reason::unreadable, "unreadable"},
+    {FileFailure::Reason::destinationDisconnected, "destinationDisconnected"},
     {FileFailure::Reason::otherCause, "other"},
 };
 
@@ -72,6 +73,7 @@ QString FileFailure::reasonText() const {
     case Reason::sizeDiffers: return OutcomeTexts::reasonSizeDiffers();
     case Reason::contentDiffers: return OutcomeTexts::reasonContentDiffers();
     case Reason::unreadable: return OutcomeTexts::reasonUnreadable();
+    case Reason::destinationDisconnected: return OutcomeTexts::reasonDestinationDisconnected();
     case Reason::otherCause: break;
     }
     return detail;

@@ -23,6 +23,7 @@ struct FileFailure {
         sizeDiffers,           // verification found a copy of another size
         contentDiffers,        // the copy's digest is not the card file's
         unreadable,            // the copy or the card's file could not be read to verify
+        destinationDisconnected,  // the destination drive went away (or its share dropped) during the copy
         otherCause,            // `detail` says what
     };
 

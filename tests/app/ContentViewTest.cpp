@@ -229,7 +229,7 @@ TEST_F(ContentViewTest, AFailedCardsAlertSaysWhyEachFileFailed) {
                             {failed[1], FileFailure::Reason::otherCause, QStringLiteral("Not a directory")}});
     fake->finish({CopyJobStatus::failed}, {OutcomeTexts::partialCopy(2, 3, failed.join(", "), 0)});
     EXPECT_EQ(view->state().copyErrorMessage(),
-              QStringLiteral("A001: Copy completed but 2 files failed:\n"
+              QStringLiteral("A001: Copy failed: 2 files could not be copied:\n"
                              "DCIM/IMG_0001.JPG — File name too long for the destination\n"
                              "DCIM/IMG_0002.JPG — Not a directory"));
     L10n::setCurrent(AppLanguage::system);

@@ -140,15 +140,18 @@ TEST_F(ResumeChoiceInWindow, TheSheetOffersTheEarlierFolderAndTheCopyGoesWhereTh
         SCOPED_TRACE(continueThere ? "continue in the earlier folder" : "copy into the folder now named");
         QDir(destination.path()).removeRecursively();
         QDir().mkpath(destination.path());
-        // Cancelled, one file at a time, while its first large file is
-        // written (the worker waits until the cancel is in force): that file
-        // and the small one are whole, the other large one never begun.
+        // Cancelled, one file at a time, while its second large file is
+        // written (the worker waits until the cancel is in force): the small
+        // file and the first large one are whole, the other stays a part file.
         earlierCopy(
             "BigCopy2",
             [this](FileCopier::Tuning& t) {
                 auto cancelled = std::make_shared<std::atomic<bool>>(false);
-                t.writeFault = [this, cancelled](const QString& target, qint64 offset, char*, qint64) {
-                    if (!target.contains("BIG") || offset < 64 * 1024 || *cancelled) return;
+                auto firstLarge = std::make_shared<QString>();
+                t.writeFault = [this, cancelled, firstLarge](const QString& target, qint64 offset, char*, qint64) {
+                    if (!target.contains("BIG") || *cancelled) return;
+                    if (firstLarge->isEmpty()) *firstLarge = target;
+                    if (target == *firstLarge || offset < 64 * 1024) return;
                     MainThread::run([this, cancelled] {
                         bridge->copier().cancelCopy();
                         *cancelled = true;

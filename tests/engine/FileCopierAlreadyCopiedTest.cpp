@@ -223,7 +223,8 @@ TEST_F(FileCopierAlreadyCopiedTest, ACardResumedAloneUnderAnotherFolderNameFinds
     writeFile(card("b") + "/B/BIG.MOV", bytes(300 * 1024, 43));
     SettingsStore::standard().setInt("batchConcurrency", 1);
     SettingsStore::standard().setInt("copyParallelism", 1);
-    // Each card is cancelled while its large file is copied.
+    // Each card is cancelled while its large file is copied: the file stops
+    // where it is, in its part file.
     tuning.writeFault = [&](const QString& target, qint64 offset, char*, qint64) {
         if (target.contains("BIG.MOV") && offset >= 64 * 1024) MainThread::run([&] { copier->cancelCopy(); });
     };
@@ -263,12 +264,15 @@ TEST_F(FileCopierAlreadyCopiedTest, ACardResumedAloneUnderAnotherFolderNameFinds
     ASSERT_FALSE(copier->reports().isEmpty());
     EXPECT_EQ(copier->reports().first().cardFolderName, std::optional<QString>("NO NAME (2)"));
 
-    // And the first card, resumed alone, still finds its own.
+    // And the first card, resumed alone, still finds its own: its small
+    // file by the record, its large file from the part file the cancel left.
     const auto other = copy(VerificationMode::quick, "NO NAME", std::nullopt, card("a"));
     ASSERT_TRUE(other);
     EXPECT_EQ(other->status(), CopyJobStatus::completed) << other->errorMessage().toStdString();
-    EXPECT_EQ(other->alreadyPresentByRecord(), 2);
-    EXPECT_EQ(other->copiedBytes(), 0);
+    EXPECT_EQ(other->alreadyPresentByRecord(), 1);
+    EXPECT_EQ(other->continuedBytes(), 64 * 1024);
+    EXPECT_EQ(other->copiedBytes(), 300 * 1024 - 64 * 1024);
+    EXPECT_EQ(readFile(dest() + "/NO NAME/A/BIG.MOV"), bytes(300 * 1024, 41));
     EXPECT_TRUE(QDir(dest()).entryList({".Vovi_copy_manifest*"}, QDir::Hidden | QDir::Files).isEmpty());
 }
 

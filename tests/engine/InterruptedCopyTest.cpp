@@ -56,14 +56,17 @@ protected:
         return int(QFileInfo::exists(folder + "/A/BIG.MOV")) + int(QFileInfo::exists(folder + "/A/BIG2.MOV"));
     }
 
-    // A copy into `project` cancelled, one file at a time, while the first
-    // of its large files is written: that one is finished, the other never
-    // begun. Returns how many files the record lists.
+    // A copy into `project` cancelled, one file at a time, while the second
+    // of its large files is written: the first is whole, the second stays a
+    // part file. Returns how many files the record lists.
     qint64 interruptIn(const QString& project) {
         // The worker waits until the cancel is in force, so no later file starts.
         auto cancelled = std::make_shared<std::atomic<bool>>(false);
-        tuning.writeFault = [this, cancelled](const QString& target, qint64 offset, char*, qint64) {
-            if (!target.contains("BIG") || offset < 64 * 1024 || *cancelled) return;
+        auto firstLarge = std::make_shared<QString>();
+        tuning.writeFault = [this, cancelled, firstLarge](const QString& target, qint64 offset, char*, qint64) {
+            if (!target.contains("BIG") || *cancelled) return;
+            if (firstLarge->isEmpty()) *firstLarge = target;
+            if (target == *firstLarge || offset < 64 * 1024) return;
             MainThread::run([this, cancelled] {
                 copier->cancelCopy();
                 *cancelled = true;

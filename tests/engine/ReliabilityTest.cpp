@@ -158,7 +158,7 @@ TEST_F(ReliabilityTest, ADestinationThatFillsUpFailsTheJobAndLeavesNoPartialFile
         {.source = volume("A001", card()), .destination = mountPoint, .verificationMode = VerificationMode::full});
     ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 30000));
     EXPECT_EQ(finished->status(), CopyJobStatus::failed);
-    EXPECT_TRUE(finished->errorMessage().startsWith("Copy completed but ")) << finished->errorMessage().toStdString();
+    EXPECT_TRUE(finished->errorMessage().startsWith("Copy failed: ")) << finished->errorMessage().toStdString();
     EXPECT_FALSE(finished->failedFiles().isEmpty());
     // Whatever reached its final name is whole; what did not fit stays in a
     // part file holding a true prefix of the card's file, for a later resume.

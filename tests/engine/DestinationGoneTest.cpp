@@ -1,0 +1,277 @@
+// A destination that goes away while its copy runs: a drive unmounted under
+// it (its mount point stays as a plain folder of the disk beneath) and a share
+// whose server dies. Real file systems: a loop-mounted ext4 image and a FUSE
+// mount (bindfs) whose process is killed.
+
+#include "EngineTestSupport.h"
+
+#include "model/FileFailure.h"
+#include "platform/SettingsStore.h"
+#include "support/StoredHistory.h"
+
+#include <QProcess>
+
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool runTool(const QString& program, const QStringList& arguments) {
+    if (!QFileInfo(program).isExecutable()) return false;
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Every entry below `folder`, hidden ones too.
+QStringList entriesBelow(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Runs `act` once, when the copy reaches its `nth` file (counted from 1):
+// the nth target it writes into, or the nth file it puts in place.
+class AtNthFile {
+public:
+    AtNthFile(int nth, std::function<void()> act) : m_nth(nth), m_act(std::move(act)) {}
+    void seen(const QString& target) {
+        std::lock_guard lock(m_mutex);
+        if (m_done || m_targets.contains(target)) return;
+        m_targets.insert(target);
+        if (m_targets.size() < m_nth) return;
+        m_done = true;
+        m_act();
+    }
+    bool done() {
+        std::lock_guard lock(m_mutex);
+        return m_done;
+    }
+    // For Tuning::syncFile: each file is flushed right before it is renamed into place.
+    int placing(int fd) {
+        seen(QString::number(m_placed.fetch_add(1)));
+        return ::fdatasync(fd);
+    }
+
+private:
+    const int m_nth;
+    const std::function<void()> m_act;
+    std::mutex m_mutex;
+    QSet<QString> m_targets;
+    bool m_done = false;
+    std::atomic<int> m_placed{0};
+};
+
+class DestinationGoneTest : public EngineFixture {
+protected:
+    // 120 photos and two clips over the chunked copy's threshold.
+    void makeCard() {
+        for (int i = 1; i <= 120; ++i)
+            writeFile(card() + QStringLiteral("/DCIM/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo(i));
+        writeFile(card() + "/CLIPS/C0001.MP4", clip(1));
+        writeFile(card() + "/CLIPS/C0002.MP4", clip(2));
+    }
+    static QByteArray photo(int i) { return bytes(3000, quint32(i)); }
+    static QByteArray clip(int i) { return bytes(400 * 1024, quint32(1000 + i)); }
+    QList<std::pair<QString, QByteArray>> cardFiles() const {
+        QList<std::pair<QString, QByteArray>> files;
+        for (int i = 1; i <= 120; ++i)
+            files.append({QStringLiteral("DCIM/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo(i)});
+        files.append({QStringLiteral("CLIPS/C0001.MP4"), clip(1)});
+        files.append({QStringLiteral("CLIPS/C0002.MP4"), clip(2)});
+        return files;
+    }
+
+    FileCopier::JobPtr copyTo(const QString& root) {
+        FileCopier::JobPtr finished;
+        const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                                                 [&](FileCopier::JobPtr job) { finished = job; });
+        copier->startCopy(
+            {.source = volume("A001", card()), .destination = root, .verificationMode = VerificationMode::full,
+             .autoSplitMediaTypes = false});
+        EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
+        QObject::disconnect(connection);
+        return finished;
+    }
+
+    // What every surface reads of the job agrees with what `drive` holds:
+    // each file counted as copied stands whole on it, each failed file says
+    // the drive's going was why, and the copy says it failed.
+    void expectOnlyWholeCopiesCounted(const FileCopier::JobPtr& job, const QString& drive) {
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::failed);
+        const QString message = job->errorMessage();
+        EXPECT_TRUE(message.contains("The destination drive was disconnected")) << message.toStdString();
+        EXPECT_FALSE(message.contains("completed", Qt::CaseInsensitive)) << message.toStdString();
+        const QStringList failed = job->failedFiles();
+        for (const FileFailure& failure : job->failureReasons())
+            EXPECT_EQ(failure.reason, FileFailure::Reason::destinationDisconnected)
+                << failure.path.toStdString() << ": " << failure.detail.toStdString();
+        EXPECT_EQ(job->failureReasons().size(), failed.size());
+        // Each file counted as copied is whole there. (A failed file may be
+        // whole too: a share may rename a file and go before it answers.)
+        if (job->copiedFileCount() > 0 || !failed.isEmpty()) {
+            EXPECT_EQ(job->copiedFileCount() + failed.size(), job->totalFileCount());
+            for (const auto& [path, data] : cardFiles()) {
+                if (failed.contains(path)) continue;
+                EXPECT_EQ(readFile(drive + "/A001/" + path), data) << path.toStdString() << " is counted as copied";
+            }
+        }
+        ASSERT_FALSE(copier->reports().isEmpty());
+        const CopyReport& report = copier->reports().first();
+        EXPECT_EQ(report.copiedFiles, job->copiedFileCount());
+        EXPECT_EQ(report.failedFileCount(), failed.size());
+        EXPECT_EQ(report.errorMessage.value_or(QString()), job->errorMessage());
+        // As the history, the CSV and the PDF read it back.
+        const CopyReport stored = StoredHistory::full(report);
+        EXPECT_EQ(stored.status, CopyJobStatus::failed);
+        EXPECT_EQ(stored.copiedFiles, job->copiedFileCount());
+        EXPECT_EQ(stored.failureReasons.size(), failed.size());
+        for (const FileFailure& failure : stored.failureReasons)
+            EXPECT_EQ(failure.reason, FileFailure::Reason::destinationDisconnected) << failure.path.toStdString();
+    }
+};
+
+// The drive leaves at several moments of the copy: once the card is scanned,
+// while photos are put in place, and while a clip is written in chunks.
+TEST_F(DestinationGoneTest, ADriveUnmountedMidCopyGetsNothingWrittenBeneathItsMountPointAndNoFileCountedThatItLacks) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting an ext4 image needs root";
+    const QString image = dir.filePath("drive.img");
+    const QString mountPoint = dir.filePath("shuttle");
+    QDir().mkpath(mountPoint);
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Room for the copy and the space check's margin of 100 MB.
+        ASSERT_TRUE(file.resize(192 * 1024 * 1024));
+    }
+    if (!runTool("/usr/sbin/mkfs.ext4", {"-q", "-F", image}))
+        GTEST_SKIP() << "mkfs.ext4 cannot make a drive image here";
+    auto mount = [&] { return runTool("/usr/bin/mount", {"-o", "loop", image, mountPoint}); };
+    auto unmount = [&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); };
+    // Every mount made here goes, also when a check failed between a mount
+    // and its unmount.
+    struct Cleanup {
+        QString mountPoint;
+        ~Cleanup() {
+            for (int i = 0; i < 8; ++i)
+                if (::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH) != 0) break;
+        }
+    } cleanup{mountPoint};
+    makeCard();
+    SettingsStore::standard().setInt("copyParallelism", 2);
+
+    enum class Moment { beforeTheFirstFile, amongThePhotosBeingPutInPlace, insideAClip };
+    const struct {
+        const char* name;
+        Moment moment;
+    } cases[] = {{"before the first file", Moment::beforeTheFirstFile},
+                 {"among the photos being put in place", Moment::amongThePhotosBeingPutInPlace},
+                 {"inside a clip", Moment::insideAClip}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!mount()) GTEST_SKIP() << "cannot loop-mount an image here";
+        AtNthFile pull(c.moment == Moment::amongThePhotosBeingPutInPlace ? 40 : 1, unmount);
+        tuning.afterScan = {};
+        tuning.writeFault = {};
+        tuning.syncFile = {};
+        switch (c.moment) {
+        case Moment::beforeTheFirstFile:
+            tuning.afterScan = [&](const QList<FileEntry>&) { pull.seen("scanned"); };
+            break;
+        case Moment::amongThePhotosBeingPutInPlace:
+            tuning.syncFile = [&](int fd) { return pull.placing(fd); };
+            break;
+        case Moment::insideAClip:
+            tuning.writeFault = [&](const QString& target, qint64 offset, char*, qint64) {
+                if (target.contains("C0001") && offset >= 128 * 1024) pull.seen(target);
+            };
+            break;
+        }
+        retune();
+        const FileCopier::JobPtr job = copyTo(mountPoint);
+        ASSERT_TRUE(pull.done());
+        ASSERT_TRUE(job);
+        // Files that were to be written say why they were not; a copy that
+        // never began writing names no file.
+        if (c.moment != Moment::beforeTheFirstFile) {
+            EXPECT_FALSE(job->failedFiles().isEmpty());
+        }
+        // The mount point is a plain folder of the disk beneath now: the
+        // copy put nothing there (no folder, file, part file or record).
+        EXPECT_EQ(entriesBelow(mountPoint), QStringList{});
+        ASSERT_TRUE(mount()) << "cannot mount the drive again";
+        expectOnlyWholeCopiesCounted(job, mountPoint);
+        // The card's resume record stays on the drive, for a later run.
+        if (c.moment != Moment::beforeTheFirstFile) {
+            EXPECT_TRUE(QFileInfo::exists(mountPoint + "/" + CardIdentity::recordName("A001", card())));
+        }
+        unmount();
+        // The next moment starts on an empty drive.
+        ASSERT_TRUE(runTool("/usr/sbin/mkfs.ext4", {"-q", "-F", image}));
+    }
+}
+
+// A share whose server goes answers every call with "not connected": the
+// files still to copy fail at once with that reason, without each going
+// through its attempts and waits.
+TEST_F(DestinationGoneTest, AShareThatDropsEndsTheCopyWithoutTryingEachRemainingFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a FUSE mount here needs root";
+    if (!QFileInfo::exists("/dev/fuse") || !QFileInfo("/usr/bin/bindfs").isExecutable())
+        GTEST_SKIP() << "needs /dev/fuse and bindfs";
+    const QString served = dir.filePath("served");
+    const QString mountPoint = dir.filePath("share");
+    QDir().mkpath(served);
+    QDir().mkpath(mountPoint);
+    QProcess server;
+    server.start("/usr/bin/bindfs", {"-f", served, mountPoint});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    struct Cleanup {
+        QProcess& server;
+        QString mountPoint;
+        ~Cleanup() {
+            if (server.state() != QProcess::NotRunning) {
+                server.kill();
+                server.waitForFinished(10000);
+            }
+            ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+        }
+    } cleanup{server, mountPoint};
+    auto mounted = [&] {
+        struct stat atPoint {};
+        struct stat atServed {};
+        return ::stat(QFile::encodeName(mountPoint).constData(), &atPoint) == 0 &&
+               ::stat(QFile::encodeName(served).constData(), &atServed) == 0 && atPoint.st_dev != atServed.st_dev;
+    };
+    if (!waitUntil(mounted, 10000)) GTEST_SKIP() << "bindfs did not mount here";
+
+    makeCard();
+    SettingsStore::standard().setInt("copyParallelism", 2);
+    const pid_t serverPid = pid_t(server.processId());
+    AtNthFile drop(40, [&] {
+        ::kill(serverPid, SIGKILL);
+        // Gone once the mount answers "not connected".
+        for (int i = 0; i < 1000; ++i) {
+            struct stat info {};
+            if (::stat(QFile::encodeName(mountPoint).constData(), &info) != 0) return;
+            ::usleep(10000);
+        }
+    });
+    tuning.syncFile = [&](int fd) { return drop.placing(fd); };
+    retune();
+    const qsizetype waitsBefore = clock.sleeps().size();
+    const FileCopier::JobPtr job = copyTo(mountPoint);
+    ASSERT_TRUE(drop.done());
+    ASSERT_TRUE(job);
+    // Each of the ~90 files left would have waited twice between three
+    // attempts; at most the files in flight when the share went wait once.
+    EXPECT_LE(clock.sleeps().size() - waitsBefore, 2) << clock.sleeps().size() - waitsBefore << " waits";
+    EXPECT_GE(job->failedFiles().size(), 80);
+    EXPECT_GE(job->copiedFileCount(), 30);
+    // What the share's server kept is what bindfs passed through to it.
+    expectOnlyWholeCopiesCounted(job, served);
+}
+
+}  // namespace
