@@ -327,6 +327,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             }
         }
         const QString name = QFile::decodeName(entry.file.name);
+        const QString relativePath = folder.relativePath + QLatin1Char('/') + name;
         int error = folderError;
         QString failure;
         if (error == 0) {
@@ -338,11 +339,10 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
                        CleanupScan::modifiedMsOf(info) != entry.file.modifiedMs) {
                 // Not the file the user saw (and whose copy was checked) any more: it stays.
                 failure = QStringLiteral("changed since the scan");
-            } else if (const std::optional<QString> why = proofNoLongerHolds(
-                           plan.cards.at(cardIndex).provenCopies, folder.relativePath + QLatin1Char('/') + name, copyCheck)) {
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its proof no longer holds: {1}/{2} — {3}"),
-                                             folder.relativePath, name, *why));
-                stayed.append({plan.cards.at(cardIndex).id, folder.relativePath + QLatin1Char('/') + name, false, *why});
+            } else if (const std::optional<QString> why =
+                           proofNoLongerHolds(plan.cards.at(cardIndex).provenCopies, relativePath, copyCheck)) {
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its proof no longer holds: {1} — {2}"), relativePath, *why));
+                stayed.append({plan.cards.at(cardIndex).id, relativePath, false, *why});
                 if (!firstAnyFailure) firstAnyFailure = *why;
                 progress = double(i + 1) / double(totalOps);
                 publish();
