@@ -91,23 +91,29 @@ bool VerifiedCopyCheck::sameIdentity(const Identity& verified, const Identity& n
     return now.changedNs == nowModifiedNs || now.changedNs == verified.changedNs;
 }
 
-VerifiedCopyCheck::State VerifiedCopyCheck::check(const VerifiedCopyPlace& copy) const {
+VerifiedCopyCheck::State VerifiedCopyCheck::check(const VerifiedCopyPlace& copy,
+                                                  std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs) const {
     const auto root = m_roots.constFind(copy.root);
     if (root == m_roots.cend() || !root->there) return State::destinationGone;
-    return checkOne(copy, *root);
+    return checkOne(copy, *root, confirmedAs);
 }
 
-VerifiedCopyCheck::State VerifiedCopyCheck::checkAny(const QList<VerifiedCopyPlace>& copies) const {
+VerifiedCopyCheck::State VerifiedCopyCheck::checkAny(const QList<VerifiedCopyPlace>& copies, qsizetype* standing,
+                                                     std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs) const {
     State nearest = State::destinationGone;
-    for (const VerifiedCopyPlace& copy : copies) {
-        const State state = check(copy);
-        if (state == State::standing) return state;
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        const State state = check(copies[i], confirmedAs);
+        if (state == State::standing) {
+            if (standing) *standing = i;
+            return state;
+        }
         if (state == State::changed || (state == State::missing && nearest == State::destinationGone)) nearest = state;
     }
     return nearest;
 }
 
-VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& copy, const Root& root) const {
+VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& copy, const Root& root,
+                                                     std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs) const {
     const QString path = copy.path();
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
@@ -125,7 +131,14 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& co
     // Its time put back, or another file of its size and time renamed over
     // it: only its bytes can tell.
     const QByteArray& sha256 = verified.identity->sha256;
-    if (confirmedCopies().holds(path, now, sha256)) return State::standing;
+    const auto confirmed = [&] {
+        if (confirmedAs) {
+            *confirmedAs = now;
+            (*confirmedAs)->identity->sha256 = sha256;
+        }
+        return State::standing;
+    };
+    if (confirmedCopies().holds(path, now, sha256)) return confirmed();
     const std::optional<QString> digest = ChecksumVerifier(ChecksumAlgorithm::sha256).computeChecksum(path);
     struct stat after {};
     // Written while it was read: what was read is not the copy that stands.
@@ -133,5 +146,5 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& co
         return State::changed;
     if (digest->toLatin1() != sha256) return State::changed;
     confirmedCopies().note(path, now, sha256);
-    return State::standing;
+    return confirmed();
 }

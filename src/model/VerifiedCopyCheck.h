@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 
@@ -17,6 +18,7 @@ struct VerifiedCopyPlace {
     // size can be held against the card file's.
     std::optional<CopyPlaceRecord::VerifiedCopy> verified;
     qint64 cardFileSize = 0;
+    QUuid jobId;  // the copy whose record keeps it
 
     QString path() const { return root + QLatin1Char('/') + target; }
     bool operator==(const VerifiedCopyPlace&) const = default;
@@ -50,10 +52,16 @@ public:
     explicit VerifiedCopyCheck(const QStringList& roots,
                                const QString& mountTablePath = QStringLiteral("/proc/self/mountinfo"));
 
-    State check(const VerifiedCopyPlace& copy) const;
+    // A copy found standing only by a read (or by an earlier read of it as
+    // it is now) gives its status as it stands in `confirmedAs`, its
+    // verified digest kept: the app's record may take it, so that the copy
+    // is not read again at the next look.
+    State check(const VerifiedCopyPlace& copy, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr) const;
     // Standing when any one of the copies stands; else the nearest miss
-    // (changed, then missing, then gone with its destination).
-    State checkAny(const QList<VerifiedCopyPlace>& copies) const;
+    // (changed, then missing, then gone with its destination). `standing`,
+    // if given, gets the index of the copy that stood.
+    State checkAny(const QList<VerifiedCopyPlace>& copies, qsizetype* standing = nullptr,
+                   std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr) const;
 
     // Which parts of a copy's identity a file system of that type keeps.
     struct IdentityFields {
@@ -77,6 +85,6 @@ private:
         bool there = false;
         IdentityFields fields;
     };
-    State checkOne(const VerifiedCopyPlace& copy, const Root& root) const;
+    State checkOne(const VerifiedCopyPlace& copy, const Root& root, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs) const;
     QHash<QString, Root> m_roots;
 };

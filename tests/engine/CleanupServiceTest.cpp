@@ -446,7 +446,7 @@ TEST_F(CleanupServiceTest, AFileWhoseVerifiedCopyNoLongerHoldsStaysOnTheCard) {
         CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(info);
         verified.identity->sha256 = QCryptographicHash::hash(QByteArray(500, 'x'), QCryptographicHash::Sha256).toHex();
         proven.insert(QStringLiteral("PRIVATE/M4ROOT/CLIP/") + name,
-                      {{dest.path(), QStringLiteral("FX6/") + name, verified, 500}});
+                      {{dest.path(), QStringLiteral("FX6/") + name, verified, 500, {}}});
     }
     const auto writeOverKeepingTime = [&](const QString& name) {
         const QByteArray path = QFile::encodeName(copyPath(name));

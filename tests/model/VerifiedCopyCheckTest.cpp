@@ -50,7 +50,7 @@ protected:
         putTimeBack(root + QLatin1Char('/') + target, info);
         CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(statOf(root + QLatin1Char('/') + target));
         verified.identity->sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-        return {root, target, verified, bytes.size()};
+        return {root, target, verified, bytes.size(), {}};
     }
     State check(const VerifiedCopyPlace& copy) const { return VerifiedCopyCheck({root}).check(copy); }
 
@@ -148,7 +148,7 @@ TEST_F(VerifiedCopyCheckTest, AShareThroughGvfsIsJudgedWithoutTheInodeAndChangeT
     verified.identity->inode += 2;           // renumbered since
     verified.identity->changedNs -= 60'000;  // and its change time as GVfs gave it then
     verified.identity->sha256 = QByteArray(64, '0');  // a read would find the bytes differ
-    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/GVFS.JPG"), verified, 2000};
+    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/GVFS.JPG"), verified, 2000, {}};
 
     const QString table = dest.path() + QStringLiteral("/mountinfo");
     writeFile(table, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"

@@ -223,6 +223,12 @@ public:
         ASSERT_EQ(flow->step(), CleanupStep::selectCard);
     }
 
+    // The report of the copy made in SetUp.
+    const CopyReport* copiedReport() const {
+        for (const CopyReport& r : qobject_cast<FileCopier*>(window->engine()->engineObject())->reports())
+            if (r.jobId == copied->id()) return &r;
+        return nullptr;
+    }
     // The copy of the card file named `name` at the destination.
     QString copyOf(const QString& name) const {
         QDirIterator copies(dest.path(), {name}, QDir::Files, QDirIterator::Subdirectories);
@@ -719,7 +725,21 @@ TEST_F(CleanupSelectionRule, ACopyLockedReadOnlyStillProvesAndItsCardFileIsDelet
     ASSERT_EQ(::chmod(QFile::encodeName(clipCopy).constData(), 0444), 0);
     throughQuickClean();
     ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+    EXPECT_TRUE(pane->flow()->verificationStatus().allVerified);
     EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+    // Read once: the app's record now keeps the copy as it stands, with the
+    // digest its verification read, so it is not read again, not even after
+    // a restart.
+    ASSERT_NE(copiedReport(), nullptr);
+    const std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *copiedReport());
+    ASSERT_TRUE(places);
+    const CopyPlaceRecord::VerifiedCopy recorded = places->verifiedCopies.value(kClipFolder + QStringLiteral("/C0001.MP4"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(clipCopy).constData(), &info), 0);
+    CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info);
+    now.identity->sha256 = QCryptographicHash::hash(bytesOf(clipCopy), QCryptographicHash::Sha256).toHex();
+    EXPECT_EQ(recorded, now);
+
     openGateAndAlert();
     click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
     ASSERT_TRUE(waitStep(CleanupStep::done));
@@ -733,9 +753,7 @@ TEST_F(CleanupSelectionRule, ACopyLockedReadOnlyStillProvesAndItsCardFileIsDelet
 // record written before the identity was kept proves as it did: by size and
 // modification time alone.
 TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
-    const CopyReport* report = nullptr;
-    for (const CopyReport& r : qobject_cast<FileCopier*>(window->engine()->engineObject())->reports())
-        if (r.jobId == copied->id()) report = &r;
+    const CopyReport* report = copiedReport();
     ASSERT_NE(report, nullptr);
     std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
     ASSERT_TRUE(places);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -72,18 +73,34 @@ constexpr int kLookers = 8;
 // Fewer copies than this are looked at on the proof's own thread.
 constexpr qsizetype kCopiesPerLooker = 64;
 
+// A copy that stood only once read again, as it stands now.
+struct Reconfirmed {
+    QUuid jobId;
+    QString relativePath;  // the card file's
+    CopyPlaceRecord::VerifiedCopy now;
+};
+
 // Looks at the copies of every covered file, up to kLookers at a time,
 // counting each into `progress` as it is done.
 std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, const CoveredFile*>>& covered,
-                                             const QStringList& roots, ProofProgress* progress) {
+                                             const QStringList& roots, ProofProgress* progress,
+                                             QList<Reconfirmed>* reconfirmed) {
     std::vector<VerifiedCopyCheck::State> states(size_t(covered.size()), VerifiedCopyCheck::State::destinationGone);
     if (covered.isEmpty()) return states;
     if (progress) progress->total += int(covered.size());
     const VerifiedCopyCheck check(roots);
     std::atomic<qsizetype> next{0};
+    std::mutex reconfirmedMutex;
     const auto look = [&] {
         for (qsizetype i = next++; i < covered.size(); i = next++) {
-            states[size_t(i)] = check.checkAny(covered[i].second->copies);
+            const QList<VerifiedCopyPlace>& copies = covered[i].second->copies;
+            qsizetype standing = -1;
+            std::optional<CopyPlaceRecord::VerifiedCopy> confirmedAs;
+            states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs);
+            if (confirmedAs) {
+                std::lock_guard<std::mutex> lock(reconfirmedMutex);
+                reconfirmed->append({copies[standing].jobId, covered[i].first, *confirmedAs});
+            }
             if (progress) ++progress->checked;
         }
     };
@@ -93,6 +110,18 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
     look();
     for (std::thread& thread : threads) thread.join();
     return states;
+}
+
+void keepReconfirmed(QHash<QUuid, CopyPlaceRecord>& placesByJob, const QList<Reconfirmed>& reconfirmed) {
+    QSet<QUuid> changedJobs;
+    for (const Reconfirmed& copy : reconfirmed) {
+        const auto places = placesByJob.find(copy.jobId);
+        if (places == placesByJob.end() || !places->verifiedCopies.contains(copy.relativePath)) continue;
+        places->verifiedCopies.insert(copy.relativePath, copy.now);
+        changedJobs.insert(copy.jobId);
+    }
+    const ReportStore store(AppPaths::reportsDir());
+    for (const QUuid& jobId : changedJobs) store.writeCopyPlaces(placesByJob.value(jobId));
 }
 
 }  // namespace
@@ -123,6 +152,8 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     // Every file a content-verified copy of this card listed, with the size
     // and time it had on the card and whether it passed.
     QHash<QString, CoveredFile> listed;
+    // The records of where each copy went, by job, as read.
+    QHash<QUuid, CopyPlaceRecord> placesByJob;
     bool anyResultWithoutTimes = false;
     if (proof.level == CopyProofLevel::contentVerified) {
         for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
@@ -136,15 +167,17 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                     if (found != placed->targets.cend()) {
                         const auto verified = placed->verifiedCopies.constFind(relativePath);
                         if (verified == placed->verifiedCopies.cend())
-                            return VerifiedCopyPlace{root, *found, std::nullopt, cardFileSize};
-                        return VerifiedCopyPlace{root, *found, *verified, cardFileSize};
+                            return VerifiedCopyPlace{root, *found, std::nullopt, cardFileSize, report->jobId};
+                        return VerifiedCopyPlace{root, *found, *verified, cardFileSize, report->jobId};
                     }
                 }
-                return VerifiedCopyPlace{root, defaultTarget(*report, relativePath), std::nullopt, cardFileSize};
+                return VerifiedCopyPlace{root, defaultTarget(*report, relativePath), std::nullopt, cardFileSize,
+                                         report->jobId};
             };
             if (report->proofRecord) {
                 if (const std::optional<CardProofRecord> record = recordOf(*report)) {
                     placed = placesOf(*report);
+                    if (placed) placesByJob.insert(report->jobId, *placed);
                     for (const CardProofRecord::File& file : record->files)
                         cover(listed[file.relativePath], file.size, file.modifiedMs,
                               file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath, file.size));
@@ -211,7 +244,13 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         cover.coveredCount = covered.size() - cover.firstCovered;
         folderCovers << cover;
     }
-    const std::vector<VerifiedCopyCheck::State> states = lookAt(covered, roots, progress);
+    QList<Reconfirmed> reconfirmed;
+    const std::vector<VerifiedCopyCheck::State> states = lookAt(covered, roots, progress, &reconfirmed);
+    // The app's own record takes each copy read again as it now stands, its
+    // verified digest kept: the next look, also after a restart, reads it no
+    // more (a delivery locked read-only is read once). Only the reports
+    // folder's records: those the caller handed in are not its to write.
+    if (!places) keepReconfirmed(placesByJob, reconfirmed);
 
     for (qsizetype f = 0; f < folders.size(); ++f) {
         const ScannedMediaFolder& folder = folders[f];
