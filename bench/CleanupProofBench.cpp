@@ -9,10 +9,11 @@
 // pane's proof of the card). The copies stand at a destination in a
 // temporary folder (on the disk of `--dir`, the system's temporary folder by
 // default), as files of the card's sizes holding no data, and the proof looks
-// at each of them (a stat) as it does before offering a folder. Prints the
-// record's size, the time to write it and the times to prove the card: with
-// every copy in place as its verification recorded it, and with the
-// destination gone.
+// at each of them (a stat, several at once) as it does before offering a
+// folder. Prints the record's size, the time to write it and the times to
+// prove the card: with every copy in place as its verification recorded it,
+// with one copy locked read-only since (read again once, then known), and
+// with the destination gone.
 //
 // Then a history of R reports (200 by default, each keeping 2,000 file
 // results as full verification does) is read the way the window reads it at
@@ -25,6 +26,7 @@
 #include "engine/CardMarker.h"
 #include "engine/ReportStore.h"
 #include "model/CardProofRecord.h"
+#include "model/ChecksumVerifier.h"
 #include "model/CopyPlaceRecord.h"
 #include "views/cleanup/CardCopyProof.h"
 
@@ -73,7 +75,11 @@ CopyPlaceRecord placesOf(const QUuid& jobId, int files, const QString& destinati
         struct stat info {};
         if (::stat(QFile::encodeName(destination + QLatin1Char('/') + target).constData(), &info) != 0)
             qFatal("cannot read %s", qPrintable(target));
-        places.verifiedCopies.insert(path, CopyPlaceRecord::VerifiedCopy::of(info));
+        // No copy that keeps its identity is read again: a digest that is
+        // not its own would make any that were read fail the proof.
+        CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(info);
+        verified.identity->sha256 = QByteArray(64, 'f');
+        places.verifiedCopies.insert(path, verified);
     }
     return places;
 }
@@ -168,6 +174,21 @@ void proveCard(int files, int repeat, const QString& dir) {
     if (!proof.safeToClean() || proof.provenFolders.size() != folders.size())
         qFatal("the card was not proven whole: %lld unproven", qlonglong(proof.unprovenFiles.size()));
 
+    // One copy locked read-only since: its change time moved, so it is read
+    // again (its digest recorded as verification would have) and proves.
+    const QString lockedCopy = destination + QStringLiteral("/A001/") + folderName(1) + QLatin1Char('/') + fileName(kFilesPerFolder + 3);
+    if (files > kFilesPerFolder + 3) {
+        CopyPlaceRecord relocked = places;
+        const QString path = folderName(1) + QLatin1Char('/') + fileName(kFilesPerFolder + 3);
+        relocked.verifiedCopies[path].identity->sha256 =
+            ChecksumVerifier(ChecksumAlgorithm::sha256).computeChecksum(lockedCopy).value_or(QString()).toLatin1();
+        store.writeCopyPlaces(relocked);
+        if (::chmod(QFile::encodeName(lockedCopy).constData(), 0444) != 0) qFatal("cannot lock a copy");
+    }
+    const double lockedMs = bestMs(1, prove);
+    if (!proof.safeToClean()) qFatal("a copy locked read-only no longer proved its folder");
+    const double lockedAgainMs = bestMs(repeat, prove);
+
     // One copy written over since it was verified: its folder is not proven.
     const QString changedCopy = destination + QStringLiteral("/A001/") + folderName(0) + QLatin1Char('/') + fileName(7);
     const struct timespec now[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
@@ -188,6 +209,8 @@ void proveCard(int files, int repeat, const QString& dir) {
                 double(recordBytes) / 1e6, double(recordBytes) / files, double(placesBytes) / 1e6, writeMs);
     std::printf("  copies placed at %s in %.0f ms\n", qPrintable(destinations.path()), placeMs);
     std::printf("  proving the card (records read, matched with the scan, every copy looked at): %.1f ms\n", proveMs);
+    std::printf("  with one copy locked read-only since (read again once): %.1f ms, then %.1f ms\n", lockedMs,
+                lockedAgainMs);
     std::printf("  the same with the destination gone: %.1f ms\n", goneMs);
 }
 

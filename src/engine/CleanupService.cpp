@@ -72,6 +72,7 @@ void CleanupService::clearDeletionOutcome() {
     m_deletedTrashCount = 0;
     m_wasCancelled = false;
     m_keptEmptyFolders.clear();
+    m_stayedItems.clear();
     m_cancellationFlag = false;
 }
 

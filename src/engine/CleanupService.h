@@ -2,6 +2,7 @@
 
 #include "engine/CleanupRecords.h"
 #include "engine/CleanupScan.h"
+#include "model/VerifiedCopyCheck.h"
 #include "model/VolumeInfo.h"
 #include "platform/MountIdentity.h"
 
@@ -26,6 +27,16 @@ struct CleanupKeptEmptyFolder {
     QString reason;
 
     bool operator==(const CleanupKeptEmptyFolder&) const = default;
+};
+
+// A chosen file or folder the last deletion left on the card, with the
+// reason in the user's language.
+struct CleanupStayedItem {
+    QUuid cardID;
+    QString relativePath;
+    bool isFolder = false;
+    QString reason;
+    bool operator==(const CleanupStayedItem&) const = default;
 };
 
 // The card cleanup engine: scans cards for media folders, numbered empty folders
@@ -64,6 +75,9 @@ public:
     // The chosen empty folders the last deletion kept, and why; emptied by
     // the next deletion and by reset().
     const QList<CleanupKeptEmptyFolder>& keptEmptyFolders() const { return m_keptEmptyFolders; }
+    // The chosen items the last deletion left on the card, and why; emptied
+    // by the next deletion and by reset().
+    const QList<CleanupStayedItem>& stayedItems() const { return m_stayedItems; }
 
     static const QSet<QString>& imageExtensions() { return CleanupScan::imageExtensions(); }
     static const QSet<QString>& videoExtensions() { return CleanupScan::videoExtensions(); }
@@ -97,10 +111,16 @@ public:
     // media files the folder's count shows and a deletion would take.
     void loadFilesForFolder(const CleanupFolderItem& folder);
 
+    // The copies that proved a card's files when the user chose them, by
+    // card-relative path.
+    using ProvenCopies = QHash<QString, QList<VerifiedCopyPlace>>;
     // Deletes the chosen media files, the chosen empty folders and every scanned
     // card's trash; deletionFinished() follows whenever this returns true.
     // Refused (false, nothing changes) while a scan or another deletion runs.
-    bool startDeletion();
+    // A file named in `provenCopies` (by card id) is deleted only while one
+    // of its copies still stands as it was verified, looked at right before
+    // the file goes; else it stays on the card, among stayedItems().
+    bool startDeletion(const QHash<QUuid, ProvenCopies>& provenCopies = {});
     // Asks the running scan or deletion to stop before its next file.
     void cancel();
 
@@ -183,7 +203,7 @@ private:
 
     // Forgets the outcome of the last deletion: message, progress, counts and cancel.
     void clearDeletionOutcome();
-    DeletionPlan makePlan() const;
+    DeletionPlan makePlan(const QHash<QUuid, ProvenCopies>& provenCopies) const;
     void runDeletion(const DeletionPlan& plan);
     void applyRefresh(const RefreshResult& refresh);
     void finishDeletion();
@@ -206,6 +226,7 @@ private:
     QSet<QUuid> m_loadingFolderIDs;
     bool m_wasCancelled = false;
     QList<CleanupKeptEmptyFolder> m_keptEmptyFolders;
+    QList<CleanupStayedItem> m_stayedItems;
     std::atomic<bool> m_cancellationFlag{false};
     // Raised when the service goes away: a deletion also stops within a trash folder.
     std::atomic<bool> m_shuttingDown{false};

@@ -42,6 +42,22 @@ std::optional<QString> reasonToKeep(const QString& relativePath, const QList<Cle
     return std::nullopt;
 }
 
+// Why a chosen file must stay because the copies that proved it no longer
+// do; none when one still stands as verified, or when no copy proved it
+// (the user chose it knowing that).
+std::optional<QString> proofNoLongerHolds(const CleanupService::ProvenCopies& provenCopies, const QString& relativePath,
+                                          const VerifiedCopyCheck& check) {
+    const auto copies = provenCopies.constFind(relativePath);
+    if (copies == provenCopies.cend()) return std::nullopt;
+    switch (check.checkAny(*copies)) {
+    case VerifiedCopyCheck::State::standing: return std::nullopt;
+    case VerifiedCopyCheck::State::changed: return CleanupChangeTexts::stayedCopyChanged();
+    case VerifiedCopyCheck::State::missing: return CleanupChangeTexts::stayedCopyMissing();
+    case VerifiedCopyCheck::State::destinationGone: return CleanupChangeTexts::stayedCopyDestinationGone();
+    }
+    return CleanupChangeTexts::stayedCopyChanged();
+}
+
 bool mentionsReadOnly(const QString& text) {
     return text.contains(QLatin1String("read-only"), Qt::CaseInsensitive) ||
            text.contains(QLatin1String("read only"), Qt::CaseInsensitive);
@@ -57,6 +73,7 @@ struct CleanupService::DeletionPlan {
         bool hasTrash = false;
         qint64 trashSize = 0;
         QList<QUuid> folderIDs;  // every media folder, for the refresh
+        ProvenCopies provenCopies;
     };
     struct Folder {
         int card = 0;
@@ -89,7 +106,7 @@ struct CleanupService::RefreshResult {
     QSet<QUuid> emptyStillThere;   // of those, the ones that still exist
 };
 
-CleanupService::DeletionPlan CleanupService::makePlan() const {
+CleanupService::DeletionPlan CleanupService::makePlan(const QHash<QUuid, ProvenCopies>& provenCopies) const {
     DeletionPlan plan;
     plan.probe = m_identityProbe;
     plan.fileStepHook = m_fileStepHook;
@@ -98,7 +115,8 @@ CleanupService::DeletionPlan CleanupService::makePlan() const {
         const auto source = m_sources.constFind(card.id);
         if (source == m_sources.cend()) continue;
         const int index = int(plan.cards.size());
-        DeletionPlan::Card planCard{card.id, card.volume.name, *source, card.hasTrash(), card.trashSize, {}};
+        DeletionPlan::Card planCard{card.id, card.volume.name, *source, card.hasTrash(), card.trashSize, {},
+                                    provenCopies.value(card.id)};
         for (const CleanupFolderItem& folder : card.folders) {
             planCard.folderIDs.append(folder.id);
             const auto folderSource = source->folders.constFind(folder.id);
@@ -116,7 +134,7 @@ CleanupService::DeletionPlan CleanupService::makePlan() const {
     return plan;
 }
 
-bool CleanupService::startDeletion() {
+bool CleanupService::startDeletion(const QHash<QUuid, ProvenCopies>& provenCopies) {
     if (m_isDeleting || m_isScanning) return false;
 
     const QList<CleanupFolderItem> chosenFolders = selectedFolders();
@@ -143,7 +161,7 @@ bool CleanupService::startDeletion() {
     emit progressChanged();
     emit changed();
 
-    DeletionPlan plan = makePlan();
+    DeletionPlan plan = makePlan(provenCopies);
     m_deleteFuture = QtConcurrent::run([this, plan = std::move(plan)] { runDeletion(plan); });
     return true;
 }
@@ -172,6 +190,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
     bool messageSet = false;
     std::optional<QString> firstAnyFailure;  // the first failure of any kind, for an all-failed run
     QList<CleanupKeptEmptyFolder> kept;       // chosen empty folders that stay, and why
+    QList<CleanupStayedItem> stayed;          // chosen files whose proof no longer held
 
     const auto post = [this](auto fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); };
     const auto setMessage = [&](const QString& message) {
@@ -189,8 +208,9 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         if (!cancelled && files + emptyDirs + trash == 0 && !messageSet && firstAnyFailure) {
             setMessage(L10n::cleanupDeleteFailed(*firstAnyFailure));
         }
-        post([this, cancelled, refreshed, refresh = std::move(refresh), kept] {
+        post([this, cancelled, refreshed, refresh = std::move(refresh), kept, stayed] {
             m_keptEmptyFolders = kept;
+            m_stayedItems = stayed;
             if (refreshed) applyRefresh(refresh);
             m_wasCancelled = cancelled;
             finishDeletion();
@@ -276,6 +296,15 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         return;
     }
 
+    // The copies that proved the chosen files, looked at again right before
+    // each file goes: their destinations now, once for the run.
+    QStringList copyRoots;
+    for (const DeletionPlan::Card& card : plan.cards)
+        for (const QList<VerifiedCopyPlace>& copies : card.provenCopies)
+            for (const VerifiedCopyPlace& copy : copies)
+                if (!copyRoots.contains(copy.root)) copyRoots << copy.root;
+    const VerifiedCopyCheck copyCheck(copyRoots);
+
     // Media files.
     QStringList failedNames;
     std::optional<QString> firstFailureText;
@@ -298,6 +327,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             }
         }
         const QString name = QFile::decodeName(entry.file.name);
+        const QString relativePath = folder.relativePath + QLatin1Char('/') + name;
         int error = folderError;
         QString failure;
         if (error == 0) {
@@ -309,6 +339,14 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
                        CleanupScan::modifiedMsOf(info) != entry.file.modifiedMs) {
                 // Not the file the user saw (and whose copy was checked) any more: it stays.
                 failure = QStringLiteral("changed since the scan");
+            } else if (const std::optional<QString> why =
+                           proofNoLongerHolds(plan.cards.at(cardIndex).provenCopies, relativePath, copyCheck)) {
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its proof no longer holds: {1} — {2}"), relativePath, *why));
+                stayed.append({plan.cards.at(cardIndex).id, relativePath, false, *why});
+                if (!firstAnyFailure) firstAnyFailure = *why;
+                progress = double(i + 1) / double(totalOps);
+                publish();
+                continue;
             } else if (::unlinkat(folderFd.get(), entry.file.name.constData(), 0) != 0) {
                 error = errno;
             }

@@ -27,8 +27,8 @@ namespace {
 
 const QString kDash = QString(QChar(0x2014));
 
-// The size and modification time of a regular file at `path` (links are
-// not followed), or nothing.
+// The size, modification time and identity of a regular file at `path`
+// (links are not followed), or nothing.
 std::optional<CopyPlaceRecord::VerifiedCopy> regularFileState(const QString& path) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
@@ -169,8 +169,12 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         // gives it another modification time than the one kept for it.
         EarlyReadBack::Identity earlyIdentity;
         const std::optional<FileVerifyResult> early = readBack ? readBack->take(i, target, &earlyIdentity) : std::nullopt;
-        const std::optional<CopyPlaceRecord::VerifiedCopy> state =
-            early ? std::optional<CopyPlaceRecord::VerifiedCopy>({earlyIdentity.size, earlyIdentity.modifiedNs})
+        std::optional<CopyPlaceRecord::VerifiedCopy> state =
+            early ? std::optional<CopyPlaceRecord::VerifiedCopy>(
+                        {earlyIdentity.size, earlyIdentity.modifiedNs,
+                         CopyPlaceRecord::VerifiedCopy::Identity{quint64(earlyIdentity.device),
+                                                                 quint64(earlyIdentity.inode),
+                                                                 earlyIdentity.changedNs, {}}})
                   : regularFileState(target);
         const std::optional<qint64> size = state ? std::optional<qint64>(state->size) : std::nullopt;
         if (early) {
@@ -211,7 +215,12 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         }
         describingCardFile(result, entry);
         const bool failed = !result.passed(algorithm);
-        if (!failed && verifiedCopies) (*verifiedCopies)[size_t(i)] = state;
+        if (!failed && verifiedCopies) {
+            // The digest of the bytes read back, so that a copy whose
+            // identity moves later can be read again and compared with it.
+            if (state && state->identity) state->identity->sha256 = result.targetSHA256.toLatin1();
+            (*verifiedCopies)[size_t(i)] = state;
+        }
         {
             std::lock_guard<std::mutex> lock(resultsMutex);
             allResults->append(result);

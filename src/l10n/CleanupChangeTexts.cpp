@@ -52,4 +52,24 @@ QString emptyKeptFailed(const QString& path, const QString& reason) {
     return L10n::filled(QStringLiteral("已保留「{1}」：{2}"), QStringLiteral("Kept \"{1}\": {2}"), {path, reason});
 }
 
+QString stayedCopyChanged() {
+    return L10n::localized(QStringLiteral("其副本在校验后已在目标位置被更改"),
+                           QStringLiteral("its copy changed at the destination since it was verified"));
+}
+
+QString stayedCopyMissing() {
+    return L10n::localized(QStringLiteral("其已校验的副本已不在目标位置"),
+                           QStringLiteral("its verified copy is no longer at the destination"));
+}
+
+QString stayedCopyDestinationGone() {
+    return L10n::localized(QStringLiteral("其已校验副本所在的目标位置未连接"),
+                           QStringLiteral("the destination of its verified copy is not connected"));
+}
+
+QString stayedOnCard(const QString& path, const QString& reason) {
+    return L10n::filled(QStringLiteral("已留在卡上「{1}」：{2}"), QStringLiteral("Stayed on the card: \"{1}\": {2}"),
+                        {path, reason});
+}
+
 }  // namespace CleanupChangeTexts

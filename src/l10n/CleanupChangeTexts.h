@@ -21,5 +21,12 @@ QString emptyFolderNoLongerEmpty();
 QString emptyKeptNotEmpty(const QString& path, const QString& entry);
 QString emptyKeptHoldsFolder(const QString& path, const QString& folder);
 QString emptyKeptFailed(const QString& path, const QString& reason);
+// Why a chosen file stayed on the card: the verified copy that proved it,
+// looked at again right before the file was to go, no longer did.
+QString stayedCopyChanged();
+QString stayedCopyMissing();
+QString stayedCopyDestinationGone();
+// A chosen file the deletion left on the card, and why.
+QString stayedOnCard(const QString& path, const QString& reason);
 
 }  // namespace CleanupChangeTexts

@@ -488,6 +488,8 @@ public:
     // Scanning
     static QString scanningNCards(int count);
     static QString cleanupScanningFolders();
+    // The copies of the scanned cards looked at so far after the walk.
+    static QString cleanupCheckingCopies(int checked, int total);
 
     // Folder selection, with its summary labels, the trash notice and the delete button
     static QString cleanupFolders();

@@ -77,6 +77,12 @@ QString L10n::cleanupScanningFolders() {
                      QStringLiteral("Traversing folder structure…"));
 }
 
+QString L10n::cleanupCheckingCopies(int checked, int total) {
+    return filled(QStringLiteral("正在核对目标位置的副本：{1} / {2}"),
+                  QStringLiteral("Checking the copies at the destination: {1} of {2}"),
+                  {QString::number(checked), QString::number(total)});
+}
+
 QString L10n::cleanupFolders() {
     return localized(QStringLiteral("文件夹"),
                      QStringLiteral("Folders"));

@@ -14,11 +14,33 @@ using namespace RecordLine;
 constexpr QByteArrayView kHeader = "Redoroz copy places 1";
 const QString kExtension = QStringLiteral(".places");
 
+// Device and inode numbers use all 64 bits on some file systems.
+std::optional<quint64> unsignedNumber(QByteArrayView field) {
+    if (field.isEmpty() || field[0] < '0' || field[0] > '9') return std::nullopt;
+    bool ok = false;
+    const quint64 value = field.toULongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 CopyPlaceRecord::VerifiedCopy CopyPlaceRecord::VerifiedCopy::of(const struct stat& info) {
-    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + qint64(info.st_mtim.tv_nsec)};
+    const Identity identity{quint64(info.st_dev), quint64(info.st_ino),
+                            qint64(info.st_ctim.tv_sec) * 1'000'000'000 + qint64(info.st_ctim.tv_nsec), {}};
+    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + qint64(info.st_mtim.tv_nsec), identity};
 }
+
+namespace {
+
+bool isLowerHexDigest(QByteArrayView text) {
+    if (text.size() != 64) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+}  // namespace
 
 QByteArray CopyPlaceRecord::encode() const {
     QByteArray out;
@@ -33,8 +55,15 @@ QByteArray CopyPlaceRecord::encode() const {
         out += '\t';
         appendEscaped(out, targets.value(path));
         const auto verified = verifiedCopies.constFind(path);
-        if (verified != verifiedCopies.cend())
+        if (verified != verifiedCopies.cend()) {
             out += '\t' + QByteArray::number(verified->size) + '\t' + QByteArray::number(verified->modifiedNs);
+            // An identity without the digest it was read with could prove
+            // nothing a read found: it is written only with one.
+            if (verified->identity && isLowerHexDigest(verified->identity->sha256))
+                out += '\t' + QByteArray::number(verified->identity->device) + '\t' +
+                       QByteArray::number(verified->identity->inode) + '\t' +
+                       QByteArray::number(verified->identity->changedNs) + '\t' + verified->identity->sha256;
+        }
         out += '\n';
     }
     return out;
@@ -55,17 +84,27 @@ std::optional<CopyPlaceRecord> CopyPlaceRecord::decode(const QByteArray& bytes) 
         const qsizetype end = all.indexOf('\n', at);
         const QList<QByteArrayView> fields = fieldsOf(all.sliced(at, end - at));
         at = end + 1;
-        if ((fields.size() != 2 && fields.size() != 4) || fields[0].isEmpty() || fields[1].isEmpty())
+        if ((fields.size() != 2 && fields.size() != 4 && fields.size() != 8) || fields[0].isEmpty() ||
+            fields[1].isEmpty())
             return std::nullopt;
         const std::optional<QString> path = unescaped(fields[0]);
         const std::optional<QString> target = unescaped(fields[1]);
         if (!path || !target) return std::nullopt;
         record.targets.insert(*path, *target);
-        if (fields.size() == 4) {
+        if (fields.size() >= 4) {
             const std::optional<qint64> size = number(fields[2]);
             const std::optional<qint64> modifiedNs = number(fields[3], true);
             if (!size || !modifiedNs) return std::nullopt;
-            record.verifiedCopies.insert(*path, {*size, *modifiedNs});
+            VerifiedCopy verified{*size, *modifiedNs, std::nullopt};
+            if (fields.size() == 8) {
+                const std::optional<quint64> device = unsignedNumber(fields[4]);
+                const std::optional<quint64> inode = unsignedNumber(fields[5]);
+                const std::optional<qint64> changedNs = number(fields[6], true);
+                if (!device || !inode || !changedNs || !isLowerHexDigest(fields[7])) return std::nullopt;
+                verified.identity = VerifiedCopy::Identity{*device, *inode, *changedNs,
+                                                           fields[7].toByteArray()};
+            }
+            record.verifiedCopies.insert(*path, verified);
         }
     }
     if (record.targets.size() != *count) return std::nullopt;

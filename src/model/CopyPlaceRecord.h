@@ -24,17 +24,34 @@
 // proof record keeps the form every version reads. Stored form (UTF-8 text,
 // one entry a line, "\n" line ends):
 //   Redoroz copy places 1<TAB><job id><TAB><number of files>
-//   <card-relative path><TAB><path below the destination>[<TAB><size><TAB><time>]
+//   <card-relative path><TAB><path below the destination>[<TAB><size><TAB><time>
+//       [<TAB><device><TAB><inode><TAB><change time><TAB><SHA-256>]]
 // The size and time are those of the verified copy: its length in bytes and
-// its modification time in nanoseconds since 1970 (UTC). Records written
-// before they were kept have neither. Escaped as the proof record's names are.
+// its modification time in nanoseconds since 1970 (UTC); then its device and
+// inode numbers, its change time (nanoseconds since 1970) and the SHA-256 of
+// the bytes verification read back, in lower-case hex. Records written
+// before any of them were kept have none, those written before the identity
+// was kept only the size and time. Escaped as the proof record's names are.
 struct CopyPlaceRecord {
-    // A copy as its verification found it. Its modification time, not its
-    // change time: locking a delivery read-only changes only the latter.
+    // A copy as its verification found it.
     struct VerifiedCopy {
         qint64 size = 0;
         qint64 modifiedNs = 0;
-        // A file's status as this record keeps it.
+        // What tells the verified copy from bytes written over it in place
+        // with its time put back, or another file renamed over it: either
+        // gives it another change time or inode. Its digest lets a copy
+        // whose change time moved for another reason (a delivery locked
+        // read-only) prove again once it is read and still holds those bytes.
+        struct Identity {
+            quint64 device = 0;
+            quint64 inode = 0;
+            qint64 changedNs = 0;
+            QByteArray sha256;  // lower-case hex; empty until verification gives it
+            bool operator==(const Identity&) const = default;
+        };
+        std::optional<Identity> identity;  // none in records written before it was kept
+
+        // A file's status as this record keeps it (its digest still to come).
         static VerifiedCopy of(const struct stat& info);
         bool operator==(const VerifiedCopy&) const = default;
     };

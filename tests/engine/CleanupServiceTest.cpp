@@ -6,15 +6,18 @@
 #include "support/EventLoop.h"
 #include "support/HangingChild.h"
 
+#include <QCryptographicHash>
 #include <QSemaphore>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -420,6 +423,81 @@ TEST(CleanupServiceEnd, ATrashListingThatNeverAnswersStopsAtCancelAndAtTheServic
         EXPECT_TRUE(child.gone()) << "the listing child was left running";
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
     }
+}
+
+// Each file a verified copy proved goes only while that copy still stands as
+// it was verified, looked at by the deletion itself right before the file
+// goes: a copy written over in place with its time put back since the user
+// chose, or while the run was under way, keeps its card file, named with its
+// reason; a copy only locked read-only does not; a file no copy proved goes
+// as chosen.
+TEST_F(CleanupServiceTest, AFileWhoseVerifiedCopyNoLongerHoldsStaysOnTheCard) {
+    FixtureCard clips;
+    for (const char* name : {"C0001", "C0002", "C0003", "C0004"})
+        clips.file("PRIVATE/M4ROOT/CLIP/" + QByteArray(name) + ".MP4", 500);
+    QTemporaryDir dest;
+    // Each clip's copy at the destination, as its verification recorded it.
+    CleanupService::ProvenCopies proven;
+    const auto copyPath = [&](const QString& name) { return dest.path() + QStringLiteral("/FX6/") + name; };
+    for (const QString& name : {QStringLiteral("C0001.MP4"), QStringLiteral("C0002.MP4"), QStringLiteral("C0003.MP4")}) {
+        FixtureCard::writeAt(QFile::encodeName(copyPath(name)), 500);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(copyPath(name)).constData(), &info), 0);
+        CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(info);
+        verified.identity->sha256 = QCryptographicHash::hash(QByteArray(500, 'x'), QCryptographicHash::Sha256).toHex();
+        proven.insert(QStringLiteral("PRIVATE/M4ROOT/CLIP/") + name,
+                      {{dest.path(), QStringLiteral("FX6/") + name, verified, 500, {}}});
+    }
+    const auto writeOverKeepingTime = [&](const QString& name) {
+        const QByteArray path = QFile::encodeName(copyPath(name));
+        struct stat before {};
+        ASSERT_EQ(::stat(path.constData(), &before), 0);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "yy", 2, 10), 2);
+        ::close(fd);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    };
+    scan({clips.volume("FX6")});
+    writeOverKeepingTime(QStringLiteral("C0001.MP4"));
+    ASSERT_EQ(::chmod(QFile::encodeName(copyPath(QStringLiteral("C0002.MP4"))).constData(), 0444), 0);
+    // The third is written over once the run has started, before its file is reached.
+    service.setFileStepHook([&](int index) {
+        if (index == 0) writeOverKeepingTime(QStringLiteral("C0003.MP4"));
+    });
+    QSignalSpy finished(&service, &CleanupService::deletionFinished);
+    ASSERT_TRUE(service.startDeletion({{service.cardDataList().first().id, proven}}));
+    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0 && !service.isDeleting(); }, 20000));
+
+    EXPECT_TRUE(clips.exists("PRIVATE/M4ROOT/CLIP/C0001.MP4"));
+    EXPECT_FALSE(clips.exists("PRIVATE/M4ROOT/CLIP/C0002.MP4"));
+    EXPECT_TRUE(clips.exists("PRIVATE/M4ROOT/CLIP/C0003.MP4"));
+    EXPECT_FALSE(clips.exists("PRIVATE/M4ROOT/CLIP/C0004.MP4"));
+    EXPECT_EQ(service.deletedCount(), 2);
+    const QUuid id = service.cardDataList().first().id;
+    // In the card's listing order, whatever it is.
+    QList<CleanupStayedItem> stayed = service.stayedItems();
+    std::sort(stayed.begin(), stayed.end(),
+              [](const CleanupStayedItem& a, const CleanupStayedItem& b) { return a.relativePath < b.relativePath; });
+    EXPECT_EQ(stayed,
+              (QList<CleanupStayedItem>{
+                  {id, QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001.MP4"), false, CleanupChangeTexts::stayedCopyChanged()},
+                  {id, QStringLiteral("PRIVATE/M4ROOT/CLIP/C0003.MP4"), false, CleanupChangeTexts::stayedCopyChanged()}}));
+
+    // The destination gone, the files left stay again, and say so; the
+    // next deletion's list replaces the last.
+    ASSERT_TRUE(QDir(dest.path()).removeRecursively());
+    service.setFileStepHook({});
+    scan({clips.volume("FX6")});
+    QSignalSpy again(&service, &CleanupService::deletionFinished);
+    ASSERT_TRUE(service.startDeletion({{service.cardDataList().first().id, proven}}));
+    ASSERT_TRUE(waitUntil([&] { return again.count() > 0 && !service.isDeleting(); }, 20000));
+    EXPECT_TRUE(clips.exists("PRIVATE/M4ROOT/CLIP/C0001.MP4"));
+    ASSERT_EQ(service.stayedItems().size(), 2);
+    EXPECT_EQ(service.stayedItems().first().reason, CleanupChangeTexts::stayedCopyDestinationGone());
+    // Nothing removed, not cancelled: the run says why.
+    EXPECT_TRUE(service.errorMessage().has_value());
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
     }
 
     // The card as the cleanup scan finds it, proven against the copy history.
-    CardCopyProof prove() {
+    CardCopyProof prove(ProofProgress* progress = nullptr) {
         CleanupService service;
         if (!service.scanVolumes({volume(QStringLiteral("A001"), card())})) return {};
         if (!waitUntil([&] { return !service.isScanning(); }, 20000)) return {};
@@ -74,7 +74,7 @@ protected:
             m_folderIds.insert(folder.relativePath, folder.id);
         }
         return CardCopyProofs::prove(QStringLiteral("A001"), media, CardMarker::readFromCard(card()),
-                                     copier->reports());
+                                     copier->reports(), {}, {}, progress);
     }
     QUuid folderId(const QString& relativePath) const { return m_folderIds.value(relativePath); }
 
@@ -236,8 +236,8 @@ TEST_F(CardCopyProofAfterCopy, ACopyChangedAtTheDestinationSinceItsVerificationP
         ReportStore::readCopyPlaces(reportsFolder(), copier->reports().first());
     ASSERT_TRUE(places);
     EXPECT_EQ(places->verifiedCopies.size(), 2 * kFilesPerFolder);
-    EXPECT_EQ(places->verifiedCopies.value(inPlace),
-              (CopyPlaceRecord::VerifiedCopy{QFileInfo(copyOf(inPlace)).size(), longAgoNs}));
+    EXPECT_EQ(places->verifiedCopies.value(inPlace).size, QFileInfo(copyOf(inPlace)).size());
+    EXPECT_EQ(places->verifiedCopies.value(inPlace).modifiedNs, longAgoNs);
     ASSERT_TRUE(prove().safeToClean());
 
     // Other bytes of the same size, written into the copy itself.
@@ -329,6 +329,25 @@ TEST_F(CardCopyProofAfterCopy, FilesBeyondAnEarlierReportsKeptResultsAreUnproven
     const QString rewritten = QStringLiteral("DCIM/100MSDCF/DSC00007.JPG");
     writeFile(card() + QLatin1Char('/') + rewritten, "rewritten since");
     EXPECT_EQ(prove().unprovenFiles, QStringList{rewritten});
+}
+
+// The copies of a card are looked at many at once, each counted as it is
+// done, so a pane can show how far the look has come; each proven file keeps
+// the copy that proved it, for the deletion to look at again.
+TEST_F(CardCopyProofAfterCopy, EveryCopyLookedAtIsCountedAndEachProvenFileKeepsItsCopy) {
+    copyCard();
+    const QString changed = QStringLiteral("DCIM/101MSDCF/DSC00009.JPG");
+    writeFile(copyOf(changed), QByteArray("other bytes"));
+    ProofProgress progress;
+    const CardCopyProof proof = prove(&progress);
+    EXPECT_EQ(progress.total.load(), 2 * kFilesPerFolder);
+    EXPECT_EQ(progress.checked.load(), 2 * kFilesPerFolder);
+    EXPECT_EQ(proof.copiesGone.changed, 1);
+    EXPECT_EQ(proof.standingCopies.size(), 2 * kFilesPerFolder - 1);
+    EXPECT_FALSE(proof.standingCopies.contains(changed));
+    const QString kept = QStringLiteral("DCIM/100MSDCF/DSC00009.JPG");
+    ASSERT_EQ(proof.standingCopies.value(kept).size(), 1);
+    EXPECT_EQ(proof.standingCopies.value(kept).first().path(), copyOf(kept));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "app/FileCopierBridge.h"
 #include "engine/CleanupService.h"
 #include "engine/FileCopier.h"
+#include "engine/ReportStore.h"
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
+#include "platform/AppPaths.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
@@ -17,8 +19,10 @@
 #include "support/WindowFakes.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QDirIterator>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
@@ -31,6 +35,9 @@
 
 #include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -189,7 +196,18 @@ public:
     void openGateAndAlert() {
         settle();
         ASSERT_TRUE(waitUntil([&] { return shown<QLineEdit>(QStringLiteral("confirmPhraseField")) != nullptr; }, 20000));
-        QTest::keyClicks(shown<QLineEdit>(QStringLiteral("confirmPhraseField")), pane->flow()->confirmPhrase());
+        const QString phrase = pane->flow()->confirmPhrase();
+        QLineEdit* field = shown<QLineEdit>(QStringLiteral("confirmPhraseField"));
+        bool latin = true;
+        for (const QChar c : phrase) latin = latin && c.unicode() < 0x80;
+        if (latin) {
+            QTest::keyClicks(field, phrase);
+        } else {
+            // As a Chinese input method commits it.
+            QInputMethodEvent typed;
+            typed.setCommitString(phrase);
+            QCoreApplication::sendEvent(field, &typed);
+        }
         clickWhenShown(QStringLiteral("riskCheckBox"));
         auto* remove = shown(QStringLiteral("permanentDeleteButton"));
         ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 20000));
@@ -205,6 +223,12 @@ public:
         ASSERT_EQ(flow->step(), CleanupStep::selectCard);
     }
 
+    // The report of the copy made in SetUp.
+    const CopyReport* copiedReport() const {
+        for (const CopyReport& r : qobject_cast<FileCopier*>(window->engine()->engineObject())->reports())
+            if (r.jobId == copied->id()) return &r;
+        return nullptr;
+    }
     // The copy of the card file named `name` at the destination.
     QString copyOf(const QString& name) const {
         QDirIterator copies(dest.path(), {name}, QDir::Files, QDirIterator::Subdirectories);
@@ -637,5 +661,164 @@ TEST_F(CleanupSelectionRule, AnUnprovenFolderTickedByHandIsNamedOnTheConfirmStep
     EXPECT_EQ(pane->service()->deletedCount(), 0);
     EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + added));
 }
+
+// Bytes of the copy's size written over it in place, its modification time
+// put back to the nanosecond, as `touch -d` does.
+void writeOverKeepingTime(const QString& path) {
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    {
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_EQ(copy.write(QByteArray(int(before.st_size), 'X')), before.st_size);
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Another file of the copy's size and time renamed over it.
+void replaceKeepingTime(const QString& path) {
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const QString stranger = path + QStringLiteral(".stranger");
+    writeFile(stranger, QByteArray(int(before.st_size), 'S'));
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stranger).constData(), times, 0), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(stranger).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A copy written over with its time put back, or replaced by a file of its
+// size and time, has the same size and modification time as the verified
+// one: only its identity and then its bytes tell. Its folder is unticked
+// and named whichever way the user comes in, and the card keeps the file.
+TEST_F(CleanupSelectionRule, ACopyWrittenOverWithItsTimePutBackOrReplacedKeepsItsCardFileInEveryWayIn) {
+    const QString clip = root + QLatin1Char('/') + kClipFolder + QStringLiteral("/C0001.MP4");
+    const QString photo = root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00042.JPG");
+    const QByteArray clipBytes = bytesOf(clip);
+    const QByteArray photoBytes = bytesOf(photo);
+    writeOverKeepingTime(copyOf(QStringLiteral("C0001.MP4")));
+    replaceKeepingTime(copyOf(QStringLiteral("DSC00042.JPG")));
+    for (const WayIn& way : kWaysIn) {
+        SCOPED_TRACE(way.name);
+        (this->*way.enter)();
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(tickedFolders().isEmpty()) << tickedFolders().join(',').toStdString();
+        EXPECT_EQ(reasonsByFolder(),
+                  (QMap<QString, QString>{
+                      {kClipFolder, L10n::cleanupReasonCopiesChangedNamed(1, QStringLiteral("C0001.MP4"))},
+                      {kPhotoFolder, L10n::cleanupReasonCopiesChangedNamed(1, QStringLiteral("DSC00042.JPG"))}}));
+        leave();
+    }
+    EXPECT_EQ(bytesOf(clip), clipBytes);
+    EXPECT_EQ(bytesOf(photo), photoBytes);
+}
+
+// A delivery locked read-only moves its copies' change times: read once,
+// they still prove, and the card's files go.
+TEST_F(CleanupSelectionRule, ACopyLockedReadOnlyStillProvesAndItsCardFileIsDeleted) {
+    const QString clipCopy = copyOf(QStringLiteral("C0001.MP4"));
+    ASSERT_EQ(::chmod(QFile::encodeName(clipCopy).constData(), 0444), 0);
+    throughQuickClean();
+    ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+    EXPECT_TRUE(pane->flow()->verificationStatus().allVerified);
+    EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+    // Read once: the app's record now keeps the copy as it stands, with the
+    // digest its verification read, so it is not read again, not even after
+    // a restart.
+    ASSERT_NE(copiedReport(), nullptr);
+    const std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *copiedReport());
+    ASSERT_TRUE(places);
+    const CopyPlaceRecord::VerifiedCopy recorded = places->verifiedCopies.value(kClipFolder + QStringLiteral("/C0001.MP4"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(clipCopy).constData(), &info), 0);
+    CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info);
+    now.identity->sha256 = QCryptographicHash::hash(bytesOf(clipCopy), QCryptographicHash::Sha256).toHex();
+    EXPECT_EQ(recorded, now);
+
+    openGateAndAlert();
+    click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    EXPECT_FALSE(QFile::exists(root + QLatin1Char('/') + kClipFolder + QStringLiteral("/C0001.MP4")));
+    EXPECT_EQ(pane->service()->deletedCount(), kPhotos + 1);
+    EXPECT_TRUE(pane->service()->stayedItems().isEmpty());
+}
+
+// The copy's record keeps each verified copy's identity as it stands after
+// the copy ended, so that a copy nobody touched is never read again; a
+// record written before the identity was kept proves as it did: by size and
+// modification time alone.
+TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
+    const CopyReport* report = copiedReport();
+    ASSERT_NE(report, nullptr);
+    std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
+    ASSERT_TRUE(places);
+    ASSERT_EQ(places->verifiedCopies.size(), kPhotos + 1);
+    for (auto it = places->verifiedCopies.begin(); it != places->verifiedCopies.end(); ++it) {
+        struct stat info {};
+        const QString copy = report->destinationPath + QLatin1Char('/') + places->targets.value(it.key());
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info);
+        ASSERT_TRUE(it->identity) << it.key().toStdString();
+        now.identity->sha256 = QCryptographicHash::hash(bytesOf(copy), QCryptographicHash::Sha256).toHex();
+        ASSERT_EQ(*it, now) << it.key().toStdString();
+        it->identity.reset();  // as an earlier version wrote it
+    }
+    ReportStore(AppPaths::reportsDir()).writeCopyPlaces(*places);
+    // Its change time moved, its size and time as verified: proof enough then.
+    ASSERT_EQ(::chmod(QFile::encodeName(copyOf(QStringLiteral("C0001.MP4"))).constData(), 0444), 0);
+    writeOverKeepingTime(copyOf(QStringLiteral("DSC00042.JPG")));
+
+    throughQuickClean();
+    ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+    EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+    openGateAndAlert();
+    click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    EXPECT_EQ(pane->service()->deletedCount(), kPhotos + 1);
+    EXPECT_TRUE(pane->service()->stayedItems().isEmpty());
+}
+
+// Right before it deletes each file, the deletion looks at its copy again:
+// a copy written over while the user stood on the confirm step keeps its
+// card file, byte for byte, and the done step names it with its reason.
+class CleanupProofAtDeletion : public CleanupSelectionRule, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CleanupProofAtDeletion, ACopyChangedOnTheConfirmStepKeepsItsCardFileNamedOnTheDoneStep) {
+    const WayIn& way = kWaysIn[GetParam()];
+    SCOPED_TRACE(way.name);
+    // One way in is taken in Chinese: the reason reaches either window.
+    if (GetParam() == 2) L10n::setCurrent(AppLanguage::chinese);
+    (this->*way.enter)();
+    if (HasFatalFailure()) return;
+    if (pane->flow()->step() == CleanupStep::selectFolders) {
+        clickWhenShown(QStringLiteral("folderDeleteButton"));
+        ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    }
+    ASSERT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+    const QString kept = kPhotoFolder + QStringLiteral("/DSC00007.JPG");
+    const QByteArray keptBytes = bytesOf(root + QLatin1Char('/') + kept);
+    writeOverKeepingTime(copyOf(QStringLiteral("DSC00007.JPG")));
+
+    openGateAndAlert();
+    click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    EXPECT_EQ(bytesOf(root + QLatin1Char('/') + kept), keptBytes);
+    EXPECT_FALSE(QFile::exists(root + QLatin1Char('/') + kClipFolder + QStringLiteral("/C0001.MP4")));
+    EXPECT_EQ(pane->service()->deletedCount(), kPhotos);
+    const CleanupStayedItem stayed{pane->service()->cardDataList().first().id, kept, false,
+                                   CleanupChangeTexts::stayedCopyChanged()};
+    EXPECT_EQ(pane->service()->stayedItems(), QList<CleanupStayedItem>{stayed});
+    ASSERT_TRUE(waitUntil([&] { return !shownWrappedTexts(QStringLiteral("stayedItemReason")).isEmpty(); }, 20000));
+    EXPECT_EQ(shownWrappedTexts(QStringLiteral("stayedItemReason")),
+              QStringList{CleanupChangeTexts::stayedOnCard(kept, CleanupChangeTexts::stayedCopyChanged())});
+}
+
+// Clean Card on the completion card, the Cleanup tab's own scan, quick clean.
+INSTANTIATE_TEST_SUITE_P(EveryWayIn, CleanupProofAtDeletion, ::testing::Values(0, 1, 2));
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QHash>
 
 #include <algorithm>
-
-#include <sys/stat.h>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 CopiesGone& CopiesGone::operator+=(const CopiesGone& other) {
     destinationGone += other.destinationGone;
@@ -36,15 +38,6 @@ bool isContentVerified(const CopyReport& report, const CardMarker& marker) {
     return report.verdict() == CopyVerdict::verified && marker.passed();
 }
 
-// Where one verified copy of a card file was put: below the destination
-// root at `rootIndex` of the proof's list of roots.
-struct CopyAt {
-    int rootIndex = 0;
-    QString target;  // below the root, "/"-joined
-    // The copy as its verification left it; none in records of earlier versions.
-    std::optional<CopyPlaceRecord::VerifiedCopy> verified;
-};
-
 // A card file as a verified copy saw it.
 struct CoveredFile {
     qint64 size = 0;
@@ -52,13 +45,13 @@ struct CoveredFile {
     bool passed = false;  // never without a time to match
     // Every passing copy of the file as the card holds it now: any one still
     // standing at its destination keeps the file proven.
-    QList<CopyAt> copies;
+    QList<VerifiedCopyPlace> copies;
 };
 
 // Takes one copy's word for a file into what the card's copies covered. A
 // pass in one copy is not undone by a failure in another; a second pass of
 // the file as it was then is a second place its copy may stand.
-void cover(CoveredFile& covered, qint64 size, std::optional<qint64> modifiedMs, bool passed, CopyAt at) {
+void cover(CoveredFile& covered, qint64 size, std::optional<qint64> modifiedMs, bool passed, VerifiedCopyPlace at) {
     if (covered.passed) {
         if (passed && covered.size == size && covered.modifiedMs == modifiedMs) covered.copies << std::move(at);
         return;
@@ -74,49 +67,62 @@ QString defaultTarget(const CopyReport& report, const QString& relativePath) {
     return folder.isEmpty() ? relativePath : folder + QLatin1Char('/') + relativePath;
 }
 
-// Looks at the destinations (stat only, each root once) for the copies of
-// the files of one folder.
-class CopyLookout {
-public:
-    explicit CopyLookout(const QStringList& roots) : m_roots(roots), m_rootState(roots.size(), RootState::unknown) {}
+// Copies looked at together at most; a share answers many looks at once
+// far sooner than one after another.
+constexpr int kLookers = 8;
+// Fewer copies than this are looked at on the proof's own thread.
+constexpr qsizetype kCopiesPerLooker = 64;
 
-    // Why the file's copies are not as the copy left them; none when one stands.
-    enum class Gone { none, destinationGone, missing, changed };
-    Gone check(const CoveredFile& file) {
-        Gone worst = Gone::destinationGone;
-        for (const CopyAt& copy : file.copies) {
-            if (!rootIsThere(copy.rootIndex)) continue;
-            struct stat info {};
-            const QByteArray path = QFile::encodeName(m_roots[copy.rootIndex] + QLatin1Char('/') + copy.target);
-            if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
-                if (worst == Gone::destinationGone) worst = Gone::missing;
-                continue;
-            }
-            // Bytes written over in place, or another file put in its
-            // place, give the copy another modification time.
-            const bool asVerified = copy.verified ? CopyPlaceRecord::VerifiedCopy::of(info) == *copy.verified
-                                                  : qint64(info.st_size) == file.size;
-            if (asVerified) return Gone::none;
-            worst = Gone::changed;
-        }
-        return worst;
-    }
-
-private:
-    enum class RootState : char { unknown, there, gone };
-    bool rootIsThere(int index) {
-        if (m_rootState[index] == RootState::unknown) {
-            struct stat info {};
-            const bool there = !m_roots[index].isEmpty() &&
-                               ::stat(QFile::encodeName(m_roots[index]).constData(), &info) == 0 && S_ISDIR(info.st_mode);
-            m_rootState[index] = there ? RootState::there : RootState::gone;
-        }
-        return m_rootState[index] == RootState::there;
-    }
-
-    QStringList m_roots;
-    QList<RootState> m_rootState;
+// A copy that stood only once read again, as it stands now.
+struct Reconfirmed {
+    QUuid jobId;
+    QString relativePath;  // the card file's
+    CopyPlaceRecord::VerifiedCopy now;
 };
+
+// Looks at the copies of every covered file, up to kLookers at a time,
+// counting each into `progress` as it is done.
+std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, const CoveredFile*>>& covered,
+                                             const QStringList& roots, ProofProgress* progress,
+                                             QList<Reconfirmed>* reconfirmed) {
+    std::vector<VerifiedCopyCheck::State> states(size_t(covered.size()), VerifiedCopyCheck::State::destinationGone);
+    if (covered.isEmpty()) return states;
+    if (progress) progress->total += int(covered.size());
+    const VerifiedCopyCheck check(roots);
+    std::atomic<qsizetype> next{0};
+    std::mutex reconfirmedMutex;
+    const auto look = [&] {
+        for (qsizetype i = next++; i < covered.size(); i = next++) {
+            const QList<VerifiedCopyPlace>& copies = covered[i].second->copies;
+            qsizetype standing = -1;
+            std::optional<CopyPlaceRecord::VerifiedCopy> confirmedAs;
+            states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs);
+            if (confirmedAs) {
+                std::lock_guard<std::mutex> lock(reconfirmedMutex);
+                reconfirmed->append({copies[standing].jobId, covered[i].first, *confirmedAs});
+            }
+            if (progress) ++progress->checked;
+        }
+    };
+    const int lookers = int(std::min<qsizetype>(kLookers, covered.size() / kCopiesPerLooker));
+    std::vector<std::thread> threads;
+    for (int i = 1; i < lookers; ++i) threads.emplace_back(look);
+    look();
+    for (std::thread& thread : threads) thread.join();
+    return states;
+}
+
+void keepReconfirmed(QHash<QUuid, CopyPlaceRecord>& placesByJob, const QList<Reconfirmed>& reconfirmed) {
+    QSet<QUuid> changedJobs;
+    for (const Reconfirmed& copy : reconfirmed) {
+        const auto places = placesByJob.find(copy.jobId);
+        if (places == placesByJob.end() || !places->verifiedCopies.contains(copy.relativePath)) continue;
+        places->verifiedCopies.insert(copy.relativePath, copy.now);
+        changedJobs.insert(copy.jobId);
+    }
+    const ReportStore store(AppPaths::reportsDir());
+    for (const QUuid& jobId : changedJobs) store.writeCopyPlaces(placesByJob.value(jobId));
+}
 
 }  // namespace
 
@@ -132,7 +138,7 @@ CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>&
 
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
-                    const ProofRecordSource& records, const CopyPlacesSource& places) {
+                    const ProofRecordSource& records, const CopyPlacesSource& places, ProofProgress* progress) {
     CardCopyProof proof;
     const auto recordOf = [&](const CopyReport& report) {
         return records ? records(report) : ReportStore::readProofRecord(AppPaths::reportsDir(), report);
@@ -146,30 +152,35 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     // Every file a content-verified copy of this card listed, with the size
     // and time it had on the card and whether it passed.
     QHash<QString, CoveredFile> listed;
+    // The records of where each copy went, by job, as read.
+    QHash<QUuid, CopyPlaceRecord> placesByJob;
     bool anyResultWithoutTimes = false;
     if (proof.level == CopyProofLevel::contentVerified) {
         for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
             if (!isContentVerified(*report, *marker)) continue;
-            const int rootIndex = int(roots.size());
-            roots << report->destinationPath;
+            const QString& root = report->destinationPath;
+            roots << root;
             std::optional<CopyPlaceRecord> placed;
-            const auto copyAt = [&](const QString& relativePath) {
+            const auto copyAt = [&](const QString& relativePath, qint64 cardFileSize) {
                 if (placed) {
                     const auto found = placed->targets.constFind(relativePath);
                     if (found != placed->targets.cend()) {
                         const auto verified = placed->verifiedCopies.constFind(relativePath);
-                        if (verified == placed->verifiedCopies.cend()) return CopyAt{rootIndex, *found, std::nullopt};
-                        return CopyAt{rootIndex, *found, *verified};
+                        if (verified == placed->verifiedCopies.cend())
+                            return VerifiedCopyPlace{root, *found, std::nullopt, cardFileSize, report->jobId};
+                        return VerifiedCopyPlace{root, *found, *verified, cardFileSize, report->jobId};
                     }
                 }
-                return CopyAt{rootIndex, defaultTarget(*report, relativePath), std::nullopt};
+                return VerifiedCopyPlace{root, defaultTarget(*report, relativePath), std::nullopt, cardFileSize,
+                                         report->jobId};
             };
             if (report->proofRecord) {
                 if (const std::optional<CardProofRecord> record = recordOf(*report)) {
                     placed = placesOf(*report);
+                    if (placed) placesByJob.insert(report->jobId, *placed);
                     for (const CardProofRecord::File& file : record->files)
                         cover(listed[file.relativePath], file.size, file.modifiedMs,
-                              file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath));
+                              file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath, file.size));
                     continue;
                 }
             }
@@ -194,17 +205,26 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                 }
                 const bool passed = algorithm ? result.passed(*algorithm) : result.passed();
                 cover(listed[result.relativePath], *result.sourceSize, result.sourceModifiedAt->toMSecsSinceEpoch(),
-                      passed, copyAt(result.relativePath));
+                      passed, copyAt(result.relativePath, *result.sourceSize));
             }
         }
         proof.recordListsFiles = !listed.isEmpty() || !anyResultWithoutTimes;
     }
 
-    CopyLookout lookout(roots);
-    for (const ScannedMediaFolder& folder : folders) {
+    // Which files the copy covered, folder by folder; then their copies are
+    // looked at all together, many at once, before each folder is judged.
+    struct FolderCover {
         QStringList uncovered;
-        QList<std::pair<QString, const CoveredFile*>> covered;
+        qsizetype firstCovered = 0;
+        qsizetype coveredCount = 0;
         bool onlyUnrecorded = true;
+    };
+    QList<FolderCover> folderCovers;
+    folderCovers.reserve(folders.size());
+    QList<std::pair<QString, const CoveredFile*>> covered;
+    for (const ScannedMediaFolder& folder : folders) {
+        FolderCover cover;
+        cover.firstCovered = covered.size();
         for (const CleanupScan::ScannedFile& file : folder.files) {
             const QString path = folder.relativePath + QLatin1Char('/') + QFile::decodeName(file.name);
             const auto found = listed.constFind(path);
@@ -213,25 +233,42 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                 covered.append({path, &*found});
                 continue;
             }
-            uncovered << path;
+            cover.uncovered << path;
             // Not listed where the record lists only part of the copy: the
             // file may be one the copy verified.
             if (found == listed.cend() && proof.recordGap != CopyRecordGap::none)
                 proof.unrecordedFiles << path;
             else
-                onlyUnrecorded = false;
+                cover.onlyUnrecorded = false;
         }
+        cover.coveredCount = covered.size() - cover.firstCovered;
+        folderCovers << cover;
+    }
+    QList<Reconfirmed> reconfirmed;
+    const std::vector<VerifiedCopyCheck::State> states = lookAt(covered, roots, progress, &reconfirmed);
+    // The app's own record takes each copy read again as it now stands, its
+    // verified digest kept: the next look, also after a restart, reads it no
+    // more (a delivery locked read-only is read once). Only the reports
+    // folder's records: those the caller handed in are not its to write.
+    if (!places) keepReconfirmed(placesByJob, reconfirmed);
+
+    for (qsizetype f = 0; f < folders.size(); ++f) {
+        const ScannedMediaFolder& folder = folders[f];
+        const FolderCover& cover = folderCovers[f];
         // The covered files are proven while their copies still stand; they
         // are looked at in every folder, so that the card's count of copies
         // gone holds whatever else a folder lacks.
         CopiesGone gone;
         QStringList goneFiles;
-        for (const auto& [path, file] : covered) {
-            switch (lookout.check(*file)) {
-            case CopyLookout::Gone::none: continue;
-            case CopyLookout::Gone::destinationGone: ++gone.destinationGone; break;
-            case CopyLookout::Gone::missing: ++gone.missing; break;
-            case CopyLookout::Gone::changed:
+        for (qsizetype i = cover.firstCovered; i < cover.firstCovered + cover.coveredCount; ++i) {
+            const auto& [path, file] = covered[i];
+            switch (states[size_t(i)]) {
+            case VerifiedCopyCheck::State::standing:
+                proof.standingCopies.insert(path, file->copies);
+                continue;
+            case VerifiedCopyCheck::State::destinationGone: ++gone.destinationGone; break;
+            case VerifiedCopyCheck::State::missing: ++gone.missing; break;
+            case VerifiedCopyCheck::State::changed:
                 ++gone.changed;
                 gone.changedFiles << path;
                 break;
@@ -242,8 +279,8 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         std::sort(gone.changedFiles.begin(), gone.changedFiles.end());
         proof.copiesGoneFiles << goneFiles;
         proof.copiesGone += gone;
-        proof.unprovenFiles << uncovered << goneFiles;
-        if (uncovered.isEmpty()) {
+        proof.unprovenFiles << cover.uncovered << goneFiles;
+        if (cover.uncovered.isEmpty()) {
             if (goneFiles.isEmpty()) {
                 proof.provenFolders.insert(folder.id);
                 continue;
@@ -253,8 +290,8 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
             continue;
         }
         // Files the copy never saw are what the folder is unproven for.
-        proof.unprovenFilesByFolder.insert(folder.id, uncovered);
-        if (onlyUnrecorded) proof.foldersOnlyUnrecorded.insert(folder.id);
+        proof.unprovenFilesByFolder.insert(folder.id, cover.uncovered);
+        if (cover.onlyUnrecorded) proof.foldersOnlyUnrecorded.insert(folder.id);
     }
     if (proof.unrecordedFiles.isEmpty()) proof.recordGap = CopyRecordGap::none;
     return proof;

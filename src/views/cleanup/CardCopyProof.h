@@ -5,6 +5,7 @@
 #include "model/CardProofRecord.h"
 #include "model/CopyPlaceRecord.h"
 #include "model/CopyReport.h"
+#include "model/VerifiedCopyCheck.h"
 
 #include <QHash>
 #include <QList>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -87,6 +89,10 @@ struct CardCopyProof {
     QStringList copiesGoneFiles;
     CopiesGone copiesGone;
     QHash<QUuid, CopiesGone> copiesGoneByFolder;
+    // Every file whose copy stood when it was looked at, with the copies
+    // that may prove it: the deletion looks at them again right before it
+    // deletes the file.
+    QHash<QString, QList<VerifiedCopyPlace>> standingCopies;
 
     bool safeToClean() const {
         return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();
@@ -96,6 +102,13 @@ struct CardCopyProof {
     int filesNotInCopy() const {
         return int(unprovenFiles.size() - unrecordedFiles.size() - copiesGoneFiles.size());
     }
+};
+
+// How far the look at the copies has come, for a pane to show while a
+// share answers: written by the proof's workers, read from any thread.
+struct ProofProgress {
+    std::atomic<int> checked{0};
+    std::atomic<int> total{0};
 };
 
 namespace CardCopyProofs {
@@ -130,14 +143,15 @@ using CopyPlacesSource = std::function<std::optional<CopyPlaceRecord>(const Copy
 // A folder every file of which the copy covered is proven only while each of
 // those copies still stands where the copy put it (read through `places`, by
 // default from the reports folder; a copy that wrote none put each file at
-// its card path below the card's folder) as the copy's verification left it:
-// with the size and modification time it had when read back (a record
-// written before those were kept: with the card file's size). A stat of each
-// copy, never a read; a change of permissions or owner alone leaves both as
-// they were. A destination reformatted, renamed or not mounted proves
-// nothing. This looks at destinations: never on the GUI thread.
+// its card path below the card's folder) as the copy's verification left it,
+// by the rule of VerifiedCopyCheck: a stat of each copy, and a read of those
+// whose identity moved since. A destination reformatted, renamed or not
+// mounted proves nothing. The copies are looked at several at once, each
+// counted into `progress` when one is given. This looks at destinations:
+// never on the GUI thread.
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
-                    const ProofRecordSource& records = {}, const CopyPlacesSource& places = {});
+                    const ProofRecordSource& records = {}, const CopyPlacesSource& places = {},
+                    ProofProgress* progress = nullptr);
 
 }  // namespace CardCopyProofs

@@ -315,6 +315,11 @@ ScanningStep::ScanningStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_count = label(QString(), 13, QFont::Normal, secondary(), this);
     m_count->setObjectName(QStringLiteral("scanningCount"));
     m_detail = label(QString(), 11, QFont::Normal, secondary(), this);
+    m_detail->setObjectName(QStringLiteral("scanningDetail"));
+    // Only the line changes while a share answers, a few times a second.
+    connect(pane->flow(), &CleanupFlow::copiesLookedAtChanged, this, [this] {
+        if (isVisible()) refreshDetail();
+    });
     layout->addWidget(m_count, 0, Qt::AlignCenter);
     layout->addWidget(m_detail, 0, Qt::AlignCenter);
     layout->addStretch(1);
@@ -322,5 +327,11 @@ ScanningStep::ScanningStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
 
 void ScanningStep::refresh() {
     m_count->setText(L10n::scanningNCards(int(m_pane->flow()->selectedVolumeIDs().size())));
-    m_detail->setText(L10n::cleanupScanningFolders());
+    refreshDetail();
+}
+
+void ScanningStep::refreshDetail() {
+    const std::optional<std::pair<int, int>> looked = m_pane->flow()->copiesLookedAt();
+    m_detail->setText(looked ? L10n::cleanupCheckingCopies(looked->first, looked->second)
+                             : L10n::cleanupScanningFolders());
 }

@@ -62,6 +62,7 @@ public:
     void refresh();
 
 private:
+    void refreshDetail();
     CleanupView* m_pane;
     QLabel* m_count = nullptr;
     QLabel* m_detail = nullptr;

@@ -136,8 +136,8 @@ CleanupFlow::ProofInput CleanupFlow::proofInputOf(const CardCleanupData& card) c
     return input;
 }
 
-CardCopyProof CleanupFlow::prove(const ProofInput& input, const QList<CopyReport>& reports) {
-    return CardCopyProofs::prove(input.cardName, input.folders, input.marker, reports);
+CardCopyProof CleanupFlow::prove(const ProofInput& input, const QList<CopyReport>& reports, ProofProgress* progress) {
+    return CardCopyProofs::prove(input.cardName, input.folders, input.marker, reports, {}, {}, progress);
 }
 
 CardCopyProof CleanupFlow::cardProof(const CardCleanupData& card) const {
@@ -298,6 +298,27 @@ bool CleanupFlow::reprove() {
             applyChoices(kept);
         });
     return true;
+}
+
+void CleanupFlow::followProofProgress(std::shared_ptr<ProofProgress> progress) {
+    m_proofProgress = std::move(progress);
+    if (!m_proofProgressTimer) {
+        m_proofProgressTimer = new QTimer(this);
+        m_proofProgressTimer->setInterval(100);
+        connect(m_proofProgressTimer, &QTimer::timeout, this, &CleanupFlow::copiesLookedAtChanged);
+    }
+    if (m_proofProgress)
+        m_proofProgressTimer->start();
+    else
+        m_proofProgressTimer->stop();
+    emit copiesLookedAtChanged();
+}
+
+std::optional<std::pair<int, int>> CleanupFlow::copiesLookedAt() const {
+    if (!m_proofProgress || m_step != CleanupStep::scanning) return std::nullopt;
+    const int total = m_proofProgress->total.load();
+    if (total == 0) return std::nullopt;
+    return std::pair<int, int>(std::min(m_proofProgress->checked.load(), total), total);
 }
 
 void CleanupFlow::forgetProofs() {
@@ -479,14 +500,17 @@ void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
     QList<ProofInput> inputs;
     for (const CardCleanupData& card : scannedCards()) inputs << proofInputOf(card);
     const int epoch = m_proofsEpoch;
+    auto progress = std::make_shared<ProofProgress>();
+    followProofProgress(progress);
     OffThread::run<QHash<QUuid, CardCopyProof>>(
-        [inputs, reports = reports()] {
+        [inputs, reports = reports(), progress] {
             QHash<QUuid, CardCopyProof> proofs;
-            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports));
+            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, progress.get()));
             return proofs;
         },
         this,
-        [this, kind, generation, epoch](QHash<QUuid, CardCopyProof> proofs) {
+        [this, kind, generation, epoch, progress](QHash<QUuid, CardCopyProof> proofs) {
+            if (m_proofProgress == progress) followProofProgress(nullptr);
             if (!isCurrentScan(generation)) return;
             // Proofs of a history that changed meanwhile are worked out again.
             if (epoch != m_proofsEpoch) {
@@ -751,8 +775,12 @@ bool CleanupFlow::confirmDeletion() {
     m_lastRunCancelled = false;
     m_deletionRunning = true;
     setStep(CleanupStep::deleting, CleanupMotion::kStepMs);
+    // Each file a copy proved is deleted only while that copy still stands
+    // as verified: the engine looks at it again right before the file goes.
+    QHash<QUuid, CleanupService::ProvenCopies> provenCopies;
+    for (auto it = m_proofs.cbegin(); it != m_proofs.cend(); ++it) provenCopies.insert(it.key(), it->standingCopies);
     // With nothing to delete the engine answers at once, before this returns.
-    if (!m_service->startDeletion()) {
+    if (!m_service->startDeletion(provenCopies)) {
         m_deletionRunning = false;
         setStep(CleanupStep::confirm, 0);
         return false;

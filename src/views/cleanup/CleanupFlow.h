@@ -15,9 +15,11 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -153,6 +155,10 @@ public:
     // holds as before. Refused while the engine works or off those steps.
     bool reprove();
     QList<CopyReport> reports() const { return m_reports ? m_reports() : QList<CopyReport>{}; }
+    // While the scanned cards' copies are looked at after a scan: how many
+    // of how many so far (copiesLookedAtChanged() follows them a few times a
+    // second); none otherwise.
+    std::optional<std::pair<int, int>> copiesLookedAt() const;
     bool hasError() const { return m_processingError && !m_processingError->isEmpty(); }
     CleanupOutcome outcome() const;
 
@@ -208,6 +214,7 @@ public:
 
 signals:
     void changed();
+    void copiesLookedAtChanged();
 
 private:
     enum class ScanKind { none, normal, quick };
@@ -253,7 +260,10 @@ private:
         std::optional<CardMarker> marker;
     };
     ProofInput proofInputOf(const CardCleanupData& card) const;
-    static CardCopyProof prove(const ProofInput& input, const QList<CopyReport>& reports);
+    static CardCopyProof prove(const ProofInput& input, const QList<CopyReport>& reports,
+                               ProofProgress* progress = nullptr);
+    // Follows the proof that finishes a scan, for the scanning step's count.
+    void followProofProgress(std::shared_ptr<ProofProgress> progress);
     bool isCurrentScan(int generation) const;
     void finishScan(ScanKind kind, int generation);
     void proveThenApply(ScanKind kind, int generation);
@@ -305,6 +315,8 @@ private:
     // Counts the new proofs asked for, so only the last one is applied.
     int m_reproveGeneration = 0;
     QHash<QUuid, CardCopyProof> m_proofs;  // by card id
+    std::shared_ptr<ProofProgress> m_proofProgress;  // the proof a scan waits for
+    QTimer* m_proofProgressTimer = nullptr;
     // The markers the proofs rest on, by card root.
     QHash<QString, std::optional<CardMarker>> m_provenMarkers;
     // Counts the times the proofs were forgotten, so proofs worked out

@@ -2,6 +2,7 @@
 
 #include "views/shared/ButtonStyles.h"
 #include "engine/CleanupService.h"
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "views/shared/Palette.h"
@@ -89,6 +90,16 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
         if (kept.cardID != card.id) continue;
         QLabel* reason = label(kept.reason, 10, QFont::Normal, withAlpha(orange(), 0.8));
         reason->setObjectName(QStringLiteral("keptEmptyReason"));
+        reason->setTextFormat(Qt::PlainText);
+        reason->setWordWrap(true);
+        reason->setContentsMargins(17, 0, 0, 0);
+        layout->addWidget(reason);
+    }
+    for (const CleanupStayedItem& stayed : m_pane->service()->stayedItems()) {
+        if (stayed.cardID != card.id) continue;
+        QLabel* reason = label(CleanupChangeTexts::stayedOnCard(stayed.relativePath, stayed.reason), 10, QFont::Normal,
+                               withAlpha(orange(), 0.8));
+        reason->setObjectName(QStringLiteral("stayedItemReason"));
         reason->setTextFormat(Qt::PlainText);
         reason->setWordWrap(true);
         reason->setContentsMargins(17, 0, 0, 0);

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/CopyPlaceRecord.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// One place a content-verified copy of a card file was put, and the copy as
+// its verification left it.
+struct VerifiedCopyPlace {
+    QString root;    // the copy's destination root
+    QString target;  // below the root, "/"-joined
+    // None in records written before copies were described: then only the
+    // size can be held against the card file's.
+    std::optional<CopyPlaceRecord::VerifiedCopy> verified;
+    qint64 cardFileSize = 0;
+    QUuid jobId;  // the copy whose record keeps it
+
+    QString path() const { return root + QLatin1Char('/') + target; }
+    bool operator==(const VerifiedCopyPlace&) const = default;
+};
+
+// Whether a verified copy is still the file that was verified, by one rule
+// for every place that relies on it (the proof offered before a folder is
+// ticked, and the deletion right before it deletes each file):
+// - a copy whose size or modification time differs is no proof;
+// - one whose inode or change time differs may have been written over in
+//   place with its time put back, or replaced by another file renamed over
+//   it: it is read again, and proves only while its SHA-256 is still the one
+//   its verification recorded (never one read back from the destination);
+//   found so, it is not read again while it keeps that identity;
+// - where the file system makes its inode numbers up at each mount (GVfs,
+//   FAT, exFAT and other FUSE file systems), the inode is left out, and its
+//   change time counts only while it is one of the file system's own: those
+//   file systems give a file loaded afresh its modification time as change
+//   time, so the copies are not all read again after each mount;
+// - a record written before the identity was kept proves as before: by its
+//   size and modification time (or, older still, by size alone).
+//
+// Looks at destinations (a stat each, a read only for a changed identity):
+// never on the GUI thread. check() may be called from any number of threads.
+class VerifiedCopyCheck {
+public:
+    enum class State { standing, destinationGone, missing, changed };
+
+    // The roots are looked at once here (present or not, and which file
+    // system holds them, as `mountTablePath` lists the mounts).
+    explicit VerifiedCopyCheck(const QStringList& roots,
+                               const QString& mountTablePath = QStringLiteral("/proc/self/mountinfo"));
+
+    // A copy found standing only by a read (or by an earlier read of it as
+    // it is now) gives its status as it stands in `confirmedAs`, its
+    // verified digest kept: the app's record may take it, so that the copy
+    // is not read again at the next look.
+    State check(const VerifiedCopyPlace& copy, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr) const;
+    // Standing when any one of the copies stands; else the nearest miss
+    // (changed, then missing, then gone with its destination). `standing`,
+    // if given, gets the index of the copy that stood.
+    State checkAny(const QList<VerifiedCopyPlace>& copies, qsizetype* standing = nullptr,
+                   std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr) const;
+
+    // Which parts of a copy's identity a file system of that type keeps.
+    struct IdentityFields {
+        bool inode = true;
+        // False: the change time counts only while it differs from the
+        // modification time (a change seen while the file stayed loaded).
+        bool changeTimeOfItsOwn = true;
+        bool operator==(const IdentityFields&) const = default;
+    };
+    static IdentityFields identityFieldsOf(const QString& fsType);
+
+    // Whether the file's status (as `now` gives it) is the verified copy's
+    // without a read, under the file system's fields. A size or time that
+    // differs is handled before: here only the identity speaks.
+    static bool sameIdentity(const CopyPlaceRecord::VerifiedCopy::Identity& verified,
+                             const CopyPlaceRecord::VerifiedCopy::Identity& now, qint64 nowModifiedNs,
+                             IdentityFields fields);
+
+private:
+    struct Root {
+        bool there = false;
+        IdentityFields fields;
+    };
+    State checkOne(const VerifiedCopyPlace& copy, const Root& root, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs) const;
+    QHash<QString, Root> m_roots;
+};

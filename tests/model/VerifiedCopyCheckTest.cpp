@@ -1,0 +1,176 @@
+#include "model/VerifiedCopyCheck.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using State = VerifiedCopyCheck::State;
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+struct stat statOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info;
+}
+
+// Puts the file's modification time back to `info`'s, as `touch -d` does.
+void putTimeBack(const QString& path, const struct stat& info) {
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// A copy at the destination as its verification recorded it.
+class VerifiedCopyCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = dest.path() + QStringLiteral("/Day1");
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/A001/DCIM")));
+    }
+    // Writes the copy with an old time, as the copy engine leaves it, and
+    // records it as verified.
+    VerifiedCopyPlace verifiedCopy(const QString& name, const QByteArray& bytes) {
+        const QString target = QStringLiteral("A001/DCIM/") + name;
+        writeFile(root + QLatin1Char('/') + target, bytes);
+        struct stat info = statOf(root + QLatin1Char('/') + target);
+        info.st_mtim = {1'700'000'000, 123'456'789};
+        putTimeBack(root + QLatin1Char('/') + target, info);
+        CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(statOf(root + QLatin1Char('/') + target));
+        verified.identity->sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        return {root, target, verified, bytes.size(), {}};
+    }
+    State check(const VerifiedCopyPlace& copy) const { return VerifiedCopyCheck({root}).check(copy); }
+
+    QTemporaryDir dest;
+    QString root;
+};
+
+// What was written over a copy, with its size and time as they were, or put
+// in its place by rename, is no proof; a copy only locked read-only still is.
+TEST_F(VerifiedCopyCheckTest, ACopyWrittenOverWithItsTimePutBackOrReplacedIsNoProofAndALockedOneIs) {
+    const VerifiedCopyPlace kept = verifiedCopy(QStringLiteral("KEPT.JPG"), QByteArray(4000, 'k'));
+    const VerifiedCopyPlace overwritten = verifiedCopy(QStringLiteral("OVER.JPG"), QByteArray(4000, 'o'));
+    const VerifiedCopyPlace replaced = verifiedCopy(QStringLiteral("REPL.JPG"), QByteArray(4000, 'r'));
+    const VerifiedCopyPlace locked = verifiedCopy(QStringLiteral("LOCK.JPG"), QByteArray(4000, 'l'));
+    const VerifiedCopyPlace gone = verifiedCopy(QStringLiteral("GONE.JPG"), QByteArray(4000, 'g'));
+
+    {
+        const struct stat before = statOf(overwritten.path());
+        QFile file(overwritten.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(100);
+        file.write("other bytes");
+        file.close();
+        putTimeBack(overwritten.path(), before);
+    }
+    {
+        const struct stat before = statOf(replaced.path());
+        const QString stranger = root + QStringLiteral("/stranger.JPG");
+        writeFile(stranger, QByteArray(4000, 'S'));
+        putTimeBack(stranger, before);
+        ASSERT_EQ(::rename(QFile::encodeName(stranger).constData(), QFile::encodeName(replaced.path()).constData()), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(locked.path()).constData(), 0444), 0);
+    ASSERT_TRUE(QFile::remove(gone.path()));
+
+    EXPECT_EQ(check(kept), State::standing);
+    EXPECT_EQ(CopyPlaceRecord::VerifiedCopy::of(statOf(overwritten.path())).modifiedNs, overwritten.verified->modifiedNs);
+    EXPECT_EQ(check(overwritten), State::changed);
+    EXPECT_EQ(CopyPlaceRecord::VerifiedCopy::of(statOf(replaced.path())).modifiedNs, replaced.verified->modifiedNs);
+    EXPECT_EQ(check(replaced), State::changed);
+    EXPECT_EQ(check(locked), State::standing);
+    EXPECT_EQ(check(locked), State::standing);  // and again, from what the read found
+    EXPECT_EQ(check(gone), State::missing);
+    EXPECT_EQ(VerifiedCopyCheck({root}).checkAny({gone, overwritten, kept}), State::standing);
+    EXPECT_EQ(VerifiedCopyCheck({root}).checkAny({gone, overwritten}), State::changed);
+
+    // A new time is no proof without any read.
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(kept.path()).constData(), nullptr, 0), 0);
+    EXPECT_EQ(check(kept), State::changed);
+
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    EXPECT_EQ(check(locked), State::destinationGone);
+}
+
+// A copy keeps its identity: it is not read at all (the digest it is held
+// against here is not even its own). Once its change time moves, it is.
+TEST_F(VerifiedCopyCheckTest, OnlyACopyWhoseIdentityMovedIsReadAgain) {
+    VerifiedCopyPlace copy = verifiedCopy(QStringLiteral("C0001.MP4"), QByteArray(3000, 'c'));
+    copy.verified->identity->sha256 = QByteArray(64, '0');
+    EXPECT_EQ(check(copy), State::standing);
+    ASSERT_EQ(::chmod(QFile::encodeName(copy.path()).constData(), 0400), 0);
+    EXPECT_EQ(check(copy), State::changed);
+}
+
+// Records written before the identity was kept prove as they did: by size
+// and time, or, older still, by the card file's size alone.
+TEST_F(VerifiedCopyCheckTest, RecordsWithoutTheIdentityProveAsBefore) {
+    VerifiedCopyPlace timed = verifiedCopy(QStringLiteral("TIMED.JPG"), QByteArray(4000, 't'));
+    timed.verified->identity.reset();
+    VerifiedCopyPlace sized = verifiedCopy(QStringLiteral("SIZED.JPG"), QByteArray(4000, 's'));
+    sized.verified.reset();
+    for (const VerifiedCopyPlace& copy : {timed, sized}) {
+        const struct stat before = statOf(copy.path());
+        writeFile(copy.path(), QByteArray(4000, 'X'));
+        putTimeBack(copy.path(), before);
+        EXPECT_EQ(check(copy), State::standing) << copy.target.toStdString();
+    }
+    writeFile(sized.path(), QByteArray(10, 'X'));
+    EXPECT_EQ(check(sized), State::changed);
+}
+
+// Through GVfs a share's files get new inode numbers at each mount and a
+// change time always equal to their modification time: those are left out,
+// so a share mounted again is not read copy by copy. Elsewhere the same
+// difference means a read.
+TEST_F(VerifiedCopyCheckTest, AShareThroughGvfsIsJudgedWithoutTheInodeAndChangeTimeItDoesNotKeep) {
+    // As GVfs shows a copy after the share was mounted again: written afresh
+    // here, so that its change time is its modification time.
+    const QString path = root + QStringLiteral("/A001/DCIM/GVFS.JPG");
+    writeFile(path, QByteArray(2000, 'v'));
+    const struct stat now = statOf(path);
+    ASSERT_EQ(now.st_ctim.tv_sec, now.st_mtim.tv_sec);
+    ASSERT_EQ(now.st_ctim.tv_nsec, now.st_mtim.tv_nsec);
+    CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(now);
+    verified.identity->inode += 2;           // renumbered since
+    verified.identity->changedNs -= 60'000;  // and its change time as GVfs gave it then
+    verified.identity->sha256 = QByteArray(64, '0');  // a read would find the bytes differ
+    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/GVFS.JPG"), verified, 2000, {}};
+
+    const QString table = dest.path() + QStringLiteral("/mountinfo");
+    writeFile(table, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                     "40 1 0:52 / " + QFile::encodeName(root) + " rw,nosuid,nodev - fuse.gvfsd-fuse gvfsd-fuse rw\n");
+    EXPECT_EQ(VerifiedCopyCheck({root}, table).check(copy), State::standing);
+    EXPECT_EQ(VerifiedCopyCheck({root}).check(copy), State::changed);
+
+    // Neither FAT nor exFAT keeps either; the disks copies usually go to keep both.
+    for (const char* type : {"fuse.gvfsd-fuse", "vfat", "exfat", "fuseblk"})
+        EXPECT_EQ(VerifiedCopyCheck::identityFieldsOf(QString::fromLatin1(type)),
+                  (VerifiedCopyCheck::IdentityFields{false, false})) << type;
+    for (const char* type : {"ext4", "xfs", "btrfs", "cifs", "nfs4", "tmpfs"})
+        EXPECT_EQ(VerifiedCopyCheck::identityFieldsOf(QString::fromLatin1(type)), VerifiedCopyCheck::IdentityFields{})
+            << type;
+
+    // On such a file system a change time of its own, seen while the file
+    // stayed loaded, still counts: bytes written over with the time put back.
+    CopyPlaceRecord::VerifiedCopy::Identity seen = *CopyPlaceRecord::VerifiedCopy::of(now).identity;
+    const VerifiedCopyCheck::IdentityFields noneKept{false, false};
+    CopyPlaceRecord::VerifiedCopy::Identity changed = seen;
+    changed.changedNs += 5'000'000'000;
+    EXPECT_FALSE(VerifiedCopyCheck::sameIdentity(seen, changed, CopyPlaceRecord::VerifiedCopy::of(now).modifiedNs, noneKept));
+}
+
+}  // namespace
