@@ -10,6 +10,7 @@ QString cleanupMediaTypeLabel(CleanupMediaType type) {
     switch (type) {
     case CleanupMediaType::photo: return L10n::cleanupMediaPhoto();
     case CleanupMediaType::video: return L10n::cleanupMediaVideo();
+    case CleanupMediaType::audio: return L10n::cleanupMediaAudio();
     case CleanupMediaType::mixed: return L10n::cleanupMediaMixed();
     }
     return L10n::cleanupMediaPhoto();
@@ -19,6 +20,7 @@ QString cleanupMediaTypeIcon(CleanupMediaType type) {
     switch (type) {
     case CleanupMediaType::photo: return QStringLiteral("photo.stack");
     case CleanupMediaType::video: return QStringLiteral("video.stack");
+    case CleanupMediaType::audio: return QStringLiteral("waveform");
     case CleanupMediaType::mixed: return QStringLiteral("square.stack.3d.up");
     }
     return QStringLiteral("photo.stack");

@@ -12,7 +12,7 @@
 // media folders, empty folders and trash files, and the file lists of single
 // folders loaded on demand.
 
-enum class CleanupMediaType { photo, video, mixed };
+enum class CleanupMediaType { photo, video, audio, mixed };
 
 // Localized label of a media type.
 QString cleanupMediaTypeLabel(CleanupMediaType type);

@@ -16,10 +16,9 @@
 // are empty. Pure file-system reading, run off the GUI thread.
 namespace CleanupScan {
 
-// The cleanup's own media extension sets (lower case, no dot); they alone decide
-// what the cleanup counts and deletes.
-const QSet<QString>& imageExtensions();
-const QSet<QString>& videoExtensions();
+// A file is media to the cleanup exactly when it is media to the copy: the
+// kinds come from the one classifier both share, so a card whose clips the
+// copy verified is never a card the cleanup sees nothing on.
 bool isMediaExtension(const QString& lowerExtension);
 
 // The extension after the last dot, lower-cased; empty when the name has none.
@@ -34,6 +33,9 @@ struct FolderScanStats {
     qint64 totalSize = 0;
     int previewCount = 0;
     qint64 previewSize = 0;
+    int audios = 0;
+
+    int mediaFiles() const { return images + videos + audios; }
 
     bool operator==(const FolderScanStats&) const = default;
 };
@@ -79,6 +81,9 @@ struct CardWalkResult {
     QList<ScannedFolder> mediaFolders;       // every folder below the root holding media, unsorted
     QList<ScannedEmptyFolder> emptyFolders;  // sorted by full path
     bool rootReadable = false;
+    // Media files directly in the card root: never offered (the root is no
+    // media folder), but the card is not cleared while they are there.
+    int rootMediaFiles = 0;
 };
 
 // The stats of one folder's media files (preview pairing included).

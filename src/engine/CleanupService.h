@@ -17,15 +17,27 @@
 #include <functional>
 #include <optional>
 
-// A chosen empty folder the last deletion did not remove, with the reason in
-// the user's language: it holds something the scan did not offer, or the
-// removal failed.
+// A chosen empty folder the last deletion kept on purpose, with the reason in
+// the user's language: it holds something the scan did not offer. One whose
+// removal failed is a CleanupStayedItem.
 struct CleanupKeptEmptyFolder {
     QUuid cardID;
     QString relativePath;
     QString reason;
 
     bool operator==(const CleanupKeptEmptyFolder&) const = default;
+};
+
+// A chosen file or folder (an empty folder, a trash folder) the last
+// deletion could not remove, with the reason in the user's language.
+// `relativePath` is below the card root.
+struct CleanupStayedItem {
+    QUuid cardID;
+    QString relativePath;
+    bool isFolder = false;
+    QString reason;
+
+    bool operator==(const CleanupStayedItem&) const = default;
 };
 
 // The card cleanup engine: scans cards for media folders, numbered empty folders
@@ -56,6 +68,9 @@ public:
     int deletedTrashCount() const { return m_deletedTrashCount; }
     bool trashAccessDenied() const { return m_trashAccessDenied; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    // Media files directly in a scanned card's root, which no folder offers;
+    // counted again after a deletion. 0 for a card not scanned to the end.
+    int rootMediaFileCount(const QUuid& cardID) const;
     const QHash<QUuid, QList<CleanupFileItem>>& folderFiles() const { return m_folderFiles; }
     const QSet<QUuid>& loadingFolderIDs() const { return m_loadingFolderIDs; }
     // True when the last deletion run was stopped by cancel(): the view says
@@ -64,9 +79,9 @@ public:
     // The chosen empty folders the last deletion kept, and why; emptied by
     // the next deletion and by reset().
     const QList<CleanupKeptEmptyFolder>& keptEmptyFolders() const { return m_keptEmptyFolders; }
-
-    static const QSet<QString>& imageExtensions() { return CleanupScan::imageExtensions(); }
-    static const QSet<QString>& videoExtensions() { return CleanupScan::videoExtensions(); }
+    // What the last deletion was asked to remove and could not, and why;
+    // emptied by the next deletion and by reset().
+    const QList<CleanupStayedItem>& stayedItems() const { return m_stayedItems; }
 
     // Clears the results, selection, file lists, counters and message. Refused
     // (false, nothing changes) while a scan or a deletion runs: a cleared cancel
@@ -150,6 +165,7 @@ public:
         quint64 rootInode = 0;      // checked again through the opened root
         bool rootKnown = false;
         QStringList trashFolders;  // trash folder names present at scan time
+        int rootMediaFiles = 0;    // media files directly in the root, as last counted
         QHash<QUuid, FolderSource> folders;
         QHash<QUuid, QList<QByteArray>> emptyFolders;
     };
@@ -206,6 +222,7 @@ private:
     QSet<QUuid> m_loadingFolderIDs;
     bool m_wasCancelled = false;
     QList<CleanupKeptEmptyFolder> m_keptEmptyFolders;
+    QList<CleanupStayedItem> m_stayedItems;
     std::atomic<bool> m_cancellationFlag{false};
     // Raised when the service goes away: a deletion also stops within a trash folder.
     std::atomic<bool> m_shuttingDown{false};

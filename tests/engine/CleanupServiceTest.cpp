@@ -5,20 +5,31 @@
 #include "CleanupFixture.h"
 #include "support/EventLoop.h"
 #include "support/HangingChild.h"
+#include "support/ImmutableEntry.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Files stay in the order the card lists them, which no test can choose.
+QList<CleanupStayedItem> byPath(QList<CleanupStayedItem> items) {
+    std::sort(items.begin(), items.end(),
+              [](const CleanupStayedItem& a, const CleanupStayedItem& b) { return a.relativePath < b.relativePath; });
+    return items;
+}
 
 // The fixture card of most tests: camera layouts, odd names, a link leading
 // off the card, hidden files, numbered empty folders and trash.
@@ -29,7 +40,7 @@ protected:
         card.file("DCIM/100CANON/IMG_0001.CR2", 400);
         card.file("DCIM/100CANON/IMG_0001.JPG", 200);
         card.file("DCIM/100CANON/IMG_0002.JPG", 300);
-        card.file("DCIM/100CANON/IMG_0002.XMP", 5);           // sidecar: stays
+        card.file("DCIM/100CANON/IMG_0002.THM", 5);           // sidecar: stays
         card.link("DCIM/100CANON/outside.jpg", outside.filePath("victim.jpg"));
         card.file("DCIM/100CANON/SUB 1/keep.jpg", 50);        // deselected sub-folder under a selected parent
         card.file("DCIM/100CANON/.hidden.jpg", 5);
@@ -86,7 +97,7 @@ protected:
     // Everything on the card (and off it) that no selection of these tests confirms.
     void expectUnconfirmedIntact() const {
         for (const QByteArray& path :
-             {QByteArray("DCIM/100CANON/IMG_0002.XMP"), QByteArray("DCIM/100CANON/outside.jpg"),
+             {QByteArray("DCIM/100CANON/IMG_0002.THM"), QByteArray("DCIM/100CANON/outside.jpg"),
               QByteArray("DCIM/100CANON/.hidden.jpg"), QByteArray("PRIVATE/M4ROOT/CLIP/C0001M01.XML"),
               QByteArray("root.jpg"), QByteArray("DCIM/103CANON/.thumbs")}) {
             EXPECT_TRUE(card.exists(path)) << path.constData();
@@ -248,9 +259,15 @@ TEST_F(CleanupServiceTest, ChangedFilesAndFoldersAreLeftAndAnAllFailedRunSaysSo)
     EXPECT_EQ(service.deletedCount(), 0);
     EXPECT_EQ(service.deletedEmptyDirCount(), 0);
     EXPECT_FALSE(service.wasCancelled());
-    // Not a silent run that the view would call cancelled: it names its failure.
-    ASSERT_TRUE(service.errorMessage().has_value());
-    EXPECT_TRUE(service.errorMessage()->startsWith(L10n::cleanupDeleteFailed(QString())));
+    // Not a silent run that the view would call cancelled: it says how many
+    // chosen files stayed, and why.
+    EXPECT_EQ(service.errorMessage(),
+              CleanupChangeTexts::stayedSummary(3, {{CleanupChangeTexts::changedSinceScan(), 3}}));
+    const QUuid cardID = first().id;
+    const QString changed = CleanupChangeTexts::changedSinceScan();
+    EXPECT_EQ(byPath(service.stayedItems()), (QList<CleanupStayedItem>{{cardID, "PRIVATE/M4ROOT/CLIP/C0001.MP4", false, changed},
+                                                               {cardID, "PRIVATE/M4ROOT/CLIP/C0002.MP4", false, changed},
+                                                               {cardID, "PRIVATE/M4ROOT/CLIP/C0003.MP4", false, changed}}));
     for (const QByteArray& path : {QByteArray("PRIVATE/M4ROOT/CLIP/C0001.MP4"), QByteArray("PRIVATE/M4ROOT/CLIP/C0002.MP4"),
                                    QByteArray("PRIVATE/M4ROOT/CLIP/C0003.MP4"), QByteArray("DCIM/101GOPRO/new.jpg")}) {
         EXPECT_TRUE(other.exists(path)) << path.constData();
@@ -259,6 +276,65 @@ TEST_F(CleanupServiceTest, ChangedFilesAndFoldersAreLeftAndAnAllFailedRunSaysSo)
     ASSERT_EQ(service.cardDataList().first().emptyFolders.size(), 1);  // still listed: it was left
     ASSERT_EQ(service.keptEmptyFolders().size(), 1);
     EXPECT_EQ(service.keptEmptyFolders().first().reason, CleanupChangeTexts::emptyKeptNotEmpty("DCIM/101GOPRO", "new.jpg"));
+}
+
+// What cannot be removed (a file, an empty folder and a trash file marked
+// immutable) stays with its reason, in the user's language, and the run
+// ends in an error that counts them; what could go went, and the next
+// deletion starts with none left over.
+TEST_F(CleanupServiceTest, WhatCannotBeRemovedStaysWithItsReasonInBothLanguages) {
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        L10n::setCurrent(language);
+        FixtureCard other;
+        other.file("DCIM/100MSDCF/DSC00001.JPG", 10);
+        other.file("DCIM/100MSDCF/DSC00002.JPG", 10);
+        other.folder("DCIM/101MSDCF");
+        other.file(".Trashes/501/OLD.JPG", 10);
+        const ImmutableEntry photo(QFile::decodeName(other.native("DCIM/100MSDCF/DSC00002.JPG")));
+        const ImmutableEntry empty(QFile::decodeName(other.native("DCIM/101MSDCF")));
+        const ImmutableEntry trash(QFile::decodeName(other.native(".Trashes/501/OLD.JPG")));
+        if (!photo.isSet() || !empty.isSet() || !trash.isSet())
+            GTEST_SKIP() << "cannot mark files immutable here (needs root and a file system that keeps the mark)";
+        scan({other.volume("A7")});
+        deleteAndWait();
+
+        const QString notPermitted = CleanupChangeTexts::removalError(EPERM, {});
+        EXPECT_EQ(notPermitted, language == AppLanguage::english ? QStringLiteral("Operation not permitted")
+                                                                 : QStringLiteral("不允许的操作"));
+        const QUuid cardID = first().id;
+        EXPECT_EQ(service.stayedItems(),
+                  (QList<CleanupStayedItem>{{cardID, "DCIM/100MSDCF/DSC00002.JPG", false, notPermitted},
+                                            {cardID, "DCIM/101MSDCF", true, notPermitted},
+                                            {cardID, ".Trashes", true, notPermitted}}));
+        EXPECT_EQ(service.errorMessage(), CleanupChangeTexts::stayedSummary(3, {{notPermitted, 3}}));
+        EXPECT_TRUE(service.errorMessage()->contains(language == AppLanguage::english ? "3 chosen items" : "3 个"));
+        EXPECT_EQ(service.deletedCount(), 1);
+        EXPECT_EQ(service.deletedEmptyDirCount(), 0);
+        EXPECT_EQ(service.deletedTrashCount(), 0);
+        EXPECT_FALSE(other.exists("DCIM/100MSDCF/DSC00001.JPG"));
+        EXPECT_TRUE(other.exists("DCIM/100MSDCF/DSC00002.JPG"));
+        // The card shows what is on it now: the photo, the folder and the trash.
+        EXPECT_EQ(folder("DCIM/100MSDCF")->fileCount, 1);
+        EXPECT_EQ(emptyPaths(), QStringList{"DCIM/101MSDCF"});
+        EXPECT_TRUE(first().hasTrash());
+
+        ASSERT_TRUE(service.reset());
+        EXPECT_TRUE(service.stayedItems().isEmpty());
+    }
+    L10n::setCurrent(AppLanguage::english);
+}
+
+// A card whose trash went is shown without it once the deletion is over.
+TEST_F(CleanupServiceTest, ATrashThatWentIsNoLongerListed) {
+    scan();
+    ASSERT_TRUE(first().hasTrash());
+    deleteAndWait();
+    EXPECT_EQ(service.deletedTrashCount(), 1);
+    EXPECT_TRUE(service.stayedItems().isEmpty());
+    EXPECT_FALSE(first().hasTrash());
+    EXPECT_EQ(first().trashSize, 0);
+    // The photo in the card root is never offered, and stays counted.
+    EXPECT_EQ(service.rootMediaFileCount(first().id), 1);
 }
 
 TEST_F(CleanupServiceTest, TheSameCardListedTwiceDeletesAndCountsEachFileOnce) {

@@ -132,6 +132,7 @@ QColor folderTypeColor(CleanupMediaType type) {
     switch (type) {
     case CleanupMediaType::photo: return blue();
     case CleanupMediaType::video: return named(QStringLiteral("purple"));
+    case CleanupMediaType::audio: return teal();
     case CleanupMediaType::mixed: return orange();
     }
     return blue();

@@ -269,12 +269,22 @@ QString trashDetail(const CardCleanupData& card) {
     return L10n::cleanupTrashFilesDetail(int(card.trashFiles.size()), ByteFormatter::format(card.trashSize));
 }
 
-int remainingFileCount(const CardCleanupData& card) {
-    int count = 0;
+int remainingFileCount(const CardCleanupData& card, const CleanupService& service) {
+    int count = service.rootMediaFileCount(card.id);
     for (const CleanupFolderItem& folder : card.folders) count += folder.fileCount;
     return count;
 }
 
-bool isAllCleared(const CardCleanupData& card) { return card.folders.isEmpty() && card.emptyFolders.isEmpty(); }
+QList<CleanupStayedItem> stayedOn(const CardCleanupData& card, const CleanupService& service) {
+    QList<CleanupStayedItem> stayed;
+    for (const CleanupStayedItem& item : service.stayedItems())
+        if (item.cardID == card.id) stayed << item;
+    return stayed;
+}
+
+bool isAllCleared(const CardCleanupData& card, const CleanupService& service) {
+    return remainingFileCount(card, service) == 0 && card.folders.isEmpty() && card.emptyFolders.isEmpty() &&
+           !card.hasTrash() && stayedOn(card, service).isEmpty();
+}
 
 }  // namespace CleanupTexts

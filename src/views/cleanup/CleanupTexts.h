@@ -98,8 +98,13 @@ QList<SummaryPart> confirmSummaryParts(const CleanupService& service);
 // A card's ".Trashes" line in the confirm step.
 QString trashDetail(const CardCleanupData& card);
 
-// The done step's view of one card.
-int remainingFileCount(const CardCleanupData& card);
-bool isAllCleared(const CardCleanupData& card);
+// The done step's view of one card: the media files still on it (its
+// listed folders' and those directly in its root).
+int remainingFileCount(const CardCleanupData& card, const CleanupService& service);
+// What the last deletion could not remove from the card.
+QList<CleanupStayedItem> stayedOn(const CardCleanupData& card, const CleanupService& service);
+// Nothing is left on the card that a cleanup takes: no media (listed or in
+// its root), no empty folder, no trash, nothing chosen that stayed.
+bool isAllCleared(const CardCleanupData& card, const CleanupService& service);
 
 }  // namespace CleanupTexts
