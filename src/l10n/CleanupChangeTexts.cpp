@@ -100,10 +100,6 @@ QString stayedHeading(int count) {
                         QStringLiteral("Could not be removed, still on the card ({1})"), {QString::number(count)});
 }
 
-QString stayedLine(const QString& path, const QString& reason) {
-    return L10n::filled(QStringLiteral("{1}：{2}"), QStringLiteral("{1}: {2}"), {path, reason});
-}
-
 QString keptByChoiceHeading() {
     return L10n::localized(QStringLiteral("未勾选，已保留"), QStringLiteral("Not chosen, kept"));
 }

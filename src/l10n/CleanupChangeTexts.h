@@ -36,7 +36,6 @@ QString removalError(int error, const QString& systemText);
 QString stayedSummary(int count, const QList<std::pair<QString, int>>& reasons);
 // The done step's list of them, apart from what the user kept.
 QString stayedHeading(int count);
-QString stayedLine(const QString& path, const QString& reason);
 QString keptByChoiceHeading();
 
 }  // namespace CleanupChangeTexts

@@ -13,6 +13,7 @@
 #include "support/FakeCardWindow.h"
 #include "support/MountFixture.h"
 #include "support/ImmutableEntry.h"
+#include "support/LayoutWalk.h"
 #include "support/TempHome.h"
 #include "views/shared/ElidedLabel.h"
 
@@ -783,18 +784,20 @@ TEST_P(CleanupViewLanguageTest, WhatCouldNotBeRemovedIsCountedNamedAndNeverCalle
         EXPECT_FALSE(expected.contains(QStringLiteral("Operation not permitted")));
     }
 
-    QStringList stayed{CleanupChangeTexts::stayedLine(QStringLiteral("DCIM/100MSDCF/DSC00002.JPG"), reason),
-                       CleanupChangeTexts::stayedLine(QStringLiteral("DCIM/102MSDCF/DSC00101.JPG"), reason),
-                       CleanupChangeTexts::stayedLine(QStringLiteral("DCIM/102MSDCF/DSC00102.JPG"), reason),
-                       CleanupChangeTexts::stayedLine(QStringLiteral(".Trashes"), reason)};
+    QStringList stayed{QStringLiteral("DCIM/100MSDCF/DSC00002.JPG"), QStringLiteral("DCIM/102MSDCF/DSC00101.JPG"),
+                       QStringLiteral("DCIM/102MSDCF/DSC00102.JPG"), QStringLiteral(".Trashes")};
     stayed.sort();
-    EXPECT_EQ(shownTexts(QStringLiteral("stayedItem")), stayed);
+    EXPECT_EQ(shownTexts(QStringLiteral("stayedPath")), stayed);
+    EXPECT_EQ(shownTexts(QStringLiteral("stayedReason")), QStringList(4, reason));
     EXPECT_EQ(shownTexts(QStringLiteral("stayedHeading")), QStringList{CleanupChangeTexts::stayedHeading(4)});
     // The folder the user kept is told apart; the folders holding what stayed are not among it.
     EXPECT_EQ(shownTexts(QStringLiteral("keptHeading")), QStringList{CleanupChangeTexts::keptByChoiceHeading()});
     EXPECT_EQ(shownTexts(QStringLiteral("remainingFolder")), QStringList{QStringLiteral("PRIVATE/M4ROOT/CLIP")});
     EXPECT_FALSE(shown(QStringLiteral("allClearedBadge")));
     EXPECT_FALSE(shown(QStringLiteral("allClearedSafe")));
+    // Nothing of it is cut.
+    const QStringList faults = LayoutWalk::faults(view.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CleanupViewLanguageTest,

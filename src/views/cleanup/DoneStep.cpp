@@ -79,9 +79,18 @@ void DoneStep::addLeftovers(QVBoxLayout* layout, const CardCleanupData& card,
     if (!stayed.isEmpty()) {
         layout->addWidget(wrappedLine(CleanupChangeTexts::stayedHeading(int(stayed.size())), QStringLiteral("stayedHeading"),
                                       red(), 4));
-        for (qsizetype i = 0; i < stayed.size() && i < kShownItems; ++i)
-            layout->addWidget(wrappedLine(CleanupChangeTexts::stayedLine(stayed[i].relativePath, stayed[i].reason),
-                                          QStringLiteral("stayedItem"), withAlpha(red(), 0.85), 12));
+        for (qsizetype i = 0; i < stayed.size() && i < kShownItems; ++i) {
+            // The path on one line (a card's paths can be long and unbroken),
+            // its reason wrapped below it.
+            QHBoxLayout* line = row(4, 12, 0, 0, 0);
+            line->addWidget(symbol(stayed[i].isFolder ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"), 9,
+                                   withAlpha(red(), 0.6)));
+            QLabel* path = elidedLabel(stayed[i].relativePath, 10, QFont::Normal, withAlpha(red(), 0.85));
+            path->setObjectName(QStringLiteral("stayedPath"));
+            line->addWidget(path, 1);
+            layout->addLayout(line);
+            layout->addWidget(wrappedLine(stayed[i].reason, QStringLiteral("stayedReason"), secondary(), 25));
+        }
         if (stayed.size() > kShownItems)
             layout->addWidget(wrappedLine(L10n::cleanupAndMoreN(int(stayed.size() - kShownItems)),
                                           QStringLiteral("stayedMore"), secondary(), 12));
