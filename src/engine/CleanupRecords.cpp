@@ -27,14 +27,24 @@ QString cleanupMediaTypeIcon(CleanupMediaType type) {
 }
 
 QString cleanupDisplayName(const QString& relativePath) {
+    if (relativePath.isEmpty()) return cleanupFolderLabel(relativePath);
     return relativePath.split(QLatin1Char('/')).constLast();
 }
 
 QString cleanupParentPath(const QString& relativePath) {
+    if (relativePath.isEmpty()) return {};
     QStringList parts = relativePath.split(QLatin1Char('/'));
     parts.removeLast();
     const QString parent = parts.join(QLatin1Char('/'));
     return parent.isEmpty() ? QStringLiteral("/") : parent;
+}
+
+QString cleanupFolderLabel(const QString& relativePath) {
+    return relativePath.isEmpty() ? QStringLiteral("/") : relativePath;
+}
+
+QString cleanupFilePath(const QString& folderPath, const QString& name) {
+    return folderPath.isEmpty() ? name : folderPath + QLatin1Char('/') + name;
 }
 
 CleanupFolderItem::CleanupFolderItem(QString url, QString relativePath, CleanupMediaType mediaType, int fileCount,

@@ -190,10 +190,6 @@ CardWalkResult walkCard(const QString& rootPath, const std::atomic<bool>* cancel
             prefix.append(component);
             holdingMedia.insert(keyOf(prefix));
         }
-        if (group.components.isEmpty()) {  // the card root is never a media folder item
-            result.rootMediaFiles = int(group.files.size());
-            continue;
-        }
         ScannedFolder folder;
         folder.components = group.components;
         folder.path = CleanupFs::joinPath(rootPath, group.components);

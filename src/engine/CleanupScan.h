@@ -78,12 +78,11 @@ struct ScannedEmptyFolder {
 };
 
 struct CardWalkResult {
-    QList<ScannedFolder> mediaFolders;       // every folder below the root holding media, unsorted
+    // Every folder holding media, unsorted; the card root among them (with no
+    // components) when media lie in it, as some cameras record there.
+    QList<ScannedFolder> mediaFolders;
     QList<ScannedEmptyFolder> emptyFolders;  // sorted by full path
     bool rootReadable = false;
-    // Media files directly in the card root: never offered (the root is no
-    // media folder), but the card is not cleared while they are there.
-    int rootMediaFiles = 0;
 };
 
 // The stats of one folder's media files (preview pairing included).

@@ -27,10 +27,15 @@ CleanupMediaType mediaTypeOf(const CleanupScan::FolderScanStats& stats) {
     return CleanupMediaType::photo;
 }
 
-// Fewer levels first, then more files, then the path by code point.
+qsizetype depthOf(const QString& relativePath) {
+    return relativePath.isEmpty() ? 0 : relativePath.count(QLatin1Char('/')) + 1;
+}
+
+// Fewer levels first (the card root before all), then more files, then the
+// path by code point.
 bool folderOrder(const CleanupFolderItem& a, const CleanupFolderItem& b) {
-    const qsizetype depthA = a.relativePath.count(QLatin1Char('/')) + 1;
-    const qsizetype depthB = b.relativePath.count(QLatin1Char('/')) + 1;
+    const qsizetype depthA = depthOf(a.relativePath);
+    const qsizetype depthB = depthOf(b.relativePath);
     if (depthA != depthB) return depthA < depthB;
     if (a.fileCount != b.fileCount) return a.fileCount > b.fileCount;
     return CleanupScan::compareCodePoints(a.relativePath, b.relativePath) < 0;
@@ -95,11 +100,6 @@ bool CleanupService::reset() {
 }
 
 void CleanupService::cancel() { m_cancellationFlag = true; }
-
-int CleanupService::rootMediaFileCount(const QUuid& cardID) const {
-    const CardSource* source = cardSource(cardID);
-    return source ? source->rootMediaFiles : 0;
-}
 
 // MARK: - Scan
 
@@ -218,7 +218,6 @@ CleanupService::CardScanOutcome CleanupService::scanOneVolume(const VolumeInfo& 
     }
 
     const CleanupScan::CardWalkResult walk = CleanupScan::walkCard(root, cancel);
-    outcome.source.rootMediaFiles = walk.rootMediaFiles;
     for (const CleanupScan::ScannedFolder& scanned : walk.mediaFolders) {
         CleanupFolderItem item(scanned.path, scanned.relativePath, mediaTypeOf(scanned.stats),
                                scanned.stats.mediaFiles(), scanned.stats.totalSize, true,

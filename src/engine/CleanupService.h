@@ -68,9 +68,6 @@ public:
     int deletedTrashCount() const { return m_deletedTrashCount; }
     bool trashAccessDenied() const { return m_trashAccessDenied; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    // Media files directly in a scanned card's root, which no folder offers;
-    // counted again after a deletion. 0 for a card not scanned to the end.
-    int rootMediaFileCount(const QUuid& cardID) const;
     const QHash<QUuid, QList<CleanupFileItem>>& folderFiles() const { return m_folderFiles; }
     const QSet<QUuid>& loadingFolderIDs() const { return m_loadingFolderIDs; }
     // True when the last deletion run was stopped by cancel(): the view says
@@ -165,7 +162,6 @@ public:
         quint64 rootInode = 0;      // checked again through the opened root
         bool rootKnown = false;
         QStringList trashFolders;  // trash folder names present at scan time
-        int rootMediaFiles = 0;    // media files directly in the root, as last counted
         QHash<QUuid, FolderSource> folders;
         QHash<QUuid, QList<QByteArray>> emptyFolders;
     };

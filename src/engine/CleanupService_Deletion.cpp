@@ -118,7 +118,6 @@ struct CleanupService::RefreshResult {
     QSet<QUuid> selectedEmptyIDs;  // the empty folders chosen at the start of the run
     QSet<QUuid> emptyStillThere;   // of those, the ones that still exist
     QSet<QUuid> trashGone;         // cards whose every trash folder is gone
-    QHash<QUuid, int> rootMediaFiles;  // by card, when the root could be listed
 };
 
 CleanupService::DeletionPlan CleanupService::makePlan() const {
@@ -367,7 +366,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             }
             if (!firstAnyFailure) firstAnyFailure = failure;
             cardReadOnly = cardReadOnly || error == EROFS;
-            stayed.append({plan.cards.at(cardIndex).id, folder.relativePath + QLatin1Char('/') + name, false, *failure});
+            stayed.append({plan.cards.at(cardIndex).id, cleanupFilePath(folder.relativePath, name), false, *failure});
         }
         progress = double(i + 1) / double(totalOps);
         publish();
@@ -496,8 +495,6 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             }
             refresh.folders.append({card.id, folderID, listing});
         }
-        if (const auto atRoot = CleanupScan::listFolderMedia(roots.at(c).get(), {}, devices.at(c)))
-            refresh.rootMediaFiles.insert(card.id, int(atRoot->files.size()));
         if (card.hasTrash && trashGoneFrom(roots.at(c).get(), card.source.trashFolders)) refresh.trashGone.insert(card.id);
     }
     for (const DeletionPlan::Empty& empty : plan.empties) {
@@ -535,10 +532,6 @@ void CleanupService::applyRefresh(const RefreshResult& refresh) {
             }
             break;
         }
-    }
-    for (auto it = refresh.rootMediaFiles.cbegin(); it != refresh.rootMediaFiles.cend(); ++it) {
-        auto source = m_sources.find(it.key());
-        if (source != m_sources.end()) source->rootMediaFiles = it.value();
     }
     for (CardCleanupData& card : m_cardDataList) {
         // A card's trash is shown as it now is: gone, or still there.

@@ -52,12 +52,17 @@ TEST(CleanupScan, WalkFindsMediaFoldersWithCountsAndPreviews) {
     card.file("MIXED/a.mov", 10);
     card.file("MIXED/b.heic", 10);
     card.file("MIXED/c.3fr", 10);                        // a RAW the copy files as a photo
-    card.file("root.jpg", 10);                           // at the root: no folder item
+    card.file("root.jpg", 10);                           // the root holds media: it is a folder too
     card.file(".hidden/inside.jpg", 10);                 // hidden folders are never walked
 
     const CleanupScan::CardWalkResult walk = CleanupScan::walkCard(card.root());
     ASSERT_TRUE(walk.rootReadable);
-    ASSERT_EQ(walk.mediaFolders.size(), 3);
+    ASSERT_EQ(walk.mediaFolders.size(), 4);
+    const auto* root = findFolder(walk, QString());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->components.isEmpty());
+    EXPECT_EQ(root->path, card.root());
+    EXPECT_EQ(fileNames(root->files), QStringList{"root.jpg"});
 
     const auto* canon = findFolder(walk, QStringLiteral("DCIM/100CANON"));
     ASSERT_NE(canon, nullptr);

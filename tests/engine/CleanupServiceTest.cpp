@@ -51,7 +51,7 @@ protected:
         card.file("Weird 9/-rf.jpg", 10);
         card.file("Weird 9/line\nbreak.mov", 10);
         card.file("Weird 9/bad\xff.jpg", 10);
-        card.file("root.jpg", 10);
+        card.file("root.jpg", 10);                            // the card root holds media: offered too
         card.folder("DCIM/101CANON");                         // empty
         card.file("DCIM/102CANON/.DS_Store", 3);              // empty but for a system file
         card.folder("DCIM/103CANON/.thumbs");                 // "empty" with a hidden sub-folder
@@ -99,7 +99,7 @@ protected:
         for (const QByteArray& path :
              {QByteArray("DCIM/100CANON/IMG_0002.THM"), QByteArray("DCIM/100CANON/outside.jpg"),
               QByteArray("DCIM/100CANON/.hidden.jpg"), QByteArray("PRIVATE/M4ROOT/CLIP/C0001M01.XML"),
-              QByteArray("root.jpg"), QByteArray("DCIM/103CANON/.thumbs")}) {
+              QByteArray("DCIM/103CANON/.thumbs")}) {
             EXPECT_TRUE(card.exists(path)) << path.constData();
         }
         EXPECT_TRUE(QFile::exists(outside.filePath("victim.jpg")));
@@ -117,7 +117,10 @@ TEST_F(CleanupServiceTest, ScanListsFoldersEmptyFoldersAndTrash) {
     const CardCleanupData& data = first();
     EXPECT_EQ(data.scanStatus, ScanStatus::done);
     // Depth first, then more files first, then by path.
-    EXPECT_EQ(folderPaths(), (QStringList{"Weird 9", "DCIM/100CANON", "PRIVATE/M4ROOT/CLIP", "DCIM/100CANON/SUB 1"}));
+    EXPECT_EQ(folderPaths(), (QStringList{"", "Weird 9", "DCIM/100CANON", "PRIVATE/M4ROOT/CLIP", "DCIM/100CANON/SUB 1"}));
+    EXPECT_EQ(folder("")->url, card.root());
+    EXPECT_EQ(folder("")->fileCount, 1);
+    EXPECT_EQ(folder("")->displayName(), "/");
     const CleanupFolderItem* canon = folder("DCIM/100CANON");
     ASSERT_NE(canon, nullptr);
     EXPECT_EQ(canon->fileCount, 3);  // the link, the sidecar and the hidden file are not counted
@@ -135,7 +138,7 @@ TEST_F(CleanupServiceTest, ScanListsFoldersEmptyFoldersAndTrash) {
     EXPECT_TRUE(data.hasTrash());
     EXPECT_FALSE(data.trashExistsButDenied);
 
-    EXPECT_EQ(service.totalFileCount(), 3 + 1 + 2 + 4);
+    EXPECT_EQ(service.totalFileCount(), 1 + 3 + 1 + 2 + 4);
     EXPECT_EQ(service.selectedFileCount(), service.totalFileCount());
     EXPECT_EQ(service.totalPreviewCount(), 1);
     EXPECT_EQ(service.totalEmptyFolderCount(), 3);
@@ -151,11 +154,11 @@ TEST_F(CleanupServiceTest, SelectionIsAddressedByIdentifiers) {
     const QUuid sub = folderID("DCIM/100CANON/SUB 1");
     service.toggleFolderSelection(cardID, sub);
     EXPECT_FALSE(folder("DCIM/100CANON/SUB 1")->isSelected);
-    EXPECT_EQ(service.selectedFileCount(), 9);
-    EXPECT_EQ(service.selectedTotalSize(), 900 + 2000 + 40);
+    EXPECT_EQ(service.selectedFileCount(), 10);
+    EXPECT_EQ(service.selectedTotalSize(), 10 + 900 + 2000 + 40);
 
     service.setFolderSelected(cardID, sub, true);
-    EXPECT_EQ(service.selectedFileCount(), 10);
+    EXPECT_EQ(service.selectedFileCount(), 11);
     service.setEmptySelected(cardID, first().emptyFolders.first().id, false);
     EXPECT_EQ(service.selectedEmptyCount(), 2);
 
@@ -170,7 +173,7 @@ TEST_F(CleanupServiceTest, SelectionIsAddressedByIdentifiers) {
     EXPECT_TRUE(service.selectedFolders().isEmpty());
     EXPECT_TRUE(service.selectedEmptyFolders().isEmpty());
     service.selectAll();
-    EXPECT_EQ(service.selectedFolders().size(), 4);
+    EXPECT_EQ(service.selectedFolders().size(), 5);
     service.toggleCardExpanded(cardID);
     EXPECT_FALSE(first().isExpanded);
 }
@@ -220,7 +223,8 @@ TEST_F(CleanupServiceTest, DeletionRemovesExactlyWhatWasConfirmed) {
           QByteArray("DCIM/100CANON/IMG_0002.JPG"), QByteArray("PRIVATE/M4ROOT/CLIP/C0001.MP4"),
           QByteArray("PRIVATE/M4ROOT/CLIP/C0002.MP4"), QByteArray("Weird 9/it's \"quoted\".jpg"),
           QByteArray("Weird 9/-rf.jpg"), QByteArray("Weird 9/line\nbreak.mov"), QByteArray("Weird 9/bad\xff.jpg"),
-          QByteArray("DCIM/101CANON"), QByteArray("DCIM/102CANON"), trashName, QByteArray(".Trashes"),
+          QByteArray("root.jpg"), QByteArray("DCIM/101CANON"), QByteArray("DCIM/102CANON"), trashName,
+          QByteArray(".Trashes"),
           QByteArray(".copier_write_test")}) {
         EXPECT_FALSE(card.exists(gone)) << gone.constData();
     }
@@ -333,8 +337,9 @@ TEST_F(CleanupServiceTest, ATrashThatWentIsNoLongerListed) {
     EXPECT_TRUE(service.stayedItems().isEmpty());
     EXPECT_FALSE(first().hasTrash());
     EXPECT_EQ(first().trashSize, 0);
-    // The photo in the card root is never offered, and stays counted.
-    EXPECT_EQ(service.rootMediaFileCount(first().id), 1);
+    // The photo in the card root went with the rest.
+    EXPECT_FALSE(card.exists("root.jpg"));
+    EXPECT_TRUE(first().folders.isEmpty());
 }
 
 TEST_F(CleanupServiceTest, TheSameCardListedTwiceDeletesAndCountsEachFileOnce) {

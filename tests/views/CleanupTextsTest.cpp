@@ -244,7 +244,7 @@ TEST(CleanupTexts, SmallFigures) {
     card.trashExistsButDenied = false;
     card.folders << CleanupFolderItem(QStringLiteral("/x"), QStringLiteral("DCIM/1"), CleanupMediaType::photo, 3, 1)
                  << CleanupFolderItem(QStringLiteral("/y"), QStringLiteral("DCIM/2"), CleanupMediaType::photo, 4, 1);
-    EXPECT_EQ(CleanupTexts::remainingFileCount(card, service), 7);
+    EXPECT_EQ(CleanupTexts::remainingFileCount(card), 7);
     EXPECT_FALSE(CleanupTexts::isAllCleared(card, service));
 }
 

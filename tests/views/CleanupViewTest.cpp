@@ -856,32 +856,12 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("A001_C001_0101AB.RDM/A001_C001_0101AB.RDC/A001_C001_0101AB_002.R3D"),
                     QStringLiteral("A001_C002_0101CD.RDM/A001_C002_0101CD.RDC/A001_C002_0101CD_001.R3D")},
                    {QStringLiteral("A001_C001_0101AB.RDM/A001_C001_0101AB.RDC/A001_C001_0101AB.RTN")}},
+        // Blackmagic cameras record into the card root.
         CameraCard{"Blackmagic",
                    "BMPCC",
-                   {QStringLiteral("CLIPS/A001_08151230_C001.braw"), QStringLiteral("CLIPS/A001_08151231_C002.braw")},
-                   {QStringLiteral("CLIPS/A001_08151230_C001.sidecar")}}),
+                   {QStringLiteral("A001_08151230_C001.braw"), QStringLiteral("A001_08151231_C002.braw")},
+                   {QStringLiteral("A001_08151230_C001.sidecar")}}),
     [](const ::testing::TestParamInfo<CameraCard>& info) { return std::string(info.param.camera); });
-
-// A card with clips directly in its root (which no folder offers) is never
-// called cleared while they are there.
-TEST_F(CleanupViewTest, ClipsInTheCardRootKeepItFromBeingCalledCleared) {
-    const QString root = mountBareCard(QStringLiteral("B001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
-    writeFile(root + QStringLiteral("/DCIM/100MSDCF/DSC00001.JPG"));
-    writeFile(root + QStringLiteral("/A001_08151230_C001.braw"));
-    open(1);
-    scanFirstCard();
-    click(find(QStringLiteral("headerSelectAllButton")));
-    openGate();
-    QMessageBox* alert = openAlert();
-    ASSERT_NE(alert, nullptr);
-    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
-    ASSERT_TRUE(waitStep(CleanupStep::done));
-    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/DCIM/100MSDCF/DSC00001.JPG")));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("remainingFiles")); }, 10000));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("remainingFiles"))->text(), L10n::cleanupRemainingNFiles(1));
-    EXPECT_FALSE(shown(QStringLiteral("allClearedBadge")));
-    EXPECT_FALSE(shown(QStringLiteral("allClearedSafe")));
-}
 
 TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
     TempHome home;

@@ -161,7 +161,8 @@ bool spansCards(const QList<UnprovenFolder>& unproven) {
 }
 
 QString unprovenFolderName(const UnprovenFolder& folder, bool withCard) {
-    return withCard ? folder.cardName + QStringLiteral(" · ") + folder.relativePath : folder.relativePath;
+    const QString path = cleanupFolderLabel(folder.relativePath);
+    return withCard ? folder.cardName + QStringLiteral(" · ") + path : path;
 }
 
 std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopyProof& proof) {
@@ -269,8 +270,8 @@ QString trashDetail(const CardCleanupData& card) {
     return L10n::cleanupTrashFilesDetail(int(card.trashFiles.size()), ByteFormatter::format(card.trashSize));
 }
 
-int remainingFileCount(const CardCleanupData& card, const CleanupService& service) {
-    int count = service.rootMediaFileCount(card.id);
+int remainingFileCount(const CardCleanupData& card) {
+    int count = 0;
     for (const CleanupFolderItem& folder : card.folders) count += folder.fileCount;
     return count;
 }
@@ -283,8 +284,8 @@ QList<CleanupStayedItem> stayedOn(const CardCleanupData& card, const CleanupServ
 }
 
 bool isAllCleared(const CardCleanupData& card, const CleanupService& service) {
-    return remainingFileCount(card, service) == 0 && card.folders.isEmpty() && card.emptyFolders.isEmpty() &&
-           !card.hasTrash() && stayedOn(card, service).isEmpty();
+    return card.folders.isEmpty() && card.emptyFolders.isEmpty() && !card.hasTrash() &&
+           stayedOn(card, service).isEmpty();
 }
 
 }  // namespace CleanupTexts

@@ -45,7 +45,9 @@ namespace {
 QSet<QString> foldersHoldingStayedFiles(const QList<CleanupStayedItem>& stayed) {
     QSet<QString> folders;
     for (const CleanupStayedItem& item : stayed)
-        if (!item.isFolder) folders.insert(item.relativePath.section(QLatin1Char('/'), 0, -2));
+        if (!item.isFolder) folders.insert(item.relativePath.contains(QLatin1Char('/'))
+                                               ? item.relativePath.section(QLatin1Char('/'), 0, -2)
+                                               : QString());
     return folders;
 }
 
@@ -61,7 +63,7 @@ QLabel* wrappedLine(const QString& text, const QString& name, const QColor& colo
 QHBoxLayout* remainingFolderRow(const QString& relativePath, int fileCount) {
     QHBoxLayout* line = row(4, 12, 0, 0, 0);
     line->addWidget(symbol(QStringLiteral("folder.fill"), 9, withAlpha(secondary(), 0.5)));
-    QLabel* path = elidedLabel(relativePath, 10, QFont::Normal, secondary());
+    QLabel* path = elidedLabel(cleanupFolderLabel(relativePath), 10, QFont::Normal, secondary());
     path->setObjectName(QStringLiteral("remainingFolder"));
     line->addWidget(path, 1);
     line->addWidget(label(L10n::nFiles(fileCount), 9, QFont::Normal, secondary()));
@@ -99,11 +101,9 @@ void DoneStep::addLeftovers(QVBoxLayout* layout, const CardCleanupData& card,
     QList<const CleanupFolderItem*> kept;
     for (const CleanupFolderItem& folder : card.folders)
         if (!stayedFolders.contains(folder.relativePath)) kept << &folder;
-    const int atRoot = m_pane->service()->rootMediaFileCount(card.id);
-    if (!stayed.isEmpty() && (!kept.isEmpty() || atRoot > 0))
+    if (!stayed.isEmpty() && !kept.isEmpty())
         layout->addWidget(wrappedLine(CleanupChangeTexts::keptByChoiceHeading(), QStringLiteral("keptHeading"),
                                       secondary(), 4));
-    if (atRoot > 0) layout->addLayout(remainingFolderRow(QStringLiteral("/"), atRoot));
     for (qsizetype i = 0; i < kept.size() && i < kShownItems; ++i)
         layout->addLayout(remainingFolderRow(kept[i]->relativePath, kept[i]->fileCount));
     if (kept.size() > kShownItems) {
@@ -122,7 +122,7 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
     QHBoxLayout* header = row(6);
     header->addWidget(new VolumeIconView(card.volume.iconKind(), 20));
     header->addWidget(elidedLabel(card.volume.name, 13, QFont::Bold, primary()), 1);
-    const int remaining = CleanupTexts::remainingFileCount(card, service);
+    const int remaining = CleanupTexts::remainingFileCount(card);
     const bool cleared = CleanupTexts::isAllCleared(card, service);
     if (cleared) {
         QLabel* badge = label(glyph(QStringLiteral("checkmark.seal.fill")) + QLatin1Char(' ') + L10n::cleanupAllCleared(),
