@@ -92,41 +92,46 @@ std::optional<QList<DirEntry>> listDir(int dirFd) {
 
 namespace {
 
-bool removeContents(int dirFd, dev_t device, QString* error, int depth, const std::atomic<bool>* stop) {
+// Keeps the first problem met: it is the one worth telling.
+void noteError(int* error, int number) {
+    if (error && *error == 0) *error = number;
+}
+
+bool removeContents(int dirFd, dev_t device, int* error, int depth, const std::atomic<bool>* stop) {
     if (depth > 256) {
-        if (error && error->isEmpty()) *error = errorText(ELOOP);
+        noteError(error, ELOOP);
         return false;
     }
     const auto entries = listDir(dirFd);
     if (!entries) {
-        if (error && error->isEmpty()) *error = errorText(errno ? errno : EACCES);
+        noteError(error, errno ? errno : EACCES);
         return false;
     }
     bool ok = true;
     for (const DirEntry& entry : *entries) {
         if (stop && stop->load()) {
-            if (error && error->isEmpty()) *error = errorText(ECANCELED);
+            noteError(error, ECANCELED);
             return false;
         }
         if (entry.isDirectory()) {
             if (entry.info.st_dev != device) {
-                if (error && error->isEmpty()) *error = errorText(EXDEV);
+                noteError(error, EXDEV);
                 ok = false;
                 continue;
             }
             UniqueFd child = openChildDir(dirFd, entry.name, device);
             if (!child.isValid()) {
-                if (error && error->isEmpty()) *error = errorText(errno);
+                noteError(error, errno);
                 ok = false;
                 continue;
             }
             ok = removeContents(child.get(), device, error, depth + 1, stop) && ok;
             if (::unlinkat(dirFd, entry.name.constData(), AT_REMOVEDIR) != 0) {
-                if (error && error->isEmpty()) *error = errorText(errno);
+                noteError(error, errno);
                 ok = false;
             }
         } else if (::unlinkat(dirFd, entry.name.constData(), 0) != 0 && errno != ENOENT) {
-            if (error && error->isEmpty()) *error = errorText(errno);
+            noteError(error, errno);
             ok = false;
         }
     }
@@ -135,27 +140,27 @@ bool removeContents(int dirFd, dev_t device, QString* error, int depth, const st
 
 }  // namespace
 
-bool removeTree(int parentFd, const QByteArray& name, dev_t device, QString* error, const std::atomic<bool>* stop) {
+bool removeTree(int parentFd, const QByteArray& name, dev_t device, int* error, const std::atomic<bool>* stop) {
     struct stat info {};
     if (::fstatat(parentFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return true;
-        if (error && error->isEmpty()) *error = errorText(errno);
+        noteError(error, errno);
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
         if (::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT) return true;
-        if (error && error->isEmpty()) *error = errorText(errno);
+        noteError(error, errno);
         return false;
     }
     UniqueFd dir = openChildDir(parentFd, name, device);
     if (!dir.isValid()) {
-        if (error && error->isEmpty()) *error = errorText(errno);
+        noteError(error, errno);
         return false;
     }
     bool ok = removeContents(dir.get(), device, error, 0, stop);
     dir = UniqueFd();
     if (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0) {
-        if (error && error->isEmpty()) *error = errorText(errno);
+        noteError(error, errno);
         ok = false;
     }
     return ok;

@@ -70,9 +70,9 @@ std::optional<QList<DirEntry>> listDir(int dirFd);
 // Removes the entry `name` of `parentFd` and, for a folder, everything inside it.
 // Links are removed as links; a folder on another device than `device` is left
 // alone and reported. Returns true when the entry is gone; on failure `error`
-// holds the first problem met. A raised `stop` ends it before the next entry
+// holds the error number of the first problem met. A raised `stop` ends it before the next entry
 // (what is removed stays removed; the rest stays).
-bool removeTree(int parentFd, const QByteArray& name, dev_t device, QString* error,
+bool removeTree(int parentFd, const QByteArray& name, dev_t device, int* error,
                 const std::atomic<bool>* stop = nullptr);
 
 // Decoded file name for people (undecodable bytes stay visible as replacement characters).

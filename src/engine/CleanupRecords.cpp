@@ -10,6 +10,7 @@ QString cleanupMediaTypeLabel(CleanupMediaType type) {
     switch (type) {
     case CleanupMediaType::photo: return L10n::cleanupMediaPhoto();
     case CleanupMediaType::video: return L10n::cleanupMediaVideo();
+    case CleanupMediaType::audio: return L10n::cleanupMediaAudio();
     case CleanupMediaType::mixed: return L10n::cleanupMediaMixed();
     }
     return L10n::cleanupMediaPhoto();
@@ -19,20 +20,31 @@ QString cleanupMediaTypeIcon(CleanupMediaType type) {
     switch (type) {
     case CleanupMediaType::photo: return QStringLiteral("photo.stack");
     case CleanupMediaType::video: return QStringLiteral("video.stack");
+    case CleanupMediaType::audio: return QStringLiteral("waveform");
     case CleanupMediaType::mixed: return QStringLiteral("square.stack.3d.up");
     }
     return QStringLiteral("photo.stack");
 }
 
 QString cleanupDisplayName(const QString& relativePath) {
+    if (relativePath.isEmpty()) return cleanupFolderLabel(relativePath);
     return relativePath.split(QLatin1Char('/')).constLast();
 }
 
 QString cleanupParentPath(const QString& relativePath) {
+    if (relativePath.isEmpty()) return {};
     QStringList parts = relativePath.split(QLatin1Char('/'));
     parts.removeLast();
     const QString parent = parts.join(QLatin1Char('/'));
     return parent.isEmpty() ? QStringLiteral("/") : parent;
+}
+
+QString cleanupFolderLabel(const QString& relativePath) {
+    return relativePath.isEmpty() ? QStringLiteral("/") : relativePath;
+}
+
+QString cleanupFilePath(const QString& folderPath, const QString& name) {
+    return folderPath.isEmpty() ? name : folderPath + QLatin1Char('/') + name;
 }
 
 CleanupFolderItem::CleanupFolderItem(QString url, QString relativePath, CleanupMediaType mediaType, int fileCount,

@@ -12,7 +12,7 @@
 // media folders, empty folders and trash files, and the file lists of single
 // folders loaded on demand.
 
-enum class CleanupMediaType { photo, video, mixed };
+enum class CleanupMediaType { photo, video, audio, mixed };
 
 // Localized label of a media type.
 QString cleanupMediaTypeLabel(CleanupMediaType type);
@@ -22,10 +22,17 @@ QString cleanupMediaTypeIcon(CleanupMediaType type);
 enum class ScanStatus { pending, scanning, done };
 
 // The last part of a "/"-joined relative path, and the rest ("/" when nothing is left).
+// The card root itself (the empty path) is named "/", with no parent.
 QString cleanupDisplayName(const QString& relativePath);
 QString cleanupParentPath(const QString& relativePath);
+// A folder's path as people read it: "/" for the card root.
+QString cleanupFolderLabel(const QString& relativePath);
+// The path below the card root of the file `name` in the folder at `folderPath`.
+QString cleanupFilePath(const QString& folderPath, const QString& name);
 
-// One media folder of a card: a folder that directly holds media files.
+// One media folder of a card: a folder that directly holds media files. The
+// card root is one too when media lie in it (cameras that record there), with
+// the empty relative path.
 struct CleanupFolderItem {
     QUuid id = QUuid::createUuid();
     QString url;           // absolute path of the folder

@@ -1,6 +1,7 @@
 #include "engine/CleanupScan.h"
 
 #include "engine/CleanupFs.h"
+#include "model/MediaCategory.h"
 
 #include <QChar>
 #include <QFile>
@@ -13,48 +14,10 @@
 
 namespace CleanupScan {
 
-const QSet<QString>& imageExtensions() {
-    static const QSet<QString> set{
-        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("heic"),
-        QStringLiteral("heif"), QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("raw"),
-        QStringLiteral("cr2"),  QStringLiteral("cr3"),  QStringLiteral("nef"),  QStringLiteral("arw"),
-        QStringLiteral("dng"),  QStringLiteral("orf"),  QStringLiteral("rw2"),  QStringLiteral("bmp"),
-        QStringLiteral("gif"),  QStringLiteral("webp"), QStringLiteral("avif"), QStringLiteral("raf"),
-        QStringLiteral("pef"),  QStringLiteral("srw")};
-    return set;
-}
-
-const QSet<QString>& videoExtensions() {
-    static const QSet<QString> set{
-        QStringLiteral("mp4"), QStringLiteral("mov"),  QStringLiteral("m4v"),  QStringLiteral("avi"),
-        QStringLiteral("mkv"), QStringLiteral("wmv"),  QStringLiteral("mts"),  QStringLiteral("m2ts"),
-        QStringLiteral("3gp"), QStringLiteral("flv"),  QStringLiteral("webm"), QStringLiteral("mxf"),
-        QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("lrf"),  QStringLiteral("insv")};
-    return set;
-}
-
-bool isMediaExtension(const QString& lowerExtension) {
-    return imageExtensions().contains(lowerExtension) || videoExtensions().contains(lowerExtension);
-}
+bool isMediaExtension(const QString& lowerExtension) { return MediaCategory::isMediaExtension(lowerExtension); }
 
 namespace {
 
-const QSet<QString>& rawExtensions() {
-    static const QSet<QString> set{
-        QStringLiteral("arw"), QStringLiteral("cr2"), QStringLiteral("cr3"), QStringLiteral("nef"),
-        QStringLiteral("nr3"), QStringLiteral("dng"), QStringLiteral("raf"), QStringLiteral("rw2"),
-        QStringLiteral("orf"), QStringLiteral("pef"), QStringLiteral("srw"), QStringLiteral("sr2"),
-        QStringLiteral("3fr"), QStringLiteral("mef"), QStringLiteral("erf"), QStringLiteral("mrw"),
-        QStringLiteral("raw"), QStringLiteral("ari"), QStringLiteral("arx")};
-    return set;
-}
-
-const QSet<QString>& previewExtensions() {
-    static const QSet<QString> set{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("thm")};
-    return set;
-}
-
-constexpr qint64 kPreviewSizeLimit = 3000000;
 constexpr int kMaxDepth = 128;
 
 bool nameHasDecimalDigit(const QString& name) {
@@ -184,17 +147,22 @@ QString baseName(const QString& fileName) {
 FolderScanStats statsFor(const QList<RawFileEntry>& group) {
     QSet<QString> rawBaseNames;
     for (const RawFileEntry& entry : group) {
-        if (rawExtensions().contains(entry.ext)) rawBaseNames.insert(entry.baseName);
+        if (MediaCategory::rawExtensions().contains(entry.ext)) rawBaseNames.insert(entry.baseName);
     }
     FolderScanStats stats;
     for (const RawFileEntry& entry : group) {
-        if (previewExtensions().contains(entry.ext) && rawBaseNames.contains(entry.baseName) &&
-            entry.size < kPreviewSizeLimit) {
+        if (MediaCategory::previewCandidateExtensions().contains(entry.ext) && rawBaseNames.contains(entry.baseName) &&
+            entry.size < MediaCategory::kPreviewSizeLimit) {
             stats.previewCount += 1;
             stats.previewSize += entry.size;
         }
-        if (imageExtensions().contains(entry.ext)) stats.images += 1;
-        if (videoExtensions().contains(entry.ext)) stats.videos += 1;
+        // Each file counts once, under the kind the copy files it as.
+        switch (MediaCategory::category(entry.ext)) {
+        case MediaCategory::image: stats.images += 1; break;
+        case MediaCategory::video: stats.videos += 1; break;
+        case MediaCategory::audio: stats.audios += 1; break;
+        case MediaCategory::other: break;
+        }
         stats.totalSize += entry.size;
     }
     return stats;
@@ -222,7 +190,6 @@ CardWalkResult walkCard(const QString& rootPath, const std::atomic<bool>* cancel
             prefix.append(component);
             holdingMedia.insert(keyOf(prefix));
         }
-        if (group.components.isEmpty()) continue;  // the card root is never a media folder item
         ScannedFolder folder;
         folder.components = group.components;
         folder.path = CleanupFs::joinPath(rootPath, group.components);

@@ -16,10 +16,9 @@
 // are empty. Pure file-system reading, run off the GUI thread.
 namespace CleanupScan {
 
-// The cleanup's own media extension sets (lower case, no dot); they alone decide
-// what the cleanup counts and deletes.
-const QSet<QString>& imageExtensions();
-const QSet<QString>& videoExtensions();
+// A file is media to the cleanup exactly when it is media to the copy: the
+// kinds come from the one classifier both share, so a card whose clips the
+// copy verified is never a card the cleanup sees nothing on.
 bool isMediaExtension(const QString& lowerExtension);
 
 // The extension after the last dot, lower-cased; empty when the name has none.
@@ -34,6 +33,9 @@ struct FolderScanStats {
     qint64 totalSize = 0;
     int previewCount = 0;
     qint64 previewSize = 0;
+    int audios = 0;
+
+    int mediaFiles() const { return images + videos + audios; }
 
     bool operator==(const FolderScanStats&) const = default;
 };
@@ -76,7 +78,9 @@ struct ScannedEmptyFolder {
 };
 
 struct CardWalkResult {
-    QList<ScannedFolder> mediaFolders;       // every folder below the root holding media, unsorted
+    // Every folder holding media, unsorted; the card root among them (with no
+    // components) when media lie in it, as some cameras record there.
+    QList<ScannedFolder> mediaFolders;
     QList<ScannedEmptyFolder> emptyFolders;  // sorted by full path
     bool rootReadable = false;
 };

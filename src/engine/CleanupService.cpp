@@ -4,6 +4,7 @@
 #include "engine/CleanupTrace.h"
 #include "engine/CleanupTrash.h"
 #include "l10n/L10n.h"
+#include "model/MediaCategory.h"
 #include "platform/ByteFormatter.h"
 #include "platform/TextUtil.h"
 
@@ -19,15 +20,22 @@ namespace {
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 CleanupMediaType mediaTypeOf(const CleanupScan::FolderScanStats& stats) {
-    if (stats.images > 0 && stats.videos > 0) return CleanupMediaType::mixed;
-    if (stats.videos == 0) return CleanupMediaType::photo;
-    return CleanupMediaType::video;
+    const int kinds = int(stats.images > 0) + int(stats.videos > 0) + int(stats.audios > 0);
+    if (kinds > 1) return CleanupMediaType::mixed;
+    if (stats.videos > 0) return CleanupMediaType::video;
+    if (stats.audios > 0) return CleanupMediaType::audio;
+    return CleanupMediaType::photo;
 }
 
-// Fewer levels first, then more files, then the path by code point.
+qsizetype depthOf(const QString& relativePath) {
+    return relativePath.isEmpty() ? 0 : relativePath.count(QLatin1Char('/')) + 1;
+}
+
+// Fewer levels first (the card root before all), then more files, then the
+// path by code point.
 bool folderOrder(const CleanupFolderItem& a, const CleanupFolderItem& b) {
-    const qsizetype depthA = a.relativePath.count(QLatin1Char('/')) + 1;
-    const qsizetype depthB = b.relativePath.count(QLatin1Char('/')) + 1;
+    const qsizetype depthA = depthOf(a.relativePath);
+    const qsizetype depthB = depthOf(b.relativePath);
     if (depthA != depthB) return depthA < depthB;
     if (a.fileCount != b.fileCount) return a.fileCount > b.fileCount;
     return CleanupScan::compareCodePoints(a.relativePath, b.relativePath) < 0;
@@ -212,7 +220,7 @@ CleanupService::CardScanOutcome CleanupService::scanOneVolume(const VolumeInfo& 
     const CleanupScan::CardWalkResult walk = CleanupScan::walkCard(root, cancel);
     for (const CleanupScan::ScannedFolder& scanned : walk.mediaFolders) {
         CleanupFolderItem item(scanned.path, scanned.relativePath, mediaTypeOf(scanned.stats),
-                               scanned.stats.images + scanned.stats.videos, scanned.stats.totalSize, true,
+                               scanned.stats.mediaFiles(), scanned.stats.totalSize, true,
                                scanned.stats.previewCount, scanned.stats.previewSize);
         outcome.source.folders.insert(item.id, FolderSource{scanned.components, scanned.files});
         outcome.folders.append(std::move(item));
@@ -409,7 +417,7 @@ void CleanupService::loadFilesForFolder(const CleanupFolderItem& folder) {
             const QString name = QFile::decodeName(file.name);
             const QString ext = CleanupScan::lowerExtension(name);
             items.append(CleanupFileItem(name, folderPath + QLatin1Char('/') + name, file.size,
-                                         CleanupScan::videoExtensions().contains(ext), ext));
+                                         MediaCategory::category(ext) == MediaCategory::video, ext));
         }
         std::stable_sort(items.begin(), items.end(), [](const CleanupFileItem& a, const CleanupFileItem& b) {
             if (a.isVideo != b.isVideo) return a.isVideo;

@@ -18,9 +18,9 @@
 #include <functional>
 #include <optional>
 
-// A chosen empty folder the last deletion did not remove, with the reason in
-// the user's language: it holds something the scan did not offer, or the
-// removal failed.
+// A chosen empty folder the last deletion kept on purpose, with the reason in
+// the user's language: it holds something the scan did not offer. One whose
+// removal failed is a CleanupStayedItem.
 struct CleanupKeptEmptyFolder {
     QUuid cardID;
     QString relativePath;
@@ -29,13 +29,15 @@ struct CleanupKeptEmptyFolder {
     bool operator==(const CleanupKeptEmptyFolder&) const = default;
 };
 
-// A chosen file or folder the last deletion left on the card, with the
-// reason in the user's language.
+// A chosen file or folder (an empty folder, a trash folder) the last
+// deletion could not remove, with the reason in the user's language.
+// `relativePath` is below the card root.
 struct CleanupStayedItem {
     QUuid cardID;
     QString relativePath;
     bool isFolder = false;
     QString reason;
+
     bool operator==(const CleanupStayedItem&) const = default;
 };
 
@@ -75,12 +77,9 @@ public:
     // The chosen empty folders the last deletion kept, and why; emptied by
     // the next deletion and by reset().
     const QList<CleanupKeptEmptyFolder>& keptEmptyFolders() const { return m_keptEmptyFolders; }
-    // The chosen items the last deletion left on the card, and why; emptied
-    // by the next deletion and by reset().
+    // What the last deletion was asked to remove and could not, and why;
+    // emptied by the next deletion and by reset().
     const QList<CleanupStayedItem>& stayedItems() const { return m_stayedItems; }
-
-    static const QSet<QString>& imageExtensions() { return CleanupScan::imageExtensions(); }
-    static const QSet<QString>& videoExtensions() { return CleanupScan::videoExtensions(); }
 
     // Clears the results, selection, file lists, counters and message. Refused
     // (false, nothing changes) while a scan or a deletion runs: a cleared cancel

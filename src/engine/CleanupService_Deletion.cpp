@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -56,6 +57,35 @@ std::optional<QString> proofNoLongerHolds(const CleanupService::ProvenCopies& pr
     case VerifiedCopyCheck::State::destinationGone: return CleanupChangeTexts::stayedCopyDestinationGone();
     }
     return CleanupChangeTexts::stayedCopyChanged();
+}
+
+// Why a removal refused with `error` left the item on the card, for people.
+QString removalReason(int error) {
+    const int number = error != 0 ? error : EIO;
+    return CleanupChangeTexts::removalError(number, CleanupFs::errorText(number));
+}
+
+// How many chosen items stayed and why, each reason once, in the order met.
+QString stayedMessage(const QList<CleanupStayedItem>& stayed) {
+    QList<std::pair<QString, int>> reasons;
+    for (const CleanupStayedItem& item : stayed) {
+        const auto same = std::find_if(reasons.begin(), reasons.end(),
+                                       [&](const std::pair<QString, int>& known) { return known.first == item.reason; });
+        if (same == reasons.end()) reasons.append({item.reason, 1});
+        else same->second += 1;
+    }
+    return CleanupChangeTexts::stayedSummary(int(stayed.size()), reasons);
+}
+
+// None of the card's trash folders is left in its root.
+bool trashGoneFrom(int rootFd, const QStringList& trashFolders) {
+    for (const QString& trashName : trashFolders) {
+        struct stat info {};
+        if (::fstatat(rootFd, QFile::encodeName(trashName).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 ||
+            errno != ENOENT)
+            return false;
+    }
+    return true;
 }
 
 bool mentionsReadOnly(const QString& text) {
@@ -104,6 +134,7 @@ struct CleanupService::RefreshResult {
     QList<Folder> folders;
     QSet<QUuid> selectedEmptyIDs;  // the empty folders chosen at the start of the run
     QSet<QUuid> emptyStillThere;   // of those, the ones that still exist
+    QSet<QUuid> trashGone;         // cards whose every trash folder is gone
 };
 
 CleanupService::DeletionPlan CleanupService::makePlan(const QHash<QUuid, ProvenCopies>& provenCopies) const {
@@ -190,7 +221,8 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
     bool messageSet = false;
     std::optional<QString> firstAnyFailure;  // the first failure of any kind, for an all-failed run
     QList<CleanupKeptEmptyFolder> kept;       // chosen empty folders that stay, and why
-    QList<CleanupStayedItem> stayed;          // chosen files whose proof no longer held
+    QList<CleanupStayedItem> stayed;          // chosen items that could not be removed, and why
+    bool cardReadOnly = false;                // a removal was refused because the card is read-only
 
     const auto post = [this](auto fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); };
     const auto setMessage = [&](const QString& message) {
@@ -203,6 +235,13 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
     };
     const auto finish = [&](bool refreshed, RefreshResult refresh) {
         const bool cancelled = m_cancellationFlag.load();
+        // Whatever else was removed, a chosen item left on the card makes the
+        // run end in an error that says how many stayed and why.
+        if (!stayed.isEmpty()) {
+            QString message = stayedMessage(stayed);
+            if (cardReadOnly) message += QLatin1Char('\n') + L10n::cleanupCardReadOnlyGeneric();
+            setMessage(message);
+        }
         // A run that removed nothing and was not cancelled must say why, or the
         // view would take it for a cancelled one.
         if (!cancelled && files + emptyDirs + trash == 0 && !messageSet && firstAnyFailure) {
@@ -327,9 +366,9 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             }
         }
         const QString name = QFile::decodeName(entry.file.name);
-        const QString relativePath = folder.relativePath + QLatin1Char('/') + name;
+        const QString relativePath = cleanupFilePath(folder.relativePath, name);
         int error = folderError;
-        QString failure;
+        std::optional<QString> failure;
         if (error == 0) {
             struct stat info {};
             if (::fstatat(folderFd.get(), entry.file.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -338,7 +377,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
                        qint64(info.st_size) != entry.file.size ||
                        CleanupScan::modifiedMsOf(info) != entry.file.modifiedMs) {
                 // Not the file the user saw (and whose copy was checked) any more: it stays.
-                failure = QStringLiteral("changed since the scan");
+                failure = CleanupChangeTexts::changedSinceScan();
             } else if (const std::optional<QString> why =
                            proofNoLongerHolds(plan.cards.at(cardIndex).provenCopies, relativePath, copyCheck)) {
                 logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its proof no longer holds: {1} — {2}"), relativePath, *why));
@@ -352,16 +391,18 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             }
         }
         if (error == ENOENT && folderError == 0) error = 0;  // already gone: the user wanted it gone
-        if (error != 0 && failure.isEmpty()) failure = CleanupFs::errorText(error);
-        if (failure.isEmpty()) {
+        if (error != 0 && !failure) failure = removalReason(error);
+        if (!failure) {
             files += 1;
         } else {
             failedNames.append(name);
             if (!firstFailureText) {
-                firstFailureText = failure;
+                firstFailureText = error != 0 ? CleanupFs::errorText(error) : *failure;
                 firstFailureError = error;
             }
             if (!firstAnyFailure) firstAnyFailure = failure;
+            cardReadOnly = cardReadOnly || error == EROFS;
+            stayed.append({plan.cards.at(cardIndex).id, relativePath, false, *failure});
         }
         progress = double(i + 1) / double(totalOps);
         publish();
@@ -375,11 +416,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
                                      QString::number(failedNames.size()), names));
         const QString errorText = firstFailureText.value_or(QString());
         logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rm stderr: {1}"), errorText));
-        if (firstFailureError == EROFS || mentionsReadOnly(errorText)) {
-            setMessage(L10n::cleanupCardReadOnlyGeneric());
-        } else if (files == 0) {
-            setMessage(L10n::cleanupDeleteFailed(errorText));
-        }
+        cardReadOnly = cardReadOnly || firstFailureError == EROFS || mentionsReadOnly(errorText);
     }
 
     // Empty folders: removed only while they still hold nothing but hidden entries.
@@ -389,40 +426,45 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         const dev_t device = devices.at(empty.card);
         QList<QByteArray> parentComponents = empty.components;
         const QByteArray name = parentComponents.takeLast();
-        QString failure;
+        const QUuid cardID = plan.cards.at(empty.card).id;
+        // Why it stays when it could not be removed; a folder kept on purpose
+        // (it holds what was not offered) is told apart, in `kept`.
+        std::optional<QString> failure;
+        bool keptOnPurpose = false;
         UniqueFd parent = CleanupFs::openRelativeDir(roots.at(empty.card).get(), parentComponents, device);
         struct stat info {};
         if (!parent.isValid()) {
-            failure = CleanupFs::errorText(errno);
+            failure = removalReason(errno);
         } else if (::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) failure = CleanupFs::errorText(errno);
+            if (errno != ENOENT) failure = removalReason(errno);
         } else if (!S_ISDIR(info.st_mode) || info.st_dev != device) {
-            failure = QStringLiteral("not a folder on the card");
+            failure = CleanupChangeTexts::notAFolderOnCard();
         } else {
             UniqueFd dir = CleanupFs::openChildDir(parent.get(), name, device);
             const auto entries = dir.isValid() ? CleanupFs::listDir(dir.get()) : std::nullopt;
             if (!entries) {
-                failure = CleanupFs::errorText(errno ? errno : EACCES);
+                failure = removalReason(errno ? errno : EACCES);
             } else if (const std::optional<QString> why = reasonToKeep(empty.relativePath, *entries)) {
                 logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir skipped, not empty: {1}"), empty.relativePath));
-                failure = CleanupFs::errorText(ENOTEMPTY);
-                kept.append({plan.cards.at(empty.card).id, empty.relativePath, *why});
+                keptOnPurpose = true;
+                kept.append({cardID, empty.relativePath, *why});
+                if (!firstAnyFailure) firstAnyFailure = removalReason(ENOTEMPTY);
             } else {
                 dir = UniqueFd();
-                if (!CleanupFs::removeTree(parent.get(), name, device, &failure)) {
+                int error = 0;
+                if (!CleanupFs::removeTree(parent.get(), name, device, &error)) {
                     logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), empty.relativePath,
-                                                 failure));
+                                                 CleanupFs::errorText(error)));
+                    failure = removalReason(error);
+                    cardReadOnly = cardReadOnly || error == EROFS;
                 }
             }
         }
-        if (failure.isEmpty()) {
-            emptyDirs += 1;
-        } else {
+        if (failure) {
             if (!firstAnyFailure) firstAnyFailure = failure;
-            if (kept.isEmpty() || kept.last().relativePath != empty.relativePath ||
-                kept.last().cardID != plan.cards.at(empty.card).id)
-                kept.append({plan.cards.at(empty.card).id, empty.relativePath,
-                             CleanupChangeTexts::emptyKeptFailed(empty.relativePath, failure)});
+            stayed.append({cardID, empty.relativePath, true, *failure});
+        } else if (!keptOnPurpose) {
+            emptyDirs += 1;
         }
         progress = double(list.size() + j + 1) / double(totalOps);
         publish();
@@ -439,20 +481,29 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             const QString trashPath = CleanupFs::joinPath(card.source.rootPath, {native});
             logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Start clearing: {1} ({2})"), trashPath,
                                          ByteFormatter::format(card.trashSize)));
-            QString error;
+            int error = 0;
             const bool removed =
                 CleanupFs::removeTree(roots.at(cardIndex).get(), native, devices.at(cardIndex), &error, &m_shuttingDown);
+            std::optional<QString> failure;
             if (removed) {
                 struct stat info {};
                 const bool remaining =
                     ::fstatat(roots.at(cardIndex).get(), native.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
                 logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear done: {1} — remaining={2}"), trashPath,
                                              remaining ? QStringLiteral("YES⚠️") : QStringLiteral("NO✅")));
+                if (remaining) failure = CleanupChangeTexts::stillThereAfterRemoval();
             } else {
+                const QString errorText = CleanupFs::errorText(error);
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear failed: {1} — {2}"), trashPath, errorText));
+                Console::line(
+                    TextUtil::fillArgs(QStringLiteral("⚠️ Trash clear failed: {1} — {2}"), card.name, errorText));
+                failure = removalReason(error);
+                cardReadOnly = cardReadOnly || error == EROFS;
+            }
+            if (failure) {
                 allCleared = false;
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear failed: {1} — {2}"), trashPath, error));
-                Console::line(TextUtil::fillArgs(QStringLiteral("⚠️ Trash clear failed: {1} — {2}"), card.name, error));
-                if (!firstAnyFailure) firstAnyFailure = error;
+                if (!firstAnyFailure) firstAnyFailure = failure;
+                stayed.append({card.id, trashName, true, *failure});
             }
         }
         if (allCleared) trash += 1;
@@ -480,6 +531,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             }
             refresh.folders.append({card.id, folderID, listing});
         }
+        if (card.hasTrash && trashGoneFrom(roots.at(c).get(), card.source.trashFolders)) refresh.trashGone.insert(card.id);
     }
     for (const DeletionPlan::Empty& empty : plan.empties) {
         refresh.selectedEmptyIDs.insert(empty.id);
@@ -518,6 +570,12 @@ void CleanupService::applyRefresh(const RefreshResult& refresh) {
         }
     }
     for (CardCleanupData& card : m_cardDataList) {
+        // A card's trash is shown as it now is: gone, or still there.
+        if (refresh.trashGone.contains(card.id)) {
+            card.trashFiles.clear();
+            card.trashSize = 0;
+            card.trashExistsButDenied = false;
+        }
         card.emptyFolders.removeIf([&](const EmptyFolderItem& empty) {
             return refresh.selectedEmptyIDs.contains(empty.id) && !refresh.emptyStillThere.contains(empty.id);
         });

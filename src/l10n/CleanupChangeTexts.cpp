@@ -1,8 +1,10 @@
 // Texts: cards and copies that come and go while the cleanup pane is open,
-// and the empty folders a deletion kept.
+// and what a deletion kept or could not remove.
 #include "l10n/CleanupChangeTexts.h"
 
 #include "l10n/L10n.h"
+
+#include <cerrno>
 
 namespace CleanupChangeTexts {
 
@@ -48,8 +50,58 @@ QString emptyKeptHoldsFolder(const QString& path, const QString& folder) {
                         {path, folder});
 }
 
-QString emptyKeptFailed(const QString& path, const QString& reason) {
-    return L10n::filled(QStringLiteral("已保留「{1}」：{2}"), QStringLiteral("Kept \"{1}\": {2}"), {path, reason});
+QString changedSinceScan() {
+    return L10n::localized(QStringLiteral("扫描后已被改动"), QStringLiteral("changed since the scan"));
+}
+
+QString notAFolderOnCard() {
+    return L10n::localized(QStringLiteral("已不是卡上的文件夹"), QStringLiteral("not a folder on the card"));
+}
+
+QString stillThereAfterRemoval() {
+    return L10n::localized(QStringLiteral("删除后仍在卡上"), QStringLiteral("still on the card after its removal"));
+}
+
+QString removalError(int error, const QString& systemText) {
+    switch (error) {
+    case EPERM: return L10n::localized(QStringLiteral("不允许的操作"), QStringLiteral("Operation not permitted"));
+    case EACCES: return L10n::localized(QStringLiteral("权限不够"), QStringLiteral("Permission denied"));
+    case EROFS: return L10n::localized(QStringLiteral("存储卡为只读"), QStringLiteral("the card is read-only"));
+    case EBUSY: return L10n::localized(QStringLiteral("正被占用"), QStringLiteral("in use"));
+    case ENOTEMPTY: return L10n::localized(QStringLiteral("目录非空"), QStringLiteral("Directory not empty"));
+    case EIO: return L10n::localized(QStringLiteral("读写错误"), QStringLiteral("Input/output error"));
+    case ENOENT: return L10n::localized(QStringLiteral("已不在卡上"), QStringLiteral("no longer on the card"));
+    case ENOTDIR: return L10n::localized(QStringLiteral("已不是文件夹"), QStringLiteral("no longer a folder"));
+    case EXDEV: return L10n::localized(QStringLiteral("位于另一个文件系统"), QStringLiteral("on another file system"));
+    case ELOOP: return L10n::localized(QStringLiteral("是一个链接"), QStringLiteral("a link"));
+    case ENAMETOOLONG: return L10n::localized(QStringLiteral("名称过长"), QStringLiteral("name too long"));
+    case ECANCELED: return L10n::localized(QStringLiteral("删除已停止"), QStringLiteral("the deletion was stopped"));
+    default: break;
+    }
+    return systemText;
+}
+
+QString stayedSummary(int count, const QList<std::pair<QString, int>>& reasons) {
+    const bool english = L10n::lang() == AppLanguage::english;
+    QStringList parts;
+    for (const auto& [reason, stayed] : reasons) {
+        if (reasons.size() == 1) parts << reason;
+        else parts << (english ? QStringLiteral("%1 (%2)") : QStringLiteral("%1（%2）")).arg(reason).arg(stayed);
+    }
+    const QString why = parts.join(english ? QStringLiteral("; ") : QStringLiteral("；"));
+    return L10n::filled(QStringLiteral("{1} 个所选项目未能删除，仍留在卡上：{2}"),
+                        count == 1 ? QStringLiteral("1 chosen item could not be removed and stayed on the card: {2}")
+                                   : QStringLiteral("{1} chosen items could not be removed and stayed on the card: {2}"),
+                        {QString::number(count), why});
+}
+
+QString stayedHeading(int count) {
+    return L10n::filled(QStringLiteral("未能删除，仍在卡上（{1}）"),
+                        QStringLiteral("Could not be removed, still on the card ({1})"), {QString::number(count)});
+}
+
+QString keptByChoiceHeading() {
+    return L10n::localized(QStringLiteral("未勾选，已保留"), QStringLiteral("Not chosen, kept"));
 }
 
 QString stayedCopyChanged() {
@@ -66,10 +118,4 @@ QString stayedCopyDestinationGone() {
     return L10n::localized(QStringLiteral("其已校验副本所在的目标位置未连接"),
                            QStringLiteral("the destination of its verified copy is not connected"));
 }
-
-QString stayedOnCard(const QString& path, const QString& reason) {
-    return L10n::filled(QStringLiteral("已留在卡上「{1}」：{2}"), QStringLiteral("Stayed on the card: \"{1}\": {2}"),
-                        {path, reason});
-}
-
 }  // namespace CleanupChangeTexts

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 // Texts of the cleanup pane about what changed under it while it was open
 // (cards unmounted, ticked folders whose proof no longer holds) and about
-// the empty folders a deletion kept, in Chinese and English.
+// what a deletion kept or could not remove, in Chinese and English.
 namespace CleanupChangeTexts {
 
 // The cards that were unmounted and left the pane, on one line.
@@ -17,16 +20,27 @@ QString changedFolder(const QString& card, const QString& path, const QString& w
 QString folderNoLongerOnCard();
 QString emptyFolderNoLongerEmpty();
 // A chosen empty folder the deletion kept: it holds a visible entry that
-// came after the scan, a folder, or its removal failed.
+// came after the scan, or a folder.
 QString emptyKeptNotEmpty(const QString& path, const QString& entry);
 QString emptyKeptHoldsFolder(const QString& path, const QString& folder);
-QString emptyKeptFailed(const QString& path, const QString& reason);
 // Why a chosen file stayed on the card: the verified copy that proved it,
 // looked at again right before the file was to go, no longer did.
 QString stayedCopyChanged();
 QString stayedCopyMissing();
 QString stayedCopyDestinationGone();
-// A chosen file the deletion left on the card, and why.
-QString stayedOnCard(const QString& path, const QString& reason);
+
+// Why a chosen item stayed on the card.
+QString changedSinceScan();
+QString notAFolderOnCard();
+QString stillThereAfterRemoval();
+// The reason behind a failed removal's error number, in the user's
+// language; `systemText` (the system's own words) for a number without one.
+QString removalError(int error, const QString& systemText);
+// The error the deletion ends with when chosen items stayed: how many, and
+// each reason (with how many it kept when there are several).
+QString stayedSummary(int count, const QList<std::pair<QString, int>>& reasons);
+// The done step's list of them, apart from what the user kept.
+QString stayedHeading(int count);
+QString keptByChoiceHeading();
 
 }  // namespace CleanupChangeTexts

@@ -636,6 +636,7 @@ public:
     static QString cleanupDeleteFailed(const QString& errorText);
     static QString cleanupMediaPhoto();
     static QString cleanupMediaVideo();
+    static QString cleanupMediaAudio();
     static QString cleanupMediaMixed();
     // A card no longer the volume that was scanned (swapped under the same label).
     static QString cleanupCardChanged(const QString& name);

@@ -783,6 +783,11 @@ QString L10n::cleanupMediaVideo() {
                      QStringLiteral("Video"));
 }
 
+QString L10n::cleanupMediaAudio() {
+    return localized(QStringLiteral("音频"),
+                     QStringLiteral("Audio"));
+}
+
 QString L10n::cleanupMediaMixed() {
     return localized(QStringLiteral("混合"),
                      QStringLiteral("Mixed"));

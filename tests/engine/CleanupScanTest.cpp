@@ -1,6 +1,8 @@
 #include "engine/CleanupScan.h"
 #include "engine/CleanupTrace.h"
 #include "engine/CleanupTrash.h"
+#include "engine/SourceScan.h"
+#include "model/MediaCategory.h"
 #include "platform/AppPaths.h"
 
 #include "CleanupFixture.h"
@@ -49,13 +51,18 @@ TEST(CleanupScan, WalkFindsMediaFoldersWithCountsAndPreviews) {
     card.file("PRIVATE/M4ROOT/CLIP/C0001M01.XML", 7);
     card.file("MIXED/a.mov", 10);
     card.file("MIXED/b.heic", 10);
-    card.file("MIXED/c.3fr", 10);                        // RAW-only extension: never counted
-    card.file("root.jpg", 10);                           // at the root: no folder item
+    card.file("MIXED/c.3fr", 10);                        // a RAW the copy files as a photo
+    card.file("root.jpg", 10);                           // the root holds media: it is a folder too
     card.file(".hidden/inside.jpg", 10);                 // hidden folders are never walked
 
     const CleanupScan::CardWalkResult walk = CleanupScan::walkCard(card.root());
     ASSERT_TRUE(walk.rootReadable);
-    ASSERT_EQ(walk.mediaFolders.size(), 3);
+    ASSERT_EQ(walk.mediaFolders.size(), 4);
+    const auto* root = findFolder(walk, QString());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->components.isEmpty());
+    EXPECT_EQ(root->path, card.root());
+    EXPECT_EQ(fileNames(root->files), QStringList{"root.jpg"});
 
     const auto* canon = findFolder(walk, QStringLiteral("DCIM/100CANON"));
     ASSERT_NE(canon, nullptr);
@@ -69,10 +76,43 @@ TEST(CleanupScan, WalkFindsMediaFoldersWithCountsAndPreviews) {
 
     const auto* mixed = findFolder(walk, QStringLiteral("MIXED"));
     ASSERT_NE(mixed, nullptr);
-    EXPECT_EQ(mixed->stats.images, 1);
+    EXPECT_EQ(mixed->stats.images, 2);
     EXPECT_EQ(mixed->stats.videos, 1);
-    EXPECT_EQ(mixed->stats.totalSize, 20);
+    EXPECT_EQ(mixed->stats.totalSize, 30);
     EXPECT_TRUE(walk.emptyFolders.isEmpty());
+}
+
+// The cleanup and the copy take the same files as media, each of the same
+// kind: one file of every media extension the copy knows (in upper and in
+// lower case) beside files it does not copy as media. A card the copy
+// verified is never a card whose clips the cleanup cannot see.
+TEST(CleanupScan, SeesEveryMediaKindTheCopyCopies) {
+    FixtureCard card;
+    int expected[4] = {};
+    bool upper = false;
+    for (const QString& extension : MediaCategory::allMediaExtensions()) {
+        const QString name = QStringLiteral("f_%1.%2").arg(extension, upper ? extension.toUpper() : extension);
+        upper = !upper;
+        card.file("CARD/" + QFile::encodeName(name), 10);
+        expected[MediaCategory::category(extension)] += 1;
+    }
+    for (const QByteArray& other : {QByteArray("C0001M01.XML"), QByteArray("IMG_0001.THM"), QByteArray("notes.txt"),
+                                    QByteArray("A001.RTN"), QByteArray("noextension")})
+        card.file("CARD/" + other, 10);
+
+    const CleanupScan::CardWalkResult walk = CleanupScan::walkCard(card.root());
+    const auto* folder = findFolder(walk, QStringLiteral("CARD"));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->stats.images, expected[MediaCategory::image]);
+    EXPECT_EQ(folder->stats.videos, expected[MediaCategory::video]);
+    EXPECT_EQ(folder->stats.audios, expected[MediaCategory::audio]);
+    EXPECT_EQ(folder->stats.mediaFiles(), int(MediaCategory::allMediaExtensions().size()));
+
+    QStringList copied;
+    for (const FileEntry& entry : SourceScan::scan(card.root(), true, false, nullptr).files)
+        copied << entry.relativePath.section(QLatin1Char('/'), 1);
+    copied.sort();
+    EXPECT_EQ(fileNames(folder->files), copied);
 }
 
 TEST(CleanupScan, PreviewNeedsRawPartnerAndStaysBelowThreeMegabytes) {
@@ -208,6 +248,7 @@ TEST(CleanupDeniedTrash, UnreadableTrashIsMarkedAndNeverForced) {
     EXPECT_TRUE(output.contains("denied=1 hasTrash=1 files=0 deniedCards=1 unknownSize=1\n")) << output.constData();
     EXPECT_TRUE(output.contains("⚠️ Trash clear failed: DENIED — ")) << output.constData();
     EXPECT_TRUE(output.contains("deletedTrash=0 cancelled=0 message=1\n")) << output.constData();
+    EXPECT_TRUE(output.contains("stayed=1 stayedPath=.Trashes stillListed=1\n")) << output.constData();
     EXPECT_TRUE(card.exists(".Trashes/501/DSC.JPG"));
 }
 

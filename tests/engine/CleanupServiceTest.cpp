@@ -5,6 +5,7 @@
 #include "CleanupFixture.h"
 #include "support/EventLoop.h"
 #include "support/HangingChild.h"
+#include "support/ImmutableEntry.h"
 
 #include <QCryptographicHash>
 #include <QSemaphore>
@@ -18,10 +19,19 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Files stay in the order the card lists them, which no test can choose.
+QList<CleanupStayedItem> byPath(QList<CleanupStayedItem> items) {
+    std::sort(items.begin(), items.end(),
+              [](const CleanupStayedItem& a, const CleanupStayedItem& b) { return a.relativePath < b.relativePath; });
+    return items;
+}
 
 // The fixture card of most tests: camera layouts, odd names, a link leading
 // off the card, hidden files, numbered empty folders and trash.
@@ -32,7 +42,7 @@ protected:
         card.file("DCIM/100CANON/IMG_0001.CR2", 400);
         card.file("DCIM/100CANON/IMG_0001.JPG", 200);
         card.file("DCIM/100CANON/IMG_0002.JPG", 300);
-        card.file("DCIM/100CANON/IMG_0002.XMP", 5);           // sidecar: stays
+        card.file("DCIM/100CANON/IMG_0002.THM", 5);           // sidecar: stays
         card.link("DCIM/100CANON/outside.jpg", outside.filePath("victim.jpg"));
         card.file("DCIM/100CANON/SUB 1/keep.jpg", 50);        // deselected sub-folder under a selected parent
         card.file("DCIM/100CANON/.hidden.jpg", 5);
@@ -43,7 +53,7 @@ protected:
         card.file("Weird 9/-rf.jpg", 10);
         card.file("Weird 9/line\nbreak.mov", 10);
         card.file("Weird 9/bad\xff.jpg", 10);
-        card.file("root.jpg", 10);
+        card.file("root.jpg", 10);                            // the card root holds media: offered too
         card.folder("DCIM/101CANON");                         // empty
         card.file("DCIM/102CANON/.DS_Store", 3);              // empty but for a system file
         card.folder("DCIM/103CANON/.thumbs");                 // "empty" with a hidden sub-folder
@@ -89,9 +99,9 @@ protected:
     // Everything on the card (and off it) that no selection of these tests confirms.
     void expectUnconfirmedIntact() const {
         for (const QByteArray& path :
-             {QByteArray("DCIM/100CANON/IMG_0002.XMP"), QByteArray("DCIM/100CANON/outside.jpg"),
+             {QByteArray("DCIM/100CANON/IMG_0002.THM"), QByteArray("DCIM/100CANON/outside.jpg"),
               QByteArray("DCIM/100CANON/.hidden.jpg"), QByteArray("PRIVATE/M4ROOT/CLIP/C0001M01.XML"),
-              QByteArray("root.jpg"), QByteArray("DCIM/103CANON/.thumbs")}) {
+              QByteArray("DCIM/103CANON/.thumbs")}) {
             EXPECT_TRUE(card.exists(path)) << path.constData();
         }
         EXPECT_TRUE(QFile::exists(outside.filePath("victim.jpg")));
@@ -109,7 +119,10 @@ TEST_F(CleanupServiceTest, ScanListsFoldersEmptyFoldersAndTrash) {
     const CardCleanupData& data = first();
     EXPECT_EQ(data.scanStatus, ScanStatus::done);
     // Depth first, then more files first, then by path.
-    EXPECT_EQ(folderPaths(), (QStringList{"Weird 9", "DCIM/100CANON", "PRIVATE/M4ROOT/CLIP", "DCIM/100CANON/SUB 1"}));
+    EXPECT_EQ(folderPaths(), (QStringList{"", "Weird 9", "DCIM/100CANON", "PRIVATE/M4ROOT/CLIP", "DCIM/100CANON/SUB 1"}));
+    EXPECT_EQ(folder("")->url, card.root());
+    EXPECT_EQ(folder("")->fileCount, 1);
+    EXPECT_EQ(folder("")->displayName(), "/");
     const CleanupFolderItem* canon = folder("DCIM/100CANON");
     ASSERT_NE(canon, nullptr);
     EXPECT_EQ(canon->fileCount, 3);  // the link, the sidecar and the hidden file are not counted
@@ -127,7 +140,7 @@ TEST_F(CleanupServiceTest, ScanListsFoldersEmptyFoldersAndTrash) {
     EXPECT_TRUE(data.hasTrash());
     EXPECT_FALSE(data.trashExistsButDenied);
 
-    EXPECT_EQ(service.totalFileCount(), 3 + 1 + 2 + 4);
+    EXPECT_EQ(service.totalFileCount(), 1 + 3 + 1 + 2 + 4);
     EXPECT_EQ(service.selectedFileCount(), service.totalFileCount());
     EXPECT_EQ(service.totalPreviewCount(), 1);
     EXPECT_EQ(service.totalEmptyFolderCount(), 3);
@@ -143,11 +156,11 @@ TEST_F(CleanupServiceTest, SelectionIsAddressedByIdentifiers) {
     const QUuid sub = folderID("DCIM/100CANON/SUB 1");
     service.toggleFolderSelection(cardID, sub);
     EXPECT_FALSE(folder("DCIM/100CANON/SUB 1")->isSelected);
-    EXPECT_EQ(service.selectedFileCount(), 9);
-    EXPECT_EQ(service.selectedTotalSize(), 900 + 2000 + 40);
+    EXPECT_EQ(service.selectedFileCount(), 10);
+    EXPECT_EQ(service.selectedTotalSize(), 10 + 900 + 2000 + 40);
 
     service.setFolderSelected(cardID, sub, true);
-    EXPECT_EQ(service.selectedFileCount(), 10);
+    EXPECT_EQ(service.selectedFileCount(), 11);
     service.setEmptySelected(cardID, first().emptyFolders.first().id, false);
     EXPECT_EQ(service.selectedEmptyCount(), 2);
 
@@ -162,7 +175,7 @@ TEST_F(CleanupServiceTest, SelectionIsAddressedByIdentifiers) {
     EXPECT_TRUE(service.selectedFolders().isEmpty());
     EXPECT_TRUE(service.selectedEmptyFolders().isEmpty());
     service.selectAll();
-    EXPECT_EQ(service.selectedFolders().size(), 4);
+    EXPECT_EQ(service.selectedFolders().size(), 5);
     service.toggleCardExpanded(cardID);
     EXPECT_FALSE(first().isExpanded);
 }
@@ -212,7 +225,8 @@ TEST_F(CleanupServiceTest, DeletionRemovesExactlyWhatWasConfirmed) {
           QByteArray("DCIM/100CANON/IMG_0002.JPG"), QByteArray("PRIVATE/M4ROOT/CLIP/C0001.MP4"),
           QByteArray("PRIVATE/M4ROOT/CLIP/C0002.MP4"), QByteArray("Weird 9/it's \"quoted\".jpg"),
           QByteArray("Weird 9/-rf.jpg"), QByteArray("Weird 9/line\nbreak.mov"), QByteArray("Weird 9/bad\xff.jpg"),
-          QByteArray("DCIM/101CANON"), QByteArray("DCIM/102CANON"), trashName, QByteArray(".Trashes"),
+          QByteArray("root.jpg"), QByteArray("DCIM/101CANON"), QByteArray("DCIM/102CANON"), trashName,
+          QByteArray(".Trashes"),
           QByteArray(".copier_write_test")}) {
         EXPECT_FALSE(card.exists(gone)) << gone.constData();
     }
@@ -251,9 +265,15 @@ TEST_F(CleanupServiceTest, ChangedFilesAndFoldersAreLeftAndAnAllFailedRunSaysSo)
     EXPECT_EQ(service.deletedCount(), 0);
     EXPECT_EQ(service.deletedEmptyDirCount(), 0);
     EXPECT_FALSE(service.wasCancelled());
-    // Not a silent run that the view would call cancelled: it names its failure.
-    ASSERT_TRUE(service.errorMessage().has_value());
-    EXPECT_TRUE(service.errorMessage()->startsWith(L10n::cleanupDeleteFailed(QString())));
+    // Not a silent run that the view would call cancelled: it says how many
+    // chosen files stayed, and why.
+    EXPECT_EQ(service.errorMessage(),
+              CleanupChangeTexts::stayedSummary(3, {{CleanupChangeTexts::changedSinceScan(), 3}}));
+    const QUuid cardID = first().id;
+    const QString changed = CleanupChangeTexts::changedSinceScan();
+    EXPECT_EQ(byPath(service.stayedItems()), (QList<CleanupStayedItem>{{cardID, "PRIVATE/M4ROOT/CLIP/C0001.MP4", false, changed},
+                                                               {cardID, "PRIVATE/M4ROOT/CLIP/C0002.MP4", false, changed},
+                                                               {cardID, "PRIVATE/M4ROOT/CLIP/C0003.MP4", false, changed}}));
     for (const QByteArray& path : {QByteArray("PRIVATE/M4ROOT/CLIP/C0001.MP4"), QByteArray("PRIVATE/M4ROOT/CLIP/C0002.MP4"),
                                    QByteArray("PRIVATE/M4ROOT/CLIP/C0003.MP4"), QByteArray("DCIM/101GOPRO/new.jpg")}) {
         EXPECT_TRUE(other.exists(path)) << path.constData();
@@ -262,6 +282,66 @@ TEST_F(CleanupServiceTest, ChangedFilesAndFoldersAreLeftAndAnAllFailedRunSaysSo)
     ASSERT_EQ(service.cardDataList().first().emptyFolders.size(), 1);  // still listed: it was left
     ASSERT_EQ(service.keptEmptyFolders().size(), 1);
     EXPECT_EQ(service.keptEmptyFolders().first().reason, CleanupChangeTexts::emptyKeptNotEmpty("DCIM/101GOPRO", "new.jpg"));
+}
+
+// What cannot be removed (a file, an empty folder and a trash file marked
+// immutable) stays with its reason, in the user's language, and the run
+// ends in an error that counts them; what could go went, and the next
+// deletion starts with none left over.
+TEST_F(CleanupServiceTest, WhatCannotBeRemovedStaysWithItsReasonInBothLanguages) {
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        L10n::setCurrent(language);
+        FixtureCard other;
+        other.file("DCIM/100MSDCF/DSC00001.JPG", 10);
+        other.file("DCIM/100MSDCF/DSC00002.JPG", 10);
+        other.folder("DCIM/101MSDCF");
+        other.file(".Trashes/501/OLD.JPG", 10);
+        const ImmutableEntry photo(QFile::decodeName(other.native("DCIM/100MSDCF/DSC00002.JPG")));
+        const ImmutableEntry empty(QFile::decodeName(other.native("DCIM/101MSDCF")));
+        const ImmutableEntry trash(QFile::decodeName(other.native(".Trashes/501/OLD.JPG")));
+        if (!photo.isSet() || !empty.isSet() || !trash.isSet())
+            GTEST_SKIP() << "cannot mark files immutable here (needs root and a file system that keeps the mark)";
+        scan({other.volume("A7")});
+        deleteAndWait();
+
+        const QString notPermitted = CleanupChangeTexts::removalError(EPERM, {});
+        EXPECT_EQ(notPermitted, language == AppLanguage::english ? QStringLiteral("Operation not permitted")
+                                                                 : QStringLiteral("不允许的操作"));
+        const QUuid cardID = first().id;
+        EXPECT_EQ(service.stayedItems(),
+                  (QList<CleanupStayedItem>{{cardID, "DCIM/100MSDCF/DSC00002.JPG", false, notPermitted},
+                                            {cardID, "DCIM/101MSDCF", true, notPermitted},
+                                            {cardID, ".Trashes", true, notPermitted}}));
+        EXPECT_EQ(service.errorMessage(), CleanupChangeTexts::stayedSummary(3, {{notPermitted, 3}}));
+        EXPECT_TRUE(service.errorMessage()->contains(language == AppLanguage::english ? "3 chosen items" : "3 个"));
+        EXPECT_EQ(service.deletedCount(), 1);
+        EXPECT_EQ(service.deletedEmptyDirCount(), 0);
+        EXPECT_EQ(service.deletedTrashCount(), 0);
+        EXPECT_FALSE(other.exists("DCIM/100MSDCF/DSC00001.JPG"));
+        EXPECT_TRUE(other.exists("DCIM/100MSDCF/DSC00002.JPG"));
+        // The card shows what is on it now: the photo, the folder and the trash.
+        EXPECT_EQ(folder("DCIM/100MSDCF")->fileCount, 1);
+        EXPECT_EQ(emptyPaths(), QStringList{"DCIM/101MSDCF"});
+        EXPECT_TRUE(first().hasTrash());
+
+        ASSERT_TRUE(service.reset());
+        EXPECT_TRUE(service.stayedItems().isEmpty());
+    }
+    L10n::setCurrent(AppLanguage::english);
+}
+
+// A card whose trash went is shown without it once the deletion is over.
+TEST_F(CleanupServiceTest, ATrashThatWentIsNoLongerListed) {
+    scan();
+    ASSERT_TRUE(first().hasTrash());
+    deleteAndWait();
+    EXPECT_EQ(service.deletedTrashCount(), 1);
+    EXPECT_TRUE(service.stayedItems().isEmpty());
+    EXPECT_FALSE(first().hasTrash());
+    EXPECT_EQ(first().trashSize, 0);
+    // The photo in the card root went with the rest.
+    EXPECT_FALSE(card.exists("root.jpg"));
+    EXPECT_TRUE(first().folders.isEmpty());
 }
 
 TEST_F(CleanupServiceTest, TheSameCardListedTwiceDeletesAndCountsEachFileOnce) {

@@ -52,5 +52,11 @@ int main(int argc, char** argv) {
     if (!service.startDeletion() || !spinUntil([&] { return !service.isDeleting(); })) return 5;
     std::printf("deletedTrash=%d cancelled=%d message=%d\n", service.deletedTrashCount(), int(service.wasCancelled()),
                 int(service.errorMessage().has_value()));
+    // The trash that could not be emptied stays listed, and is named as a
+    // chosen item that stayed.
+    const QList<CleanupStayedItem>& stayed = service.stayedItems();
+    std::printf("stayed=%d stayedPath=%s stillListed=%d\n", int(stayed.size()),
+                stayed.isEmpty() ? "" : stayed.first().relativePath.toUtf8().constData(),
+                int(service.cardDataList().first().hasTrash()));
     return 0;
 }

@@ -813,9 +813,8 @@ TEST_P(CleanupProofAtDeletion, ACopyChangedOnTheConfirmStepKeepsItsCardFileNamed
     const CleanupStayedItem stayed{pane->service()->cardDataList().first().id, kept, false,
                                    CleanupChangeTexts::stayedCopyChanged()};
     EXPECT_EQ(pane->service()->stayedItems(), QList<CleanupStayedItem>{stayed});
-    ASSERT_TRUE(waitUntil([&] { return !shownWrappedTexts(QStringLiteral("stayedItemReason")).isEmpty(); }, 20000));
-    EXPECT_EQ(shownWrappedTexts(QStringLiteral("stayedItemReason")),
-              QStringList{CleanupChangeTexts::stayedOnCard(kept, CleanupChangeTexts::stayedCopyChanged())});
+    ASSERT_TRUE(waitUntil([&] { return !shownWrappedTexts(QStringLiteral("stayedReason")).isEmpty(); }, 20000));
+    EXPECT_EQ(shownWrappedTexts(QStringLiteral("stayedReason")), QStringList{CleanupChangeTexts::stayedCopyChanged()});
 }
 
 // Clean Card on the completion card, the Cleanup tab's own scan, quick clean.

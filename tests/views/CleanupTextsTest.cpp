@@ -234,14 +234,18 @@ TEST(CleanupTexts, SmallFigures) {
     EXPECT_EQ(CleanupTexts::usedPercentColor(0.7), Palette::blue());
     EXPECT_EQ(CleanupTexts::scanStartTitle(1, QStringLiteral("A001")), QStringLiteral("Scan \"A001\""));
     EXPECT_EQ(CleanupTexts::scanStartTitle(2, QStringLiteral("A001")), QStringLiteral("Scan 2 Cards"));
+    const CleanupService service;
     CardCleanupData card;
-    EXPECT_TRUE(CleanupTexts::isAllCleared(card));
+    EXPECT_TRUE(CleanupTexts::isAllCleared(card, service));
+    // A trash still on the card, even one that cannot be read, is not cleared.
     card.trashExistsButDenied = true;
+    EXPECT_FALSE(CleanupTexts::isAllCleared(card, service));
     EXPECT_EQ(CleanupTexts::trashDetail(card), L10n::cleanupUnknownDetailForce());
+    card.trashExistsButDenied = false;
     card.folders << CleanupFolderItem(QStringLiteral("/x"), QStringLiteral("DCIM/1"), CleanupMediaType::photo, 3, 1)
                  << CleanupFolderItem(QStringLiteral("/y"), QStringLiteral("DCIM/2"), CleanupMediaType::photo, 4, 1);
     EXPECT_EQ(CleanupTexts::remainingFileCount(card), 7);
-    EXPECT_FALSE(CleanupTexts::isAllCleared(card));
+    EXPECT_FALSE(CleanupTexts::isAllCleared(card, service));
 }
 
 }  // namespace

@@ -12,20 +12,27 @@
 #include "support/EventLoop.h"
 #include "support/FakeCardWindow.h"
 #include "support/MountFixture.h"
+#include "support/ImmutableEntry.h"
+#include "support/LayoutWalk.h"
 #include "support/TempHome.h"
+#include "views/shared/ElidedLabel.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -47,15 +54,20 @@ protected:
         if (view) waitUntil([&] { return !view->service()->isDeleting() && !view->service()->isScanning(); }, 10000);
     }
 
-    QString mountCard(const QString& name, const QString& disk, const QString& device) {
+    // A mounted card holding nothing yet.
+    QString mountBareCard(const QString& name, const QString& disk, const QString& device) {
         fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-%1/block/%2").arg(device.right(1), disk), disk + '1',
                              device, true);
         const QString root = fx.makeMountPoint(name);
+        fx.addMount(root, QStringLiteral("exfat"), QStringLiteral("/dev/") + disk + '1', device);
+        return root;
+    }
+    QString mountCard(const QString& name, const QString& disk, const QString& device) {
+        const QString root = mountBareCard(name, disk, device);
         for (int i = 1; i <= photos; ++i) writeFile(QStringLiteral("%1/DCIM/100MSDCF/DSC%2.JPG").arg(root).arg(i, 5, 10, QLatin1Char('0')));
         writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"));
         writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0002.MP4"));
         QDir().mkpath(root + QStringLiteral("/DCIM/101MSDCF"));
-        fx.addMount(root, QStringLiteral("exfat"), QStringLiteral("/dev/") + disk + '1', device);
         return root;
     }
 
@@ -91,13 +103,14 @@ protected:
     }
 
     // Copies the card at `root` through the real copy engine, to its end.
-    static void copyCard(FileCopier* copier, const QString& root, const QString& dest, VerificationMode mode) {
+    static void copyCard(FileCopier* copier, const QString& root, const QString& dest, VerificationMode mode,
+                         const QString& name = QStringLiteral("A001")) {
         bool copied = false;
         const auto connection = QObject::connect(copier, &FileCopier::copyFinished, copier, [&](FileCopier::JobPtr job) {
             copied = job->status() == CopyJobStatus::completed;
         });
         copier->startCopy(
-            {.source = VolumeInfo(root, QStringLiteral("A001"), 0, 0, true, true, false, std::nullopt, std::nullopt),
+            {.source = VolumeInfo(root, name, 0, 0, true, true, false, std::nullopt, std::nullopt),
              .destination = dest,
              .verificationMode = mode});
         ASSERT_TRUE(waitUntil([&] { return copied; }, 20000));
@@ -120,7 +133,9 @@ protected:
         click(info);
         auto* start = find<QPushButton>(QStringLiteral("startScanButton"));
         ASSERT_TRUE(start->isVisible());
-        EXPECT_TRUE(start->text().contains(QStringLiteral("Scan \"")));
+        if (L10n::lang() == AppLanguage::english) {
+            EXPECT_TRUE(start->text().contains(QStringLiteral("Scan \"")));
+        }
         click(start);
         ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
         settle();
@@ -139,10 +154,18 @@ protected:
         auto* risk = find<QCheckBox>(QStringLiteral("riskCheckBox"));
         auto* phrase = find<QLineEdit>(QStringLiteral("confirmPhraseField"));
         EXPECT_FALSE(remove->isEnabled());
-        QTest::keyClicks(phrase, view->flow()->confirmPhrase());
+        // Typed as an input method commits it: the Chinese phrase has no keys.
+        QInputMethodEvent typed;
+        typed.setCommitString(view->flow()->confirmPhrase());
+        QCoreApplication::sendEvent(phrase, &typed);
         settle();
         EXPECT_FALSE(remove->isEnabled()) << "the phrase alone opens nothing";
-        click(risk);
+        // On its box: a short label (the Chinese one) leaves the middle of the row blank.
+        QStyleOptionButton option;
+        option.initFrom(risk);
+        const QRect box = risk->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, risk);
+        QTest::mouseClick(risk, Qt::LeftButton, {}, box.center());
+        settle();
         ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 30000));
     }
     QMessageBox* openAlert() {
@@ -595,7 +618,8 @@ TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidUntilThePaneStartsOver) {
         return shownBanner ? find<QLabel>(QStringLiteral("cleanupErrorText"))->text() : QString();
     };
     const QString error = banner();
-    EXPECT_TRUE(error.startsWith(L10n::cleanupDeleteFailed(QString()))) << error.toStdString();
+    // Every chosen file changed since the scan: all five stayed, and the error says so.
+    EXPECT_EQ(error, CleanupChangeTexts::stayedSummary(5, {{CleanupChangeTexts::changedSinceScan(), 5}}));
     click(find(QStringLiteral("viewResultButton")));
     ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
     settle();
@@ -701,6 +725,143 @@ TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
     EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text(), L10n::cleanupQuickCopyError(QStringLiteral("A001")));
     EXPECT_EQ(view->service()->selectedFileCount(), 0);
 }
+
+// The done step in the pane's language.
+class CleanupViewLanguageTest : public CleanupViewTest, public ::testing::WithParamInterface<AppLanguage> {
+protected:
+    void SetUp() override { L10n::setCurrent(GetParam()); }
+
+    // The visible labels of that name, by their whole text.
+    QStringList shownTexts(const QString& name) const {
+        QStringList texts;
+        for (QLabel* label : view->findChildren<QLabel*>(name)) {
+            if (!label->isVisible()) continue;
+            const auto* elided = qobject_cast<ElidedLabel*>(label);
+            texts << (elided ? elided->fullText() : label->text());
+        }
+        texts.sort();
+        return texts;
+    }
+};
+
+// A photo, a folder of photos and a trash file that cannot be removed (marked
+// immutable): the done step ends in the error that counts what stayed and
+// says why, in the pane's language; it lists what stayed with its reason,
+// apart from the clip folder the user unticked, and calls the card neither
+// cleared nor safe to eject.
+TEST_P(CleanupViewLanguageTest, WhatCouldNotBeRemovedIsCountedNamedAndNeverCalledCleared) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    writeFile(root + QStringLiteral("/DCIM/102MSDCF/DSC00101.JPG"));
+    writeFile(root + QStringLiteral("/DCIM/102MSDCF/DSC00102.JPG"));
+    writeFile(root + QStringLiteral("/.Trashes/501/OLD.JPG"));
+    const ImmutableEntry photo(root + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG"));
+    const ImmutableEntry folder(root + QStringLiteral("/DCIM/102MSDCF"));
+    const ImmutableEntry trash(root + QStringLiteral("/.Trashes/501/OLD.JPG"));
+    if (!photo.isSet() || !folder.isSet() || !trash.isSet())
+        GTEST_SKIP() << "cannot mark files immutable here (needs root and a file system that keeps the mark)";
+    open(1);
+    scanFirstCard();
+    click(find(QStringLiteral("headerSelectAllButton")));
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("PRIVATE/M4ROOT/CLIP"))));
+    ASSERT_EQ(view->service()->selectedFileCount(), photos + 2);
+    openGate();
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+
+    EXPECT_EQ(photosLeft(root), 1);
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG")));
+    EXPECT_EQ(view->service()->deletedCount(), 2);
+    const QString reason = CleanupChangeTexts::removalError(EPERM, {});
+    const QString expected = CleanupChangeTexts::stayedSummary(4, {{reason, 4}});
+    EXPECT_TRUE(expected.contains(GetParam() == AppLanguage::english ? QStringLiteral("4 chosen items")
+                                                                      : QStringLiteral("4 个")));
+    EXPECT_TRUE(waitUntil([&] { return shownTexts(QStringLiteral("failureReason")) == QStringList{expected}; }, 10000))
+        << shownTexts(QStringLiteral("failureReason")).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text(), expected);
+    if (GetParam() == AppLanguage::chinese) {
+        EXPECT_FALSE(expected.contains(QStringLiteral("Operation not permitted")));
+    }
+
+    QStringList stayed{QStringLiteral("DCIM/100MSDCF/DSC00002.JPG"), QStringLiteral("DCIM/102MSDCF/DSC00101.JPG"),
+                       QStringLiteral("DCIM/102MSDCF/DSC00102.JPG"), QStringLiteral(".Trashes")};
+    stayed.sort();
+    EXPECT_EQ(shownTexts(QStringLiteral("stayedPath")), stayed);
+    EXPECT_EQ(shownTexts(QStringLiteral("stayedReason")), QStringList(4, reason));
+    EXPECT_EQ(shownTexts(QStringLiteral("stayedHeading")), QStringList{CleanupChangeTexts::stayedHeading(4)});
+    // The folder the user kept is told apart; the folders holding what stayed are not among it.
+    EXPECT_EQ(shownTexts(QStringLiteral("keptHeading")), QStringList{CleanupChangeTexts::keptByChoiceHeading()});
+    EXPECT_EQ(shownTexts(QStringLiteral("remainingFolder")), QStringList{QStringLiteral("PRIVATE/M4ROOT/CLIP")});
+    EXPECT_FALSE(shown(QStringLiteral("allClearedBadge")));
+    EXPECT_FALSE(shown(QStringLiteral("allClearedSafe")));
+    // Nothing of it is cut.
+    const QStringList faults = LayoutWalk::faults(view.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, CleanupViewLanguageTest,
+                         ::testing::Values(AppLanguage::english, AppLanguage::chinese),
+                         [](const ::testing::TestParamInfo<AppLanguage>& info) {
+                             return std::string(info.param == AppLanguage::english ? "English" : "Chinese");
+                         });
+
+// Cards of cameras whose clips are not in the usual folders, copied with full
+// verification through the copy engine: the cleanup sees their clips as the
+// copy did, proves and cleans them, and only then calls the card cleared.
+struct CameraCard {
+    const char* camera;
+    const char* name;
+    QStringList clips;  // below the card root
+    QStringList sidecars;
+};
+
+class CleanupCameraCardTest : public CleanupViewTest, public ::testing::WithParamInterface<CameraCard> {};
+
+TEST_P(CleanupCameraCardTest, AVerifiedCardIsCleanedLikeAnyOther) {
+    const CameraCard& camera = GetParam();
+    const QString name = QString::fromLatin1(camera.name);
+    const QString root = mountBareCard(name, QStringLiteral("sdb"), QStringLiteral("8:17"));
+    for (const QString& clip : camera.clips) writeFile(root + QLatin1Char('/') + clip, 4096);
+    for (const QString& sidecar : camera.sidecars) writeFile(root + QLatin1Char('/') + sidecar, 64);
+    QTemporaryDir dest;
+    FileCopier copier;
+    copyCard(&copier, root, dest.path(), VerificationMode::full, name);
+    open(1, &copier);
+
+    click(find(QStringLiteral("oneClickCleanButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm)) << camera.camera;
+    settle();
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyVerifiedBanner")); }, 30000));
+    EXPECT_EQ(view->service()->selectedFileCount(), camera.clips.size());
+    openGate();
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+
+    for (const QString& clip : camera.clips) EXPECT_FALSE(QFile::exists(root + QLatin1Char('/') + clip)) << clip.toStdString();
+    for (const QString& sidecar : camera.sidecars)
+        EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + sidecar)) << sidecar.toStdString();
+    EXPECT_TRUE(view->service()->stayedItems().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("allClearedBadge")); }, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, CleanupCameraCardTest,
+    ::testing::Values(
+        CameraCard{"RED",
+                   "RED_A001",
+                   {QStringLiteral("A001_C001_0101AB.RDM/A001_C001_0101AB.RDC/A001_C001_0101AB_001.R3D"),
+                    QStringLiteral("A001_C001_0101AB.RDM/A001_C001_0101AB.RDC/A001_C001_0101AB_002.R3D"),
+                    QStringLiteral("A001_C002_0101CD.RDM/A001_C002_0101CD.RDC/A001_C002_0101CD_001.R3D")},
+                   {QStringLiteral("A001_C001_0101AB.RDM/A001_C001_0101AB.RDC/A001_C001_0101AB.RTN")}},
+        // Blackmagic cameras record into the card root.
+        CameraCard{"Blackmagic",
+                   "BMPCC",
+                   {QStringLiteral("A001_08151230_C001.braw"), QStringLiteral("A001_08151231_C002.braw")},
+                   {QStringLiteral("A001_08151230_C001.sidecar")}}),
+    [](const ::testing::TestParamInfo<CameraCard>& info) { return std::string(info.param.camera); });
 
 TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
     TempHome home;

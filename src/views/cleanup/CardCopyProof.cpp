@@ -1,5 +1,6 @@
 #include "views/cleanup/CardCopyProof.h"
 
+#include "engine/CleanupRecords.h"
 #include "engine/ReportStore.h"
 #include "platform/AppPaths.h"
 
@@ -226,7 +227,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         FolderCover cover;
         cover.firstCovered = covered.size();
         for (const CleanupScan::ScannedFile& file : folder.files) {
-            const QString path = folder.relativePath + QLatin1Char('/') + QFile::decodeName(file.name);
+            const QString path = cleanupFilePath(folder.relativePath, QFile::decodeName(file.name));
             const auto found = listed.constFind(path);
             if (found != listed.cend() && found->passed && found->size == file.size &&
                 found->modifiedMs == std::optional<qint64>(file.modifiedMs)) {

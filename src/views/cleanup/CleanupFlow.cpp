@@ -568,7 +568,7 @@ QStringList CleanupFlow::changedSinceConfirm(const KeptChoices& kept) const {
             if (was->proofState != proofStateOf(card, folder)) {
                 const std::optional<UnprovenFolder> unproven = unprovenFolder(folder.id);
                 const QString why = unproven ? CleanupTexts::folderReasonText(*unproven, 3) : QString();
-                lines << CleanupChangeTexts::changedFolder(card.volume.name, folder.relativePath, why);
+                lines << CleanupChangeTexts::changedFolder(card.volume.name, cleanupFolderLabel(folder.relativePath), why);
             }
             missing.remove(folderKey(card, folder));
         }
@@ -581,7 +581,8 @@ QStringList CleanupFlow::changedSinceConfirm(const KeptChoices& kept) const {
     const auto onACardStillHere = [&](const QString& key) { return roots.contains(key.section(QLatin1Char('\n'), 0, 0)); };
     for (auto it = missing.cbegin(); it != missing.cend(); ++it)
         if (onACardStillHere(it.key()))
-            lines << CleanupChangeTexts::changedFolder(it->cardName, it->relativePath, CleanupChangeTexts::folderNoLongerOnCard());
+            lines << CleanupChangeTexts::changedFolder(it->cardName, cleanupFolderLabel(it->relativePath),
+                                                       CleanupChangeTexts::folderNoLongerOnCard());
     for (auto it = missingEmpty.cbegin(); it != missingEmpty.cend(); ++it)
         if (onACardStillHere(it.key()))
             lines << CleanupChangeTexts::changedFolder(it->cardName, it->relativePath, CleanupChangeTexts::emptyFolderNoLongerEmpty());

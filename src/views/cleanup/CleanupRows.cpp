@@ -132,6 +132,7 @@ QColor folderTypeColor(CleanupMediaType type) {
     switch (type) {
     case CleanupMediaType::photo: return blue();
     case CleanupMediaType::video: return named(QStringLiteral("purple"));
+    case CleanupMediaType::audio: return teal();
     case CleanupMediaType::mixed: return orange();
     }
     return blue();
@@ -260,7 +261,7 @@ QWidget* confirmFolderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupF
     name->content()->setContentsMargins(0, 0, 0, 0);
     name->setToolTip(L10n::cleanupLocateFolder().toHtmlEscaped());
     name->addPart(symbol(cleanupMediaTypeIcon(folder.mediaType), 10, folderTypeColor(folder.mediaType)));
-    name->addPart(elidedLabel(folder.relativePath, 11, QFont::Medium, primary()), 1);
+    name->addPart(elidedLabel(cleanupFolderLabel(folder.relativePath), 11, QFont::Medium, primary()), 1);
     name->addPart(label(L10n::nFiles(folder.fileCount), 10, QFont::Normal, secondary()));
     name->addPart(symbol(QStringLiteral("arrow.up.forward.app"), 7, withAlpha(blue(), 0.4)));
     const CleanupFolderItem item = folder;

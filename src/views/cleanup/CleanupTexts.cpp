@@ -161,7 +161,8 @@ bool spansCards(const QList<UnprovenFolder>& unproven) {
 }
 
 QString unprovenFolderName(const UnprovenFolder& folder, bool withCard) {
-    return withCard ? folder.cardName + QStringLiteral(" · ") + folder.relativePath : folder.relativePath;
+    const QString path = cleanupFolderLabel(folder.relativePath);
+    return withCard ? folder.cardName + QStringLiteral(" · ") + path : path;
 }
 
 std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopyProof& proof) {
@@ -275,6 +276,16 @@ int remainingFileCount(const CardCleanupData& card) {
     return count;
 }
 
-bool isAllCleared(const CardCleanupData& card) { return card.folders.isEmpty() && card.emptyFolders.isEmpty(); }
+QList<CleanupStayedItem> stayedOn(const CardCleanupData& card, const CleanupService& service) {
+    QList<CleanupStayedItem> stayed;
+    for (const CleanupStayedItem& item : service.stayedItems())
+        if (item.cardID == card.id) stayed << item;
+    return stayed;
+}
+
+bool isAllCleared(const CardCleanupData& card, const CleanupService& service) {
+    return card.folders.isEmpty() && card.emptyFolders.isEmpty() && !card.hasTrash() &&
+           stayedOn(card, service).isEmpty();
+}
 
 }  // namespace CleanupTexts

@@ -98,8 +98,12 @@ QList<SummaryPart> confirmSummaryParts(const CleanupService& service);
 // A card's ".Trashes" line in the confirm step.
 QString trashDetail(const CardCleanupData& card);
 
-// The done step's view of one card.
+// The done step's view of one card: the media files still on it.
 int remainingFileCount(const CardCleanupData& card);
-bool isAllCleared(const CardCleanupData& card);
+// What the last deletion could not remove from the card.
+QList<CleanupStayedItem> stayedOn(const CardCleanupData& card, const CleanupService& service);
+// Nothing is left on the card that a cleanup takes: no media, no empty
+// folder, no trash, nothing chosen that stayed.
+bool isAllCleared(const CardCleanupData& card, const CleanupService& service);
 
 }  // namespace CleanupTexts

@@ -241,7 +241,7 @@ QWidget* ConfirmStep::whitelistBanner() {
     for (qsizetype i = 0; i < outside.size() && i < 8; ++i) {
         QHBoxLayout* line = row(4);
         line->addWidget(symbol(QStringLiteral("folder.badge.questionmark"), 9, orange()));
-        QLabel* path = elidedLabel(outside[i].relativePath, 11, QFont::DemiBold, orange());
+        QLabel* path = elidedLabel(cleanupFolderLabel(outside[i].relativePath), 11, QFont::DemiBold, orange());
         path->setObjectName(QStringLiteral("nonWhitelistPath"));
         line->addWidget(path, 1);
         list->addLayout(line);

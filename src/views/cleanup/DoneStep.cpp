@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace Palette;
@@ -37,7 +38,83 @@ DoneStep::DoneStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     layout->addWidget(m_scroll);
 }
 
+namespace {
+
+// The folders of a card that hold one of its stayed files: they are told
+// under the stayed items, not among what the user kept.
+QSet<QString> foldersHoldingStayedFiles(const QList<CleanupStayedItem>& stayed) {
+    QSet<QString> folders;
+    for (const CleanupStayedItem& item : stayed)
+        if (!item.isFolder) folders.insert(item.relativePath.contains(QLatin1Char('/'))
+                                               ? item.relativePath.section(QLatin1Char('/'), 0, -2)
+                                               : QString());
+    return folders;
+}
+
+QLabel* wrappedLine(const QString& text, const QString& name, const QColor& color, int indent) {
+    QLabel* line = label(text, 10, QFont::Normal, color);
+    line->setObjectName(name);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setContentsMargins(indent, 0, 0, 0);
+    return line;
+}
+
+QHBoxLayout* remainingFolderRow(const QString& relativePath, int fileCount) {
+    QHBoxLayout* line = row(4, 12, 0, 0, 0);
+    line->addWidget(symbol(QStringLiteral("folder.fill"), 9, withAlpha(secondary(), 0.5)));
+    QLabel* path = elidedLabel(cleanupFolderLabel(relativePath), 10, QFont::Normal, secondary());
+    path->setObjectName(QStringLiteral("remainingFolder"));
+    line->addWidget(path, 1);
+    line->addWidget(label(L10n::nFiles(fileCount), 9, QFont::Normal, secondary()));
+    return line;
+}
+
+}  // namespace
+
+// What the deletion could not remove, each with its reason, first: those
+// are what the user still has to see to. Then what stays because it was
+// never chosen, told apart by its own heading.
+void DoneStep::addLeftovers(QVBoxLayout* layout, const CardCleanupData& card,
+                            const QList<CleanupStayedItem>& stayed) const {
+    constexpr int kShownItems = 5;
+    if (!stayed.isEmpty()) {
+        layout->addWidget(wrappedLine(CleanupChangeTexts::stayedHeading(int(stayed.size())), QStringLiteral("stayedHeading"),
+                                      red(), 4));
+        for (qsizetype i = 0; i < stayed.size() && i < kShownItems; ++i) {
+            // The path on one line (a card's paths can be long and unbroken),
+            // its reason wrapped below it.
+            QHBoxLayout* line = row(4, 12, 0, 0, 0);
+            line->addWidget(symbol(stayed[i].isFolder ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"), 9,
+                                   withAlpha(red(), 0.6)));
+            QLabel* path = elidedLabel(stayed[i].relativePath, 10, QFont::Normal, withAlpha(red(), 0.85));
+            path->setObjectName(QStringLiteral("stayedPath"));
+            line->addWidget(path, 1);
+            layout->addLayout(line);
+            layout->addWidget(wrappedLine(stayed[i].reason, QStringLiteral("stayedReason"), secondary(), 25));
+        }
+        if (stayed.size() > kShownItems)
+            layout->addWidget(wrappedLine(L10n::cleanupAndMoreN(int(stayed.size() - kShownItems)),
+                                          QStringLiteral("stayedMore"), secondary(), 12));
+    }
+    const QSet<QString> stayedFolders = foldersHoldingStayedFiles(stayed);
+    QList<const CleanupFolderItem*> kept;
+    for (const CleanupFolderItem& folder : card.folders)
+        if (!stayedFolders.contains(folder.relativePath)) kept << &folder;
+    if (!stayed.isEmpty() && !kept.isEmpty())
+        layout->addWidget(wrappedLine(CleanupChangeTexts::keptByChoiceHeading(), QStringLiteral("keptHeading"),
+                                      secondary(), 4));
+    for (qsizetype i = 0; i < kept.size() && i < kShownItems; ++i)
+        layout->addLayout(remainingFolderRow(kept[i]->relativePath, kept[i]->fileCount));
+    if (kept.size() > kShownItems) {
+        QLabel* more = label(L10n::cleanupMoreNFolders(int(kept.size() - kShownItems)), 10, QFont::Normal, secondary());
+        more->setContentsMargins(12, 0, 0, 0);
+        layout->addWidget(more);
+    }
+}
+
 QWidget* DoneStep::cardResult(const CardCleanupData& card) {
+    const CleanupService& service = *m_pane->service();
     QFrame* block = box(QStringLiteral("doneCardResult"), withAlpha(primary(), 0.02), Qt::transparent, 6);
     block->setProperty("cleanupItemId", card.id.toString(QUuid::WithoutBraces));
     QVBoxLayout* layout = column(4, 8, 8, 8, 8);
@@ -46,35 +123,26 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
     header->addWidget(new VolumeIconView(card.volume.iconKind(), 20));
     header->addWidget(elidedLabel(card.volume.name, 13, QFont::Bold, primary()), 1);
     const int remaining = CleanupTexts::remainingFileCount(card);
-    if (CleanupTexts::isAllCleared(card)) {
-        QLabel* cleared = label(glyph(QStringLiteral("checkmark.seal.fill")) + QLatin1Char(' ') + L10n::cleanupAllCleared(),
-                                10, QFont::DemiBold, green());
-        cleared->setObjectName(QStringLiteral("allClearedBadge"));
-        header->addWidget(cleared);
+    const bool cleared = CleanupTexts::isAllCleared(card, service);
+    if (cleared) {
+        QLabel* badge = label(glyph(QStringLiteral("checkmark.seal.fill")) + QLatin1Char(' ') + L10n::cleanupAllCleared(),
+                              10, QFont::DemiBold, green());
+        badge->setObjectName(QStringLiteral("allClearedBadge"));
+        header->addWidget(badge);
     } else if (remaining >= 1) {
         QLabel* left = label(L10n::cleanupRemainingNFiles(remaining), 10, QFont::Medium, secondary());
         left->setObjectName(QStringLiteral("remainingFiles"));
         header->addWidget(left);
     }
     layout->addLayout(header);
-    if (CleanupTexts::isAllCleared(card)) {
+    if (cleared) {
         QLabel* safe = label(L10n::cleanupAllClearedSafe(), 11, QFont::Normal, withAlpha(green(), 0.8));
+        safe->setObjectName(QStringLiteral("allClearedSafe"));
         safe->setWordWrap(true);
         safe->setContentsMargins(4, 0, 0, 0);
         layout->addWidget(safe);
     } else {
-        for (qsizetype i = 0; i < card.folders.size() && i < 5; ++i) {
-            QHBoxLayout* line = row(4, 12, 0, 0, 0);
-            line->addWidget(symbol(QStringLiteral("folder.fill"), 9, withAlpha(secondary(), 0.5)));
-            line->addWidget(elidedLabel(card.folders[i].relativePath, 10, QFont::Normal, secondary()), 1);
-            line->addWidget(label(L10n::nFiles(card.folders[i].fileCount), 9, QFont::Normal, secondary()));
-            layout->addLayout(line);
-        }
-        if (card.folders.size() > 5) {
-            QLabel* more = label(L10n::cleanupMoreNFolders(int(card.folders.size() - 5)), 10, QFont::Normal, secondary());
-            more->setContentsMargins(12, 0, 0, 0);
-            layout->addWidget(more);
-        }
+        addLeftovers(layout, card, CleanupTexts::stayedOn(card, service));
     }
     if (!card.emptyFolders.isEmpty()) {
         QHBoxLayout* line = row(4, 4, 2, 0, 0);
@@ -86,20 +154,10 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
     }
     // A chosen empty folder the deletion kept says why, so it is not taken
     // for one that was forgotten.
-    for (const CleanupKeptEmptyFolder& kept : m_pane->service()->keptEmptyFolders()) {
+    for (const CleanupKeptEmptyFolder& kept : service.keptEmptyFolders()) {
         if (kept.cardID != card.id) continue;
         QLabel* reason = label(kept.reason, 10, QFont::Normal, withAlpha(orange(), 0.8));
         reason->setObjectName(QStringLiteral("keptEmptyReason"));
-        reason->setTextFormat(Qt::PlainText);
-        reason->setWordWrap(true);
-        reason->setContentsMargins(17, 0, 0, 0);
-        layout->addWidget(reason);
-    }
-    for (const CleanupStayedItem& stayed : m_pane->service()->stayedItems()) {
-        if (stayed.cardID != card.id) continue;
-        QLabel* reason = label(CleanupChangeTexts::stayedOnCard(stayed.relativePath, stayed.reason), 10, QFont::Normal,
-                               withAlpha(orange(), 0.8));
-        reason->setObjectName(QStringLiteral("stayedItemReason"));
         reason->setTextFormat(Qt::PlainText);
         reason->setWordWrap(true);
         reason->setContentsMargins(17, 0, 0, 0);
@@ -114,10 +172,14 @@ void DoneStep::refresh() {
     clear(m_content);
     const CleanupOutcome outcome = flow->outcome();
     const bool deleted = outcome == CleanupOutcome::deleted;
+    // Something chosen is still on a card: whatever went, this is no success.
+    const bool somethingStayed = !service->stayedItems().isEmpty();
 
     m_content->addSpacing(8);
-    QLabel* icon = symbol(deleted ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"), 44,
-                          deleted ? green() : orange());
+    const bool success = deleted && !somethingStayed;
+    QLabel* icon = symbol(success ? QStringLiteral("checkmark.circle.fill")
+                                  : (deleted ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("xmark.circle.fill")),
+                          44, success ? green() : orange());
     icon->setObjectName(QStringLiteral("doneIcon"));
     m_content->addWidget(icon, 0, Qt::AlignHCenter);
 
@@ -153,7 +215,7 @@ void DoneStep::refresh() {
     }
     m_content->addLayout(summary);
 
-    if (flow->hasError() && !deleted) {
+    if (flow->hasError() && (!deleted || somethingStayed)) {
         QFrame* failure = box(QStringLiteral("failureBox"), withAlpha(red(), 0.06), withAlpha(red(), 0.15), 8);
         QVBoxLayout* failureLayout = column(4, 10, 10, 10, 10);
         failure->setLayout(failureLayout);

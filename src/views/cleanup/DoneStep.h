@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CleanupRecords.h"
+#include "engine/CleanupService.h"
 
 #include <QWidget>
 
@@ -18,6 +18,7 @@ public:
 
 private:
     QWidget* cardResult(const CardCleanupData& card);
+    void addLeftovers(QVBoxLayout* layout, const CardCleanupData& card, const QList<CleanupStayedItem>& stayed) const;
 
     CleanupView* m_pane;
     QScrollArea* m_scroll = nullptr;
