@@ -5,6 +5,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/Divider.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReturnKeyGuard.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QFrame>
@@ -181,10 +182,7 @@ EditPresetView::EditPresetView(PresetEditMode mode, OnSave onSave, QWidget* pare
     column->addLayout(footer);
 
     // Return in the name field neither saves nor closes the form.
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    ReturnKeyGuard::install(this);
     redraw();
 }
 
