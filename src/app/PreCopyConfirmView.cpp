@@ -24,6 +24,7 @@
 
 #include <tuple>
 
+#include "views/shared/ElidedLabel.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/VolumeIconView.h"
@@ -347,8 +348,10 @@ QWidget* PreCopyConfirmView::buildBody() {
         backupRow->setSpacing(6);
         backupRow->addWidget(symbol(QStringLiteral("arrow.trianglehead.clockwise"),
                                     QStringLiteral("font-size: 11px; color: %1;").arg(Palette::css(Palette::orange())), backup));
-        auto* backupText = plain(L10n::contentOneMainMultiBackup(WindowLogic::lastPathComponent(*m_content.backupURL)),
-                                 QStringLiteral("font-size: 11px; color: palette(mid);"), backup);
+        // One line, cut rather than widening the sheet for a long folder name.
+        auto* backupText = new ElidedLabel(backup);
+        backupText->setFullText(L10n::contentOneMainMultiBackup(WindowLogic::lastPathComponent(*m_content.backupURL)));
+        backupText->setStyleSheet(QStringLiteral("font-size: 11px; color: palette(mid);"));
         backupText->setObjectName(QStringLiteral("backupLine"));
         backupRow->addWidget(backupText);
         column->addWidget(backup, 0, Qt::AlignLeft);
