@@ -374,10 +374,13 @@ QWidget* PreCopyConfirmView::buildBody() {
     column->addWidget(strategy);
 
     if (m_content.mediaOnlyCopy) {
-        // The notice's label stands above its box, in orange with its symbol.
+        // The notice's label stands above its box with its symbol, a section
+        // label like the others but in orange: the secondary level of it, as
+        // theirs is of the text colour.
+        const QColor labelOrange = Palette::withAlpha(Palette::orange(), Palette::secondary().alphaF());
         auto* noticeLabel = plain(SymbolGlyphs::glyph(QStringLiteral("photo.badge.exclamationmark")) + QStringLiteral("  ") +
                                       L10n::contentPreviewWarningSectionLabel(),
-                                  QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(Palette::orange())),
+                                  QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(labelOrange)),
                                   body);
         noticeLabel->setObjectName(QStringLiteral("previewWarningLabel"));
         noticeLabel->setProperty("symbol", QStringLiteral("photo.badge.exclamationmark"));

@@ -135,7 +135,10 @@ TEST_F(ShellPartsTest, PreCopySheetShowsTheBatchAndConfirmsOnlyWithCtrlReturn) {
     ASSERT_NE(noticeLabel, nullptr);
     EXPECT_EQ(noticeLabel->property("symbol"), "photo.badge.exclamationmark");
     EXPECT_TRUE(noticeLabel->text().endsWith(L10n::contentPreviewWarningSectionLabel()));
-    EXPECT_EQ(noticeLabel->palette().color(QPalette::WindowText), Palette::orange());
+    // In the secondary level of orange, as the other section labels are in that of the text colour.
+    const QColor noticeColor = noticeLabel->palette().color(QPalette::WindowText);
+    EXPECT_EQ(noticeColor.rgb(), Palette::orange().rgb());
+    EXPECT_NEAR(noticeColor.alphaF(), Palette::secondary().alphaF(), 0.01);
     auto* notice = sheet.findChild<QWidget*>(QStringLiteral("previewWarning"));
     EXPECT_EQ(noticeLabel->parentWidget(), notice->parentWidget());
     EXPECT_LT(noticeLabel->geometry().bottom(), notice->geometry().top());
