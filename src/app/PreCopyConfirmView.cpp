@@ -25,6 +25,7 @@
 
 #include <tuple>
 
+#include "views/shared/ElidedLabel.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/VolumeIconView.h"
@@ -338,11 +339,22 @@ QWidget* PreCopyConfirmView::buildBody() {
     verificationRow->addLayout(verificationColumn, 1);
     column->addWidget(verification);
     if (m_content.backupURL) {
-        auto* backup = plain(SymbolGlyphs::glyph(QStringLiteral("arrow.trianglehead.clockwise")) + QLatin1Char(' ') + L10n::contentOneMainMultiBackup(WindowLogic::lastPathComponent(*m_content.backupURL)),
-                             QStringLiteral("font-size: 11px; color: palette(mid); background: %1;"
-                                            " border-radius: 6px; padding: 6px 10px;").arg(Palette::cssStep(Palette::orange(), 13)),
-                             body);
-        backup->setObjectName(QStringLiteral("backupLine"));
+        // As wide as its content: the orange symbol, then the text.
+        auto* backup = new QFrame(body);
+        backup->setObjectName(QStringLiteral("backupBox"));
+        backup->setStyleSheet(QStringLiteral("QFrame#backupBox { background: %1; border-radius: 6px; }")
+                                  .arg(Palette::cssStep(Palette::orange(), 13)));
+        auto* backupRow = new QHBoxLayout(backup);
+        backupRow->setContentsMargins(10, 6, 10, 6);
+        backupRow->setSpacing(6);
+        backupRow->addWidget(symbol(QStringLiteral("arrow.trianglehead.clockwise"),
+                                    QStringLiteral("font-size: 11px; color: %1;").arg(Palette::css(Palette::orange())), backup));
+        // One line, cut rather than widening the sheet for a long folder name.
+        auto* backupText = new ElidedLabel(backup);
+        backupText->setFullText(L10n::contentOneMainMultiBackup(FolderDisplayName::of(*m_content.backupURL)));
+        backupText->setStyleSheet(QStringLiteral("font-size: 11px; color: palette(mid);"));
+        backupText->setObjectName(QStringLiteral("backupLine"));
+        backupRow->addWidget(backupText);
         column->addWidget(backup, 0, Qt::AlignLeft);
     }
 
@@ -363,13 +375,23 @@ QWidget* PreCopyConfirmView::buildBody() {
     column->addWidget(strategy);
 
     if (m_content.mediaOnlyCopy) {
+        // The notice's label stands above its box with its symbol, a section
+        // label like the others but in orange: the secondary level of it, as
+        // theirs is of the text colour.
+        const QColor labelOrange = Palette::withAlpha(Palette::orange(), Palette::secondary().alphaF());
+        auto* noticeLabel = plain(SymbolGlyphs::glyph(QStringLiteral("photo.badge.exclamationmark")) + QStringLiteral("  ") +
+                                      L10n::contentPreviewWarningSectionLabel(),
+                                  QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(labelOrange)),
+                                  body);
+        noticeLabel->setObjectName(QStringLiteral("previewWarningLabel"));
+        noticeLabel->setProperty("symbol", QStringLiteral("photo.badge.exclamationmark"));
+        column->addWidget(noticeLabel);
         auto* notice = box(Palette::cssStep(Palette::orange(), 15), body);
         notice->setObjectName(QStringLiteral("previewWarning"));
         notice->setStyleSheet(QStringLiteral("QFrame#previewWarning { background: %1; border: 1px solid %2; border-radius: 8px; }").arg(Palette::cssStep(Palette::orange(), 15), Palette::cssStep(Palette::orange(), 38)));
         auto* noticeColumn = new QVBoxLayout(notice);
         noticeColumn->setContentsMargins(10, 10, 10, 10);
         noticeColumn->setSpacing(4);
-        noticeColumn->addWidget(plain(L10n::contentPreviewWarningSectionLabel(), QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(Palette::orange())), notice));
         noticeColumn->addWidget(plain(L10n::contentMediaOnlyModeActive(), QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Palette::css(Palette::orange())), notice));
         noticeColumn->addWidget(plain(L10n::contentPreviewJPGSkipDesc(), QStringLiteral("font-size: 11px; color: palette(mid);"), notice));
         noticeColumn->addWidget(plain(L10n::contentPreviewJPGKeepDesc(), QStringLiteral("font-size: 11px; color: palette(mid);"), notice));
@@ -392,13 +414,22 @@ QWidget* PreCopyConfirmView::buildDestinations(QWidget* body) {
     destColumn->setContentsMargins(10, 10, 10, 10);
     destColumn->setSpacing(2);
     for (const QString& folder : folders) {
-        destColumn->addWidget(plain(SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QLatin1Char(' ') +
-                                        FolderDisplayName::of(folder),
-                                    QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
+        // The folder's symbol beside its two lines, blue and a little faded.
+        auto* folderRow = new QHBoxLayout;
+        folderRow->setSpacing(8);
+        folderRow->addWidget(symbol(QStringLiteral("folder.fill"),
+                                    QStringLiteral("font-size: 14px; color: %1;").arg(Palette::css(Palette::withAlpha(Palette::blue(), 0.7))),
+                                    dest),
+                             0, Qt::AlignTop);
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        lines->addWidget(plain(FolderDisplayName::of(folder), QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
         auto* fullPath = new TwoLinePathLabel(folder, dest);
         fullPath->setStyleSheet(QStringLiteral("font-size: 10px; color: palette(mid);"));
         fullPath->setObjectName(QStringLiteral("destinationPath"));
-        destColumn->addWidget(fullPath);
+        lines->addWidget(fullPath);
+        folderRow->addLayout(lines, 1);
+        destColumn->addLayout(folderRow);
     }
     return dest;
 }

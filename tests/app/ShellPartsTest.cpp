@@ -9,7 +9,7 @@
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempHome.h"
-#include "views/shared/SymbolGlyphs.h"
+#include "views/shared/Palette.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -92,7 +92,7 @@ TEST_F(ShellPartsTest, PreCopySheetShowsTheBatchAndConfirmsOnlyWithCtrlReturn) {
     EXPECT_TRUE(texts.contains(L10n::contentPreviewJPGSkipDesc()));
     EXPECT_TRUE(texts.contains(L10n::contentMultiCardParallel()));
     EXPECT_TRUE(texts.contains(L10n::contentCopyMediaOnlyDesc()));
-    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("backupLine"))->text(), "⟳ " + L10n::contentOneMainMultiBackup("Shoot"));
+    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("backupLine"))->text(), L10n::contentOneMainMultiBackup("Shoot"));
     EXPECT_EQ(sheet.findChildren<QWidget*>(QStringLiteral("cardIcon")).size(), 2);
     EXPECT_NE(sheet.findChild<QLabel*>(QStringLiteral("cameraTag")), nullptr);
     EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("verificationIcon"))->text(), "☑");
@@ -115,6 +115,33 @@ TEST_F(ShellPartsTest, PreCopySheetShowsTheBatchAndConfirmsOnlyWithCtrlReturn) {
     EXPECT_EQ(symbolsBeside("autoSplitLine"), QStringList{"photo.stack"});
     EXPECT_EQ(symbolsBeside("prefixSuffixLine"), QStringList{"textformat"});
     EXPECT_EQ(symbolsBeside("copyStrategyLine"), (QStringList{"checkmark.circle.fill", "arrow.triangle.branch"}));
+    EXPECT_EQ(symbolsBeside("backupLine"), QStringList{"arrow.trianglehead.clockwise"});
+    EXPECT_EQ(symbolsBeside("destinationPath"), QStringList{"folder.fill"});
+    // The colours those symbols are drawn in, as the sheet on screen has them.
+    const auto symbolColor = [&](const char* line, const char* name) {
+        for (QLabel* sibling : sheet.findChild<QLabel*>(QLatin1String(line))->parentWidget()->findChildren<QLabel*>())
+            if (sibling->property("symbol") == QLatin1String(name)) return sibling->palette().color(QPalette::WindowText);
+        return QColor();
+    };
+    EXPECT_EQ(symbolColor("backupLine", "arrow.trianglehead.clockwise"), Palette::orange());
+    // The style sheet keeps the opacity to a step of 255.
+    const QColor folderColor = symbolColor("destinationPath", "folder.fill");
+    EXPECT_EQ(folderColor.rgb(), Palette::blue().rgb());
+    EXPECT_NEAR(folderColor.alphaF(), 0.7, 0.01);
+    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("backupLine"))->palette().color(QPalette::WindowText),
+              sheet.findChild<QLabel*>(QStringLiteral("destinationPath"))->palette().color(QPalette::WindowText));
+    // The preview notice's label, with its symbol in orange, stands above its box.
+    auto* noticeLabel = sheet.findChild<QLabel*>(QStringLiteral("previewWarningLabel"));
+    ASSERT_NE(noticeLabel, nullptr);
+    EXPECT_EQ(noticeLabel->property("symbol"), "photo.badge.exclamationmark");
+    EXPECT_TRUE(noticeLabel->text().endsWith(L10n::contentPreviewWarningSectionLabel()));
+    // In the secondary level of orange, as the other section labels are in that of the text colour.
+    const QColor noticeColor = noticeLabel->palette().color(QPalette::WindowText);
+    EXPECT_EQ(noticeColor.rgb(), Palette::orange().rgb());
+    EXPECT_NEAR(noticeColor.alphaF(), Palette::secondary().alphaF(), 0.01);
+    auto* notice = sheet.findChild<QWidget*>(QStringLiteral("previewWarning"));
+    EXPECT_EQ(noticeLabel->parentWidget(), notice->parentWidget());
+    EXPECT_LT(noticeLabel->geometry().bottom(), notice->geometry().top());
     QStringList strategyIcons;
     for (QLabel* label : sheet.findChildren<QLabel*>())
         if (label->property("symbol").isValid()) strategyIcons << label->property("symbol").toString();
@@ -194,7 +221,7 @@ TEST_F(ShellPartsTest, PreCopySheetNamesAGvfsShareByItsShareAndServer) {
         PreCopyConfirmView sheet(content, [] {}, [] {});
         sheet.open();
         const QStringList texts = labelTexts(&sheet);
-        EXPECT_TRUE(texts.contains(SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QLatin1Char(' ') + name))
+        EXPECT_TRUE(texts.contains(name))
             << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(texts.filter(QStringLiteral(" smb-share:")).isEmpty());  // never as the name
     }

@@ -1,8 +1,8 @@
 // Pictures of the history pane (a few stored reports, one group and one card
-// open), of the first page of a delivery report PDF (rendered by pdftoppm)
-// and of the About, Help and Feedback sheets.
+// open) and of its header menu, of the first page of a delivery report PDF
+// (rendered by pdftoppm) and of the About, Help and Feedback sheets.
 // Usage: HistoryScreenshotDriver <en|zh> <output folder>
-//   writes history-pane-<lang>.png, history-pdf-page1-<lang>.png,
+//   writes history-pane-<lang>.png, history-menu-<lang>.png, history-pdf-page1-<lang>.png,
 //   sheet-about-<lang>.png, sheet-help-<lang>.png, sheet-feedback-<lang>.png
 #include "engine/ReportStore.h"
 #include "l10n/L10n.h"
@@ -20,9 +20,12 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 int main(int argc, char** argv) {
     ScreenshotRun run("HistoryScreenshotDriver", argc, argv);
@@ -52,6 +55,21 @@ int main(int argc, char** argv) {
     history.toggleGroup(QStringLiteral("today"));
     history.toggleReport(stored.at(1).id);
     if (!run.save(history, QStringLiteral("history-pane"), 400)) return run.fail("history picture");
+
+    // The header's menu open below its button, drawn over the pane.
+    auto* menuButton = history.findChild<QToolButton*>(QStringLiteral("historyMenuButton"));
+    auto* menu = history.findChild<QMenu*>(QStringLiteral("historyMenu"));
+    if (!menuButton || !menu) return run.fail("no history menu");
+    const QPoint below = menuButton->mapTo(&history, QPoint(menuButton->width() - menu->sizeHint().width(), menuButton->height()));
+    menu->popup(menuButton->mapToGlobal(QPoint(menuButton->width() - menu->sizeHint().width(), menuButton->height())));
+    waitUntil([] { return false; }, 300);
+    QPixmap withMenu = history.grab();
+    {
+        QPainter painter(&withMenu);
+        painter.drawPixmap(below, menu->grab());
+    }
+    menu->hide();
+    if (!run.save(withMenu, QStringLiteral("history-menu"))) return run.fail("history menu picture");
 
     // The delivery report of the card with failures, first page.
     const auto pdf = PDFReportGenerator::generate(ReportExport::deliveryReport(stored.at(1), QStringLiteral("0.1.0")));

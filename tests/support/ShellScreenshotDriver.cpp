@@ -1,10 +1,12 @@
 // The window's shell at its default size of 1200 × 640: the completion card
 // of a clean one-card copy and of a two-card batch with checksum errors, the
 // bottom bar's live progress of one card and of a batch, the free-space check
-// under way, and the pre-copy confirmation.
+// under way, and the pre-copy confirmation (the foot of it with a backup folder
+// and the preview notice too).
 // Usage: ShellScreenshotDriver <en|zh> <output folder>
 // Writes completion-clean, completion-batch-errors, bottombar-single,
-// bottombar-batch, bottombar-checking, precopy-confirm and precopy-network, each -<en|zh>.png.
+// bottombar-batch, bottombar-checking, precopy-confirm, precopy-network and
+// precopy-notice, each -<en|zh>.png.
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
 #include "app/PreCopyConfirmView.h"
@@ -149,5 +151,23 @@ int main(int argc, char** argv) {
     networkSheet.findChild<QScrollArea*>()->ensureWidgetVisible(line);
     waitUntil([&] { return false; }, 200);
     save(run, &networkSheet, QStringLiteral("precopy-network"));
+
+    // The foot of the sheet with a backup folder and media files only: the
+    // verification with its backup line, the strategy and the preview notice.
+    PreCopyConfirmView::Content mediaOnly;
+    mediaOnly.selectedVolumes = {a};
+    mediaOnly.destinationURL = destination;
+    mediaOnly.verificationMode = VerificationMode::full;
+    mediaOnly.backupURL = QStringLiteral("/mnt/backup/Shoot_01");
+    mediaOnly.mediaOnlyCopy = true;
+    mediaOnly.folderTemplateKey = QStringLiteral("flat");
+    PreCopyConfirmView noticeSheet(mediaOnly, [] {}, [] {}, &view);
+    noticeSheet.open();
+    auto* notice = noticeSheet.findChild<QWidget*>(QStringLiteral("previewWarning"));
+    if (!notice) return run.fail("no preview notice");
+    waitUntil([&] { return false; }, 200);
+    noticeSheet.findChild<QScrollArea*>()->ensureWidgetVisible(notice);
+    waitUntil([&] { return false; }, 200);
+    save(run, &noticeSheet, QStringLiteral("precopy-notice"));
     return 0;
 }

@@ -3,9 +3,12 @@
 #include "l10n/L10n.h"
 #include "platform/SettingsStore.h"
 #include "views/settings/EditPresetView.h"
+#include "views/settings/PresetColorSwatch.h"
+#include "views/shared/Palette.h"
 
 #include "support/TempHome.h"
 
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +40,7 @@ protected:
     }
     static QStringList selected(const EditPresetView& editor, const char* prefix) {
         QStringList names;
-        for (QPushButton* b : editor.findChildren<QPushButton*>())
+        for (QAbstractButton* b : editor.findChildren<QAbstractButton*>())
             if (b->objectName().startsWith(QLatin1String(prefix)) && b->property("selected").toBool())
                 names << b->objectName().mid(int(qstrlen(prefix)));
         return names;
@@ -86,7 +89,7 @@ TEST_F(CameraPresetManager, AddEditDeleteAndResetAreStoredAtOnceInOrder) {
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(CameraPosition::presets().size(), 15);
-    QTest::mouseClick(editor->findChild<QPushButton*>(u8("swatch_teal")), Qt::LeftButton);
+    QTest::mouseClick(editor->findChild<QAbstractButton*>(u8("swatch_teal")), Qt::LeftButton);
     QTest::mouseClick(editor->findChild<QPushButton*>(u8("iconCell_airplane")), Qt::LeftButton);
     EXPECT_EQ(editor->findChild<QPushButton*>(u8("iconCell_airplane"))->toolTip(), "Drone");
     QTest::mouseClick(save, Qt::LeftButton);
@@ -152,6 +155,65 @@ TEST_F(CameraPresetManager, AnIconOrColourTheChoicesDoNotOfferIsKept) {
     clickIn(view, u8("p1"), "cameraPresetDelete");
     QTest::mouseClick(view.deleteAlert()->findChild<QPushButton*>(u8("cameraPresetDeleteConfirm")), Qt::LeftButton);
     EXPECT_EQ(view.allPresets(), CameraPosition::builtIn());
+}
+
+// A swatch is a 46 x 42 frame holding a 22-point circle of its colour over
+// its name; chosen, the circle wears a white ring and the name turns from the
+// secondary to the primary colour, never the swatch's own (yellow on white
+// is hard to read).
+TEST_F(CameraPresetManager, ASwatchIsACircleOverItsNameRingedWhenChosen) {
+    EditPresetView editor(PresetEditMode::add(), {});
+    editor.open();
+    auto* yellow = editor.findChild<PresetColorSwatch*>(u8("swatch_yellow"));
+    ASSERT_NE(yellow, nullptr);
+    EXPECT_EQ(yellow->size(), QSize(46, 42));
+    EXPECT_EQ(yellow->label(), u8("Yellow"));
+    QTest::mouseClick(yellow, Qt::LeftButton);
+    EXPECT_EQ(editor.selectedColorName(), u8("yellow"));
+    EXPECT_EQ(selected(editor, "swatch_"), QStringList{"yellow"});
+
+    const auto drawn = [](PresetColorSwatch* swatch) {
+        QImage image(swatch->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        swatch->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    // The circle's top edge sits where the 22-point circle and the name,
+    // three points below it, centre the pair in the frame.
+    const int labelHeight = QFontMetrics([&] {
+                                QFont f = yellow->font();
+                                f.setPixelSize(9);
+                                return f;
+                            }()).height();
+    const double top = (42 - (22 + 3 + labelHeight)) / 2.0;
+    const QPoint centre(23, int(top + 11));
+    const QPoint ring(23, int(top + 1));
+    const QImage chosen = drawn(yellow);
+    EXPECT_EQ(chosen.pixelColor(centre).rgb(), Palette::yellow().rgb());
+    EXPECT_EQ(chosen.pixelColor(ring).rgb(), QColor(Qt::white).rgb());
+    auto* teal = editor.findChild<PresetColorSwatch*>(u8("swatch_teal"));
+    const QImage plain = drawn(teal);
+    EXPECT_EQ(plain.pixelColor(centre).rgb(), Palette::teal().rgb());
+    EXPECT_EQ(plain.pixelColor(ring).rgb(), Palette::teal().rgb());
+
+    // The name's most solid pixel: the text colour where a glyph's stem is
+    // (the secondary colour is the primary one, faded).
+    const auto nameInk = [&](const QImage& image) {
+        QColor ink(Qt::transparent);
+        for (int y = int(top + 25); y < 40; ++y)
+            for (int x = 4; x < 42; ++x)
+                if (image.pixelColor(x, y).alpha() > ink.alpha()) ink = image.pixelColor(x, y);
+        return ink;
+    };
+    // Anti-aliasing at 9 points leaves the thinnest stems a shade off.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+               std::abs(a.blue() - b.blue()) <= 8;
+    };
+    EXPECT_TRUE(near(nameInk(chosen), Palette::primary())) << nameInk(chosen).name().toStdString();
+    EXPECT_GT(nameInk(chosen).alpha(), 240);
+    EXPECT_TRUE(near(nameInk(plain), Palette::primary())) << nameInk(plain).name().toStdString();
+    EXPECT_NEAR(nameInk(plain).alpha(), Palette::secondary().alpha(), 30);
 }
 
 // One 300-character name: every row's buttons stay inside the list and the

@@ -45,7 +45,9 @@ TEST_F(DestinationActionsTest, RootChooserOpensWhereItShouldAndItsAnswerLandsAft
     ASSERT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests[0].prompt, "Select Destination Folder");
     EXPECT_EQ(chooser.requests[0].message, L10n::volPickerSelectCopyDestDir());
-    EXPECT_EQ(chooser.requests[0].startFolder, DestinationActions::desktopFolder());
+    // The first time in the home folder: left to itself the panel would open
+    // in the working folder, "/" for an application the desktop started.
+    EXPECT_EQ(chooser.requests[0].startFolder, QDir::homePath());
 
     ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/Shoot")));
     // Applied on a later turn of the event loop, never inside the panel's close.
@@ -70,6 +72,17 @@ TEST_F(DestinationActionsTest, RootChooserOpensWhereItShouldAndItsAnswerLandsAft
     ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 2; }));
     EXPECT_FALSE(model.presets()[1].isDefault);
     EXPECT_EQ(window.destination, QStringLiteral("/srv/shoot"));
+
+    // With the destination cleared since, in the folder last chosen there; a
+    // cancelled panel leaves that as it was.
+    window.destination.reset();
+    actions.pickDestinationFolder();
+    EXPECT_EQ(chooser.requests[3].startFolder, QStringLiteral("/srv/shoot"));
+    ASSERT_TRUE(chooser.cancel());
+    settle();
+    EXPECT_FALSE(window.destination.has_value());
+    actions.pickDestinationFolder();
+    EXPECT_EQ(chooser.requests[4].startFolder, QStringLiteral("/srv/shoot"));
 }
 
 TEST_F(DestinationActionsTest, AFolderOnAFileManagerShareIsSavedWithItsShareName) {

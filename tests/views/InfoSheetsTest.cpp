@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +103,29 @@ TEST_F(InfoSheetsTest, FeedbackFormLogic) {
                                         L10n::appName() + " v1.4.0\n" + L10n::feedbackSystemVersion() +
                                         ": Debian 12\n" + L10n::feedbackTime() + ": 2026-03-05T14:03:09Z");
     EXPECT_EQ(FeedbackForm::placeholder(FeedbackType::suggestion), L10n::feedbackSuggestionPlaceholder());
+}
+
+// The preview's time in the medium date and time styles: the month short,
+// no weekday, the seconds shown and no time zone.
+TEST_F(InfoSheetsTest, FeedbackPreviewTimeIsInTheMediumStyles) {
+    const QDateTime when(QDate(2026, 3, 5), QTime(14, 3, 9));
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        QString shown;
+    } cases[] = {
+        {QLocale::English, QLocale::UnitedStates, QStringLiteral("Mar 5, 2026 2:03:09 PM")},
+        {QLocale::Chinese, QLocale::China, QString::fromUtf8("2026年3月5日 14:03:09")},
+        {QLocale::German, QLocale::Germany, QStringLiteral("5. März 2026 14:03:09")},
+        {QLocale::Russian, QLocale::Russia, QString::fromUtf8("5 мар. 2026 г. 14:03:09")},
+    };
+    for (const auto& c : cases) {
+        const QLocale locale(c.language, c.territory);
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_EQ(FeedbackForm::mediumDateTime(when, locale), c.shown);
+    }
+    const QStringList preview = FeedbackForm::systemInfoPreview("1.4.0", "Debian 12", when);
+    EXPECT_EQ(preview.at(2), L10n::feedbackTime() + ": " + FeedbackForm::mediumDateTime(when, QLocale::system()));
 }
 
 class FeedbackViewTest : public InfoSheetsTest {

@@ -21,6 +21,7 @@
 #include "views/shared/Palette.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -291,6 +293,9 @@ TEST_F(LogViewTest, ExportsCsvAndPdfThroughTheSavePanel) {
     // Export all from the header menu (also Ctrl+E); a cancelled panel writes nothing.
     QAction* all = view->findChild<QAction*>("exportAllCsvAction");
     ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->text(), "Export All as CSV…");
+    EXPECT_EQ(all->property("symbol"), "tablecells");
+    EXPECT_FALSE(all->icon().isNull());
     all->trigger();
     EXPECT_EQ(chooser.requests[2].proposedName, "VoviCopyReports_20260318-1500.csv");
     ASSERT_TRUE(chooser.cancel());
@@ -376,14 +381,18 @@ TEST_F(LogViewTest, AnExportWhoseWriteBlocksLeavesTheHistoryAnswering) {
 }
 
 // While the folder is still read the list holds only the copies saved
-// meanwhile: "Export All" is greyed with its reason, writes nothing when
-// asked for all the same, and exports the whole history once it is read.
+// meanwhile: "Export All" is greyed with its reason, Ctrl+E says that reason
+// in the window and writes nothing, and both export the whole history once
+// it is read.
 TEST_F(LogViewTest, ExportAllWaitsUntilTheWholeHistoryIsRead) {
     for (const CopyReport& r : {report("A001", at(2026, 3, 18, 9)), report("B002", at(2026, 3, 10))})
         ASSERT_FALSE(r.writeToFolder(reportsDir.path()).isEmpty());
     reportStore = std::make_unique<ReportStore>(reportsDir.path());
     view = std::make_unique<LogView>(reportStore.get());
     view->show();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QSignalSpy said(&OutcomeNotice::instance(), &OutcomeNotice::said);
     QSignalSpy finished(view.get(), &LogView::exportFinished);
     reportStore->loadReports();
     CopyJob job({.source = VolumeInfo(QStringLiteral("/media/u/NEW"), QStringLiteral("NEW"), 0, 0, true, true, false,
@@ -399,13 +408,16 @@ TEST_F(LogViewTest, ExportAllWaitsUntilTheWholeHistoryIsRead) {
     EXPECT_FALSE(exportAll->isEnabled());
     EXPECT_EQ(exportAll->toolTip(), HistoryTexts::exportAllAfterLoading());
     EXPECT_TRUE(view->findChild<QMenu*>("historyMenu")->toolTipsVisible());
-    view->exportAllReports();
+    QTest::keyClick(view.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(chooser.requests.isEmpty());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.first().first().toString(), HistoryTexts::exportAllAfterLoading());
 
     ASSERT_TRUE(waitUntil([&] { return !reportStore->isLoading(); }, 20000));
     EXPECT_TRUE(exportAll->isEnabled());
-    exportAll->trigger();
+    QTest::keyClick(view.get(), Qt::Key_E, Qt::ControlModifier);
     ASSERT_EQ(chooser.requests.size(), 1);
+    EXPECT_EQ(said.size(), 1);
     const QString all = exportDir.filePath("all.csv");
     ASSERT_TRUE(chooser.answer(all));
     ASSERT_TRUE(finished.wait(10000));

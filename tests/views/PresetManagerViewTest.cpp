@@ -38,6 +38,9 @@ protected:
         picker.reloadPresets();
         sheet = std::make_unique<PresetManagerView>(&picker);
         sheet->show();
+        // On screen, so the sheet has made Done its default: Return in a
+        // rename would reach it.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
     }
     // Answers the oldest open panel; the sheet applies it on a later turn of
     // the event loop, a moved path once a worker has read whether it is on a

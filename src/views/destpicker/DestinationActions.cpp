@@ -7,6 +7,7 @@
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/shared/FolderChooser.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -28,12 +29,16 @@ void DestinationActions::pickDestinationFolder() {
     request.objectName = QStringLiteral("destinationFolderDialog");
     request.prompt = L10n::destPickerSelectRootFolder();
     request.message = L10n::volPickerSelectCopyDestDir();
+    // Never left to the panel, which would open in the working folder ("/"
+    // for an application started from the desktop).
     request.startFolder = m_model->destinationURL();
-    if (!request.startFolder) request.startFolder = desktopFolder();
+    if (!request.startFolder)
+        request.startFolder = m_lastChosenFolder.isEmpty() ? QDir::homePath() : m_lastChosenFolder;
     QPointer<DestinationActions> self(this);
     FolderChooser::shared().choose(m_dialogParent, request, [self](const std::optional<QString>& folder) {
         if (!self || !folder) return;
         const QString path = *folder;
+        self->m_lastChosenFolder = path;
         QTimer::singleShot(0, self, [self, path] {
             self->m_model->setDestinationURL(path);
             self->autoAddPresetIfNew(path);

@@ -23,9 +23,10 @@ public:
     // `dialogParent` is the widget the panels open over.
     DestinationActions(DestinationPickerModel* model, QWidget* dialogParent);
 
-    // The destination root chooser: opens in the current destination, or in
-    // the Desktop folder; the chosen folder becomes the destination and, when
-    // no preset has its path yet, a new preset.
+    // The destination root chooser: opens in the current destination, else
+    // in the folder last chosen there, else in the home folder; the chosen
+    // folder becomes the destination and, when no preset has its path yet, a
+    // new preset.
     void pickDestinationFolder();
     // Saves `folderPath` as a new preset unless one already has that path,
     // once the share probe has answered for it. `applyWith`, when given, runs
@@ -60,6 +61,9 @@ private:
     DestinationPickerModel* m_model;
     QPointer<QWidget> m_dialogParent;
     SmbProbe m_smbProbe;
+    // The folder the root chooser last returned, for when the destination
+    // has been cleared since.
+    QString m_lastChosenFolder;
     // Per preset, the latest move asked for: an earlier answer is dropped.
     QHash<QUuid, int> m_moveSerials;
 };

@@ -140,11 +140,24 @@ void LogView::buildHeader(QVBoxLayout* column) {
     menu->setToolTipsVisible(true);
     m_exportAllAction = menu->addAction(QString());
     m_exportAllAction->setObjectName(QStringLiteral("exportAllCsvAction"));
+    m_exportAllAction->setIcon(SymbolGlyphs::icon(QStringLiteral("tablecells"), Palette::primary()));
+    m_exportAllAction->setProperty("symbol", QStringLiteral("tablecells"));
     m_exportAllAction->setShortcut(WindowKeys::exportHistory());
     m_exportAllAction->setShortcutContext(Qt::WindowShortcut);
     // Added to the pane as well, so Ctrl+E works while the menu is closed.
     addAction(m_exportAllAction);
     connect(m_exportAllAction, &QAction::triggered, this, &LogView::exportAllReports);
+    // While the history is read the entry is greyed, and a greyed entry's key
+    // does nothing; this one takes the key meanwhile and says why the export
+    // waits. Enabled only while the entry is not, so the key is never bound
+    // twice at once.
+    m_exportWaitAction = new QAction(this);
+    m_exportWaitAction->setObjectName(QStringLiteral("exportAllWaitAction"));
+    m_exportWaitAction->setShortcut(WindowKeys::exportHistory());
+    m_exportWaitAction->setShortcutContext(Qt::WindowShortcut);
+    m_exportWaitAction->setEnabled(false);
+    addAction(m_exportWaitAction);
+    connect(m_exportWaitAction, &QAction::triggered, this, &LogView::exportAllReports);
     menu->addSeparator();
     m_clearAction = menu->addAction(QString());
     m_clearAction->setObjectName(QStringLiteral("clearHistoryAction"));
@@ -289,6 +302,7 @@ void LogView::refresh() {
     // copies saved meanwhile): exporting it would pass for the whole.
     m_exportAllAction->setEnabled(any && !loading);
     m_exportAllAction->setToolTip(loading ? HistoryTexts::exportAllAfterLoading() : QString());
+    m_exportWaitAction->setEnabled(loading);
     m_searchBar->setVisible(any);
     m_searchClear->setVisible(!m_searchText.isEmpty());
     m_loading->setVisible(loading);
@@ -373,7 +387,11 @@ void LogView::clearHistory() {
 }
 
 void LogView::exportAllReports() {
-    if (m_store && m_store->isLoading()) return;
+    if (m_store && m_store->isLoading()) {
+        // Only part of the history is read yet: exporting it would pass for the whole.
+        OutcomeNotice::say(HistoryTexts::exportAllAfterLoading());
+        return;
+    }
     // The list as it is at the press; the text is built on the worker.
     const QList<CopyReport> list = reports();
     if (list.isEmpty()) return;

@@ -100,6 +100,7 @@ private:
     QLabel* m_title = nullptr;
     QToolButton* m_menuButton = nullptr;
     QAction* m_exportAllAction = nullptr;
+    QAction* m_exportWaitAction = nullptr;
     QAction* m_clearAction = nullptr;
     QWidget* m_searchBar = nullptr;
     QLineEdit* m_searchField = nullptr;

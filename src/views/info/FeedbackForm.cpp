@@ -7,7 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSysInfo>
+
+#include <functional>
 
 namespace FeedbackForm {
 
@@ -33,13 +36,37 @@ QString systemInfoBlock(const QString& appVersion, const QString& systemVersion,
 }
 
 QStringList systemInfoPreview(const QString& appVersion, const QString& systemVersion, const QDateTime& now) {
-    const QLocale locale = QLocale::system();
     return {
         L10n::feedbackSystemInfoPreview() + QStringLiteral(": ") + L10n::appName() + QStringLiteral(" v") + appVersion,
         L10n::feedbackSystemVersion() + QStringLiteral(": ") + systemVersion,
-        L10n::feedbackTime() + QStringLiteral(": ") + locale.toString(now.date(), QLocale::ShortFormat) +
-            QLatin1Char(' ') + locale.toString(now.time(), QStringLiteral("HH:mm:ss")),
+        L10n::feedbackTime() + QStringLiteral(": ") + mediumDateTime(now, QLocale::system()),
     };
+}
+
+namespace {
+
+// `format` with `edit` applied to the parts outside its quoted literals.
+QString editUnquoted(const QString& format, const std::function<QString(QString)>& edit) {
+    QStringList parts = format.split(QLatin1Char('\''));
+    for (qsizetype i = 0; i < parts.size(); i += 2) parts[i] = edit(parts[i]);
+    return parts.join(QLatin1Char('\'')).trimmed();
+}
+
+}  // namespace
+
+QString mediumDateTime(const QDateTime& when, const QLocale& locale) {
+    // The locale's long forms, less what makes them long: the weekday and
+    // the month's full name, the time zone.
+    const QString date = editUnquoted(locale.dateFormat(QLocale::LongFormat), [](QString part) {
+        static const QRegularExpression weekday(QStringLiteral("^\\s*dddd[,\\x{FF0C}]?\\s*|[,\\x{FF0C}]?\\s*dddd\\s*$"));
+        part.remove(weekday);
+        return part.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    });
+    const QString time = editUnquoted(locale.timeFormat(QLocale::LongFormat), [](QString part) {
+        static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+        return part.replace(zone, QStringLiteral(" "));
+    });
+    return locale.toString(when.date(), date) + QLatin1Char(' ') + locale.toString(when.time(), time);
 }
 
 FeedbackEntry makeEntry(FeedbackType type, const QString& title, const QString& description,

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 class FeedbackService;
@@ -22,6 +23,10 @@ QString placeholder(FeedbackType type);
 QString systemInfoBlock(const QString& appVersion, const QString& systemVersion, const QDateTime& now);
 // The three lines of the preview panel (time in the user's locale).
 QStringList systemInfoPreview(const QString& appVersion, const QString& systemVersion, const QDateTime& now);
+// `when` in the medium date and time styles of `locale`: the month's short
+// name, no weekday, the seconds, no time zone ("Mar 5, 2026 2:03:09 PM",
+// "2026年3月5日 14:03:09").
+QString mediumDateTime(const QDateTime& when, const QLocale& locale);
 
 FeedbackEntry makeEntry(FeedbackType type, const QString& title, const QString& description,
                         const QString& contact, bool includeSystemInfo, const QString& appVersion,

@@ -13,6 +13,7 @@
 #include "views/shared/FileChooser.h"
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReturnKeyGuard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,6 +136,9 @@ FeedbackView::FeedbackView(QWidget* parent)
     connect(m_description, &QPlainTextEdit::textChanged, this, &FeedbackView::refresh);
     connect(m_includeSystemInfo, &QCheckBox::toggled, this, &FeedbackView::refresh);
     connect(m_service, &FeedbackService::changed, this, &FeedbackView::refresh);
+    // Return stores the endpoint in its field and does nothing in the others;
+    // it never takes the header's Close with what was written.
+    ReturnKeyGuard::install(this);
     refresh();
 }
 

@@ -3,8 +3,10 @@
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardPickerBlocks.h"
+#include "views/settings/PresetColorSwatch.h"
 #include "views/shared/Divider.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReturnKeyGuard.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QFrame>
@@ -126,13 +128,10 @@ EditPresetView::EditPresetView(PresetEditMode mode, OnSave onSave, QWidget* pare
     const QList<CameraPosition::PaletteEntry> palette = CameraPosition::presetColors();
     for (int i = 0; i < palette.size(); ++i) {
         const CameraPosition::PaletteEntry& e = palette.at(i);
-        auto* swatch = new QPushButton(QStringLiteral("●\n") + e.label, body);
-        swatch->setObjectName(QStringLiteral("swatch_") + e.name);
-        swatch->setFixedSize(62, 42);
-        swatch->setProperty("colorName", e.name);
-        connect(swatch, &QPushButton::clicked, this, [this, name = e.name] { selectColor(name); });
+        auto* swatch = new PresetColorSwatch(e.name, named(e.name), e.label, body);
+        connect(swatch, &QAbstractButton::clicked, this, [this, name = e.name] { selectColor(name); });
         m_swatches << swatch;
-        colors->addWidget(swatch, i / 6, i % 6);
+        colors->addWidget(swatch, i / 6, i % 6, Qt::AlignCenter);
     }
     colorGroup->addLayout(colors);
     form->addLayout(colorGroup);
@@ -181,10 +180,7 @@ EditPresetView::EditPresetView(PresetEditMode mode, OnSave onSave, QWidget* pare
     column->addLayout(footer);
 
     // Return in the name field neither saves nor closes the form.
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    ReturnKeyGuard::install(this);
     redraw();
 }
 
@@ -208,16 +204,7 @@ void EditPresetView::redraw() {
                               .arg(blank ? css(withAlpha(secondary(), 0.2))
                                          : QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
                                                .arg(css(blue().lighter(115)), css(blue()))));
-    for (QPushButton* swatch : std::as_const(m_swatches)) {
-        const QString name = swatch->property("colorName").toString();
-        const bool selected = name == m_selectedColorName;
-        const QColor c = named(name);
-        swatch->setProperty("selected", selected);
-        swatch->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 9px; background: %2; border: 1px solid %3;"
-                                             " border-radius: 6px; }")
-                                  .arg(css(c), css(selected ? withAlpha(c, 0.12) : QColor(Qt::transparent)),
-                                       css(selected ? withAlpha(c, 0.3) : withAlpha(primary(), 0.06))));
-    }
+    for (PresetColorSwatch* swatch : std::as_const(m_swatches)) swatch->setSelected(swatch->colorName() == m_selectedColorName);
     const QColor accent = accentOf(m_selectedColorName);
     for (QPushButton* cell : std::as_const(m_iconCells)) {
         const bool selected = cell->property("iconName").toString() == m_selectedIcon;

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class PresetColorSwatch;
 class QPushButton;
 
 // Whether the preset editor adds a preset or edits one.
@@ -55,6 +56,6 @@ private:
     QString m_selectedColorName;
     QLineEdit* m_name = nullptr;
     QPushButton* m_save = nullptr;
-    QList<QPushButton*> m_swatches;
+    QList<PresetColorSwatch*> m_swatches;
     QList<QPushButton*> m_iconCells;
 };

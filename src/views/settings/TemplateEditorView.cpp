@@ -7,6 +7,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/Fonts.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReturnKeyGuard.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QCheckBox>
@@ -190,6 +191,8 @@ TemplateEditorView::TemplateEditorView(Draft draft, bool isNewTemplate, std::fun
         connect(edit, &QLineEdit::textChanged, this, &TemplateEditorView::update);
     connect(m_dateFormat, &QComboBox::currentIndexChanged, this, &TemplateEditorView::update);
     connect(m_flat, &QCheckBox::toggled, this, &TemplateEditorView::update);
+    // Return in a field keeps the draft open: it would otherwise press Cancel.
+    ReturnKeyGuard::install(this);
     update();
 }
 
