@@ -86,6 +86,15 @@ QString partialCopyMessage(const QStringList& failed, qint64 placedInCall) {
                                      std::max<qint64>(0, failed.size() - kNamedFilesAtMost));
 }
 
+// Once per run, when copies at the destination show another modification
+// time than their card files' even after it was set again by path.
+void logTimesNotKept(const QString& destinationRoot, const QString& firstCopy) {
+    const QString line = QStringLiteral("The destination does not keep the card files' modification times: ") +
+                         destinationRoot + QStringLiteral(" (first seen on ") + firstCopy + QStringLiteral(")");
+    Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+    FileCopier::appendLog(QStringLiteral("⚠ ") + line);
+}
+
 // Why a file's copy failed, for the surfaces that name it.
 FileFailure failureOf(const QString& path, const EngineError& error) {
     const FileFailure::Reason reason = error.domain == EngineError::posixDomain
@@ -336,6 +345,9 @@ struct FileCopier::CopyCall {
     // still to write there fail at once with that reason rather than each
     // trying to write into no room.
     std::atomic<bool> destinationFull{false};
+    // Set by the first copy whose destination would not show the card
+    // file's modification time: it is logged once per call.
+    std::atomic<bool> timesNotKeptNoted{false};
     // The card files that stand whole at this call's root, and their bytes.
     std::atomic<qint64> placedFiles{0};
     std::atomic<qint64> placedBytes{0};
@@ -827,6 +839,9 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
     env.syncFile = m_tuning.syncFile;
     env.cacheHintChecked = call.cacheHintChecked;
     env.cacheHintIgnored = [root = call.destinationRoot] { logCacheHintIgnored(root); };
+    env.timesNotKept = [&call](const QString& target) {
+        if (!call.timesNotKeptNoted.exchange(true)) logTimesNotKept(call.destinationRoot, target);
+    };
     return env;
 }
 
