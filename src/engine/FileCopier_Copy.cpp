@@ -86,6 +86,36 @@ QString partialCopyMessage(const QStringList& failed, qint64 placedInCall) {
                                      std::max<qint64>(0, failed.size() - kNamedFilesAtMost));
 }
 
+// The order in which the workers take the files: with several workers, one
+// file of each target folder in turn (each folder's files in list order).
+// Creating a file and renaming it into place hold its folder (the kernel
+// locks a directory while one of its entries changes), which on a share is
+// a round trip or more each time: workers at files of different folders do
+// not wait for one another. One worker takes the list as it is.
+std::vector<qsizetype> workOrder(const QStringList& targets, int width) {
+    std::vector<qsizetype> order;
+    order.reserve(size_t(targets.size()));
+    if (width <= 1) {
+        for (qsizetype i = 0; i < targets.size(); ++i) order.push_back(i);
+        return order;
+    }
+    QHash<QString, size_t> folderOf;
+    std::vector<std::vector<qsizetype>> byFolder;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const QString folder = targets[i].left(targets[i].lastIndexOf(QLatin1Char('/')));
+        auto it = folderOf.constFind(folder);
+        if (it == folderOf.cend()) {
+            it = folderOf.insert(folder, byFolder.size());
+            byFolder.emplace_back();
+        }
+        byFolder[*it].push_back(i);
+    }
+    for (size_t round = 0; order.size() < size_t(targets.size()); ++round)
+        for (const std::vector<qsizetype>& folder : byFolder)
+            if (round < folder.size()) order.push_back(folder[round]);
+    return order;
+}
+
 // Once per run, when copies at the destination show another modification
 // time than their card files' even after it was set again by path.
 void logTimesNotKept(const QString& destinationRoot, const QString& firstCopy) {
@@ -608,6 +638,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
     // barrier after every few of them. The width and the speed limit are read
     // afresh for every wave.
     FileCopierDetail::WavePool pool;
+    const std::vector<qsizetype> order = workOrder(planned, parallelCopiers());
     qsizetype next = 0;
     while (next < files.size() && !cancel) {
         m_throttle.setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
@@ -615,7 +646,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, const 
         const qsizetype end = std::min<qsizetype>(next + qsizetype(width) * kFilesPerWorkerAndWave, files.size());
         std::atomic<qsizetype> taken{next};
         pool.runWave(int(std::min<qsizetype>(width, end - next)), [&](int) {
-            for (qsizetype i = taken++; i < end && !cancel; i = taken++) worker(i);
+            for (qsizetype i = taken++; i < end && !cancel; i = taken++) worker(order[size_t(i)]);
         });
         next = end;
         call.saveRecords(false);
