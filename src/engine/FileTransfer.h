@@ -134,8 +134,8 @@ EngineStatus retrySmallFile(const QString& source, const QString& target, qint64
 
 // Gives the copy at `target`, just renamed into place, the source's times
 // `times` (access, modification) and reads back the modification time its
-// file system reports (asked again, not answered from the kernel's cache).
-// A share that stamps a file when it closes it (GVfs) or a FAT driver that
+// file system then reports (the answer to setting them, or the file system
+// asked again where they were set on the open file earlier). A share that stamps a file when it closes it (GVfs) or a FAT driver that
 // stamps it at the rename (fusefat) loses times set on the open part file,
 // so they are set by path; with `setOnOpenFile` they were set on the part
 // file already and are set again only where they did not last. A copy that
