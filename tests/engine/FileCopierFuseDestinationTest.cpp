@@ -38,12 +38,6 @@ bool isMountPoint(const QString& path) {
            folder.st_dev != parent.st_dev;
 }
 
-qint64 modifiedNs(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return -1;
-    return qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-}
-
 }  // namespace
 
 // The destination folder is a FAT32 image mounted through fusefat.
@@ -125,9 +119,10 @@ TEST_F(FileCopierCardTimesTest, CopiesOnADriveThatStampsTheRenameKeepTheCardsTim
     for (const auto& file : files) {
         ASSERT_TRUE(places->targets.contains(file.path)) << file.path.toStdString();
         const QString copyPath = dest() + QLatin1Char('/') + places->targets.value(file.path);
-        EXPECT_EQ(modifiedNs(copyPath), file.time.toSecsSinceEpoch() * 1'000'000'000) << file.path.toStdString();
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(copyPath).constData(), &info), 0) << file.path.toStdString();
+        EXPECT_EQ(info.st_mtim.tv_sec, file.time.toSecsSinceEpoch()) << file.path.toStdString();
+        EXPECT_EQ(info.st_mtim.tv_nsec, 0) << file.path.toStdString();
         ASSERT_TRUE(places->verifiedCopies.contains(file.path)) << file.path.toStdString();
         EXPECT_EQ(places->verifiedCopies.value(file.path), CopyPlaceRecord::VerifiedCopy::of(info))
             << file.path.toStdString();
