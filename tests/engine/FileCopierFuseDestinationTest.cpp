@@ -68,7 +68,9 @@ protected:
     }
 
     void mount() {
-        ASSERT_TRUE(run(kFusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), image(), dest()}));
+        // One request at a time: the copy's workers must not meet races of
+        // the driver's own.
+        ASSERT_TRUE(run(kFusefat, {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("rw+"), image(), dest()}));
         ASSERT_TRUE(waitUntil([&] { return isMountPoint(dest()); }, 20000)) << "fusefat did not mount";
         m_mounted = true;
     }
