@@ -86,6 +86,45 @@ QString partialCopyMessage(const QStringList& failed, qint64 placedInCall) {
                                      std::max<qint64>(0, failed.size() - kNamedFilesAtMost));
 }
 
+// The order in which the workers take the files: with several workers, one
+// file of each target folder in turn (each folder's files in list order).
+// Creating a file and renaming it into place hold its folder (the kernel
+// locks a directory while one of its entries changes), which on a share is
+// a round trip or more each time: workers at files of different folders do
+// not wait for one another. One worker takes the list as it is.
+std::vector<qsizetype> workOrder(const QStringList& targets, int width) {
+    std::vector<qsizetype> order;
+    order.reserve(size_t(targets.size()));
+    if (width <= 1) {
+        for (qsizetype i = 0; i < targets.size(); ++i) order.push_back(i);
+        return order;
+    }
+    QHash<QString, size_t> folderOf;
+    std::vector<std::vector<qsizetype>> byFolder;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const QString folder = targets[i].left(targets[i].lastIndexOf(QLatin1Char('/')));
+        auto it = folderOf.constFind(folder);
+        if (it == folderOf.cend()) {
+            it = folderOf.insert(folder, byFolder.size());
+            byFolder.emplace_back();
+        }
+        byFolder[*it].push_back(i);
+    }
+    for (size_t round = 0; order.size() < size_t(targets.size()); ++round)
+        for (const std::vector<qsizetype>& folder : byFolder)
+            if (round < folder.size()) order.push_back(folder[round]);
+    return order;
+}
+
+// Once per run, when copies at the destination show another modification
+// time than their card files' even after it was set again by path.
+void logTimesNotKept(const QString& destinationRoot, const QString& firstCopy) {
+    const QString line = QStringLiteral("The destination does not keep the card files' modification times: ") +
+                         destinationRoot + QStringLiteral(" (first seen on ") + firstCopy + QStringLiteral(")");
+    Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+    FileCopier::appendLog(QStringLiteral("⚠ ") + line);
+}
+
 // Why a file's copy failed, for the surfaces that name it. Whatever a file
 // met once its destination went (an I/O error, a connection gone), the
 // destination's going is its reason.
@@ -341,6 +380,9 @@ struct FileCopier::CopyCall {
     // still to write there fail at once with that reason rather than each
     // trying to write into no room.
     std::atomic<bool> destinationFull{false};
+    // Set by the first copy whose destination would not show the card
+    // file's modification time: it is logged once per call.
+    std::atomic<bool> timesNotKeptNoted{false};
     // The card files that stand whole at this call's root, and their bytes.
     std::atomic<qint64> placedFiles{0};
     std::atomic<qint64> placedBytes{0};
@@ -614,6 +656,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     // barrier after every few of them. The width and the speed limit are read
     // afresh for every wave.
     FileCopierDetail::WavePool pool;
+    const std::vector<qsizetype> order = workOrder(planned, parallelCopiers());
     qsizetype next = 0;
     while (next < files.size() && !cancel) {
         m_throttle.setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
@@ -621,7 +664,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
         const qsizetype end = std::min<qsizetype>(next + qsizetype(width) * kFilesPerWorkerAndWave, files.size());
         std::atomic<qsizetype> taken{next};
         pool.runWave(int(std::min<qsizetype>(width, end - next)), [&](int) {
-            for (qsizetype i = taken++; i < end && !cancel; i = taken++) worker(i);
+            for (qsizetype i = taken++; i < end && !cancel; i = taken++) worker(order[size_t(i)]);
         });
         next = end;
         call.saveRecords(false);
@@ -861,7 +904,12 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
         };
     env.syncFile = m_tuning.syncFile;
     env.cacheHintChecked = call.cacheHintChecked;
-    env.cacheHintIgnored = [root = call.destinationRoot] { logCacheHintIgnored(root); };
+    // The log names the destination as the user chose it, not by the bound path.
+    env.cacheHintIgnored = [root = call.destination->shown(call.destinationRoot)] { logCacheHintIgnored(root); };
+    env.timesNotKept = [&call](const QString& target) {
+        if (!call.timesNotKeptNoted.exchange(true))
+            logTimesNotKept(call.destination->shown(call.destinationRoot), call.destination->shown(target));
+    };
     return env;
 }
 

@@ -7,13 +7,16 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <sys/mman.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -321,13 +324,14 @@ constexpr qint64 kEarlyWritebackBytes = 1 << 20;
 std::atomic<quint64> partsOpened{0};
 
 // One attempt at writing a small file whole into its part file: the source's
-// bytes, its permission bits and times, writeback started. Leaves the part
-// file open in `out`, neither flushed nor renamed. The source is read up to
-// the size it has when opened, with no further read to find its end.
+// bytes and permission bits, writeback started; its times go to
+// `sourceTimes`. Leaves the part file open in `out`, neither flushed nor
+// renamed. The source is read up to the size it has when opened, with no
+// further read to find its end.
 EngineStatus writeSmallPartOnce(const QString& source, const QString& part, const QString& target,
                                 qint64 expectedSize, const Environment& env, SourceSink* sink, char* buffer,
                                 qint64 bufferSize, const FolderFacts* folder, Fd& out, qint64* written,
-                                quint64* openedOrder) {
+                                quint64* openedOrder, struct timespec sourceTimes[2]) {
     if (sink) {
         sink->complete = false;
         if (sink->reset) sink->reset();
@@ -380,8 +384,10 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
     }
     if (at < expectedSize) return shortSource(source, at, expectedSize);
     if (!modeAsCreated) ::fchmod(out.get(), mode);
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    ::futimens(out.get(), times);
+    // The times are set once the copy has its final name (keepSourceTimes):
+    // set on the open part file, a share or a FAT driver would lose them.
+    sourceTimes[0] = info.st_atim;
+    sourceTimes[1] = info.st_mtim;
     // A file of some size heads for the medium now, so its flush later only
     // waits. Small files are left to the flush of their batch, which writes
     // them out together instead of one request (and one block allocation)
@@ -459,7 +465,9 @@ WrittenPart::WrittenPart(WrittenPart&& other) noexcept
       target(std::move(other.target)),
       size(other.size),
       openedOrder(other.openedOrder),
-      attempt(other.attempt) {}
+      attempt(other.attempt) {
+    std::copy(std::begin(other.sourceTimes), std::end(other.sourceTimes), sourceTimes);
+}
 
 WrittenPart& WrittenPart::operator=(WrittenPart&& other) noexcept {
     if (this != &other) {
@@ -470,6 +478,7 @@ WrittenPart& WrittenPart::operator=(WrittenPart&& other) noexcept {
         size = other.size;
         openedOrder = other.openedOrder;
         attempt = other.attempt;
+        std::copy(std::begin(other.sourceTimes), std::end(other.sourceTimes), sourceTimes);
     }
     return *this;
 }
@@ -499,7 +508,7 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
         qint64 size = 0;
         quint64 order = 0;
         if (EngineStatus error = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize,
-                                                    folder, out, &size, &order))
+                                                    folder, out, &size, &order, written->sourceTimes))
             return error;
         written->fd = out.release();
         written->part = part;
@@ -511,7 +520,65 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
     });
 }
 
+namespace {
+
+// The coarsest step in which a destination keeps modification times: FAT's
+// two seconds. A time the copy shows within it of the card's is the card's.
+constexpr qint64 kCoarsestTimeStepNs = 2'000'000'000;
+
+qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
+
+// The modification time of `path` as its file system reports it; with
+// `askAgain` a FUSE or network mount is asked rather than answered from the
+// kernel's cache (which the answer to a change of times has just renewed).
+std::optional<struct timespec> shownModifiedTime(const QByteArray& path, bool askAgain) {
+    struct statx info {};
+    const int flags = AT_SYMLINK_NOFOLLOW | (askAgain ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT);
+    if (::statx(AT_FDCWD, path.constData(), flags, STATX_MTIME, &info) != 0 || !(info.stx_mask & STATX_MTIME))
+        return std::nullopt;
+    return timespec{info.stx_mtime.tv_sec, long(info.stx_mtime.tv_nsec)};
+}
+
+constexpr unsigned long kFuseMagic = 0x65735546;
+
+// Whether a flush of the whole file system holding `fd` brings its files to
+// the medium. Not on FUSE without a block device: the kernel passes syncfs to
+// no FUSE server but a virtual machine's, so a share's server (or a FAT
+// driver over an image file) keeps what it was sent wherever it keeps it. A
+// FUSE drive on a block device (fuseblk: exFAT, NTFS) writes through that
+// device, which syncfs flushes. An anonymous device has major number 0.
+bool syncfsReachesMedium(int fd) {
+    struct statfs fs {};
+    struct stat info {};
+    if (::fstatfs(fd, &fs) != 0 || ::fstat(fd, &info) != 0) return false;
+    return static_cast<unsigned long>(fs.f_type) != kFuseMagic || major(info.st_dev) != 0;
+}
+
+}  // namespace
+
+std::optional<struct timespec> keepSourceTimes(const QString& target, const struct timespec times[2],
+                                               const Environment& env, bool setOnOpenFile) {
+    const QByteArray path = native(target);
+    std::optional<struct timespec> shown;
+    if (setOnOpenFile) {
+        // Closed and renamed since: what this mount remembers of the times
+        // set on the open file may be what the share has already replaced.
+        shown = shownModifiedTime(path, true);
+        if (shown && nanoseconds(*shown) == nanoseconds(times[1])) return shown;
+    }
+    // Now that the file is closed and has its final name, nothing stamps it
+    // again: what is set by path stays.
+    ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
+    shown = shownModifiedTime(path, false);
+    if (!shown || std::llabs(nanoseconds(*shown) - nanoseconds(times[1])) >= kCoarsestTimeStepNs) {
+        if (env.timesNotKept) env.timesNotKept(target);
+    }
+    return shown;
+}
+
 EngineStatus flushFileSystemOf(int fd, const QString& path) {
+    if (!syncfsReachesMedium(fd))
+        return EngineError::posix(EOPNOTSUPP, QStringLiteral("No flush of the whole file system for"), path);
     if (::syncfs(fd) != 0) return EngineError::posix(errno ? errno : EIO, QStringLiteral("Cannot flush"), path);
     return std::nullopt;
 }
@@ -521,8 +588,12 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
     ::close(written.fd);
     written.fd = -1;
     if (!error) error = renameIntoPlace(written.part, written.target);
-    if (error) removePartAfterFailure(written.part);
-    return error;
+    if (error) {
+        removePartAfterFailure(written.part);
+        return error;
+    }
+    keepSourceTimes(written.target, written.sourceTimes, env, false);
+    return std::nullopt;
 }
 
 void discardWrittenPart(WrittenPart& written) {
@@ -545,7 +616,7 @@ EngineStatus copySmallFileFrom(int firstAttempt, const QString& source, const QS
         {
             Fd out;
             error = writeSmallPartOnce(source, part, target, expectedSize, env, sink, buffer, bufferSize, nullptr, out,
-                                       &written.size, &written.openedOrder);
+                                       &written.size, &written.openedOrder, written.sourceTimes);
             if (!error) {
                 written.fd = out.release();
                 written.part = part;
@@ -755,6 +826,9 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         if (partial) partial->save(resumeOffset);
         out.close();
         if (EngineStatus error = renameIntoPlace(part, target)) return error;
+        // Set on the open file too: there they reach the medium with its
+        // flush wherever the drive keeps them.
+        keepSourceTimes(target, times, env, true);
         if (partial) partial->clear();
         if (sink) sink->complete = hashedUpTo == size;
         if (continued) *continued = keptFromEarlier;

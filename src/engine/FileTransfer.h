@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <sys/types.h>
+#include <time.h>
 
 // The byte-moving primitives of the copy engine, on raw file descriptors:
 // sources are opened without following links, every copy is written to a
@@ -51,6 +52,9 @@ struct Environment {
     // Called when the destination's file system kept the pages of a flushed
     // file cached although asked to drop them (tmpfs does).
     std::function<void()> cacheHintIgnored;
+    // Called with a copy in place whose modification time the destination
+    // shows other than the card file's even after setting it by path.
+    std::function<void(const QString& target)> timesNotKept;
     // Engine-log line (repeated network errors).
     std::function<void(const QString&)> log;
     // Tests only: may change bytes on their way to the destination (after the
@@ -68,7 +72,8 @@ struct SourceSink {
 };
 
 // Copies a file in one go (files up to the large-file limit): part file, the
-// source's permission bits and times, flush with cached pages dropped, rename. Tries `attemptLimit`
+// source's permission bits, flush with cached pages dropped, rename, the
+// source's times (keepSourceTimes). Tries `attemptLimit`
 // times with waits of 2^k seconds, unless waiting cannot help (see
 // RetrySchedule::waitingMayHelp): then it fails at the first. A source that ends before `expectedSize`
 // is a failed attempt. Nothing is left at the part path on failure.
@@ -84,6 +89,8 @@ struct WrittenPart {
     qint64 size = 0;
     quint64 openedOrder = 0;  // parts opened earlier have lower numbers
     int attempt = 0;          // the attempt (from 0) that wrote it
+    // The source's access and modification times, for the copy in place.
+    struct timespec sourceTimes[2] = {};
 
     WrittenPart() = default;
     ~WrittenPart();
@@ -114,7 +121,8 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
                                 const FolderFacts* folder = nullptr);
 
 // The second half: flushes the part file to the medium, with `dropCache`
-// drops its cached pages, and renames it to its final name. On failure the
+// drops its cached pages, renames it to its final name and sees that it
+// shows the source's times there (keepSourceTimes). On failure the
 // part file is removed and nothing carries the final name. With
 // `fileSystemFlushed` the caller has already flushed the whole file system
 // after the part was written and that flush reported no write error since
@@ -136,11 +144,27 @@ EngineStatus retrySmallFile(const QString& source, const QString& target, qint64
                             int failedAttempt, const EngineStatus& failure, const Environment& env,
                             SourceSink* sink = nullptr);
 
+// Gives the copy at `target`, just renamed into place, the source's times
+// `times` (access, modification) and reads back the modification time its
+// file system then reports (the answer to setting them, or the file system
+// asked again where they were set on the open file earlier). A share that stamps a file when it closes it (GVfs) or a FAT driver that
+// stamps it at the rename (fusefat) loses times set on the open part file,
+// so they are set by path; with `setOnOpenFile` they were set on the part
+// file already and are set again only where they did not last. A copy that
+// shows another time all the same, beyond the coarsest step a drive keeps
+// times in (FAT's two seconds), is reported through `timesNotKept`; the copy
+// stands either way. Returns the modification time shown, when it could be read.
+std::optional<struct timespec> keepSourceTimes(const QString& target, const struct timespec times[2],
+                                               const Environment& env, bool setOnOpenFile);
+
 // One flush (syncfs) of the file system that holds the open file `fd`: every
 // part written before it reaches the medium in one journal commit and one
 // device flush, where a flush per file costs one each. It fails when a write
 // to that file system failed since `fd` was opened (the kernel keeps that per
 // file system), so given the part opened first it answers for a whole batch.
+// It fails at once on a FUSE file system with no block device beneath (a
+// share through GVfs or sshfs, fusefat over an image): syncfs asks its server
+// for nothing there, and only each file's own flush reaches the medium.
 EngineStatus flushFileSystemOf(int fd, const QString& path);
 
 // The manifest's partial-file record, as the large copy keeps it.
