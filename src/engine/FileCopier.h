@@ -162,14 +162,19 @@ private:
     bool takeBackBatchPlace(CopyJob* job, const std::atomic<bool>& cancel);
     bool runSingleJob(const JobPtr& job, std::function<void()> done);
     void startJobThread(const JobPtr& job, std::function<void()> done);
+    // GUI thread: the job reached its ending (it is no longer running, for
+    // the batch and the window), then its thread ended after its sweep.
+    void onJobEnded(CopyJob* job);
     void onJobThreadEnded(CopyJob* job);
     JobPtr makeJob(const CopyRequest& request);
 
     // Each job's own cancel state: a job that starts never clears another's.
     using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
-    // The pipeline (job thread).
-    void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel);
+    // The pipeline (job thread). `sweepAfter` receives the roots whose stale
+    // part files are swept once the job's ending is announced.
+    void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel,
+                         QStringList* sweepAfter);
     bool isLocalDestination(const QString& root) const;
     bool checkDestinationSpace(const JobPtr& job, qint64 totalBytes);
     void writeCardMarker(const JobPtr& job, VerificationMode mode);

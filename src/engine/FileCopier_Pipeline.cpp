@@ -151,7 +151,8 @@ void FileCopier::sweepPartFiles(const QString& root) {
     PartFileSweeper::cleanupStalePartFiles({root}, now, m_writingRoots.get(), &m_shutdown);
 }
 
-void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel) {
+void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel,
+                                 QStringList* sweepAfter) {
     const QString name = job->sourceVolume().name;
     const QString sourceRoot = job->sourceVolume().url;
     const QString destinationRoot = job->destinationURL();
@@ -253,10 +254,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         rootEntered = false;
     };
     // This job writes nothing more; the cards still copying at, above or
-    // below its roots keep their part files (see WritingRoots).
+    // below its roots keep their part files (see WritingRoots). The sweep
+    // walks every earlier copy below the roots as well, minutes on a share
+    // of many files: it runs after the job's ending is announced.
     auto sweep = [&] {
         stopWriting();
-        for (const QString& root : std::as_const(roots)) sweepPartFiles(root);
+        *sweepAfter = roots;
     };
     auto errorPath = [&](const EngineError& error) {
         releaseLock();

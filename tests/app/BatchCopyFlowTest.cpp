@@ -1,7 +1,9 @@
+#include "app/Application.h"
 #include "app/CommandBus.h"
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
 #include "app/FileCopierBridge.h"
+#include "engine/FileCopier.h"
 #include "l10n/L10n.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
@@ -10,12 +12,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -170,6 +179,71 @@ TEST(BatchCopyFlow, CancelDuringATwentyThousandFileCopyTakesEffect) {
     EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
     EXPECT_LT(job->copiedFileCount(), kFiles);
     EXPECT_FALSE(view.state().showCompletionAlert());
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// A copy of many small files ends with its last file, its report and its
+// lock: the sweep of stale part files that follows walks every copy below
+// the destination (minutes on a share holding many), and neither the
+// completion card nor the quit question waits for it. Here the sweep is held
+// until the test has seen the card and closed the window without a question.
+TEST(BatchCopyFlow, ACopyOfManyFilesReachesItsCompletionCardWhileItsDestinationIsSwept) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir cards;
+    QTemporaryDir destination;
+    constexpr int kFiles = 3'000;
+    const QByteArray data(256, 'e');
+    for (int i = 0; i < kFiles; ++i) {
+        if (i % 1000 == 0) QDir().mkpath(cards.filePath(QStringLiteral("E005/DCIM/%1CANON").arg(100 + i / 1000)));
+        QFile file(cards.filePath(QStringLiteral("E005/DCIM/%1CANON/IMG_%2.JPG").arg(100 + i / 1000).arg(i, 5, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    const VolumeInfo e(cards.filePath("E005"), QStringLiteral("E005"), 10'000'000, 0, true, true, false, QStringLiteral("exfat"), std::nullopt);
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    volumes->setVolumes({e});
+    auto engine = std::make_unique<FileCopierBridge>();
+    FileCopier& copier = engine->copier();
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+    std::atomic<int> sweeps{0};
+    FileCopier::Tuning tuning = copier.tuning();
+    tuning.partFileSweepTime = [&] {
+        ++sweeps;
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait_for(lock, std::chrono::minutes(2), [&] { return released; });
+        return QDateTime::currentDateTimeUtc();
+    };
+    copier.setTuning(tuning);
+    auto* view = new ContentView(std::move(engine), std::move(volumes), nullptr);
+    ImageVoviCopierApp window(view);
+    // Before the window goes: the engine waits for its threads.
+    const auto release = qScopeGuard([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        wake.notify_all();
+    });
+    window.show();
+    view->state().setDestinationURL(destination.path());
+    view->state().setBatchSelectedVolumes({e.id});
+    ASSERT_TRUE(view->startBatchCopy(destination.path()));
+
+    ASSERT_TRUE(waitUntil([&] { return sweeps.load() > 0; }, 120000)) << "the copy never ended";
+    ASSERT_TRUE(waitUntil([&] { return !view->state().isCopying(); }, 30000)) << "the job is held by its sweep";
+    ASSERT_TRUE(view->state().showCompletionAlert()) << view->state().copyErrorMessage().value_or(QString()).toStdString();
+    ASSERT_NE(view->state().completedJob(), nullptr);
+    EXPECT_EQ(view->state().completedJob()->status(), CopyJobStatus::completed);
+    EXPECT_EQ(view->state().completedJob()->copiedFileCount(), kFiles);
+    auto* overlay = view->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+
+    // Quitting now asks nothing: no copy runs.
+    window.close();
+    EXPECT_EQ(window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")), nullptr);
+    EXPECT_FALSE(window.isVisible());
     L10n::setCurrent(AppLanguage::system);
 }
 

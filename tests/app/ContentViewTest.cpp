@@ -991,4 +991,17 @@ TEST_F(CopyingWindowTest, TheQuitQuestionLeavesWhenTheCopyEndsAndClosingThenClos
     EXPECT_FALSE(window.isVisible());
 }
 
+// The window hears of a batch's end on a later turn than its cards end:
+// meanwhile closing asks nothing, since no copy is left to cancel.
+TEST_F(CopyingWindowTest, ClosingAfterEveryCardEndedAsksNothingBeforeTheWindowHeardOfIt) {
+    ImageVoviCopierApp& window = *this->window;
+    fake->jobs[0]->setStatus(CopyJobStatus::completed);
+    emit fake->jobsChanged();
+    ASSERT_TRUE(content->state().isCopying());  // the batch's end is still to come
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")), nullptr);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(fake->cancelAllCalls, 0);
+}
+
 }  // namespace
