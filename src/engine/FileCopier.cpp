@@ -41,7 +41,7 @@ FileCopier::FileCopier(QObject* parent) : QObject(parent), m_throttle(EngineCloc
     m_reportStore.setWritingRoots(m_writingRoots);
     m_progressTimer.setInterval(kProgressAnnounceMs);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
-        for (const auto& [job, flag] : m_jobCancels) job->announceProgress();
+        for (const auto& [job, thread] : m_jobThreads) job->announceProgress();
     });
 }
 
@@ -50,6 +50,7 @@ FileCopier::~FileCopier() {
     // starts (no queued card, no eject, no sweep goes on), and no thread may
     // outlive the engine: stop the running jobs and let their last posts run.
     m_shutdown = true;
+    *m_sweepStop = true;
     for (const auto& [job, flag] : m_jobCancels) *flag = true;
     m_turns.stop();
     m_targetFree.notify_all();
@@ -204,36 +205,24 @@ void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
     m_jobCancels[key] = cancel;
     if (!m_progressTimer.isActive()) m_progressTimer.start();
     m_jobThreads[key] = std::thread([this, job, mode, cancel, done = std::move(done)]() mutable {
-        QStringList sweepRoots;
-        executeCopyFlow(job, mode, *cancel, &sweepRoots);
-        // The job has ended: the batch, the window and a quit question hear
-        // so now, not after the housekeeping below.
-        MainThread::post([this, key = job.get(), done = std::move(done)]() mutable {
-            onJobEnded(key);
-            done();
-        });
-        // Stops at the engine's end (m_shutdown): a long walk never holds it.
-        for (const QString& root : std::as_const(sweepRoots)) sweepPartFiles(root);
-        // The job lives until its thread is joined: its address keys the thread.
-        MainThread::post([this, key = job.get(), held = job]() mutable {
+        executeCopyFlow(job, mode, *cancel);
+        MainThread::post([this, key = job.get(), done = std::move(done), held = job]() mutable {
             onJobThreadEnded(key);
+            done();
             held.reset();
         });
     });
 }
 
-void FileCopier::onJobEnded(CopyJob* job) {
+void FileCopier::onJobThreadEnded(CopyJob* job) {
     job->announceProgress();
     m_jobCancels.erase(job);
-    --m_runningJobs;
-}
-
-void FileCopier::onJobThreadEnded(CopyJob* job) {
     const auto it = m_jobThreads.find(job);
     if (it != m_jobThreads.end()) {
         if (it->second.joinable()) it->second.join();
         m_jobThreads.erase(it);
     }
+    --m_runningJobs;
     if (m_jobThreads.empty()) m_progressTimer.stop();
 }
 

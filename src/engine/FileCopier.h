@@ -162,19 +162,14 @@ private:
     bool takeBackBatchPlace(CopyJob* job, const std::atomic<bool>& cancel);
     bool runSingleJob(const JobPtr& job, std::function<void()> done);
     void startJobThread(const JobPtr& job, std::function<void()> done);
-    // GUI thread: the job reached its ending (it is no longer running, for
-    // the batch and the window), then its thread ended after its sweep.
-    void onJobEnded(CopyJob* job);
     void onJobThreadEnded(CopyJob* job);
     JobPtr makeJob(const CopyRequest& request);
 
     // Each job's own cancel state: a job that starts never clears another's.
     using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
-    // The pipeline (job thread). `sweepAfter` receives the roots whose stale
-    // part files are swept once the job's ending is announced.
-    void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel,
-                         QStringList* sweepAfter);
+    // The pipeline (job thread).
+    void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel);
     bool isLocalDestination(const QString& root) const;
     bool checkDestinationSpace(const JobPtr& job, qint64 totalBytes);
     void writeCardMarker(const JobPtr& job, VerificationMode mode);
@@ -208,7 +203,9 @@ private:
     // notes the folder for its completion card.
     void leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& earlierFolder,
                             const QList<FileEntry>& files, qint64 wholeFiles);
-    void sweepPartFiles(const QString& root);
+    // Removes stale part files below `roots` on a thread of its own (see
+    // FileCopier_Pipeline.cpp); the caller goes on at once.
+    void sweepPartFilesApart(const QStringList& roots);
     static void logBackup(const BackupCopy& backup);
 
     // The copy (job thread and its workers).
@@ -298,6 +295,8 @@ private:
     // The cancel flag of every job whose thread runs (GUI thread).
     std::map<CopyJob*, CancelFlag> m_jobCancels;
     std::atomic<bool> m_shutdown{false};
+    // Raised when the engine goes: sweeps still walking stop at their next entry.
+    std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
     IoThrottle m_throttle;
 
     // Batch window state (GUI thread).

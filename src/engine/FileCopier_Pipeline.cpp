@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 
 #include <atomic>
+#include <thread>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -146,13 +147,20 @@ void FileCopier::logBackup(const BackupCopy& backup) {
     appendLog(heading + backup.path + QStringLiteral(" — ") + figures);
 }
 
-void FileCopier::sweepPartFiles(const QString& root) {
-    const QDateTime now = m_tuning.partFileSweepTime ? m_tuning.partFileSweepTime() : QDateTime::currentDateTimeUtc();
-    PartFileSweeper::cleanupStalePartFiles({root}, now, m_writingRoots.get(), &m_shutdown);
+void FileCopier::sweepPartFilesApart(const QStringList& roots) {
+    // The walk meets every earlier copy below the roots as well: minutes on a
+    // share that holds many. A job that waited for it would keep its
+    // completion card away, and the quit question would speak of a copy that
+    // ended. It holds neither the job, nor a pool, nor the engine's end: the
+    // copies running meanwhile are kept by the writing roots, and the engine
+    // going away stops it.
+    std::thread([roots, sweepTime = m_tuning.partFileSweepTime, inUse = m_writingRoots, stop = m_sweepStop] {
+        const QDateTime now = sweepTime ? sweepTime() : QDateTime::currentDateTimeUtc();
+        PartFileSweeper::cleanupStalePartFiles(roots, now, inUse.get(), stop.get());
+    }).detach();
 }
 
-void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel,
-                                 QStringList* sweepAfter) {
+void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel) {
     const QString name = job->sourceVolume().name;
     const QString sourceRoot = job->sourceVolume().url;
     const QString destinationRoot = job->destinationURL();
@@ -254,12 +262,10 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         rootEntered = false;
     };
     // This job writes nothing more; the cards still copying at, above or
-    // below its roots keep their part files (see WritingRoots). The sweep
-    // walks every earlier copy below the roots as well, minutes on a share
-    // of many files: it runs after the job's ending is announced.
+    // below its roots keep their part files (see WritingRoots).
     auto sweep = [&] {
         stopWriting();
-        *sweepAfter = roots;
+        sweepPartFilesApart(roots);
     };
     auto errorPath = [&](const EngineError& error) {
         releaseLock();

@@ -205,32 +205,36 @@ TEST(BatchCopyFlow, ACopyOfManyFilesReachesItsCompletionCardWhileItsDestinationI
     volumes->setVolumes({e});
     auto engine = std::make_unique<FileCopierBridge>();
     FileCopier& copier = engine->copier();
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool released = false;
-    std::atomic<int> sweeps{0};
+    // Shared with the sweep's own thread, which may outlive this test.
+    struct Held {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool released = false;
+        std::atomic<int> sweeps{0};
+        void release() {
+            std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+            wake.notify_all();
+        }
+    };
+    const auto held = std::make_shared<Held>();
     FileCopier::Tuning tuning = copier.tuning();
-    tuning.partFileSweepTime = [&] {
-        ++sweeps;
-        std::unique_lock<std::mutex> lock(mutex);
-        wake.wait_for(lock, std::chrono::minutes(2), [&] { return released; });
+    tuning.partFileSweepTime = [held] {
+        ++held->sweeps;
+        std::unique_lock<std::mutex> lock(held->mutex);
+        held->wake.wait_for(lock, std::chrono::minutes(2), [&] { return held->released; });
         return QDateTime::currentDateTimeUtc();
     };
     copier.setTuning(tuning);
+    const auto release = qScopeGuard([held] { held->release(); });
     auto* view = new ContentView(std::move(engine), std::move(volumes), nullptr);
     ImageVoviCopierApp window(view);
-    // Before the window goes: the engine waits for its threads.
-    const auto release = qScopeGuard([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        released = true;
-        wake.notify_all();
-    });
     window.show();
     view->state().setDestinationURL(destination.path());
     view->state().setBatchSelectedVolumes({e.id});
     ASSERT_TRUE(view->startBatchCopy(destination.path()));
 
-    ASSERT_TRUE(waitUntil([&] { return sweeps.load() > 0; }, 120000)) << "the copy never ended";
+    ASSERT_TRUE(waitUntil([&] { return held->sweeps.load() > 0; }, 120000)) << "the copy never ended";
     ASSERT_TRUE(waitUntil([&] { return !view->state().isCopying(); }, 30000)) << "the job is held by its sweep";
     ASSERT_TRUE(view->state().showCompletionAlert()) << view->state().copyErrorMessage().value_or(QString()).toStdString();
     ASSERT_NE(view->state().completedJob(), nullptr);

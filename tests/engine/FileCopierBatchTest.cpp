@@ -244,7 +244,7 @@ TEST_F(FileCopierBatchTest, ACardThatEndsLeavesTheOtherRunningCardsPartFiles) {
     // is stale for them by every time it has.
     tuning.partFileSweepTime = [] { return QDateTime::currentDateTimeUtc().addSecs(2 * 3600 + 60); };
     SettingsStore::standard().setInt("batchConcurrency", 2);
-    // C starts once A's job has ended (A's sweep follows on A's thread): B,
+    // C starts once A's job has ended (A's sweep runs on a thread of its own): B,
     // still at its start, looks for its part file then.
     std::mutex mutex;
     std::condition_variable wake;
