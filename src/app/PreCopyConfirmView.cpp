@@ -519,7 +519,8 @@ void PreCopyConfirmView::showBytesToWrite() {
                 counted = plan->byteCount;
         const qint64 bytes = BatchSpaceCheck::bytesToWrite(volume, counted);
         total += bytes;
-        if (QLabel* line = m_bytesLines.value(volume.id)) line->setText(BatchTexts::cardBytesToWrite(ByteFormatter::format(bytes)));
+        if (QLabel* line = m_bytesLines.value(volume.id))
+            line->setText(BatchTexts::cardBytesToWrite(ByteFormatter::format(bytes)));
     }
     if (m_batchBytesLine) m_batchBytesLine->setText(BatchTexts::batchBytesToWrite(ByteFormatter::format(total)));
 }
