@@ -2,10 +2,12 @@
 
 #include "app/CommandBus.h"
 #include "app/ContentView.h"
+#include "app/CopyEngineBridge.h"
 #include "app/HeaderBar.h"
 #include "app/QtTranslations.h"
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
+#include "model/CopyJob.h"
 #include "platform/BuildInfo.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifier.h"
@@ -19,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 ImageVoviCopierApp::ImageVoviCopierApp(ContentView* content, QWidget* parent)
     : QMainWindow(parent), m_content(content ? content : new ContentView) {
@@ -103,9 +107,21 @@ void ImageVoviCopierApp::retranslate() {
     retranslateMenus();
 }
 
+bool ImageVoviCopierApp::copyUnderWay() const {
+    if (!m_content->state().isCopying()) return false;
+    // The window hears of the batch's end on a later turn: a batch whose every
+    // card has reached its ending has nothing left to cancel, and the
+    // question never speaks of a copy that ended.
+    const QList<CopyEngineBridge::JobPtr> jobs = m_content->engine()->batchJobs();
+    if (jobs.isEmpty()) return true;  // the batch is being handed to the engine
+    return std::any_of(jobs.cbegin(), jobs.cend(), [](const CopyEngineBridge::JobPtr& job) {
+        return job && (job->status() == CopyJobStatus::pending || isActive(job->status()));
+    });
+}
+
 void ImageVoviCopierApp::closeEvent(QCloseEvent* event) {
     // A running copy is never killed silently with the window.
-    if (m_content->state().isCopying()) {
+    if (copyUnderWay()) {
         event->ignore();
         askToCancelRunningCopy();
         return;

@@ -33,6 +33,8 @@ private:
     void retranslateMenus();
     // Start items only when a start is possible, Cancel only while a copy runs.
     void refreshMenuItems();
+    // A copy of the window's batch has not reached its ending yet.
+    bool copyUnderWay() const;
     void askToCancelRunningCopy();
     ContentView* m_content;
     QMenu* m_copyMenu = nullptr;

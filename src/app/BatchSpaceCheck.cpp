@@ -6,9 +6,16 @@
 
 namespace BatchSpaceCheck {
 
-qint64 need(const QList<qint64>& cardSizes) {
+qint64 bytesToWrite(const VolumeInfo& card, std::optional<qint64> counted) {
+    if (counted) return std::max<qint64>(*counted, 0);
+    // A free space reported above the capacity leaves nothing in use, never
+    // less than nothing.
+    return std::clamp<qint64>(card.usedSize(), 0, std::max<qint64>(card.totalSize, 0));
+}
+
+qint64 need(const QList<qint64>& cardBytes) {
     qint64 total = 0;
-    for (qint64 size : cardSizes) total += std::max<qint64>(size, 0);
+    for (qint64 size : cardBytes) total += std::max<qint64>(size, 0);
     return total + std::max<qint64>(total / 20, kMinimumMargin);
 }
 

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "model/VolumeInfo.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-// The free-space rule a batch must pass before it starts: the selected
-// cards' total capacity plus a margin of 5 % (at least 100 MB) must fit at
+// The free-space rule a batch must pass before it starts: what the selected
+// cards' copies can write plus a margin of 5 % (at least 100 MB) must fit at
 // the destination, then at the backup destination.
 namespace BatchSpaceCheck {
 
 inline constexpr qint64 kMinimumMargin = 100'000'000;
+
+// What one card's copy can write: the bytes its listing counted, when the
+// card was listed, else its bytes in use (its capacity less its free space),
+// which no copy of it can exceed. Never its capacity: a card of 1 TB holding
+// 100 GB fits where 500 GB are free.
+qint64 bytesToWrite(const VolumeInfo& card, std::optional<qint64> counted);
 
 enum class Verdict { ok, destinationShort, backupShort };
 
@@ -20,8 +28,8 @@ struct Result {
     qint64 available = 0;  // the capacity that fell short; 0 when ok
 };
 
-// total + max(total / 20, 100 000 000).
-qint64 need(const QList<qint64>& cardSizes);
+// total + max(total / 20, 100 000 000), the total being what the cards write.
+qint64 need(const QList<qint64>& cardBytes);
 
 // `destinationAvailable` and `backupAvailable` hold what the folders report;
 // an unknown capacity, or one of 0 or less, skips that folder's check.

@@ -501,7 +501,10 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         if (!job || !row) continue;
         const CopyJobStatus status = job->status();
         const QColor color = WindowLogic::rowColor(status, job->verdict());
-        const bool active = WindowLogic::isActive(status);
+        // A card waiting for its start, or for its turn at a destination that
+        // takes one card at a time, neither turns nor shows a 0%: it says so.
+        const bool waiting = CopyProgressLogic::shownStatus(*job) == CopyJobStatus::pending;
+        const bool active = WindowLogic::isActive(status) && !waiting;
         const bool done = status == CopyJobStatus::completed;
         const bool failed = status == CopyJobStatus::failed;
         auto* spinner = row->findChild<ActivitySpinner*>(QStringLiteral("rowSpinner"));
@@ -509,20 +512,21 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         setShown(spinner, active);
         setShown(glyph, !active);
         spinner->setColor(color);
-        glyph->setText(WindowLogic::stageGlyph(status, job->verdict()));
+        glyph->setText(WindowLogic::stageGlyph(waiting ? CopyJobStatus::pending : status, job->verdict()));
         restyle(glyph, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
         row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().name);
         row->findChild<ProgressStrip*>(QStringLiteral("rowBar"))->setProgress(job->copyProgress(), color);
         auto* percent = row->findChild<QLabel*>(QStringLiteral("rowPercent"));
-        percent->setText(percentText(job->copyProgress()));
+        percent->setText(waiting ? QString() : percentText(job->copyProgress()));
         restyle(percent, QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500; color: %1;").arg(colorCss(color)));
         auto* speed = row->findChild<QLabel*>(QStringLiteral("rowSpeed"));
         speed->setText(active && job->speed() > 0 ? formatSpeed(job->speed()) : QString());
         auto* trailing = row->findChild<QLabel*>(QStringLiteral("rowTrailing"));
         // While the card copies, the files of it that failed so far.
         const qsizetype failedFiles = job->failedFiles().size();
-        trailing->setText(done     ? L10n::contentDone()
-                          : failed ? L10n::contentFailed2()
+        trailing->setText(done      ? L10n::contentDone()
+                          : failed  ? L10n::contentFailed2()
+                          : waiting ? L10n::progressWaiting()
                           : active && failedFiles > 0 ? OutcomeTexts::failedCount(failedFiles)
                                                       : QString());
         restyle(trailing, QStringLiteral("font-size: 9px; color: %1;").arg(colorCss(color)));
@@ -561,7 +565,8 @@ void BottomBar::rebuildRows(const QList<JobPtr>& jobs) {
         auto* trailing = label(row, QStringLiteral("rowTrailing"), QStringLiteral("font-size: 9px;"));
         trailing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // Room for the longer of the two words in either language.
-        reserveRoom(trailing, {L10n::contentDone(), L10n::contentFailed2(), OutcomeTexts::failedCount(999)});
+        reserveRoom(trailing, {L10n::contentDone(), L10n::contentFailed2(), L10n::progressWaiting(),
+                               OutcomeTexts::failedCount(999)});
         h->addWidget(trailing);
         m_rows->addWidget(row);
     }

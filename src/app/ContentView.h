@@ -120,8 +120,12 @@ private:
         QString defaultDest;
         std::optional<QString> chosenDestination;
         std::optional<QString> backup;
+        qint64 need = 0;
         BatchSpaceCheck::Answers answers;
     };
+    // What each card of `sources` writes, as far as the window knows now: the
+    // bytes its listing counted, else its bytes in use.
+    QList<qint64> bytesToWrite(const QList<VolumeInfo>& sources, const QString& defaultDest) const;
     enum class SpaceFolder { destination, backup };
     bool isCheckingSpace() const { return m_spaceCheck.has_value(); }
     void beginSpaceCheck(const SpaceCheck& check);

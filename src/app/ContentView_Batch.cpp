@@ -3,8 +3,8 @@
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
 
-#include "views/destpicker/PlacementPlanCache.h"
 #include "app/WindowLogic.h"
+#include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
@@ -45,6 +45,7 @@ bool ContentView::startBatchCopy(const QString& defaultDest) {
     check.chosenDestination = m_state.destinationURL();
     check.backup = m_state.backupURL();
     check.answers.hasBackup = m_state.backupURL().has_value();
+    check.need = BatchSpaceCheck::need(bytesToWrite(sources, defaultDest));
     beginSpaceCheck(check);
     const int serial = check.serial;
     QTimer::singleShot(m_spaceCheckTimeLimitMs, this, [this, serial] { spaceCheckTimedOut(serial); });
@@ -80,10 +81,8 @@ void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<
     else
         m_spaceCheck->answers.backup = available;
 
-    QList<qint64> sizes;
-    for (const VolumeInfo& source : m_spaceCheck->sources) sizes.append(source.totalSize);
     const std::optional<BatchSpaceCheck::Result> space =
-        BatchSpaceCheck::decide(BatchSpaceCheck::need(sizes), m_spaceCheck->answers);
+        BatchSpaceCheck::decide(m_spaceCheck->need, m_spaceCheck->answers);
     if (!space) return;
     const SpaceCheck check = *m_spaceCheck;
     endSpaceCheck();
@@ -107,6 +106,23 @@ void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<
         return;
     }
     launchBatch(check.sources, check.defaultDest);
+}
+
+QList<qint64> ContentView::bytesToWrite(const QList<VolumeInfo>& sources, const QString& defaultDest) const {
+    // The sheet had each card listed: its count is what the copy writes,
+    // filters included. A card not listed yet is taken at its bytes in use.
+    QHash<QUuid, qint64> counted;
+    for (const CopyRequest& request : FilePlacement::cardRequests(batchRequest(sources, defaultDest))) {
+        const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(request);
+        if (plan && plan->readable) counted.insert(request.source.id, plan->byteCount);
+    }
+    QList<qint64> bytes;
+    for (const VolumeInfo& source : sources) {
+        const auto found = counted.constFind(source.id);
+        bytes.append(BatchSpaceCheck::bytesToWrite(
+            source, found == counted.cend() ? std::nullopt : std::optional<qint64>(*found)));
+    }
+    return bytes;
 }
 
 bool ContentView::stillAsksFor(const SpaceCheck& check) const {

@@ -1,5 +1,6 @@
 #include "app/PreCopyConfirmView.h"
 
+#include "app/BatchSpaceCheck.h"
 #include "app/WindowLogic.h"
 #include "engine/DestinationChecks.h"
 #include "l10n/BatchTexts.h"
@@ -8,6 +9,7 @@
 #include "model/FolderDisplayName.h"
 #include "model/VolumeIconKind.h"
 #include "model/CopyJob.h"
+#include "platform/ByteFormatter.h"
 #include "platform/OffThread.h"
 #include "platform/TextUtil.h"
 #include "views/destpicker/PlacedTree.h"
@@ -253,6 +255,12 @@ QWidget* PreCopyConfirmView::buildBody() {
         auto* second = new QHBoxLayout;
         second->setSpacing(8);
         second->addWidget(plain(volume.formattedTotalSize(), QStringLiteral("font-size: 11px; color: palette(mid);"), row));
+        // What the copy writes of the card, not its capacity: the figure the
+        // space check asks room for.
+        auto* toWrite = plain(QString(), QStringLiteral("font-size: 11px; color: palette(mid);"), row);
+        toWrite->setObjectName(QStringLiteral("cardBytesToWrite"));
+        second->addWidget(toWrite);
+        m_bytesLines.insert(volume.id, toWrite);
         if (const std::optional<QString> remark = WindowLogic::remarkFor(m_content.cardNames, volume.id)) {
             auto* remarkLabel = plain(L10n::contentRemark(*remark), QStringLiteral("font-size: 11px; color: %1;").arg(Palette::css(Palette::blue())), row);
             remarkLabel->setObjectName(QStringLiteral("cardRemark"));
@@ -273,6 +281,11 @@ QWidget* PreCopyConfirmView::buildBody() {
         }
         h->addLayout(lines, 1);
         cards->addWidget(row);
+    }
+    if (isMultiCard()) {
+        m_batchBytesLine = plain(QString(), QStringLiteral("font-size: 11px; color: palette(mid);"), body);
+        m_batchBytesLine->setObjectName(QStringLiteral("batchBytesToWrite"));
+        cards->addWidget(m_batchBytesLine);
     }
     column->addLayout(cards);
 
@@ -527,7 +540,25 @@ void PreCopyConfirmView::chooseResumeFolder(const QUuid& card, bool continueTher
     showPlans();
 }
 
+void PreCopyConfirmView::showBytesToWrite() {
+    qint64 total = 0;
+    for (const VolumeInfo& volume : m_content.selectedVolumes) {
+        std::optional<qint64> counted;
+        const auto request = m_content.cardRequests.constFind(volume.id);
+        if (request != m_content.cardRequests.cend())
+            if (const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(*request);
+                plan && plan->readable)
+                counted = plan->byteCount;
+        const qint64 bytes = BatchSpaceCheck::bytesToWrite(volume, counted);
+        total += bytes;
+        if (QLabel* line = m_bytesLines.value(volume.id))
+            line->setText(BatchTexts::cardBytesToWrite(ByteFormatter::format(bytes)));
+    }
+    if (m_batchBytesLine) m_batchBytesLine->setText(BatchTexts::batchBytesToWrite(ByteFormatter::format(total)));
+}
+
 void PreCopyConfirmView::showPlans() {
+    showBytesToWrite();
     for (auto it = m_cardLines.begin(); it != m_cardLines.end(); ++it) {
         const CopyRequest& request = m_content.cardRequests.value(it.key());
         const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(request);

@@ -79,6 +79,11 @@ private:
     void showResumeNotice(CardLines& lines, const CopyRequest& request);
     void chooseResumeFolder(const QUuid& card, bool continueThere);
     QHash<QUuid, CardLines> m_cardLines;
+    // How much each card's copy writes (its listing's count once known, its
+    // bytes in use until then) and, for a batch, all of them together.
+    void showBytesToWrite();
+    QHash<QUuid, QLabel*> m_bytesLines;
+    QLabel* m_batchBytesLine = nullptr;
     // A network root that several cards share takes them one at a time (its
     // lock file admits one writer): the strategy line says so once known.
     void probeSharedRoots();

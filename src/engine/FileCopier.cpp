@@ -50,6 +50,7 @@ FileCopier::~FileCopier() {
     // starts (no queued card, no eject, no sweep goes on), and no thread may
     // outlive the engine: stop the running jobs and let their last posts run.
     m_shutdown = true;
+    *m_sweepStop = true;
     for (const auto& [job, flag] : m_jobCancels) *flag = true;
     m_turns.stop();
     m_targetFree.notify_all();

@@ -207,7 +207,9 @@ private:
     // notes the folder for its completion card.
     void leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& earlierFolder,
                             const QList<FileEntry>& files, qint64 wholeFiles);
-    void sweepPartFiles(const QString& root);
+    // Removes stale part files below `roots` on a thread of its own (see
+    // FileCopier_Pipeline.cpp); the caller goes on at once.
+    void sweepPartFilesApart(const QStringList& roots);
     static void logBackup(const BackupCopy& backup);
 
     // The copy (job thread and its workers).
@@ -300,6 +302,8 @@ private:
     // The cancel flag of every job whose thread runs (GUI thread).
     std::map<CopyJob*, CancelFlag> m_jobCancels;
     std::atomic<bool> m_shutdown{false};
+    // Raised when the engine goes: sweeps still walking stop at their next entry.
+    std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
     IoThrottle m_throttle;
 
     // Batch window state (GUI thread).

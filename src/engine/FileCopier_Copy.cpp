@@ -859,8 +859,17 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         return std::nullopt;
     }
     qint64 continued = 0;
-    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, onBytes, &continued)) return error;
+    qint64 reported = 0;
+    auto countBytes = [&](qint64 n) {
+        reported += n;
+        onBytes(n);
+    };
+    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, countBytes, &continued)) return error;
     if (continued > 0 && call.continuedFromPart) call.continuedFromPart(continued);
+    // An attempt that found its part file gone or cut short wrote those bytes
+    // again: the file counts what it holds, the continued bytes apart, so
+    // written, already there and continued still add up to the card.
+    if (const qint64 written = entry.size - continued; reported != written) onBytes(written - reported);
     if (digests && sink.complete) {
         digests->set(entry.relativePath, hasher->finalize());
         if (call.readBack) call.readBack->add(index, target);

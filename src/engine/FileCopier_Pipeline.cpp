@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 
 #include <atomic>
+#include <thread>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -146,9 +147,17 @@ void FileCopier::logBackup(const BackupCopy& backup) {
     appendLog(heading + backup.path + QStringLiteral(" — ") + figures);
 }
 
-void FileCopier::sweepPartFiles(const QString& root) {
-    const QDateTime now = m_tuning.partFileSweepTime ? m_tuning.partFileSweepTime() : QDateTime::currentDateTimeUtc();
-    PartFileSweeper::cleanupStalePartFiles({root}, now, m_writingRoots.get(), &m_shutdown);
+void FileCopier::sweepPartFilesApart(const QStringList& roots) {
+    // The walk meets every earlier copy below the roots as well: minutes on a
+    // share that holds many. A job that waited for it would keep its
+    // completion card away, and the quit question would speak of a copy that
+    // ended. It holds neither the job, nor a pool, nor the engine's end: the
+    // copies running meanwhile are kept by the writing roots, and the engine
+    // going away stops it.
+    std::thread([roots, sweepTime = m_tuning.partFileSweepTime, inUse = m_writingRoots, stop = m_sweepStop] {
+        const QDateTime now = sweepTime ? sweepTime() : QDateTime::currentDateTimeUtc();
+        PartFileSweeper::cleanupStalePartFiles(roots, now, inUse.get(), stop.get());
+    }).detach();
 }
 
 void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel) {
@@ -265,11 +274,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // went is not swept: its mount point shows another disk.
     auto sweep = [&] {
         stopWriting();
+        QStringList reachable;
         for (const QString& root : std::as_const(roots)) {
             const bool gone = (root == destinationRoot && destination.isLost()) ||
                               (backupDestination && root == *backupRoot && backupDestination->isLost());
-            if (!gone) sweepPartFiles(root);
+            if (!gone) reachable << root;
         }
+        sweepPartFilesApart(reachable);
     };
     auto errorPath = [&](const EngineError& error) {
         releaseLock();

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,17 +26,39 @@ using FileCopierDetail::onMain;
 
 namespace {
 
-// Removes the part file named by this card's abandoned record: only a regular
-// file, only below its folder, and only for a path that is relative and free
-// of "..", since the record lies on a shared medium.
-void removeAbandonedPart(const QString& folder, const QString& relativePath) {
+// The part file named by this card's abandoned record: only below its
+// folder, and only for a path that is relative and free of "..", since the
+// record lies on a shared medium. None when the record names no such path.
+std::optional<QString> abandonedPartPath(const QString& folder, const QString& relativePath) {
     if (!PathSafety::isSafeRelativePath(relativePath)) {
         Console::line(QStringLiteral("⚠️ [Copy] Ignoring unsafe path in resume manifest: ") + relativePath);
-        return;
+        return std::nullopt;
     }
     const QString part = FileTransfer::partPathFor(QDir::cleanPath(folder + QLatin1Char('/') + relativePath));
-    if (!PathSafety::isUnderRoot(folder, part)) return;
-    const QByteArray native = QFile::encodeName(part);
+    if (!PathSafety::isUnderRoot(folder, part)) return std::nullopt;
+    return part;
+}
+
+// Whether another card of the batch that has not ended writes (or will
+// write) where `path` lies below `root`: its card folder, or the whole root
+// for a card that keeps its parent folder. Cards of one label name the same
+// folders and files, so such a part file may be the one that card continues
+// now. Compared case-folded: FAT and exFAT drives do not tell case apart.
+bool anotherCardWritesAt(const QList<FileCopier::JobPtr>& batch, const FileCopier::JobPtr& job, const QString& root,
+                         const QString& path) {
+    const QString folded = QDir::cleanPath(path).toCaseFolded();
+    for (const FileCopier::JobPtr& other : batch) {
+        const bool ended = other->status() != CopyJobStatus::pending && !isActive(other->status());
+        if (other == job || ended) continue;
+        if (QDir::cleanPath(other->destinationURL()) != root) continue;
+        const QString writesIn = other->keepParentDir() ? root : root + QLatin1Char('/') + other->cardFolderName();
+        if (PathSafety::isUnderRoot(writesIn.toCaseFolded(), folded)) return true;
+    }
+    return false;
+}
+
+void removeRegularFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
     struct stat info {};
     if (::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(native.constData());
 }
@@ -149,8 +173,20 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         record->removeFromDisk();
         if (const auto partial = record->getPartialInfo()) {
             const QString folder = record->cardFolder().value_or(QString());
-            if (PathSafety::safeSegment(folder) == folder || folder.isEmpty())
-                removeAbandonedPart(folder.isEmpty() ? root : root + QLatin1Char('/') + folder, partial->first);
+            const std::optional<QString> part =
+                PathSafety::safeSegment(folder) == folder || folder.isEmpty()
+                    ? abandonedPartPath(folder.isEmpty() ? root : root + QLatin1Char('/') + folder, partial->first)
+                    : std::nullopt;
+            // Never one that another card of the batch may be writing: it is
+            // left to that card (which continues it only once its bytes prove
+            // to be its own) or to the sweep of stale part files.
+            if (part && onMain([&] { return anotherCardWritesAt(m_batchJobs, job, root, *part); })) {
+                Console::line(QStringLiteral("📋 [Copy] Leaving the part file of the old manifest to another card "
+                                             "of the batch: ") +
+                              *part);
+            } else if (part) {
+                removeRegularFile(*part);
+            }
         }
     }
 

@@ -58,6 +58,7 @@ PlacementPlan PlacementPlan::forFiles(const CopyRequest& request, const QList<Fi
     plan.namedFolder = named;
     if (earlier && earlier->offersChoice()) plan.earlierCopy = earlier;
     plan.fileCount = files.size();
+    for (const FileEntry& entry : files) plan.byteCount += entry.size;
     // Every file is counted in the folder it lands in, so the counts of what
     // the tree leaves out are the card's own.
     QHash<QString, qsizetype> byPath;

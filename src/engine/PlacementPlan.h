@@ -29,6 +29,7 @@ struct PlacementPlan {
     QString namedFolder;        // the folder the card's naming gives it now
     QList<FolderFiles> folders;  // by relative path, each once
     qint64 fileCount = 0;       // every listed file, placed or not
+    qint64 byteCount = 0;       // their bytes: what the copy writes
     qint64 unplacedCount = 0;   // files of folders beyond the cap, so not placed
     bool readable = true;       // false: the card could not be listed
     // The card's interrupted earlier copy in a folder other than the one now

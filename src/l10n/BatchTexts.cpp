@@ -9,4 +9,12 @@ QString cardsOneAfterAnother() {
                            QStringLiteral("Multi-card copy: cards into one network destination copy one after another"));
 }
 
+QString cardBytesToWrite(const QString& bytes) {
+    return L10n::localized(QStringLiteral("将写入 ") + bytes, QStringLiteral("Writes ") + bytes);
+}
+
+QString batchBytesToWrite(const QString& bytes) {
+    return L10n::localized(QStringLiteral("全部卡共写入 ") + bytes, QStringLiteral("All cards write ") + bytes);
+}
+
 }  // namespace BatchTexts

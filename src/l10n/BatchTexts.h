@@ -10,4 +10,9 @@ namespace BatchTexts {
 // destination: its lock file lets one card at a time write there.
 QString cardsOneAfterAnother();
 
+// The pre-copy sheet's figures of what the copy writes: of one card, and of
+// every card of the batch together. `bytes` is already formatted.
+QString cardBytesToWrite(const QString& bytes);
+QString batchBytesToWrite(const QString& bytes);
+
 }  // namespace BatchTexts

@@ -1,21 +1,33 @@
+#include "app/Application.h"
 #include "app/CommandBus.h"
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
 #include "app/FileCopierBridge.h"
+#include "engine/FileCopier.h"
 #include "l10n/L10n.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +182,119 @@ TEST(BatchCopyFlow, CancelDuringATwentyThousandFileCopyTakesEffect) {
     EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
     EXPECT_LT(job->copiedFileCount(), kFiles);
     EXPECT_FALSE(view.state().showCompletionAlert());
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// A FUSE share for a test: a bindfs mount of a temporary folder, which the
+// engine takes for a network destination (it takes the network lock there).
+// Empty when this machine cannot mount one.
+class BindfsShare {
+public:
+    BindfsShare() {
+        if (::geteuid() != 0 || !QFileInfo::exists(QStringLiteral("/usr/bin/bindfs")) ||
+            !QFileInfo::exists(QStringLiteral("/dev/fuse")))
+            return;
+        QDir().mkpath(m_dir.filePath("backing"));
+        QDir().mkpath(m_dir.filePath("share"));
+        m_mounted = QProcess::execute(QStringLiteral("/usr/bin/bindfs"),
+                                      {m_dir.filePath("backing"), m_dir.filePath("share")}) == 0;
+    }
+    ~BindfsShare() {
+        if (m_mounted) QProcess::execute(QStringLiteral("/bin/umount"), {QStringLiteral("-l"), path()});
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.filePath("share"); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+// A copy of many small files ends with its last file, its report and its
+// lock: the sweep of stale part files that follows walks every copy below
+// the destination (minutes on a share holding many), and neither the
+// completion card nor the quit question waits for it, on a local folder or a
+// share. Here the sweep is held until the test has seen the card and closed
+// the window without a question.
+TEST(BatchCopyFlow, ACopyOfManyFilesReachesItsCompletionCardWhileItsDestinationIsSwept) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir cards;
+    constexpr int kFiles = 3'000;
+    const QByteArray data(256, 'e');
+    for (int i = 0; i < kFiles; ++i) {
+        if (i % 1000 == 0) QDir().mkpath(cards.filePath(QStringLiteral("E005/DCIM/%1CANON").arg(100 + i / 1000)));
+        QFile file(cards.filePath(QStringLiteral("E005/DCIM/%1CANON/IMG_%2.JPG").arg(100 + i / 1000).arg(i, 5, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    const VolumeInfo e(cards.filePath("E005"), QStringLiteral("E005"), 10'000'000, 0, true, true, false, QStringLiteral("exfat"), std::nullopt);
+    QTemporaryDir local;
+    BindfsShare share;
+    struct Destination {
+        const char* name;
+        QString path;
+    };
+    QList<Destination> destinations{{"local folder", local.path()}};
+    if (share.mounted())
+        destinations.append({"share", share.path()});
+    else
+        std::printf("[ INFO     ] no bindfs share (needs root, /usr/bin/bindfs and /dev/fuse): local folder only\n");
+
+    for (const Destination& destination : destinations) {
+        SCOPED_TRACE(destination.name);
+        auto volumes = std::make_unique<FixedVolumeSource>();
+        volumes->setVolumes({e});
+        auto engine = std::make_unique<FileCopierBridge>();
+        FileCopier& copier = engine->copier();
+        // Shared with the sweep's own thread, which may outlive this test.
+        struct Held {
+            std::mutex mutex;
+            std::condition_variable wake;
+            bool released = false;
+            std::atomic<int> sweeps{0};
+            void release() {
+                std::lock_guard<std::mutex> lock(mutex);
+                released = true;
+                wake.notify_all();
+            }
+        };
+        const auto held = std::make_shared<Held>();
+        FileCopier::Tuning tuning = copier.tuning();
+        tuning.partFileSweepTime = [held] {
+            ++held->sweeps;
+            std::unique_lock<std::mutex> lock(held->mutex);
+            held->wake.wait_for(lock, std::chrono::minutes(2), [&] { return held->released; });
+            return QDateTime::currentDateTimeUtc();
+        };
+        copier.setTuning(tuning);
+        const auto release = qScopeGuard([held] { held->release(); });
+        auto* view = new ContentView(std::move(engine), std::move(volumes), nullptr);
+        ImageVoviCopierApp window(view);
+        window.show();
+        view->state().setDestinationURL(destination.path);
+        view->state().setBatchSelectedVolumes({e.id});
+        ASSERT_TRUE(view->startBatchCopy(destination.path));
+
+        ASSERT_TRUE(waitUntil([&] { return held->sweeps.load() > 0; }, 120000)) << "the copy never ended";
+        ASSERT_TRUE(waitUntil([&] { return !view->state().isCopying(); }, 30000)) << "the job is held by its sweep";
+        ASSERT_TRUE(view->state().showCompletionAlert())
+            << view->state().copyErrorMessage().value_or(QString()).toStdString();
+        ASSERT_NE(view->state().completedJob(), nullptr);
+        EXPECT_EQ(view->state().completedJob()->status(), CopyJobStatus::completed);
+        EXPECT_EQ(view->state().completedJob()->copiedFileCount(), kFiles);
+        auto* overlay = view->findChild<CompletionOverlay*>(QStringLiteral("completionOverlay"));
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_TRUE(overlay->isVisible());
+        // The share's lock went with the copy.
+        EXPECT_FALSE(QFileInfo::exists(destination.path + QStringLiteral("/.Vovi_dit_lock")));
+
+        // Quitting now asks nothing: no copy runs. The window goes while the
+        // sweep is still held: its end does not wait for it.
+        window.close();
+        EXPECT_EQ(window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")), nullptr);
+        EXPECT_FALSE(window.isVisible());
+    }
     L10n::setCurrent(AppLanguage::system);
 }
 

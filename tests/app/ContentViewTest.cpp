@@ -7,6 +7,7 @@
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
+#include "platform/ByteFormatter.h"
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
 #include "support/HungFolders.h"
@@ -273,6 +274,85 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     EXPECT_FALSE(view->state().isCopying());
     EXPECT_FALSE(view->state().isCheckingSpace());
     EXPECT_TRUE(view->state().copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
+}
+
+// The check asks room for what the copies write, not for the cards'
+// capacity: a 537 MB card holding 111.7 MB goes onto a drive with 400 MB
+// free; one holding 350 MB does not, and the refusal names both figures. A
+// card the sheet has listed counts at what its listing found, whatever its
+// file system says is in use. The sheet says what each card writes.
+TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapacity) {
+    QTemporaryDir listedCard;
+    {
+        QFile clip(listedCard.filePath(QStringLiteral("C0001.MP4")));
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+        ASSERT_EQ(clip.write(QByteArray(5000, 'x')), 5000);
+    }
+    const VolumeInfo holding(QStringLiteral("/media/u/HOLDING"), QStringLiteral("HOLDING"), 537'000'000,
+                             537'000'000 - 111'700'000, true, true, false, QStringLiteral("exfat"), std::nullopt);
+    const VolumeInfo full(QStringLiteral("/media/u/FULL"), QStringLiteral("FULL"), 537'000'000,
+                          537'000'000 - 350'000'000, true, true, false, QStringLiteral("exfat"), std::nullopt);
+    // A terabyte in use, as its file system reports it, and 5 KB of files.
+    const VolumeInfo listed(listedCard.path(), QStringLiteral("LISTED"), 1'000'000'000'000, 0, true, true, false,
+                            QStringLiteral("ext4"), std::nullopt);
+    source->setVolumes({holding, full, listed});
+    view->setCapacityProbe([](const QString&) { return std::optional<qint64>(400'000'000); });
+    view->state().setDestinationURL(dest.path());
+
+    struct Case {
+        VolumeInfo card;
+        qint64 writes;  // what the sheet says the card writes
+        bool accepted;
+    };
+    const Case cases[] = {{holding, 111'700'000, true}, {full, 350'000'000, false}, {listed, 5000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card.name.toStdString());
+        // The byte words are the language's own: each is formatted in it.
+        L10n::setCurrent(AppLanguage::chinese);
+        const QString writesChinese = "将写入 " + ByteFormatter::format(c.writes);
+        L10n::setCurrent(AppLanguage::english);
+        const QString writes = "Writes " + ByteFormatter::format(c.writes);
+        const qsizetype started = fake->requests.size();
+        view->state().setBatchSelectedVolumes({c.card.id});
+        L10n::setCurrent(AppLanguage::chinese);
+        view->requestStartCopy();
+        ASSERT_NE(confirmSheet(), nullptr);
+        auto* line = confirmSheet()->findChild<QLabel*>(QStringLiteral("cardBytesToWrite"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return line->text() == writesChinese; }, 30000)) << line->text().toStdString();
+        QTest::mouseClick(confirmSheet()->findChild<QPushButton*>(QStringLiteral("confirmCancelButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 30000));
+        L10n::setCurrent(AppLanguage::english);
+        view->requestStartCopy();
+        ASSERT_NE(confirmSheet(), nullptr);
+        line = confirmSheet()->findChild<QLabel*>(QStringLiteral("cardBytesToWrite"));
+        EXPECT_TRUE(waitUntil([&] { return line->text() == writes; }, 30000)) << line->text().toStdString();
+        QTest::mouseClick(confirmSheet()->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return fake->requests.size() > started || view->state().copyErrorMessage(); }, 30000));
+        if (c.accepted) {
+            EXPECT_EQ(fake->requests.size(), started + 1);
+            EXPECT_FALSE(view->state().copyErrorMessage().has_value());
+            fake->finish({CopyJobStatus::completed});
+            ASSERT_TRUE(waitUntil([&] { return !view->state().isCopying(); }, 30000));
+            view->dismissCelebration();
+        } else {
+            EXPECT_EQ(fake->requests.size(), started);
+            EXPECT_EQ(*view->state().copyErrorMessage(),
+                      "Insufficient destination space\nNeed " + ByteFormatter::format(450'000'000) +
+                          "\nAvailable " + ByteFormatter::format(400'000'000));
+            view->errorAlert()->buttons().first()->click();
+            ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
+        }
+    }
+
+    // A batch: each card's line, and what all of them write together.
+    view->state().setBatchSelectedVolumes({holding.id, full.id});
+    view->requestStartCopy();
+    ASSERT_NE(confirmSheet(), nullptr);
+    auto* all = confirmSheet()->findChild<QLabel*>(QStringLiteral("batchBytesToWrite"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->text(), "All cards write " + ByteFormatter::format(461'700'000));
+    EXPECT_EQ(confirmSheet()->findChildren<QLabel*>(QStringLiteral("cardBytesToWrite")).size(), 2);
 }
 
 // The window keeps turning its event loop while a check waits, says that it
@@ -909,6 +989,19 @@ TEST_F(CopyingWindowTest, TheQuitQuestionLeavesWhenTheCopyEndsAndClosingThenClos
     EXPECT_TRUE(window.close());
     EXPECT_EQ(alert(), nullptr);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The window hears of a batch's end on a later turn than its cards end:
+// meanwhile closing asks nothing, since no copy is left to cancel.
+TEST_F(CopyingWindowTest, ClosingAfterEveryCardEndedAsksNothingBeforeTheWindowHeardOfIt) {
+    ImageVoviCopierApp& window = *this->window;
+    fake->jobs[0]->setStatus(CopyJobStatus::completed);
+    emit fake->jobsChanged();
+    ASSERT_TRUE(content->state().isCopying());  // the batch's end is still to come
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")), nullptr);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(fake->cancelAllCalls, 0);
 }
 
 }  // namespace

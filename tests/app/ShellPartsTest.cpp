@@ -342,6 +342,59 @@ TEST_F(ShellPartsTest, BottomBarBatchRowsCountFailedFilesAsTheyFail) {
     ASSERT_TRUE(waitUntil([&] { return trailing(0) == "Failed"; }, 2000)) << trailing(0).toStdString();
 }
 
+// The bottom bar's rows of a batch onto a share: a card waiting for its turn
+// and a card not started neither turn a spinner nor show 0%; they say
+// "Waiting", in either language.
+TEST_F(ShellPartsTest, BottomBarBatchRowsOfWaitingCardsSayWaiting) {
+    auto engine = std::make_unique<CountingEngine>();
+    CountingEngine* fake = engine.get();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    const VolumeInfo a = card("A001");
+    const VolumeInfo b = card("B002");
+    const VolumeInfo c = card("C003");
+    volumes->setVolumes({a, b, c});
+    QTemporaryDir dest;
+    ContentView view(std::move(engine), std::move(volumes), nullptr);
+    view.setCapacityProbe([](const QString&) -> std::optional<qint64> { return std::nullopt; });
+    view.resize(1200, 640);
+    view.show();
+    view.state().setDestinationURL(dest.path());
+    view.state().setBatchSelectedVolumes({a.id, b.id, c.id});
+    ASSERT_TRUE(view.startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 3; }, 5000));
+    for (const JobPtr& job : fake->jobs.mid(0, 2)) {
+        job->setTotalFileCount(200);
+        job->setTotalBytes(1'000'000);
+    }
+    fake->jobs[0]->setCopiedBytes(250'000);
+    fake->jobs[0]->setStatus(CopyJobStatus::copying);
+    fake->jobs[1]->setStatus(CopyJobStatus::scanning);
+    fake->jobs[1]->setWaitingForTurn(true);
+    struct Row {
+        bool spinner;
+        QString percent;
+        QString trailing;
+        bool operator==(const Row&) const = default;
+    };
+    auto rows = [&] {
+        QList<Row> out;
+        for (QWidget* row : view.findChildren<QWidget*>(QStringLiteral("batchCardRow"))) {
+            auto* trailing = row->findChild<QLabel*>(QStringLiteral("rowTrailing"));
+            if (!trailing) continue;  // the progress pane's own card rows
+            out.append({!row->findChild<QWidget*>(QStringLiteral("rowSpinner"))->isHidden(),
+                        row->findChild<QLabel*>(QStringLiteral("rowPercent"))->text(), trailing->text()});
+        }
+        return out;
+    };
+    for (const auto& [language, waiting] : {std::pair{AppLanguage::english, QStringLiteral("Waiting")},
+                                            std::pair{AppLanguage::chinese, QStringLiteral("等待开始")}}) {
+        L10n::setCurrent(language);
+        fake->publish();
+        const QList<Row> expected{{true, "25%", ""}, {false, "", waiting}, {false, "", waiting}};
+        ASSERT_TRUE(waitUntil([&] { return rows() == expected; }, 5000)) << rows().size();
+    }
+}
+
 TEST_F(ShellPartsTest, HeaderCopiesTheContactAddressAndListsItsMenu) {
     ContentView view(std::make_unique<CountingEngine>(), std::make_unique<FixedVolumeSource>(), nullptr);
     view.resize(1200, 640);

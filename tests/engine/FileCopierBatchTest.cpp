@@ -244,8 +244,8 @@ TEST_F(FileCopierBatchTest, ACardThatEndsLeavesTheOtherRunningCardsPartFiles) {
     // is stale for them by every time it has.
     tuning.partFileSweepTime = [] { return QDateTime::currentDateTimeUtc().addSecs(2 * 3600 + 60); };
     SettingsStore::standard().setInt("batchConcurrency", 2);
-    // C starts once A's job has ended, sweep included: B, still at its start,
-    // looks for its part file then.
+    // C starts once A's job has ended (A's sweep runs on a thread of its own): B,
+    // still at its start, looks for its part file then.
     std::mutex mutex;
     std::condition_variable wake;
     bool thirdStarted = false;
@@ -397,7 +397,7 @@ TEST_F(FileCopierBatchTest, SweepsMeetingARunningCopyLeaveItsPartFileWhateverIts
                             .cardDestinations = {{a.id, inner}}});
     const auto jobs = copier->batchJobs();
     ASSERT_EQ(jobs.size(), 3);
-    // C takes B's place once B's job is over, its sweep of the destination included.
+    // C takes B's place once B's job is over; B's sweep of the destination follows.
     ASSERT_TRUE(waitUntil([&] { return isFlushing() && jobs[2]->status() != CopyJobStatus::pending; }, 120000));
     QSignalSpy swept(&copier->reportStore(), &ReportStore::partFileSweepFinished);
     copier->loadReports();  // the start-up sweep, over B's destination
@@ -489,6 +489,114 @@ TEST_F(FileCopierBatchTest, AnEngineGoingAwayStartsNoQueuedCard) {
         EXPECT_EQ(jobs[i]->status(), CopyJobStatus::pending) << jobs[i]->sourceVolume().name.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dest() + "/" + jobs[i]->sourceVolume().name));
     }
+}
+
+// Two cards of one label with the same clip, the first copied alone and cut
+// off mid-clip: its record names the part file in "NO NAME". In a batch that
+// puts the second card first, the second takes "NO NAME" and continues that
+// part file (its bytes prove to be the same clip's), while the first, sent to
+// "NO NAME (2)", drops its old record. The part file the second card writes
+// stays: it is continued, not written again, and each card's written, already
+// there and continued bytes add up to the card, in the job and its report.
+TEST_F(FileCopierBatchTest, ACardDroppingItsOldRecordLeavesThePartFileAnotherCardContinues) {
+    const QByteArray clip = bytes(300 * 1024, 51);
+    writeFile(card("a") + "/CLIP/C0001.MP4", clip);
+    writeFile(card("b") + "/CLIP/C0001.MP4", clip);
+    const QString part = dest() + "/NO NAME/CLIP/C0001.MP4" + FileTransfer::kPartSuffix;
+    SettingsStore::standard().setInt("copyParallelism", 1);
+
+    // The first card's copy never gets its clip flushed: the run fails with
+    // the part file and the record naming it left behind.
+    tuning.syncFile = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    retune();
+    const auto first = copy(VerificationMode::quick, "NO NAME", std::nullopt, card("a"));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status(), CopyJobStatus::failed);
+    ASSERT_TRUE(QFileInfo::exists(part));
+    ASSERT_TRUE(QFile::resize(part, 100 * 1024));
+    ASSERT_TRUE(QFileInfo::exists(recordOf("NO NAME", card("a"))));
+
+    // The second card's copy of the clip, once it has opened and proven the
+    // part file, waits until the first card's job has ended; the first card
+    // looks at its old record only once the second one writes.
+    FileCopier::JobPtr firstCard;
+    std::atomic<bool> waited{false};
+    tuning.syncFile = {};
+    tuning.afterScan = [&](const QList<FileEntry>& files) {
+        if (!files.first().sourceURL.startsWith(card("a") + "/")) return;
+        for (int i = 0; i < 6000 && !waited; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    tuning.writeFault = [&](const QString& target, qint64, char*, qint64) {
+        if (!target.startsWith(dest() + "/NO NAME/") || waited.exchange(true)) return;
+        for (int i = 0; i < 6000; ++i) {
+            bool ended = false;
+            MainThread::run([&] { ended = firstCard && !isActive(firstCard->status()) &&
+                                          firstCard->status() != CopyJobStatus::pending; });
+            if (ended) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    retune();
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    bool done = false;
+    const auto connection = QObject::connect(copier.get(), &FileCopier::batchFinished, copier.get(), [&] { done = true; });
+    copier->startBatchCopy({.sources = {volume("NO NAME", card("b")), volume("NO NAME", card("a"))},
+                            .shared = {.destination = dest(), .verificationMode = VerificationMode::quick}});
+    const auto jobs = copier->batchJobs();
+    ASSERT_EQ(jobs.size(), 2);
+    firstCard = jobs[1];
+    ASSERT_TRUE(waitUntil([&] { return done; }, 120000));
+    QObject::disconnect(connection);
+    EXPECT_TRUE(waited.load());
+
+    ASSERT_EQ(jobs[0]->effectiveFolderName(), "NO NAME");
+    ASSERT_EQ(jobs[1]->effectiveFolderName(), "NO NAME (2)");
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job->effectiveFolderName().toStdString());
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        EXPECT_EQ(job->copiedBytes() + job->alreadyPresentBytes() + job->continuedBytes(), qint64(clip.size()));
+        const std::optional<CopyReport> report = reportOf(job);
+        ASSERT_TRUE(report.has_value());
+        EXPECT_EQ(report->copiedBytes.value_or(0) + report->alreadyPresentBytes.value_or(0) +
+                      report->continuedBytes.value_or(0),
+                  qint64(clip.size()));
+    }
+    // The second card went on from the part file's 100 KB.
+    EXPECT_EQ(jobs[0]->continuedBytes(), 100 * 1024);
+    EXPECT_EQ(jobs[0]->copiedBytes(), 200 * 1024);
+    EXPECT_EQ(readFile(dest() + "/NO NAME/CLIP/C0001.MP4"), clip);
+    EXPECT_EQ(readFile(dest() + "/NO NAME (2)/CLIP/C0001.MP4"), clip);
+    EXPECT_FALSE(QFileInfo::exists(part));
+}
+
+// A large file whose part file is gone when its attempt ends (taken from
+// under the copy) is written again from its first byte: the job counts the
+// file once, not the bytes of both attempts.
+TEST_F(FileCopierBatchTest, AFileWrittenAgainFromTheStartCountsItsBytesOnce) {
+    const QByteArray clip = bytes(300 * 1024, 61);
+    writeFile(card() + "/CLIP/C0001.MP4", clip);
+    const QString part = dest() + "/A001/CLIP/C0001.MP4" + FileTransfer::kPartSuffix;
+    std::atomic<int> flushes{0};
+    tuning.syncFile = [&](int fd) {
+        if (flushes++ > 0) return ::fdatasync(fd);
+        QFile::remove(part);
+        errno = EIO;
+        return -1;
+    };
+    retune();
+    const auto job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(flushes.load(), 2);
+    EXPECT_EQ(readFile(dest() + "/A001/CLIP/C0001.MP4"), clip);
+    EXPECT_EQ(job->copiedBytes(), qint64(clip.size()));
+    EXPECT_EQ(job->continuedBytes(), 0);
+    EXPECT_EQ(job->doneBytes(), job->totalBytes());
+    ASSERT_FALSE(copier->reports().isEmpty());
+    EXPECT_EQ(copier->reports().first().copiedBytes, std::optional<qint64>(clip.size()));
 }
 
 }  // namespace

@@ -126,8 +126,12 @@ TEST_F(FileCopierCardTimesTest, CopiesOnADriveThatStampsTheRenameKeepTheCardsTim
         EXPECT_EQ(info.st_mtim.tv_sec, file.time.toSecsSinceEpoch()) << file.path.toStdString();
         EXPECT_EQ(info.st_mtim.tv_nsec, 0) << file.path.toStdString();
         ASSERT_TRUE(places->verifiedCopies.contains(file.path)) << file.path.toStdString();
-        EXPECT_EQ(places->verifiedCopies.value(file.path), CopyPlaceRecord::VerifiedCopy::of(info))
-            << file.path.toStdString();
+        // The size and time as the drive shows them after a new mount; its
+        // inode numbers are the mount's own, so the identity is not compared.
+        const CopyPlaceRecord::VerifiedCopy recorded = places->verifiedCopies.value(file.path);
+        const CopyPlaceRecord::VerifiedCopy shown = CopyPlaceRecord::VerifiedCopy::of(info);
+        EXPECT_EQ(recorded.size, shown.size) << file.path.toStdString();
+        EXPECT_EQ(recorded.modifiedNs, shown.modifiedNs) << file.path.toStdString();
     }
 }
 

@@ -76,6 +76,36 @@ TEST_F(CopyProgressViewTest, ACardWaitingForItsTurnSaysItWaits) {
     EXPECT_EQ(text("statusTitle"), "Scanning files…");
 }
 
+// In a batch onto a share the cards copy one after another: a listed card
+// waiting for its turn, and one not started, say "Waiting" in the card list
+// rather than a 0% that reads as a stalled copy; once its turn comes a card
+// shows its percentage.
+TEST_F(CopyProgressViewTest, CardsWaitingInABatchSayWaitingInTheCardList) {
+    job->setTotalBytes(1000);
+    job->setCopiedBytes(400);
+    job->setStatus(CopyJobStatus::copying);
+    auto turn = makeJob("B002", CopyJobStatus::scanning, 0, 1000);
+    turn->setWaitingForTurn(true);
+    auto queued = makeJob("C003", CopyJobStatus::pending, 0, 0);
+    open({job, turn, queued}, true);
+    auto* cards = find<BatchCardListView>("batchCards");
+    auto percents = [&] {
+        QStringList texts;
+        for (QLabel* label : cards->findChildren<QLabel*>("batchCardPercent"))
+            texts << (label->isHidden() ? QStringLiteral("-") : label->text());
+        return texts;
+    };
+    EXPECT_EQ(percents(), (QStringList{"40%", "Waiting", "Waiting"}));
+    L10n::setCurrent(AppLanguage::chinese);
+    settle();
+    EXPECT_EQ(percents(), (QStringList{"40%", "等待开始", "等待开始"}));
+    L10n::setCurrent(AppLanguage::english);
+    turn->setWaitingForTurn(false);
+    turn->setStatus(CopyJobStatus::copying);
+    settle();
+    EXPECT_EQ(percents(), (QStringList{"40%", "0%", "Waiting"}));
+}
+
 TEST_F(CopyProgressViewTest, CopyingShowsBlockSpeedAndRemainingTimeAndCancelCallsBack) {
     open();
     job->setStatus(CopyJobStatus::scanning);

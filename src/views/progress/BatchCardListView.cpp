@@ -79,7 +79,7 @@ void BatchCardListView::updateRow(Row& row, const CopyJob& job) {
     ProgressStyle::setText(row.symbol, SymbolGlyphs::glyph(look.symbol));
     ProgressStyle::setColor(row.symbol, look.color);
     row.name->setText(job.sourceVolume().name);
-    const std::optional<QString> percent = CopyProgressLogic::cardPercent(job);
+    const std::optional<QString> percent = CopyProgressLogic::cardProgressText(job);
     ProgressStyle::setShown(row.percent, percent.has_value());
     if (percent) ProgressStyle::setText(row.percent, *percent);
     // The card's files that failed so far, as they fail.

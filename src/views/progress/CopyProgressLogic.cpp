@@ -227,4 +227,9 @@ std::optional<QString> cardPercent(const CopyJob& job) {
     return percentText(job.copyProgress());
 }
 
+std::optional<QString> cardProgressText(const CopyJob& job) {
+    if (shownStatus(job) == CopyJobStatus::pending) return L10n::progressWaiting();
+    return cardPercent(job);
+}
+
 }  // namespace CopyProgressLogic

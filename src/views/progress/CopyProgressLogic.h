@@ -151,5 +151,9 @@ BatchTotals batchTotals(const QList<const CopyJob*>& jobs);
 QString batchCountText(const BatchTotals& totals);
 // The percentage a card row shows; none while its size is unknown.
 std::optional<QString> cardPercent(const CopyJob& job);
+// What a card row shows at its end: "Waiting" while the card waits for its
+// start or for its turn at a destination (a 0% there reads as a copy that
+// stalled), else its percentage.
+std::optional<QString> cardProgressText(const CopyJob& job);
 
 }  // namespace CopyProgressLogic
