@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,60 @@ TEST_P(CleanupStepsInWindow, FolderStepKeepsItsFiguresNoteAndFourRowsAtEverySize
                 EXPECT_EQ(withReason, folders);
             }
         }
+    }
+}
+
+// At the default size and the minimum, the folder step's way back says
+// where it leads and the card count stays in view over the page that
+// scrolls. Ticking the first folder (the "Selected" badge appears) moves no
+// row: a click where the second row stood ticks the second row.
+TEST_P(CleanupStepsInWindow, FolderRowsStayPutWhenTheFirstFolderIsTicked) {
+    showUpTo(QStringLiteral("cleanup-folders"));
+    CleanupView* pane = scenes->cleanupView();
+    QWidget& window = scenes->window();
+    for (const QSize& size : {QSize(1200, 640), window.minimumSize()}) {
+        scenes->resize(size);
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
+        QWidget* deselect = visible(QStringLiteral("headerDeselectAllButton"));
+        ASSERT_NE(deselect, nullptr);
+        QTest::mouseClick(deselect, Qt::LeftButton, {}, deselect->rect().center());
+        scenes->settle();
+        ASSERT_EQ(pane->service()->selectedFileCount(), 0);
+        EXPECT_EQ(visible(QStringLiteral("headerSelectedBadge")), nullptr);
+
+        auto* back = qobject_cast<QPushButton*>(visible(QStringLiteral("reselectCardButton")));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->text().endsWith(L10n::cleanupReselectCard())) << back->text().toStdString();
+        QWidget* title = visible(QStringLiteral("cardsScannedTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(visible(QStringLiteral("folderPage"))->isAncestorOf(title));
+        EXPECT_EQ(LayoutWalk::shownHeight(title), title->height());
+
+        QList<QWidget*> ticks;
+        for (QWidget* tick : window.findChildren<QWidget*>(QStringLiteral("folderTick")))
+            if (tick->isVisible() && LayoutWalk::shownHeight(tick) == tick->height()) ticks << tick;
+        std::sort(ticks.begin(), ticks.end(), [&](QWidget* a, QWidget* b) {
+            return a->mapTo(&window, QPoint(0, 0)).y() < b->mapTo(&window, QPoint(0, 0)).y();
+        });
+        ASSERT_GE(ticks.size(), 2);
+        const QString secondId = ticks.at(1)->property("cleanupItemId").toString();
+        const QPoint secondAt = ticks.at(1)->mapTo(&window, ticks.at(1)->rect().center());
+        QTest::mouseClick(ticks.at(0), Qt::LeftButton, {}, ticks.at(0)->rect().center());
+        scenes->settle();
+        ASSERT_NE(visible(QStringLiteral("headerSelectedBadge")), nullptr);
+        const qsizetype tickedFirst = pane->service()->selectedFolders().size();
+        ASSERT_EQ(tickedFirst, 1);
+
+        // Where the user saw the second row's box a moment ago.
+        QWidget* hit = window.childAt(window.mapFrom(&window, secondAt));
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, secondAt));
+        scenes->settle();
+        QStringList ticked;
+        for (const CleanupFolderItem& folder : pane->service()->selectedFolders())
+            ticked << folder.id.toString(QUuid::WithoutBraces);
+        EXPECT_EQ(ticked.size(), 2);
+        EXPECT_TRUE(ticked.contains(secondId)) << "the click hit " << LayoutWalk::where(hit).toStdString();
     }
 }
 

@@ -400,8 +400,10 @@ void ConfirmStep::resizeEvent(QResizeEvent* event) {
     const bool roomy = height() >= kRoomyHeight;
     if (roomy == m_roomy) return;
     m_roomy = roomy;
-    m_lower->setSpacing(roomy ? 14 : 6);
-    m_lower->setContentsMargins(0, roomy ? 10 : 6, 0, 0);
+    m_lower->setSpacing(roomy ? 14 : 3);
+    m_lower->setContentsMargins(0, roomy ? 10 : 4, 0, 0);
+    m_upper->setSpacing(roomy ? 14 : 8);
+    m_fieldBox->layout()->setContentsMargins(10, roomy ? 7 : 3, 10, roomy ? 7 : 3);
     refreshLowerArea();
 }
 
@@ -410,13 +412,25 @@ void ConfirmStep::refreshLowerArea() {
     CleanupService* service = m_pane->service();
 
     clear(m_totals);
+    // A short step sets each caption beside its figure, so the column above
+    // keeps the lines the gate would take.
+    m_totals->setContentsMargins(0, m_roomy ? 8 : 4, 0, m_roomy ? 8 : 4);
     for (const CleanupTexts::TotalsColumn& totals : CleanupTexts::confirmTotals(*service)) {
-        QVBoxLayout* cell = column(2);
-        const int figureSize = m_roomy ? totals.figurePixelSize : totals.figurePixelSize * 2 / 3;
+        QBoxLayout* cell = m_roomy ? static_cast<QBoxLayout*>(column(2)) : static_cast<QBoxLayout*>(row(4));
+        const int figureSize = m_roomy ? totals.figurePixelSize : totals.figurePixelSize / 2;
         QLabel* figure = label(totals.figure, figureSize, QFont::Bold, totals.color);
         figure->setObjectName(QStringLiteral("confirmTotalFigure"));
-        cell->addWidget(figure, 0, Qt::AlignHCenter);
-        cell->addWidget(label(totals.caption, 10, QFont::Normal, secondary()), 0, Qt::AlignHCenter);
+        // Beside its figure the row's spacing stands for the caption's leading blank.
+        QLabel* caption = label(m_roomy ? totals.caption : totals.caption.trimmed(), 10, QFont::Normal, secondary());
+        if (m_roomy) {
+            cell->addWidget(figure, 0, Qt::AlignHCenter);
+            cell->addWidget(caption, 0, Qt::AlignHCenter);
+        } else {
+            cell->addStretch(1);
+            cell->addWidget(figure, 0, Qt::AlignVCenter);
+            cell->addWidget(caption, 0, Qt::AlignVCenter);
+            cell->addStretch(1);
+        }
         m_totals->addLayout(cell, 1);
     }
 
