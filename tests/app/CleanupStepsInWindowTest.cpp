@@ -108,11 +108,16 @@ TEST_P(CleanupStepsInWindow, ConfirmBannersAreWholeAtEverySize) {
             for (const Banner* kind : shownScene.banners) {
                 QWidget* banner = visible(kind->name);
                 ASSERT_NE(banner, nullptr) << kind->name.toStdString();
-                // The banner scrolls with the step's column; the gate below does not.
+                // The banner scrolls with the step's column; the gate stays
+                // below it, or follows it at the column's end in a short step.
                 auto* column = visible(QStringLiteral("confirmPage"));
                 ASSERT_NE(column, nullptr);
                 EXPECT_TRUE(column->isAncestorOf(banner));
-                EXPECT_FALSE(column->isAncestorOf(visible(QStringLiteral("confirmPhraseField"))));
+                QWidget* field = visible(QStringLiteral("confirmPhraseField"));
+                EXPECT_GT(field->mapTo(&scenes->window(), QPoint(0, 0)).y(), banner->mapTo(&scenes->window(), QPoint(0, 0)).y());
+                // Read at once, not a line and a half at a time: the column
+                // holds the whole banner in view.
+                EXPECT_LE(banner->height(), qobject_cast<QScrollArea*>(column)->viewport()->height());
                 for (const QString& text : kind->texts) EXPECT_EQ(wholeOnScreen(banner, text), "") << text.toStdString();
                 // So is the reason given for each card.
                 for (QLabel* reason : banner->findChildren<QLabel*>(QStringLiteral("unverifiedCardReason")))
@@ -199,6 +204,9 @@ TEST_P(CleanupStepsInWindow, FolderRowsStayPutWhenTheFirstFolderIsTicked) {
         ASSERT_NE(title, nullptr);
         EXPECT_FALSE(visible(QStringLiteral("folderPage"))->isAncestorOf(title));
         EXPECT_EQ(LayoutWalk::shownHeight(title), title->height());
+        // In a column this short the way back ends the header's line.
+        const auto middle = [&](QWidget* w) { return w->mapTo(&window, w->rect().center()).y(); };
+        EXPECT_LE(std::abs(middle(back) - middle(title)), title->height() / 2);
 
         QList<QWidget*> ticks;
         for (QWidget* tick : window.findChildren<QWidget*>(QStringLiteral("folderTick")))
@@ -248,6 +256,8 @@ TEST_P(CleanupStepsInWindow, ConfirmStepStaysPutWhileTheGateIsWorked) {
         ASSERT_TRUE(column && risk && field);
         ASSERT_GT(column->verticalScrollBar()->maximum(), 0) << "the column has nothing to scroll";
         column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum() / 2);
+        // In a short step the gate ends the column: the user scrolls down to it.
+        if (column->isAncestorOf(field)) column->ensureWidgetVisible(visible(QStringLiteral("confirmGate")), 0, 0);
         scenes->settle();
         const int scrolled = column->verticalScrollBar()->value();
         const QPoint fieldAt = field->mapTo(&scenes->window(), QPoint(0, 0));

@@ -160,7 +160,8 @@ public:
             {QStringLiteral("cleanup: card step"), QStringLiteral("cleanup-cards"), [this](QString& why) { return showCleanupCards(why); }},
             {QStringLiteral("cleanup: folder step"), QStringLiteral("cleanup-folders"), [this](QString& why) { return showCleanupFolders(why); }},
             {QStringLiteral("cleanup: confirm step"), QStringLiteral("cleanup-confirm"), [this](QString& why) { return showCleanupConfirm(why); }},
-            {QStringLiteral("cleanup: done step"), QStringLiteral("cleanup-done"), [this](QString& why) { return showCleanupDone(why); }},
+            {QStringLiteral("cleanup: done step"), QStringLiteral("cleanup-done"), [this](QString& why) { return showCleanupDone(why); },
+             [this] { scrollDoneStepToItsButtons(); }},
             {QStringLiteral("copy mode, the completion card of both cards"), QStringLiteral("completion"),
              [this](QString& why) { return showCompletionCard(why); }},
             {QStringLiteral("cleanup: folder step, a verified copy written over at the destination since"),
@@ -873,6 +874,17 @@ private:
         if (waitUntil([flow] { return flow->step() == CleanupStep::done; }, 20000)) return true;
         why = QStringLiteral("the deletion did not end");
         return false;
+    }
+
+    // The done step scrolled to its buttons, the cards' own among them.
+    void scrollDoneStepToItsButtons() {
+        auto* column = m_window->findChild<QScrollArea*>(QStringLiteral("doneScroll"));
+        QWidget* last = nullptr;
+        for (QWidget* button : m_window->findChildren<QWidget*>(QStringLiteral("showCardButton")))
+            if (button->isVisible()) last = button;
+        if (!column || !last) return;
+        column->ensureWidgetVisible(last, 0, 0);
+        settle();
     }
 
     bool backToCardStep(QString& why) {
