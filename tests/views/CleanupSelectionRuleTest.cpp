@@ -75,9 +75,13 @@ public:
         auto* copier = qobject_cast<FileCopier*>(window->engine()->engineObject());
         ASSERT_NE(copier, nullptr);
         std::shared_ptr<CopyJob> finished;
-        QObject::connect(copier, &FileCopier::copyFinished, copier, [&](FileCopier::JobPtr job) { finished = job; });
+        // Only for this copy: a later one must not write to this frame.
+        const auto connection =
+            QObject::connect(copier, &FileCopier::copyFinished, copier, [&](FileCopier::JobPtr job) { finished = job; });
         copier->startCopy({.source = card(), .destination = dest.path(), .verificationMode = VerificationMode::full});
-        ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
+        const bool ended = waitUntil([&] { return finished != nullptr; }, 120000);
+        QObject::disconnect(connection);
+        ASSERT_TRUE(ended);
         ASSERT_EQ(finished->status(), CopyJobStatus::completed);
         // Its completion card, as the window shows it after a copy.
         copied = finished;
@@ -545,12 +549,13 @@ TEST_F(CleanupSelectionRule, EveryScanAgainKeepsTheUsersTicksOrSaysWhichItCouldN
     writeFile(otherCard.filePath(QStringLiteral("DCIM/100MSDCF/DSC00001.JPG")), QByteArray("other card"));
     auto* copier = qobject_cast<FileCopier*>(window->engine()->engineObject());
     bool copied = false;
-    QObject::connect(copier, &FileCopier::copyFinished, pane, [&](FileCopier::JobPtr) { copied = true; });
+    const auto connection = QObject::connect(copier, &FileCopier::copyFinished, pane, [&](FileCopier::JobPtr) { copied = true; });
     copier->startCopy({.source = VolumeInfo(otherCard.path(), QStringLiteral("B002"), 0, 0, true, true, false, std::nullopt,
                                             std::nullopt),
                        .destination = otherDest.path(),
                        .verificationMode = VerificationMode::full});
-    ASSERT_TRUE(waitUntil([&] { return copied; }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return copied && !copier->isRunning(); }, 60000));
+    QObject::disconnect(connection);
     ASSERT_TRUE(scannedAgain()) << "after a copy ended";
     dismissCompletionCard();
     EXPECT_EQ(tickedFolders(), QStringList{kPhotoFolder});
