@@ -622,7 +622,12 @@ TEST_F(CleanupViewTest, OnlyAFatCardIsToldToMountAgainToSeeTheFreedSpace) {
         ASSERT_TRUE(waitStep(CleanupStep::done));
         settle();
         ASSERT_GT(view->service()->deletedCount(), 0);
-        EXPECT_EQ(shown(QStringLiteral("remountHint")), card.hint);
+        // The step is laid out at a later turn of the event loop on a busy machine.
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("doneHeadline")); }, 10000));
+        if (card.hint)
+            EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("remountHint")); }, 10000));
+        else
+            EXPECT_FALSE(shown(QStringLiteral("remountHint")));
     }
 }
 
