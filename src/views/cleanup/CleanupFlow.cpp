@@ -552,11 +552,13 @@ QString CleanupFlow::proofStateOf(const CardCleanupData& card, const CleanupFold
     const std::optional<UnprovenFolder> unproven = CleanupSelection::unprovenFolder(card, folder, proof);
     if (!unproven) return QStringLiteral("proven");
     const CopiesGone& gone = unproven->copiesGone;
+    QString state = QStringLiteral("%1|%2|%3|%4|").arg(int(unproven->reason)).arg(gone.destinationGone).arg(gone.missing).arg(gone.changed) +
+                    unproven->uncoveredFiles.join(QLatin1Char('\n')) + QLatin1Char('|') + gone.changedFiles.join(QLatin1Char('\n'));
     // A folder unproven for files the copy never saw still has copies of the
     // others: a tick made while they stood is not one made without them.
-    return QStringLiteral("%1|%2|%3|%4|").arg(int(unproven->reason)).arg(gone.destinationGone).arg(gone.missing).arg(gone.changed) +
-           unproven->uncoveredFiles.join(QLatin1Char('\n')) + QLatin1Char('|') + gone.changedFiles.join(QLatin1Char('\n')) +
-           QLatin1Char('|') + copiesGoneIn(proof, folder).join(QLatin1Char('\n'));
+    if (unproven->reason != FolderProofReason::copiesGone && !proof.copiesGoneFiles.isEmpty())
+        state += QLatin1Char('|') + copiesGoneIn(proof, folder).join(QLatin1Char('\n'));
+    return state;
 }
 
 QStringList CleanupFlow::copiesGoneIn(const CardCopyProof& proof, const CleanupFolderItem& folder) {
