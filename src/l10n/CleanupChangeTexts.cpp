@@ -26,6 +26,13 @@ QString backFromConfirm(int count) {
                         {QString::number(count)});
 }
 
+QString ticksNotKept(int count) {
+    return L10n::filled(QStringLiteral("已重新扫描：{1} 个您勾选的文件夹无法保持勾选"),
+                        count == 1 ? QStringLiteral("Scanned again: 1 folder you ticked could not stay ticked")
+                                   : QStringLiteral("Scanned again: {1} folders you ticked could not stay ticked"),
+                        {QString::number(count)});
+}
+
 QString changedFolder(const QString& card, const QString& path, const QString& why) {
     return L10n::filled(QStringLiteral("「{1}」{2}：{3}"), QStringLiteral("\"{1}\" {2}: {3}"), {card, path, why});
 }

@@ -15,6 +15,8 @@ namespace CleanupChangeTexts {
 QString cardsLeft(const QStringList& names);
 // The heading when the confirm step gave way to the folder step.
 QString backFromConfirm(int count);
+// The heading when a scan again could not keep folders the user ticked.
+QString ticksNotKept(int count);
 // One changed folder: its card, its path and why.
 QString changedFolder(const QString& card, const QString& path, const QString& why);
 QString folderNoLongerOnCard();

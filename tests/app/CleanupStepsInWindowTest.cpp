@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -105,11 +108,16 @@ TEST_P(CleanupStepsInWindow, ConfirmBannersAreWholeAtEverySize) {
             for (const Banner* kind : shownScene.banners) {
                 QWidget* banner = visible(kind->name);
                 ASSERT_NE(banner, nullptr) << kind->name.toStdString();
-                // The banner scrolls with the step's column; the gate below does not.
+                // The banner scrolls with the step's column; the gate stays
+                // below it, or follows it at the column's end in a short step.
                 auto* column = visible(QStringLiteral("confirmPage"));
                 ASSERT_NE(column, nullptr);
                 EXPECT_TRUE(column->isAncestorOf(banner));
-                EXPECT_FALSE(column->isAncestorOf(visible(QStringLiteral("confirmPhraseField"))));
+                QWidget* field = visible(QStringLiteral("confirmPhraseField"));
+                EXPECT_GT(field->mapTo(&scenes->window(), QPoint(0, 0)).y(), banner->mapTo(&scenes->window(), QPoint(0, 0)).y());
+                // Read at once, not a line and a half at a time: the column
+                // holds the whole banner in view.
+                EXPECT_LE(banner->height(), qobject_cast<QScrollArea*>(column)->viewport()->height());
                 for (const QString& text : kind->texts) EXPECT_EQ(wholeOnScreen(banner, text), "") << text.toStdString();
                 // So is the reason given for each card.
                 for (QLabel* reason : banner->findChildren<QLabel*>(QStringLiteral("unverifiedCardReason")))
@@ -171,6 +179,63 @@ TEST_P(CleanupStepsInWindow, FolderStepKeepsItsFiguresNoteAndFourRowsAtEverySize
     }
 }
 
+// At the default size and the minimum, the folder step's way back says
+// where it leads and the card count stays in view over the page that
+// scrolls. Ticking the first folder (the "Selected" badge appears) moves no
+// row: a click where the second row stood ticks the second row.
+TEST_P(CleanupStepsInWindow, FolderRowsStayPutWhenTheFirstFolderIsTicked) {
+    showUpTo(QStringLiteral("cleanup-folders"));
+    CleanupView* pane = scenes->cleanupView();
+    QWidget& window = scenes->window();
+    for (const QSize& size : {QSize(1200, 640), window.minimumSize()}) {
+        scenes->resize(size);
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
+        QWidget* deselect = visible(QStringLiteral("headerDeselectAllButton"));
+        ASSERT_NE(deselect, nullptr);
+        QTest::mouseClick(deselect, Qt::LeftButton, {}, deselect->rect().center());
+        scenes->settle();
+        ASSERT_EQ(pane->service()->selectedFileCount(), 0);
+        EXPECT_EQ(visible(QStringLiteral("headerSelectedBadge")), nullptr);
+
+        auto* back = qobject_cast<QPushButton*>(visible(QStringLiteral("reselectCardButton")));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->text().endsWith(L10n::cleanupReselectCard())) << back->text().toStdString();
+        QWidget* title = visible(QStringLiteral("cardsScannedTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(visible(QStringLiteral("folderPage"))->isAncestorOf(title));
+        EXPECT_EQ(LayoutWalk::shownHeight(title), title->height());
+        // In a column this short the way back ends the header's line.
+        const auto middle = [&](QWidget* w) { return w->mapTo(&window, w->rect().center()).y(); };
+        EXPECT_LE(std::abs(middle(back) - middle(title)), title->height() / 2);
+
+        QList<QWidget*> ticks;
+        for (QWidget* tick : window.findChildren<QWidget*>(QStringLiteral("folderTick")))
+            if (tick->isVisible() && LayoutWalk::shownHeight(tick) == tick->height()) ticks << tick;
+        std::sort(ticks.begin(), ticks.end(), [&](QWidget* a, QWidget* b) {
+            return a->mapTo(&window, QPoint(0, 0)).y() < b->mapTo(&window, QPoint(0, 0)).y();
+        });
+        ASSERT_GE(ticks.size(), 2);
+        const QString secondId = ticks.at(1)->property("cleanupItemId").toString();
+        const QPoint secondAt = ticks.at(1)->mapTo(&window, ticks.at(1)->rect().center());
+        QTest::mouseClick(ticks.at(0), Qt::LeftButton, {}, ticks.at(0)->rect().center());
+        scenes->settle();
+        ASSERT_NE(visible(QStringLiteral("headerSelectedBadge")), nullptr);
+        const qsizetype tickedFirst = pane->service()->selectedFolders().size();
+        ASSERT_EQ(tickedFirst, 1);
+
+        // Where the user saw the second row's box a moment ago.
+        QWidget* hit = window.childAt(window.mapFrom(&window, secondAt));
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, secondAt));
+        scenes->settle();
+        QStringList ticked;
+        for (const CleanupFolderItem& folder : pane->service()->selectedFolders())
+            ticked << folder.id.toString(QUuid::WithoutBraces);
+        EXPECT_EQ(ticked.size(), 2);
+        EXPECT_TRUE(ticked.contains(secondId)) << "the click hit " << LayoutWalk::where(hit).toStdString();
+    }
+}
+
 // Ticking the risk box and clicking into the phrase field, as a user does,
 // moves nothing: the field stays where it was, whole in the window, and the
 // column above keeps its place.
@@ -191,6 +256,8 @@ TEST_P(CleanupStepsInWindow, ConfirmStepStaysPutWhileTheGateIsWorked) {
         ASSERT_TRUE(column && risk && field);
         ASSERT_GT(column->verticalScrollBar()->maximum(), 0) << "the column has nothing to scroll";
         column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum() / 2);
+        // In a short step the gate ends the column: the user scrolls down to it.
+        if (column->isAncestorOf(field)) column->ensureWidgetVisible(visible(QStringLiteral("confirmGate")), 0, 0);
         scenes->settle();
         const int scrolled = column->verticalScrollBar()->value();
         const QPoint fieldAt = field->mapTo(&scenes->window(), QPoint(0, 0));

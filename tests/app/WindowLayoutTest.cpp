@@ -1,6 +1,8 @@
 #include "support/LayoutWalk.h"
 #include "support/WindowScenes.h"
 
+#include "views/shared/ButtonStyles.h"
+
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -77,6 +79,22 @@ TEST(LayoutWalkTest, FindsCutTextsAndSidewaysScrollingButPassesDeliberateCuts) {
 }
 
 QString joined(const QWidget& root) { return LayoutWalk::faults(&root).join(QLatin1Char('\n')); }
+
+// A button that paints its own label centred, narrower than its label and
+// padding need, shows the label cut at both its edges.
+TEST(LayoutWalkTest, FindsASelfPaintedButtonNarrowerThanItsLabel) {
+    QWidget root;
+    root.resize(400, 100);
+    auto* button = new CelebrationButton(QStringLiteral("View \"CARD_A\" in File Manager"), Qt::blue, &root);
+    button->setObjectName(QStringLiteral("narrowButton"));
+    button->setMinimumWidth(60);
+    button->setGeometry(0, 0, 120, 40);
+    root.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(joined(root).contains(QLatin1String("narrowButton \"View"))) << joined(root).toStdString();
+    button->setGeometry(0, 0, button->sizeHint().width(), 40);
+    EXPECT_FALSE(joined(root).contains(QLatin1String("narrowButton"))) << joined(root).toStdString();
+}
 
 // A scroll area over `rows` rows 30 px high.
 QScrollArea* listOfRows(int rows, QWidget* parent) {

@@ -205,6 +205,16 @@ inline void checkLineEdit(const QLineEdit* field, QStringList& faults) {
 inline void checkButton(const QAbstractButton* button, QStringList& faults) {
     const QString text = withoutMnemonics(button->text());
     if (text.trimmed().isEmpty()) return;
+    // A button that paints its own label centred asks for the room its label
+    // and padding need; narrower, the label runs past both its edges.
+    if (button->inherits("CelebrationButton")) {
+        if (button->sizeHint().width() > button->width() + 1)
+            faults << QStringLiteral("%1 \"%2\": needs %3 px, has %4")
+                          .arg(where(button), text)
+                          .arg(button->sizeHint().width())
+                          .arg(button->width());
+        return;
+    }
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = text;

@@ -160,7 +160,8 @@ public:
             {QStringLiteral("cleanup: card step"), QStringLiteral("cleanup-cards"), [this](QString& why) { return showCleanupCards(why); }},
             {QStringLiteral("cleanup: folder step"), QStringLiteral("cleanup-folders"), [this](QString& why) { return showCleanupFolders(why); }},
             {QStringLiteral("cleanup: confirm step"), QStringLiteral("cleanup-confirm"), [this](QString& why) { return showCleanupConfirm(why); }},
-            {QStringLiteral("cleanup: done step"), QStringLiteral("cleanup-done"), [this](QString& why) { return showCleanupDone(why); }},
+            {QStringLiteral("cleanup: done step"), QStringLiteral("cleanup-done"), [this](QString& why) { return showCleanupDone(why); },
+             [this] { scrollDoneStepToItsButtons(); }},
             {QStringLiteral("copy mode, the completion card of both cards"), QStringLiteral("completion"),
              [this](QString& why) { return showCompletionCard(why); }},
             {QStringLiteral("cleanup: folder step, a verified copy written over at the destination since"),
@@ -169,6 +170,10 @@ public:
              QStringLiteral("cleanup-not-proven-confirm"), [this](QString& why) { return showNotProvenConfirm(why); }},
             {QStringLiteral("cleanup: a scanned card unmounted"), QStringLiteral("cleanup-card-left"),
              [this](QString& why) { return showCardLeft(why); }},
+            {QStringLiteral("cleanup: folder step, a folder ticked by hand whose proof changed in a scan again"),
+             QStringLiteral("cleanup-tick-not-kept"), [this](QString& why) { return showTickNotKept(why); }},
+            {QStringLiteral("cleanup: card step, a chosen card unmounted"), QStringLiteral("cleanup-chosen-card-left"),
+             [this](QString& why) { return showChosenCardLeft(why); }},
             {QStringLiteral("a copy running with files failed"), QStringLiteral("copy-running-failed"),
              [this](QString& why) { return showRunningCopyWithFailures(why); }},
             {QStringLiteral("a batch copy running, one card with files failed"), QStringLiteral("batch-running-failed"),
@@ -871,6 +876,17 @@ private:
         return false;
     }
 
+    // The done step scrolled to its buttons, the cards' own among them.
+    void scrollDoneStepToItsButtons() {
+        auto* column = m_window->findChild<QScrollArea*>(QStringLiteral("doneScroll"));
+        QWidget* last = nullptr;
+        for (QWidget* button : m_window->findChildren<QWidget*>(QStringLiteral("showCardButton")))
+            if (button->isVisible()) last = button;
+        if (!column || !last) return;
+        column->ensureWidgetVisible(last, 0, 0);
+        settle();
+    }
+
     bool backToCardStep(QString& why) {
         CleanupFlow* flow = cleanupView()->flow();
         if (flow->step() == CleanupStep::done) flow->startOver();
@@ -991,6 +1007,55 @@ private:
     // it: it leaves the pane at once, and a line says so.
     bool showCardLeft(QString& why) {
         if (!mountSecondCard(why) || !scanInCleanup({m_cardA, m_cardB}, why)) return false;
+        m_mounts.removeMount(m_cardB);
+        m_mounts.writeTable();
+        m_scanner->scanVolumes();
+        return waitForLabel(QStringLiteral("cleanupChangeText"), CleanupChangeTexts::cardsLeft({QStringLiteral("B002")}), why);
+    }
+
+    // Card A's clips ticked by hand, though the copy of one of them was
+    // written over (the changed-copy scene); then a second clip's copy is
+    // written over and the card scanned again: the tick was made for
+    // another proof, so it goes, and the notice says which folder and why.
+    bool showTickNotKept(QString& why) {
+        if (!scanInCleanup({m_cardA}, why)) return false;
+        CleanupFlow* flow = cleanupView()->flow();
+        const QString clips = QStringLiteral("PRIVATE/M4ROOT/CLIP");
+        bool ticked = false;
+        for (const CardCleanupData& card : flow->scannedCards())
+            for (const CleanupFolderItem& folder : card.folders)
+                if (folder.relativePath == clips && !folder.isSelected) {
+                    flow->service()->setFolderSelected(card.id, folder.id, true);
+                    ticked = true;
+                }
+        if (!ticked) {
+            why = QStringLiteral("card A's clips were not left unticked for the hand to tick");
+            return false;
+        }
+        QFile copy(verifiedCopyOf(m_cardA, clips + QStringLiteral("/C0002.MP4")));
+        if (!copy.open(QIODevice::ReadWrite) || copy.write(QByteArray(int(copy.size()), 'Z')) != copy.size()) {
+            why = QStringLiteral("the verified copy of card A's second clip could not be written over");
+            return false;
+        }
+        copy.close();
+        if (!flow->rescan()) {
+            why = QStringLiteral("the card was not scanned again");
+            return false;
+        }
+        return waitForLabel(QStringLiteral("cleanupChangeText"), CleanupChangeTexts::ticksNotKept(1), why);
+    }
+
+    // Both cards chosen on the card step, then card B unmounted: it leaves
+    // the choice, named, and the scan button counts card A alone.
+    bool showChosenCardLeft(QString& why) {
+        m_content->state().setLeftPanelMode(LeftPanelMode::cleanup);
+        if (!backToCardStep(why) || !mountSecondCard(why)) return false;
+        CleanupFlow* flow = cleanupView()->flow();
+        flow->selectAllVolumes(cleanupView()->localVolumes());
+        if (flow->selectedVolumeIDs().size() != 2) {
+            why = QStringLiteral("both cards could not be chosen");
+            return false;
+        }
         m_mounts.removeMount(m_cardB);
         m_mounts.writeTable();
         m_scanner->scanVolumes();

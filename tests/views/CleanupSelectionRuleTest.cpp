@@ -82,9 +82,13 @@ public:
         auto* copier = qobject_cast<FileCopier*>(window->engine()->engineObject());
         ASSERT_NE(copier, nullptr);
         std::shared_ptr<CopyJob> finished;
-        QObject::connect(copier, &FileCopier::copyFinished, copier, [&](FileCopier::JobPtr job) { finished = job; });
+        // Only for this copy: a later one must not write to this frame.
+        const auto connection =
+            QObject::connect(copier, &FileCopier::copyFinished, copier, [&](FileCopier::JobPtr job) { finished = job; });
         copier->startCopy({.source = card(), .destination = dest.path(), .verificationMode = VerificationMode::full});
-        ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
+        const bool ended = waitUntil([&] { return finished != nullptr; }, 120000);
+        QObject::disconnect(connection);
+        ASSERT_TRUE(ended);
         ASSERT_EQ(finished->status(), CopyJobStatus::completed);
         // Its completion card, as the window shows it after a copy.
         copied = finished;
@@ -270,6 +274,11 @@ public:
 struct WayIn {
     const char* name;
     void (CleanupSelectionRule::*enter)();
+    // The user unticked every media folder on the way (to delete only the
+    // empty folder): the scan again keeps them unticked, whatever they prove.
+    bool untickedByHand = false;
+    // The folders the rule ticks, or none where the user unticked them all.
+    QStringList ticked(const QStringList& proven) const { return untickedByHand ? QStringList{} : proven; }
 };
 // The completion card first, while it is still up; the deletion of the
 // empty folder last.
@@ -277,7 +286,7 @@ const WayIn kWaysIn[] = {
     {"Clean Card on the completion card", &CleanupSelectionRule::throughCompletionCard},
     {"the Cleanup tab's own scan", &CleanupSelectionRule::throughCleanupScan},
     {"quick clean", &CleanupSelectionRule::throughQuickClean},
-    {"View Cleanup Result", &CleanupSelectionRule::throughViewResult},
+    {"View Cleanup Result", &CleanupSelectionRule::throughViewResult, true},
 };
 
 TEST_F(CleanupSelectionRule, ACardCopiedWithFullVerificationIsWhollyTickedInEveryWayIn) {
@@ -285,8 +294,8 @@ TEST_F(CleanupSelectionRule, ACardCopiedWithFullVerificationIsWhollyTickedInEver
         SCOPED_TRACE(way.name);
         (this->*way.enter)();
         if (HasFatalFailure()) return;
-        EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
-        EXPECT_EQ(pane->service()->selectedFileCount(), kPhotos + 1);
+        EXPECT_EQ(tickedFolders(), way.ticked({kPhotoFolder, kClipFolder}));
+        EXPECT_EQ(pane->service()->selectedFileCount(), way.untickedByHand ? 0 : kPhotos + 1);
         EXPECT_TRUE(pane->flow()->verificationStatus().allVerified);
         settle();
         EXPECT_EQ(shown(QStringLiteral("unprovenFoldersNotice")), nullptr);
@@ -302,7 +311,7 @@ TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUnticke
         SCOPED_TRACE(way.name);
         (this->*way.enter)();
         if (HasFatalFailure()) return;
-        EXPECT_EQ(tickedFolders(), QStringList{kClipFolder});
+        EXPECT_EQ(tickedFolders(), way.ticked({kClipFolder}));
         EXPECT_EQ(pane->flow()->verificationStatus().unprovenFiles, QStringList{added});
         settle();
 
@@ -319,7 +328,8 @@ TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUnticke
             auto* tick = shown<CleanupTickBox>(QStringLiteral("folderTick"), folderId(kPhotoFolder));
             ASSERT_NE(tick, nullptr);
             EXPECT_FALSE(tick->isChecked());
-            EXPECT_TRUE(shown<CleanupTickBox>(QStringLiteral("folderTick"), folderId(kClipFolder))->isChecked());
+            EXPECT_EQ(shown<CleanupTickBox>(QStringLiteral("folderTick"), folderId(kClipFolder))->isChecked(),
+                      !way.untickedByHand);
             const QStringList reasons = shownTexts(QStringLiteral("folderUnprovenReason"));
             ASSERT_EQ(reasons.size(), 1);
             EXPECT_TRUE(reasons.first().contains(QStringLiteral("DSC99999.JPG"))) << reasons.first().toStdString();
@@ -369,8 +379,8 @@ TEST_F(CleanupSelectionRule, CopiesNoLongerAtTheDestinationLeaveTheirFoldersUnti
         SCOPED_TRACE(way.name);
         (this->*way.enter)();
         if (HasFatalFailure()) return;
-        EXPECT_EQ(tickedFolders(), QStringList{kClipFolder});
-        EXPECT_EQ(pane->service()->selectedFileCount(), 1);
+        EXPECT_EQ(tickedFolders(), way.ticked({kClipFolder}));
+        EXPECT_EQ(pane->service()->selectedFileCount(), way.untickedByHand ? 0 : 1);
         EXPECT_EQ(reasonsByFolder(), (QMap<QString, QString>{{kPhotoFolder, L10n::cleanupReasonCopiesGone(1)}}));
         // Never called a file missing from the copy: it was in it.
         EXPECT_TRUE(pane->flow()->verificationStatus().unprovenFiles.isEmpty());
@@ -404,7 +414,7 @@ TEST_F(CleanupSelectionRule, ACopyWrittenOverAtTheDestinationLeavesItsFolderUnti
         SCOPED_TRACE(way.name);
         (this->*way.enter)();
         if (HasFatalFailure()) return;
-        EXPECT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+        EXPECT_EQ(tickedFolders(), way.ticked({kPhotoFolder}));
         EXPECT_EQ(reasonsByFolder(),
                   (QMap<QString, QString>{{kClipFolder, L10n::cleanupReasonCopiesChangedNamed(1, QStringLiteral("C0001.MP4"))}}));
         EXPECT_FALSE(pane->flow()->verificationStatus().allVerified);
@@ -519,26 +529,96 @@ TEST_F(CleanupSelectionRule, ReturningToTheCleanupTabScansTheCardsAgain) {
     EXPECT_EQ(pane->flow()->verificationStatus().unprovenFiles, QStringList{added});
 }
 
-// Scanned again, the cards keep the folders the user chose to keep; a folder
-// ticked by hand that no copy proves is not ticked again: the new scan's
-// proof decides that.
-TEST_F(CleanupSelectionRule, AScanAgainKeepsWhatTheUserChoseToKeep) {
+// Scanned or proven again (a trip to Copy, a copy that ends, the drive with
+// the copies unplugged and plugged back), the card keeps what the user
+// ticked and unticked while the proof of each folder holds as it did; a tick
+// the pane cannot keep is named with its reason, and comes back with the
+// proof it was made under.
+TEST_F(CleanupSelectionRule, EveryScanAgainKeepsTheUsersTicksOrSaysWhichItCouldNot) {
+    mounts.addMount(dest.path(), QStringLiteral("ext4"), QStringLiteral("/dev/sdz1"), QStringLiteral("8:200"));
+    scanner->mountWatcher().poll();
     const QString added = kPhotoFolder + QStringLiteral("/DSC99999.JPG");
     writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy"));
     throughCleanupScan();
     ASSERT_EQ(tickedFolders(), QStringList{kClipFolder});
+    // The photos ticked by hand, though one of them is in no copy; the proven clips kept.
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("folderTick"), folderId(kClipFolder)) != nullptr; }, 20000));
     click(shown(QStringLiteral("folderTick"), folderId(kClipFolder)));
     click(shown(QStringLiteral("folderTick"), folderId(kPhotoFolder)));
     ASSERT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+    const auto notice = [&] {
+        QLabel* text = shown<QLabel>(QStringLiteral("cleanupChangeText"));
+        return text ? text->text() : QString();
+    };
+    QSignalSpy scans(pane->service(), &CleanupService::scanFinished);
+    const auto scannedAgain = [&] {
+        const bool done = waitUntil([&] {
+            return scans.count() > 0 && pane->flow()->step() == CleanupStep::selectFolders && !pane->service()->isScanning();
+        }, 20000);
+        scans.clear();
+        settle();
+        return done;
+    };
 
     window->state().setLeftPanelMode(LeftPanelMode::copy);
     settle();
     window->state().setLeftPanelMode(LeftPanelMode::cleanup);
+    ASSERT_TRUE(scannedAgain()) << "after a trip to Copy";
+    EXPECT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+    EXPECT_TRUE(notice().isEmpty()) << notice().toStdString();
+
+    // Another card's copy ends: the history changed, so the card is scanned again.
+    QTemporaryDir otherCard;
+    QTemporaryDir otherDest;
+    writeFile(otherCard.filePath(QStringLiteral("DCIM/100MSDCF/DSC00001.JPG")), QByteArray("other card"));
+    auto* copier = qobject_cast<FileCopier*>(window->engine()->engineObject());
+    bool copied = false;
+    const auto connection = QObject::connect(copier, &FileCopier::copyFinished, pane, [&](FileCopier::JobPtr) { copied = true; });
+    copier->startCopy({.source = VolumeInfo(otherCard.path(), QStringLiteral("B002"), 0, 0, true, true, false, std::nullopt,
+                                            std::nullopt),
+                       .destination = otherDest.path(),
+                       .verificationMode = VerificationMode::full});
+    ASSERT_TRUE(waitUntil([&] { return copied && !copier->isRunning(); }, 60000));
+    QObject::disconnect(connection);
+    ASSERT_TRUE(scannedAgain()) << "after a copy ended";
+    dismissCompletionCard();
+    EXPECT_EQ(tickedFolders(), QStringList{kPhotoFolder});
+    EXPECT_TRUE(notice().isEmpty()) << notice().toStdString();
+
+    // The drive with the copies unplugged: the photos' proof is no longer
+    // what they were ticked under, and the notice says so.
+    const QString away = dest.path() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(dest.path(), away));
+    mounts.removeMount(dest.path());
+    scanner->mountWatcher().poll();
+    ASSERT_TRUE(waitUntil([&] { return notice().startsWith(CleanupChangeTexts::ticksNotKept(1)); }, 20000))
+        << notice().toStdString();
+    EXPECT_TRUE(tickedFolders().isEmpty());
+    const QStringList lines = notice().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << notice().toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("\"A001\" ") + kPhotoFolder)) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(1).contains(L10n::cleanupReasonDestinationNotConnected())) << lines.at(1).toStdString();
+
+    // Plugged back: the tick is back, the clips still kept, the notice gone.
+    ASSERT_TRUE(QDir().rename(away, dest.path()));
+    mounts.addMount(dest.path(), QStringLiteral("ext4"), QStringLiteral("/dev/sdz1"), QStringLiteral("8:200"));
+    scanner->mountWatcher().poll();
+    ASSERT_TRUE(waitUntil([&] { return tickedFolders() == QStringList{kPhotoFolder}; }, 20000));
     settle();
-    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
-    EXPECT_EQ(tickedFolders(), QStringList{});
-    EXPECT_EQ(pane->flow()->verificationStatus().unprovenFiles, QStringList{added});
+    EXPECT_TRUE(notice().isEmpty()) << notice().toStdString();
+
+    // A photo shot while the pane was away: the tick was made for another
+    // set of unproven files, so it goes, named with the new photo.
+    window->state().setLeftPanelMode(LeftPanelMode::copy);
+    settle();
+    const QString later = kPhotoFolder + QStringLiteral("/DSC99998.JPG");
+    writeFile(root + QLatin1Char('/') + later, QByteArray("shot while the pane was away"));
+    window->state().setLeftPanelMode(LeftPanelMode::cleanup);
+    ASSERT_TRUE(scannedAgain()) << "after a photo was shot";
+    EXPECT_TRUE(tickedFolders().isEmpty());
+    ASSERT_TRUE(notice().startsWith(CleanupChangeTexts::ticksNotKept(1))) << notice().toStdString();
+    EXPECT_TRUE(notice().contains(QStringLiteral("DSC99998.JPG"))) << notice().toStdString();
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + later));
 }
 
 // The drive holding the copies unplugged and plugged back while the pane is
@@ -572,6 +652,40 @@ TEST_F(CleanupSelectionRule, ADestinationUnmountedAndMountedAgainIsSeenWithoutLe
     EXPECT_EQ(tickedFolders(), QStringList{kPhotoFolder});
     settle();
     EXPECT_TRUE(shownTexts(QStringLiteral("folderUnprovenReason")).isEmpty());
+}
+
+// The drive with the copies unplugged on the confirm step sends the pane
+// back to the folders with the reason; plugged back, the folders are ticked
+// again and the notice, no longer true, goes.
+TEST_F(CleanupSelectionRule, TheNoticeOfCopiesGoneFromTheConfirmStepGoesWhenTheDriveIsBack) {
+    mounts.addMount(dest.path(), QStringLiteral("ext4"), QStringLiteral("/dev/sdz1"), QStringLiteral("8:200"));
+    scanner->mountWatcher().poll();
+    throughCleanupScan();
+    ASSERT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+    clickWhenShown(QStringLiteral("folderDeleteButton"));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    const auto notice = [&] {
+        QLabel* text = shown<QLabel>(QStringLiteral("cleanupChangeText"));
+        return text ? text->text() : QString();
+    };
+
+    const QString away = dest.path() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(dest.path(), away));
+    mounts.removeMount(dest.path());
+    scanner->mountWatcher().poll();
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    ASSERT_TRUE(waitUntil([&] { return notice().startsWith(CleanupChangeTexts::backFromConfirm(2)); }, 20000))
+        << notice().toStdString();
+    EXPECT_TRUE(tickedFolders().isEmpty());
+    EXPECT_TRUE(notice().contains(L10n::cleanupReasonDestinationNotConnected())) << notice().toStdString();
+
+    ASSERT_TRUE(QDir().rename(away, dest.path()));
+    mounts.addMount(dest.path(), QStringLiteral("ext4"), QStringLiteral("/dev/sdz1"), QStringLiteral("8:200"));
+    scanner->mountWatcher().poll();
+    ASSERT_TRUE(waitUntil([&] { return tickedFolders() == QStringList{kPhotoFolder, kClipFolder}; }, 20000));
+    settle();
+    EXPECT_TRUE(notice().isEmpty()) << notice().toStdString();
+    EXPECT_EQ(pane->flow()->step(), CleanupStep::selectFolders);
 }
 
 // A trip to Copy from the confirm step keeps the step, the folders ticked by

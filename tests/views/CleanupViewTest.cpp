@@ -7,7 +7,9 @@
 #include "model/VolumeScanner.h"
 #include "views/cleanup/CardSelectionStep.h"
 #include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
+#include "views/shared/SymbolGlyphs.h"
 
 #include "support/EventLoop.h"
 #include "support/FakeCardWindow.h"
@@ -55,15 +57,17 @@ protected:
     }
 
     // A mounted card holding nothing yet.
-    QString mountBareCard(const QString& name, const QString& disk, const QString& device) {
+    QString mountBareCard(const QString& name, const QString& disk, const QString& device,
+                          const QString& fsType = QStringLiteral("exfat")) {
         fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-%1/block/%2").arg(device.right(1), disk), disk + '1',
                              device, true);
         const QString root = fx.makeMountPoint(name);
-        fx.addMount(root, QStringLiteral("exfat"), QStringLiteral("/dev/") + disk + '1', device);
+        fx.addMount(root, fsType, QStringLiteral("/dev/") + disk + '1', device);
         return root;
     }
-    QString mountCard(const QString& name, const QString& disk, const QString& device) {
-        const QString root = mountBareCard(name, disk, device);
+    QString mountCard(const QString& name, const QString& disk, const QString& device,
+                      const QString& fsType = QStringLiteral("exfat")) {
+        const QString root = mountBareCard(name, disk, device, fsType);
         for (int i = 1; i <= photos; ++i) writeFile(QStringLiteral("%1/DCIM/100MSDCF/DSC%2.JPG").arg(root).arg(i, 5, 10, QLatin1Char('0')));
         writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"));
         writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0002.MP4"));
@@ -167,6 +171,11 @@ protected:
         QTest::mouseClick(risk, Qt::LeftButton, {}, box.center());
         settle();
         ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 30000));
+    }
+    // What the notice under the divider says; empty while it is away.
+    QString notice() const {
+        QWidget* banner = visible(QStringLiteral("cleanupChangeNotice"));
+        return banner ? banner->findChild<QLabel*>(QStringLiteral("cleanupChangeText"))->text() : QString();
     }
     QMessageBox* openAlert() {
         click(find(QStringLiteral("permanentDeleteButton")));
@@ -567,10 +576,87 @@ TEST_F(CleanupViewTest, TheLastCardUnmountedLeadsBackToTheCardStep) {
     EXPECT_TRUE(view->service()->cardDataList().isEmpty());
     ASSERT_NE(visible(QStringLiteral("cleanupChangeNotice")), nullptr);
     EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupChangeText"))->text(), CleanupChangeTexts::cardsLeft({QStringLiteral("A001")}));
+
+    // Mounted again, the card is no longer said to be gone.
+    fx.addMount(a, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+    scanner->mountWatcher().poll();
+    scanner->scanVolumes();
+    ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 1 && !scanner->isScanning(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return notice().isEmpty(); }, 10000)) << notice().toStdString();
+}
+
+// A chosen card unmounted on the card step leaves the choice at once, named,
+// and the scan button counts the cards still chosen; mounted again, the card
+// is no longer said to be gone.
+TEST_F(CleanupViewTest, AChosenCardUnmountedOnTheCardStepLeavesTheChoiceNamed) {
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    const QString b = mountCard(QStringLiteral("B002"), QStringLiteral("sdc"), QStringLiteral("8:33"));
+    open(2);
+    click(find(QStringLiteral("cardSelectAllButton")));
+    auto* start = find<QPushButton>(QStringLiteral("startScanButton"));
+    const auto startTitle = [](int count) {
+        return SymbolGlyphs::glyph(QStringLiteral("magnifyingglass")) + QLatin1Char(' ') +
+               CleanupTexts::scanStartTitle(count, QStringLiteral("A001"));
+    };
+    ASSERT_EQ(start->text(), startTitle(2));
+    EXPECT_TRUE(notice().isEmpty());
+
+    fx.removeMount(b);
+    scanner->mountWatcher().poll();
+    settle();
+    EXPECT_EQ(view->flow()->selectedVolumeIDs().size(), 1);
+    EXPECT_EQ(start->text(), startTitle(1));
+    EXPECT_EQ(notice(), CleanupChangeTexts::cardsLeft({QStringLiteral("B002")}));
+    // The volume list read again says the same; the notice stays until the card is back.
+    scanner->scanVolumes();
+    ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 1 && !scanner->isScanning(); }, 10000));
+    settle();
+    EXPECT_EQ(start->text(), startTitle(1));
+    EXPECT_EQ(notice(), CleanupChangeTexts::cardsLeft({QStringLiteral("B002")}));
+
+    fx.addMount(b, QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
+    scanner->mountWatcher().poll();
+    scanner->scanVolumes();
+    ASSERT_TRUE(waitUntil([&] { return scanner->volumes().size() == 2 && !scanner->isScanning(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return notice().isEmpty(); }, 10000)) << notice().toStdString();
+    EXPECT_EQ(start->text(), startTitle(1));
+}
+
+// Freed space shows at once on a card of a Linux file system; only a FAT or
+// exFAT card is told it must be mounted again to show it.
+TEST_F(CleanupViewTest, OnlyAFatCardIsToldToMountAgainToSeeTheFreedSpace) {
+    const struct {
+        const char* fsType;
+        bool hint;
+    } cases[] = {{"exfat", true}, {"vfat", true}, {"ext4", false}};
+    QString root;
+    for (const auto& card : cases) {
+        SCOPED_TRACE(card.fsType);
+        view.reset();
+        scanner.reset();
+        if (!root.isEmpty()) fx.removeMount(root);
+        root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"), QString::fromLatin1(card.fsType));
+        open(1);
+        scanFirstCard();
+        click(find(QStringLiteral("headerSelectAllButton")));
+        openGate();
+        QMessageBox* alert = openAlert();
+        ASSERT_NE(alert, nullptr);
+        click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::done));
+        settle();
+        ASSERT_GT(view->service()->deletedCount(), 0);
+        // The step is laid out at a later turn of the event loop on a busy machine.
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("doneHeadline")); }, 10000));
+        if (card.hint)
+            EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("remountHint")); }, 10000));
+        else
+            EXPECT_FALSE(shown(QStringLiteral("remountHint")));
+    }
 }
 
 // A deletion that removed something and failed for the rest keeps its red
-// banner through "View Cleanup Result" until the pane starts over; an empty
+// banner through "View Cleanup Result" and "Re-select Card" until the next scan; an empty
 // folder holding only hidden files goes as offered, and one that gained a
 // file since the scan, or holds a hidden folder, is kept, saying why.
 TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidUntilThePaneStartsOver) {
@@ -630,9 +716,13 @@ TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidUntilThePaneStartsOver) {
     ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
     settle();
     EXPECT_EQ(banner(), error);
+    // Re-select Card leaves the banner with the cards' choice: what it says
+    // of the deletion still holds, until the next scan.
     click(find(QStringLiteral("reselectCardButton")));
     ASSERT_TRUE(waitStep(CleanupStep::selectCard));
     settle();
+    EXPECT_EQ(banner(), error);
+    scanFirstCard();
     EXPECT_TRUE(banner().isEmpty());
 }
 

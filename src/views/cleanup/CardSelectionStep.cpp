@@ -299,11 +299,11 @@ void CardSelectionStep::refresh() {
     m_scroll->verticalScrollBar()->setValue(scrolled);
     followSelection(local);
 
-    const QSet<QUuid>& chosen = flow->selectedVolumeIDs();
-    m_start->setVisible(!chosen.isEmpty());
+    // The cards the scan would take: a chosen card no longer listed is not counted.
     const QList<VolumeInfo> chosenVolumes = m_pane->selectedVolumes();
+    m_start->setVisible(!chosenVolumes.isEmpty());
     m_start->setText(glyph(QStringLiteral("magnifyingglass")) + QLatin1Char(' ') +
-                     CleanupTexts::scanStartTitle(int(chosen.size()),
+                     CleanupTexts::scanStartTitle(int(chosenVolumes.size()),
                                                   chosenVolumes.isEmpty() ? QString() : chosenVolumes.first().name));
 }
 

@@ -5,11 +5,14 @@
 #include "engine/CleanupScan.h"
 #include "platform/MountTable.h"
 #include "platform/OffThread.h"
+#include "platform/VolumeLister.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupSelection.h"
 #include "views/cleanup/CleanupTexts.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 CleanupOutcome chooseCleanupOutcome(int deletedFiles, int deletedEmptyDirs, int deletedTrash, bool hasError,
                                     bool runWasCancelled) {
@@ -33,6 +36,10 @@ namespace {
 // A folder by its card and path: the same folder in a scan again of the card.
 QString folderKey(const CardCleanupData& card, const CleanupFolderItem& folder) {
     return card.volume.url + QLatin1Char('\n') + folder.relativePath;
+}
+
+QString emptyKey(const CardCleanupData& card, const EmptyFolderItem& empty) {
+    return card.volume.url + QLatin1Char('\n') + empty.relativePath;
 }
 
 }  // namespace
@@ -191,7 +198,6 @@ bool CleanupFlow::rescan() {
     KeptChoices kept = captureChoices();
     m_showDeleteConfirmAlert = false;
     clearGate();
-    m_changeNotice.clear();
     // A deletion's error stays until the pane starts over.
     if (!m_errorFromDeletion) m_processingError.reset();
     m_scanKind = ScanKind::normal;
@@ -210,11 +216,11 @@ bool CleanupFlow::rescan() {
 void CleanupFlow::dropUnmountedCards() {
     if (!m_service || !m_mountCheck) return;
     QSet<QUuid> gone;
-    QStringList names;
+    QList<VolumeInfo> left;
     for (const CardCleanupData& card : m_service->cardDataList()) {
         if (isMounted(card.volume)) continue;
         gone.insert(card.id);
-        names << card.volume.name;
+        left << card.volume;
     }
     m_quickVolumes.removeIf([this](const VolumeInfo& volume) { return !isMounted(volume); });
     if (gone.isEmpty()) return;
@@ -223,7 +229,8 @@ void CleanupFlow::dropUnmountedCards() {
     if (m_service->isDeleting() || m_deletionRunning) return;
     if (!m_service->removeCards(gone)) return;
     for (const QUuid& id : gone) m_proofs.remove(id);
-    m_changeNotice = {CleanupChangeTexts::cardsLeft(names)};
+    addLeftCards(left);
+    pruneNotice();
     switch (m_step) {
     case CleanupStep::selectFolders:
         if (!scannedCards().isEmpty()) break;
@@ -269,6 +276,32 @@ void CleanupFlow::mountChanged(const QString& mountPoint) {
     QSet<QString> names;
     for (const CardCleanupData& card : scannedCards()) names.insert(card.volume.name);
     if (mountMayHoldCopies(mountPoint, names)) reprove();
+}
+
+void CleanupFlow::addLeftCards(const QList<VolumeInfo>& volumes) {
+    for (const VolumeInfo& volume : volumes)
+        if (std::none_of(m_leftCards.cbegin(), m_leftCards.cend(), [&](const VolumeInfo& left) { return left.id == volume.id; }))
+            m_leftCards << volume;
+}
+
+void CleanupFlow::volumesLeft(const QList<VolumeInfo>& volumes) {
+    if (m_step != CleanupStep::selectCard) return;
+    QList<VolumeInfo> chosen;
+    for (const VolumeInfo& volume : volumes)
+        if (m_selectedVolumeIDs.remove(volume.id)) chosen << volume;
+    if (chosen.isEmpty()) return;
+    addLeftCards(chosen);
+    m_selectionAnimationMs = 0;
+    emit changed();
+}
+
+void CleanupFlow::volumesListed(const QList<VolumeInfo>& volumes) {
+    const auto back = [&](const VolumeInfo& left) {
+        return std::any_of(volumes.cbegin(), volumes.cend(), [&](const VolumeInfo& listed) {
+            return listed.name == left.name || QDir::cleanPath(listed.url) == QDir::cleanPath(left.url);
+        });
+    };
+    if (m_leftCards.removeIf(back) > 0) emit changed();
 }
 
 bool CleanupFlow::reprove() {
@@ -325,6 +358,19 @@ void CleanupFlow::forgetProofs() {
     m_proofs.clear();
     m_provenMarkers.clear();
     ++m_proofsEpoch;
+}
+
+bool CleanupFlow::freedSpaceShowsAfterRemount() const {
+    // exFAT mounted through FUSE reads as a FUSE block device, as NTFS does.
+    static const QStringList mayBeFat = {QStringLiteral("vfat"), QStringLiteral("msdos"), QStringLiteral("exfat"),
+                                         QStringLiteral("fuseblk")};
+    for (const CardCleanupData& card : scannedCards()) {
+        const std::optional<QString>& type = card.volume.filesystemType;
+        if (!type) return true;
+        for (const QString& fat : mayBeFat)
+            if (*type == VolumeFacts::describeFileSystem(fat)) return true;
+    }
+    return false;
 }
 
 CleanupOutcome CleanupFlow::outcome() const {
@@ -393,7 +439,7 @@ void CleanupFlow::deselectAllVolumes() {
 bool CleanupFlow::startScan(const QList<VolumeInfo>& selectedVolumes) {
     if (m_step != CleanupStep::selectCard || engineBusy()) return false;
     clearError();
-    m_changeNotice.clear();
+    clearNotice();
     m_scanKind = ScanKind::normal;
     ++m_scanGeneration;
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
@@ -415,7 +461,7 @@ bool CleanupFlow::startQuickScan(const QList<VolumeInfo>& volumes) {
     for (const VolumeInfo& volume : volumes) m_selectedVolumeIDs.insert(volume.id);
     clearGate();
     clearError();
-    m_changeNotice.clear();
+    clearNotice();
     m_scanKind = ScanKind::quick;
     ++m_scanGeneration;
     m_quickVolumes = volumes;
@@ -431,7 +477,7 @@ bool CleanupFlow::startQuickScan(const QList<VolumeInfo>& volumes) {
 
 bool CleanupFlow::cleanCards(const QList<VolumeInfo>& volumes) {
     if (!m_service || m_service->isDeleting() || m_deletionRunning) return false;
-    m_changeNotice.clear();
+    clearNotice();
     if (m_service->isScanning()) {
         // The scan's cards are not the ones asked for: stop it and start over
         // once it has returned.
@@ -449,6 +495,7 @@ void CleanupFlow::startOverOn(const QList<VolumeInfo>& volumes) {
     m_selectedVolumeIDs.clear();
     m_showDeleteConfirmAlert = false;
     m_kept.reset();
+    m_keptAtDeletion.reset();
     clearGate();
     clearError();
     m_lastRunCancelled = false;
@@ -525,11 +572,25 @@ void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
 }
 
 QString CleanupFlow::proofStateOf(const CardCleanupData& card, const CleanupFolderItem& folder) const {
-    const std::optional<UnprovenFolder> unproven = CleanupSelection::unprovenFolder(card, folder, cardProof(card));
+    const CardCopyProof proof = cardProof(card);
+    const std::optional<UnprovenFolder> unproven = CleanupSelection::unprovenFolder(card, folder, proof);
     if (!unproven) return QStringLiteral("proven");
     const CopiesGone& gone = unproven->copiesGone;
-    return QStringLiteral("%1|%2|%3|%4|").arg(int(unproven->reason)).arg(gone.destinationGone).arg(gone.missing).arg(gone.changed) +
-           unproven->uncoveredFiles.join(QLatin1Char('\n')) + QLatin1Char('|') + gone.changedFiles.join(QLatin1Char('\n'));
+    QString state = QStringLiteral("%1|%2|%3|%4|").arg(int(unproven->reason)).arg(gone.destinationGone).arg(gone.missing).arg(gone.changed) +
+                    unproven->uncoveredFiles.join(QLatin1Char('\n')) + QLatin1Char('|') + gone.changedFiles.join(QLatin1Char('\n'));
+    // A folder unproven for files the copy never saw still has copies of the
+    // others: a tick made while they stood is not one made without them.
+    if (unproven->reason != FolderProofReason::copiesGone && !proof.copiesGoneFiles.isEmpty())
+        state += QLatin1Char('|') + copiesGoneIn(proof, folder).join(QLatin1Char('\n'));
+    return state;
+}
+
+QStringList CleanupFlow::copiesGoneIn(const CardCopyProof& proof, const CleanupFolderItem& folder) {
+    const QString prefix = folder.relativePath + QLatin1Char('/');
+    QStringList gone;
+    for (const QString& path : proof.copiesGoneFiles)
+        if (path.startsWith(prefix) && !path.mid(prefix.size()).contains(QLatin1Char('/'))) gone << path;
+    return gone;
 }
 
 CleanupFlow::KeptChoices CleanupFlow::captureChoices() const {
@@ -540,70 +601,108 @@ CleanupFlow::KeptChoices CleanupFlow::captureChoices() const {
             if (!folder.isSelected && m_keptUnticked.contains(folderKey(card, folder)))
                 kept.provenUntickedByHand.insert(folderKey(card, folder));
     kept.onConfirm = m_step == CleanupStep::confirm;
-    if (!kept.onConfirm) return kept;
     for (const CardCleanupData& card : scannedCards()) {
         kept.cardRoots.insert(card.volume.url);
         for (const CleanupFolderItem& folder : card.folders)
-            if (folder.isSelected)
-                kept.tickedFolders.insert(folderKey(card, folder),
-                                          {card.volume.name, folder.relativePath, proofStateOf(card, folder)});
+            kept.folders.insert(folderKey(card, folder),
+                                {card.volume.name, folder.relativePath, folder.isSelected, proofStateOf(card, folder)});
         for (const EmptyFolderItem& empty : card.emptyFolders)
-            if (empty.isSelected)
-                kept.tickedEmpty.insert(card.volume.url + QLatin1Char('\n') + empty.relativePath,
-                                        {card.volume.name, empty.relativePath, {}});
+            kept.empties.insert(emptyKey(card, empty), {card.volume.name, empty.relativePath, empty.isSelected, {}});
     }
-    kept.confirmText = m_confirmText;
-    kept.riskAcknowledged = m_riskAcknowledged;
+    if (kept.onConfirm) {
+        kept.confirmText = m_confirmText;
+        kept.riskAcknowledged = m_riskAcknowledged;
+    }
     return kept;
 }
 
-QStringList CleanupFlow::changedSinceConfirm(const KeptChoices& kept) const {
-    QStringList lines;
-    QHash<QString, KeptChoices::Ticked> missing = kept.tickedFolders;
-    QHash<QString, KeptChoices::Ticked> missingEmpty = kept.tickedEmpty;
+QList<CleanupFlow::NoticedFolder> CleanupFlow::changedSinceConfirm(const KeptChoices& kept) const {
+    QList<NoticedFolder> changed;
     for (const CardCleanupData& card : scannedCards()) {
         for (const CleanupFolderItem& folder : card.folders) {
-            const auto was = missing.constFind(folderKey(card, folder));
-            if (was == missing.cend()) continue;
-            if (was->proofState != proofStateOf(card, folder)) {
-                const std::optional<UnprovenFolder> unproven = unprovenFolder(folder.id);
-                const QString why = unproven ? CleanupTexts::folderReasonText(*unproven, 3) : QString();
-                lines << CleanupChangeTexts::changedFolder(card.volume.name, cleanupFolderLabel(folder.relativePath), why);
-            }
-            missing.remove(folderKey(card, folder));
+            const auto was = kept.folders.constFind(folderKey(card, folder));
+            if (was != kept.folders.cend() && was->ticked && was->proofState != proofStateOf(card, folder))
+                changed << NoticedFolder{folderKey(card, folder), card.volume.name, folder.relativePath,
+                                         NoticedFolder::Why::proofChanged, was->proofState};
         }
-        for (const EmptyFolderItem& empty : card.emptyFolders)
-            missingEmpty.remove(card.volume.url + QLatin1Char('\n') + empty.relativePath);
     }
+    return changed + ticksGone(kept);
+}
+
+QList<CleanupFlow::NoticedFolder> CleanupFlow::ticksGone(const KeptChoices& kept) const {
     // A card that left is named by its own notice; its folders are not listed again.
+    QSet<QString> folders;
+    QSet<QString> empties;
     QSet<QString> roots;
-    for (const CardCleanupData& card : scannedCards()) roots.insert(card.volume.url);
+    for (const CardCleanupData& card : scannedCards()) {
+        roots.insert(card.volume.url);
+        for (const CleanupFolderItem& folder : card.folders) folders.insert(folderKey(card, folder));
+        for (const EmptyFolderItem& empty : card.emptyFolders) empties.insert(emptyKey(card, empty));
+    }
     const auto onACardStillHere = [&](const QString& key) { return roots.contains(key.section(QLatin1Char('\n'), 0, 0)); };
-    for (auto it = missing.cbegin(); it != missing.cend(); ++it)
-        if (onACardStillHere(it.key()))
-            lines << CleanupChangeTexts::changedFolder(it->cardName, cleanupFolderLabel(it->relativePath),
-                                                       CleanupChangeTexts::folderNoLongerOnCard());
-    for (auto it = missingEmpty.cbegin(); it != missingEmpty.cend(); ++it)
-        if (onACardStillHere(it.key()))
-            lines << CleanupChangeTexts::changedFolder(it->cardName, it->relativePath, CleanupChangeTexts::emptyFolderNoLongerEmpty());
-    return lines;
+    QList<NoticedFolder> gone;
+    for (auto it = kept.folders.cbegin(); it != kept.folders.cend(); ++it)
+        if (it->ticked && !folders.contains(it.key()) && onACardStillHere(it.key()))
+            gone << NoticedFolder{it.key(), it->cardName, it->relativePath, NoticedFolder::Why::notOnCard, {}};
+    for (auto it = kept.empties.cbegin(); it != kept.empties.cend(); ++it)
+        if (it->ticked && !empties.contains(it.key()) && onACardStillHere(it.key()))
+            gone << NoticedFolder{it.key(), it->cardName, it->relativePath, NoticedFolder::Why::notEmpty, {}};
+    return gone;
+}
+
+QList<CleanupFlow::NoticedFolder> CleanupFlow::restoreChoices(const KeptChoices& kept) {
+    // The new proof decides first; a folder whose proof is what it was when
+    // the user chose then goes back to that choice, ticked or not.
+    CleanupSelection::preselect(*m_service, scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
+    QList<NoticedFolder> notKept;
+    for (const CardCleanupData& card : scannedCards()) {
+        for (const CleanupFolderItem& folder : card.folders) {
+            const QString key = folderKey(card, folder);
+            // A folder the user chose to keep stays kept, whatever its proof.
+            if (kept.provenUntickedByHand.contains(key)) {
+                m_service->setFolderSelected(card.id, folder.id, false);
+                continue;
+            }
+            const QString proofNow = proofStateOf(card, folder);
+            if (takeBackLostTick(key, proofNow)) {
+                m_service->setFolderSelected(card.id, folder.id, true);
+                continue;
+            }
+            const auto was = kept.folders.constFind(key);
+            if (was == kept.folders.cend()) continue;
+            if (was->proofState == proofNow)
+                m_service->setFolderSelected(card.id, folder.id, was->ticked);
+            else if (was->ticked && !folder.isSelected)
+                notKept << NoticedFolder{key, card.volume.name, folder.relativePath, NoticedFolder::Why::proofChanged,
+                                         was->proofState};
+        }
+        for (const EmptyFolderItem& empty : card.emptyFolders) {
+            const auto was = kept.empties.constFind(emptyKey(card, empty));
+            if (was != kept.empties.cend()) m_service->setEmptySelected(card.id, empty.id, was->ticked);
+        }
+    }
+    return notKept + ticksGone(kept);
 }
 
 void CleanupFlow::applyChoices(const KeptChoices& kept) {
     QSet<QString> rootsNow;
     for (const CardCleanupData& card : scannedCards()) rootsNow.insert(card.volume.url);
-    const QStringList changedLines = kept.onConfirm ? changedSinceConfirm(kept) : QStringList();
-    const bool confirmHolds = kept.onConfirm && changedLines.isEmpty() && rootsNow == kept.cardRoots;
+    const QList<NoticedFolder> changedFolders = kept.onConfirm ? changedSinceConfirm(kept) : QList<NoticedFolder>();
+    const bool confirmHolds = kept.onConfirm && changedFolders.isEmpty() && rootsNow == kept.cardRoots;
     m_keptUnticked = kept.provenUntickedByHand;
     if (confirmHolds) {
         // Exactly what was confirmed, nothing the new scan found besides.
         for (const CardCleanupData& card : scannedCards()) {
-            for (const CleanupFolderItem& folder : card.folders)
-                m_service->setFolderSelected(card.id, folder.id, kept.tickedFolders.contains(folderKey(card, folder)));
-            for (const EmptyFolderItem& empty : card.emptyFolders)
-                m_service->setEmptySelected(card.id, empty.id,
-                                            kept.tickedEmpty.contains(card.volume.url + QLatin1Char('\n') + empty.relativePath));
+            for (const CleanupFolderItem& folder : card.folders) {
+                const auto was = kept.folders.constFind(folderKey(card, folder));
+                m_service->setFolderSelected(card.id, folder.id, was != kept.folders.cend() && was->ticked);
+            }
+            for (const EmptyFolderItem& empty : card.emptyFolders) {
+                const auto was = kept.empties.constFind(emptyKey(card, empty));
+                m_service->setEmptySelected(card.id, empty.id, was != kept.empties.cend() && was->ticked);
+            }
         }
+        pruneNotice();
         if (m_step == CleanupStep::confirm) {
             emit changed();
             return;
@@ -614,19 +713,116 @@ void CleanupFlow::applyChoices(const KeptChoices& kept) {
         m_keepGateOnAppear = true;
         return;
     }
-    CleanupSelection::preselect(*m_service, scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
-    // A folder the user chose to keep stays kept; what was ticked by hand is
-    // not ticked again: the new proof decides that.
-    for (const CardCleanupData& card : scannedCards())
-        for (const CleanupFolderItem& folder : card.folders)
-            if (kept.provenUntickedByHand.contains(folderKey(card, folder)))
-                m_service->setFolderSelected(card.id, folder.id, false);
+    const QList<NoticedFolder> notKept = restoreChoices(kept);
     if (kept.onConfirm) {
         m_showDeleteConfirmAlert = false;
         clearGate();
-        if (!changedLines.isEmpty()) m_changeNotice << CleanupChangeTexts::backFromConfirm(int(changedLines.size())) << changedLines;
+        addToNotice(m_changedSinceConfirm, changedFolders);
+    } else {
+        addToNotice(m_ticksNotKept, notKept);
     }
+    pruneNotice();
     setStep(CleanupStep::selectFolders, m_step == CleanupStep::selectFolders ? 0 : CleanupMotion::kStepMs);
+}
+
+bool CleanupFlow::takeBackLostTick(const QString& key, const QString& proofNow) {
+    const auto lostHere = [&](const NoticedFolder& line) {
+        return line.key == key && line.why == NoticedFolder::Why::proofChanged && line.tickedUnder == proofNow;
+    };
+    return m_changedSinceConfirm.removeIf(lostHere) + m_ticksNotKept.removeIf(lostHere) > 0;
+}
+
+void CleanupFlow::addToNotice(QList<NoticedFolder>& lines, const QList<NoticedFolder>& more) {
+    for (const NoticedFolder& folder : more) {
+        const auto same = [&](const NoticedFolder& listed) { return listed.key == folder.key && listed.why == folder.why; };
+        if (std::none_of(m_changedSinceConfirm.cbegin(), m_changedSinceConfirm.cend(), same) &&
+            std::none_of(m_ticksNotKept.cbegin(), m_ticksNotKept.cend(), same))
+            lines << folder;
+    }
+}
+
+void CleanupFlow::pruneNotice() {
+    QHash<QString, bool> provenByFolder;
+    QSet<QString> empties;
+    QSet<QString> roots;
+    for (const CardCleanupData& card : scannedCards()) {
+        roots.insert(card.volume.url);
+        for (const CleanupFolderItem& folder : card.folders)
+            provenByFolder.insert(folderKey(card, folder), reasonOf(card, folder) == FolderProofReason::proven);
+        for (const EmptyFolderItem& empty : card.emptyFolders) empties.insert(emptyKey(card, empty));
+    }
+    // A line goes with its card, or once what it says no longer holds.
+    const auto stale = [&](const NoticedFolder& line) {
+        if (!roots.contains(line.key.section(QLatin1Char('\n'), 0, 0))) return true;
+        switch (line.why) {
+        case NoticedFolder::Why::proofChanged: return provenByFolder.value(line.key, true);
+        case NoticedFolder::Why::notOnCard: return provenByFolder.contains(line.key);
+        case NoticedFolder::Why::notEmpty: return empties.contains(line.key);
+        }
+        return false;
+    };
+    m_changedSinceConfirm.removeIf(stale);
+    m_ticksNotKept.removeIf(stale);
+}
+
+void CleanupFlow::clearNotice() {
+    m_leftCards.clear();
+    m_changedSinceConfirm.clear();
+    m_ticksNotKept.clear();
+}
+
+QString CleanupFlow::noticeLine(const NoticedFolder& line) const {
+    QString why;
+    switch (line.why) {
+    case NoticedFolder::Why::proofChanged:
+        for (const CardCleanupData& card : scannedCards())
+            for (const CleanupFolderItem& folder : card.folders)
+                if (folderKey(card, folder) == line.key)
+                    if (const std::optional<UnprovenFolder> unproven = unprovenFolder(folder.id))
+                        why = reasonWithCopiesGone(card, *unproven);
+        break;
+    case NoticedFolder::Why::notOnCard: why = CleanupChangeTexts::folderNoLongerOnCard(); break;
+    case NoticedFolder::Why::notEmpty: why = CleanupChangeTexts::emptyFolderNoLongerEmpty(); break;
+    }
+    return CleanupChangeTexts::changedFolder(line.cardName, cleanupFolderLabel(line.relativePath), why);
+}
+
+QString CleanupFlow::reasonWithCopiesGone(const CardCleanupData& card, const UnprovenFolder& folder) const {
+    QString why = CleanupTexts::folderReasonText(folder, 3);
+    if (folder.reason == FolderProofReason::copiesGone) return why;
+    // Its own reason is files the copy never saw; the copies of the others
+    // going is what changed the proof under the user's tick.
+    const CardCopyProof proof = cardProof(card);
+    for (const CleanupFolderItem& item : card.folders) {
+        if (item.id != folder.folderID) continue;
+        const qsizetype gone = copiesGoneIn(proof, item).size();
+        if (gone == 0) break;
+        why += QStringLiteral("; ") + (proof.copiesGone.destinationGone > 0 ? L10n::cleanupReasonDestinationNotConnected()
+                                                                          : L10n::cleanupReasonCopiesGone(int(gone)));
+    }
+    return why;
+}
+
+QStringList CleanupFlow::changeNotice() const {
+    QStringList lines;
+    if (!m_leftCards.isEmpty()) {
+        QStringList names;
+        for (const VolumeInfo& volume : m_leftCards) names << volume.name;
+        lines << CleanupChangeTexts::cardsLeft(names);
+    }
+    if (!m_changedSinceConfirm.isEmpty()) {
+        lines << CleanupChangeTexts::backFromConfirm(int(m_changedSinceConfirm.size()));
+        for (const NoticedFolder& line : m_changedSinceConfirm) lines << noticeLine(line);
+    }
+    if (!m_ticksNotKept.isEmpty()) {
+        lines << CleanupChangeTexts::ticksNotKept(int(m_ticksNotKept.size()));
+        for (const NoticedFolder& line : m_ticksNotKept) lines << noticeLine(line);
+    }
+    return lines;
+}
+
+FolderProofReason CleanupFlow::reasonOf(const CardCleanupData& card, const CleanupFolderItem& folder) const {
+    return CleanupSelection::reasonOf(cardProof(card), folder);
 }
 
 QSet<QString> CleanupFlow::provenFoldersUntickedByHand() const {
@@ -658,7 +854,7 @@ void CleanupFlow::applyScan(ScanKind kind, int generation) {
             applyChoices(*kept);
         else
             setStep(CleanupStep::selectFolders, CleanupMotion::kStepMs);
-    } else if (m_service->cardDataList().isEmpty() && !m_changeNotice.isEmpty()) {
+    } else if (m_service->cardDataList().isEmpty() && !m_leftCards.isEmpty()) {
         // Every card left while it was scanned: the notice says so.
         startOverOn({});
     } else {
@@ -685,7 +881,7 @@ void CleanupFlow::finishQuickCleanup() {
     m_processingError = warnings.isEmpty() ? std::nullopt : std::optional<QString>(warnings.join(QLatin1Char('\n')));
     m_errorFromDeletion = false;
     clearGate();
-    if (scannedCards().isEmpty() && !m_changeNotice.isEmpty()) {
+    if (scannedCards().isEmpty() && !m_leftCards.isEmpty()) {
         startOverOn({});
         return;
     }
@@ -703,7 +899,7 @@ void CleanupFlow::finishQuickCleanup() {
 bool CleanupFlow::continueToConfirm() {
     if (m_step != CleanupStep::selectFolders || !folderStepCanDelete()) return false;
     clearGate();
-    m_changeNotice.clear();
+    clearNotice();
     setStep(CleanupStep::confirm, CleanupMotion::kStepMs);
     return true;
 }
@@ -712,9 +908,10 @@ bool CleanupFlow::reselectCards() {
     if (m_step != CleanupStep::selectFolders || engineBusy()) return false;
     if (!m_service->reset()) return false;
     m_selectedVolumeIDs.clear();
-    // What the banner said was of these cards: it leaves with them.
-    clearError();
-    m_changeNotice.clear();
+    m_keptAtDeletion.reset();
+    // The error banner stays until the next scan: what it says of a deletion
+    // or of a card's copy is still true.
+    clearNotice();
     setStep(CleanupStep::selectCard, CleanupMotion::kShortStepMs);
     return true;
 }
@@ -771,7 +968,10 @@ bool CleanupFlow::confirmDeletion() {
         return false;
     }
     clearError();
-    m_changeNotice.clear();
+    clearNotice();
+    // "View Cleanup Result" shows what is left as the user chose it.
+    m_keptAtDeletion = captureChoices();
+    m_keptAtDeletion->onConfirm = false;
     m_cancelRequested = false;
     m_lastRunCancelled = false;
     m_deletionRunning = true;
@@ -823,12 +1023,28 @@ bool CleanupFlow::viewResult() {
     for (const CardCleanupData& card : scannedCards())
         if (isMounted(card.volume)) volumes << card.volume;
     m_scanKind = ScanKind::normal;
-    ++m_scanGeneration;
+    const int generation = ++m_scanGeneration;
+    if (m_keptAtDeletion) {
+        // What went is not a choice lost: only the folders still on the
+        // cards keep the choice the user made of them.
+        KeptChoices kept = *m_keptAtDeletion;
+        QSet<QString> left;
+        for (const CardCleanupData& card : scannedCards()) {
+            for (const CleanupFolderItem& folder : card.folders) left.insert(folderKey(card, folder));
+            for (const EmptyFolderItem& empty : card.emptyFolders) left.insert(emptyKey(card, empty));
+        }
+        using Choices = QHash<QString, KeptChoices::Choice>;
+        kept.folders.removeIf([&](Choices::iterator it) { return !left.contains(it.key()); });
+        kept.empties.removeIf([&](Choices::iterator it) { return !left.contains(it.key()); });
+        kept.generation = generation;
+        m_kept = std::move(kept);
+    }
     // A deletion's error stays with the pane, under every step, until it
     // starts over.
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
     if (!m_service->scanVolumes(volumes)) {
         m_scanKind = ScanKind::none;
+        m_kept.reset();
         setStep(CleanupStep::done, 0);
         return false;
     }
@@ -839,9 +1055,10 @@ bool CleanupFlow::startOver() {
     if (m_step != CleanupStep::done || engineBusy()) return false;
     if (!m_service->reset()) return false;
     m_selectedVolumeIDs.clear();
+    m_keptAtDeletion.reset();
     clearGate();
     clearError();
-    m_changeNotice.clear();
+    clearNotice();
     m_lastRunCancelled = false;
     setStep(CleanupStep::selectCard, CleanupMotion::kStepMs);
     return true;

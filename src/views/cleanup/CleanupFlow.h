@@ -85,9 +85,11 @@ public:
     bool cancelRequested() const { return m_cancelRequested; }
     bool lastRunCancelled() const { return m_lastRunCancelled; }
     // What changed under the pane without the user doing it (a card that
-    // left, ticked folders whose proof no longer holds): a heading line,
-    // then one line per folder. Empty when there is nothing to say.
-    const QStringList& changeNotice() const { return m_changeNotice; }
+    // left, ticked folders whose proof no longer holds, ticks a scan again
+    // could not keep): a heading line, then one line per folder, in the
+    // language shown. A line goes once what it says no longer holds (the
+    // card or the copies are back). Empty when there is nothing to say.
+    QStringList changeNotice() const;
     // How long the picture takes to follow the last step change (ease-in-out),
     // in ms; 0 for a change that is shown at once. The step itself is final
     // the moment it changes.
@@ -150,6 +152,12 @@ public:
     // copy of a scanned card, the cards are proven again off the GUI thread,
     // and the user's choices are kept as a scan again keeps them.
     void mountChanged(const QString& mountPoint);
+    // Cards chosen on the card step whose volumes are gone: they leave the
+    // choice, and the notice names them.
+    void volumesLeft(const QList<VolumeInfo>& volumes);
+    // The volumes listed now: a card the notice says was unmounted and that
+    // is listed again (by its name or its mount point) is no longer named.
+    void volumesListed(const QList<VolumeInfo>& volumes);
     // The scanned cards proven again as they stand, keeping the user's
     // choices; the confirm step stays while every ticked folder's proof
     // holds as before. Refused while the engine works or off those steps.
@@ -159,6 +167,9 @@ public:
     // of how many so far (copiesLookedAtChanged() follows them a few times a
     // second); none otherwise.
     std::optional<std::pair<int, int>> copiesLookedAt() const;
+    // A scanned card may be one whose freed space shows only once it is
+    // mounted again: FAT or exFAT, or a file system not told apart from them.
+    bool freedSpaceShowsAfterRemount() const;
     bool hasError() const { return m_processingError && !m_processingError->isEmpty(); }
     CleanupOutcome outcome() const;
 
@@ -228,25 +239,59 @@ private:
         // Proven folders the user unticked: they stay unticked.
         QSet<QString> provenUntickedByHand;
         bool onConfirm = false;
-        struct Ticked {
+        struct Choice {
             QString cardName;
             QString relativePath;
+            bool ticked = false;
             QString proofState;  // what the proof said of the folder
         };
-        QHash<QString, Ticked> tickedFolders;
-        QHash<QString, Ticked> tickedEmpty;
+        // Every media folder and every empty folder of the scanned cards.
+        QHash<QString, Choice> folders;
+        QHash<QString, Choice> empties;
         QSet<QString> cardRoots;
         QString confirmText;
         bool riskAcknowledged = false;
+    };
+    // A folder the notice names, and why the pane did not keep the user's choice.
+    struct NoticedFolder {
+        enum class Why { proofChanged, notOnCard, notEmpty };
+        QString key;  // card root and path
+        QString cardName;
+        QString relativePath;
+        Why why = Why::proofChanged;
+        // What the proof said when the user ticked it: the tick comes back
+        // once the proof says so again (the drive with the copies is back).
+        QString tickedUnder;
     };
     KeptChoices captureChoices() const;
     // Applies the choices over the current scan and its new proofs: the
     // confirm step when it still holds, else the folder step with the rule.
     void applyChoices(const KeptChoices& kept);
-    // Lines naming the ticked folders whose proof no longer holds, and why;
-    // none when the confirm step still holds.
-    QStringList changedSinceConfirm(const KeptChoices& kept) const;
+    // The ticked folders whose proof no longer holds; none when the confirm
+    // step still holds.
+    QList<NoticedFolder> changedSinceConfirm(const KeptChoices& kept) const;
+    // Puts each folder back as the user left it while its proof is what it
+    // was; returns the ticks it could not keep.
+    QList<NoticedFolder> restoreChoices(const KeptChoices& kept);
+    // The ticked folders and empty folders no longer on a card still scanned.
+    QList<NoticedFolder> ticksGone(const KeptChoices& kept) const;
+    // A tick the pane took away, whose proof is again what it was when the
+    // user ticked it: its line goes, and the tick comes back.
+    bool takeBackLostTick(const QString& key, const QString& proofNow);
+    // Adds the folders the notice does not name yet.
+    void addToNotice(QList<NoticedFolder>& lines, const QList<NoticedFolder>& more);
+    FolderProofReason reasonOf(const CardCleanupData& card, const CleanupFolderItem& folder) const;
+    // Drops the lines of the notice that no longer hold.
+    void pruneNotice();
+    QString noticeLine(const NoticedFolder& folder) const;
+    void clearNotice();
+    void addLeftCards(const QList<VolumeInfo>& volumes);
     QString proofStateOf(const CardCleanupData& card, const CleanupFolderItem& folder) const;
+    // The card files directly in `folder` whose copies the proof found gone.
+    static QStringList copiesGoneIn(const CardCopyProof& proof, const CleanupFolderItem& folder);
+    // Why the folder is unproven, with the copies of it that went, when its
+    // own reason does not say so.
+    QString reasonWithCopiesGone(const CardCleanupData& card, const UnprovenFolder& folder) const;
     bool isMounted(const VolumeInfo& volume) const { return !m_mountCheck || m_mountCheck(volume); }
     // A copy of one of the cards lies at or below the mount point (or the
     // mount point lies inside a copy's destination).
@@ -306,7 +351,14 @@ private:
     // they were not proven (a drive unplugged for a while).
     QSet<QString> m_keptUnticked;
     MountCheck m_mountCheck;
-    QStringList m_changeNotice;
+    // What the notice says: the cards that left, the ticked folders that
+    // changed since the user confirmed them, and the ticks a scan again
+    // could not keep.
+    QList<VolumeInfo> m_leftCards;
+    QList<NoticedFolder> m_changedSinceConfirm;
+    QList<NoticedFolder> m_ticksNotKept;
+    // The choices as the user confirmed them, for "View Cleanup Result".
+    std::optional<KeptChoices> m_keptAtDeletion;
     // The error shown came from a deletion: it stays until the pane starts over.
     bool m_errorFromDeletion = false;
     // The confirm step comes back after a scan again that changed nothing:

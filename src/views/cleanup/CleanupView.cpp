@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Palette;
 using namespace CleanupWidgets;
 
@@ -158,6 +160,7 @@ void CleanupView::cleanCards(const QStringList& volumeURLs) {
 
 void CleanupView::watchMounts() {
     for (const VolumeInfo& volume : m_scanner->volumes()) m_listedPoints.insert(volume.url);
+    m_listedLocal = localVolumes();
     m_flow->setMountCheck([this](const VolumeInfo& volume) { return isStillMounted(volume); });
     // The window's own watcher: it tells at once, before the volume list
     // has been read again.
@@ -176,16 +179,37 @@ bool CleanupView::isStillMounted(const VolumeInfo& volume) const {
 
 void CleanupView::onMounted(const QString& mountPoint) {
     m_unmountedPoints.remove(mountPoint);
+    m_flow->volumesListed(mountedLocalVolumes());
     m_flow->mountChanged(mountPoint);
 }
 
 void CleanupView::onUnmounted(const QString& mountPoint) {
     m_unmountedPoints.insert(mountPoint);
+    QList<VolumeInfo> gone;
+    for (const VolumeInfo& volume : localVolumes())
+        if (volume.url == mountPoint) gone << volume;
+    m_flow->volumesLeft(gone);
     m_flow->dropUnmountedCards();
     m_flow->mountChanged(mountPoint);
 }
 
+QList<VolumeInfo> CleanupView::mountedLocalVolumes() const {
+    QList<VolumeInfo> mounted;
+    for (const VolumeInfo& volume : localVolumes())
+        if (!m_unmountedPoints.contains(volume.url)) mounted << volume;
+    return mounted;
+}
+
 void CleanupView::onVolumesChanged() {
+    // Chosen cards that left the list leave the choice, named.
+    const QList<VolumeInfo> local = localVolumes();
+    QList<VolumeInfo> gone;
+    for (const VolumeInfo& before : std::as_const(m_listedLocal))
+        if (std::none_of(local.cbegin(), local.cend(), [&](const VolumeInfo& now) { return now.id == before.id; }))
+            gone << before;
+    m_listedLocal = local;
+    m_flow->volumesLeft(gone);
+    m_flow->volumesListed(mountedLocalVolumes());
     m_flow->dropUnmountedCards();
     // A share or drive the watcher did not report (a share of the desktop's
     // own file system layer) shows as a change of the list.
@@ -235,6 +259,10 @@ void CleanupView::buildHeader() {
     connect(m_deselectAll, &QPushButton::clicked, this, [this] { m_service->deselectAll(); });
     m_countBadge = label(QString(), 10, QFont::Bold, red(), m_headerActions);
     m_countBadge->setObjectName(QStringLiteral("headerSelectedBadge"));
+    m_countBadge->setAlignment(Qt::AlignCenter);
+    QSizePolicy keepRoom = m_countBadge->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_countBadge->setSizePolicy(keepRoom);
     m_countBadge->setStyleSheet(m_countBadge->styleSheet() +
                                 QStringLiteral(" QLabel { background: %1; border-radius: 8px; padding: 2px 6px; }")
                                     .arg(css(withAlpha(red(), 0.08))));
@@ -261,10 +289,16 @@ void CleanupView::refreshHeader() {
     const int selectedFiles = m_service->selectedFileCount();
     m_countBadge->setText(L10n::cleanupSelected() + QLatin1Char(' ') + QString::number(selectedFiles));
     m_countBadge->setVisible(folders && selectedFiles > 0);
+    // The badge's room is kept while it is away and holds the largest count
+    // the cards allow: ticking the first folder never moves the rows below
+    // the header, so the next click lands where the user aimed.
+    const QString widest = L10n::cleanupSelected() + QLatin1Char(' ') +
+                           QString(QString::number(std::max(1, m_service->totalFileCount())).size(), QLatin1Char('0'));
+    m_countBadge->setMinimumWidth(m_countBadge->fontMetrics().horizontalAdvance(widest) + 2 * 6 + 2);
 }
 
 void CleanupView::refreshChangeNotice() {
-    const QStringList& notice = m_flow->changeNotice();
+    const QStringList notice = m_flow->changeNotice();
     m_changeBanner->setVisible(!notice.isEmpty());
     m_changeText->setText(notice.join(QLatin1Char('\n')));
 }

@@ -82,6 +82,8 @@ private:
     void onMounted(const QString& mountPoint);
     void onUnmounted(const QString& mountPoint);
     void onVolumesChanged();
+    // The local volumes listed that the mount table has not said are gone.
+    QList<VolumeInfo> mountedLocalVolumes() const;
     void showStep(QWidget* page, int animationMs);
     void paintStepFade();
     void endStepFade();
@@ -117,6 +119,8 @@ private:
     QSet<QString> m_unmountedPoints;
     // The volumes listed at the last change of the list, by mount point.
     QSet<QString> m_listedPoints;
+    // The local volumes listed at the last change of the list.
+    QList<VolumeInfo> m_listedLocal;
     QFrame* m_errorBanner = nullptr;
     QLabel* m_errorText = nullptr;
     QPointer<QMessageBox> m_alert;

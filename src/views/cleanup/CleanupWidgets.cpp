@@ -269,8 +269,21 @@ QSize CleanupWrapButton::sizeHint() const {
 
 QSize CleanupWrapButton::minimumSizeHint() const { return {60, m_label->fontMetrics().height() + 2 * m_padding}; }
 
+void CleanupWrapButton::setRoomFor(const QString& text) {
+    if (text == m_roomFor) return;
+    m_roomFor = text;
+    updateGeometry();
+}
+
 int CleanupWrapButton::heightForWidth(int width) const {
-    return m_label->heightForWidth(std::max(1, width - 20)) + 2 * m_padding;
+    const int labelWidth = std::max(1, width - 20);
+    int height = m_label->heightForWidth(labelWidth);
+    if (!m_roomFor.isEmpty()) {
+        const QRect room = QFontMetrics(m_label->font())
+                               .boundingRect(QRect(0, 0, labelWidth, QWIDGETSIZE_MAX), Qt::AlignCenter | Qt::TextWordWrap, m_roomFor);
+        height = std::max(height, room.height());
+    }
+    return height + 2 * m_padding;
 }
 
 void CleanupWrapButton::resizeEvent(QResizeEvent* event) {

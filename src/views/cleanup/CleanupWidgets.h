@@ -103,6 +103,10 @@ public:
     void setLook(const QColor& textColor, const QColor& fill, int pixelSize, QFont::Weight weight, int verticalPadding,
                  int radius);
     QLabel* labelWidget() const { return m_label; }
+    // Keeps the height `text` would need at the button's width: a label that
+    // grows as the user ticks (more files, another count) never moves what
+    // stands above the button.
+    void setRoomFor(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -115,6 +119,7 @@ protected:
 
 private:
     QLabel* m_label;
+    QString m_roomFor;
     QColor m_fill = Qt::transparent;
     int m_padding = 8;
     int m_radius = 6;

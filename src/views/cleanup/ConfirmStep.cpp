@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Palette;
 using namespace CleanupWidgets;
 
@@ -83,9 +85,16 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     // warnings that wrap onto more lines in a narrow column.
     m_upper->addStretch(1);
 
-    layout->addWidget(divider(this, css(withAlpha(primary(), 0.12))));
+    // The gate: below the column, or at its end where the step is too short
+    // for both (see placeGate()).
+    m_gate = new QWidget(this);
+    m_gate->setObjectName(QStringLiteral("confirmGate"));
+    QVBoxLayout* gateLayout = column(0);
+    m_gate->setLayout(gateLayout);
+    gateLayout->addWidget(divider(m_gate, css(withAlpha(primary(), 0.12))));
     m_lower = column(6, 0, 6, 0, 0);
-    layout->addLayout(m_lower);
+    gateLayout->addLayout(m_lower);
+    layout->addWidget(m_gate);
     QVBoxLayout* lower = m_lower;
 
     QFrame* totalsBox = box(QStringLiteral("confirmTotals"), withAlpha(red(), 0.03), Qt::transparent, 7, this);
@@ -393,16 +402,62 @@ void ConfirmStep::refresh() {
     refreshLowerArea();
 }
 
+// Where the gate below would leave the warnings less than half the step,
+// the gate follows them at the end of the one column that scrolls: each
+// warning is read whole, and nothing moves while the gate is worked.
+void ConfirmStep::placeGate() {
+    const bool inColumn = m_gate->sizeHint().height() > height() / 2;
+    QBoxLayout* outer = static_cast<QBoxLayout*>(layout());
+    if (inColumn == (m_upper->indexOf(m_gate) >= 0)) return;
+    if (inColumn) {
+        outer->removeWidget(m_gate);
+        m_upper->addWidget(m_gate);
+    } else {
+        m_upper->removeWidget(m_gate);
+        outer->addWidget(m_gate);
+    }
+    m_gate->show();
+}
+
 void ConfirmStep::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeGate();
     // A short step keeps the gate's blocks closer together and its totals
     // smaller, so the column above keeps lines in view; every text stays.
     const bool roomy = height() >= kRoomyHeight;
-    if (roomy == m_roomy) return;
+    if (roomy == m_roomy) {
+        // A narrower or wider step may set the totals' captions otherwise.
+        if (!roomy && m_pane->service() &&
+            totalsFitOnOneLine(CleanupTexts::confirmTotals(*m_pane->service())) != m_totalsInline)
+            refreshLowerArea();
+        return;
+    }
     m_roomy = roomy;
-    m_lower->setSpacing(roomy ? 14 : 6);
-    m_lower->setContentsMargins(0, roomy ? 10 : 6, 0, 0);
+    m_lower->setSpacing(roomy ? 14 : 3);
+    m_lower->setContentsMargins(0, roomy ? 10 : 4, 0, 0);
+    m_upper->setSpacing(roomy ? 14 : 8);
+    m_fieldBox->layout()->setContentsMargins(10, roomy ? 7 : 3, 10, roomy ? 7 : 3);
     refreshLowerArea();
+}
+
+int ConfirmStep::figurePixelSize(const CleanupTexts::TotalsColumn& totals) const {
+    return m_roomy ? totals.figurePixelSize : std::max(12, totals.figurePixelSize / 2);
+}
+
+bool ConfirmStep::totalsFitOnOneLine(const QList<CleanupTexts::TotalsColumn>& columns) const {
+    if (columns.isEmpty()) return true;
+    const int share = width() / int(columns.size());
+    QFont captionFont = font();
+    captionFont.setPixelSize(10);
+    for (const CleanupTexts::TotalsColumn& totals : columns) {
+        QFont figureFont = font();
+        figureFont.setPixelSize(figurePixelSize(totals));
+        figureFont.setWeight(QFont::Bold);
+        const int needed = QFontMetrics(figureFont).horizontalAdvance(totals.figure) + 4 +
+                           QFontMetrics(captionFont).horizontalAdvance(totals.caption.trimmed()) + 8;
+        if (needed > share) return false;
+    }
+    return true;
 }
 
 void ConfirmStep::refreshLowerArea() {
@@ -410,13 +465,29 @@ void ConfirmStep::refreshLowerArea() {
     CleanupService* service = m_pane->service();
 
     clear(m_totals);
-    for (const CleanupTexts::TotalsColumn& totals : CleanupTexts::confirmTotals(*service)) {
-        QVBoxLayout* cell = column(2);
-        const int figureSize = m_roomy ? totals.figurePixelSize : totals.figurePixelSize * 2 / 3;
-        QLabel* figure = label(totals.figure, figureSize, QFont::Bold, totals.color);
+    // A short step draws the figures smaller and, where the row has the
+    // width, each caption beside its figure: the column above keeps the lines
+    // the gate would take.
+    const QList<CleanupTexts::TotalsColumn> columns = CleanupTexts::confirmTotals(*service);
+    m_totalsInline = !m_roomy && totalsFitOnOneLine(columns);
+    m_totals->setContentsMargins(0, m_roomy ? 8 : 4, 0, m_roomy ? 8 : 4);
+    for (const CleanupTexts::TotalsColumn& totals : columns) {
+        QLabel* figure = label(totals.figure, figurePixelSize(totals), QFont::Bold, totals.color);
         figure->setObjectName(QStringLiteral("confirmTotalFigure"));
+        // Beside its figure the row's spacing stands for the caption's leading blank.
+        QLabel* caption = label(m_totalsInline ? totals.caption.trimmed() : totals.caption, 10, QFont::Normal, secondary());
+        if (m_totalsInline) {
+            QHBoxLayout* cell = row(4);
+            cell->addStretch(1);
+            cell->addWidget(figure, 0, Qt::AlignVCenter);
+            cell->addWidget(caption, 0, Qt::AlignVCenter);
+            cell->addStretch(1);
+            m_totals->addLayout(cell, 1);
+            continue;
+        }
+        QVBoxLayout* cell = column(m_roomy ? 2 : 0);
         cell->addWidget(figure, 0, Qt::AlignHCenter);
-        cell->addWidget(label(totals.caption, 10, QFont::Normal, secondary()), 0, Qt::AlignHCenter);
+        cell->addWidget(caption, 0, Qt::AlignHCenter);
         m_totals->addLayout(cell, 1);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CleanupRecords.h"
+#include "views/cleanup/CleanupTexts.h"
 
 #include <QPixmap>
 #include <QUuid>
@@ -47,7 +48,11 @@ private:
     QWidget* cardBlock(const CardCleanupData& card);
     QWidget* trashBox(const CardCleanupData& card);
     void refreshLowerArea();
+    int figurePixelSize(const CleanupTexts::TotalsColumn& totals) const;
+    // Each caption beside its figure fits the share of the row its column gets.
+    bool totalsFitOnOneLine(const QList<CleanupTexts::TotalsColumn>& columns) const;
     void resizeEvent(QResizeEvent* event) override;
+    void placeGate();
 
     // Below this height the gate's blocks stand closer together.
     static constexpr int kRoomyHeight = 420;
@@ -59,9 +64,11 @@ private:
     UnprovenFoldersNotice* m_unproven = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_content = nullptr;
+    QWidget* m_gate = nullptr;
     QVBoxLayout* m_lower = nullptr;
     // Starts short: the first resize that gives room lays the gate out roomy.
     bool m_roomy = false;
+    bool m_totalsInline = false;
     QHBoxLayout* m_totals = nullptr;
     QCheckBox* m_risk = nullptr;
     QLabel* m_riskDetail = nullptr;

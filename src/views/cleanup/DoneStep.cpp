@@ -206,8 +206,9 @@ void DoneStep::refresh() {
     preserved->setWordWrap(true);
     preserved->setAlignment(Qt::AlignHCenter);
     summary->addWidget(preserved);
-    if (service->deletedCount() > 0 || service->deletedTrashCount() > 0) {
+    if ((service->deletedCount() > 0 || service->deletedTrashCount() > 0) && flow->freedSpaceShowsAfterRemount()) {
         QLabel* hint = label(L10n::cleanupExFATRemountHint(), 11, QFont::Normal, orange());
+        hint->setObjectName(QStringLiteral("remountHint"));
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignHCenter);
         hint->setContentsMargins(0, 4, 0, 0);
@@ -252,12 +253,14 @@ void DoneStep::refresh() {
         connect(view, &QPushButton::clicked, this, [this] { m_pane->flow()->viewResult(); });
         actions->addWidget(view);
         for (const CardCleanupData& card : flow->scannedCards()) {
-            auto* show = new CelebrationButton(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
-                                                   L10n::cleanupShowInFinderWithName(card.volume.name),
-                                               blue());
+            // The card's name makes the label long: it wraps rather than
+            // being cut at the button's edges or widening the pane.
+            auto* show = new CleanupWrapButton;
+            show->setLabel(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
+                           L10n::cleanupShowInFinderWithName(card.volume.name));
+            show->setLook(Qt::white, withAlpha(blue(), CelebrationButtonStyle::kFillOpacity), 14, QFont::DemiBold,
+                          CelebrationButtonStyle::kVerticalPadding, CelebrationButtonStyle::kCornerRadius);
             show->setObjectName(QStringLiteral("showCardButton"));
-            show->setMinimumWidth(60);  // a long card name must not widen the pane
-            show->setToolTip(card.volume.name.toHtmlEscaped());
             const VolumeInfo volume = card.volume;
             connect(show, &QPushButton::clicked, this, [this, volume] {
                 if (m_pane->scanner()) m_pane->scanner()->revealInFinder(volume);

@@ -30,8 +30,19 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     QVBoxLayout* layout = column(10);
     m_layout = layout;
     setLayout(layout);
-    // All but the note and the buttons scroll as one page when the column is
-    // short; the buttons stay in view below it.
+
+    // The card count heads the step in every column: it never scrolls away.
+    QHBoxLayout* header = row(6);
+    header->addWidget(symbol(QStringLiteral("externaldrive.connected.to.line.below"), 12, blue()));
+    m_scannedTitle = label(QString(), 13, QFont::Bold, primary(), this);
+    m_scannedTitle->setObjectName(QStringLiteral("cardsScannedTitle"));
+    header->addWidget(m_scannedTitle);
+    header->addStretch(1);
+    layout->addLayout(header);
+    m_header = header;
+
+    // All but the header, the note and the buttons scroll as one page when
+    // the column is short; the buttons stay in view below it.
     m_page = scrollingPage(layout, QStringLiteral("folderPage"), 10, this);
     m_pageArea = findChild<QScrollArea*>(QStringLiteral("folderPage"));
     connect(m_pageArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
@@ -40,14 +51,6 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     // A press, a wheel turn or a key in the step: the user takes over.
     qApp->installEventFilter(this);
     QVBoxLayout* page = m_page;
-
-    QHBoxLayout* header = row(6);
-    header->addWidget(symbol(QStringLiteral("externaldrive.connected.to.line.below"), 12, blue()));
-    m_scannedTitle = label(QString(), 13, QFont::Bold, primary(), this);
-    m_scannedTitle->setObjectName(QStringLiteral("cardsScannedTitle"));
-    header->addWidget(m_scannedTitle);
-    header->addStretch(1);
-    page->addLayout(header);
 
     m_stats = row(0);
     page->addLayout(m_stats);
@@ -107,7 +110,7 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     note->addWidget(m_note, 1);
     layout->addLayout(note);
 
-    // One above the other, or side by side (back first) in a short column.
+    // One above the other, closer in a short column.
     m_buttons = new QBoxLayout(QBoxLayout::TopToBottom);
     m_buttons->setSpacing(10);
     layout->addLayout(m_buttons);
@@ -119,12 +122,18 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_back = new QPushButton(this);
     m_back->setObjectName(QStringLiteral("reselectCardButton"));
     TappablePlainButtonStyle::apply(m_back);
-    m_back->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px;"
-                                         " padding: 6px; font-size: 12px; font-weight: 500; }")
-                              .arg(css(secondary()), css(withAlpha(primary(), 0.04))));
     connect(m_back, &QPushButton::clicked, this, [this] { m_pane->flow()->reselectCards(); });
-    // Beside the delete button it keeps its own height, centred.
-    m_buttons->addWidget(m_back, 0, Qt::AlignVCenter);
+    m_buttons->addWidget(m_back);
+}
+
+// A short column gives the way back the end of the header's line rather
+// than a line of its own under the delete button: the folder lists keep the
+// room, and the button still says where it leads.
+void FolderSelectionStep::placeBackButton() {
+    QBoxLayout* wanted = m_compact ? static_cast<QBoxLayout*>(m_header) : m_buttons;
+    if (wanted->indexOf(m_back) >= 0) return;
+    (m_compact ? m_buttons : static_cast<QBoxLayout*>(m_header))->removeWidget(m_back);
+    wanted->addWidget(m_back);
 }
 
 void FolderSelectionStep::appeared() {
@@ -198,8 +207,8 @@ void FolderSelectionStep::refresh() {
     // closer and the two buttons share a row; every text stays whole.
     m_page->setSpacing(m_compact ? 2 : 10);
     m_layout->setSpacing(m_compact ? 4 : 10);
-    m_buttons->setDirection(m_compact ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
-    m_buttons->setStretchFactor(m_delete, m_compact ? 1 : 0);
+    m_buttons->setSpacing(m_compact ? 4 : 10);
+    placeBackButton();
     for (const CleanupTexts::StatBadge& badge : CleanupTexts::statBadges(*service)) {
         auto* cell = new QWidget;
         cell->setObjectName(QStringLiteral("statBadge"));
@@ -242,9 +251,18 @@ void FolderSelectionStep::refresh() {
     const bool enabled = flow->folderStepCanDelete();
     m_delete->setEnabled(enabled);
     m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::folderStepDeleteLabel(*service));
+    // Room for the label with everything ticked, so the rows above stay put
+    // while the user ticks.
+    m_delete->setRoomFor(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +
+                         L10n::cleanupDeleteLabel(service->totalFileCount(), service->totalEmptyFolderCount(),
+                                                  service->anyTrash() ? service->totalTrashCount() : 0,
+                                                  CleanupTexts::unreadableTrashCards(service->cardDataList())));
     m_delete->setLook(Qt::white, enabled ? red() : withAlpha(gray(), 0.3), 13, QFont::DemiBold, m_compact ? 5 : 8, 7);
-    // Beside the delete button the way back is its arrow, named in its tooltip.
-    m_back->setText(m_compact ? glyph(QStringLiteral("arrow.left.circle.fill"))
-                              : glyph(QStringLiteral("arrow.left.circle.fill")) + QLatin1Char(' ') + L10n::cleanupReselectCard());
-    m_back->setToolTip(m_compact ? L10n::cleanupReselectCard() : QString());
+    // The way back says where it leads in every column.
+    m_back->setText(glyph(QStringLiteral("arrow.left.circle.fill")) + QLatin1Char(' ') + L10n::cleanupReselectCard());
+    m_back->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px;"
+                                         " padding: %3; font-size: %4px; font-weight: 500; }")
+                              .arg(css(secondary()), css(withAlpha(primary(), 0.04)))
+                              .arg(m_compact ? QStringLiteral("1px 6px") : QStringLiteral("6px"))
+                              .arg(m_compact ? 11 : 12));
 }

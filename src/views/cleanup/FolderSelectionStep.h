@@ -28,6 +28,7 @@ public:
 
 private:
     void revealDeniedCard();
+    void placeBackButton();
     void aimAtListsSoon();
     void bringListsIntoView();
     void resizeEvent(QResizeEvent* event) override;
@@ -42,6 +43,7 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QVBoxLayout* m_page = nullptr;
     QLabel* m_scannedTitle = nullptr;
+    QHBoxLayout* m_header = nullptr;
     QBoxLayout* m_buttons = nullptr;
     QHBoxLayout* m_stats = nullptr;
     TrashFilesDisclosure* m_trash = nullptr;
