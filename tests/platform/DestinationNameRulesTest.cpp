@@ -110,7 +110,8 @@ TEST(DestinationNameRules, ARealFusefatDriveIsLocalAndRefusesFatCharacters) {
         QByteArray path;
         ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
     } unmount{QFile::encodeName(mountPoint)};
-    const MountEntry* mount = MountTable::visibleAt(MountTable::read(), mountPoint);
+    const QList<MountEntry> table = MountTable::read();
+    const MountEntry* mount = MountTable::visibleAt(table, mountPoint);
     ASSERT_NE(mount, nullptr);
     EXPECT_EQ(mount->fsType, QStringLiteral("fuse.fusefat"));
 

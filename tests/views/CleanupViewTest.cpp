@@ -885,9 +885,10 @@ TEST_P(CleanupViewLanguageTest, WhatCouldNotBeRemovedIsCountedNamedAndNeverCalle
     EXPECT_EQ(shownTexts(QStringLiteral("remainingFolder")), QStringList{QStringLiteral("PRIVATE/M4ROOT/CLIP")});
     EXPECT_FALSE(shown(QStringLiteral("allClearedBadge")));
     EXPECT_FALSE(shown(QStringLiteral("allClearedSafe")));
-    // Nothing of it is cut.
-    const QStringList faults = LayoutWalk::faults(view.get());
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    // Nothing of it is cut, once the pane has laid out the lines it just gained.
+    QStringList faults;
+    EXPECT_TRUE(waitUntil([&] { return (faults = LayoutWalk::faults(view.get())).isEmpty(); }, 5000))
+        << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CleanupViewLanguageTest,
