@@ -9,6 +9,8 @@
 #include "model/CopyVerdict.h"
 #include "platform/SettingsStore.h"
 
+#include <QTimer>
+
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -87,7 +89,8 @@ protected:
     static void expectCancelledUnverified(const FileCopier::JobPtr& job, const QString& clip,
                                           const QList<CopyReport>& reports) {
         EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
-        for (const FileVerifyResult& result : job->fileResults()) EXPECT_NE(result.relativePath, clip);
+        for (const FileVerifyResult& result : job->fileResults())
+            EXPECT_NE(result.relativePath.toStdString(), clip.toStdString());
         EXPECT_EQ(job->checksumErrors(), 0);
         EXPECT_FALSE(job->failedFiles().contains(clip));
         EXPECT_FALSE(isAllPassed(copyVerdictOf(job->status(), VerificationMode::full, job->checksumErrors(),
@@ -98,7 +101,8 @@ protected:
             reported = true;
             EXPECT_EQ(report.status, CopyJobStatus::cancelled);
             EXPECT_FALSE(isAllPassed(report.verdict()));
-            for (const FileVerifyResult& result : report.fileResults) EXPECT_NE(result.relativePath, clip);
+            for (const FileVerifyResult& result : report.fileResults)
+                EXPECT_NE(result.relativePath.toStdString(), clip.toStdString());
         }
         EXPECT_TRUE(reported);
     }
@@ -178,6 +182,29 @@ TEST_F(CancelDuringVerifyTest, CancelAllWhileTwoCardsOfABatchHashTheirClipsEndsB
         EXPECT_LE(reads->piecesAfter(clips[i]), 1);
         expectCancelledUnverified(jobs[i], clips[i], copier->reports());
     }
+}
+
+// Closing the application while a copy runs (the quit question's "Cancel
+// and close") ends the engine: its end stops a clip's hash the same way.
+TEST_F(CancelDuringVerifyTest, TheEnginesEndWhileAClipIsHashedStopsTheHashWithinAPiece) {
+    const QString clip = QStringLiteral("CLIPS/C0001.MP4");
+    writeFile(card() + "/" + clip, bytes(6 * kPiece, 71));
+    const auto reads = std::make_shared<HeldReadBack>(QStringList{clip}, kPiece);
+    const ReleaseAtEnd letGo{reads};
+    holdReadBack(reads);
+    copier->startCopy(
+        {.source = volume("A001", card()), .destination = dest(), .verificationMode = VerificationMode::full});
+    ASSERT_TRUE(waitUntil([&] { return reads->allHeld(); }, 60000));
+    const FileCopier::JobPtr job = copier->currentJob();
+    ASSERT_TRUE(job);
+    // Let go from the engine's own wait for its jobs, once it has told them to stop.
+    QTimer::singleShot(0, [reads] { reads->release(); });
+    copier.reset();
+
+    EXPECT_LE(reads->piecesAfter(clip), 1);
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    EXPECT_FALSE(isAllPassed(
+        copyVerdictOf(job->status(), VerificationMode::full, job->checksumErrors(), job->failedFiles().size())));
 }
 
 }  // namespace
