@@ -86,6 +86,11 @@ public:
         // Tests only: a file at a target is about to be read back to prove it
         // is the card file's copy (runs on a copy worker).
         std::function<void(const QString& copy)> beforeContentProof;
+        // Tests only: a piece of the copy of the card file at `relativePath`
+        // is about to be read back to be hashed, from `offset` on (runs on
+        // the reading thread, in the verification stage and in its early
+        // read-back during the copy).
+        std::function<void(const QString& relativePath, qint64 offset)> beforeVerifyRead;
         // Tests only: the time the stale part-file sweep of a job that ends
         // judges ages by (now when empty).
         std::function<QDateTime()> partFileSweepTime;

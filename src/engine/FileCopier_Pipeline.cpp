@@ -443,7 +443,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // Full verification starts reading back the copies already in place
     // while later files are copied; the verification stage takes its results.
     std::optional<EarlyReadBack> readBack;
-    if (full) readBack.emplace(files, digests, parallelVerifiers(), cancel, &cacheHintChecked, destinationRoot);
+    if (full)
+        readBack.emplace(files, digests, parallelVerifiers(), cancel, &cacheHintChecked, destinationRoot, m_tuning);
     const EngineStatus copyError =
         copyFilesParallel(files, destination, job, mixed, manifest.get(), full ? &digests : nullptr,
                           &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr);

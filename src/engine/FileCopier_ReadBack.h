@@ -36,7 +36,8 @@ public:
     // `cacheHintChecked` and `destinationRoot`: whether the destination
     // keeps dropped pages is looked at once per run, and logged for that root.
     EarlyReadBack(const QList<FileEntry>& files, const SourceDigests& digests, int width,
-                  const std::atomic<bool>& cancel, std::atomic<bool>* cacheHintChecked, QString destinationRoot);
+                  const std::atomic<bool>& cancel, std::atomic<bool>* cacheHintChecked, QString destinationRoot,
+                  const Tuning& tuning);
     ~EarlyReadBack();
     EarlyReadBack(const EarlyReadBack&) = delete;
     EarlyReadBack& operator=(const EarlyReadBack&) = delete;
@@ -44,7 +45,8 @@ public:
     // The copy of files[index] is flushed and in place at `target`, and its
     // source digest recorded; from any thread, without waiting.
     void add(qsizetype index, const QString& target);
-    // Reads back what is queued (unless the job is cancelled), then stops.
+    // Reads back what is queued, then stops; a cancel ends the reading
+    // within a piece of a copy.
     void finish();
 
     // What tells one state of a file from another: a file that was replaced,
@@ -82,6 +84,7 @@ private:
     const QList<FileEntry>& m_files;
     const SourceDigests& m_digests;
     const std::atomic<bool>& m_cancel;
+    const Tuning& m_tuning;
     std::atomic<bool>* const m_cacheHintChecked;
     const QString m_destinationRoot;
     mutable std::mutex m_mutex;

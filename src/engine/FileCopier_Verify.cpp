@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,6 +71,12 @@ void inBatches(qsizetype count, const std::function<int()>& width, const std::at
         });
         next = end;
     }
+}
+
+// What a test's hook learns of each piece of `relativePath`'s copy read back.
+std::function<void(qint64)> readHook(const FileCopier::Tuning& tuning, const QString& relativePath) {
+    if (!tuning.beforeVerifyRead) return {};
+    return [&hook = tuning.beforeVerifyRead, relativePath](qint64 offset) { hook(relativePath, offset); };
 }
 
 FileVerifyResult hashedResult(const QString& relativePath, const DualHash& source, const DualHash& copy) {
@@ -202,11 +209,17 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
                 ::close(fd);
             }
             fetchAhead(i + width.load());
-            const std::optional<DualHash> copy = verifier.computeDualHash(target);
+            ChecksumError copyError;
+            const std::optional<DualHash> copy =
+                verifier.computeDualHash(target, &copyError, &cancel, readHook(m_tuning, entry.relativePath));
             // The source digest comes from the bytes the copy read off the
             // card; a file this run did not read is hashed from the card now.
             std::optional<DualHash> source = digests ? digests->get(entry.relativePath) : std::nullopt;
-            if (!source && copy) source = verifier.computeDualHash(entry.sourceURL);
+            ChecksumError sourceError;
+            if (!source && copy) source = verifier.computeDualHash(entry.sourceURL, &sourceError, &cancel);
+            // A hash cut short by a cancel proves nothing either way: the
+            // file stays unverified, neither passed nor failed.
+            if (copyError.code == ECANCELED || sourceError.code == ECANCELED) return;
             if (!copy || !source) {
                 result = errorResult(entry.relativePath);
                 reason = FileFailure::Reason::unreadable;
@@ -264,10 +277,11 @@ bool readWhole(int fd, char* buffer, qint64 length) {
 
 FileCopier::EarlyReadBack::EarlyReadBack(const QList<FileEntry>& files, const SourceDigests& digests, int width,
                                          const std::atomic<bool>& cancel, std::atomic<bool>* cacheHintChecked,
-                                         QString destinationRoot)
+                                         QString destinationRoot, const Tuning& tuning)
     : m_files(files),
       m_digests(digests),
       m_cancel(cancel),
+      m_tuning(tuning),
       m_cacheHintChecked(cacheHintChecked),
       m_destinationRoot(std::move(destinationRoot)),
       m_checked(size_t(files.size())) {
@@ -372,6 +386,7 @@ void FileCopier::EarlyReadBack::readBatch(const std::vector<std::pair<qsizetype,
     std::vector<Opened> opened;
     opened.reserve(batch.size());
     for (const auto& [index, target] : batch) {
+        if (m_cancel) break;
         const FileEntry& entry = m_files[index];
         const std::optional<DualHash> source = m_digests.get(entry.relativePath);
         if (!source) continue;
@@ -399,7 +414,10 @@ void FileCopier::EarlyReadBack::readBatch(const std::vector<std::pair<qsizetype,
     }
     if (!buffer && !opened.empty()) buffer.reset(new char[size_t(kWholeReadBytes)]);
     for (const Opened& file : opened) {
-        const bool read = readWhole(file.fd, buffer.get(), file.identity.size);
+        // Each copy read is one piece at most: a cancel waits for no more.
+        const bool cancelled = m_cancel;
+        if (!cancelled && m_tuning.beforeVerifyRead) m_tuning.beforeVerifyRead(m_files[file.index].relativePath, 0);
+        const bool read = !cancelled && readWhole(file.fd, buffer.get(), file.identity.size);
         ::close(file.fd);
         if (!read) continue;
         hasher.reset();
@@ -416,8 +434,10 @@ void FileCopier::EarlyReadBack::readLarge(qsizetype index, const QString& target
     // now comes from the medium.
     const std::optional<Identity> before = identityOf(target);
     if (!before || before->size != m_files[index].size) return;
-    const std::optional<DualHash> copy = verifier.computeDualHash(target);
-    // A copy that changed while it was read is left to the verification stage.
+    const std::optional<DualHash> copy =
+        verifier.computeDualHash(target, nullptr, &m_cancel, readHook(m_tuning, m_files[index].relativePath));
+    // A copy that changed while it was read (or whose read a cancel cut
+    // short) is left to the verification stage.
     if (!copy || identityOf(target) != before) return;
     record(index, target, *before, source, *copy);
 }

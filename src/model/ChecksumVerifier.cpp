@@ -52,9 +52,45 @@ qsizetype readFull(int fd, char* buffer, qsizetype capacity) {
     return filled;
 }
 
-bool isCancelled(const std::atomic<bool>* cancelled) {
-    return cancelled && cancelled->load(std::memory_order_relaxed);
-}
+// A file read piece by piece from its start. The cancel flag is looked at
+// before each piece: a cancel costs at most the piece being read.
+class PieceReader {
+public:
+    PieceReader(int fd, const std::atomic<bool>* cancelled, const std::function<void(qint64)>& beforeRead)
+        : m_fd(fd), m_cancelled(cancelled), m_beforeRead(beforeRead) {}
+
+    // Fills `buffer` with the next piece of up to `capacity` bytes (fewer only
+    // at the end of the file). Returns its length, or -1 with `*failure` set
+    // to the errno of the read or to ECANCELED.
+    qsizetype next(char* buffer, qsizetype capacity, int* failure) {
+        if (cancelled()) {
+            *failure = ECANCELED;
+            return -1;
+        }
+        if (m_beforeRead) m_beforeRead(m_offset);
+        const qsizetype got = readFull(m_fd, buffer, capacity);
+        if (got < 0) {
+            *failure = errno;
+            return -1;
+        }
+        m_offset += got;
+        return got;
+    }
+
+    bool rewind() {
+        if (::lseek(m_fd, 0, SEEK_SET) != 0) return false;
+        m_offset = 0;
+        return true;
+    }
+
+private:
+    bool cancelled() const { return m_cancelled && m_cancelled->load(std::memory_order_relaxed); }
+
+    int m_fd;
+    const std::atomic<bool>* m_cancelled;
+    const std::function<void(qint64)>& m_beforeRead;
+    qint64 m_offset = 0;
+};
 
 // Read-ahead on the calling thread, one helper thread per digest. Pieces go
 // through a small ring of buffers: the reader refills a slot once both
@@ -73,7 +109,7 @@ public:
     // Returns 0 on success, else the errno of the failing read, ECANCELED,
     // or EAGAIN when no helper thread could be started (nothing was digested
     // then beyond what the caller can start over).
-    int run(int fd, const std::atomic<bool>* cancelled) {
+    int run(PieceReader& reader) {
         std::thread sha;
         std::thread md5;
         try {
@@ -97,8 +133,7 @@ public:
                 m_cv.wait(lock, [&] { return std::min(m_consumed[0], m_consumed[1]) > k - kSlots; });
             }
             if (!m_buffers[slot]) m_buffers[slot].reset(new char[size_t(kChunk)]);
-            const qsizetype got = isCancelled(cancelled) ? -1 : readFull(fd, m_buffers[slot].get(), kChunk);
-            if (got < 0) failure = isCancelled(cancelled) ? ECANCELED : errno;
+            const qsizetype got = reader.next(m_buffers[slot].get(), kChunk, &failure);
             std::lock_guard lock(m_mutex);
             if (got < 0) {
                 m_aborted = true;
@@ -153,8 +188,30 @@ private:
 
 ChecksumVerifier::ChecksumVerifier(ChecksumAlgorithm algorithm) : m_algorithm(algorithm) {}
 
+namespace {
+
+// The system would not give us helper threads: the same digests, one after
+// the other, from one buffer.
+std::optional<DualHash> hashOnThisThread(ChecksumAlgorithm algorithm, PieceReader& reader, ChecksumError* error) {
+    DualHasher hasher(algorithm);
+    std::unique_ptr<char[]> buffer(new char[size_t(ChecksumVerifier::kChunkSize)]);
+    for (;;) {
+        int failure = 0;
+        const qsizetype got = reader.next(buffer.get(), ChecksumVerifier::kChunkSize, &failure);
+        if (got < 0) {
+            setError(error, failure);
+            return std::nullopt;
+        }
+        hasher.update(QByteArrayView(buffer.get(), got));
+        if (got < ChecksumVerifier::kChunkSize) return hasher.finalize();
+    }
+}
+
+}  // namespace
+
 std::optional<DualHash> ChecksumVerifier::computeDualHash(const QString& path, ChecksumError* error,
-                                                          const std::atomic<bool>* cancelled) const {
+                                                          const std::atomic<bool>* cancelled,
+                                                          const std::function<void(qint64)>& beforeRead) const {
     const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
         setError(error, errno);
@@ -162,11 +219,13 @@ std::optional<DualHash> ChecksumVerifier::computeDualHash(const QString& path, C
     }
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
+    PieceReader reader(file.get(), cancelled, beforeRead);
     DualHasher hasher(m_algorithm);
     std::unique_ptr<char[]> first(new char[size_t(kChunkSize)]);
-    const qsizetype got = readFull(file.get(), first.get(), kChunkSize);
+    int failure = 0;
+    const qsizetype got = reader.next(first.get(), kChunkSize, &failure);
     if (got < 0) {
-        setError(error, errno);
+        setError(error, failure);
         return std::nullopt;
     }
     if (got < kChunkSize) {
@@ -175,34 +234,13 @@ std::optional<DualHash> ChecksumVerifier::computeDualHash(const QString& path, C
         return hasher.finalize();
     }
     HashPipeline pipeline(hasher, std::move(first));
-    const int failure = pipeline.run(file.get(), cancelled);
-    if (failure == EAGAIN && ::lseek(file.get(), 0, SEEK_SET) == 0) return hashOnThisThread(file.get(), error, cancelled);
+    failure = pipeline.run(reader);
+    if (failure == EAGAIN && reader.rewind()) return hashOnThisThread(m_algorithm, reader, error);
     if (failure) {
         setError(error, failure);
         return std::nullopt;
     }
     return hasher.finalize();
-}
-
-std::optional<DualHash> ChecksumVerifier::hashOnThisThread(int fd, ChecksumError* error,
-                                                           const std::atomic<bool>* cancelled) const {
-    // The system would not give us helper threads: the same digests, one
-    // after the other, from one buffer.
-    DualHasher hasher(m_algorithm);
-    std::unique_ptr<char[]> buffer(new char[size_t(kChunkSize)]);
-    for (;;) {
-        if (isCancelled(cancelled)) {
-            setError(error, ECANCELED);
-            return std::nullopt;
-        }
-        const qsizetype got = readFull(fd, buffer.get(), kChunkSize);
-        if (got < 0) {
-            setError(error, errno);
-            return std::nullopt;
-        }
-        hasher.update(QByteArrayView(buffer.get(), got));
-        if (got < kChunkSize) return hasher.finalize();
-    }
 }
 
 std::optional<QString> ChecksumVerifier::computeChecksum(const QString& path, ChecksumError* error) const {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 // Why a file could not be hashed: the system's error of the failing open or
@@ -31,10 +32,14 @@ public:
     // than one piece is read ahead on the calling thread while the two
     // digests run on two helper threads, so the pair costs about as much
     // time as the slower digest alone. Std::nullopt with `error` filled when
-    // the file cannot be opened or read, or when `cancelled` turns true
-    // (code ECANCELED).
+    // the file cannot be opened or read, or when `cancelled` is or turns
+    // true (code ECANCELED): the flag is looked at before every piece, so a
+    // cancel costs at most the piece being read, and a hash cut short is
+    // never given as the file's. `beforeRead` (tests and tools) runs before
+    // each piece is read, with the offset the piece starts at.
     std::optional<DualHash> computeDualHash(const QString& path, ChecksumError* error = nullptr,
-                                            const std::atomic<bool>* cancelled = nullptr) const;
+                                            const std::atomic<bool>* cancelled = nullptr,
+                                            const std::function<void(qint64 offset)>& beforeRead = {}) const;
 
     // The MD5 text for an MD5 verifier, the SHA-256 text otherwise.
     std::optional<QString> computeChecksum(const QString& path, ChecksumError* error = nullptr) const;
@@ -45,8 +50,5 @@ public:
                                ChecksumError* error = nullptr) const;
 
 private:
-    std::optional<DualHash> hashOnThisThread(int fd, ChecksumError* error,
-                                             const std::atomic<bool>* cancelled) const;
-
     ChecksumAlgorithm m_algorithm;
 };

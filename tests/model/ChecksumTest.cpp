@@ -100,12 +100,30 @@ TEST_F(ChecksumTest, UnreadablePathsReportTheSystemError) {
     EXPECT_FALSE(verifier.verify(a, m_dir.filePath("missing")));
 }
 
-TEST_F(ChecksumTest, CancellingStopsALargeHash) {
-    const QString path = writeFile("big", randomBytes(3 * ChecksumVerifier::kChunkSize));
-    std::atomic<bool> cancelled{true};
+TEST_F(ChecksumTest, CancellingStopsAHashWithinOnePiece) {
+    constexpr qsizetype chunk = ChecksumVerifier::kChunkSize;
+    const QString big = writeFile("big", randomBytes(5 * chunk));
+    const QString small = writeFile("small", randomBytes(1000));
+    const ChecksumVerifier verifier;
+    // Raised before the call: nothing is read, not even a file of one piece.
+    for (const QString& path : {big, small}) {
+        std::atomic<bool> cancelled{true};
+        int reads = 0;
+        ChecksumError error;
+        EXPECT_FALSE(verifier.computeDualHash(path, &error, &cancelled, [&](qint64) { ++reads; }));
+        EXPECT_EQ(error.code, ECANCELED);
+        EXPECT_EQ(reads, 0);
+    }
+    // Raised while the second piece is read: of the three pieces after it, none is.
+    std::atomic<bool> cancelled{false};
+    QList<qint64> offsets;
     ChecksumError error;
-    EXPECT_FALSE(ChecksumVerifier().computeDualHash(path, &error, &cancelled));
+    EXPECT_FALSE(verifier.computeDualHash(big, &error, &cancelled, [&](qint64 offset) {
+        offsets << offset;
+        if (offset == chunk) cancelled = true;
+    }));
     EXPECT_EQ(error.code, ECANCELED);
+    EXPECT_EQ(offsets, (QList<qint64>{0, chunk}));
 }
 
 TEST_F(ChecksumTest, ChecksumAndVerifyFollowTheAlgorithm) {
