@@ -186,6 +186,13 @@ QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
     // The model re-reads the window and redraws only when what it shows
     // changed, not on every progress tick of a running copy.
     connect(w, &WindowState::stateChanged, picker, &DestinationPickerView::refresh);
+    // A destination whose drive leaves is not offered for a copy, and is
+    // again once the drive is back: the mount notices tell both.
+    if (auto* scanner = qobject_cast<VolumeScanner*>(volumes->scannerObject())) {
+        const VolumeLayerOptions& layout = scanner->options();
+        picker->model()->setDriveLayout(layout.mountInfoPath, layout.effectiveUserVolumeRoots());
+        connect(&scanner->mountWatcher(), &MountWatcher::changed, picker, &DestinationPickerView::refresh);
+    }
     return picker;
 }
 

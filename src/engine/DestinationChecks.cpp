@@ -176,6 +176,14 @@ bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& fi
         logLine(QStringLiteral("⚠ Cannot get space info: ") + figures.readError);
         return false;
     }
+    // A drive whose file system reports no capacity at all (fusefat gives 0
+    // blocks, whatever it holds) tells nothing of its room, as a share that
+    // shows none: its copies are not refused for it.
+    if (figures.total && *figures.total <= 0) {
+        Console::line(QStringLiteral("ℹ️ [Copy] Volume reports no capacity, skipping space check: ") + folder);
+        logLine(QStringLiteral("ℹ Volume reporting no capacity skipped space check: ") + folder);
+        return true;
+    }
     if (figures.available) {
         const qint64 available = *figures.available;
         if (available >= need) {

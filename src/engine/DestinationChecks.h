@@ -51,7 +51,8 @@ bool isNetworkVolume(const QString& path);
 // table's file-system type of the mount that holds the path.
 bool isNetworkFileSystem(unsigned long statfsType, const QString& mountFsType);
 
-// The space rule: a network volume that reports no capacity passes, a local
+// The space rule: a network volume that reports no capacity passes, as does a
+// local one whose total capacity is reported as 0 (a FUSE FAT drive); a local
 // one whose capacity cannot be learnt fails. Writes the console and engine-log
 // lines of each outcome. `keptForOthers`: bytes other copies running into the
 // same file system still have to write; they are needed on top.

@@ -70,6 +70,9 @@ public:
         EngineClock* clock = &EngineClock::system();
         // Whether a folder lies on a network volume; the statfs probe by default.
         std::function<bool(const QString&)> isNetworkVolume;
+        // Where drives are mounted (a root below which each folder is one
+        // drive's mount point); empty: the system's user-volume roots.
+        QStringList userVolumeRoots;
         // Tests only: may change bytes on their way to a destination.
         std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
         // Tests only: makes folders of the card fail to open or to list.
@@ -177,6 +180,8 @@ private:
     // The pipeline (job thread).
     void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel);
     bool isLocalDestination(const QString& root) const;
+    // Whether `root` is on its drive now (see DestinationDrive).
+    bool isOnItsDrive(const QString& root) const;
     bool checkDestinationSpace(const JobPtr& job, qint64 totalBytes);
     void writeCardMarker(const JobPtr& job, VerificationMode mode);
     // What a report records beyond the job's own fields.

@@ -24,10 +24,14 @@
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
+#include "platform/DestinationDrive.h"
+#include "platform/MountTable.h"
 #include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
+#include "platform/VolumeLayerOptions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -92,6 +96,15 @@ CopyPlaceRecord placesOf(const QUuid& jobId, const QList<FileEntry>& files, cons
 
 bool FileCopier::isLocalDestination(const QString& root) const {
     return !(m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(root) : DestinationChecks::isNetworkVolume(root));
+}
+
+bool FileCopier::isOnItsDrive(const QString& root) const {
+    const QStringList volumeRoots =
+        m_tuning.userVolumeRoots.isEmpty() ? VolumeLayerOptions::defaultUserVolumeRoots() : m_tuning.userVolumeRoots;
+    // A root reached through a link is judged where it leads.
+    const QString canonical = QFileInfo(root).canonicalFilePath();
+    const QString path = canonical.isEmpty() ? root : canonical;
+    return DestinationDrive::isConnected(path, MountTable::read(), volumeRoots);
 }
 
 bool FileCopier::reserveSpace(const JobPtr& job, const QString& root, qint64 totalBytes,
@@ -219,6 +232,25 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     const QString writeRoot = destination.writePath();
     std::optional<BoundDestination> backupDestination;
     if (backupRoot) backupDestination.emplace(*backupRoot);
+
+    // A drive that left before the job began left its mount point as a
+    // plain folder of the disk beneath, which passes every check below: the
+    // roots just bound are held to the mount table's word that their drive is
+    // there, so a drive that leaves after this look is one the binding sees.
+    auto refuseUnmounted = [&](const QString& root, const QString& message) {
+        Console::line(QStringLiteral("❌ [Copy] ") + message.section(QLatin1Char('\n'), 0, 0) + QStringLiteral(": ") + root);
+        fail(message);
+        reportUnverified();
+        logRefused(message, root);
+    };
+    if (!isOnItsDrive(destinationRoot)) {
+        refuseUnmounted(destinationRoot, OutcomeTexts::destinationNotConnected(destinationRoot));
+        return;
+    }
+    if (backupRoot && !isOnItsDrive(*backupRoot)) {
+        refuseUnmounted(*backupRoot, OutcomeTexts::backupNotConnected(*backupRoot));
+        return;
+    }
 
     // The roots this job writes into, until it ends: no sweep takes a part
     // file from below them meanwhile. Its room on their disks is kept as long.

@@ -229,6 +229,11 @@ QString L10n::destPickerEnterProjectName() {
                      QStringLiteral("Enter project/folder name"));
 }
 
+QString L10n::destPickerDestinationDriveNotConnected(const QString& path) {
+    return filled(QStringLiteral("目标磁盘未连接：{1}"), QStringLiteral("The destination drive is not connected: {1}"),
+                  {path});
+}
+
 QString L10n::folderNameTooLong(const QString& name, int bytes, int limit) {
     return filled(QStringLiteral("文件夹名“{1}”过长：{2} 字节，目标位置最多接受 {3} 字节。"),
                   QStringLiteral("The folder name “{1}” is too long: {2} bytes, the destination takes at most {3}."),

@@ -154,4 +154,15 @@ QString backupMissing(const QString& path) {
                         {path});
 }
 
+QString destinationNotConnected(const QString& path) {
+    return L10n::filled(QStringLiteral("目标磁盘未连接，未写入任何内容\n\n路径: {1}\n\n请重新连接该磁盘后再开始拷贝"),
+                        QStringLiteral("The destination drive is not connected; nothing was written\n\nPath: {1}\n\nPlease connect the drive again, then start the copy"),
+                        {path});
+}
+
+QString backupNotConnected(const QString& path) {
+    return L10n::filled(QStringLiteral("备份磁盘未连接: {1}"), QStringLiteral("The backup drive is not connected: {1}"),
+                        {path});
+}
+
 }  // namespace OutcomeTexts

@@ -59,5 +59,9 @@ QString backupNotMade(const QString& path);
 // The destination root (or the backup root) is not there at all.
 QString destinationMissing(const QString& path);
 QString backupMissing(const QString& path);
+// The root lies on a drive that is not mounted now: its folder is the bare
+// mount point on the disk beneath.
+QString destinationNotConnected(const QString& path);
+QString backupNotConnected(const QString& path);
 
 }  // namespace OutcomeTexts

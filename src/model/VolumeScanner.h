@@ -73,6 +73,8 @@ public:
 
     // The watcher behind the mount notices (tests drive it with poll()).
     MountWatcher& mountWatcher() { return m_watcher; }
+    // Where the scanner looks for mounts.
+    const VolumeLayerOptions& options() const { return m_options; }
     // Completed volume scans since creation.
     int completedScanCount() const { return m_completedScans; }
 

@@ -1,5 +1,7 @@
 #include "app/BatchSpaceCheck.h"
 
+#include "support/FuseFatDrive.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,4 +47,19 @@ TEST(BatchSpaceCheck, ReadsTheCapacityOfARealFolder) {
     ASSERT_TRUE(available.has_value());
     EXPECT_GT(*available, 0);
     EXPECT_FALSE(BatchSpaceCheck::availableCapacity(QString()).has_value());
+}
+
+// A FUSE FAT drive reports no capacity at all: what it answers is no room
+// that a batch of any size could be refused for.
+TEST(BatchSpaceCheck, AFuseFatDriveThatReportsNoCapacityTakesABatchOfAnySize) {
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath("drive");
+    const FuseFatDrive drive(dir.filePath("fat32.img"), mountPoint);
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const std::optional<qint64> available = BatchSpaceCheck::availableCapacity(mountPoint);
+    for (const qint64 cardBytes : {qint64(1'000), qint64(500'000'000'000)}) {
+        const qint64 need = BatchSpaceCheck::need({cardBytes});
+        EXPECT_EQ(BatchSpaceCheck::check(need, available, std::nullopt).verdict, Verdict::ok) << cardBytes;
+        EXPECT_EQ(BatchSpaceCheck::check(need, std::nullopt, available).verdict, Verdict::ok) << cardBytes;
+    }
 }

@@ -32,6 +32,7 @@ TEST(DestinationChecks, SpaceRuleTable) {
         {"local, exactly enough", {true, need, 5 * need, {}}, true, false},
         {"local, one byte short", {true, need - 1, 5 * need, {}}, false, true},
         {"local reporting zero", {true, 0, 5 * need, {}}, false, true},
+        {"local reporting no capacity at all is skipped", {true, 0, 0, {}}, true, true},
         {"locality unknown takes the local rule", {std::nullopt, need - 1, std::nullopt, {}}, false, true},
         {"local, no figure at all", {true, std::nullopt, std::nullopt, {}}, false, false},
         {"local, volume cannot be asked", {true, std::nullopt, std::nullopt, QStringLiteral("EIO")}, false, true},

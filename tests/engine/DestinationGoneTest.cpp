@@ -274,4 +274,49 @@ TEST_F(DestinationGoneTest, AShareThatDropsEndsTheCopyWithoutTryingEachRemaining
     expectOnlyWholeCopiesCounted(job, served);
 }
 
+// A drive that left before the copy was asked for: its mount point is a
+// plain folder of the disk beneath, as a folder the user made on the drive
+// may be too. A copy onto either writes nothing there (no folder, lock,
+// record or file) and fails saying the drive is not connected; the same
+// folder with the drive mounted takes the copy.
+TEST_F(DestinationGoneTest, ACopyOntoADriveThatIsNoLongerMountedWritesNothingBeneathAndSaysWhy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs drive needs root";
+    const QString volumes = dir.filePath("volumes");
+    const QString mountPoint = volumes + "/shuttle";
+    const QString footage = mountPoint + "/Footage";
+    QDir().mkpath(footage);  // the same folder on the disk beneath
+    struct Cleanup {
+        QString mountPoint;
+        ~Cleanup() {
+            for (int i = 0; i < 8; ++i)
+                if (::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH) != 0) break;
+        }
+    } cleanup{mountPoint};
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=256m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    QDir().mkpath(footage);
+    makeCard();
+    tuning.userVolumeRoots = {volumes};
+    retune();
+
+    const FileCopier::JobPtr mounted = copyTo(footage);
+    ASSERT_TRUE(mounted);
+    EXPECT_EQ(mounted->status(), CopyJobStatus::completed) << mounted->errorMessage().toStdString();
+    EXPECT_EQ(readFile(footage + "/A001/CLIPS/C0002.MP4"), clip(2));
+
+    ASSERT_EQ(::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH), 0);
+    ASSERT_EQ(entriesBelow(mountPoint), QStringList{"Footage"});
+    for (const QString& root : {mountPoint, footage}) {
+        SCOPED_TRACE(root.toStdString());
+        const FileCopier::JobPtr job = copyTo(root);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::failed);
+        EXPECT_TRUE(job->errorMessage().contains("The destination drive is not connected"))
+            << job->errorMessage().toStdString();
+        EXPECT_EQ(job->copiedFileCount(), 0);
+        EXPECT_EQ(entriesBelow(mountPoint), QStringList{"Footage"});
+        EXPECT_EQ(entriesBelow(footage), QStringList{});
+    }
+}
+
 }  // namespace

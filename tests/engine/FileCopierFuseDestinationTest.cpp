@@ -3,11 +3,13 @@
 // share served by GVfs stamps it when it closes it), and a flush of the whole
 // file system reaches no FUSE server, so a share's files are flushed one by one.
 
+#include "engine/DestinationChecks.h"
 #include "engine/FileTransfer.h"
 #include "engine/ReportStore.h"
 #include "model/CopyPlaceRecord.h"
 
 #include "engine/EngineTestSupport.h"
+#include "support/FuseFatDrive.h"
 
 #include <QProcess>
 
@@ -196,4 +198,24 @@ TEST_F(FileCopierShareFlushTest, EveryCopyOnAShareIsFlushedByItsServerBeforeItsR
     for (const QString& name : names)
         EXPECT_TRUE(flushedParts.contains(QFileInfo(name).fileName() + FileTransfer::kPartSuffix))
             << name.toStdString() << " flushed: " << flushedParts.join(QStringLiteral(", ")).toStdString();
+}
+
+// A FUSE FAT drive is a local drive whose file system reports no capacity at
+// all: its room is unknown, as a share's that shows none, and a copy onto it
+// is not refused for space.
+class FuseFatSpaceTest : public EngineFixture {};
+
+TEST_F(FuseFatSpaceTest, ACopyOntoAFuseFatDriveThatReportsNoCapacityIsNotRefusedForSpace) {
+    const FuseFatDrive drive(dir.filePath(QStringLiteral("fat32.img")), dest());
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(dest());
+    ASSERT_EQ(figures.isLocal, std::optional<bool>(true)) << "fusefat is taken for a share";
+    ASSERT_EQ(figures.total, std::optional<qint64>(0)) << "this fusefat reports a capacity";
+
+    writeFile(card() + QStringLiteral("/DCIM/100CANON/IMG_0001.JPG"), bytes(3000, 1));
+    writeFile(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"), bytes(300 * 1024, 2));
+    const FileCopier::JobPtr job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(job->copiedFileCount(), 2);
 }

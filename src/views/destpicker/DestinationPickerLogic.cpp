@@ -153,6 +153,7 @@ QString missingRequirementHint(MissingRequirement missing) {
     case MissingRequirement::selectDestination: return L10n::destPickerSelectDestFolder();
     case MissingRequirement::enterProjectName: return L10n::destPickerEnterProjectName();
     case MissingRequirement::makeableFolderNames: return {};
+    case MissingRequirement::connectDestinationDrive: return {};
     }
     return {};
 }

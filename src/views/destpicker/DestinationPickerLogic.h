@@ -104,7 +104,14 @@ BatchCopyRequest batchCopyRequest(const BatchChoices& choices, const SettingsSto
 
 // `makeableFolderNames`: a folder the copy would make cannot be made at its
 // destination (the pane's model says which and why).
-enum class MissingRequirement { none, selectCard, selectDestination, enterProjectName, makeableFolderNames };
+enum class MissingRequirement {
+    none,
+    selectCard,
+    selectDestination,
+    enterProjectName,
+    makeableFolderNames,
+    connectDestinationDrive,  // a destination's drive is not mounted
+};
 
 // A default destination, at least one card and, for rules that need it, a
 // non-blank project name. Per-card destinations do not count.

@@ -2,6 +2,8 @@
 
 #include "engine/EngineSettings.h"
 #include "engine/FilePlacement.h"
+#include "l10n/L10n.h"
+#include "platform/DestinationDrive.h"
 #include "platform/OffThread.h"
 #include "platform/SettingsStore.h"
 
@@ -180,12 +182,15 @@ Logic::MissingRequirement DestinationPickerModel::firstMissingRequirement() cons
     const Logic::MissingRequirement missing =
         Logic::firstMissingRequirement(destinationURL(), batchSelectedVolumes(), namingRule(), folderNameOverride());
     if (missing != Logic::MissingRequirement::none) return missing;
+    if (!destinationWithoutItsDrive().isEmpty()) return Logic::MissingRequirement::connectDestinationDrive;
     return folderNameProblems().any ? Logic::MissingRequirement::makeableFolderNames : missing;
 }
 
 QString DestinationPickerModel::missingRequirementHint() const {
     const Logic::MissingRequirement missing = firstMissingRequirement();
     if (missing == Logic::MissingRequirement::makeableFolderNames) return folderNameProblems().any->text();
+    if (missing == Logic::MissingRequirement::connectDestinationDrive)
+        return L10n::destPickerDestinationDriveNotConnected(destinationWithoutItsDrive());
     return Logic::missingRequirementHint(missing);
 }
 
@@ -233,6 +238,17 @@ QStringList DestinationPickerModel::destinationsInUse() const {
     return sorted;
 }
 
+QString DestinationPickerModel::destinationWithoutItsDrive() const {
+    const QStringList folders = destinationsInUse();
+    if (folders.isEmpty()) return {};
+    // The table alone decides (no file system is asked), so a share that
+    // stopped answering cannot hold the window here.
+    const QList<MountEntry> table = MountTable::read(m_driveMountInfoPath);
+    for (const QString& folder : folders)
+        if (!DestinationDrive::isConnected(folder, table, m_userVolumeRoots)) return folder;
+    return {};
+}
+
 void DestinationPickerModel::lookUpDestinationNames() {
     const QStringList folders = destinationsInUse();
     if (folders == m_namesLookedUpFor) return;
@@ -274,7 +290,7 @@ DestinationPickerModel::Reading DestinationPickerModel::currentReading() const {
     QStringList listed;
     for (const VolumeInfo& volume : volumes()) listed << volume.id.toString() + volume.name + volume.url;
     return {destinationURL(), folderNameOverride(), batchSelectedVolumes(), batchCardDestinations(),
-            batchCardNames(), batchResumeFolders(), listed};
+            batchCardNames(), batchResumeFolders(), listed, destinationWithoutItsDrive()};
 }
 
 void DestinationPickerModel::refresh() {

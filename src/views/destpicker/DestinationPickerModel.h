@@ -8,6 +8,8 @@
 #include "model/FolderStructureTemplate.h"
 #include "model/NamingRule.h"
 
+#include "platform/VolumeLayerOptions.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -86,6 +88,15 @@ public:
     const DestinationNameRules& destinationNameRules() const { return m_nameRules; }
     // Where the file systems are looked up (tests point it at a fixture).
     void setMountInfoPath(const QString& path) { m_mountInfoPath = path; }
+    // The mount table and the user-volume roots that tell whether a
+    // destination's drive is mounted (those the volume list is read from).
+    void setDriveLayout(const QString& mountInfoPath, const QStringList& userVolumeRoots) {
+        m_driveMountInfoPath = mountInfoPath;
+        m_userVolumeRoots = userVolumeRoots;
+    }
+    // The first destination in use whose drive is not mounted now (its
+    // folder would be the bare mount point); empty when every one is there.
+    QString destinationWithoutItsDrive() const;
     QString copyShortcutDisplay() const;
 
     // The pane came on screen: presets reloaded, blank affixes cleared and
@@ -111,7 +122,7 @@ private:
 
     // What the pane showed from the window's state at the last reading.
     using Reading = std::tuple<std::optional<QString>, QString, QSet<QUuid>, QHash<QUuid, QString>,
-                               QHash<QUuid, QString>, QHash<QUuid, QString>, QStringList>;
+                               QHash<QUuid, QString>, QHash<QUuid, QString>, QStringList, QString>;
     Reading currentReading() const;
 
     DestinationPickerBindings m_bindings;
@@ -122,4 +133,6 @@ private:
     QStringList m_namesLookedUpFor;
     DestinationNameRules m_nameRules;
     QString m_mountInfoPath = QString::fromLatin1(MountTable::kDefaultPath);
+    QString m_driveMountInfoPath = QString::fromLatin1(MountTable::kDefaultPath);
+    QStringList m_userVolumeRoots = VolumeLayerOptions::defaultUserVolumeRoots();
 };
