@@ -10,6 +10,7 @@
 
 #include "engine/EngineTestSupport.h"
 #include "support/FuseFatDrive.h"
+#include "support/MountPoint.h"
 
 #include <QProcess>
 
@@ -30,14 +31,6 @@ bool run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-bool isMountPoint(const QString& path) {
-    struct stat folder {};
-    struct stat parent {};
-    return ::stat(QFile::encodeName(path).constData(), &folder) == 0 &&
-           ::stat(QFile::encodeName(path + QStringLiteral("/..")).constData(), &parent) == 0 &&
-           folder.st_dev != parent.st_dev;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MountPoint.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QThread>
 
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // A FAT32 image mounted through fusefat at a folder, as a FUSE FAT drive is:
@@ -45,8 +46,8 @@ public:
         }
         QElapsedTimer waited;
         waited.start();
-        while (!isMountPoint() && waited.elapsed() < 20000) QThread::msleep(20);
-        m_mounted = isMountPoint();
+        while (!isMountPoint(m_mountPoint) && waited.elapsed() < 20000) QThread::msleep(20);
+        m_mounted = isMountPoint(m_mountPoint);
         if (!m_mounted) m_skipReason = QStringLiteral("fusefat did not mount");
     }
     ~FuseFatDrive() {
@@ -66,13 +67,6 @@ private:
         process.start(program, arguments);
         return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
-    }
-    bool isMountPoint() const {
-        struct stat folder {};
-        struct stat parent {};
-        return ::stat(QFile::encodeName(m_mountPoint).constData(), &folder) == 0 &&
-               ::stat(QFile::encodeName(m_mountPoint + QStringLiteral("/..")).constData(), &parent) == 0 &&
-               folder.st_dev != parent.st_dev;
     }
 
     QString m_mountPoint;
