@@ -17,3 +17,15 @@ double bestMs(int repeat, Fn&& fn) {
     }
     return best;
 }
+
+// The smallest of `repeat` figures `once` returns: for runs that time only
+// part of themselves (not their setting up), the least disturbed one.
+template <typename Fn>
+double bestOf(int repeat, Fn&& once) {
+    double best = 0;
+    for (int i = 0; i < repeat; ++i) {
+        const double figure = once();
+        if (i == 0 || figure < best) best = figure;
+    }
+    return best;
+}

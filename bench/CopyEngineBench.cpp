@@ -19,8 +19,8 @@
 // of `cp -a` and of each engine run (the run alone, in a child process of this
 // program), with the most frequent calls.
 
-#include "engine/FileCopier.h"
-#include "platform/SettingsStore.h"
+#include "BestTime.h"
+#include "EngineRun.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -38,7 +37,6 @@
 #include <cstdio>
 #include <atomic>
 #include <fcntl.h>
-#include <functional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -196,38 +194,6 @@ void printSyscallsPerFile(const char* name, const std::optional<SyscallCounts>& 
     std::printf("  %-28s %6.1f   %s\n", name, double(counts->total) / double(files), qPrintable(top.join(", ")));
 }
 
-double runProcess(const QString& program, const QStringList& arguments) {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        qFatal("%s failed", qPrintable(program));
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double runEngine(const QString& card, const QString& destination, VerificationMode mode) {
-    FileCopier copier;
-    FileCopier::JobPtr job;
-    QEventLoop loop;
-    QObject::connect(&copier, &FileCopier::copyFinished, &loop, [&](FileCopier::JobPtr finished) {
-        job = finished;
-        loop.quit();
-    });
-    QElapsedTimer timer;
-    timer.start();
-    copier.startCopy(
-        {.source = VolumeInfo(card, QStringLiteral("BENCH"), 0, 0, true, true, false, std::nullopt, std::nullopt),
-         .destination = destination,
-         .verificationMode = mode});
-    loop.exec();
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (job->status() != CopyJobStatus::completed || job->checksumErrors() != 0)
-        qFatal("engine run did not complete cleanly: %s", qPrintable(job->errorMessage()));
-    return seconds;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,24 +214,15 @@ int main(int argc, char** argv) {
     parser.addOptions({scaleOption, dirOption, modeOption, repeatOption, smallOption, floorsOption, syscallsOption,
                        onceOption, onceDestinationOption});
     parser.process(app);
-    const struct { const char* key; const char* name; VerificationMode mode; } runs[] = {
-        {"none", "engine, verification none", VerificationMode::none},
-        {"quick", "engine, verification quick", VerificationMode::quick},
-        {"full", "engine, full SHA-256+MD5", VerificationMode::full},
-    };
     if (parser.isSet(onceOption)) {
-        for (const auto& run : runs)
+        for (const EngineRun& run : kEngineRuns)
             if (parser.value(modeOption) == QLatin1String(run.key))
                 runEngine(parser.value(onceOption), parser.value(onceDestinationOption), run.mode);
         return 0;
     }
 
     QTemporaryDir work(parser.value(dirOption) + "/CopyEngineBench-XXXXXX");
-    // The benchmark never touches the user's settings or reports.
-    qputenv("HOME", QFile::encodeName(work.filePath("home")));
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, QFile::encodeName(work.filePath(QStringLiteral("home/") + name)));
-    SettingsStore::resetStandard();
+    useHomeIn(work);
 
     const QString card = work.filePath("card");
     std::printf("Building the card in %s ...\n", qPrintable(card));
@@ -285,15 +242,7 @@ int main(int argc, char** argv) {
     // The machine may be shared: every measurement runs `repeat` times and
     // the best (least disturbed) one counts.
     const int repeat = std::max(1, parser.value(repeatOption).toInt());
-    auto best = [&](const std::function<double()>& once) {
-        double fastest = 0;
-        for (int i = 0; i < repeat; ++i) {
-            const double seconds = once();
-            if (i == 0 || seconds < fastest) fastest = seconds;
-        }
-        return fastest;
-    };
-    const double reference = best([&] {
+    const double reference = bestOf(repeat, [&] {
         const QString referenceDest = fresh("ref");
         const double seconds = runProcess("/bin/cp", {"-a", card, referenceDest}) + runProcess("/bin/sync", {});
         QDir(referenceDest).removeRecursively();
@@ -303,14 +252,14 @@ int main(int argc, char** argv) {
                 reference * 1e6 / double(fileCount));
 
     const bool floors = !parser.isSet(floorsOption);
-    const double written = !floors ? 0 : best([&] {
+    const double written = !floors ? 0 : bestOf(repeat, [&] {
         const QString folder = fresh("ref");
         const double seconds = writeFloor(folder, total, 8);
         QDir(folder).removeRecursively();
         return seconds;
     });
     if (floors) std::printf("%-28s %8.2f s   %.2f× reference\n", "write floor (8 × fdatasync)", written, written / reference);
-    const double floor = !floors ? 0 : best([&] {
+    const double floor = !floors ? 0 : bestOf(repeat, [&] {
         const QString copy = fresh("ref");
         runProcess("/bin/cp", {"-a", card, copy});
         runProcess("/bin/sync", {});
@@ -322,7 +271,7 @@ int main(int argc, char** argv) {
 
     if (!floors) {
     } else if (QFileInfo::exists("/usr/bin/rsync") && QFileInfo::exists("/usr/bin/hashdeep")) {
-        const double tools = best([&] {
+        const double tools = bestOf(repeat, [&] {
             const QString copy = fresh("ref");
             const double seconds = runProcess("/usr/bin/rsync", {"-a", card + "/", copy + "/"}) +
                                    runProcess("/bin/sync", {}) +
@@ -336,9 +285,9 @@ int main(int argc, char** argv) {
         std::printf("%-28s (rsync or hashdeep not installed)\n", "rsync+sync+hashdeep ×2");
     }
 
-    for (const auto& run : runs) {
+    for (const EngineRun& run : kEngineRuns) {
         if (parser.isSet(modeOption) && parser.value(modeOption) != QLatin1String(run.key)) continue;
-        const double seconds = best([&] {
+        const double seconds = bestOf(repeat, [&] {
             const QString destination = fresh("dest");
             QDir().mkpath(destination);
             const double once = runEngine(card, destination, run.mode);
@@ -361,7 +310,7 @@ int main(int argc, char** argv) {
         printSyscallsPerFile("cp -a (reference)", countSyscalls("/bin/cp", {"-a", card, copy}, summary), fileCount);
         QDir(copy).removeRecursively();
     }
-    for (const auto& run : runs) {
+    for (const EngineRun& run : kEngineRuns) {
         if (parser.isSet(modeOption) && parser.value(modeOption) != QLatin1String(run.key)) continue;
         const QString destination = fresh("dest");
         QDir().mkpath(destination);

@@ -18,14 +18,13 @@
 // It then counts the requests each file costs the server, by kind, for
 // `cp -r` and for the engine (bindfs's debug output, without the latency).
 
-#include "engine/FileCopier.h"
-#include "platform/SettingsStore.h"
+#include "BestTime.h"
+#include "EngineRun.h"
+#include "support/MountPoint.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -36,10 +35,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,14 +55,6 @@ qint64 makeCard(const QString& root, int count, qint64 size, int perFolder) {
         if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) qFatal("cannot write the card");
     }
     return size * count;
-}
-
-bool isMountPoint(const QString& path) {
-    struct stat folder {};
-    struct stat parent {};
-    return ::stat(QFile::encodeName(path).constData(), &folder) == 0 &&
-           ::stat(QFile::encodeName(path + QStringLiteral("/..")).constData(), &parent) == 0 &&
-           folder.st_dev != parent.st_dev;
 }
 
 // A bindfs mount of `backing` at `mountPoint` for as long as it lives, its
@@ -110,38 +99,6 @@ private:
     QString m_mountPoint;
     QProcess m_server;
 };
-
-double timeProcess(const QString& program, const QStringList& arguments) {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        qFatal("%s failed", qPrintable(program));
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double runEngine(const QString& card, const QString& destination, VerificationMode mode) {
-    FileCopier copier;
-    FileCopier::JobPtr job;
-    QEventLoop loop;
-    QObject::connect(&copier, &FileCopier::copyFinished, &loop, [&](FileCopier::JobPtr finished) {
-        job = finished;
-        loop.quit();
-    });
-    QElapsedTimer timer;
-    timer.start();
-    copier.startCopy(
-        {.source = VolumeInfo(card, QStringLiteral("BENCH"), 0, 0, true, true, false, std::nullopt, std::nullopt),
-         .destination = destination,
-         .verificationMode = mode});
-    loop.exec();
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (job->status() != CopyJobStatus::completed || job->checksumErrors() != 0)
-        qFatal("engine run did not complete cleanly: %s", qPrintable(job->errorMessage()));
-    return seconds;
-}
 
 // The requests in a log of the server's debug output, by kind, most frequent first.
 QList<QPair<QString, qint64>> requestsIn(const QString& requestLog) {
@@ -202,11 +159,7 @@ int main(int argc, char** argv) {
     const bool serial = parser.isSet(serialOption);
 
     QTemporaryDir work(parser.value(dirOption) + "/ShareCopyBench-XXXXXX");
-    // The benchmark never touches the user's settings or reports.
-    qputenv("HOME", QFile::encodeName(work.filePath("home")));
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, QFile::encodeName(work.filePath(QStringLiteral("home/") + name)));
-    SettingsStore::resetStandard();
+    useHomeIn(work);
     if (parser.isSet(widthOption))
         SettingsStore::standard().setInt(QStringLiteral("copyParallelism"), parser.value(widthOption).toInt());
 
@@ -222,14 +175,6 @@ int main(int argc, char** argv) {
                 perFolder, double(total) / 1e6, serial ? "one-request" : "multithreaded", latencyUs);
 
     const int repeat = std::max(1, parser.value(repeatOption).toInt());
-    auto best = [&](const std::function<double()>& once) {
-        double fastest = 0;
-        for (int i = 0; i < repeat; ++i) {
-            const double seconds = once();
-            if (i == 0 || seconds < fastest) fastest = seconds;
-        }
-        return fastest;
-    };
     // Cleared beneath the share, where it costs no round trips.
     auto clearBacking = [&] {
         for (const QFileInfo& entry :
@@ -244,19 +189,14 @@ int main(int argc, char** argv) {
     double reference = 0;
     {
         const SlowShare mount(backing, share, latencyUs, serial);
-        reference = best([&] {
+        reference = bestOf(repeat, [&] {
             clearBacking();
-            return timeProcess("/bin/cp", {"-r", card, share + "/ref"});
+            return runProcess("/bin/cp", {"-r", card, share + "/ref"});
         });
         std::printf("%-30s %8.2f s   %6.0f files/s\n", "cp -r (reference)", reference, count / reference);
-        const struct { const char* key; const char* name; VerificationMode mode; } runs[] = {
-            {"none", "engine, verification none", VerificationMode::none},
-            {"quick", "engine, verification quick", VerificationMode::quick},
-            {"full", "engine, full SHA-256+MD5", VerificationMode::full},
-        };
-        for (const auto& run : runs) {
+        for (const EngineRun& run : kEngineRuns) {
             if (parser.isSet(modeOption) && parser.value(modeOption) != QLatin1String(run.key)) continue;
-            const double seconds = best([&] {
+            const double seconds = bestOf(repeat, [&] {
                 clearBacking();
                 QDir().mkpath(share + "/dest");
                 return runEngine(card, share + "/dest", run.mode);
@@ -272,7 +212,7 @@ int main(int argc, char** argv) {
     clearBacking();
     {
         const SlowShare counted(backing, share, 0, serial, requestLog);
-        timeProcess("/bin/cp", {"-r", card, share + "/ref"});
+        runProcess("/bin/cp", {"-r", card, share + "/ref"});
     }
     printRequestsPerFile("cp -r (reference)", requestLog, count);
     const QString mode = parser.isSet(modeOption) ? parser.value(modeOption) : QStringLiteral("none");

@@ -5,6 +5,7 @@
 #include "views/shared/ElidedLabel.h"
 
 #include "support/EventLoop.h"
+#include "support/MountPointCleanup.h"
 #include "support/TempHome.h"
 #include "support/WindowFakes.h"
 
@@ -56,13 +57,7 @@ TEST(DestinationDriveInWindow, AnUnmountedDestinationDriveRefusesTheStartUntilIt
     const QString mountPoint = volumes + "/shuttle";
     const QString footage = mountPoint + "/Footage";
     QDir().mkpath(mountPoint);
-    struct Cleanup {
-        QString mountPoint;
-        ~Cleanup() {
-            for (int i = 0; i < 8; ++i)
-                if (::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH) != 0) break;
-        }
-    } cleanup{mountPoint};
+    const MountPointCleanup cleanup(mountPoint);
     if (!mountDrive(mountPoint)) GTEST_SKIP() << "cannot mount a tmpfs here";
     ASSERT_TRUE(QDir().mkpath(footage));
 

@@ -7,6 +7,8 @@
 
 #include "model/FileFailure.h"
 #include "platform/SettingsStore.h"
+#include "support/MountPoint.h"
+#include "support/MountPointCleanup.h"
 #include "support/StoredHistory.h"
 
 #include <QProcess>
@@ -151,15 +153,7 @@ TEST_F(DestinationGoneTest, ADriveUnmountedMidCopyGetsNothingWrittenBeneathItsMo
         GTEST_SKIP() << "mkfs.ext4 cannot make a drive image here";
     auto mount = [&] { return runTool("/usr/bin/mount", {"-o", "loop", image, mountPoint}); };
     auto unmount = [&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); };
-    // Every mount made here goes, also when a check failed between a mount
-    // and its unmount.
-    struct Cleanup {
-        QString mountPoint;
-        ~Cleanup() {
-            for (int i = 0; i < 8; ++i)
-                if (::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH) != 0) break;
-        }
-    } cleanup{mountPoint};
+    const MountPointCleanup cleanup(mountPoint);
     makeCard();
     SettingsStore::standard().setInt("copyParallelism", 2);
 
@@ -239,13 +233,7 @@ TEST_F(DestinationGoneTest, AShareThatDropsEndsTheCopyWithoutTryingEachRemaining
             ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
         }
     } cleanup{server, mountPoint};
-    auto mounted = [&] {
-        struct stat atPoint {};
-        struct stat atServed {};
-        return ::stat(QFile::encodeName(mountPoint).constData(), &atPoint) == 0 &&
-               ::stat(QFile::encodeName(served).constData(), &atServed) == 0 && atPoint.st_dev != atServed.st_dev;
-    };
-    if (!waitUntil(mounted, 10000)) GTEST_SKIP() << "bindfs did not mount here";
+    if (!waitUntil([&] { return isMountPoint(mountPoint); }, 10000)) GTEST_SKIP() << "bindfs did not mount here";
 
     makeCard();
     SettingsStore::standard().setInt("copyParallelism", 2);
@@ -285,13 +273,7 @@ TEST_F(DestinationGoneTest, ACopyOntoADriveThatIsNoLongerMountedWritesNothingBen
     const QString mountPoint = volumes + "/shuttle";
     const QString footage = mountPoint + "/Footage";
     QDir().mkpath(footage);  // the same folder on the disk beneath
-    struct Cleanup {
-        QString mountPoint;
-        ~Cleanup() {
-            for (int i = 0; i < 8; ++i)
-                if (::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH) != 0) break;
-        }
-    } cleanup{mountPoint};
+    const MountPointCleanup cleanup(mountPoint);
     if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=256m") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here";
     QDir().mkpath(footage);

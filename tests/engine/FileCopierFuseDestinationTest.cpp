@@ -10,9 +10,11 @@
 
 #include "engine/EngineTestSupport.h"
 #include "support/FuseFatDrive.h"
+#include "support/MountPoint.h"
 
 #include <QProcess>
 
+#include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,70 +23,32 @@
 
 namespace {
 
-const QString kMkfsVfat = QStringLiteral("/usr/sbin/mkfs.vfat");
-const QString kFusefat = QStringLiteral("/usr/bin/fusefat");
 const QString kBindfs = QStringLiteral("/usr/bin/bindfs");
 const QString kStrace = QStringLiteral("/usr/bin/strace");
-
-bool run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-bool isMountPoint(const QString& path) {
-    struct stat folder {};
-    struct stat parent {};
-    return ::stat(QFile::encodeName(path).constData(), &folder) == 0 &&
-           ::stat(QFile::encodeName(path + QStringLiteral("/..")).constData(), &parent) == 0 &&
-           folder.st_dev != parent.st_dev;
-}
 
 }  // namespace
 
 // The destination folder is a FAT32 image mounted through fusefat.
 class FileCopierCardTimesTest : public EngineFixture {
 protected:
-    QString image() const { return dir.filePath(QStringLiteral("fat32.img")); }
-
     void SetUp() override {
         EngineFixture::SetUp();
-        if (::geteuid() != 0) GTEST_SKIP() << "mounting a FAT32 image through fusefat needs root";
-        if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/fuse here";
-        if (!QFileInfo(kFusefat).isExecutable() || !QFileInfo(kMkfsVfat).isExecutable())
-            GTEST_SKIP() << "fusefat or mkfs.vfat is not installed (packages fusefat, dosfstools)";
-        QFile file(image());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(256 * 1024 * 1024));  // sparse; room for the copy's margin
-        file.close();
-        ASSERT_TRUE(run(kMkfsVfat, {QStringLiteral("-F"), QStringLiteral("32"), image()}));
+        const QString missing = FuseFatDrive::missingPrerequisite();
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
         // fusefat reports no capacity at all: taken for a share, whose space
         // goes unchecked when it shows none, the copy goes on.
         tuning.isNetworkVolume = [](const QString&) { return true; };
         retune();
-        mount();
+        // This machine can make the drive: any trouble now is a fault.
+        drive.emplace(dir.filePath(QStringLiteral("fat32.img")), dest());
+        ASSERT_TRUE(drive->skipReason().isEmpty()) << drive->skipReason().toStdString();
     }
     void TearDown() override {
         copier.reset();
-        unmount();
+        drive.reset();
     }
 
-    void mount() {
-        // One request at a time: the copy's workers must not meet races of
-        // the driver's own.
-        ASSERT_TRUE(run(kFusefat, {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("rw+"), image(), dest()}));
-        ASSERT_TRUE(waitUntil([&] { return isMountPoint(dest()); }, 20000)) << "fusefat did not mount";
-        m_mounted = true;
-    }
-    void unmount() {
-        if (!m_mounted) return;
-        ::umount2(QFile::encodeName(dest()).constData(), MNT_DETACH);
-        m_mounted = false;
-        waitUntil([&] { return !isMountPoint(dest()); }, 20000);
-    }
-
-private:
-    bool m_mounted = false;
+    std::optional<FuseFatDrive> drive;
 };
 
 // Small files (flushed and renamed in batches) and a large one (its own part
@@ -118,8 +82,8 @@ TEST_F(FileCopierCardTimesTest, CopiesOnADriveThatStampsTheRenameKeepTheCardsTim
     copier.reset();
 
     // What the drive holds, not what this mount remembers of it.
-    unmount();
-    mount();
+    drive->unmount();
+    ASSERT_TRUE(drive->mount()) << "fusefat did not mount again";
     for (const auto& file : files) {
         ASSERT_TRUE(places->targets.contains(file.path)) << file.path.toStdString();
         const QString copyPath = dest() + QLatin1Char('/') + places->targets.value(file.path);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "support/ImmutableEntry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,15 +27,15 @@ public:
     RefusedFolder(const QString& path, Kind kind) : m_path(QFile::encodeName(path)) {
         QDir().mkpath(path);
         if (kind == Kind::immutable) {
-            if (setImmutable(true)) m_immutable = true;
-            else if (::geteuid() != 0 && ::chmod(m_path.constData(), 0555) == 0) m_chmodded = true;
+            m_immutable.emplace(path);
+            if (!m_immutable->isSet() && ::geteuid() != 0 && ::chmod(m_path.constData(), 0555) == 0)
+                m_chmodded = true;
         } else if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) == 0) {
             m_mounted = true;
             ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
         }
     }
     ~RefusedFolder() {
-        if (m_immutable) setImmutable(false);
         if (m_chmodded) ::chmod(m_path.constData(), 0755);
         if (m_mounted) ::umount2(m_path.constData(), MNT_DETACH);
     }
@@ -52,21 +53,8 @@ public:
     }
 
 private:
-    bool setImmutable(bool on) const {
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
     QByteArray m_path;
-    bool m_immutable = false;
+    std::optional<ImmutableEntry> m_immutable;  // takes its mark off when it goes
     bool m_chmodded = false;
     bool m_mounted = false;
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+// What the copy benches share: the engine's run and the reference commands,
+// each timed alone, and a home of the bench's own.
+
+#include "engine/FileCopier.h"
+#include "platform/SettingsStore.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The three verifications the benches compare, by the --mode key that picks one.
+struct EngineRun {
+    const char* key;
+    const char* name;
+    VerificationMode mode;
+};
+inline constexpr EngineRun kEngineRuns[] = {
+    {"none", "engine, verification none", VerificationMode::none},
+    {"quick", "engine, verification quick", VerificationMode::quick},
+    {"full", "engine, full SHA-256+MD5", VerificationMode::full},
+};
+
+// Seconds `program` takes to run to a clean end; a failed run ends the bench,
+// as its time would mean nothing.
+inline double runProcess(const QString& program, const QStringList& arguments) {
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        qFatal("%s failed", qPrintable(program));
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Seconds the engine takes to copy `card` into `destination` with `mode`; a
+// run that does not complete cleanly ends the bench.
+inline double runEngine(const QString& card, const QString& destination, VerificationMode mode) {
+    FileCopier copier;
+    FileCopier::JobPtr job;
+    QEventLoop loop;
+    QObject::connect(&copier, &FileCopier::copyFinished, &loop, [&](FileCopier::JobPtr finished) {
+        job = finished;
+        loop.quit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    copier.startCopy(
+        {.source = VolumeInfo(card, QStringLiteral("BENCH"), 0, 0, true, true, false, std::nullopt, std::nullopt),
+         .destination = destination,
+         .verificationMode = mode});
+    loop.exec();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (job->status() != CopyJobStatus::completed || job->checksumErrors() != 0)
+        qFatal("engine run did not complete cleanly: %s", qPrintable(job->errorMessage()));
+    return seconds;
+}
+
+// Points the home and the XDG folders into `work`: the bench never touches
+// the user's settings or reports.
+inline void useHomeIn(const QTemporaryDir& work) {
+    qputenv("HOME", QFile::encodeName(work.filePath("home")));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QFile::encodeName(work.filePath(QStringLiteral("home/") + name)));
+    SettingsStore::resetStandard();
+}
