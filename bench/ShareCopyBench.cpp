@@ -175,29 +175,34 @@ int main(int argc, char** argv) {
                 perFolder, double(total) / 1e6, serial ? "one-request" : "multithreaded", latencyUs);
 
     const int repeat = std::max(1, parser.value(repeatOption).toInt());
-    // Cleared beneath the share, where it costs no round trips.
-    auto clearBacking = [&] {
+    auto clearFolder = [](const QString& folder) {
         for (const QFileInfo& entry :
-             QDir(backing).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             if (entry.isDir() && !entry.isSymLink())
                 QDir(entry.filePath()).removeRecursively();
             else
                 QFile::remove(entry.filePath());
         }
     };
+    // Between mounts, cleared beneath the share, where it costs no round trips.
+    auto clearBacking = [&] { clearFolder(backing); };
+    // While mounted, cleared through the share (outside the timed runs): the
+    // kernel keeps the share's names cached, and a folder removed beneath it
+    // would still be there to the next `cp -r`, which then copies into it.
+    auto clearShare = [&] { clearFolder(share); };
 
     double reference = 0;
     {
         const SlowShare mount(backing, share, latencyUs, serial);
         reference = bestOf(repeat, [&] {
-            clearBacking();
+            clearShare();
             return runProcess("/bin/cp", {"-r", card, share + "/ref"});
         });
         std::printf("%-30s %8.2f s   %6.0f files/s\n", "cp -r (reference)", reference, count / reference);
         for (const EngineRun& run : kEngineRuns) {
             if (parser.isSet(modeOption) && parser.value(modeOption) != QLatin1String(run.key)) continue;
             const double seconds = bestOf(repeat, [&] {
-                clearBacking();
+                clearShare();
                 QDir().mkpath(share + "/dest");
                 return runEngine(card, share + "/dest", run.mode);
             });
