@@ -1196,9 +1196,14 @@ private:
     // A destination folder below the user-volume root whose drive has no
     // line in the mount table: the bare mount point, where a copy would land
     // on the disk beneath. The start bar says the drive is not connected.
+    // Every card mounted is chosen, as in the batch before it.
     bool showDestinationDriveGone(QString& why) {
         QSet<QUuid> cards;
-        if (!volumeIdsAt({m_cardA}, cards, why)) return false;
+        for (const VolumeInfo& volume : m_scanner->volumes()) cards.insert(volume.id);
+        if (cards.isEmpty()) {
+            why = QStringLiteral("no card is mounted");
+            return false;
+        }
         const QString footage = m_mounts.makeMountPoint(QStringLiteral("Shuttle")) + QStringLiteral("/Footage");
         QDir().mkpath(footage);
         m_content->state().setLeftPanelMode(LeftPanelMode::copy);
