@@ -188,7 +188,8 @@ public:
             {QStringLiteral("a destination whose drive is not mounted"), QStringLiteral("destination-drive-gone"),
              [this](QString& why) { return showDestinationDriveGone(why); }},
             {QStringLiteral("cleanup: done step, a photo and a folder could not be removed"), QStringLiteral("cleanup-stayed"),
-             [this](QString& why) { return showCleanupStayed(why); }, {}, [this] { return whyNoImmutableMarks(); }},
+             [this](QString& why) { return showCleanupStayed(why); }, [this] { scrollDoneStepTo(QStringLiteral("stayedHeading")); },
+             [this] { return whyNoImmutableMarks(); }},
         };
         return eachFromAClearWindow(list);
     }
@@ -895,6 +896,15 @@ private:
             if (button->isVisible()) last = button;
         if (!column || !last) return;
         column->ensureWidgetVisible(last, 0, 0);
+        settle();
+    }
+
+    // The done step scrolled so that the first widget named `name` stands at its top.
+    void scrollDoneStepTo(const QString& name) {
+        auto* column = m_window->findChild<QScrollArea*>(QStringLiteral("doneScroll"));
+        auto* target = m_window->findChild<QWidget*>(name);
+        if (!column || !column->widget() || !target || !target->isVisible()) return;
+        column->verticalScrollBar()->setValue(target->mapTo(column->widget(), QPoint(0, 0)).y());
         settle();
     }
 
