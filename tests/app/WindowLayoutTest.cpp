@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 // The walk must see the faults it is there for, and let pass what is cut on
@@ -232,11 +234,12 @@ TEST(LayoutWalkTest, FindsAStepListShowingFewerRowsThanItsFloor) {
     EXPECT_FALSE(joined(root).contains(QLatin1String("shortList"))) << joined(root).toStdString();
 }
 
-// Every pane, every cleanup step, the feedback form, the completion card and
-// copies running with files failed, at the default size, maximised and at
-// the window's minimum: nothing scrolls
-// sideways, no text is cut by accident, no unit is parted from its number,
-// no control is half hidden and no list is squeezed while room is spare.
+// Every pane, every cleanup step, the feedback form, the completion card,
+// copies running with files failed, a card waiting its turn, a destination
+// without its drive and what a cleanup could not remove, at the default
+// size, maximised and at the window's minimum: nothing scrolls sideways, no
+// text is cut by accident, no unit is parted from its number, no control is
+// half hidden and no list is squeezed while room is spare.
 class WindowLayoutTest : public ::testing::TestWithParam<AppLanguage> {};
 
 TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
@@ -249,6 +252,10 @@ TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
     const QList<QSize> sizes = {{1200, 640}, {1920, 1080}, minimum};
     QStringList faults;
     for (const WindowScenes::Scene& scene : scenes.scenes()) {
+        if (const QString cannot = scene.cannotStageHere ? scene.cannotStageHere() : QString(); !cannot.isEmpty()) {
+            std::fprintf(stderr, "passed by \"%s\": %s\n", qPrintable(scene.name), qPrintable(cannot));
+            continue;
+        }
         QString why;
         ASSERT_TRUE(scene.show(why)) << scene.name.toStdString() << ": " << why.toStdString();
         for (const QSize& size : sizes) {

@@ -3,7 +3,9 @@
 // opened history entries, the feedback form, the card batch, every cleanup
 // step, the completion card, cleanup over a copy changed since its
 // verification, a copy that does not prove every file and a card unmounted,
-// copies running with files failed) and for the moments of a copy only
+// copies running with files failed, a batch onto a share with a card
+// waiting its turn, a destination whose drive is not mounted, the cleanup's
+// done step with what could not be removed) and for the moments of a copy only
 // pictures show (a card with its own destination, the pre-copy sheet, a
 // running and a cancelled copy, the sheet offering an interrupted copy's
 // folder, the end of a copy that could not make some files, the completion
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
     const QList<WindowScenes::Scene> moments = scenes.pictureScenes();
     int missed = 0;
     for (const WindowScenes::Scene& scene : walked + moments) {
+        if (const QString cannot = scene.cannotStageHere ? scene.cannotStageHere() : QString(); !cannot.isEmpty()) {
+            std::fprintf(stderr, "WindowLayoutScreenshotDriver: passed by %s: %s\n", qPrintable(scene.name), qPrintable(cannot));
+            continue;
+        }
         QString why;
         if (!scene.show(why)) {
             // A moment that could not be reached is said, and the rest still taken.

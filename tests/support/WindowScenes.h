@@ -28,6 +28,7 @@
 #include "support/CardFiles.h"
 #include "support/EventLoop.h"
 #include "support/HeldCopy.h"
+#include "support/ImmutableEntry.h"
 #include "support/MountFixture.h"
 #include "support/SampleReport.h"
 #include "support/TempHome.h"
@@ -68,6 +69,9 @@ public:
         // Brings the scene's subject back into view after the window was
         // resized (a column scrolled to a history entry loses its place).
         std::function<void()> aim = {};
+        // Why this machine cannot stage the scene at all (empty when it can):
+        // the walk and the pictures pass such a scene by and say why.
+        std::function<QString()> cannotStageHere = {};
     };
 
     // The text language must be chosen before the window is built.
@@ -140,8 +144,9 @@ public:
     // Every scene, in the order they must be shown (the cleanup steps follow
     // one another; the second card is mounted half-way; the completion card
     // comes of a copy of both cards, whose verified copies the cleanup scenes
-    // after it look at; the last two hold a copy part-way). Each closes the
-    // sheet the scene before it opened and ends the copy it held.
+    // after it look at; three near the end hold a copy part-way; the last
+    // deletes from card A what it can). Each closes the sheet the scene
+    // before it opened and ends the copy it held.
     QList<Scene> scenes() {
         QList<Scene> list = {
             {QStringLiteral("copy mode, one card, settings and an opened history entry"), QStringLiteral("settings-history"),
@@ -178,6 +183,13 @@ public:
              [this](QString& why) { return showRunningCopyWithFailures(why); }},
             {QStringLiteral("a batch copy running, one card with files failed"), QStringLiteral("batch-running-failed"),
              [this](QString& why) { return showRunningBatchWithFailures(why); }},
+            {QStringLiteral("a batch onto a share, one card copying and the other waiting its turn"), QStringLiteral("batch-waiting"),
+             [this](QString& why) { return showBatchWaiting(why); }},
+            {QStringLiteral("a destination whose drive is not mounted"), QStringLiteral("destination-drive-gone"),
+             [this](QString& why) { return showDestinationDriveGone(why); }},
+            {QStringLiteral("cleanup: done step, a photo and a folder could not be removed"), QStringLiteral("cleanup-stayed"),
+             [this](QString& why) { return showCleanupStayed(why); }, [this] { scrollDoneStepTo(QStringLiteral("stayedHeading")); },
+             [this] { return whyNoImmutableMarks(); }},
         };
         return eachFromAClearWindow(list);
     }
@@ -887,6 +899,15 @@ private:
         settle();
     }
 
+    // The done step scrolled so that the first widget named `name` stands at its top.
+    void scrollDoneStepTo(const QString& name) {
+        auto* column = m_window->findChild<QScrollArea*>(QStringLiteral("doneScroll"));
+        auto* target = m_window->findChild<QWidget*>(name);
+        if (!column || !column->widget() || !target || !target->isVisible()) return;
+        column->verticalScrollBar()->setValue(target->mapTo(column->widget(), QPoint(0, 0)).y());
+        settle();
+    }
+
     bool backToCardStep(QString& why) {
         CleanupFlow* flow = cleanupView()->flow();
         if (flow->step() == CleanupStep::done) flow->startOver();
@@ -1134,6 +1155,109 @@ private:
     bool showRunningBatchWithFailures(QString& why) {
         if (!mountSecondCard(why)) return false;
         return startHeldCopy(m_destinationRoot.filePath(QStringLiteral("HeldBatch")), true, why);
+    }
+
+    // Card A's and B's copies into a share, one card at a time there: card
+    // A's first file is held, so card B waits its turn, and its row says so.
+    bool showBatchWaiting(QString& why) {
+        dismissCompletionCard();
+        if (!mountSecondCard(why)) return false;
+        QSet<QUuid> cards;
+        if (!volumeIdsAt({m_cardA, m_cardB}, cards, why)) return false;
+        const QString share = m_destinationRoot.filePath(QStringLiteral("Share"));
+        QDir().mkpath(share);
+        m_content->state().setLeftPanelMode(LeftPanelMode::copy);
+        m_content->state().setBatchCardDestinations({});
+        m_content->state().setBatchSelectedVolumes(cards);
+        m_content->state().setDestinationURL(share);
+        waitUntil([this] { return m_content->canStartCopy(); }, 20000);
+        m_hold = std::make_shared<HeldCopy>(share);
+        m_tuningBeforeHold = m_copier->tuning();
+        FileCopier::Tuning tuning = HeldCopy::holding(m_tuningBeforeHold, m_hold);
+        tuning.isNetworkVolume = [share](const QString& path) {
+            const QString clean = QDir::cleanPath(path);
+            return clean == share || clean.startsWith(share + QLatin1Char('/'));
+        };
+        m_copier->setTuning(tuning);
+        const auto earlierJobs = m_content->engine()->batchJobs();
+        if (!m_content->startBatchCopy(share)) {
+            why = QStringLiteral("the copy onto the share did not start");
+            return false;
+        }
+        const auto oneWaits = [this, &earlierJobs] {
+            const auto jobs = m_content->engine()->batchJobs();
+            if (jobs.size() != 2) return false;
+            int copying = 0;
+            int waiting = 0;
+            for (const auto& job : jobs) {
+                if (!job || earlierJobs.contains(job)) return false;
+                if (job->waitingForTurn()) ++waiting;
+                else if (job->status() == CopyJobStatus::copying) ++copying;
+            }
+            return copying == 1 && waiting == 1;
+        };
+        if (!waitUntil(oneWaits, 60000)) {
+            why = QStringLiteral("the batch onto the share did not stand with one card copying and one waiting");
+            return false;
+        }
+        return waitForLabel(QStringLiteral("rowTrailing"), L10n::progressWaiting(), why);
+    }
+
+    // A destination folder below the user-volume root whose drive has no
+    // line in the mount table: the bare mount point, where a copy would land
+    // on the disk beneath. The start bar says the drive is not connected.
+    // Every card mounted is chosen, as in the batch before it.
+    bool showDestinationDriveGone(QString& why) {
+        QSet<QUuid> cards;
+        for (const VolumeInfo& volume : m_scanner->volumes()) cards.insert(volume.id);
+        if (cards.isEmpty()) {
+            why = QStringLiteral("no card is mounted");
+            return false;
+        }
+        const QString footage = m_mounts.makeMountPoint(QStringLiteral("Shuttle")) + QStringLiteral("/Footage");
+        QDir().mkpath(footage);
+        m_content->state().setLeftPanelMode(LeftPanelMode::copy);
+        m_content->state().setBatchCardDestinations({});
+        m_content->state().setBatchSelectedVolumes(cards);
+        m_content->state().setDestinationURL(footage);
+        return waitForLabel(QStringLiteral("copyPlaceholderHint"), L10n::destPickerDestinationDriveNotConnected(footage), why);
+    }
+
+    // Why no file of the cards' file system can be marked immutable here
+    // (chattr +i needs root and a file system that keeps the mark).
+    QString whyNoImmutableMarks() const {
+        const QString probe = QDir(m_mounts.root()).filePath(QStringLiteral("immutable-probe"));
+        CardFiles::write(probe, 1);
+        bool set = false;
+        {
+            const ImmutableEntry mark(probe);
+            set = mark.isSet();
+        }
+        QFile::remove(probe);
+        return set ? QString() : QStringLiteral("cannot mark files immutable here (needs root and a file system that keeps the mark)");
+    }
+
+    // Card A cleaned with one of its stills and its empty numbered folder
+    // marked immutable: the done step counts what stayed, lists each with
+    // its reason apart from the clips the user kept, and calls nothing
+    // cleared. The marks are set before the scan (setting one changes the
+    // entry's change time, which the deletion checks) and taken off once it
+    // ended, so the cards can be filled and cleaned up again.
+    bool showCleanupStayed(QString& why) {
+        QDir().mkpath(m_cardA + QStringLiteral("/DCIM/101MSDCF"));
+        ImmutableEntry photo(m_cardA + QStringLiteral("/DCIM/100MSDCF/C0003.JPG"));
+        ImmutableEntry folder(m_cardA + QStringLiteral("/DCIM/101MSDCF"));
+        if (!photo.isSet() || !folder.isSet()) {
+            why = QStringLiteral("a still and a folder of card A could not be marked immutable");
+            return false;
+        }
+        if (!scanInCleanup({m_cardA}, why)) return false;
+        if (cleanupView()->flow()->service()->selectedFolders().isEmpty()) {
+            why = QStringLiteral("no folder of card A was ticked");
+            return false;
+        }
+        if (!showCleanupConfirm(why) || !showCleanupDone(why)) return false;
+        return waitForLabel(QStringLiteral("stayedHeading"), CleanupChangeTexts::stayedHeading(2), why);
     }
 
     TempHome m_home;

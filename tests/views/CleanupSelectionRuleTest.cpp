@@ -474,7 +474,7 @@ TEST_F(CleanupSelectionRule, EveryPlaceNamingTheCardSaysTheReasonsThatHold) {
     EXPECT_EQ(shown(QStringLiteral("copyMissingBanner")), nullptr);
     const QString reasons = L10n::cleanupCardFilesNotInCopy(1) + QStringLiteral("; ") + L10n::cleanupReasonCopiesChanged(1);
     EXPECT_EQ(shownWrappedTexts(QStringLiteral("unverifiedCardReason")), QStringList{reasons});
-    EXPECT_EQ(pane->findChild<QLabel*>(QStringLiteral("cleanupErrorText"))->text(),
+    EXPECT_EQ(pane->findChild<QLabel*>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)),
               L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonCopiesChanged(1)) + QLatin1Char('\n') +
                   L10n::cleanupFilesNotInCopyError(QStringLiteral("A001"), 1));
     QStringList badges;

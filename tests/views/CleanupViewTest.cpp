@@ -701,7 +701,7 @@ TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidUntilThePaneStartsOver) {
 
     const auto banner = [&] {
         QWidget* shownBanner = visible(QStringLiteral("cleanupErrorBanner"));
-        return shownBanner ? find<QLabel>(QStringLiteral("cleanupErrorText"))->text() : QString();
+        return shownBanner ? find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)) : QString();
     };
     const QString error = banner();
     // Every chosen file changed since the scan: all five stayed, and the error says so.
@@ -759,7 +759,7 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
     for (QLabel* path : view->findChildren<QLabel*>(QStringLiteral("unprovenFilePath")))
         if (path->isVisible()) named << path->toolTip();
     EXPECT_EQ(named, QStringList{QStringLiteral("PRIVATE/M4ROOT/CLIP/C0003.MP4")});
-    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text(),
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)),
               L10n::cleanupFilesNotInCopyError(QStringLiteral("A001"), 1));
     QStringList badges;
     for (QLabel* badge : view->findChildren<QLabel*>(QStringLiteral("cardCopyBadge")))
@@ -812,7 +812,7 @@ TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
     for (QLabel* reason : view->findChildren<QLabel*>(QStringLiteral("unprovenFolderReason")))
         if (reason->isVisible()) reasons << reason->toolTip();
     EXPECT_EQ(reasons, QStringList(2, L10n::cleanupReasonSizesOnly()));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text(), L10n::cleanupQuickCopyError(QStringLiteral("A001")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)), L10n::cleanupQuickCopyError(QStringLiteral("A001")));
     EXPECT_EQ(view->service()->selectedFileCount(), 0);
 }
 
@@ -869,7 +869,7 @@ TEST_P(CleanupViewLanguageTest, WhatCouldNotBeRemovedIsCountedNamedAndNeverCalle
                                                                       : QStringLiteral("4 个")));
     EXPECT_TRUE(waitUntil([&] { return shownTexts(QStringLiteral("failureReason")) == QStringList{expected}; }, 10000))
         << shownTexts(QStringLiteral("failureReason")).join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text(), expected);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)), expected);
     if (GetParam() == AppLanguage::chinese) {
         EXPECT_FALSE(expected.contains(QStringLiteral("Operation not permitted")));
     }

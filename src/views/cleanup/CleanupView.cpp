@@ -308,7 +308,7 @@ void CleanupView::refreshErrorBanner() {
     m_errorBanner->setVisible(error.has_value());
     m_errorGap->changeSize(0, error.has_value() ? 8 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout()->invalidate();
-    m_errorText->setText(error.value_or(QString()));
+    m_errorText->setText(withLastTwoJoined(error.value_or(QString())));
     m_shownErrorExtra = errorBannerExtraHeight();
     updateGeometry();
 }

@@ -45,6 +45,14 @@ QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, c
     return l;
 }
 
+QString withLastTwoJoined(const QString& text) {
+    qsizetype last = text.size() - 1;
+    // An emoji at the end is two UTF-16 units: the joiner goes before both.
+    if (last > 0 && text.at(last).isLowSurrogate()) --last;
+    if (last < 2) return text;
+    return text.left(last) + QChar(0x2060) + text.mid(last);
+}
+
 QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
     auto* l = new ElidedLabel(parent);
     // The row gives the name its room; the name never asks for more.
@@ -239,10 +247,7 @@ CleanupWrapButton::CleanupWrapButton(QWidget* parent) : QAbstractButton(parent),
 
 void CleanupWrapButton::setLabel(const QString& text) {
     setText(text);
-    // The last two characters are joined, so a wrapped label never leaves one
-    // character alone on its last line (in Chinese any character may start one).
-    const QString glued = text.size() > 2 ? text.chopped(1) + QChar(0x2060) + text.right(1) : text;
-    m_label->setText(glued);
+    m_label->setText(CleanupWidgets::withLastTwoJoined(text));
     updateGeometry();
 }
 

@@ -23,6 +23,10 @@ namespace CleanupWidgets {
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
 // The same, on as many lines as its width needs: a warning is read whole.
 QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
+// `text` with its last two characters joined, so a wrapped label never
+// leaves one character alone on its last line (in Chinese any character may
+// start one).
+QString withLastTwoJoined(const QString& text);
 // A label that stays on one line and cuts long text with "…" (full text in the tooltip).
 QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
                     QWidget* parent = nullptr);

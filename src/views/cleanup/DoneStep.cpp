@@ -207,7 +207,7 @@ void DoneStep::refresh() {
     preserved->setAlignment(Qt::AlignHCenter);
     summary->addWidget(preserved);
     if ((service->deletedCount() > 0 || service->deletedTrashCount() > 0) && flow->freedSpaceShowsAfterRemount()) {
-        QLabel* hint = label(L10n::cleanupExFATRemountHint(), 11, QFont::Normal, orange());
+        QLabel* hint = label(withLastTwoJoined(L10n::cleanupExFATRemountHint()), 11, QFont::Normal, orange());
         hint->setObjectName(QStringLiteral("remountHint"));
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignHCenter);
