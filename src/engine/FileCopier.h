@@ -215,8 +215,8 @@ private:
     // elsewhere: the earlier copy's part files go (unless another card of the
     // batch writes into that folder now), its whole files stay, and the job
     // notes the folder for its completion card.
-    void leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& earlierFolder,
-                            const QList<FileEntry>& files, qint64 wholeFiles);
+    void leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& writeRoot,
+                            const QString& earlierFolder, const QList<FileEntry>& files, qint64 wholeFiles);
     // Removes stale part files below `roots` on a thread of its own (see
     // FileCopier_Pipeline.cpp); the caller goes on at once.
     void sweepPartFilesApart(const QStringList& roots);

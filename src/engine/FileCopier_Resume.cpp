@@ -90,7 +90,8 @@ bool FileCopier::continueInRecordedFolder(const JobPtr& job, const QString& dest
     });
 }
 
-void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& earlierFolder,
+void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& writeRoot,
+                                    const QString& earlierFolder,
                                     const QList<FileEntry>& files, qint64 wholeFiles) {
     // Only a card folder of its own below the root: never the root itself.
     if (earlierFolder.isEmpty() || PathSafety::safeSegment(earlierFolder) != earlierFolder) return;
@@ -110,8 +111,10 @@ void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinatio
     });
     EarlierCopyFolder left{earlierFolder, wholeFiles, 0, 0};
     if (!inUse) {
+        // Through the bound root, so a drive that went takes nothing beneath it.
+        const QString boundFolder = QDir::cleanPath(writeRoot) + QLatin1Char('/') + earlierFolder;
         const InterruptedCopy::RemovedParts removed =
-            InterruptedCopy::removeUnfinishedParts(folder, files, job->flatHierarchy());
+            InterruptedCopy::removeUnfinishedParts(boundFolder, files, job->flatHierarchy());
         left.removedPartFiles = removed.files;
         left.removedPartBytes = removed.bytes;
         if (removed.files > 0) {
@@ -162,7 +165,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
                     .arg(name, folder, QString::number(record->completedCount()), named.isEmpty() ? root : named);
             Console::line(QStringLiteral("📋 [Copy] ") + line);
             appendLog(QStringLiteral("📋 ") + line);
-            leaveEarlierFolder(job, root, folder, files, record->completedCount());
+            leaveEarlierFolder(job, root, writeRoot, folder, files, record->completedCount());
         }
     }
     if (record) {
@@ -185,7 +188,8 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
                                              "of the batch: ") +
                               *part);
             } else if (part) {
-                removeRegularFile(*part);
+                // Through the bound root, so a drive that went takes nothing beneath it.
+                removeRegularFile(QDir::cleanPath(writeRoot) + part->mid(root.size()));
             }
         }
     }

@@ -44,17 +44,6 @@ ConfirmedCopies& confirmedCopies() {
     return copies;
 }
 
-// The mount that holds `path`: the deepest mount point at or above it.
-const MountEntry* mountHolding(const QList<MountEntry>& mounts, const QString& path) {
-    const MountEntry* holding = nullptr;
-    for (const MountEntry& mount : mounts) {
-        if (!MountTable::isAtOrBelow(path, mount.mountPoint)) continue;
-        // The later of two at one point is the one seen there.
-        if (!holding || mount.mountPoint.size() >= holding->mountPoint.size()) holding = &mount;
-    }
-    return holding;
-}
-
 }  // namespace
 
 VerifiedCopyCheck::VerifiedCopyCheck(const QStringList& roots, const QString& mountTablePath) {
@@ -65,7 +54,7 @@ VerifiedCopyCheck::VerifiedCopyCheck(const QStringList& roots, const QString& mo
         struct stat info {};
         root.there = !rootPath.isEmpty() && ::stat(QFile::encodeName(rootPath).constData(), &info) == 0 &&
                      S_ISDIR(info.st_mode);
-        if (const MountEntry* mount = mountHolding(mounts, QDir::cleanPath(rootPath))) root.fields = identityFieldsOf(mount->fsType);
+        if (const MountEntry* mount = MountTable::holding(mounts, QDir::cleanPath(rootPath))) root.fields = identityFieldsOf(mount->fsType);
         m_roots.insert(rootPath, root);
     }
 }

@@ -28,12 +28,7 @@ bool isConnected(const QString& path, const QList<MountEntry>& table, const QStr
     const QString drive = expectedMountPoint(path, userVolumeRoots);
     if (drive.isEmpty()) return true;
     const QString clean = QDir::cleanPath(path);
-    // The mount holding the path is the deepest mount point above it.
-    const MountEntry* holding = nullptr;
-    for (const MountEntry& entry : table) {
-        if (!MountTable::isAtOrBelow(clean, entry.mountPoint)) continue;
-        if (!holding || entry.mountPoint.size() >= holding->mountPoint.size()) holding = &entry;
-    }
+    const MountEntry* holding = MountTable::holding(table, clean);
     return holding && MountTable::isAtOrBelow(holding->mountPoint, drive);
 }
 

@@ -14,17 +14,6 @@ QString windowsReservedCharacters() {
     return reserved;
 }
 
-// The mount that holds `path`: the deepest mount point at or above it, the
-// last one mounted there when several are.
-const MountEntry* mountHolding(const QList<MountEntry>& table, const QString& path) {
-    const MountEntry* found = nullptr;
-    for (const MountEntry& entry : table) {
-        if (!MountTable::isAtOrBelow(path, entry.mountPoint)) continue;
-        if (!found || entry.mountPoint.size() >= found->mountPoint.size()) found = &entry;
-    }
-    return found;
-}
-
 }  // namespace
 
 QString DestinationNameRules::namingFileSystemOf(const MountEntry& mount) {
@@ -52,7 +41,7 @@ DestinationNameRules DestinationNameRules::of(const QString& folder, const QStri
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     rules.maxNameBytes = NameLimit::of(path);
     const QList<MountEntry> table = MountTable::read(mountInfoPath);
-    if (const MountEntry* mount = mountHolding(table, path)) {
+    if (const MountEntry* mount = MountTable::holding(table, path)) {
         rules.fileSystem = namingFileSystemOf(*mount);
         rules.refusedCharacters = refusedCharactersOf(rules.fileSystem, path);
     }

@@ -77,6 +77,15 @@ const MountEntry* visibleAt(const QList<MountEntry>& entries, const QString& mou
     return found;
 }
 
+const MountEntry* holding(const QList<MountEntry>& entries, const QString& path) {
+    const MountEntry* found = nullptr;
+    for (const MountEntry& entry : entries) {
+        if (!isAtOrBelow(path, entry.mountPoint)) continue;
+        if (!found || entry.mountPoint.size() >= found->mountPoint.size()) found = &entry;
+    }
+    return found;
+}
+
 bool isPseudoFileSystem(const QString& fsType) {
     static const QSet<QString> pseudo = {
         QStringLiteral("proc"),       QStringLiteral("sysfs"),       QStringLiteral("devtmpfs"),

@@ -36,6 +36,10 @@ QList<MountEntry> read(const QString& path = QString::fromLatin1(kDefaultPath));
 // The entry that is visible at `mountPoint` (the last one mounted there), if any.
 // `mountPoint` may carry a trailing "/".
 const MountEntry* visibleAt(const QList<MountEntry>& entries, const QString& mountPoint);
+// The entry whose file system holds `path`: the deepest mount point at or
+// above it, the last one mounted there when several are; none when no entry
+// covers it.
+const MountEntry* holding(const QList<MountEntry>& entries, const QString& path);
 
 bool isPseudoFileSystem(const QString& fsType);
 bool isNetworkFileSystem(const QString& fsType);  // cifs, smb3, smbfs, nfs, nfs4
