@@ -62,7 +62,7 @@ CleanupService::~CleanupService() {
     m_shuttingDown = true;
     m_cancellationFlag = true;
     m_scanFuture.waitForFinished();
-    m_deleteFuture.waitForFinished();
+    m_deletion.stopAndWait();
     for (QFuture<void>& future : m_listFutures) future.waitForFinished();
 }
 

@@ -5,6 +5,7 @@
 #include "model/VerifiedCopyCheck.h"
 #include "model/VolumeInfo.h"
 #include "platform/MountIdentity.h"
+#include "platform/OwnedThreads.h"
 
 #include <QFuture>
 #include <QHash>
@@ -235,6 +236,9 @@ private:
     IdentityProbe m_identityProbe;
     FileStepHook m_fileStepHook;
     QFuture<void> m_scanFuture;
-    QFuture<void> m_deleteFuture;
+    // The deletion reads copies again to check them, hashing on its thread:
+    // a thread of its own that this service joins, never a pool thread that
+    // keeps OpenSSL's state for it past the service.
+    OwnedThreads m_deletion;
     QList<QFuture<void>> m_listFutures;
 };

@@ -13,7 +13,6 @@
 #include "platform/TextUtil.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
@@ -193,7 +192,7 @@ bool CleanupService::startDeletion(const QHash<QUuid, ProvenCopies>& provenCopie
     emit changed();
 
     DeletionPlan plan = makePlan(provenCopies);
-    m_deleteFuture = QtConcurrent::run([this, plan = std::move(plan)] { runDeletion(plan); });
+    m_deletion.start([this, plan = std::move(plan)](const std::atomic<bool>&) { runDeletion(plan); });
     return true;
 }
 

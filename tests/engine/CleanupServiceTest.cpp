@@ -580,4 +580,40 @@ TEST_F(CleanupServiceTest, AFileWhoseVerifiedCopyNoLongerHoldsStaysOnTheCard) {
     EXPECT_TRUE(service.errorMessage().has_value());
 }
 
+// The deletion reads a copy again to check it on a thread that has ended,
+// whole, once the service is gone: a pool thread parked after the run would
+// keep OpenSSL's state for it past the service, and past the process's exit.
+TEST(CleanupServiceThreads, TheThreadThatReadCopiesAgainHasEndedOnceTheServiceIsGone) {
+    FixtureCard clips;
+    clips.file("PRIVATE/M4ROOT/CLIP/C0001.MP4", 500);
+    QTemporaryDir dest;
+    const QString copy = dest.path() + QStringLiteral("/FX6/C0001.MP4");
+    FixtureCard::writeAt(QFile::encodeName(copy), 500);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+    CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(info);
+    verified.identity->sha256 = QCryptographicHash::hash(QByteArray(500, 'x'), QCryptographicHash::Sha256).toHex();
+    // Another change time than the one recorded: the copy is read again.
+    verified.identity->changedNs -= 1;
+    const CleanupService::ProvenCopies proven{
+        {QStringLiteral("PRIVATE/M4ROOT/CLIP/C0001.MP4"), {{dest.path(), QStringLiteral("FX6/C0001.MP4"), verified, 500, {}}}}};
+
+    std::atomic<pid_t> deletingThread{0};
+    {
+        CleanupService service;
+        ASSERT_TRUE(service.scanVolumes({clips.volume("FX6")}));
+        ASSERT_TRUE(waitUntil([&] { return !service.isScanning(); }, 20000));
+        service.setFileStepHook([&](int) { deletingThread = ::gettid(); });
+        QSignalSpy finished(&service, &CleanupService::deletionFinished);
+        ASSERT_TRUE(service.startDeletion({{service.cardDataList().first().id, proven}}));
+        ASSERT_TRUE(waitUntil([&] { return finished.count() > 0 && !service.isDeleting(); }, 20000));
+        EXPECT_EQ(service.deletedCount(), 1);  // read again, found sound
+    }
+    ASSERT_NE(deletingThread.load(), 0);
+    // Joined as the service went: the kernel lets the task go moments later.
+    // A pool thread would stay parked for half a minute.
+    EXPECT_TRUE(waitUntil([&] { return !QDir(QStringLiteral("/proc/self/task/%1").arg(deletingThread.load())).exists(); },
+                          10000));
+}
+
 }  // namespace

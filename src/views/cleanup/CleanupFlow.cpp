@@ -4,7 +4,7 @@
 #include "l10n/L10n.h"
 #include "engine/CleanupScan.h"
 #include "platform/MountTable.h"
-#include "platform/OffThread.h"
+#include "platform/OwnedThreads.h"
 #include "platform/VolumeLister.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupSelection.h"
@@ -97,8 +97,8 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
     known.pending = true;
     const int request = ++known.request;
     ProofInput input{QUuid(), volume.name, {}, std::nullopt};
-    OffThread::run<VolumeFiles>(
-        [input, url = volume.url, reports = reports()]() mutable {
+    m_proofWork.run<VolumeFiles>(
+        [input, url = volume.url, reports = reports()](const std::atomic<bool>&) mutable {
             // The marker as the card holds it now, as every scan reads it:
             // the one last read may be from before the copy wrote it.
             input.marker = CardMarker::readFromCard(url);
@@ -313,8 +313,8 @@ bool CleanupFlow::reprove() {
     const int scan = m_scanGeneration;
     const int epoch = m_proofsEpoch;
     // The proofs on screen stay until the new ones arrive.
-    OffThread::run<QHash<QUuid, CardCopyProof>>(
-        [inputs, reports = reports()] {
+    m_proofWork.run<QHash<QUuid, CardCopyProof>>(
+        [inputs, reports = reports()](const std::atomic<bool>&) {
             QHash<QUuid, CardCopyProof> proofs;
             for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports));
             return proofs;
@@ -549,8 +549,8 @@ void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
     const int epoch = m_proofsEpoch;
     auto progress = std::make_shared<ProofProgress>();
     followProofProgress(progress);
-    OffThread::run<QHash<QUuid, CardCopyProof>>(
-        [inputs, reports = reports(), progress] {
+    m_proofWork.run<QHash<QUuid, CardCopyProof>>(
+        [inputs, reports = reports(), progress](const std::atomic<bool>&) {
             QHash<QUuid, CardCopyProof> proofs;
             for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, progress.get()));
             return proofs;

@@ -3,6 +3,7 @@
 #include "engine/CleanupService.h"
 #include "model/CopyReport.h"
 #include "model/VolumeInfo.h"
+#include "platform/OwnedThreads.h"
 #include "views/cleanup/CardCopyProof.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupGates.h"
@@ -390,4 +391,8 @@ private:
     int m_volumeLook = 0;
     // A "Clean Card" that waits for the scan it stopped to return.
     std::optional<QList<VolumeInfo>> m_pendingCleanCards;
+    // Walks and proofs of the cards, which read copies again: threads this
+    // flow waits for when it goes (last, so they go first). The work holds
+    // nothing of the flow, so one stuck on a share that dropped is let go.
+    OwnedThreads m_proofWork{std::chrono::seconds(5)};
 };
