@@ -233,3 +233,176 @@ QByteArray relativeTo(const QString& root, const QString& path) {
 bool isLinkError(int error) { return error == ELOOP || error == EXDEV; }
 
 }  // namespace BeneathRoot
+
+namespace BeneathRoot {
+
+namespace {
+
+const QString kHeldPrefix = QStringLiteral("/proc/self/fd/");
+
+// The folder that holds a path's last name, and that name: beneath a held
+// root, or reached as written.
+struct Parent {
+    int fd = AT_FDCWD;
+    QByteArray leaf;
+    bool owned = false;
+
+    Parent() = default;
+    Parent(const Parent&) = delete;
+    Parent& operator=(const Parent&) = delete;
+    ~Parent() {
+        if (owned) closeKeepingErrno(fd);
+    }
+};
+
+bool parentOf(const QString& path, Parent* parent) {
+    int rootFd = -1;
+    QByteArray relative;
+    if (splitHeld(path, &rootFd, &relative)) {
+        const int fd = openParent(rootFd, relative, &parent->leaf);
+        if (fd < 0) return false;
+        parent->fd = fd;
+        parent->owned = true;
+        return true;
+    }
+    parent->leaf = QFile::encodeName(path);
+    return true;
+}
+
+bool isLink(const Parent& parent) {
+    struct stat info {};
+    return ::fstatat(parent.fd, parent.leaf.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+}  // namespace
+
+bool splitHeld(const QString& path, int* rootFd, QByteArray* relative) {
+    if (!path.startsWith(kHeldPrefix)) return false;
+    const QString rest = path.mid(kHeldPrefix.size());
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    bool ok = false;
+    const int fd = rest.left(slash < 0 ? rest.size() : slash).toInt(&ok);
+    if (!ok || fd < 0) return false;
+    *rootFd = fd;
+    *relative = slash < 0 ? QByteArray("") : QFile::encodeName(rest.mid(slash + 1));
+    return true;
+}
+
+int openPath(const QString& path, int flags, mode_t mode) {
+    int rootFd = -1;
+    QByteArray relative;
+    if (splitHeld(path, &rootFd, &relative)) return open(rootFd, relative, flags, mode);
+    return ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int statPath(const QString& path, struct stat* out) {
+    int rootFd = -1;
+    QByteArray relative;
+    if (splitHeld(path, &rootFd, &relative)) return stat(rootFd, relative, out);
+    if (::lstat(QFile::encodeName(path).constData(), out) != 0) return -1;
+    if (S_ISLNK(out->st_mode)) {
+        errno = ELOOP;
+        return -1;
+    }
+    return 0;
+}
+
+int makeFolderPath(const QString& path, mode_t mode) {
+    int rootFd = -1;
+    QByteArray relative;
+    if (splitHeld(path, &rootFd, &relative)) return makeFolder(rootFd, relative, mode);
+    return ::mkdir(QFile::encodeName(path).constData(), mode);
+}
+
+int makeFoldersPath(const QString& path, mode_t mode) {
+    int rootFd = -1;
+    QByteArray relative;
+    if (splitHeld(path, &rootFd, &relative)) return makeFolders(rootFd, relative, mode);
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+    for (qsizetype at = 1; at <= native.size(); ++at) {
+        if (at < native.size() && native[at] != '/') continue;
+        const QByteArray prefix = native.left(at);
+        if (::mkdir(prefix.constData(), mode) != 0 && errno != EEXIST) return -1;
+    }
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) return -1;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return -1;
+    }
+    return 0;
+}
+
+int renamePath(const QString& from, const QString& to, unsigned int flags) {
+    int fromRoot = -1;
+    int toRoot = -1;
+    QByteArray fromRelative;
+    QByteArray toRelative;
+    if (splitHeld(from, &fromRoot, &fromRelative) && splitHeld(to, &toRoot, &toRelative) && fromRoot == toRoot)
+        return rename(fromRoot, fromRelative, toRelative, flags);
+    Parent source;
+    Parent target;
+    if (!parentOf(from, &source) || !parentOf(to, &target)) return -1;
+    if (source.owned && isLink(source)) {
+        errno = ELOOP;
+        return -1;
+    }
+    if (target.owned && isLink(target)) {
+        errno = ELOOP;
+        return -1;
+    }
+    return flags == 0 ? ::renameat(source.fd, source.leaf.constData(), target.fd, target.leaf.constData())
+                      : ::renameat2(source.fd, source.leaf.constData(), target.fd, target.leaf.constData(), flags);
+}
+
+int unlinkPath(const QString& path, int flags) {
+    int rootFd = -1;
+    QByteArray relative;
+    if (splitHeld(path, &rootFd, &relative)) return unlink(rootFd, relative, flags);
+    return ::unlinkat(AT_FDCWD, QFile::encodeName(path).constData(), flags);
+}
+
+int setTimesPath(const QString& path, const struct timespec times[2]) {
+    int rootFd = -1;
+    QByteArray relative;
+    if (splitHeld(path, &rootFd, &relative)) return setTimes(rootFd, relative, times);
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+int linkPath(const QString& from, const QString& to) {
+    Parent source;
+    Parent target;
+    if (!parentOf(from, &source) || !parentOf(to, &target)) return -1;
+    if (isLink(source)) {
+        errno = ELOOP;
+        return -1;
+    }
+    return ::linkat(source.fd, source.leaf.constData(), target.fd, target.leaf.constData(), 0);
+}
+
+QString firstLinkOn(const QString& path) {
+    int rootFd = -1;
+    QByteArray relative;
+    const bool held = splitHeld(path, &rootFd, &relative);
+    const QString base = held ? path.left(path.size() - QFile::decodeName(relative).size()) : QString();
+    const QStringList names = (held ? QFile::decodeName(relative) : path).split(QLatin1Char('/'));
+    QString walked;
+    for (const QString& name : names) {
+        if (name.isEmpty()) {
+            if (!held && walked.isEmpty()) walked = QStringLiteral("/");
+            continue;
+        }
+        walked = walked.isEmpty() || walked.endsWith(QLatin1Char('/')) ? walked + name : walked + QLatin1Char('/') + name;
+        struct stat info {};
+        if (held) {
+            if (stat(rootFd, QFile::encodeName(walked), &info) == 0) continue;
+            if (errno == ELOOP) return base + walked;
+            return {};
+        }
+        if (::lstat(QFile::encodeName(walked).constData(), &info) != 0) return {};
+        if (S_ISLNK(info.st_mode)) return walked;
+    }
+    return {};
+}
+
+}  // namespace BeneathRoot

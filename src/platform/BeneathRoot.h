@@ -62,3 +62,30 @@ QByteArray relativeTo(const QString& root, const QString& path);
 bool isLinkError(int error);
 
 }  // namespace BeneathRoot
+
+// Paths as the copy engine names them. A destination root held by a
+// descriptor is named "/proc/self/fd/N" (see engine/BoundDestination): a path
+// at or below that name is reached beneath descriptor N as above, so no link
+// below the root is followed. Any other path is reached as it is written, its
+// last name never followed (a link there is ELOOP as well).
+namespace BeneathRoot {
+
+// The descriptor and the relative path a path names through "/proc/self/fd/N",
+// or false for a path not named so.
+bool splitHeld(const QString& path, int* rootFd, QByteArray* relative);
+
+int openPath(const QString& path, int flags, mode_t mode = 0644);
+int statPath(const QString& path, struct stat* out);
+int makeFolderPath(const QString& path, mode_t mode = 0755);
+int makeFoldersPath(const QString& path, mode_t mode = 0755);
+int renamePath(const QString& from, const QString& to, unsigned int flags = 0);
+int unlinkPath(const QString& path, int flags = 0);
+int setTimesPath(const QString& path, const struct timespec times[2]);
+// linkat(2) of the file `from` as `to` (a hard link; a link at `from` is ELOOP).
+int linkPath(const QString& from, const QString& to);
+
+// The first link on the way to `path` (or at its end), as a path named like
+// `path`; empty when none stands there now.
+QString firstLinkOn(const QString& path);
+
+}  // namespace BeneathRoot
