@@ -467,8 +467,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (!destination.isThere()) return errorPath(destination.lostError());
     std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes);
     const QString recordFolder = cardFolder(job, writeRoot);
-    if (BeneathRoot::makeFoldersPath(recordFolder) != 0)
-        return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder));
+    if (BeneathRoot::makeFoldersPath(recordFolder) != 0) {
+        EngineError error = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder);
+        // A link planted where the card's folder goes: the user is told where, in their language.
+        if (!error.link.isEmpty()) error.description = OutcomeTexts::reasonLinkInTheWay(error.link);
+        return errorPath(error);
+    }
 
     // Destination copy. With full verification the source digests are taken
     // from the very bytes the copy reads off the card.
