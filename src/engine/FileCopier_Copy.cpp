@@ -414,7 +414,8 @@ struct FileCopier::CopyCall {
         }
         // Never through a link: one planted where a folder goes would take
         // the copies wherever it points (ELOOP; a file there is ENOTDIR).
-        if (BeneathRoot::makeFoldersPath(folder) != 0) {
+        // 0777: the umask decides, as for any folder the user makes.
+        if (BeneathRoot::makeFoldersPath(folder, 0777) != 0) {
             const int code = errno == EEXIST ? ENOTDIR : (errno ? errno : EACCES);
             return EngineError::posix(code, QStringLiteral("Cannot create"), folder);
         }

@@ -467,7 +467,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (!destination.isThere()) return errorPath(destination.lostError());
     std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes);
     const QString recordFolder = cardFolder(job, writeRoot);
-    if (BeneathRoot::makeFoldersPath(recordFolder) != 0) {
+    if (BeneathRoot::makeFoldersPath(recordFolder, 0777) != 0) {
         EngineError error = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder);
         // A link planted where the card's folder goes: the user is told where, in their language.
         if (!error.link.isEmpty()) error.description = OutcomeTexts::reasonLinkInTheWay(error.link);
@@ -567,7 +567,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         EngineStatus backupError;
         if (!backupDestination->isThere()) {
             backupError = backupDestination->lostError();
-        } else if (BeneathRoot::makeFoldersPath(backupDestination->writePath()) != 0) {
+        } else if (BeneathRoot::makeFoldersPath(backupDestination->writePath(), 0777) != 0) {
             backupError = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot);
         } else {
             std::atomic<bool> backupHintChecked{false};

@@ -60,6 +60,8 @@ int openName(int dirFd, const QByteArray& name, int flags, mode_t mode) {
     return fd;
 }
 
+std::atomic<bool> noOpenat2{false};
+
 // The kernel's own resolution where it has openat2(2); a chain of single
 // names opened with O_NOFOLLOW where it does not (or a sandbox forbids it).
 int openChain(int rootFd, const QList<QByteArray>& names, int flags, mode_t mode) {
@@ -77,7 +79,6 @@ int openChain(int rootFd, const QList<QByteArray>& names, int flags, mode_t mode
 }
 
 int openNames(int rootFd, const QList<QByteArray>& names, int flags, mode_t mode) {
-    static std::atomic<bool> noOpenat2{false};
     if (!noOpenat2.load()) {
         QByteArray joined = names.isEmpty() ? QByteArray(".") : names.join('/');
         struct open_how how {};
@@ -231,6 +232,8 @@ QByteArray relativeTo(const QString& root, const QString& path) {
 }
 
 bool isLinkError(int error) { return error == ELOOP || error == EXDEV; }
+
+void useKernelResolution(bool use) { noOpenat2 = !use; }
 
 }  // namespace BeneathRoot
 

@@ -61,6 +61,10 @@ QByteArray relativeTo(const QString& root, const QString& path);
 // Whether errno `error` tells that a link was met (ELOOP) or the path left the root (EXDEV).
 bool isLinkError(int error);
 
+// Tests only: with false, paths are reached by a chain of single names opened
+// with O_NOFOLLOW, as where the kernel (or a sandbox) has no openat2(2).
+void useKernelResolution(bool use);
+
 }  // namespace BeneathRoot
 
 // Paths as the copy engine names them. A destination root held by a

@@ -176,7 +176,9 @@ TEST_F(LinkBelowDestinationTest, ALinkAtOneTargetIsNeitherFollowedNorReplaced) {
         EXPECT_EQ(job->copiedFileCount(), 6);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         // A large file's part file keeps its bytes for a later run; a small one's goes.
-        if (c.file[0] == 'D') EXPECT_FALSE(QFileInfo::exists(link + ".Dazovoda"));
+        if (c.file[0] == 'D') {
+            EXPECT_FALSE(QFileInfo::exists(link + ".Dazovoda"));
+        }
         expectNothingChangedOutside();
     }
 }

@@ -14,6 +14,12 @@
 
 namespace {
 
+// Chooses how paths are resolved for as long as it lives; the kernel's way after.
+struct KernelResolution {
+    explicit KernelResolution(bool use) { BeneathRoot::useKernelResolution(use); }
+    ~KernelResolution() { BeneathRoot::useKernelResolution(true); }
+};
+
 // A root folder held by a descriptor, with a folder outside it that links point to.
 class BeneathRootTest : public ::testing::Test {
 protected:
@@ -46,27 +52,32 @@ protected:
 };
 
 TEST_F(BeneathRootTest, ReachesPlainFilesAndFolders) {
-    ASSERT_EQ(BeneathRoot::makeFolders(rootFd, "real/a/b"), 0);
-    const int fd = BeneathRoot::open(rootFd, "real/a/b/f", O_WRONLY | O_CREAT | O_EXCL);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "x", 1), 1);
-    ::close(fd);
-    struct stat info {};
-    ASSERT_EQ(BeneathRoot::stat(rootFd, "real/a/b/f", &info), 0);
-    EXPECT_EQ(info.st_size, 1);
-    const struct timespec times[2] = {{1000, 0}, {2000, 0}};
-    ASSERT_EQ(BeneathRoot::setTimes(rootFd, "real/a/b/f", times), 0);
-    ASSERT_EQ(BeneathRoot::stat(rootFd, "real/a/b/f", &info), 0);
-    EXPECT_EQ(info.st_mtim.tv_sec, 2000);
-    ASSERT_EQ(BeneathRoot::rename(rootFd, "real/a/b/f", "real/g", RENAME_NOREPLACE), 0);
-    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/real/g")));
-    ASSERT_EQ(BeneathRoot::unlink(rootFd, "real/g"), 0);
-    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/real/g")));
-    ASSERT_EQ(BeneathRoot::stat(rootFd, "", &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    errno = 0;
-    EXPECT_EQ(BeneathRoot::stat(rootFd, "real/missing", &info), -1);
-    EXPECT_EQ(errno, ENOENT);
+    for (const bool kernel : {true, false}) {
+        SCOPED_TRACE(kernel ? "openat2" : "a chain of single names");
+        const KernelResolution resolution(kernel);
+        QDir(root + QStringLiteral("/real/a")).removeRecursively();
+        ASSERT_EQ(BeneathRoot::makeFolders(rootFd, "real/a/b"), 0);
+        const int fd = BeneathRoot::open(rootFd, "real/a/b/f", O_WRONLY | O_CREAT | O_EXCL);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+        struct stat info {};
+        ASSERT_EQ(BeneathRoot::stat(rootFd, "real/a/b/f", &info), 0);
+        EXPECT_EQ(info.st_size, 1);
+        const struct timespec times[2] = {{1000, 0}, {2000, 0}};
+        ASSERT_EQ(BeneathRoot::setTimes(rootFd, "real/a/b/f", times), 0);
+        ASSERT_EQ(BeneathRoot::stat(rootFd, "real/a/b/f", &info), 0);
+        EXPECT_EQ(info.st_mtim.tv_sec, 2000);
+        ASSERT_EQ(BeneathRoot::rename(rootFd, "real/a/b/f", "real/g", RENAME_NOREPLACE), 0);
+        EXPECT_TRUE(QFile::exists(root + QStringLiteral("/real/g")));
+        ASSERT_EQ(BeneathRoot::unlink(rootFd, "real/g"), 0);
+        EXPECT_FALSE(QFile::exists(root + QStringLiteral("/real/g")));
+        ASSERT_EQ(BeneathRoot::stat(rootFd, "", &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        errno = 0;
+        EXPECT_EQ(BeneathRoot::stat(rootFd, "real/missing", &info), -1);
+        EXPECT_EQ(errno, ENOENT);
+    }
 }
 
 // Every call meets the planted links and says ELOOP; nothing appears, changes
@@ -95,13 +106,17 @@ TEST_F(BeneathRootTest, ALinkOnTheWayOrAtTheEndIsNeverFollowed) {
         {"set times through a link", [&] { return BeneathRoot::setTimes(rootFd, "link/victim", times); }},
         {"set times of a link", [&] { return BeneathRoot::setTimes(rootFd, "real/filelink", times); }},
     };
-    for (const auto& c : cases) {
-        errno = 0;
-        const int rc = c.call();
-        if (rc >= 0 && rc != 0) ::close(rc);
-        EXPECT_EQ(rc, -1) << c.what;
-        EXPECT_EQ(errno, ELOOP) << c.what;
-        EXPECT_TRUE(BeneathRoot::isLinkError(errno)) << c.what;
+    for (const bool kernel : {true, false}) {
+        SCOPED_TRACE(kernel ? "openat2" : "a chain of single names");
+        const KernelResolution resolution(kernel);
+        for (const auto& c : cases) {
+            errno = 0;
+            const int rc = c.call();
+            if (rc >= 0 && rc != 0) ::close(rc);
+            EXPECT_EQ(rc, -1) << c.what;
+            EXPECT_EQ(errno, ELOOP) << c.what;
+            EXPECT_TRUE(BeneathRoot::isLinkError(errno)) << c.what;
+        }
     }
     EXPECT_EQ(outsideEntries(), QStringList{QStringLiteral("victim")});
     QFile victim(outside + QStringLiteral("/victim"));
