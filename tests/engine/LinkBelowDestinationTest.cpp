@@ -8,6 +8,8 @@
 #include "EngineTestSupport.h"
 
 #include "engine/ChecksumManifestWriter.h"
+#include "l10n/AppLanguage.h"
+#include "l10n/L10n.h"
 #include "model/FileFailure.h"
 #include "platform/SettingsStore.h"
 
@@ -174,6 +176,12 @@ TEST_F(LinkBelowDestinationTest, ALinkAtOneTargetIsNeitherFollowedNorReplaced) {
         EXPECT_EQ(job->failedFiles(), QStringList{QString::fromLatin1(c.file)});
         expectReasonNames(job, link);
         EXPECT_EQ(job->copiedFileCount(), 6);
+        ASSERT_EQ(job->failureReasons().size(), 1);
+        L10n::setCurrent(AppLanguage::chinese);
+        const QString chinese = job->failureReasons().first().line();
+        L10n::setCurrent(AppLanguage::english);
+        EXPECT_TRUE(chinese.contains(link)) << chinese.toStdString();
+        EXPECT_TRUE(chinese.contains(QString::fromUtf8("链接"))) << chinese.toStdString();
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         // A large file's part file keeps its bytes for a later run; a small one's goes.
         if (c.file[0] == 'D') {
