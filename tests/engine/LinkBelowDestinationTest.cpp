@@ -57,6 +57,7 @@ protected:
         QDir().mkpath(outside());
         writeFile(outside() + "/notes.txt", "private notes");
         writeFile(outside() + "/DCIM/IMG_0001.JPG", bytes(3000, 1));  // same size as the card's
+        writeFile(outside() + "/Images/DCIM/IMG_0001.JPG", bytes(3000, 2));  // where the copy puts it
         setModified(outside() + "/notes.txt", QDateTime::fromSecsSinceEpoch(1'600'000'000));
         for (int i = 1; i <= 6; ++i)
             writeFile(card() + QStringLiteral("/DCIM/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo(i));
