@@ -32,6 +32,10 @@ public:
     // The root as the copy writes into it.
     const QString& writePath() const { return m_writePath; }
     bool isBound() const { return m_fd >= 0; }
+    // The bound root's descriptor (O_PATH), or -1: for what is asked of the
+    // root itself (its free space). Below it, paths through writePath() are
+    // reached beneath this descriptor, never through a link (see BeneathRoot).
+    int descriptor() const { return m_fd; }
 
     // `text` with every path through writePath() shown below root() instead.
     QString shown(const QString& text) const;

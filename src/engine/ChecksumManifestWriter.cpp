@@ -1,6 +1,9 @@
 #include "engine/ChecksumManifestWriter.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BeneathRoot.h"
+
+#include <cerrno>
 
 #include <QFile>
 
@@ -91,7 +94,8 @@ QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlg
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     auto taken = [&](const QString& name) {
         struct stat info {};
-        return ::lstat(QFile::encodeName(prefix + name).constData(), &info) == 0;
+        // A link at the name holds it as well: it is neither followed nor replaced.
+        return BeneathRoot::statPath(prefix + name, &info) == 0 || errno == ELOOP;
     };
     // One document for every file, so the two files of "SHA-256+MD5" are
     // identical to the byte.

@@ -1,6 +1,7 @@
 #include "engine/DestinationChecks.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BeneathRoot.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/MountTable.h"
@@ -58,14 +59,18 @@ constexpr unsigned long kFuseMagic = 0x65735546;
 
 // The mount-table type of the FUSE mount holding `path`, found by its device
 // number (FUSE mounts get one of their own); empty when not found.
-QString fuseMountType(const QByteArray& path) {
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0) return {};
-    const QString device = QStringLiteral("%1:%2").arg(major(info.st_dev)).arg(minor(info.st_dev));
+QString fuseMountTypeOf(dev_t deviceNumber) {
+    const QString device = QStringLiteral("%1:%2").arg(major(deviceNumber)).arg(minor(deviceNumber));
     QString type;
     for (const MountEntry& entry : MountTable::read())
         if (entry.device == device) type = entry.fsType;  // the last one mounted is the one visible
     return type;
+}
+
+QString fuseMountType(const QByteArray& path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return {};
+    return fuseMountTypeOf(info.st_dev);
 }
 
 bool isNetworkAt(const QByteArray& path, unsigned long type) {
@@ -94,13 +99,12 @@ bool checkWritable(const QString& folder, const QString& shownAs) {
     if (!written) {
         error = written.error;
     } else {
-        const QByteArray native = QFile::encodeName(path);
         struct stat info {};
-        if (::lstat(native.constData(), &info) != 0)
+        if (BeneathRoot::statPath(path, &info) != 0)
             error = QString::fromLocal8Bit(std::strerror(errno));
         else if (!S_ISREG(info.st_mode))
             error = QStringLiteral("the test file is not a regular file");
-        else if (::unlink(native.constData()) != 0)
+        else if (BeneathRoot::unlinkPath(path) != 0)
             error = QString::fromLocal8Bit(std::strerror(errno));
     }
     if (error.isEmpty()) return true;
@@ -132,6 +136,27 @@ SpaceFigures probeSpace(const QString& folder) {
         figures.isLocal = !isNetworkAt(path, (unsigned long)(fsInfo.f_type) & 0xFFFFFFFFul);
     struct statvfs info {};
     if (::statvfs(path.constData(), &info) != 0) {
+        figures.readError = QString::fromLocal8Bit(std::strerror(errno));
+        return figures;
+    }
+    figures.available = qint64(info.f_bavail) * qint64(info.f_frsize);
+    figures.total = qint64(info.f_blocks) * qint64(info.f_frsize);
+    return figures;
+}
+
+SpaceFigures probeSpaceOf(int folderFd) {
+    SpaceFigures figures;
+    struct stat node {};
+    if (::fstat(folderFd, &node) == 0) figures.device = quint64(node.st_dev);
+    struct statfs fsInfo {};
+    if (::fstatfs(folderFd, &fsInfo) == 0) {
+        const auto type = (unsigned long)(fsInfo.f_type) & 0xFFFFFFFFul;
+        figures.isLocal = !isNetworkFileSystem(type, type == kFuseMagic && figures.device
+                                                         ? fuseMountTypeOf(dev_t(*figures.device))
+                                                         : QString());
+    }
+    struct statvfs info {};
+    if (::fstatvfs(folderFd, &info) != 0) {
         figures.readError = QString::fromLocal8Bit(std::strerror(errno));
         return figures;
     }

@@ -40,6 +40,9 @@ struct SpaceFigures {
 
 // statvfs/statfs of the folder (or of its nearest existing parent).
 SpaceFigures probeSpace(const QString& folder);
+// The same of the folder open at `folderFd`: a bound root is measured on the
+// file system it is bound to, never on what its mount point shows now.
+SpaceFigures probeSpaceOf(int folderFd);
 
 // Whether the volume holding `path` lies on another machine (NFS, SMB/CIFS,
 // AFS, Ceph, 9P, FUSE shares such as GVfs and sshfs). False when unknown.

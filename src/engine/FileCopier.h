@@ -182,7 +182,7 @@ private:
     bool isLocalDestination(const QString& root) const;
     // Whether `root` is on its drive now (see DestinationDrive).
     bool isOnItsDrive(const QString& root) const;
-    bool checkDestinationSpace(const JobPtr& job, qint64 totalBytes);
+    bool checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes);
     void writeCardMarker(const JobPtr& job, VerificationMode mode);
     // What a report records beyond the job's own fields.
     struct ReportExtras {
@@ -296,7 +296,8 @@ private:
     // Asks for the room of `totalBytes` on the file system of `root`, on top
     // of what the other running jobs still have to write there, and keeps it
     // for the job until it ends. `written`: what the job has written there.
-    bool reserveSpace(const JobPtr& job, const QString& root, qint64 totalBytes, SpaceReservations::Written written);
+    bool reserveSpace(const JobPtr& job, const BoundDestination& root, qint64 totalBytes,
+                      SpaceReservations::Written written);
     // Files of one destination path are written one at a time, whichever
     // job's bound path names it.
     void lockTarget(const BoundDestination& destination, const QString& target);

@@ -13,6 +13,7 @@
 #include "l10n/OutcomeTexts.h"
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
+#include "platform/BeneathRoot.h"
 #include "platform/Console.h"
 #include "platform/NameLimit.h"
 #include "platform/PathSafety.h"
@@ -133,6 +134,8 @@ FileFailure failureOf(const QString& path, const EngineError& error, const Bound
                                                                           : FileFailure::Reason::otherCause;
     if (BoundDestination::isLostError(error) || destination.isLost())
         reason = FileFailure::Reason::destinationDisconnected;
+    // A link in the way is named by the link itself: that is what the user removes.
+    if (reason == FileFailure::Reason::linkInTheWay && !error.link.isEmpty()) return {path, reason, destination.shown(error.link)};
     return {path, reason, destination.shown(error.description)};
 }
 
@@ -146,7 +149,7 @@ struct Existing {
 
 Existing lookAt(const QString& path) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return {};
+    if (BeneathRoot::statPath(path, &info) != 0) return {};
     return {true, S_ISREG(info.st_mode), S_ISREG(info.st_mode) ? qint64(info.st_size) : 0,
             qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000};
 }
@@ -409,9 +412,10 @@ struct FileCopier::CopyCall {
                 return std::nullopt;
             }
         }
-        if (!QDir().mkpath(folder)) {
-            // mkpath leaves a folder that is there alone: "exists" means
-            // something other than a folder stands in its place.
+        // Never through a link: one planted where a folder goes would take
+        // the copies wherever it points (ELOOP; a file there is ENOTDIR).
+        // 0777: the umask decides, as for any folder the user makes.
+        if (BeneathRoot::makeFoldersPath(folder, 0777) != 0) {
             const int code = errno == EEXIST ? ENOTDIR : (errno ? errno : EACCES);
             return EngineError::posix(code, QStringLiteral("Cannot create"), folder);
         }

@@ -22,6 +22,7 @@
 #include "model/MediaFileCounts.h"
 #include "model/NothingToCopy.h"
 #include "platform/AtomicFile.h"
+#include "platform/BeneathRoot.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/DestinationDrive.h"
@@ -107,9 +108,12 @@ bool FileCopier::isOnItsDrive(const QString& root) const {
     return DestinationDrive::isConnected(path, MountTable::read(), volumeRoots);
 }
 
-bool FileCopier::reserveSpace(const JobPtr& job, const QString& root, qint64 totalBytes,
+bool FileCopier::reserveSpace(const JobPtr& job, const BoundDestination& bound, qint64 totalBytes,
                               SpaceReservations::Written written) {
-    DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(root);
+    const QString& root = bound.root();
+    // The file system the copy will write to, not whatever its mount point shows now.
+    DestinationChecks::SpaceFigures figures = bound.isBound() ? DestinationChecks::probeSpaceOf(bound.descriptor())
+                                                              : DestinationChecks::probeSpace(root);
     if (m_tuning.isNetworkVolume) figures.isLocal = !m_tuning.isNetworkVolume(root);
     auto check = [&](qint64 keptForOthers) {
         return DestinationChecks::checkSpace(root, totalBytes, figures, &FileCopier::appendLog, keptForOthers);
@@ -118,9 +122,9 @@ bool FileCopier::reserveSpace(const JobPtr& job, const QString& root, qint64 tot
     return m_space.reserve(job.get(), *figures.device, totalBytes, std::move(written), check);
 }
 
-bool FileCopier::checkDestinationSpace(const JobPtr& job, qint64 totalBytes) {
+bool FileCopier::checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes) {
     // What the job has written to its destination shows in the job's bytes.
-    if (reserveSpace(job, job->destinationURL(), totalBytes, [job] { return job->copiedBytes(); })) return true;
+    if (reserveSpace(job, destination, totalBytes, [job] { return job->copiedBytes(); })) return true;
     onMain([&] { job->setErrorMessage(L10n::copierDestDiskFull()); });
     return false;
 }
@@ -417,8 +421,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         return cancelledBeforeCopy();
     }
 
-    // Space.
-    if (!checkDestinationSpace(job, totalBytes)) {
+    // Space, and the lock below: both on the drive the job is bound to, and
+    // only while it is still there (a share gone since the scan would have
+    // its lock's folders made on the disk beneath, and that disk measured).
+    if (!destination.isThere()) return errorPath(destination.lostError());
+    if (backupDestination && !backupDestination->isThere()) return errorPath(backupDestination->lostError());
+    if (!checkDestinationSpace(job, destination, totalBytes)) {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::failed); });
         Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
         reportUnverified();
@@ -427,7 +435,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     }
     if (backupRoot) {
         // The backup's bytes are not counted apart: its room is kept whole.
-        if (!reserveSpace(job, *backupRoot, totalBytes, {})) {
+        if (!reserveSpace(job, *backupDestination, totalBytes, {})) {
             fail(L10n::copierBackupDiskFull());
             reportUnverified();
             logRefused(L10n::copierBackupDiskFull(), *backupRoot);
@@ -436,7 +444,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     }
 
     // Network lock.
-    lock = std::make_unique<NASConcurrencyGuard>(destinationRoot);
+    lock = std::make_unique<NASConcurrencyGuard>(destinationRoot, writeRoot);
     if (!local) {
         const NASConcurrencyGuard::AcquireResult result = lock->acquireLock(name);
         if (result.outcome == NASConcurrencyGuard::AcquireResult::Outcome::alreadyLocked) {
@@ -459,8 +467,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (!destination.isThere()) return errorPath(destination.lostError());
     std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes);
     const QString recordFolder = cardFolder(job, writeRoot);
-    if (!QDir().mkpath(recordFolder))
-        return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder));
+    if (BeneathRoot::makeFoldersPath(recordFolder, 0777) != 0) {
+        EngineError error = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder);
+        // A link planted where the card's folder goes: the user is told where, in their language.
+        if (!error.link.isEmpty()) error.description = OutcomeTexts::reasonLinkInTheWay(error.link);
+        return errorPath(error);
+    }
 
     // Destination copy. With full verification the source digests are taken
     // from the very bytes the copy reads off the card.
@@ -555,7 +567,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         EngineStatus backupError;
         if (!backupDestination->isThere()) {
             backupError = backupDestination->lostError();
-        } else if (!QDir().mkpath(backupDestination->writePath())) {
+        } else if (BeneathRoot::makeFoldersPath(backupDestination->writePath(), 0777) != 0) {
             backupError = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot);
         } else {
             std::atomic<bool> backupHintChecked{false};

@@ -8,6 +8,7 @@
 #include "engine/FileTransfer.h"
 #include "engine/InterruptedCopy.h"
 #include "model/CopyManifestState.h"
+#include "platform/BeneathRoot.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
@@ -58,9 +59,8 @@ bool anotherCardWritesAt(const QList<FileCopier::JobPtr>& batch, const FileCopie
 }
 
 void removeRegularFile(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
     struct stat info {};
-    if (::lstat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(native.constData());
+    if (BeneathRoot::statPath(path, &info) == 0 && S_ISREG(info.st_mode)) BeneathRoot::unlinkPath(path);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/FolderPattern.h"
 #include "l10n/L10n.h"
 #include "model/ChecksumVerifier.h"
+#include "platform/BeneathRoot.h"
 #include "platform/Console.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ const QString kDash = QString(QChar(0x2014));
 // (links are not followed), or nothing.
 std::optional<CopyPlaceRecord::VerifiedCopy> regularFileState(const QString& path) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (BeneathRoot::statPath(path, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     return CopyPlaceRecord::VerifiedCopy::of(info);
 }
 
@@ -102,7 +103,7 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringLi
         FileVerifyResult result;
         struct stat info {};
         FileFailure::Reason reason = FileFailure::Reason::sizeDiffers;
-        if (::lstat(QFile::encodeName(target).constData(), &info) != 0) {
+        if (BeneathRoot::statPath(target, &info) != 0) {
             result = missingResult(entry.relativePath);
             reason = FileFailure::Reason::missingAtDestination;
         } else {
@@ -155,7 +156,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
     auto fetchAhead = [&](qsizetype k) {
         if (k >= files.size()) return;
         const QString& target = targets[k];
-        const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = BeneathRoot::openPath(target, O_RDONLY);
         if (fd < 0) return;
         struct stat info {};
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && qint64(info.st_size) == files[k].size) {
@@ -199,7 +200,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             // files it kept.) Whether the hint holds is looked at once per run.
             const int fd = fetched[size_t(i)]
                                ? -1
-                               : ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                               : BeneathRoot::openPath(target, O_RDONLY);
             if (fd >= 0) {
                 if (*size > 0 && !cacheHintChecked->exchange(true)) {
                     if (!FileTransfer::dropCachedPages(fd, *size)) logCacheHintIgnored(destinationRoot);
@@ -338,7 +339,7 @@ FileCopier::EarlyReadBack::Identity FileCopier::EarlyReadBack::identityOf(const 
 
 std::optional<FileCopier::EarlyReadBack::Identity> FileCopier::EarlyReadBack::identityOf(const QString& path) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (BeneathRoot::statPath(path, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     return identityOf(info);
 }
 
@@ -394,7 +395,7 @@ void FileCopier::EarlyReadBack::readBatch(const std::vector<std::pair<qsizetype,
             readLarge(index, target, *source, verifier);
             continue;
         }
-        const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = BeneathRoot::openPath(target, O_RDONLY);
         if (fd < 0) continue;
         struct stat info {};
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || qint64(info.st_size) != entry.size) {

@@ -1,6 +1,7 @@
 #include "engine/FileTransfer.h"
 
 #include "engine/RetrySchedule.h"
+#include "platform/BeneathRoot.h"
 #include "platform/Console.h"
 #include "platform/NameLimit.h"
 
@@ -30,7 +31,6 @@ QString partPathFor(const QString& target) {
 
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 class Fd {
 public:
@@ -59,7 +59,7 @@ private:
 // `readAhead`: the file is read in several pieces, so the kernel may read
 // further ahead (a small file is read in one).
 EngineStatus openSource(const QString& path, Fd& fd, struct stat* info, bool readAhead = true) {
-    fd.reset(::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    fd.reset(BeneathRoot::openPath(path, O_RDONLY));
     if (!fd.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), path);
     if (::fstat(fd.get(), info) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), path);
     if (!S_ISREG(info->st_mode)) return EngineError::posix(EINVAL, QStringLiteral("Not a regular file:"), path);
@@ -67,22 +67,23 @@ EngineStatus openSource(const QString& path, Fd& fd, struct stat* info, bool rea
     return std::nullopt;
 }
 
-// What stands at `path` without following a link: 0 nothing, 1 regular file, 2 other.
-int lstatKind(const QByteArray& path, struct stat* info) {
-    if (::lstat(path.constData(), info) != 0) return 0;
+// What stands at `path` without following a link: 0 nothing, 1 regular file,
+// 2 other, 3 a link at it or on the way to it.
+int lstatKind(const QString& path, struct stat* info) {
+    if (BeneathRoot::statPath(path, info) != 0) return errno == ELOOP ? 3 : 0;
     return S_ISREG(info->st_mode) ? 1 : 2;
 }
 
 // Removes a leftover part file; refuses anything that is not a regular file.
 EngineStatus removeLeftoverPart(const QString& part) {
     struct stat info {};
-    const QByteArray path = native(part);
-    switch (lstatKind(path, &info)) {
+    switch (lstatKind(part, &info)) {
     case 0: return std::nullopt;
     case 1:
-        if (::unlink(path.constData()) != 0 && errno != ENOENT)
+        if (BeneathRoot::unlinkPath(part) != 0 && errno != ENOENT)
             return EngineError::posix(errno, QStringLiteral("Cannot remove"), part);
         return std::nullopt;
+    case 3: return EngineError::linkInTheWay(QStringLiteral("Cannot remove"), part);
     default: return EngineError::posix(EEXIST, QStringLiteral("Not a regular file in the way:"), part);
     }
 }
@@ -90,7 +91,7 @@ EngineStatus removeLeftoverPart(const QString& part) {
 // Part files are opened for reading too: the check that their cached pages
 // were dropped maps them.
 EngineStatus createPart(const QString& part, Fd& fd, mode_t mode = 0644) {
-    fd.reset(::open(native(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    fd.reset(BeneathRoot::openPath(part, O_RDWR | O_CREAT | O_EXCL, mode));
     if (!fd.valid()) return EngineError::posix(errno, QStringLiteral("Cannot create"), part);
     return std::nullopt;
 }
@@ -191,7 +192,7 @@ EngineStatus flushPart(int fd, const QString& part, qint64 size, const Environme
 }
 
 EngineStatus renameIntoPlace(const QString& part, const QString& target) {
-    if (::rename(native(part).constData(), native(target).constData()) != 0)
+    if (BeneathRoot::renamePath(part, target) != 0)
         return EngineError::posix(errno, QStringLiteral("Cannot move into place"), target);
     return std::nullopt;
 }
@@ -243,7 +244,7 @@ bool dropCachedPages(int fd, qint64 size) {
 }
 
 EngineStatus flushFileSystem(const QString& root, const std::function<int(int fd)>& syncFileSystem) {
-    const int fd = ::open(native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = BeneathRoot::openPath(root, O_RDONLY | O_DIRECTORY);
     if (fd < 0) return EngineError::posix(errno, QStringLiteral("Cannot open"), root);
     const int result = syncFileSystem ? syncFileSystem(fd) : ::syncfs(fd);
     const int code = errno ? errno : EIO;
@@ -311,8 +312,8 @@ std::optional<mode_t> processUmask() {
 
 // Whether the folder has a default ACL, which decides a new file's bits in
 // place of the umask; nothing when that cannot be told.
-std::optional<bool> hasDefaultAcl(const QByteArray& folder) {
-    if (::getxattr(folder.constData(), "system.posix_acl_default", nullptr, 0) >= 0) return true;
+std::optional<bool> hasDefaultAcl(int folderFd) {
+    if (::fgetxattr(folderFd, "system.posix_acl_default", nullptr, 0) >= 0) return true;
     if (errno == ENODATA || errno == ENOTSUP) return false;
     return std::nullopt;
 }
@@ -400,7 +401,7 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
 
 void removePartAfterFailure(const QString& part) {
     struct stat info {};
-    if (lstatKind(native(part), &info) == 1) ::unlink(native(part).constData());
+    if (lstatKind(part, &info) == 1) BeneathRoot::unlinkPath(part);
 }
 
 qint64 smallBufferSize(qint64 expectedSize) { return std::clamp<qint64>(expectedSize + 1, 64 * 1024, 8 * 1024 * 1024); }
@@ -485,13 +486,13 @@ WrittenPart& WrittenPart::operator=(WrittenPart&& other) noexcept {
 
 FolderFacts lookAtFolder(const QString& folder) {
     FolderFacts facts;
-    const QByteArray path = native(folder);
+    Fd held(BeneathRoot::openPath(folder, O_RDONLY | O_DIRECTORY));
     struct stat info {};
     struct statfs fs {};
-    if (::stat(path.constData(), &info) != 0 || ::statfs(path.constData(), &fs) != 0) return facts;
+    if (!held.valid() || ::fstat(held.get(), &info) != 0 || ::fstatfs(held.get(), &fs) != 0) return facts;
     facts.device = info.st_dev;
     facts.neverClones = fs.f_type == EXT4_SUPER_MAGIC;
-    if (hasDefaultAcl(path) == std::optional<bool>(false)) facts.creationMask = processUmask();
+    if (hasDefaultAcl(held.get()) == std::optional<bool>(false)) facts.creationMask = processUmask();
     facts.known = true;
     return facts;
 }
@@ -531,10 +532,12 @@ qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1
 // The modification time of `path` as its file system reports it; with
 // `askAgain` a FUSE or network mount is asked rather than answered from the
 // kernel's cache (which the answer to a change of times has just renewed).
-std::optional<struct timespec> shownModifiedTime(const QByteArray& path, bool askAgain) {
+std::optional<struct timespec> shownModifiedTime(const QString& path, bool askAgain) {
+    Fd held(BeneathRoot::openPath(path, O_PATH));
+    if (!held.valid()) return std::nullopt;
     struct statx info {};
-    const int flags = AT_SYMLINK_NOFOLLOW | (askAgain ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT);
-    if (::statx(AT_FDCWD, path.constData(), flags, STATX_MTIME, &info) != 0 || !(info.stx_mask & STATX_MTIME))
+    const int flags = AT_EMPTY_PATH | (askAgain ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT);
+    if (::statx(held.get(), "", flags, STATX_MTIME, &info) != 0 || !(info.stx_mask & STATX_MTIME))
         return std::nullopt;
     return timespec{info.stx_mtime.tv_sec, long(info.stx_mtime.tv_nsec)};
 }
@@ -558,7 +561,7 @@ bool syncfsReachesMedium(int fd) {
 
 std::optional<struct timespec> keepSourceTimes(const QString& target, const struct timespec times[2],
                                                const Environment& env, bool setOnOpenFile) {
-    const QByteArray path = native(target);
+    const QString& path = target;
     std::optional<struct timespec> shown;
     if (setOnOpenFile) {
         // Closed and renamed since: what this mount remembers of the times
@@ -568,7 +571,7 @@ std::optional<struct timespec> keepSourceTimes(const QString& target, const stru
     }
     // Now that the file is closed and has its final name, nothing stamps it
     // again: what is set by path stays.
-    ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
+    BeneathRoot::setTimesPath(path, times);
     shown = shownModifiedTime(path, false);
     if (!shown || std::llabs(nanoseconds(*shown) - nanoseconds(times[1])) >= kCoarsestTimeStepNs) {
         if (env.timesNotKept) env.timesNotKept(target);
@@ -653,7 +656,6 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                                     qint64* continued) {
     const QString part = partPathFor(target);
     if (continued) *continued = 0;
-    const QByteArray nativePart = native(part);
     struct stat info {};
     if (sink) {
         sink->complete = false;
@@ -667,10 +669,10 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     // Where the last run stopped: the part file's own length, and only once
     // its bytes are proven to be this source's (see proveResumedPrefix).
     qint64 resumeOffset = 0;
-    if (lstatKind(nativePart, &info) == 1) resumeOffset = info.st_size;
+    if (lstatKind(part, &info) == 1) resumeOffset = info.st_size;
     if (resumeOffset > size) {
         // Left by an earlier, larger file at this target: start over.
-        ::unlink(nativePart.constData());
+        BeneathRoot::unlinkPath(part);
         resumeOffset = 0;
     }
 
@@ -682,9 +684,9 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     // proven and moved into place by the attempt below instead.)
     struct stat targetInfo {};
     if (options.keepWholeTarget && !(resumeOffset == size && size > 0) &&
-        lstatKind(native(target), &targetInfo) == 1 &&
+        lstatKind(target, &targetInfo) == 1 &&
         targetInfo.st_size == size) {
-        if (lstatKind(nativePart, &info) == 1) ::unlink(nativePart.constData());
+        if (lstatKind(part, &info) == 1) BeneathRoot::unlinkPath(part);
         if (partial) partial->clear();
         return std::nullopt;
     }
@@ -704,14 +706,14 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
         Fd out;
         struct stat partInfo {};
-        switch (lstatKind(nativePart, &partInfo)) {
+        switch (lstatKind(part, &partInfo)) {
         case 0:
             if (EngineStatus error = createPart(part, out)) return error;
             resumeOffset = 0;
             keptFromEarlier = 0;
             break;
         case 1:
-            out.reset(::open(nativePart.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+            out.reset(BeneathRoot::openPath(part, O_RDWR));
             if (!out.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), part);
             if (::fstat(out.get(), &partInfo) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
             // A write cut short earlier may have left the part file at another
@@ -723,6 +725,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             }
             keptFromEarlier = std::min(keptFromEarlier, resumeOffset);
             break;
+        case 3: return EngineError::linkInTheWay(QStringLiteral("Cannot open"), part);
         default: return EngineError::posix(EEXIST, QStringLiteral("Not a regular file in the way:"), part);
         }
         if (sink && hashedUpTo > resumeOffset) {
@@ -868,11 +871,13 @@ EngineStatus compareWithSource(const QString& source, const QString& copy, qint6
     Fd in;
     struct stat sourceInfo {};
     if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
-    Fd other(::open(native(copy).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd other(BeneathRoot::openPath(copy, O_RDONLY));
     struct stat copyInfo {};
     if (!other.valid() || ::fstat(other.get(), &copyInfo) != 0 || !S_ISREG(copyInfo.st_mode) ||
         copyInfo.st_size != size)
         return std::nullopt;
+    // The card's own file reached another way (a bind mount) is no copy of it.
+    if (copyInfo.st_dev == sourceInfo.st_dev && copyInfo.st_ino == sourceInfo.st_ino) return std::nullopt;
     // What the destination medium holds, not what the cache remembers of it.
     ::posix_fadvise(other.get(), 0, 0, POSIX_FADV_DONTNEED);
     ::posix_fadvise(other.get(), 0, 0, POSIX_FADV_SEQUENTIAL);

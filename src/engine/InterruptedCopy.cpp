@@ -3,6 +3,7 @@
 #include "engine/CardIdentity.h"
 #include "engine/FileTransfer.h"
 #include "model/CopyManifestState.h"
+#include "platform/BeneathRoot.h"
 #include "platform/NameLimit.h"
 #include "platform/PathSafety.h"
 
@@ -106,10 +107,10 @@ InterruptedCopy::RemovedParts InterruptedCopy::removeUnfinishedParts(const QStri
     for (const QString& part : std::as_const(parts)) {
         const FileEntry* owner = ownerOf(part);
         if (!owner) continue;
-        const QByteArray native = QFile::encodeName(part);
+        // Removed beneath the bound root: a link on the way removes nothing.
         struct stat info {};
-        if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > owner->size) continue;
-        if (::unlink(native.constData()) != 0) continue;
+        if (BeneathRoot::statPath(part, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > owner->size) continue;
+        if (BeneathRoot::unlinkPath(part) != 0) continue;
         ++removed.files;
         removed.bytes += qint64(info.st_size);
     }

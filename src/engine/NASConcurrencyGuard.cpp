@@ -4,6 +4,7 @@
 #include "engine/NASConcurrencyGuard_p.h"
 #include "l10n/NetworkShareTexts.h"
 #include "platform/AtomicFile.h"
+#include "platform/BeneathRoot.h"
 #include "platform/Console.h"
 #include "platform/JsonDates.h"
 
@@ -35,8 +36,8 @@ double nowReference() { return JsonDates::toReferenceSeconds(QDateTime::currentD
 
 // Creates `path` exclusively, never through a link, with `data` in it.
 // Returns 0 or the errno of the failure; fills the new file's identity.
-int createExclusive(const QByteArray& path, const QByteArray& data, dev_t* device, ino_t* inode) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+int createExclusive(const QString& path, const QByteArray& data, dev_t* device, ino_t* inode) {
+    const int fd = BeneathRoot::openPath(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) return errno;
     struct stat info {};
     bool ok = AtomicFile::writeAll(fd, data) == 0 && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0;
@@ -46,7 +47,7 @@ int createExclusive(const QByteArray& path, const QByteArray& data, dev_t* devic
         code = errno;
     }
     if (!ok) {
-        ::unlink(path.constData());
+        BeneathRoot::unlinkPath(path);
         return code ? code : EIO;
     }
     *device = info.st_dev;
@@ -64,19 +65,17 @@ bool linkUnsupported(int code) {
 // other machine can ever read a half-written lock. Shares that refuse hard
 // links get a direct exclusive create instead.
 int publishExclusive(const QString& lockPath, const QByteArray& data, dev_t* device, ino_t* inode) {
-    const QByteArray finalPath = QFile::encodeName(lockPath);
-    const QByteArray temporary =
-        QFile::encodeName(lockPath + QStringLiteral(".tmp-") +
-                          QString::number(QRandomGenerator::system()->generate64(), 16));
+    const QString temporary =
+        lockPath + QStringLiteral(".tmp-") + QString::number(QRandomGenerator::system()->generate64(), 16);
     int code = createExclusive(temporary, data, device, inode);
     if (code == 0) {
-        const int linked = ::link(temporary.constData(), finalPath.constData());
+        const int linked = BeneathRoot::linkPath(temporary, lockPath);
         const int linkError = linked == 0 ? 0 : errno;
-        ::unlink(temporary.constData());
+        BeneathRoot::unlinkPath(temporary);
         if (linked == 0) return 0;
         if (!linkUnsupported(linkError)) return linkError;
     }
-    return createExclusive(finalPath, data, device, inode);
+    return createExclusive(lockPath, data, device, inode);
 }
 
 QString thisMachineID() { return QString::fromLatin1(QSysInfo::machineUniqueId()); }
@@ -129,7 +128,7 @@ struct LockFileRead {
 
 LockFileRead readLockFile(const QString& lockPath) {
     LockFileRead read;
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = BeneathRoot::openPath(lockPath, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         read.error = errno;
         read.state = (errno == ENOENT || errno == ENOTDIR) ? LockFileRead::State::missing
@@ -280,7 +279,14 @@ QString NASConcurrencyGuard::AcquireResult::localizedDescription() const {
 
 // MARK: - Guard
 
-NASConcurrencyGuard::NASConcurrencyGuard(QString destinationRoot) : m_destinationRoot(std::move(destinationRoot)) {}
+NASConcurrencyGuard::NASConcurrencyGuard(QString destinationRoot, QString writeRoot)
+    : m_destinationRoot(std::move(destinationRoot)), m_writeRoot(std::move(writeRoot)) {}
+
+QString NASConcurrencyGuard::lockPathWritten() const {
+    if (m_writeRoot.isEmpty()) return lockPath();
+    const QString separator = m_writeRoot.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    return m_writeRoot + separator + QLatin1String(kLockFileName);
+}
 
 NASConcurrencyGuard::~NASConcurrencyGuard() {
     if (m_isLocked && !m_releasePending) releaseLock();
@@ -294,7 +300,7 @@ QString NASConcurrencyGuard::lockPath() const {
 }
 
 std::optional<NASConcurrencyGuard::LockInfo> NASConcurrencyGuard::readLockInfo() const {
-    const LockFileRead read = readLockFile(lockPath());
+    const LockFileRead read = readLockFile(lockPathWritten());
     if (read.state != LockFileRead::State::record) return std::nullopt;
     return read.record;
 }
@@ -310,7 +316,9 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
     AcquireResult result;
     std::error_code createError;
     const std::filesystem::path root(QFile::encodeName(m_destinationRoot).toStdString());
-    if (!std::filesystem::exists(root, createError)) {
+    // A bound root is there by its descriptor: nothing is made at its path,
+    // which may show the disk beneath a share that went.
+    if (m_writeRoot.isEmpty() && !std::filesystem::exists(root, createError)) {
         std::filesystem::create_directories(root, createError);
         if (createError) {
             result.platformError = QString::fromStdString(createError.message());
@@ -322,22 +330,23 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
     // An ended copy's lock that could not be released before goes now.
     NASLocks::retryWaitingAt(lockPath());
 
-    const QByteArray path = QFile::encodeName(lockPath());
+    const QString path = lockPathWritten();
     int lastError = EEXIST;
     for (int attempt = 0; attempt < kAcquireAttempts; ++attempt) {
         struct stat existing {};
-        if (::lstat(path.constData(), &existing) == 0) {
+        // A link at the lock's name is one of no holder: it is replaced, never followed.
+        if (BeneathRoot::statPath(path, &existing) == 0 || errno == ELOOP) {
             const std::optional<LockInfo> info = readLockInfo();
             if (!info) {
                 Console::line(QStringLiteral("⚠️ [NAS Guard] Lock file corrupted, auto-overwriting"));
-                ::unlink(path.constData());
+                BeneathRoot::unlinkPath(path);
             } else if (const QString stale = whyStale(*info, lockPath()); !stale.isEmpty()) {
                 const QString holder = info->hostName + QStringLiteral(" PID:") + QString::number(info->processID);
                 Console::line(QStringLiteral("⚠️ [NAS Guard] Found stale lock (") + holder + QStringLiteral(", ") +
                               stale + QStringLiteral("), taking it over"));
                 EngineLog::append(QStringLiteral("⚠️ NAS lock taken over: ") + lockPath() + QStringLiteral(" (") +
                                   holder + QStringLiteral(", ") + stale + QLatin1Char(')'));
-                ::unlink(path.constData());
+                BeneathRoot::unlinkPath(path);
                 NASLocks::forget({m_destinationRoot, lockPath(), *info, 0});
             } else {
                 const double age = nowReference() - info->acquiredAtReference;
@@ -351,7 +360,7 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
                               QStringLiteral(" PID:") + QString::number(info->processID) + QLatin1Char(' ') +
                               QString::number(std::floor(age / 3600.0), 'f', 0) +
                               QStringLiteral("hours ago), auto-overwriting"));
-                ::unlink(path.constData());
+                BeneathRoot::unlinkPath(path);
             }
         }
 
@@ -365,7 +374,7 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
 
         dev_t device = 0;
         ino_t inode = 0;
-        lastError = publishExclusive(lockPath(), record.encode(), &device, &inode);
+        lastError = publishExclusive(path, record.encode(), &device, &inode);
         if (lastError == EEXIST) continue;  // someone got there first: look again
         if (lastError != 0) break;
 

@@ -77,7 +77,10 @@ public:
     static constexpr double kMaxAgeSeconds = 86400;
     static constexpr const char* kVersion = "1.7.0";
 
-    explicit NASConcurrencyGuard(QString destinationRoot);
+    // `writeRoot`: the root as the copy writes into it (a bound path, see
+    // BoundDestination), through which the lock file is written and looked
+    // at while acquiring; `destinationRoot` names it everywhere else.
+    explicit NASConcurrencyGuard(QString destinationRoot, QString writeRoot = {});
     ~NASConcurrencyGuard();
     NASConcurrencyGuard(const NASConcurrencyGuard&) = delete;
     NASConcurrencyGuard& operator=(const NASConcurrencyGuard&) = delete;
@@ -103,7 +106,10 @@ public:
     static void retryPendingReleases();
 
 private:
+    QString lockPathWritten() const;
+
     QString m_destinationRoot;
+    QString m_writeRoot;
     bool m_isLocked = false;
     // The release was handed to the retrying worker.
     bool m_releasePending = false;

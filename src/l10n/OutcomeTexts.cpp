@@ -34,6 +34,13 @@ QString reasonDestinationDisconnected() {
                            QStringLiteral("The destination drive was disconnected"));
 }
 
+QString reasonLinkInTheWay(const QString& link) {
+    return L10n::localized(QStringLiteral("目标处有链接挡在副本的文件夹或文件的位置：%1；未通过它写入任何内容"),
+                           QStringLiteral("A link stands in the way at the destination: %1; nothing was written "
+                                          "through it"))
+        .arg(link);
+}
+
 QString reasonReadWriteError() {
     return L10n::localized(QStringLiteral("读写出错（I/O 错误）"),
                            QStringLiteral("Read or write error (I/O error)"));

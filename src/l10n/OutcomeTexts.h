@@ -22,6 +22,8 @@ QString reasonContentDiffers();
 QString reasonUnreadable();
 QString reasonFolderBlocked();
 QString reasonDestinationDisconnected();
+// "A link stands in the way at /media/drive/CARD; nothing was written through it".
+QString reasonLinkInTheWay(const QString& link);
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);
 // The heading over the failed files of a copy.

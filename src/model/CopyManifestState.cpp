@@ -1,6 +1,7 @@
 #include "model/CopyManifestState.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BeneathRoot.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ constexpr qint64 kMaxManifestSize = 128LL * 1024 * 1024;
 // only as a regular file of bounded size, never through a link, and never
 // blocking on a pipe planted at its path.
 std::optional<QByteArray> readStoredManifest(const QString& url) {
-    const int fd = ::open(QFile::encodeName(url).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = BeneathRoot::openPath(url, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     std::optional<QByteArray> data;
@@ -171,7 +172,7 @@ void CopyManifestState::removeFromDisk() {
     // Ordered with the writes, so a write in flight cannot bring the file
     // back after it was removed; the next write, whatever its revision, does.
     QMutexLocker writeLocker(&m_writeLock);
-    QFile::remove(m_url);
+    BeneathRoot::unlinkPath(m_url);
     m_writtenRevision = 0;
 }
 

@@ -28,6 +28,7 @@ constexpr ReasonName kReasonNames[] = {
     {FileFailure::Reason::contentDiffers, "contentDiffers"},
     {FileFailure::Reason::unreadable, "unreadable"},
     {FileFailure::Reason::destinationDisconnected, "destinationDisconnected"},
+    {FileFailure::Reason::linkInTheWay, "linkInTheWay"},
     {FileFailure::Reason::otherCause, "other"},
 };
 
@@ -56,6 +57,7 @@ FileFailure::Reason FileFailure::reasonOfErrno(int code) {
     case ENOENT: return Reason::notFound;
     case ENOTDIR: return Reason::folderBlocked;
     case EIO: return Reason::readWriteError;
+    case ELOOP: return Reason::linkInTheWay;
     default: return Reason::otherCause;
     }
 }
@@ -74,6 +76,7 @@ QString FileFailure::reasonText() const {
     case Reason::contentDiffers: return OutcomeTexts::reasonContentDiffers();
     case Reason::unreadable: return OutcomeTexts::reasonUnreadable();
     case Reason::destinationDisconnected: return OutcomeTexts::reasonDestinationDisconnected();
+    case Reason::linkInTheWay: return OutcomeTexts::reasonLinkInTheWay(detail);
     case Reason::otherCause: break;
     }
     return detail;

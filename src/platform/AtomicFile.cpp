@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/BeneathRoot.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -14,8 +16,9 @@ namespace {
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-Result writeNewFile(const QByteArray& nativePath, const QByteArray& data, int mode, bool durable) {
-    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+// Below a held root (see BeneathRoot) no link on the way is followed either.
+Result writeNewFile(const QString& path, const QByteArray& data, int mode, bool durable) {
+    const int fd = BeneathRoot::openPath(path, O_WRONLY | O_CREAT | O_EXCL, mode_t(mode));
     if (fd < 0) return {false, systemError(errno)};
     int code = writeAll(fd, data);
     bool ok = code == 0;
@@ -28,7 +31,7 @@ Result writeNewFile(const QByteArray& nativePath, const QByteArray& data, int mo
         ok = false;
     }
     if (!ok) {
-        ::unlink(nativePath.constData());
+        BeneathRoot::unlinkPath(path);
         return {false, systemError(code)};
     }
     return {true, {}};
@@ -56,19 +59,18 @@ Result write(const QString& path, const QByteArray& data, int mode, bool durable
     const QString temporary = info.absolutePath() + QLatin1String("/.") + info.fileName() +
                               QLatin1String(".tmp-") +
                               QString::number(QRandomGenerator::system()->generate64(), 16);
-    const QByteArray nativeTemporary = QFile::encodeName(temporary);
-    Result result = writeNewFile(nativeTemporary, data, mode, durable);
+    Result result = writeNewFile(temporary, data, mode, durable);
     if (!result) return result;
-    if (::rename(nativeTemporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (BeneathRoot::renamePath(temporary, path) != 0) {
         const int code = errno;
-        ::unlink(nativeTemporary.constData());
+        BeneathRoot::unlinkPath(temporary);
         return {false, systemError(code)};
     }
     return {true, {}};
 }
 
 Result createExclusive(const QString& path, const QByteArray& data, int mode) {
-    return writeNewFile(QFile::encodeName(path), data, mode, false);
+    return writeNewFile(path, data, mode, false);
 }
 
 }  // namespace AtomicFile
