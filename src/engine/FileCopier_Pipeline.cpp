@@ -188,8 +188,11 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     auto cancelled = [&] { return cancel.load(); };
     // A report names the verification the job went through. A job that
     // ends before its verification began (refused by a check, cancelled
-    // before or during the copy, or failed on the error path) verified
-    // nothing, and its report says "none" whatever was asked for.
+    // before its copy) verified nothing, and its report says "none" whatever
+    // was asked for. Full verification begins with the copy (the card's
+    // digests are taken from the copy's reads, the copies read back as they
+    // land); a quick one with its own stage. A job that fails or is
+    // cancelled after that says which ran, and its counts how far it got.
     const FullVerifyAlgorithm algorithm = FolderPattern::currentFullVerifyAlgorithm();
     const std::optional<FullVerifyAlgorithm> reportAlgorithm =
         mode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(algorithm) : std::nullopt;
@@ -214,6 +217,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     auto reportUnverified = [&] {
         noteBackupNotMade();
         saveReport(job, VerificationMode::none, std::nullopt, extras);
+    };
+    bool verificationBegan = false;
+    auto reportAsFar = [&] {
+        if (verificationBegan)
+            report();
+        else
+            reportUnverified();
     };
     // The closing line of a job refused before its copy began; the log
     // keeps one line per entry, so the message's first line and the folder.
@@ -322,7 +332,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
                                   : destination.shown(error.description);
             Console::line(QStringLiteral("❌ [Copy] Error: ") + text);
             fail(text);
-            reportUnverified();
+            reportAsFar();
             appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + text);
         } else {
             // Cancelled while a stage failed (a file cut short by the cancel):
@@ -331,7 +341,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             update([](CopyJob& j) {
                 if (j.status() != CopyJobStatus::cancelled) j.setStatus(CopyJobStatus::cancelled);
             });
-            reportUnverified();
+            reportAsFar();
             appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
         }
         leaveRoot();
@@ -417,24 +427,6 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         return cancelledBeforeCopy();
     }
 
-    // Space.
-    if (!checkDestinationSpace(job, totalBytes)) {
-        update([](CopyJob& j) { j.setStatus(CopyJobStatus::failed); });
-        Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
-        reportUnverified();
-        logRefused(L10n::copierDestDiskFull(), destinationRoot);
-        return leaveRoot();
-    }
-    if (backupRoot) {
-        // The backup's bytes are not counted apart: its room is kept whole.
-        if (!reserveSpace(job, *backupRoot, totalBytes, {})) {
-            fail(L10n::copierBackupDiskFull());
-            reportUnverified();
-            logRefused(L10n::copierBackupDiskFull(), *backupRoot);
-            return leaveRoot();
-        }
-    }
-
     // Network lock.
     lock = std::make_unique<NASConcurrencyGuard>(destinationRoot);
     if (!local) {
@@ -458,6 +450,38 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::copying); });
     if (!destination.isThere()) return errorPath(destination.lostError());
     std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes);
+
+    // Space, for what this copy still writes: the record tells what an
+    // earlier run of the card left whole or in part files. A backup folder
+    // on the destination's drive is written on top of the destination copy.
+    auto fitsOn = [&](const QString& root) {
+        const DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(root);
+        const qint64 kept = figures.device ? m_space.stillToWrite(*figures.device) : 0;
+        return [figures, kept](qint64 bytes) {
+            return !figures.available || *figures.available >= DestinationChecks::spaceNeeded(bytes) + kept;
+        };
+    };
+    auto refusedForSpace = [&](const QString& message, const QString& root) {
+        fail(message);
+        releaseLock();
+        reportUnverified();
+        logRefused(message, root);
+        leaveRoot();
+    };
+    const qint64 destinationNeed =
+        bytesStillToWrite(files, writeRoot, job, mixed, manifest.get(), fitsOn(destinationRoot), cancel);
+    if (cancelled()) return errorPath(EngineError::cancelled());
+    if (!checkDestinationSpace(job, destinationNeed)) {
+        Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
+        return refusedForSpace(L10n::copierDestDiskFull(), destinationRoot);
+    }
+    if (backupRoot) {
+        const qint64 backupNeed = bytesStillToWrite(files, backupDestination->writePath(), job, mixed, nullptr,
+                                                    fitsOn(*backupRoot), cancel);
+        if (cancelled()) return errorPath(EngineError::cancelled());
+        if (!reserveSpace(job, *backupRoot, backupNeed, [job] { return job->backupCopiedBytes(); }))
+            return refusedForSpace(L10n::copierBackupDiskFull(), *backupRoot);
+    }
     const QString recordFolder = cardFolder(job, writeRoot);
     if (!QDir().mkpath(recordFolder))
         return errorPath(EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder));
@@ -477,6 +501,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     std::optional<EarlyReadBack> readBack;
     if (full)
         readBack.emplace(files, digests, parallelVerifiers(), cancel, &cacheHintChecked, destinationRoot, m_tuning);
+    verificationBegan = full;
     const EngineStatus copyError =
         copyFilesParallel(files, destination, job, mixed, manifest.get(), full ? &digests : nullptr,
                           &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr);
@@ -493,7 +518,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         if (verified)
             report();
         else
-            reportUnverified();
+            reportAsFar();
         appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
         releaseLock();
         leaveRoot();
@@ -501,6 +526,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (cancelled()) return cancelledAfter(false);
 
     if (mode != VerificationMode::none) {
+        verificationBegan = true;
         update([](CopyJob& j) {
             j.setStatus(CopyJobStatus::verifying);
             j.setValidatedFileCount(0);
@@ -560,7 +586,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         } else {
             std::atomic<bool> backupHintChecked{false};
             backupError = copyFilesParallel(files, *backupDestination, job, mixed, nullptr, nullptr,
-                                            &backupHintChecked, cancel, nullptr, nullptr, &placedInBackup);
+                                            &backupHintChecked, cancel, nullptr, nullptr, &placedInBackup,
+                                            true);
         }
         BackupCopy backup;
         backup.path = cardFolder(job, *backupRoot);

@@ -1,14 +1,34 @@
 #include "engine/PlacementPlan.h"
 
+#include "engine/FileTransfer.h"
 #include "engine/MediaTypeFolder.h"
 #include "engine/SourceScan.h"
 #include "model/CopyJob.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The bytes of `entry` a copy to `target` still writes: none for a file of
+// its size standing there, the rest of it for a part file there.
+qint64 stillToWrite(const FileEntry& entry, const QString& target) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(target).constData(), &info) == 0)
+        return S_ISREG(info.st_mode) && info.st_size == entry.size ? 0 : entry.size;
+    const QByteArray part = QFile::encodeName(FileTransfer::partPathFor(target));
+    if (::lstat(part.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= entry.size)
+        return entry.size - info.st_size;
+    return entry.size;
+}
+
+}  // namespace
 
 QStringList PlacementPlan::folderPaths() const {
     QSet<QString> paths;
@@ -59,6 +79,18 @@ PlacementPlan PlacementPlan::forFiles(const CopyRequest& request, const QList<Fi
     if (earlier && earlier->offersChoice()) plan.earlierCopy = earlier;
     plan.fileCount = files.size();
     for (const FileEntry& entry : files) plan.byteCount += entry.size;
+    // Each file's target, as the copy names it (its card folders with its leaf).
+    MediaTypeFolder::Chooser targetFolders;
+    for (const FileEntry& entry : files) {
+        FilePlacement::Folder folder = rule.folderOf(entry, [&](const QString& above, MediaCategory::Kind kind) {
+            return targetFolders.nameIn(above.isEmpty() ? root : root + QLatin1Char('/') + above, kind);
+        });
+        folder.cardPath.clear();
+        const QString relative = folder.relative();
+        const QString target =
+            (relative.isEmpty() ? root : root + QLatin1Char('/') + relative) + QLatin1Char('/') + rule.leafOf(entry);
+        plan.bytesStillToWrite += stillToWrite(entry, target);
+    }
     // Every file is counted in the folder it lands in, so the counts of what
     // the tree leaves out are the card's own.
     QHash<QString, qsizetype> byPath;
