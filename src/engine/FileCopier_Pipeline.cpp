@@ -11,6 +11,7 @@
 #include "engine/FileCopier_ReadBack.h"
 #include "engine/FileTransfer.h"
 #include "engine/FolderPattern.h"
+#include "engine/InterruptedCopy.h"
 #include "engine/NASConcurrencyGuard.h"
 #include "engine/PartFileSweeper.h"
 #include "engine/SourceScan.h"
@@ -462,6 +463,9 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         };
     };
     auto refusedForSpace = [&](const QString& message, const QString& root) {
+        // A refused copy leaves nothing behind: a record that holds no
+        // earlier run's work was written by this one.
+        if (!InterruptedCopy::leftSomething(*manifest)) manifest->removeFromDisk();
         fail(message);
         releaseLock();
         reportUnverified();
