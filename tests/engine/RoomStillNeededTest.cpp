@@ -176,23 +176,31 @@ TEST_F(RoomStillNeededTest, ABackupBesideTheDestinationIsCountedWithItAndItsByte
     writeFile(card() + "/CLIPS/C0001.MP4", clip(20'000'000, 10));
     for (int i = 0; i < 10; ++i) writeFile(card() + QStringLiteral("/DCIM/IMG_%1.JPG").arg(i), photo);
     const qint64 cardBytes = 20'000'000 + 10 * 2'000'000;
-    qint64 mostWritten = 0;
-    double mostShown = 0;
-    bool sawBackupStage = false;
-    const auto connection = QObject::connect(copier.get(), &FileCopier::changed, copier.get(), [&] {
-        const FileCopier::JobPtr job = copier->currentJob();
-        if (!job || job == refused) return;
-        mostWritten = std::max(mostWritten, job->copiedBytes());
-        mostShown = std::max({mostShown, job->progress(), job->copyProgress()});
-        if (job->status() == CopyJobStatus::syncingBackup) sawBackupStage = true;
+    // Sampled on the engine's workers as each backup write begins, so the
+    // backup stage is seen however quickly it passes.
+    std::atomic<CopyJob*> running{nullptr};
+    const auto started = QObject::connect(copier.get(), &FileCopier::currentJobChanged, copier.get(), [&] {
+        if (const FileCopier::JobPtr job = copier->currentJob()) running = job.get();
     });
+    std::atomic<qint64> mostWritten{0};
+    std::atomic<qint64> mostDone{0};
+    std::atomic<int> backupWrites{0};
+    tuning.writeFault = [&](const QString& target, qint64, char*, qint64) {
+        CopyJob* job = running.load();
+        if (!job || !target.startsWith(backup + "/")) return;
+        ++backupWrites;
+        mostWritten = std::max(mostWritten.load(), job->copiedBytes());
+        mostDone = std::max(mostDone.load(), job->doneBytes());
+    };
+    retune();
     const auto copied = copy(VerificationMode::full, "A001", backup);
-    QObject::disconnect(connection);
+    QObject::disconnect(started);
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->status(), CopyJobStatus::completed) << copied->errorMessage().toStdString();
-    EXPECT_TRUE(sawBackupStage);
-    EXPECT_LE(mostWritten, cardBytes) << "the backup's bytes were counted as the copy's";
-    EXPECT_LE(mostShown, 1.0);
+    EXPECT_GT(backupWrites.load(), 0);
+    EXPECT_EQ(mostWritten.load(), cardBytes) << "the backup's bytes were counted as the copy's";
+    EXPECT_EQ(mostDone.load(), cardBytes);
+    EXPECT_LE(copied->progress(), 1.0);
     EXPECT_EQ(copied->copiedBytes(), cardBytes);
     EXPECT_EQ(copied->backupCopiedBytes(), cardBytes);
     EXPECT_EQ(copied->backupCopiedFiles(), 11);
