@@ -5,6 +5,7 @@
 #include "app/SplitPanelsView.h"
 #include "services/UpdateService.h"
 #include "app/WindowLogic.h"
+#include "engine/PlacementPlan.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "platform/ByteFormatter.h"
@@ -295,7 +296,25 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
     // A terabyte in use, as its file system reports it, and 5 KB of files.
     const VolumeInfo listed(listedCard.path(), QStringLiteral("LISTED"), 1'000'000'000'000, 0, true, true, false,
                             QStringLiteral("ext4"), std::nullopt);
-    source->setVolumes({holding, full, listed});
+    // Listed, with one of its two clips at the destination already: it
+    // writes the other.
+    QTemporaryDir partlyCard;
+    for (const auto& [name, size] : {std::pair{"C0001.MP4", 5000}, std::pair{"C0002.MP4", 3000}}) {
+        QFile clip(partlyCard.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+        ASSERT_EQ(clip.write(QByteArray(size, 'y')), size);
+    }
+    const VolumeInfo partly(partlyCard.path(), QStringLiteral("PARTLY"), 1'000'000'000, 0, true, true, false,
+                            QStringLiteral("ext4"), std::nullopt);
+    {
+        const PlacementPlan plan = PlacementPlan::forCard({.source = partly, .destination = dest.path()}, 100);
+        ASSERT_FALSE(plan.cardFolder.isEmpty());
+        QDir(dest.path()).mkpath(plan.cardFolder);
+        QFile copied(dest.filePath(plan.cardFolder + QStringLiteral("/C0001.MP4")));
+        ASSERT_TRUE(copied.open(QIODevice::WriteOnly));
+        ASSERT_EQ(copied.write(QByteArray(5000, 'y')), 5000);
+    }
+    source->setVolumes({holding, full, listed, partly});
     view->setCapacityProbe([](const QString&) { return std::optional<qint64>(400'000'000); });
     view->state().setDestinationURL(dest.path());
 
@@ -304,7 +323,8 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
         qint64 writes;  // what the sheet says the card writes
         bool accepted;
     };
-    const Case cases[] = {{holding, 111'700'000, true}, {full, 350'000'000, false}, {listed, 5000, true}};
+    const Case cases[] = {
+        {holding, 111'700'000, true}, {full, 350'000'000, false}, {listed, 5000, true}, {partly, 3000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.card.name.toStdString());
         // The byte words are the language's own: each is formatted in it.
