@@ -277,6 +277,36 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     EXPECT_TRUE(view->state().copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
 }
 
+// A backup folder on the destination's drive takes a second copy of the
+// cards out of the same free space: 200 MB go onto 400 MB free once, not
+// twice. A backup folder on another drive is checked for its own copy alone.
+TEST_F(ContentViewTest, ABackupOnTheDestinationsDriveIsCheckedForBothCopies) {
+    const VolumeInfo big(QStringLiteral("/media/u/BIG"), QStringLiteral("BIG"), 537'000'000, 337'000'000, true, true,
+                         false, QStringLiteral("exfat"), std::nullopt);
+    source->setVolumes({big});
+    view->setCapacityProbe([](const QString&) { return std::optional<qint64>(400'000'000); });
+    view->state().setDestinationURL(dest.path());
+    view->state().setBatchSelectedVolumes({big.id});
+    QDir(dest.path()).mkpath(QStringLiteral("backup"));
+    view->state().setBackupURL(dest.filePath(QStringLiteral("backup")));
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return view->state().copyErrorMessage().has_value(); }, 30000));
+    EXPECT_TRUE(fake->requests.isEmpty());
+    EXPECT_EQ(*view->state().copyErrorMessage(),
+              "Backup destination space insufficient\nNeed " + ByteFormatter::format(500'000'000) + "\nAvailable " +
+                  ByteFormatter::format(400'000'000));
+    view->errorAlert()->buttons().first()->click();
+    ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
+
+    // /dev/shm is a file system of its own.
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isDir()) GTEST_SKIP() << "no /dev/shm to stand for another drive";
+    view->state().setBackupURL(QStringLiteral("/dev/shm"));
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
+    EXPECT_FALSE(view->state().copyErrorMessage().has_value());
+    fake->finish({CopyJobStatus::completed});
+}
+
 // The check asks room for what the copies write, not for the cards'
 // capacity: a 537 MB card holding 111.7 MB goes onto a drive with 400 MB
 // free; one holding 350 MB does not, and the refusal names both figures. A
