@@ -251,8 +251,10 @@ private:
                                 Placement* how);
     // One target per file, in the order of `files`: no two files of a job
     // share one (a flat copy of equal names gives the later name a number).
+    // `logClashes`: names given a number are logged (once per copy, not
+    // again for the look that works out its room).
     QStringList planTargets(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                            bool mixedMedia) const;
+                            bool mixedMedia, bool logClashes = true) const;
     // A free name beside `target` (" 1", " 2" … before the extension) that is
     // neither on disk nor planned nor being written, claimed for the caller;
     // or a name whose file is proven by its content to be `entry`'s copy

@@ -306,7 +306,7 @@ bool mayHoldCopyOf(const Existing& existing, const FileEntry& entry) {
 }  // namespace
 
 QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                                    bool mixedMedia) const {
+                                    bool mixedMedia, bool logClashes) const {
     QStringList targets;
     targets.reserve(files.size());
     MediaTypeFolder::Chooser mediaFolders;
@@ -336,6 +336,7 @@ QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString
             targets[i] = candidate;
             break;
         }
+        if (!logClashes) continue;
         const QString line = QStringLiteral("Another file of the card has the name of ") + files[i].relativePath +
                              QStringLiteral(" at the destination; it is copied as ") + targets[i];
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
@@ -536,7 +537,7 @@ void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
 qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
                                      bool mixedMedia, const CopyManifestState* manifest,
                                      const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel) {
-    const QStringList planned = planTargets(files, writeRoot, job, mixedMedia);
+    const QStringList planned = planTargets(files, writeRoot, job, mixedMedia, false);
     const QString recordFolder = cardFolder(job, writeRoot);
     const std::optional<std::pair<QString, qint64>> partial =
         manifest ? manifest->getPartialInfo() : std::optional<std::pair<QString, qint64>>();

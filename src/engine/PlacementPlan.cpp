@@ -11,17 +11,26 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <sys/stat.h>
 
 namespace {
 
+// The coarsest modification time the destinations keep: FAT's two seconds.
+constexpr qint64 kTimeToleranceMs = 2000;
+
 // The bytes of `entry` a copy to `target` still writes: none for a file of
-// its size standing there, the rest of it for a part file there.
+// its size and time standing there (the copy carries the card file's time,
+// and proves such a file its own before it keeps it), the rest of it for a
+// part file there.
 qint64 stillToWrite(const FileEntry& entry, const QString& target) {
     struct stat info {};
-    if (::lstat(QFile::encodeName(target).constData(), &info) == 0)
-        return S_ISREG(info.st_mode) && info.st_size == entry.size ? 0 : entry.size;
+    if (::lstat(QFile::encodeName(target).constData(), &info) == 0) {
+        if (!S_ISREG(info.st_mode) || info.st_size != entry.size || !entry.modificationDate) return entry.size;
+        const qint64 modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+        return std::llabs(modifiedMs - entry.modificationDate->toMSecsSinceEpoch()) < kTimeToleranceMs ? 0 : entry.size;
+    }
     const QByteArray part = QFile::encodeName(FileTransfer::partPathFor(target));
     if (::lstat(part.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= entry.size)
         return entry.size - info.st_size;

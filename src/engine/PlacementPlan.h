@@ -32,9 +32,9 @@ struct PlacementPlan {
     qint64 byteCount = 0;       // their bytes
     // What the copy still writes, as far as a look at the destination tells:
     // the card's bytes less the files standing at their targets with the
-    // card file's size and the part files there. The copy itself proves
-    // those by their content (and asks for room again): this figure never
-    // asks for more than the copy will.
+    // card file's size and time and the part files there. The copy proves
+    // those before it keeps them, and asks for its room again by what it
+    // proves: this figure never asks for more than the copy will.
     qint64 bytesStillToWrite = 0;
     qint64 unplacedCount = 0;   // files of folders beyond the cap, so not placed
     bool readable = true;       // false: the card could not be listed

@@ -19,6 +19,7 @@
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -340,9 +341,12 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
         const PlacementPlan plan = PlacementPlan::forCard({.source = partly, .destination = dest.path()}, 100);
         ASSERT_FALSE(plan.cardFolder.isEmpty());
         QDir(dest.path()).mkpath(plan.cardFolder);
+        // As a copy leaves it: the card file's bytes and time.
         QFile copied(dest.filePath(plan.cardFolder + QStringLiteral("/C0001.MP4")));
         ASSERT_TRUE(copied.open(QIODevice::WriteOnly));
         ASSERT_EQ(copied.write(QByteArray(5000, 'y')), 5000);
+        ASSERT_TRUE(copied.setFileTime(QFileInfo(partlyCard.filePath(QStringLiteral("C0001.MP4"))).lastModified(),
+                                       QFileDevice::FileModificationTime));
     }
     source->setVolumes({holding, full, listed, partly});
     view->setCapacityProbe([](const QString&) { return std::optional<qint64>(400'000'000); });

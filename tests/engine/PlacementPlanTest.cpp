@@ -184,4 +184,7 @@ TEST_F(PlacementPlanTest, ThePlanCountsWhatTheCopyStillWritesAfterAnEarlierCopy)
     ASSERT_TRUE(QFile::rename(second, FileTransfer::partPathFor(second)));
     ASSERT_TRUE(QFile::resize(FileTransfer::partPathFor(second), 1500));
     EXPECT_EQ(PlacementPlan::forCard(request, 100).bytesStillToWrite, 2000 + (2100 - 1500));
+    // A file of the card file's size alone is not taken for its copy.
+    setModified(dest() + "/A001/Images/DCIM/100CANON/IMG_0001.JPG", dayOne.addDays(-3));
+    EXPECT_EQ(PlacementPlan::forCard(request, 100).bytesStillToWrite, 900 + 2000 + (2100 - 1500));
 }
