@@ -230,7 +230,8 @@ TEST_F(ShellPartsTest, PreCopySheetNamesAGvfsShareByItsShareAndServer) {
 }
 
 // The single-card panel: the stage badge's text, the speed and time-left
-// badges only while they mean something, and Cancel calling the engine.
+// badges only while they mean something, the backup as a stage of its own,
+// and Cancel calling the engine.
 TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     auto engine = std::make_unique<CountingEngine>();
     CountingEngine* fake = engine.get();
@@ -291,50 +292,23 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     ASSERT_TRUE(waitUntil([&] { return !eta->isVisible(); }, 30000));
     EXPECT_TRUE(speed->isVisible());
 
+    // The backup copy is a stage of its own: its bar, bytes and files count
+    // the backup from 0, never the copy's on top.
+    job->setCopiedFileCount(3000);
+    job->addBackupCopied(750, 250'000);
+    job->setStatus(CopyJobStatus::syncingBackup);
+    fake->publish();
+    ASSERT_TRUE(waitUntil([&] { return stage->text() == "Syncing Backup"; }, 30000));
+    EXPECT_EQ(percent->text(), "25%");
+    EXPECT_DOUBLE_EQ(view.findChild<ProgressStrip*>(QStringLiteral("singleProgressBar"))->progress(), 0.25);
+    EXPECT_EQ(files->text(), "750/3000 files");
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("byteCounts"))->text(),
+              CopyProgressFormat::formatBytes(250'000) + "/" + CopyProgressFormat::formatBytes(1'000'000));
+
     auto* cancel = view.findChild<QPushButton*>(QStringLiteral("cancelCopyButton"));
     ASSERT_TRUE(cancel->isVisible());
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(fake->cancelCopyCalls, 1);
-}
-
-// The backup copy shows as a stage of its own in the bottom bar: its bar,
-// bytes and files count the backup from 0, never the copy's on top.
-TEST_F(ShellPartsTest, BottomBarShowsTheBackupAsAStageOfItsOwn) {
-    auto engine = std::make_unique<CountingEngine>();
-    CountingEngine* fake = engine.get();
-    auto volumes = std::make_unique<FixedVolumeSource>();
-    const VolumeInfo a = card("A001");
-    volumes->setVolumes({a});
-    QTemporaryDir dest;
-    ContentView view(std::move(engine), std::move(volumes), nullptr);
-    view.setCapacityProbe([](const QString&) -> std::optional<qint64> { return std::nullopt; });
-    view.resize(1200, 640);
-    view.show();
-    view.state().setDestinationURL(dest.path());
-    view.state().setBatchSelectedVolumes({a.id});
-    ASSERT_TRUE(view.startBatchCopy(dest.path()));
-    ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 1; }, 30000));
-    const JobPtr job = fake->jobs[0];
-    auto* panel = view.findChild<QWidget*>(QStringLiteral("singleCopyingView"));
-    auto* stage = view.findChild<QLabel*>(QStringLiteral("stageBadge"));
-    auto* percent = view.findChild<QLabel*>(QStringLiteral("singlePercent"));
-    auto* files = view.findChild<QLabel*>(QStringLiteral("fileCounts"));
-    auto* bytes = view.findChild<QLabel*>(QStringLiteral("byteCounts"));
-    auto* bar = view.findChild<ProgressStrip*>(QStringLiteral("singleProgressBar"));
-
-    // The destination copy is whole; the backup has a quarter of the card.
-    job->setTotalBytes(1'000'000);
-    job->setCopiedBytes(1'000'000);
-    job->setTotalFileCount(40);
-    job->setCopiedFileCount(40);
-    job->addBackupCopied(10, 250'000);
-    job->setStatus(CopyJobStatus::syncingBackup);
-    fake->publish();
-    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && stage->text() == "Syncing Backup"; }, 30000));
-    EXPECT_EQ(percent->text(), "25%");
-    EXPECT_DOUBLE_EQ(bar->progress(), 0.25);
-    EXPECT_EQ(files->text(), "10/40 files");
-    EXPECT_EQ(bytes->text(), CopyProgressFormat::formatBytes(250000) + "/" + CopyProgressFormat::formatBytes(1000000));
 }
 
 // Each card's row of a batch counts its failed files while the card copies,
