@@ -1,5 +1,7 @@
 #include "app/BatchSpaceCheck.h"
 
+#include "engine/DestinationChecks.h"
+
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -35,7 +37,11 @@ std::optional<Result> decide(qint64 need, const Answers& answers) {
     if (answers.destination && fallsShort(need, *answers.destination))
         return Result{Verdict::destinationShort, need, **answers.destination};
     if (!answers.destination || (answers.hasBackup && !answers.backup)) return std::nullopt;
-    return check(need, *answers.destination, answers.hasBackup ? *answers.backup : std::nullopt);
+    if (fallsShort(need, *answers.destination)) return Result{Verdict::destinationShort, need, **answers.destination};
+    const qint64 backupNeed = answers.backupNeed.value_or(need);
+    if (answers.hasBackup && fallsShort(backupNeed, *answers.backup))
+        return Result{Verdict::backupShort, backupNeed, **answers.backup};
+    return Result{Verdict::ok, need, 0};
 }
 
 std::optional<qint64> availableCapacity(const QString& path) {
@@ -43,6 +49,11 @@ std::optional<qint64> availableCapacity(const QString& path) {
     QStorageInfo info(path);
     if (!info.isValid() || !info.isReady()) return std::nullopt;
     return info.bytesAvailable();
+}
+
+bool shareOneDrive(const QString& a, const QString& b) {
+    const std::optional<quint64> first = DestinationChecks::probeSpace(a).device;
+    return first && first == DestinationChecks::probeSpace(b).device;
 }
 
 }  // namespace BatchSpaceCheck

@@ -8,16 +8,18 @@
 #include <optional>
 
 // The free-space rule a batch must pass before it starts: what the selected
-// cards' copies can write plus a margin of 5 % (at least 100 MB) must fit at
-// the destination, then at the backup destination.
+// cards' copies still write plus a margin of 5 % (at least 100 MB) must fit at
+// the destination, then at the backup destination; a backup folder on the
+// destination's drive must find room for both copies.
 namespace BatchSpaceCheck {
 
 inline constexpr qint64 kMinimumMargin = 100'000'000;
 
-// What one card's copy can write: the bytes its listing counted, when the
-// card was listed, else its bytes in use (its capacity less its free space),
-// which no copy of it can exceed. Never its capacity: a card of 1 TB holding
-// 100 GB fits where 500 GB are free.
+// What one card's copy can write: the bytes its listing counted as still to
+// write (see PlacementPlan::bytesStillToWrite), when the card was listed,
+// else its bytes in use (its capacity less its free space), which no copy of
+// it can exceed. Never its capacity: a card of 1 TB holding 100 GB fits where
+// 500 GB are free.
 qint64 bytesToWrite(const VolumeInfo& card, std::optional<qint64> counted);
 
 enum class Verdict { ok, destinationShort, backupShort };
@@ -42,6 +44,9 @@ struct Answers {
     bool hasBackup = false;
     std::optional<std::optional<qint64>> destination;
     std::optional<std::optional<qint64>> backup;
+    // What the backup folder must find free, where that is not the
+    // destination's need (a backup on the destination's drive).
+    std::optional<qint64> backupNeed;
 };
 
 // The verdict once the answers settle it: the destination fell short (the
@@ -56,5 +61,9 @@ inline constexpr int kDefaultTimeLimitMs = 10'000;
 // The bytes available to this user on the file system holding `path`;
 // std::nullopt when it cannot be read.
 std::optional<qint64> availableCapacity(const QString& path);
+
+// Whether two folders (or their nearest existing parents) lie on one file
+// system, whose free space they share. Looks at both: not for the GUI thread.
+bool shareOneDrive(const QString& a, const QString& b);
 
 }  // namespace BatchSpaceCheck

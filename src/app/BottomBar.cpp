@@ -460,11 +460,15 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     m_speed->setText(SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(job->speed()));
     reserveRoom(m_speed, {SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(888'880'000'000),
                           SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(0)});
-    // Files already at the destination count as done from the start.
-    m_bytes->setText(formatBytes(job->doneBytes()) + QLatin1Char('/') + formatBytes(job->totalBytes()));
+    // Files already at the destination count as done from the start. The
+    // backup copy is a stage of its own: its bar, bytes and files.
+    const bool backingUp = status == CopyJobStatus::syncingBackup;
+    m_bytes->setText(formatBytes(backingUp ? job->backupCopiedBytes() : job->doneBytes()) + QLatin1Char('/') +
+                     formatBytes(job->totalBytes()));
     reserveRoom(m_bytes, {longestByteCount(), formatBytes(0) + QLatin1Char('/') + formatBytes(0)});
     const int total = static_cast<int>(job->totalFileCount());
-    m_files->setText(L10n::contentNFiles(static_cast<int>(job->copiedFileCount()), total));
+    m_files->setText(L10n::contentNFiles(
+        static_cast<int>(backingUp ? job->backupCopiedFiles() : job->copiedFileCount()), total));
     // Room for a large card's counts from the first moment, not from when
     // its total is known.
     reserveRoom(m_files, {L10n::contentNFiles(std::max(total, 99'999), std::max(total, 99'999))});

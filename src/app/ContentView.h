@@ -121,6 +121,7 @@ private:
         std::optional<QString> chosenDestination;
         std::optional<QString> backup;
         qint64 need = 0;
+        qint64 cardBytes = 0;  // what the cards still write, without the margin
         BatchSpaceCheck::Answers answers;
     };
     // What each card of `sources` writes, as far as the window knows now: the

@@ -45,7 +45,9 @@ bool ContentView::startBatchCopy(const QString& defaultDest) {
     check.chosenDestination = m_state.destinationURL();
     check.backup = m_state.backupURL();
     check.answers.hasBackup = m_state.backupURL().has_value();
-    check.need = BatchSpaceCheck::need(bytesToWrite(sources, defaultDest));
+    const QList<qint64> cardBytes = bytesToWrite(sources, defaultDest);
+    check.need = BatchSpaceCheck::need(cardBytes);
+    for (const qint64 bytes : cardBytes) check.cardBytes += std::max<qint64>(0, bytes);
     beginSpaceCheck(check);
     const int serial = check.serial;
     QTimer::singleShot(m_spaceCheckTimeLimitMs, this, [this, serial] { spaceCheckTimedOut(serial); });
@@ -67,10 +69,20 @@ void ContentView::endSpaceCheck() {
 
 void ContentView::askCapacity(int serial, SpaceFolder folder, const QString& path) {
     const CapacityProbe probe = m_capacityProbe ? m_capacityProbe : CapacityProbe(&BatchSpaceCheck::availableCapacity);
-    OffThread::run<std::optional<qint64>>([probe, path] { return probe(path); }, this,
-                                          [this, serial, folder](std::optional<qint64> available) {
-                                              noteSpaceAnswer(serial, folder, available);
-                                          });
+    // A backup folder on the destination's drive shares its free space.
+    const QString destination = m_spaceCheck ? m_spaceCheck->defaultDest : QString();
+    const bool backup = folder == SpaceFolder::backup;
+    using Answer = std::pair<std::optional<qint64>, bool>;
+    OffThread::run<Answer>(
+        [probe, path, destination, backup] {
+            const std::optional<qint64> available = probe(path);
+            return Answer{available, backup && BatchSpaceCheck::shareOneDrive(destination, path)};
+        },
+        this, [this, serial, folder](const Answer& answer) {
+            if (answer.second && m_spaceCheck && m_spaceCheck->serial == serial)
+                m_spaceCheck->answers.backupNeed = m_spaceCheck->need + m_spaceCheck->cardBytes;
+            noteSpaceAnswer(serial, folder, answer.first);
+        });
 }
 
 void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available) {
@@ -114,7 +126,7 @@ QList<qint64> ContentView::bytesToWrite(const QList<VolumeInfo>& sources, const 
     QHash<QUuid, qint64> counted;
     for (const CopyRequest& request : FilePlacement::cardRequests(batchRequest(sources, defaultDest))) {
         const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(request);
-        if (plan && plan->readable) counted.insert(request.source.id, plan->byteCount);
+        if (plan && plan->readable) counted.insert(request.source.id, plan->bytesStillToWrite);
     }
     QList<qint64> bytes;
     for (const VolumeInfo& source : sources) {

@@ -548,7 +548,7 @@ void PreCopyConfirmView::showBytesToWrite() {
         if (request != m_content.cardRequests.cend())
             if (const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(*request);
                 plan && plan->readable)
-                counted = plan->byteCount;
+                counted = plan->bytesStillToWrite;
         const qint64 bytes = BatchSpaceCheck::bytesToWrite(volume, counted);
         total += bytes;
         if (QLabel* line = m_bytesLines.value(volume.id))

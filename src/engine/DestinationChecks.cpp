@@ -173,7 +173,7 @@ bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& fi
         if (log) log(line);
     };
     if (keptForOthers > 0) {
-        const QString line = QStringLiteral("Space kept for other cards still copying to ") + folder +
+        const QString line = QStringLiteral("Space kept for other copies still writing to ") + folder +
                              QStringLiteral(": ") + fmt(keptForOthers);
         Console::line(QStringLiteral("ℹ️ [Copy] ") + line);
         logLine(QStringLiteral("ℹ ") + line);

@@ -58,7 +58,9 @@ bool isNetworkFileSystem(unsigned long statfsType, const QString& mountFsType);
 // local one whose total capacity is reported as 0 (a FUSE FAT drive); a local
 // one whose capacity cannot be learnt fails. Writes the console and engine-log
 // lines of each outcome. `keptForOthers`: bytes other copies running into the
-// same file system still have to write; they are needed on top.
+// same file system (the job's own destination copy, for its backup) still
+// have to write; they are needed on top. `totalBytes` is what this copy
+// still writes, not the card's total.
 bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& figures,
                 const std::function<void(const QString&)>& log, qint64 keptForOthers = 0);
 

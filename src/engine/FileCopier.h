@@ -238,7 +238,7 @@ private:
                                    bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests,
                                    std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
                                    QStringList* placedAt, EarlyReadBack* readBack = nullptr,
-                                   PlacedTotals* placedTotals = nullptr);
+                                   PlacedTotals* placedTotals = nullptr, bool backupCopy = false);
     // How a file of the card came to stand at the destination.
     enum class Placement { written, writtenBeside, keptByRecord, keptByContent };
     // Files the resume record lists as complete count as done before the
@@ -251,8 +251,10 @@ private:
                                 Placement* how);
     // One target per file, in the order of `files`: no two files of a job
     // share one (a flat copy of equal names gives the later name a number).
+    // `logClashes`: names given a number are logged (once per copy, not
+    // again for the look that works out its room).
     QStringList planTargets(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                            bool mixedMedia) const;
+                            bool mixedMedia, bool logClashes = true) const;
     // A free name beside `target` (" 1", " 2" … before the extension) that is
     // neither on disk nor planned nor being written, claimed for the caller;
     // or a name whose file is proven by its content to be `entry`'s copy
@@ -298,6 +300,18 @@ private:
     // for the job until it ends. `written`: what the job has written there.
     bool reserveSpace(const JobPtr& job, const BoundDestination& root, qint64 totalBytes,
                       SpaceReservations::Written written);
+    // The bytes a copy of `files` below `writeRoot` still has to write, as
+    // the copy will judge each file: nothing for one its resume record
+    // (`manifest`, none for the backup) vouches for and that stands as the
+    // record says, the rest of a large file for the part file the record
+    // names, and the whole file otherwise. A file standing at its target that
+    // only its content can prove (the copy reads it) counts whole, unless
+    // `fitsUnread` says the total without such files would not fit: then
+    // they are read, as the copy would read them, and those found equal count
+    // for nothing.
+    qint64 bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
+                             bool mixedMedia, const CopyManifestState* manifest,
+                             const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel);
     // Files of one destination path are written one at a time, whichever
     // job's bound path names it.
     void lockTarget(const BoundDestination& destination, const QString& target);

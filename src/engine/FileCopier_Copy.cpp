@@ -45,13 +45,13 @@ namespace {
 // the newest five rates, newest weighted most.
 class SpeedSampler {
 public:
-    explicit SpeedSampler(FileCopier::JobPtr job)
-        : m_job(std::move(job)), m_ticker(std::chrono::milliseconds(250), [this] { sample(); }) {}
+    SpeedSampler(FileCopier::JobPtr job, bool backup)
+        : m_job(std::move(job)), m_backup(backup), m_ticker(std::chrono::milliseconds(250), [this] { sample(); }) {}
     void stop() { m_ticker.stop(); }
 
 private:
     void sample() {
-        const qint64 current = m_job->copiedBytes();
+        const qint64 current = m_backup ? m_job->backupCopiedBytes() : m_job->copiedBytes();
         const auto now = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(now - m_lastTime).count();
         if (elapsed < 0.25) return;
@@ -69,6 +69,7 @@ private:
     }
 
     FileCopier::JobPtr m_job;
+    const bool m_backup;
     std::chrono::steady_clock::time_point m_lastTime = std::chrono::steady_clock::now();
     qint64 m_lastBytes = 0;
     QList<double> m_window;
@@ -308,7 +309,7 @@ bool mayHoldCopyOf(const Existing& existing, const FileEntry& entry) {
 }  // namespace
 
 QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                                    bool mixedMedia) const {
+                                    bool mixedMedia, bool logClashes) const {
     QStringList targets;
     targets.reserve(files.size());
     MediaTypeFolder::Chooser mediaFolders;
@@ -338,6 +339,7 @@ QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString
             targets[i] = candidate;
             break;
         }
+        if (!logClashes) continue;
         const QString line = QStringLiteral("Another file of the card has the name of ") + files[i].relativePath +
                              QStringLiteral(" at the destination; it is copied as ") + targets[i];
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
@@ -377,8 +379,14 @@ struct FileCopier::CopyCall {
     // Tests only: a copy is about to be read back to prove it is the card file's.
     std::function<void(const QString& copy)> beforeContentProof;
     // A large file finished from the part file an earlier run of the card
-    // left: the bytes it held, which this call did not write (any thread).
-    std::function<void(qint64 bytes)> continuedFromPart;
+    // left: the bytes it held, which this call did not write, and the bytes
+    // counted for it while it was continued, given back (any thread).
+    std::function<void(qint64 bytes, qint64 counted)> continuedFromPart;
+    // A part file taken up for continuing counts at once (negative: given back).
+    std::function<void(qint64 bytes)> continuing;
+    // The backup copy: its figures are the job's backup figures, never the
+    // destination copy's.
+    bool backup = false;
     // Set by the first file that found the destination full: the files
     // still to write there fail at once with that reason rather than each
     // trying to write into no room.
@@ -530,18 +538,87 @@ void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
     });
 }
 
+qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
+                                     bool mixedMedia, const CopyManifestState* manifest,
+                                     const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel) {
+    const QStringList planned = planTargets(files, writeRoot, job, mixedMedia, false);
+    const QString recordFolder = cardFolder(job, writeRoot);
+    const std::optional<std::pair<QString, qint64>> partial =
+        manifest ? manifest->getPartialInfo() : std::optional<std::pair<QString, qint64>>();
+    const ConflictResolution policy =
+        conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
+            .value_or(ConflictResolution::skip);
+    qint64 certain = 0;
+    qint64 unreadBytes = 0;
+    QList<qsizetype> unread;  // files the copy proves by their content
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const FileEntry& entry = files[i];
+        const Existing existing = lookAt(planned[i]);
+        if (manifest) {
+            if (const std::optional<QString> recorded =
+                    manifest->completedPlacement(entry.relativePath, entry.size, entry.modificationDate)) {
+                if (recorded->isEmpty() && looksLikeCopyOf(existing, entry)) continue;
+                if (!recorded->isEmpty() && PathSafety::isSafeRelativePath(*recorded)) {
+                    const QString beside = QDir::cleanPath(recordFolder + QLatin1Char('/') + *recorded);
+                    if (PathSafety::isUnderRoot(recordFolder, beside) && looksLikeCopyOf(lookAt(beside), entry))
+                        continue;
+                }
+            }
+        }
+        if (existing.exists) {
+            if (mayHoldCopyOf(existing, entry) && policy != ConflictResolution::alwaysOverwrite) {
+                unread << i;
+                unreadBytes += entry.size;
+            } else {
+                certain += entry.size;
+            }
+            continue;
+        }
+        // The part file this card's record names is continued from its
+        // length, up to what the record saw written.
+        qint64 continued = 0;
+        if (partial && partial->first == entry.relativePath && entry.size > m_tuning.largeFileThreshold) {
+            const Existing part = lookAt(FileTransfer::partPathFor(planned[i]));
+            if (part.regular && part.size <= entry.size) continued = std::clamp<qint64>(partial->second, 0, part.size);
+        }
+        certain += entry.size - continued;
+    }
+    // Reading is worth it only where it may make the difference.
+    if (unread.isEmpty() || !fitsUnread || fitsUnread(certain + unreadBytes) || !fitsUnread(certain))
+        return certain + unreadBytes;
+    // Tight on room: the files standing at their targets are read now, as
+    // the copy will read them, and only those that differ need room.
+    const QString line = QStringLiteral("Reading %1 files already at %2 to learn the room the copy needs")
+                             .arg(unread.size())
+                             .arg(writeRoot);
+    Console::line(QStringLiteral("🔍 [Copy] ") + line);
+    FileTransfer::Environment environment;
+    environment.clock = m_tuning.clock;
+    environment.throttle = &m_throttle;
+    environment.cancel = &cancel;
+    qint64 differing = 0;
+    for (const qsizetype i : std::as_const(unread)) {
+        bool same = false;
+        const EngineStatus error =
+            FileTransfer::compareWithSource(files[i].sourceURL, planned[i], files[i].size, environment, nullptr, &same);
+        if (error || !same) differing += files[i].size;
+    }
+    return certain + differing;
+}
+
 EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination,
                                            const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
                                            SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
                                            const std::atomic<bool>& cancel, QStringList* placedAt,
-                                           EarlyReadBack* readBack, PlacedTotals* placedTotals) {
-    SpeedSampler sampler(job);
+                                           EarlyReadBack* readBack, PlacedTotals* placedTotals, bool backupCopy) {
+    SpeedSampler sampler(job, backupCopy);
     std::mutex failedMutex;
     QStringList failedInCall;
     const qint64 flushThreshold = m_tuning.progressFlushBytes;
     CopyCall call;
     const QString destinationRoot = destination.writePath();
     call.destination = &destination;
+    call.backup = backupCopy;
     call.manifest = manifest;
     call.digests = digests;
     call.cacheHintChecked = cacheHintChecked;
@@ -562,9 +639,15 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     call.beforeContentProof = m_tuning.beforeContentProof;
     // Counted beside what was written and what was already there, so the
     // three add up to the card.
-    call.continuedFromPart = [job](qint64 bytes) {
-        MainThread::post([job, bytes] { job->addContinuedFromPart(bytes); });
+    // The bytes counted while the file was continued go in the same step,
+    // so the figure never dips.
+    call.continuedFromPart = [job](qint64 bytes, qint64 counted) {
+        MainThread::post([job, bytes, counted] {
+            if (bytes > 0) job->addContinuedFromPart(bytes);
+            job->addContinuing(-counted);
+        });
     };
+    call.continuing = [job](qint64 bytes) { job->addContinuing(bytes); };
     countRecordedAhead(files, job, call);
     call.report = [&, job](qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
                            Placement how) {
@@ -584,6 +667,15 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
                 return;
             }
             takeBackAhead(job, 1, entry.size);
+        }
+        if (!error && call.backup) {
+            call.placedFiles += 1;
+            call.placedBytes += entry.size;
+            // A file found there already is as done as one written.
+            const bool kept = how == Placement::keptByRecord || how == Placement::keptByContent;
+            job->addBackupCopied(1, kept ? entry.size : bytes);
+            job->noteCurrentFile(entry.relativePath);
+            return;
         }
         if (!error) {
             call.placedFiles += 1;
@@ -643,7 +735,10 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
             if (unreported >= flushThreshold) {
                 const qint64 taken = unreported;
                 unreported = 0;
-                job->addCopied(0, taken);
+                if (call.backup)
+                    job->addBackupCopied(0, taken);
+                else
+                    job->addCopied(0, taken);
                 job->noteCurrentFile(entry.relativePath);
             }
         };
@@ -864,12 +959,30 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     }
     qint64 continued = 0;
     qint64 reported = 0;
+    // A part file this copy may continue counts from the start, while its
+    // bytes are compared with the card's; what the copy writes beyond the
+    // rest of the file (a part file that proved not to be the card's) comes
+    // out of that count, so the file never counts more than its size.
+    qint64 counted = 0;
+    if (manifest && call.continuing) {
+        const Existing part = lookAt(FileTransfer::partPathFor(target));
+        if (part.regular && part.size <= entry.size) counted = part.size;
+        if (counted > 0) call.continuing(counted);
+    }
     auto countBytes = [&](qint64 n) {
         reported += n;
+        if (const qint64 over = reported + counted - entry.size; over > 0 && counted > 0) {
+            const qint64 back = std::min(over, counted);
+            counted -= back;
+            call.continuing(-back);
+        }
         onBytes(n);
     };
-    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, countBytes, &continued)) return error;
-    if (continued > 0 && call.continuedFromPart) call.continuedFromPart(continued);
+    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, countBytes, &continued)) {
+        if (counted > 0) call.continuing(-counted);
+        return error;
+    }
+    if ((continued > 0 || counted > 0) && call.continuedFromPart) call.continuedFromPart(continued, counted);
     // An attempt that found its part file gone or cut short wrote those bytes
     // again: the file counts what it holds, the continued bytes apart, so
     // written, already there and continued still add up to the card.

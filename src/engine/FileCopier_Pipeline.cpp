@@ -11,6 +11,7 @@
 #include "engine/FileCopier_ReadBack.h"
 #include "engine/FileTransfer.h"
 #include "engine/FolderPattern.h"
+#include "engine/InterruptedCopy.h"
 #include "engine/NASConcurrencyGuard.h"
 #include "engine/PartFileSweeper.h"
 #include "engine/SourceScan.h"
@@ -48,6 +49,13 @@ using FileCopierDetail::onMain;
 namespace {
 
 const QString kMarkerName = QStringLiteral(".Vovi_COPIED_OK");
+
+// The room of the file system the copy will write to, not of whatever its
+// mount point shows now.
+DestinationChecks::SpaceFigures spaceOf(const BoundDestination& bound) {
+    return bound.isBound() ? DestinationChecks::probeSpaceOf(bound.descriptor())
+                           : DestinationChecks::probeSpace(bound.root());
+}
 
 // A plain PASS only where every copy's content was compared by digest and
 // found whole: cleanup may take it for that. A quick copy's pass says that it
@@ -111,9 +119,7 @@ bool FileCopier::isOnItsDrive(const QString& root) const {
 bool FileCopier::reserveSpace(const JobPtr& job, const BoundDestination& bound, qint64 totalBytes,
                               SpaceReservations::Written written) {
     const QString& root = bound.root();
-    // The file system the copy will write to, not whatever its mount point shows now.
-    DestinationChecks::SpaceFigures figures = bound.isBound() ? DestinationChecks::probeSpaceOf(bound.descriptor())
-                                                              : DestinationChecks::probeSpace(root);
+    DestinationChecks::SpaceFigures figures = spaceOf(bound);
     if (m_tuning.isNetworkVolume) figures.isLocal = !m_tuning.isNetworkVolume(root);
     auto check = [&](qint64 keptForOthers) {
         return DestinationChecks::checkSpace(root, totalBytes, figures, &FileCopier::appendLog, keptForOthers);
@@ -192,8 +198,11 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     auto cancelled = [&] { return cancel.load(); };
     // A report names the verification the job went through. A job that
     // ends before its verification began (refused by a check, cancelled
-    // before or during the copy, or failed on the error path) verified
-    // nothing, and its report says "none" whatever was asked for.
+    // before its copy) verified nothing, and its report says "none" whatever
+    // was asked for. Full verification begins with the copy (the card's
+    // digests are taken from the copy's reads, the copies read back as they
+    // land); a quick one with its own stage. A job that fails or is
+    // cancelled after that says which ran, and its counts how far it got.
     const FullVerifyAlgorithm algorithm = FolderPattern::currentFullVerifyAlgorithm();
     const std::optional<FullVerifyAlgorithm> reportAlgorithm =
         mode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(algorithm) : std::nullopt;
@@ -218,6 +227,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     auto reportUnverified = [&] {
         noteBackupNotMade();
         saveReport(job, VerificationMode::none, std::nullopt, extras);
+    };
+    bool verificationBegan = false;
+    auto reportAsFar = [&] {
+        if (verificationBegan)
+            report();
+        else
+            reportUnverified();
     };
     // The closing line of a job refused before its copy began; the log
     // keeps one line per entry, so the message's first line and the folder.
@@ -326,7 +342,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
                                   : destination.shown(error.description);
             Console::line(QStringLiteral("❌ [Copy] Error: ") + text);
             fail(text);
-            reportUnverified();
+            reportAsFar();
             appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + text);
         } else {
             // Cancelled while a stage failed (a file cut short by the cancel):
@@ -335,7 +351,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             update([](CopyJob& j) {
                 if (j.status() != CopyJobStatus::cancelled) j.setStatus(CopyJobStatus::cancelled);
             });
-            reportUnverified();
+            reportAsFar();
             appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
         }
         leaveRoot();
@@ -421,27 +437,11 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         return cancelledBeforeCopy();
     }
 
-    // Space, and the lock below: both on the drive the job is bound to, and
-    // only while it is still there (a share gone since the scan would have
-    // its lock's folders made on the disk beneath, and that disk measured).
+    // The space (below) and the lock: both on the drive the job is bound to,
+    // and only while it is still there (a share gone since the scan would
+    // have its lock's folders made on the disk beneath, and that disk measured).
     if (!destination.isThere()) return errorPath(destination.lostError());
     if (backupDestination && !backupDestination->isThere()) return errorPath(backupDestination->lostError());
-    if (!checkDestinationSpace(job, destination, totalBytes)) {
-        update([](CopyJob& j) { j.setStatus(CopyJobStatus::failed); });
-        Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
-        reportUnverified();
-        logRefused(L10n::copierDestDiskFull(), destinationRoot);
-        return leaveRoot();
-    }
-    if (backupRoot) {
-        // The backup's bytes are not counted apart: its room is kept whole.
-        if (!reserveSpace(job, *backupDestination, totalBytes, {})) {
-            fail(L10n::copierBackupDiskFull());
-            reportUnverified();
-            logRefused(L10n::copierBackupDiskFull(), *backupRoot);
-            return leaveRoot();
-        }
-    }
 
     // Network lock.
     lock = std::make_unique<NASConcurrencyGuard>(destinationRoot, writeRoot);
@@ -466,6 +466,41 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::copying); });
     if (!destination.isThere()) return errorPath(destination.lostError());
     std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes);
+
+    // Space, for what this copy still writes: the record tells what an
+    // earlier run of the card left whole or in part files. A backup folder
+    // on the destination's drive is written on top of the destination copy.
+    auto fitsOn = [&](const BoundDestination& bound) {
+        const DestinationChecks::SpaceFigures figures = spaceOf(bound);
+        const qint64 kept = figures.device ? m_space.stillToWrite(*figures.device) : 0;
+        return [figures, kept](qint64 bytes) {
+            return !figures.available || *figures.available >= DestinationChecks::spaceNeeded(bytes) + kept;
+        };
+    };
+    auto refusedForSpace = [&](const QString& message, const QString& root) {
+        // A refused copy leaves nothing behind: a record that holds no
+        // earlier run's work was written by this one.
+        if (!InterruptedCopy::leftSomething(*manifest)) manifest->removeFromDisk();
+        fail(message);
+        releaseLock();
+        reportUnverified();
+        logRefused(message, root);
+        leaveRoot();
+    };
+    const qint64 destinationNeed =
+        bytesStillToWrite(files, writeRoot, job, mixed, manifest.get(), fitsOn(destination), cancel);
+    if (cancelled()) return errorPath(EngineError::cancelled());
+    if (!checkDestinationSpace(job, destination, destinationNeed)) {
+        Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
+        return refusedForSpace(L10n::copierDestDiskFull(), destinationRoot);
+    }
+    if (backupRoot) {
+        const qint64 backupNeed = bytesStillToWrite(files, backupDestination->writePath(), job, mixed, nullptr,
+                                                    fitsOn(*backupDestination), cancel);
+        if (cancelled()) return errorPath(EngineError::cancelled());
+        if (!reserveSpace(job, *backupDestination, backupNeed, [job] { return job->backupCopiedBytes(); }))
+            return refusedForSpace(L10n::copierBackupDiskFull(), *backupRoot);
+    }
     const QString recordFolder = cardFolder(job, writeRoot);
     if (BeneathRoot::makeFoldersPath(recordFolder, 0777) != 0) {
         EngineError error = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder);
@@ -489,6 +524,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     std::optional<EarlyReadBack> readBack;
     if (full)
         readBack.emplace(files, digests, parallelVerifiers(), cancel, &cacheHintChecked, destinationRoot, m_tuning);
+    verificationBegan = full;
     const EngineStatus copyError =
         copyFilesParallel(files, destination, job, mixed, manifest.get(), full ? &digests : nullptr,
                           &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr);
@@ -505,7 +541,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         if (verified)
             report();
         else
-            reportUnverified();
+            reportAsFar();
         appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
         releaseLock();
         leaveRoot();
@@ -513,6 +549,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (cancelled()) return cancelledAfter(false);
 
     if (mode != VerificationMode::none) {
+        verificationBegan = true;
         update([](CopyJob& j) {
             j.setStatus(CopyJobStatus::verifying);
             j.setValidatedFileCount(0);
@@ -572,7 +609,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         } else {
             std::atomic<bool> backupHintChecked{false};
             backupError = copyFilesParallel(files, *backupDestination, job, mixed, nullptr, nullptr,
-                                            &backupHintChecked, cancel, nullptr, nullptr, &placedInBackup);
+                                            &backupHintChecked, cancel, nullptr, nullptr, &placedInBackup,
+                                            true);
         }
         BackupCopy backup;
         backup.path = cardFolder(job, *backupRoot);

@@ -1,14 +1,43 @@
 #include "engine/PlacementPlan.h"
 
+#include "engine/FileTransfer.h"
 #include "engine/MediaTypeFolder.h"
 #include "engine/SourceScan.h"
 #include "model/CopyJob.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The coarsest modification time the destinations keep: FAT's two seconds.
+constexpr qint64 kTimeToleranceMs = 2000;
+
+// The bytes of `entry` a copy to `target` still writes: none for a file of
+// its size and time standing there (the copy carries the card file's time,
+// and proves such a file its own before it keeps it), the rest of it for a
+// part file there.
+qint64 stillToWrite(const FileEntry& entry, const QString& target) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(target).constData(), &info) == 0) {
+        if (!S_ISREG(info.st_mode) || info.st_size != entry.size || !entry.modificationDate) return entry.size;
+        const qint64 modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+        return std::llabs(modifiedMs - entry.modificationDate->toMSecsSinceEpoch()) < kTimeToleranceMs ? 0 : entry.size;
+    }
+    const QByteArray part = QFile::encodeName(FileTransfer::partPathFor(target));
+    if (::lstat(part.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= entry.size)
+        return entry.size - info.st_size;
+    return entry.size;
+}
+
+}  // namespace
 
 QStringList PlacementPlan::folderPaths() const {
     QSet<QString> paths;
@@ -59,6 +88,18 @@ PlacementPlan PlacementPlan::forFiles(const CopyRequest& request, const QList<Fi
     if (earlier && earlier->offersChoice()) plan.earlierCopy = earlier;
     plan.fileCount = files.size();
     for (const FileEntry& entry : files) plan.byteCount += entry.size;
+    // Each file's target, as the copy names it (its card folders with its leaf).
+    MediaTypeFolder::Chooser targetFolders;
+    for (const FileEntry& entry : files) {
+        FilePlacement::Folder folder = rule.folderOf(entry, [&](const QString& above, MediaCategory::Kind kind) {
+            return targetFolders.nameIn(above.isEmpty() ? root : root + QLatin1Char('/') + above, kind);
+        });
+        folder.cardPath.clear();
+        const QString relative = folder.relative();
+        const QString target =
+            (relative.isEmpty() ? root : root + QLatin1Char('/') + relative) + QLatin1Char('/') + rule.leafOf(entry);
+        plan.bytesStillToWrite += stillToWrite(entry, target);
+    }
     // Every file is counted in the folder it lands in, so the counts of what
     // the tree leaves out are the card's own.
     QHash<QString, qsizetype> byPath;

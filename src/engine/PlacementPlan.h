@@ -29,7 +29,13 @@ struct PlacementPlan {
     QString namedFolder;        // the folder the card's naming gives it now
     QList<FolderFiles> folders;  // by relative path, each once
     qint64 fileCount = 0;       // every listed file, placed or not
-    qint64 byteCount = 0;       // their bytes: what the copy writes
+    qint64 byteCount = 0;       // their bytes
+    // What the copy still writes, as far as a look at the destination tells:
+    // the card's bytes less the files standing at their targets with the
+    // card file's size and time and the part files there. The copy proves
+    // those before it keeps them, and asks for its room again by what it
+    // proves: this figure never asks for more than the copy will.
+    qint64 bytesStillToWrite = 0;
     qint64 unplacedCount = 0;   // files of folders beyond the cap, so not placed
     bool readable = true;       // false: the card could not be listed
     // The card's interrupted earlier copy in a folder other than the one now

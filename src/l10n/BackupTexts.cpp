@@ -9,6 +9,11 @@ QString label() {
                            QStringLiteral("Backup"));
 }
 
+QString progressTitle() {
+    return L10n::localized(QStringLiteral("备份进度"),
+                           QStringLiteral("Backup Progress"));
+}
+
 QString copyComplete(const QString& path, qint64 files, const QString& bytes) {
     return L10n::filled(QStringLiteral("已备份到 {1}：{2} 个文件，{3}（备份未校验）"),
                         QStringLiteral("Backup copy made in {1}: {2} file{4}, {3} (backup not verified)"),

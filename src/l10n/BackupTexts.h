@@ -9,6 +9,8 @@
 namespace BackupTexts {
 
 QString label();
+// The title of the backup copy's own progress block.
+QString progressTitle();
 QString copyComplete(const QString& path, qint64 files, const QString& bytes);
 QString copyFailed(const QString& path, qint64 files, qint64 total, const QString& bytes);
 QString copyStopped(const QString& path, qint64 files, qint64 total, const QString& bytes);

@@ -46,19 +46,23 @@ QString CopyJob::templateCameraName() const {
     return m_request.source.name;
 }
 
-double CopyJob::copyProgress() const {
-    return m_totalBytes > 0 ? double(doneBytes()) / double(m_totalBytes) : 0.0;
+namespace {
+double shareOf(qint64 done, qint64 total) {
+    return total > 0 ? std::clamp(double(done) / double(total), 0.0, 1.0) : 0.0;
 }
+}  // namespace
 
-double CopyJob::validationProgress() const {
-    return m_totalFileCount > 0 ? double(m_validatedFileCount) / double(m_totalFileCount) : 0.0;
-}
+double CopyJob::copyProgress() const { return shareOf(doneBytes(), m_totalBytes); }
+
+double CopyJob::validationProgress() const { return shareOf(m_validatedFileCount, m_totalFileCount); }
+
+double CopyJob::backupProgress() const { return shareOf(backupCopiedBytes(), m_totalBytes); }
 
 double CopyJob::progress() const {
     switch (m_status) {
     case CopyJobStatus::copying: return copyProgress();
     case CopyJobStatus::verifying: return validationProgress();
-    case CopyJobStatus::syncingBackup:
+    case CopyJobStatus::syncingBackup: return backupProgress();
     case CopyJobStatus::completed: return 1.0;
     default: {
         const double copied = copyProgress();
@@ -200,6 +204,17 @@ void CopyJob::setFailureReasons(const QList<FileFailure>& value) {
 void CopyJob::addCopied(qint64 files, qint64 bytes) {
     m_copiedFileCount.fetch_add(files, std::memory_order_relaxed);
     m_copiedBytes.fetch_add(bytes, std::memory_order_relaxed);
+    m_unannounced.store(true);
+}
+
+void CopyJob::addBackupCopied(qint64 files, qint64 bytes) {
+    m_backupCopiedFiles.fetch_add(files, std::memory_order_relaxed);
+    m_backupCopiedBytes.fetch_add(bytes, std::memory_order_relaxed);
+    m_unannounced.store(true);
+}
+
+void CopyJob::addContinuing(qint64 bytes) {
+    m_continuingBytes.fetch_add(bytes, std::memory_order_relaxed);
     m_unannounced.store(true);
 }
 

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <mutex>
@@ -119,7 +120,17 @@ public:
     // Bytes of the card done: written by this job, already there or
     // continued from part files. Progress counts all three; the copy speed
     // only what was written.
-    qint64 doneBytes() const { return copiedBytes() + m_alreadyPresentBytes + m_continuedBytes; }
+    // A part file being continued counts from the moment its file is
+    // taken up (continuingBytes), not once the file is done.
+    qint64 doneBytes() const {
+        return std::min(m_totalBytes, copiedBytes() + m_alreadyPresentBytes + m_continuedBytes + continuingBytes());
+    }
+    qint64 continuingBytes() const { return m_continuingBytes.load(std::memory_order_relaxed); }
+    // The backup copy's own figures, beside the destination copy's: files of
+    // the card standing whole in the backup folder and their bytes (those
+    // found there already included), and the bytes of files under way.
+    qint64 backupCopiedFiles() const { return m_backupCopiedFiles.load(std::memory_order_relaxed); }
+    qint64 backupCopiedBytes() const { return m_backupCopiedBytes.load(std::memory_order_relaxed); }
     // Card files written under a free name beside a different file that held
     // their name (counted in copiedFileCount as well).
     qint64 writtenBesideCount() const { return m_writtenBesideCount; }
@@ -187,6 +198,10 @@ public:
 
     // Progress from the engine's workers, from any thread, announced later.
     void addCopied(qint64 files, qint64 bytes);
+    void addBackupCopied(qint64 files, qint64 bytes);
+    // Bytes of part files taken up for continuing (negative: given back
+    // once the file is done or its part file proved not to be the card's).
+    void addContinuing(qint64 bytes);
     void addValidated(qint64 files, qint64 errors);
     void noteCurrentFile(const QString& name);
     void noteCurrentHashes(const QString& source, const QString& target);
@@ -200,10 +215,11 @@ public:
     // once, when anything was added since the last call.
     void announceProgress();
 
-    // Shares of work done; 0 while the totals are 0, never clamped. Files
+    // Shares of work done; 0 while the totals are 0, never above 1. Files
     // already at the destination count as done.
     double copyProgress() const;
     double validationProgress() const;
+    double backupProgress() const;
     // The progress shown for the current stage.
     double progress() const;
     // The name of the full-verification algorithm chosen in the settings now
@@ -245,6 +261,9 @@ private:
     qint64 m_alreadyPresentBytes = 0;
     qint64 m_continuedFiles = 0;
     qint64 m_continuedBytes = 0;
+    std::atomic<qint64> m_continuingBytes{0};
+    std::atomic<qint64> m_backupCopiedFiles{0};
+    std::atomic<qint64> m_backupCopiedBytes{0};
     std::optional<EarlierCopyFolder> m_earlierFolder;
     qint64 m_writtenBesideCount = 0;
     QList<BesidePlacement> m_besidePlacements;

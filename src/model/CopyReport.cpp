@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -162,6 +163,21 @@ QString CopyReport::dataTotalText() const {
 }
 
 double CopyReport::duration() const { return RunFigures::seconds(createdAt, completedAt); }
+
+QString CopyReport::durationWithFractions() const {
+    const double seconds = duration();
+    if (!std::isfinite(seconds)) return QStringLiteral("0s");
+    // The duration is kept to the millisecond: rounded from there.
+    const std::optional<qint64> ms = Int64Range::truncated(std::round(std::abs(seconds) * 1000.0));
+    if (!ms || *ms > std::numeric_limits<qint64>::max() - 5) return QStringLiteral("0s");
+    const std::optional<qint64> hundredths = (*ms + 5) / 10;
+    const qint64 whole = *hundredths / 100;
+    QStringList parts;
+    if (whole / 3600) parts << QString::number(whole / 3600) + QLatin1Char('h');
+    if (whole / 60 % 60) parts << QString::number(whole / 60 % 60) + QLatin1Char('m');
+    parts << QStringLiteral("%1.%2s").arg(whole % 60).arg(*hundredths % 100, 2, 10, QLatin1Char('0'));
+    return (seconds < 0 && *hundredths > 0 ? QStringLiteral("-") : QString()) + parts.join(QLatin1Char(' '));
+}
 
 QString CopyReport::formattedDuration() const {
     const double seconds = duration();
@@ -375,7 +391,8 @@ QString CopyReport::toCSVRow() const {
         // A pass rate only where digests were compared: a size check, or a
         // copy that ended before its check did, has none.
         passRateText(),
-        formattedDuration(),
+        // To the hundredth: the speed beside it is worked out from the same seconds.
+        durationWithFractions(),
         // With the plain space the CSV has always had: the window's no-break
         // space (which keeps a number and its unit on one line) is no concern
         // of a spreadsheet or a script reading the file.

@@ -195,6 +195,9 @@ struct CopyReport {
     // Hours, minutes and seconds, abbreviated ("1h 2m 3s"); "< 1s" for a run
     // shorter than a second.
     QString formattedDuration() const;
+    // The same duration to the hundredth of a second ("3.96s", "1m 2.05s"),
+    // as the CSV gives it.
+    QString durationWithFractions() const;
     // The bytes this run wrote per second (a completed copy's report from
     // before they were recorded: its total); none without a positive
     // duration or when nothing was written.

@@ -2,6 +2,7 @@
 
 #include "support/FuseFatDrive.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,4 +63,26 @@ TEST(BatchSpaceCheck, AFuseFatDriveThatReportsNoCapacityTakesABatchOfAnySize) {
         EXPECT_EQ(BatchSpaceCheck::check(need, available, std::nullopt).verdict, Verdict::ok) << cardBytes;
         EXPECT_EQ(BatchSpaceCheck::check(need, std::nullopt, available).verdict, Verdict::ok) << cardBytes;
     }
+}
+
+// A backup folder on the destination's drive needs room for its own copy on
+// top of the destination's: the check holds it to its own need, once the
+// destination passed.
+TEST(BatchSpaceCheck, ABackupOnTheDestinationsDriveIsHeldToItsOwnNeed) {
+    const qint64 need = 1'100'000'000;
+    BatchSpaceCheck::Answers answers{.hasBackup = true, .destination = std::optional<qint64>(1'500'000'000)};
+    EXPECT_FALSE(BatchSpaceCheck::decide(need, answers));  // the backup's answer is still out
+    answers.backup = std::optional<qint64>(1'500'000'000);
+    EXPECT_EQ(BatchSpaceCheck::decide(need, answers)->verdict, Verdict::ok);
+    answers.backupNeed = need + 1'000'000'000;
+    const auto both = BatchSpaceCheck::decide(need, answers);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->verdict, Verdict::backupShort);
+    EXPECT_EQ(both->need, need + 1'000'000'000);
+    EXPECT_EQ(both->available, 1'500'000'000);
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("dest");
+    EXPECT_TRUE(BatchSpaceCheck::shareOneDrive(dir.filePath("dest"), dir.filePath("backup/not/made/yet")));
+    EXPECT_FALSE(BatchSpaceCheck::shareOneDrive(dir.filePath("dest"), QStringLiteral("/proc")));
 }

@@ -5,6 +5,7 @@
 #include "app/SplitPanelsView.h"
 #include "services/UpdateService.h"
 #include "app/WindowLogic.h"
+#include "engine/PlacementPlan.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "platform/ByteFormatter.h"
@@ -18,6 +19,7 @@
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -276,6 +278,36 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     EXPECT_TRUE(view->state().copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
 }
 
+// A backup folder on the destination's drive takes a second copy of the
+// cards out of the same free space: 200 MB go onto 400 MB free once, not
+// twice. A backup folder on another drive is checked for its own copy alone.
+TEST_F(ContentViewTest, ABackupOnTheDestinationsDriveIsCheckedForBothCopies) {
+    const VolumeInfo big(QStringLiteral("/media/u/BIG"), QStringLiteral("BIG"), 537'000'000, 337'000'000, true, true,
+                         false, QStringLiteral("exfat"), std::nullopt);
+    source->setVolumes({big});
+    view->setCapacityProbe([](const QString&) { return std::optional<qint64>(400'000'000); });
+    view->state().setDestinationURL(dest.path());
+    view->state().setBatchSelectedVolumes({big.id});
+    QDir(dest.path()).mkpath(QStringLiteral("backup"));
+    view->state().setBackupURL(dest.filePath(QStringLiteral("backup")));
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return view->state().copyErrorMessage().has_value(); }, 30000));
+    EXPECT_TRUE(fake->requests.isEmpty());
+    EXPECT_EQ(*view->state().copyErrorMessage(),
+              "Backup destination space insufficient\nNeed " + ByteFormatter::format(500'000'000) + "\nAvailable " +
+                  ByteFormatter::format(400'000'000));
+    view->errorAlert()->buttons().first()->click();
+    ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
+
+    // /dev/shm is a file system of its own.
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isDir()) GTEST_SKIP() << "no /dev/shm to stand for another drive";
+    view->state().setBackupURL(QStringLiteral("/dev/shm"));
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
+    EXPECT_FALSE(view->state().copyErrorMessage().has_value());
+    fake->finish({CopyJobStatus::completed});
+}
+
 // The check asks room for what the copies write, not for the cards'
 // capacity: a 537 MB card holding 111.7 MB goes onto a drive with 400 MB
 // free; one holding 350 MB does not, and the refusal names both figures. A
@@ -295,7 +327,28 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
     // A terabyte in use, as its file system reports it, and 5 KB of files.
     const VolumeInfo listed(listedCard.path(), QStringLiteral("LISTED"), 1'000'000'000'000, 0, true, true, false,
                             QStringLiteral("ext4"), std::nullopt);
-    source->setVolumes({holding, full, listed});
+    // Listed, with one of its two clips at the destination already: it
+    // writes the other.
+    QTemporaryDir partlyCard;
+    for (const auto& [name, size] : {std::pair{"C0001.MP4", 5000}, std::pair{"C0002.MP4", 3000}}) {
+        QFile clip(partlyCard.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+        ASSERT_EQ(clip.write(QByteArray(size, 'y')), size);
+    }
+    const VolumeInfo partly(partlyCard.path(), QStringLiteral("PARTLY"), 1'000'000'000, 0, true, true, false,
+                            QStringLiteral("ext4"), std::nullopt);
+    {
+        const PlacementPlan plan = PlacementPlan::forCard({.source = partly, .destination = dest.path()}, 100);
+        ASSERT_FALSE(plan.cardFolder.isEmpty());
+        QDir(dest.path()).mkpath(plan.cardFolder);
+        // As a copy leaves it: the card file's bytes and time.
+        QFile copied(dest.filePath(plan.cardFolder + QStringLiteral("/C0001.MP4")));
+        ASSERT_TRUE(copied.open(QIODevice::WriteOnly));
+        ASSERT_EQ(copied.write(QByteArray(5000, 'y')), 5000);
+        ASSERT_TRUE(copied.setFileTime(QFileInfo(partlyCard.filePath(QStringLiteral("C0001.MP4"))).lastModified(),
+                                       QFileDevice::FileModificationTime));
+    }
+    source->setVolumes({holding, full, listed, partly});
     view->setCapacityProbe([](const QString&) { return std::optional<qint64>(400'000'000); });
     view->state().setDestinationURL(dest.path());
 
@@ -304,7 +357,8 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
         qint64 writes;  // what the sheet says the card writes
         bool accepted;
     };
-    const Case cases[] = {{holding, 111'700'000, true}, {full, 350'000'000, false}, {listed, 5000, true}};
+    const Case cases[] = {
+        {holding, 111'700'000, true}, {full, 350'000'000, false}, {listed, 5000, true}, {partly, 3000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.card.name.toStdString());
         // The byte words are the language's own: each is formatted in it.

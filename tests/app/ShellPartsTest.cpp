@@ -1,4 +1,5 @@
 #include "app/ContentView.h"
+#include "app/BottomBar.h"
 #include "app/PreCopyConfirmView.h"
 #include "services/UpdateService.h"
 #include "l10n/BatchTexts.h"
@@ -9,6 +10,7 @@
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempHome.h"
+#include "views/shared/CopyProgressFormat.h"
 #include "views/shared/Palette.h"
 
 #include <QAction>
@@ -228,7 +230,8 @@ TEST_F(ShellPartsTest, PreCopySheetNamesAGvfsShareByItsShareAndServer) {
 }
 
 // The single-card panel: the stage badge's text, the speed and time-left
-// badges only while they mean something, and Cancel calling the engine.
+// badges only while they mean something, the backup as a stage of its own,
+// and Cancel calling the engine.
 TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     auto engine = std::make_unique<CountingEngine>();
     CountingEngine* fake = engine.get();
@@ -288,6 +291,19 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     fake->publish();
     ASSERT_TRUE(waitUntil([&] { return !eta->isVisible(); }, 30000));
     EXPECT_TRUE(speed->isVisible());
+
+    // The backup copy is a stage of its own: its bar, bytes and files count
+    // the backup from 0, never the copy's on top.
+    job->setCopiedFileCount(3000);
+    job->addBackupCopied(750, 250'000);
+    job->setStatus(CopyJobStatus::syncingBackup);
+    fake->publish();
+    ASSERT_TRUE(waitUntil([&] { return stage->text() == "Syncing Backup"; }, 30000));
+    EXPECT_EQ(percent->text(), "25%");
+    EXPECT_DOUBLE_EQ(view.findChild<ProgressStrip*>(QStringLiteral("singleProgressBar"))->progress(), 0.25);
+    EXPECT_EQ(files->text(), "750/3000 files");
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("byteCounts"))->text(),
+              CopyProgressFormat::formatBytes(250'000) + "/" + CopyProgressFormat::formatBytes(1'000'000));
 
     auto* cancel = view.findChild<QPushButton*>(QStringLiteral("cancelCopyButton"));
     ASSERT_TRUE(cancel->isVisible());

@@ -44,7 +44,7 @@ TEST_F(FileCopierOutcomeTest, EveryEndingStoresWhatTheJobReallyDid) {
         bool errorMessage;     // the engine's message is stored
         qsizetype results;     // verification rows stored
         qsizetype failed;      // files listed as failed
-        bool verifiedNothing = false;  // ended before its verification: the report says "none"
+        bool verifiedNothing = false;  // ended before its verification began: the report says "none"
     } cases[] = {
         {"completed, full", VerificationMode::full, {}, CopyJobStatus::completed, CopyVerdict::verified, true, false, 2,
          0},
@@ -61,7 +61,7 @@ TEST_F(FileCopierOutcomeTest, EveryEndingStoresWhatTheJobReallyDid) {
          CopyJobStatus::completed, CopyVerdict::checksumErrors, true, false, 2, 1},
         {"failed card", VerificationMode::full,
          [](FileCopierOutcomeTest& f) { f.tuning.afterScan = [&f](const QList<FileEntry>&) { QDir(f.card()).removeRecursively(); }; },
-         CopyJobStatus::failed, CopyVerdict::failed, false, true, 0, 2, true},
+         CopyJobStatus::failed, CopyVerdict::failed, false, true, 0, 2},
         {"cancelled mid-copy", VerificationMode::full,
          [](FileCopierOutcomeTest& f) {
              SettingsStore::standard().setInt("copyParallelism", 1);
@@ -69,7 +69,7 @@ TEST_F(FileCopierOutcomeTest, EveryEndingStoresWhatTheJobReallyDid) {
                  if (target.contains("C0001.MP4") && offset >= 64 * 1024) f.copier->cancelCopy();
              };
          },
-         CopyJobStatus::cancelled, CopyVerdict::cancelled, false, false, 0, 0, true},
+         CopyJobStatus::cancelled, CopyVerdict::cancelled, false, false, 0, 0},
         {"destination not writable", VerificationMode::full,
          [](FileCopierOutcomeTest& f) {
              QDir(f.dest()).removeRecursively();
@@ -117,7 +117,8 @@ TEST_F(FileCopierOutcomeTest, EveryEndingStoresWhatTheJobReallyDid) {
         EXPECT_EQ(stored->status, c.status);
         EXPECT_EQ(stored->verdict(), c.verdict);
         // The level the job went through: the one asked for once its
-        // verification stage was reached, "none" for a job that ended before.
+        // verification began (a full one with the copy), "none" for a job
+        // that ended before.
         const VerificationMode recorded = c.verifiedNothing ? VerificationMode::none : c.mode;
         EXPECT_EQ(stored->verificationMode, toRawValue(recorded));
         EXPECT_EQ(stored->checksumAlgorithm.has_value(), recorded == VerificationMode::full);

@@ -136,8 +136,9 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
     EXPECT_TRUE(marker().isEmpty());
     ASSERT_EQ(copier->reports().size(), 1);
     EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
-    // A job that ends on the error path vouches for no verification.
-    EXPECT_EQ(copier->reports().first().verificationMode, "none");
+    // Its destination copy was verified before the backup failed: the
+    // report names that verification.
+    EXPECT_EQ(copier->reports().first().verificationMode, "quick");
     EXPECT_EQ(copier->reports().first().errorMessage, std::optional<QString>(job->errorMessage()));
 }
 

@@ -257,7 +257,8 @@ TEST_F(FileCopierTest, CancelWhileAStageFailsEndsCancelled) {
     EXPECT_TRUE(job->failedFiles().isEmpty());
     ASSERT_EQ(copier->reports().size(), 1);
     EXPECT_EQ(copier->reports().first().status, CopyJobStatus::cancelled);
-    EXPECT_EQ(copier->reports().first().verificationMode, "none");
+    // Full verification begins with the copy, and the report says so.
+    EXPECT_EQ(copier->reports().first().verificationMode, "full");
 }
 
 // A file at the target is taken for the card's own copy only when its size is

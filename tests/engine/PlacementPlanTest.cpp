@@ -3,6 +3,7 @@
 // the folders the plan names.
 #include "EngineTestSupport.h"
 
+#include "engine/FileTransfer.h"
 #include "engine/PlacementPlan.h"
 #include "model/FolderStructureTemplate.h"
 
@@ -157,4 +158,33 @@ TEST_F(PlacementPlanTest, BatchCardsSharingAFolderArePlannedIntoTheFoldersTheCop
     EXPECT_EQ(CopyJob(requests[2]).effectiveFolderName(), QStringLiteral("no name"));
     EXPECT_EQ(requests[2].destination, dir.filePath(QStringLiteral("other")));
     EXPECT_EQ(notes.size(), 1);
+}
+
+// What the plan says the copy still writes: the card less the files a real
+// copy put in place (and part files an interrupted one left), never more
+// than the copy will ask for.
+TEST_F(PlacementPlanTest, ThePlanCountsWhatTheCopyStillWritesAfterAnEarlierCopy) {
+    makeCard(card(), false);
+    CopyRequest request{.source = volume(QStringLiteral("A001"), card()), .destination = dest()};
+    const PlacementPlan before = PlacementPlan::forCard(request, 100);
+    EXPECT_EQ(before.byteCount, 900 + 1200 + 300 + 2000 + 200 + 2100);
+    EXPECT_EQ(before.bytesStillToWrite, before.byteCount);
+
+    const auto job = copy(VerificationMode::quick);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    const PlacementPlan after = PlacementPlan::forCard(request, 100);
+    EXPECT_EQ(after.byteCount, before.byteCount);
+    EXPECT_EQ(after.bytesStillToWrite, 0);
+
+    // A clip gone from the destination, another cut back to a part file.
+    const QString clips = dest() + "/A001/Videos/PRIVATE/M4ROOT/CLIP";
+    ASSERT_TRUE(QFile::remove(clips + "/C0001.MP4"));
+    const QString second = clips + "/C0002.MP4";
+    ASSERT_TRUE(QFile::rename(second, FileTransfer::partPathFor(second)));
+    ASSERT_TRUE(QFile::resize(FileTransfer::partPathFor(second), 1500));
+    EXPECT_EQ(PlacementPlan::forCard(request, 100).bytesStillToWrite, 2000 + (2100 - 1500));
+    // A file of the card file's size alone is not taken for its copy.
+    setModified(dest() + "/A001/Images/DCIM/100CANON/IMG_0001.JPG", dayOne.addDays(-3));
+    EXPECT_EQ(PlacementPlan::forCard(request, 100).bytesStillToWrite, 900 + 2000 + (2100 - 1500));
 }

@@ -78,7 +78,15 @@ TEST(CopyJob, ProgressByStage) {
     EXPECT_DOUBLE_EQ(j->progress(), 0.25);
     j->setCopiedBytes(150);
     j->setStatus(CopyJobStatus::copying);
-    EXPECT_DOUBLE_EQ(j->progress(), 1.5);  // not clamped
+    EXPECT_DOUBLE_EQ(j->progress(), 1.0);  // never past the card
+    EXPECT_EQ(j->doneBytes(), 100);
+    // The backup copy is a stage of its own, counted from 0.
+    j->setCopiedBytes(100);
+    j->setStatus(CopyJobStatus::syncingBackup);
+    EXPECT_EQ(j->progress(), 0.0);
+    j->addBackupCopied(1, 40);
+    EXPECT_DOUBLE_EQ(j->progress(), 0.4);
+    EXPECT_DOUBLE_EQ(j->copyProgress(), 1.0);
     j->setCopiedBytes(0);
     j->setStatus(CopyJobStatus::completed);
     EXPECT_EQ(j->progress(), 1.0);

@@ -278,7 +278,7 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
     EXPECT_TRUE(report.toCSVRow().startsWith("2026-01-15T10:30:00Z,2026-01-15T11:32:03Z,A001,/dest/A001,3,2,1,"
                                              "3723000000,1,completed,full,,"));
     // The speed keeps the plain space the file has always had.
-    EXPECT_TRUE(report.toCSVRow().contains(",1h 2m 3s,1 MB/s,")) << report.toCSVRow().toStdString();
+    EXPECT_TRUE(report.toCSVRow().contains(",1h 2m 3.00s,1 MB/s,")) << report.toCSVRow().toStdString();
 
     const struct {
         QString name, written;
@@ -300,6 +300,29 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
                                                       "Backup Verified,Written Bytes,Failed File Reasons,"
                                                       "Written Beside Paths,Card Listed,Continued Files,"
                                                       "Continued Bytes"));
+}
+
+// The CSV gives a run's duration to the hundredth: the speed beside it is
+// worked out from the same seconds, and a reader dividing the bytes by the
+// duration gets the speed the row shows.
+TEST(CopyReport, CsvDurationKeepsItsFractionsAndAgreesWithTheSpeed) {
+    CopyReport report = sample();
+    const struct {
+        qint64 ms;
+        const char* duration;
+    } cases[] = {{3960, "3.96s"}, {400, "0.40s"}, {62'050, "1m 2.05s"}, {3'723'000, "1h 2m 3.00s"}, {0, "0.00s"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duration);
+        report.completedAt = report.createdAt.addMSecs(c.ms);
+        const QStringList row = columns(report.toCSVRow());
+        EXPECT_EQ(row.at(13), QString::fromLatin1(c.duration));
+        if (c.ms == 0) continue;
+        EXPECT_EQ(row.at(14), ByteFormatter::formatSpeed(double(report.totalBytes) / (double(c.ms) / 1000.0))
+                                  .replace(QChar(0x00A0), QLatin1Char(' ')));
+    }
+    // A clock set back reads as a negative duration, never as nonsense.
+    report.completedAt = report.createdAt.addMSecs(-1500);
+    EXPECT_EQ(columns(report.toCSVRow()).at(13), QStringLiteral("-1.50s"));
 }
 
 TEST(CopyReport, CsvDocumentListsNewestFirst) {

@@ -45,10 +45,10 @@ public:
     explicit CopyProgressHost(std::chrono::milliseconds writeDelay = std::chrono::milliseconds(0)) {
         QDir().mkpath(card());
         QDir().mkpath(destination());
-        FileCopier::Tuning tuning;
         tuning.isNetworkVolume = [](const QString&) { return false; };
-        tuning.writeFault = [this, writeDelay](const QString&, qint64, char*, qint64) {
+        tuning.writeFault = [this, writeDelay](const QString& target, qint64, char*, qint64) {
             if (writeDelay.count() > 0) std::this_thread::sleep_for(writeDelay);
+            if (beforeWrite) beforeWrite(target);
             m_gate.pass();
         };
         copier.setTuning(tuning);
@@ -83,10 +83,19 @@ public:
         }
     }
 
-    void start(VerificationMode mode = VerificationMode::full) {
+    QString backup() const { return m_dir.filePath(QStringLiteral("backup")); }
+
+    // `withBackup`: the copy goes on to backup().
+    void start(VerificationMode mode = VerificationMode::full, bool withBackup = false) {
         const VolumeInfo volume(card(), QStringLiteral("A001"), 0, 0, true, true, false, std::nullopt, std::nullopt);
-        copier.startCopy({.source = volume, .destination = destination(), .verificationMode = mode});
+        if (withBackup) QDir().mkpath(backup());
+        copier.startCopy({.source = volume,
+                          .destination = destination(),
+                          .verificationMode = mode,
+                          .backupURL = withBackup ? std::optional<QString>(backup()) : std::nullopt});
     }
+    // The engine's tuning, for a test to change before start() (retune()).
+    void retune() { copier.setTuning(tuning); }
 
     // Lets `writes` writes through, then holds every later one (on the
     // engine's workers) until releaseWrites(). A gate nobody opens opens by
@@ -104,6 +113,10 @@ public:
         m_gate.opened.notify_all();
     }
 
+    FileCopier::Tuning tuning;
+    // Called on the engine's worker before each write to the destination
+    // or the backup, with the file written. Before the engine, which it outlives.
+    std::function<void(const QString& target)> beforeWrite;
     FileCopier copier;
     std::unique_ptr<CopyProgressView> view;
     // Called once, right after the view was made for the first job.

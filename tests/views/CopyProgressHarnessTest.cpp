@@ -1,3 +1,4 @@
+#include "engine/FileTransfer.h"
 #include "model/SpeedHistoryRecorder.h"
 #include "views/progress/ProgressBlockView.h"
 
@@ -6,7 +7,12 @@
 #include "ProgressTestSupport.h"
 
 #include <QLabel>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -118,3 +124,135 @@ TEST_F(CopyProgressHarnessTest, CancelButtonStopsTheRealCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holds one worker in a write until let go (or a minute passed, so a broken
+// test fails instead of hanging).
+class HeldWrite {
+public:
+    void hold() {
+        std::unique_lock lock(m_mutex);
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_released; });
+    }
+    bool held() {
+        std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    void release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+};
+
+}  // namespace
+
+// The backup copy is a stage of its own: the pane shows its own bar, which
+// counts the backup's bytes from 0, while the copy's figures stay at the
+// card's; nothing ever passes 100 %.
+TEST_F(CopyProgressHarnessTest, TheBackupShowsAsAStageOfItsOwnAndNoFigurePassesTheCard) {
+    SettingsStore::standard().setInt("copyParallelism", 1);
+    CopyProgressHost host;
+    host.fillCard(4, 96 * 1024);
+    const qint64 cardBytes = 4 * 96 * 1024;
+    HeldWrite third;
+    const auto letGo = qScopeGuard([&] { third.release(); });
+    std::mutex mutex;
+    QSet<QString> backupFiles;
+    host.beforeWrite = [&](const QString& target) {
+        if (!target.startsWith(host.backup() + "/")) return;
+        bool holdIt = false;
+        {
+            std::lock_guard lock(mutex);
+            backupFiles.insert(target);
+            holdIt = backupFiles.size() == 3;
+        }
+        if (holdIt) third.hold();
+    };
+    int highestPercent = 0;
+    host.onView = [&](CopyProgressView& view) {
+        CopyJob* job = view.job().get();
+        QObject::connect(job, &CopyJob::changed, &view, [&view, &highestPercent] {
+            view.refreshNow();
+            for (const char* name : {"copyProgressBlock", "backupProgressBlock"}) {
+                const auto* block = view.findChild<ProgressBlockView*>(name);
+                if (block && !block->isHidden())
+                    highestPercent = std::max(highestPercent, block->percentText().chopped(1).toInt());
+            }
+        });
+    };
+    host.start(VerificationMode::quick, true);
+    ASSERT_TRUE(waitUntil([&] { return third.held(); }, 60000));
+    ASSERT_TRUE(host.view);
+    const FileCopier::JobPtr job = host.view->job();
+    // Two of the four files are in the backup folder.
+    ASSERT_TRUE(waitUntil([&] { return job->backupCopiedFiles() == 2; }, 60000));
+    EXPECT_EQ(job->status(), CopyJobStatus::syncingBackup);
+    EXPECT_EQ(job->copiedBytes(), cardBytes);
+    EXPECT_EQ(job->doneBytes(), cardBytes);
+    host.view->refreshNow();
+    const auto* backupBlock = host.view->findChild<ProgressBlockView*>("backupProgressBlock");
+    ASSERT_TRUE(backupBlock);
+    EXPECT_FALSE(backupBlock->isHidden());
+    EXPECT_EQ(backupBlock->percentText(), "50%");
+    EXPECT_TRUE(host.view->findChild<QWidget*>("copyProgressBlock")->isHidden());
+    EXPECT_EQ(host.view->findChild<QLabel*>("statsFilesValue")->text(), "4 / 4");
+
+    third.release();
+    ASSERT_TRUE(waitUntil([&] { return host.finished; }, 60000));
+    ASSERT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(job->copiedBytes(), cardBytes);
+    EXPECT_EQ(job->backupCopiedBytes(), cardBytes);
+    EXPECT_LE(highestPercent, 100);
+}
+
+// A continued clip counts its part file from the moment the copy takes it
+// up, before a byte of its own is written, and the pane shows it so.
+TEST_F(CopyProgressHarnessTest, AContinuedClipCountsItsPartFileFromTheStart) {
+    CopyProgressHost host;
+    host.tuning.largeFileThreshold = 64 * 1024;
+    host.tuning.localChunkSize = 64 * 1024;
+    host.retune();
+    host.fillCard(1, 2 * 1024 * 1024);
+    const QString clip = host.card() + "/PRIVATE/M4ROOT/CLIP/C0000.MP4";
+    QFile source(clip);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray firstHalf = source.read(1024 * 1024);
+    const QString target = host.destination() + "/A001/PRIVATE/M4ROOT/CLIP/C0000.MP4";
+    QDir().mkpath(QFileInfo(target).path());
+    {
+        QFile part(FileTransfer::partPathFor(target));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        ASSERT_EQ(part.write(firstHalf), firstHalf.size());
+    }
+    HeldWrite first;
+    const auto letGo = qScopeGuard([&] { first.release(); });
+    host.beforeWrite = [&](const QString& to) {
+        if (to == target) first.hold();
+    };
+    host.start(VerificationMode::quick);
+    ASSERT_TRUE(waitUntil([&] { return first.held(); }, 60000));
+    ASSERT_TRUE(host.view);
+    const FileCopier::JobPtr job = host.view->job();
+    ASSERT_TRUE(waitUntil([&] { return job->doneBytes() > 0; }, 30000));
+    EXPECT_EQ(job->copiedBytes(), 0);
+    host.view->refreshNow();
+    EXPECT_EQ(host.view->findChild<ProgressBlockView*>("copyProgressBlock")->percentText(), "50%");
+    first.release();
+    ASSERT_TRUE(waitUntil([&] { return host.finished; }, 60000));
+    ASSERT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(job->continuedBytes(), firstHalf.size());
+    EXPECT_EQ(job->copiedBytes(), 2 * 1024 * 1024 - firstHalf.size());
+    EXPECT_EQ(job->doneBytes(), 2 * 1024 * 1024);
+    host.view->refreshNow();
+    EXPECT_EQ(host.view->findChild<QLabel*>("statsFilesValue")->text(), "1 / 1");
+}

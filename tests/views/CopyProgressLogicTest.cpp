@@ -248,16 +248,39 @@ TEST_F(CopyProgressLogicTest, BatchTotalsCountCancelledInNeither) {
     const auto scanning = makeJob("D", CopyJobStatus::scanning, 0, 0);
     EXPECT_EQ(batchTotals({scanning.get()}).progress, 0.0);
     EXPECT_FALSE(cardPercent(*scanning).has_value());
-    // Nothing clamped: more copied than planned reads above 100.
+    // More counted than planned never reads above 100.
     const auto over = makeJob("E", CopyJobStatus::verifying, 150, 100);
-    EXPECT_EQ(cardPercent(*over), "150%");
-    EXPECT_EQ(percentText(batchTotals({over.get()}).progress), "150%");
+    EXPECT_EQ(cardPercent(*over), "100%");
+    EXPECT_EQ(percentText(batchTotals({over.get()}).progress), "100%");
     // Sums saturate instead of wrapping to a negative total.
     const auto huge = makeJob("F", CopyJobStatus::copying, 0, std::numeric_limits<qint64>::max());
     EXPECT_EQ(batchTotals({huge.get(), done.get()}).totalBytes, std::numeric_limits<qint64>::max());
 
     L10n::setCurrent(AppLanguage::chinese);
     EXPECT_EQ(batchCountText(totals), "2/3 完成");
+}
+
+// Cards still waiting for their scan count by what their volumes hold: a
+// batch whose first card is done while two wait is a third done, not whole.
+TEST_F(CopyProgressLogicTest, BatchTotalsCountCardsNotYetListedByWhatTheyHold) {
+    const auto done = makeJob("A", CopyJobStatus::completed, 100, 100);
+    auto waiting = [](const char* name, qint64 used) {
+        return std::make_shared<CopyJob>(CopyRequest{
+            .source = VolumeInfo(QStringLiteral("/media/u/") + name, name, 1000, 1000 - used, true, true, false,
+                                 std::nullopt, std::nullopt),
+            .destination = QStringLiteral("/dest")});
+    };
+    const auto second = waiting("B", 100);
+    const auto third = waiting("C", 100);
+    third->setStatus(CopyJobStatus::scanning);
+    const BatchTotals totals = batchTotals({done.get(), second.get(), third.get()});
+    EXPECT_EQ(totals.totalBytes, 300);
+    EXPECT_EQ(percentText(totals.progress), "33%");
+    EXPECT_EQ(batchCountText(totals), "1/3 completed");
+    // Once listed, the card's own count replaces its volume's.
+    second->setTotalBytes(50);
+    second->setStatus(CopyJobStatus::copying);
+    EXPECT_EQ(batchTotals({done.get(), second.get(), third.get()}).totalBytes, 250);
 }
 
 TEST_F(CopyProgressLogicTest, CardAppearancePerStatus) {

@@ -52,6 +52,10 @@ protected:
         ASSERT_LT(wholeSeconds, 60);
         const QString cardDuration = wholeSeconds == 0 ? QStringLiteral("< 1 sec") : QStringLiteral("%1 sec").arg(wholeSeconds);
         const QString shortDuration = wholeSeconds == 0 ? QStringLiteral("< 1s") : QStringLiteral("%1s").arg(wholeSeconds);
+        // The CSV keeps the hundredths the speed beside it was worked out from.
+        const qint64 hundredths = (ms + 5) / 10;
+        const QString csvDuration =
+            QStringLiteral("%1.%2s").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
         const QString whole = alreadyThere == 0 ? ByteFormatter::format(kFiles * kSize)
                                                 : ByteFormatter::format(kFiles * kSize) + " (" +
                                                       L10n::verdictBytesWritten(ByteFormatter::format(written)) + ")";
@@ -84,7 +88,7 @@ protected:
                       .arg(kFiles * kSize)
                       .arg(kFiles - alreadyThere)
                       .arg(written) +
-              shortDuration + ", " + PdfTools::asRead(speed)}},
+              csvDuration + ", " + PdfTools::asRead(speed)}},
             {"PDF",
              [&] { return pdfText(report); },
              {PdfTools::asRead(whole), shortDuration, PdfTools::asRead(speed)}},

@@ -90,6 +90,7 @@ Sections sections(const SectionInput& in) {
     s.batchOverview = in.isBatchMode && in.batchJobCount > 0;
     s.copyBlock = in.status == CopyJobStatus::copying;
     s.verifyBlock = in.status == CopyJobStatus::verifying;
+    s.backupBlock = in.status == CopyJobStatus::syncingBackup;
     s.completionBlock = in.status == CopyJobStatus::completed || in.status == CopyJobStatus::failed ||
                         in.status == CopyJobStatus::cancelled;
     s.speedChart = (in.status == CopyJobStatus::copying && in.copySampleCount >= 2) ||
@@ -207,13 +208,20 @@ BatchTotals batchTotals(const QList<const CopyJob*>& jobs) {
     BatchTotals totals;
     totals.jobCount = int(jobs.size());
     for (const CopyJob* job : jobs) {
-        totals.totalBytes = Int64Range::saturatingAdd(totals.totalBytes, job->totalBytes());
+        // A card not yet listed counts by what its volume holds, not as
+        // nothing: the batch is not done while cards still wait.
+        const bool unlisted = job->status() == CopyJobStatus::pending || job->status() == CopyJobStatus::scanning;
+        const qint64 expected =
+            unlisted ? std::max(job->totalBytes(), std::max<qint64>(0, job->sourceVolume().usedSize()))
+                     : job->totalBytes();
+        totals.totalBytes = Int64Range::saturatingAdd(totals.totalBytes, expected);
         totals.copiedBytes = Int64Range::saturatingAdd(totals.copiedBytes, job->doneBytes());
         if (job->status() == CopyJobStatus::completed) ++totals.completed;
         if (job->status() == CopyJobStatus::failed) ++totals.failed;
         if (isActive(job->status())) totals.anyActive = true;
     }
-    totals.progress = totals.totalBytes > 0 ? double(totals.copiedBytes) / double(totals.totalBytes) : 0.0;
+    totals.progress =
+        totals.totalBytes > 0 ? std::clamp(double(totals.copiedBytes) / double(totals.totalBytes), 0.0, 1.0) : 0.0;
     return totals;
 }
 

@@ -64,6 +64,8 @@ struct Sections {
     bool batchOverview = false;
     bool copyBlock = false;
     bool verifyBlock = false;
+    // The backup copy, a stage of its own after the destination's.
+    bool backupBlock = false;
     bool completionBlock = false;
     bool speedChart = false;
     bool hashBlock = false;

@@ -1,5 +1,6 @@
 #include "views/progress/CopyProgressView.h"
 
+#include "l10n/BackupTexts.h"
 #include "l10n/L10n.h"
 #include "model/SpeedHistoryRecorder.h"
 #include "platform/SettingsStore.h"
@@ -101,6 +102,7 @@ void CopyProgressView::buildSections() {
     m_batchOverview = new BatchOverviewView(this);
     m_copyBlock = new ProgressBlockView("copyProgressBlock", this);
     m_verifyBlock = new ProgressBlockView("verifyProgressBlock", this);
+    m_backupBlock = new ProgressBlockView("backupProgressBlock", this);
     m_completion = new CompletionBlockView(this);
     m_stats = new StatsCardView(this);
 
@@ -156,7 +158,8 @@ void CopyProgressView::buildSections() {
     m_errorBanner = new ErrorBanner(this);
 
     for (QWidget* section : {static_cast<QWidget*>(m_batchOverview), static_cast<QWidget*>(m_copyBlock),
-                             static_cast<QWidget*>(m_verifyBlock), static_cast<QWidget*>(m_completion),
+                             static_cast<QWidget*>(m_verifyBlock), static_cast<QWidget*>(m_backupBlock),
+                             static_cast<QWidget*>(m_completion),
                              static_cast<QWidget*>(m_stats), m_chartSection, static_cast<QWidget*>(m_hash),
                              m_currentFileRow, m_failedSection, static_cast<QWidget*>(m_batchCards),
                              static_cast<QWidget*>(m_errorBanner)}) {
@@ -260,6 +263,11 @@ void CopyProgressView::refresh(bool forceChart) {
         m_verifyBlock->setValues(verifyTitle(algorithm), QStringLiteral("checkmark.shield"),
                                  job.checksumErrors() > 0 ? orange() : green(), job.validationProgress(),
                                  verifyDetail(job.validatedFileCount(), job.totalFileCount(), job.verifySpeed()));
+
+    ProgressStyle::setShown(m_backupBlock, shown.backupBlock);
+    if (shown.backupBlock)
+        m_backupBlock->setValues(BackupTexts::progressTitle(), QStringLiteral("externaldrive"), blue(),
+                                 job.backupProgress(), copyDetail(job.speed()));
 
     ProgressStyle::setShown(m_completion, shown.completionBlock);
     if (shown.completionBlock)

@@ -101,6 +101,7 @@ private:
     BatchOverviewView* m_batchOverview = nullptr;
     ProgressBlockView* m_copyBlock = nullptr;
     ProgressBlockView* m_verifyBlock = nullptr;
+    ProgressBlockView* m_backupBlock = nullptr;
     CompletionBlockView* m_completion = nullptr;
     StatsCardView* m_stats = nullptr;
     QWidget* m_chartSection = nullptr;
