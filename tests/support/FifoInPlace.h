@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <future>
 #include <thread>
@@ -29,6 +30,9 @@ inline bool isFifo(const QString& path) {
 // open() or read() blocked on it return, and the thread is joined.
 inline bool finishesWithoutBlocking(const QString& fifo, const std::function<void()>& work,
                                     std::chrono::seconds timeout = std::chrono::seconds(30)) {
+    // A writer let through below may write after this side closed again:
+    // it is to get EPIPE, not end the test program.
+    ::signal(SIGPIPE, SIG_IGN);
     std::promise<void> done;
     std::future<void> finished = done.get_future();
     std::thread worker([&] {
