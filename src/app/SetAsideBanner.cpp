@@ -89,7 +89,11 @@ void SetAsideBanner::refresh() {
         lines << StoredDataTexts::setAside(nameOf(entry.what), breakable(entry.path));
         paths << entry.path;
     }
-    m_text->setText(lines.join(QLatin1Char('\n')));
+    // The window's state changes many times a second while a copy runs;
+    // the strip is laid out again only when its words change.
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (m_text->text() == text && m_close->text() == L10n::close()) return;
+    m_text->setText(text);
     m_text->setToolTip(paths.join(QLatin1Char('\n')).toHtmlEscaped());
     m_close->setText(L10n::close());
 }

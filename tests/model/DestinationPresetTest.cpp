@@ -73,11 +73,12 @@ TEST(DestinationPreset, AListStoredAsTextIsKeptAsThatText) {
     SettingsStore::standard().setString(kKey, list);
     EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
     DestinationPreset::saveAll({DestinationPreset(QStringLiteral("New"), QStringLiteral("/new"))});
-    const QStringList rescued = rescuedFiles();
-    ASSERT_EQ(rescued.size(), 1);
-    QFile file(QDir(AppPaths::configDir()).filePath(rescued.first()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), list.toUtf8());
+    QList<QByteArray> kept;
+    for (const QString& name : rescuedFiles()) {
+        QFile file(QDir(AppPaths::configDir()).filePath(name));
+        if (file.open(QIODevice::ReadOnly)) kept << file.readAll();
+    }
+    EXPECT_EQ(kept, QList<QByteArray>{list.toUtf8()});
 }
 
 TEST(DestinationPreset, DiscoversMountedSharesFromTheMountTable) {
