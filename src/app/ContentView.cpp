@@ -8,6 +8,7 @@
 #include "app/PaneArea.h"
 #include "app/PreCopyConfirmView.h"
 #include "views/destpicker/PlacementPlanCache.h"
+#include "app/SetAsideBanner.h"
 #include "app/UpdateBanner.h"
 #include "services/UpdateService.h"
 #include "app/WindowLogic.h"
@@ -87,6 +88,8 @@ void ContentView::build() {
     m_bottomBar = new BottomBar(&m_state, m_engine.get(), m_volumes.get(), this);
     m_banner = new UpdateBanner(&m_state, m_updateService, this);
     column->addWidget(m_header);
+    // What could not be read at start (or since) and where its original is.
+    column->addWidget(new SetAsideBanner(&m_state, this));
     column->addSpacing(3);
     column->addWidget(m_panes, 1);
     column->addWidget(m_bottomBar);

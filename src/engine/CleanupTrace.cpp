@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QMutex>
@@ -29,8 +30,7 @@ void logToFile(const QString& message) {
     // and the file is still opened without following a link and kept private.
     const QString folder = AppPaths::logsDir();
     if (!AppPaths::ensureDir(folder)) return;
-    const QByteArray path = QFile::encodeName(traceFilePath());
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = RegularFile::openToAppend(traceFilePath(), 0600);
     if (fd < 0) return;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {

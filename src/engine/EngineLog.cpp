@@ -1,6 +1,7 @@
 #include "engine/EngineLog.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,10 +36,12 @@ void EngineLog::appendLine(const QString& message) const {
     const QDateTime time = now().toLocalTime();
     const QString folder = directory();
     if (!AppPaths::ensureDir(folder)) return;
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fileNameFor(time.date()));
+    const QString path = folder + QLatin1Char('/') + fileNameFor(time.date());
     const QByteArray bytes = formatLine(time, message).toUtf8();
 
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Never waits on a FIFO or device standing in the log's place: a line
+    // that cannot be logged is dropped, the copy goes on.
+    const int fd = RegularFile::openToAppend(path, 0644);
     if (fd < 0) return;
     // A single write keeps the line whole against every other appender; a
     // line cut short by a full disk is not retried (it would interleave).

@@ -10,6 +10,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
 #include "platform/MainThread.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,20 +63,18 @@ bool isRecordFileName(const QString& name) {
 // The bytes of a record file in the reports folder; none when it is no
 // regular file or larger than any record.
 std::optional<QByteArray> readRecordFile(const QString& path) {
-    qint64 size = 0;
-    if (!isRegularFile(path, &size) || size > kMaxProofRecordSize) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    RegularFile::Contents file = RegularFile::read(path, RegularFile::Links::refuse, kMaxProofRecordSize);
+    if (!file.ok()) return std::nullopt;
+    return std::move(file.data);
 }
 
 // The bytes of a regular file no larger than a report can be; none otherwise.
 std::optional<QByteArray> readReportFile(const QString& path) {
-    qint64 size = 0;
-    if (!isRegularFile(path, &size) || size > kMaxReportSize) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    // Opened as a regular file, not only checked as one first: a FIFO put
+    // in its place in between would hold the history's reader for ever.
+    RegularFile::Contents file = RegularFile::read(path, RegularFile::Links::refuse, kMaxReportSize);
+    if (!file.ok()) return std::nullopt;
+    return std::move(file.data);
 }
 
 // What a clear removes: the files as they were listed at the clear, so a

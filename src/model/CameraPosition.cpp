@@ -106,8 +106,8 @@ QList<CameraPosition> CameraPosition::loadAllPresets() {
         // user's unreadable list first.
         if (!decoded) StoredDataRescue::keepAside(key, *data);
     } else if (store.contains(key)) {
-        // A stored value of another type than data.
-        StoredDataRescue::keepAside(key, QJsonDocument::fromVariant(store.value(key)).toJson());
+        // A stored value of another type than data, kept as it was stored.
+        StoredDataRescue::keepStoredValueAside(store, key);
     }
     const QList<CameraPosition> defaults = builtIn();
     saveAllPresets(defaults);

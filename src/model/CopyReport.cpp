@@ -25,11 +25,25 @@ bool passes(const FileVerifyResult& result, const std::optional<FullVerifyAlgori
     return algorithm ? result.passed(*algorithm) : result.passed();
 }
 
+// A spreadsheet takes a cell beginning with one of these as a formula and
+// runs it; a card's label, a path or a message can begin with any of them.
+bool readsAsFormula(const QString& value) {
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    return !value.isEmpty() && formulaStarts.contains(value.front());
+}
+
+// Every text field, so that a spreadsheet shows it as text: one that would
+// read as a formula gets a leading quote mark inside quotes, and one holding
+// a separator, a quote or a line break of either kind is quoted. The figures
+// the report writes itself go in as they are.
 QString csvEscape(const QString& value) {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n')))
+    const bool formula = readsAsFormula(value);
+    if (!formula && !value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
+        !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
         return value;
     QString escaped = value;
     escaped.replace(QLatin1String("\""), QLatin1String("\"\""));
+    if (formula) escaped.prepend(QLatin1Char('\''));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 

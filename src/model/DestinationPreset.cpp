@@ -64,18 +64,27 @@ std::optional<QList<DestinationPreset>> DestinationPreset::decodeList(const QByt
     return result;
 }
 
+namespace {
+
+// A stored list that does not read as presets counts as none; it is set
+// aside as it was stored (the window says so) before anything replaces it.
+std::optional<QList<DestinationPreset>> readStored(const SettingsStore& store) {
+    if (!store.contains(key())) return QList<DestinationPreset>();
+    const auto data = store.optionalData(key());
+    auto presets = data ? DestinationPreset::decodeList(*data) : std::nullopt;
+    if (!presets) StoredDataRescue::keepStoredValueAside(store, key());
+    return presets;
+}
+
+}  // namespace
+
 QList<DestinationPreset> DestinationPreset::loadAll() {
-    const auto data = SettingsStore::standard().optionalData(key());
-    if (!data) return {};
-    return decodeList(*data).value_or(QList<DestinationPreset>());
+    return readStored(SettingsStore::standard()).value_or(QList<DestinationPreset>());
 }
 
 void DestinationPreset::saveAll(const QList<DestinationPreset>& presets) {
     SettingsStore& store = SettingsStore::standard();
-    if (const auto old = store.optionalData(key()); old && !decodeList(*old))
-        StoredDataRescue::keepAside(key(), *old);
-    else if (!old && store.contains(key()))
-        StoredDataRescue::keepAside(key(), QJsonDocument::fromVariant(store.value(key())).toJson());
+    readStored(store);
     store.setData(key(), encodeList(presets));
 }
 

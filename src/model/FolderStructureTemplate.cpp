@@ -74,7 +74,6 @@ StoredList storedUserList() {
     stored.data = store().optionalData(key);
     if (!stored.data) {
         // Something other than data under the key.
-        stored.data = QJsonDocument::fromVariant(QVariantList{store().value(key)}).toJson(QJsonDocument::Compact);
         stored.unreadable = true;
     } else {
         stored.unreadable = !FolderStructureTemplate::decodeList(*stored.data).has_value();
@@ -85,14 +84,13 @@ StoredList storedUserList() {
 // Called before the user list is replaced or removed.
 void rescueUnreadableUserList() {
     const StoredList stored = storedUserList();
-    if (stored.unreadable) StoredDataRescue::keepAside(FolderStructureTemplate::userTemplatesKey(), *stored.data);
+    if (stored.unreadable) StoredDataRescue::keepStoredValueAside(store(), FolderStructureTemplate::userTemplatesKey());
 }
 
 void rescueUnreadableHiddenKeys() {
     const QString key = FolderStructureTemplate::deletedBuiltInKeysKey();
     if (!store().contains(key) || store().value(key).typeId() == QMetaType::QStringList) return;
-    StoredDataRescue::keepAside(key,
-                                QJsonDocument::fromVariant(QVariantList{store().value(key)}).toJson(QJsonDocument::Compact));
+    StoredDataRescue::keepStoredValueAside(store(), key);
 }
 
 }  // namespace
@@ -183,6 +181,9 @@ QList<FolderStructureTemplate> FolderStructureTemplate::loadUserTemplates() {
     if (data) templates = decodeList(*data, &error);
     if (!templates) {
         Console::line(QStringLiteral("[FolderTemplate] User template decode failed: ") + error);
+        // Set aside now, not only when the list is next saved: the window
+        // says at once that the templates could not be read.
+        rescueUnreadableUserList();
         return {};
     }
     return *templates;

@@ -1,6 +1,7 @@
 #include "model/SpeedHistoryRecorder.h"
 
 #include "platform/SettingsStore.h"
+#include "platform/StoredDataRescue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,13 @@ namespace {
 double mean(const QList<double>& values) {
     if (values.isEmpty()) return 0;
     return std::accumulate(values.cbegin(), values.cend(), 0.0) / double(values.size());
+}
+
+// A stored history that does not read is set aside as it was stored (the
+// window says so) before the next session is saved over it.
+void keepUnreadableAside(const SettingsStore& store) {
+    if (store.contains(SpeedHistoryRecorder::baselineKey) && !SpeedHistoryRecorder::readStored(store))
+        StoredDataRescue::keepStoredValueAside(store, SpeedHistoryRecorder::baselineKey);
 }
 
 }  // namespace
@@ -108,7 +116,10 @@ std::optional<QList<SpeedSessionRecord>> SpeedHistoryRecorder::readStored(const 
     return records;
 }
 
-void SpeedHistoryRecorder::loadBaseline() { m_baselineRecords = readStored(store()).value_or(QList<SpeedSessionRecord>{}); }
+void SpeedHistoryRecorder::loadBaseline() {
+    keepUnreadableAside(store());
+    m_baselineRecords = readStored(store()).value_or(QList<SpeedSessionRecord>{});
+}
 
 void SpeedHistoryRecorder::persistBaseline() {
     QJsonArray array;
@@ -118,5 +129,6 @@ void SpeedHistoryRecorder::persistBaseline() {
         if (!object) return;
         array.append(*object);
     }
+    keepUnreadableAside(store());
     store().setData(baselineKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }

@@ -263,19 +263,30 @@ void VolumeScanner::applyScan(const QList<MountedVolume>& mounted) {
     }
 }
 
+namespace {
+
+// The stored positions; none when nothing is stored. Positions that do not
+// read are set aside as they were stored (the window says so) and count as
+// none, so the next save never overwrites the only copy.
+std::optional<QHash<QString, CameraPosition>> readStoredPositions(const SettingsStore& store) {
+    const QString key = QString::fromLatin1(kVolumeCameraPositionsKey);
+    if (!store.contains(key)) return std::nullopt;
+    const auto data = store.optionalData(key);
+    auto decoded = data ? decodePositions(*data) : std::nullopt;
+    if (!decoded) StoredDataRescue::keepStoredValueAside(store, key);
+    return decoded;
+}
+
+}  // namespace
+
 void VolumeScanner::loadCameraPositions() {
-    const auto data = SettingsStore::standard().optionalData(QString::fromLatin1(kVolumeCameraPositionsKey));
-    if (!data) return;
-    if (const auto decoded = decodePositions(*data)) m_cameraPositionStore = *decoded;
+    if (const auto decoded = readStoredPositions(SettingsStore::standard())) m_cameraPositionStore = *decoded;
 }
 
 void VolumeScanner::saveCameraPositions() {
     const QString key = QString::fromLatin1(kVolumeCameraPositionsKey);
     SettingsStore& store = SettingsStore::standard();
-    if (const auto old = store.optionalData(key); old && !decodePositions(*old))
-        StoredDataRescue::keepAside(key, *old);
-    else if (!old && store.contains(key))
-        StoredDataRescue::keepAside(key, QJsonDocument::fromVariant(store.value(key)).toJson());
+    readStoredPositions(store);
     QJsonObject object;
     for (auto it = m_cameraPositionStore.constBegin(); it != m_cameraPositionStore.constEnd(); ++it)
         object.insert(it.key(), it.value().toJson());

@@ -2,6 +2,8 @@
 
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
+#include "platform/SetAsideNotices.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -168,18 +170,20 @@ void SettingsStore::resetStandard(SettingsStore* store) {
 }
 
 void SettingsStore::load() {
-    QFile file(m_filePath);
-    if (!file.exists()) return;
+    // Only a regular file is read: a FIFO or device in its place would hold
+    // the app before its window ever showed. A link to one (a settings file
+    // kept with the user's other dotfiles) is read through.
+    const RegularFile::Contents file = RegularFile::read(m_filePath, RegularFile::Links::follow);
+    if (file.outcome == RegularFile::Outcome::absent) return;
     QJsonParseError parseError{};
     QJsonDocument document;
-    const bool readable = file.open(QIODevice::ReadOnly);
-    if (readable) document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    file.close();
+    if (file.ok()) document = QJsonDocument::fromJson(file.data, &parseError);
     const QJsonObject root = document.object();
-    const bool wellFormed = readable && parseError.error == QJsonParseError::NoError && document.isObject() &&
+    const bool wellFormed = file.ok() && parseError.error == QJsonParseError::NoError && document.isObject() &&
                             root.value(QLatin1String("values")).isObject();
     if (!wellFormed) {
-        // Keep the unreadable file for the user; start from empty without overwriting it.
+        // Keep the unreadable file for the user, as it is (a rename never
+        // opens it); start from empty without overwriting it.
         m_quarantined = m_filePath + QLatin1String(".corrupt-") +
                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
         if (!QFile::rename(m_filePath, m_quarantined)) {
@@ -188,18 +192,23 @@ void SettingsStore::load() {
             m_lastWriteOk = false;
             m_quarantined.clear();
             m_filePath.clear();  // never overwrite a file we could not keep
+        } else {
+            SetAsideNotices::note(QFileInfo(m_filePath).fileName(), m_quarantined);
         }
         return;
     }
     const QJsonObject values = root.value(QLatin1String("values")).toObject();
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (auto value = decode(it.value())) m_values.insert(it.key(), *value);
+        if (auto value = decode(it.value()))
+            m_values.insert(it.key(), *value);
+        else
+            m_undecoded.insert(it.key(), it.value());
     }
 }
 
 bool SettingsStore::writeFileLocked() {
     if (m_filePath.isEmpty()) return false;
-    QJsonObject values;
+    QJsonObject values = m_undecoded;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) values.insert(it.key(), encode(it.value()));
     QJsonObject root;
     root[QLatin1String("format")] = kFormat;
@@ -273,9 +282,11 @@ QStringList SettingsStore::stringListValue(const QString& key) const {
 void SettingsStore::store(const QString& key, const QVariant& value) {
     {
         QWriteLocker locker(&m_lock);
+        const bool wasUndecoded = m_undecoded.contains(key);
+        m_undecoded.remove(key);
         if (value.isValid())
             m_values.insert(key, value);
-        else if (!m_values.remove(key))
+        else if (!m_values.remove(key) && !wasUndecoded)
             return;
         m_lastWriteOk = writeFileLocked();
     }

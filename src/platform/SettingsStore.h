@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QReadWriteLock>
 #include <QStringList>
@@ -76,6 +77,10 @@ private:
     mutable QReadWriteLock m_lock;
     QHash<QString, QVariant> m_values;
     QHash<QString, QVariant> m_defaults;
+    // Entries of the file this build cannot read (a type it does not know, a
+    // value of the wrong kind): written back as they stood until the key is
+    // set or removed, so no stored value is dropped unseen.
+    QJsonObject m_undecoded;
     bool m_lastWriteOk = true;
     QString m_quarantined;
 };

@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"
+#include "platform/RegularFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 
@@ -207,9 +208,9 @@ QList<FeedbackEntry> FeedbackService::loadPendingEntries() const {
     QList<FeedbackEntry> entries;
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
         if (info.suffix() != QLatin1String("json") || info.isSymLink()) continue;
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        if (std::optional<FeedbackEntry> entry = FeedbackEntry::decode(file.readAll())) entries.append(*entry);
+        const RegularFile::Contents file = RegularFile::read(info.absoluteFilePath());
+        if (!file.ok()) continue;
+        if (std::optional<FeedbackEntry> entry = FeedbackEntry::decode(file.data)) entries.append(*entry);
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const FeedbackEntry& a, const FeedbackEntry& b) { return a.createdAt > b.createdAt; });

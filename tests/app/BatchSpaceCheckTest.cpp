@@ -70,7 +70,9 @@ TEST(BatchSpaceCheck, AFuseFatDriveThatReportsNoCapacityTakesABatchOfAnySize) {
 // destination passed.
 TEST(BatchSpaceCheck, ABackupOnTheDestinationsDriveIsHeldToItsOwnNeed) {
     const qint64 need = 1'100'000'000;
-    BatchSpaceCheck::Answers answers{.hasBackup = true, .destination = std::optional<qint64>(1'500'000'000)};
+    BatchSpaceCheck::Answers answers;
+    answers.hasBackup = true;
+    answers.destination = std::optional<qint64>(1'500'000'000);
     EXPECT_FALSE(BatchSpaceCheck::decide(need, answers));  // the backup's answer is still out
     answers.backup = std::optional<qint64>(1'500'000'000);
     EXPECT_EQ(BatchSpaceCheck::decide(need, answers)->verdict, Verdict::ok);

@@ -1,4 +1,5 @@
 #include "engine/EngineLog.h"
+#include "support/FifoInPlace.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,20 @@ TEST(EngineLog, UnwritableFolderIsSilent) {
     log.appendLine(QStringLiteral("lost"));
     log.pruneOldLogs();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("file/Logs"))));
+}
+
+// Something other than a file in the place of today's log (a FIFO nobody
+// reads) holds no caller: the line is dropped and the FIFO left as it was.
+TEST(EngineLog, AFifoInPlaceOfTheDaysLogNeverHoldsTheCaller) {
+    QTemporaryDir dir;
+    const QDateTime fixed(QDate(2025, 3, 14), QTime(9, 0));
+    EngineLog log(dir.path(), [fixed] { return fixed; });
+    const QString today = dir.filePath(EngineLog::fileNameFor(fixed.date()));
+    ASSERT_TRUE(FifoInPlace::make(today));
+    EXPECT_TRUE(FifoInPlace::finishesWithoutBlocking(today, [&] { log.appendLine(QStringLiteral("line")); }));
+    EXPECT_TRUE(FifoInPlace::isFifo(today));
+    log.pruneOldLogs();
+    EXPECT_TRUE(FifoInPlace::isFifo(today));
 }
 
 }  // namespace

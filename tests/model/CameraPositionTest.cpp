@@ -78,6 +78,20 @@ TEST(CameraPosition, UnreadableListIsKeptAsideThenReplaced) {
     }
 }
 
+// A list stored as text (the list's JSON in a string) was once "kept" as
+// an empty file and then replaced: it is kept as the text it was.
+TEST(CameraPosition, AListStoredAsTextIsKeptAsThatText) {
+    TempHome home;
+    const QString list = QStringLiteral(R"([{"id":"x","name":"机位 X","icon":"camera.fill","colorName":"blue"}])");
+    SettingsStore::standard().setString(kKey, list);
+    EXPECT_EQ(CameraPosition::presets().size(), 15);
+    const QStringList rescued = rescuedFiles();
+    ASSERT_EQ(rescued.size(), 1);
+    QFile file(QDir(AppPaths::configDir()).filePath(rescued.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), list.toUtf8());
+}
+
 TEST(CameraPosition, ColourNameMatchesThePaletteExactly) {
     CameraPosition position(QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("i"), QStringLiteral("blue"));
     EXPECT_EQ(position.paletteColorName(), QStringLiteral("blue"));

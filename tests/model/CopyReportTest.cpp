@@ -42,6 +42,30 @@ CopyReport sample() {
 
 QStringList columns(const QString& row) { return row.split(','); }
 
+// Records as a spreadsheet reads a CSV text: outside quotes a comma ends a
+// field and a line feed, carriage return or both end a record.
+QList<QStringList> spreadsheetRecords(const QString& text) {
+    QList<QStringList> records{{QString()}};
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted && c == '"' && i + 1 < text.size() && text.at(i + 1) == '"') {
+            records.last().last() += c;
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == ',') {
+            records.last() << QString();
+        } else if (!quoted && (c == '\n' || c == '\r')) {
+            if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
+            records << QStringList{QString()};
+        } else {
+            records.last().last() += c;
+        }
+    }
+    return records;
+}
+
 }  // namespace
 
 TEST(CopyReport, JsonRoundTripInTheStoredForm) {
@@ -286,7 +310,7 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
         {"Card, A", "\"Card, A\""},
         {"My \"B\" cam", "\"My \"\"B\"\" cam\""},
         {"line\nbreak", "\"line\nbreak\""},
-        {" spaced\r", " spaced\r"},
+        {" spaced\r", "\" spaced\r\""},
     };
     for (const auto& c : cases) {
         report.sourceName = c.name;
@@ -323,6 +347,39 @@ TEST(CopyReport, CsvDurationKeepsItsFractionsAndAgreesWithTheSpeed) {
     // A clock set back reads as a negative duration, never as nonsense.
     report.completedAt = report.createdAt.addMSecs(-1500);
     EXPECT_EQ(columns(report.toCSVRow()).at(13), QStringLiteral("-1.50s"));
+}
+
+TEST(CopyReport, CsvTextFieldsNeverReadAsFormulas) {
+    const QStringList labels{"=HYPERLINK(\"http://x\",\"A\")", "+1+1", "-2+3", "@SUM(A1:A2)", "\t=1+1", "\r=1+1",
+                             "line\nbreak", "My \"B\" cam", "cr\rinside", "A001"};
+    QList<CopyReport> reports;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        CopyReport report = sample();
+        report.sourceName = labels[i];
+        report.createdAt = kCreated.addSecs(-i);  // newest first keeps the labels' order
+        report.errorMessage = labels[i];
+        report.failedFiles = {labels[i]};
+        report.failureReasons = {{labels[i], FileFailure::Reason::otherCause, "=cmd"}};
+        report.backup = BackupCopy{BackupCopy::State::complete, "-" + labels[i], 1, 2, 3};
+        reports << report;
+    }
+    const QList<QStringList> records = spreadsheetRecords(CopyReport::csvDocument(reports));
+    ASSERT_EQ(records.size(), labels.size() + 1);
+    const QStringList titles = records.first();
+    const qsizetype source = titles.indexOf("\ufeffSource Card") >= 0 ? titles.indexOf("\ufeffSource Card")
+                                                                     : titles.indexOf("Source Card");
+    ASSERT_GE(source, 0);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QStringList& fields = records[i + 1];
+        ASSERT_EQ(fields.size(), titles.size()) << labels[i].toStdString();
+        const bool guarded = QStringLiteral("=+-@\t\r").contains(labels[i].front());
+        EXPECT_EQ(fields[source], guarded ? "'" + labels[i] : labels[i]);
+        EXPECT_EQ(fields[titles.indexOf("Message")], fields[source]);
+        EXPECT_EQ(fields[titles.indexOf("Backup Path")], "'-" + labels[i]);
+        for (const QString& field : fields)
+            EXPECT_FALSE(!field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front()))
+                << labels[i].toStdString() << ": " << field.toStdString();
+    }
 }
 
 TEST(CopyReport, CsvDocumentListsNewestFirst) {

@@ -48,7 +48,10 @@ TEST(DestinationPreset, UnreadableListReadsEmptyAndIsKeptAsideBeforeTheNextSave)
     SettingsStore::standard().setData(kKey, incomplete);
     EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
     EXPECT_EQ(SettingsStore::standard().dataValue(kKey), incomplete);  // left alone by reading
-    EXPECT_TRUE(rescuedFiles().isEmpty());
+    // Set aside at the first reading, so the window can say so at once;
+    // read again and saved over, it is not copied a second time.
+    EXPECT_EQ(rescuedFiles().size(), 1);
+    EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
 
     DestinationPreset::saveAll({DestinationPreset(QStringLiteral("New"), QStringLiteral("/new"))});
     const QStringList rescued = rescuedFiles();
@@ -57,6 +60,25 @@ TEST(DestinationPreset, UnreadableListReadsEmptyAndIsKeptAsideBeforeTheNextSave)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), incomplete);
     EXPECT_EQ(DestinationPreset::loadAll().size(), 1);
+}
+
+// A list stored as text (the list's JSON in a string) was once "kept" as
+// an empty file and then replaced: it is kept as the text it was, at the
+// first reading, and once.
+TEST(DestinationPreset, AListStoredAsTextIsKeptAsThatText) {
+    TempHome home;
+    const QString list = QStringLiteral(
+        R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"素材","path":"/p","serverHost":"","serverIP":"",)"
+        R"("isDefault":false}])");
+    SettingsStore::standard().setString(kKey, list);
+    EXPECT_TRUE(DestinationPreset::loadAll().isEmpty());
+    DestinationPreset::saveAll({DestinationPreset(QStringLiteral("New"), QStringLiteral("/new"))});
+    QList<QByteArray> kept;
+    for (const QString& name : rescuedFiles()) {
+        QFile file(QDir(AppPaths::configDir()).filePath(name));
+        if (file.open(QIODevice::ReadOnly)) kept << file.readAll();
+    }
+    EXPECT_EQ(kept, QList<QByteArray>{list.toUtf8()});
 }
 
 TEST(DestinationPreset, DiscoversMountedSharesFromTheMountTable) {

@@ -96,7 +96,8 @@ TEST_F(FolderTemplateTest, UnreadableListCountsAsEmptyAndIsKeptAsideBeforeReplac
     EXPECT_EQ(keys(FolderStructureTemplate::allPresets()), expected);
     // Reading leaves the bytes where they are.
     EXPECT_EQ(SettingsStore::standard().dataValue("userFolderTemplates"), bad);
-    EXPECT_TRUE(corruptCopies().isEmpty());
+    // Set aside once, at the first reading.
+    EXPECT_EQ(corruptCopies().size(), 1);
 
     FolderStructureTemplate::saveUserTemplates({user("new", "New")});
     const QStringList copies = corruptCopies();

@@ -1,6 +1,7 @@
 #include "model/SpeedHistoryRecorder.h"
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -19,6 +20,16 @@ protected:
     SettingsStore store{dir.filePath("settings.json")};
 
     QByteArray stored() const { return store.dataValue(SpeedHistoryRecorder::baselineKey); }
+    // The copies set aside beside the store's file: their bytes, and how many hold them.
+    QHash<QByteArray, int> keptAside() const {
+        QHash<QByteArray, int> kept;
+        const QDir folder(dir.path());
+        for (const QString& name : folder.entryList({SpeedHistoryRecorder::baselineKey + ".corrupt-*"}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly)) ++kept[file.readAll()];
+        }
+        return kept;
+    }
     QJsonArray storedArray() const { return QJsonDocument::fromJson(stored()).array(); }
 
     static SpeedSessionRecord record(double averageCopySpeed, const QString& name = "A001") {
@@ -205,7 +216,15 @@ TEST_F(SpeedHistoryRecorderTest, DamagedStoredListLoadsAsEmptyAndStaysUntilTheNe
         EXPECT_EQ(stored(), data);
         saveOne(recorder, 5, "after");
         EXPECT_EQ(storedArray().size(), 1);
+        // The damaged history was kept, byte for byte, before it was saved over.
+        EXPECT_EQ(keptAside().value(data), 1);
     }
+    // Text holding a history is kept as the text it was.
+    const QString asText = QString::fromUtf8(good);
+    store.setString(SpeedHistoryRecorder::baselineKey, asText);
+    SpeedHistoryRecorder textual(120, &store);
+    saveOne(textual, 5, "after");
+    EXPECT_EQ(keptAside().value(good), 1);
     store.setData(SpeedHistoryRecorder::baselineKey, good);
     EXPECT_EQ(SpeedHistoryRecorder(120, &store).baselineRecords().size(), 1);
 }

@@ -210,6 +210,23 @@ TEST(VolumeScanner, UnreadableCameraPositionsShowNoneAndAreKeptAside) {
     waitForScans(scanner, 2);
 }
 
+// Positions stored as text are kept as the text they were, when the
+// scanner first reads them.
+TEST(VolumeScanner, CameraPositionsStoredAsTextAreKeptAsThatText) {
+    ScannerFixture s;
+    const QString text = QStringLiteral(R"({"card-b":{"id":"a","name":"A","icon":"a.circle.fill","colorName":"red"}})");
+    SettingsStore::standard().setString(QString::fromLatin1(kVolumeCameraPositionsKey), text);
+    VolumeScanner scanner(s.fx.options());
+    ASSERT_TRUE(waitForScans(scanner, 1));
+    EXPECT_TRUE(scanner.cameraPositionStore().isEmpty());
+    const QStringList rescued = QDir(AppPaths::configDir())
+                                    .entryList({QStringLiteral("volumeCameraPositions.corrupt-*")}, QDir::Files);
+    ASSERT_EQ(rescued.size(), 1);
+    QFile file(QDir(AppPaths::configDir()).filePath(rescued.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), text.toUtf8());
+}
+
 TEST(VolumeScanner, CountsMediaInTheBackground) {
     ScannerFixture s;
     auto write = [&](const QString& relative, int size) {

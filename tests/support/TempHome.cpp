@@ -1,5 +1,6 @@
 #include "TempHome.h"
 
+#include "platform/SetAsideNotices.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -21,6 +22,9 @@ TempHome::TempHome() {
     QFile::setPermissions(root + QLatin1String("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                               QFileDevice::ExeOwner);
     SettingsStore::resetStandard(nullptr);
+    // A fresh home is a fresh session: what an earlier one set aside is
+    // not this one's to show.
+    SetAsideNotices::instance().takePending();
 }
 
 TempHome::~TempHome() {

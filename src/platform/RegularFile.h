@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <limits>
+
+// The files the app keeps for itself (settings, lists, reports, logs) are
+// opened only when they are regular files. Anything else standing at such a
+// path (a FIFO, a device, a socket) would hold the caller in open() or read()
+// for ever, so it is refused without waiting on it.
+namespace RegularFile {
+
+enum class Outcome {
+    read,        // the whole file is in `data`
+    absent,      // nothing stands at the path
+    notRegular,  // something other than a regular file stands there (or a link, where links are refused)
+    tooLarge,    // larger than the caller allows
+    failed,      // it could not be opened or read; `error` says why
+};
+
+struct Contents {
+    Outcome outcome = Outcome::failed;
+    QByteArray data;
+    int error = 0;  // errno where outcome is failed
+    bool ok() const { return outcome == Outcome::read; }
+};
+
+enum class Links { refuse, follow };
+
+// Reads the whole file at `path`. With Links::refuse a symbolic link at the
+// path counts as notRegular; with Links::follow its target must be a
+// regular file.
+Contents read(const QString& path, Links links = Links::refuse,
+              qint64 maxBytes = std::numeric_limits<qint64>::max());
+
+// Opens `path` for appending, creating it with `mode` when absent, never
+// through a link. Returns the descriptor, or -1 (with errno set; EINVAL for
+// something that is not a regular file) without ever blocking on a FIFO.
+int openToAppend(const QString& path, int mode);
+
+}  // namespace RegularFile
