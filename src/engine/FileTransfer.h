@@ -42,6 +42,9 @@ struct Environment {
     // `lookAgain`: asked after a failure, so the answer of a moment ago will
     // not do.
     std::function<EngineStatus(bool lookAgain)> destinationGone;
+    // The same for the card the files are read from (pulled or unmounted):
+    // a file stops within a piece, and no attempt or wait follows.
+    std::function<EngineStatus(bool lookAgain)> sourceGone;
     // Flushes a finished part file's data to the medium (fdatasync when
     // empty); returns 0 or -1 with errno set. Tests put a failing one here.
     std::function<int(int fd)> syncFile;
@@ -55,6 +58,10 @@ struct Environment {
     // Called with a copy in place whose modification time the destination
     // shows other than the card file's even after setting it by path.
     std::function<void(const QString& target)> timesNotKept;
+    // Opens a part file that exists, to continue it (::open when empty).
+    // Tests stand in for a share that refuses some modes: GVfs refuses
+    // O_RDWR for a file that exists, and takes only reading and appending.
+    std::function<int(const QByteArray& path, int flags)> openExistingPart;
     // Engine-log line (repeated network errors).
     std::function<void(const QString&)> log;
     // Tests only: may change bytes on their way to the destination (after the

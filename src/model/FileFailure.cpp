@@ -28,6 +28,7 @@ constexpr ReasonName kReasonNames[] = {
     {FileFailure::Reason::contentDiffers, "contentDiffers"},
     {FileFailure::Reason::unreadable, "unreadable"},
     {FileFailure::Reason::destinationDisconnected, "destinationDisconnected"},
+    {FileFailure::Reason::cardDisconnected, "cardDisconnected"},
     {FileFailure::Reason::otherCause, "other"},
 };
 
@@ -74,6 +75,7 @@ QString FileFailure::reasonText() const {
     case Reason::contentDiffers: return OutcomeTexts::reasonContentDiffers();
     case Reason::unreadable: return OutcomeTexts::reasonUnreadable();
     case Reason::destinationDisconnected: return OutcomeTexts::reasonDestinationDisconnected();
+    case Reason::cardDisconnected: return OutcomeTexts::reasonCardDisconnected();
     case Reason::otherCause: break;
     }
     return detail;

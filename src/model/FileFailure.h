@@ -24,6 +24,7 @@ struct FileFailure {
         contentDiffers,        // the copy's digest is not the card file's
         unreadable,            // the copy or the card's file could not be read to verify
         destinationDisconnected,  // the destination drive went away (or its share dropped) during the copy
+        cardDisconnected,      // the card was pulled or unmounted during the copy
         otherCause,            // `detail` says what
     };
 
