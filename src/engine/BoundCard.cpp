@@ -1,5 +1,6 @@
 #include "engine/BoundCard.h"
 
+#include "engine/DestinationChecks.h"
 #include "l10n/OutcomeTexts.h"
 #include "platform/Console.h"
 
@@ -42,6 +43,7 @@ BoundCard::BoundCard(const QString& root) : m_root(QDir::cleanPath(root)) {
         m_inode = info.st_ino;
     }
     ::close(fd);
+    m_share = DestinationChecks::isNetworkVolume(m_root);
 }
 
 bool BoundCard::isThere() { return look(true); }
@@ -49,7 +51,10 @@ bool BoundCard::isThere() { return look(true); }
 bool BoundCard::stillThere() {
     if (m_lost) return false;
     const qint64 last = m_lastReachedMs.load();
-    return look(last < 0 || nowMs() - last >= kReachIntervalMs);
+    const bool due = last < 0 || nowMs() - last >= kReachIntervalMs;
+    // Between two looks at a share, it counts as there.
+    if (m_share && !due) return true;
+    return look(due);
 }
 
 bool BoundCard::look(bool reachFileSystem) {

@@ -48,6 +48,7 @@ private:
     bool m_bound = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    bool m_share = false;  // a card read over the network: each look may cross it
     std::atomic<bool> m_lost{false};
     std::atomic<qint64> m_lastReachedMs{-1};
 };

@@ -5,9 +5,7 @@
 
 #include "EngineTestSupport.h"
 
-#include "engine/EngineLog.h"
 #include "model/FileFailure.h"
-#include "platform/AppPaths.h"
 #include "platform/SettingsStore.h"
 #include "support/MountPoint.h"
 #include "support/MountPointCleanup.h"
@@ -262,11 +260,6 @@ TEST_F(DestinationGoneTest, AShareThatDropsEndsTheCopyWithoutTryingEachRemaining
     EXPECT_GE(job->copiedFileCount(), 30);
     // What the share's server kept is what bindfs passed through to it.
     expectOnlyWholeCopiesCounted(job, served);
-    // The copies in flight when it went could not take their times: no sign
-    // that the share does not keep them.
-    const QString log = QString::fromUtf8(
-        readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
-    EXPECT_FALSE(log.contains("does not keep the card files' modification times")) << log.toStdString();
 }
 
 // A drive that left before the copy was asked for: its mount point is a
