@@ -126,9 +126,8 @@ void logTimesNotKept(const QString& destinationRoot, const QString& firstCopy) {
 }
 
 // Why a file's copy failed, for the surfaces that name it. Whatever a file
-// met once its destination went (an I/O error, a connection gone), the
-// destination's going is its reason.
-// The same holds for the card the files are read from.
+// met once its destination or its card went (an I/O error, a file not
+// found, a connection gone), that going is its reason.
 FileFailure failureOf(const QString& path, const EngineError& error, const BoundDestination& destination,
                       const BoundCard& card) {
     FileFailure::Reason reason = error.domain == EngineError::posixDomain ? FileFailure::reasonOfErrno(error.code)
@@ -535,8 +534,8 @@ void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
 }
 
 EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination,
-                                           BoundCard& card, const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
-                                           SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
+                                           BoundCard& card, const JobPtr& job, bool mixedMedia,
+                                           CopyManifestState* manifest, SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
                                            const std::atomic<bool>& cancel, QStringList* placedAt,
                                            EarlyReadBack* readBack, PlacedTotals* placedTotals) {
     SpeedSampler sampler(job);
@@ -566,8 +565,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     call.recordFolder = cardFolder(job, destinationRoot);
     call.beforeContentProof = m_tuning.beforeContentProof;
     // Counted beside what was written and what was already there, so the
-    // three add up to the card.
-    // The backup's are not: the job's counts describe the destination copy.
+    // three add up to the card; not for the backup, since the job's counts
+    // describe the destination copy.
     if (manifest)
         call.continuedFromPart = [job](qint64 bytes) {
             MainThread::post([job, bytes] { job->addContinuedFromPart(bytes); });
