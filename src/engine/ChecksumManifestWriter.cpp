@@ -6,10 +6,15 @@
 #include <cerrno>
 
 #include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace ChecksumManifestWriter {
@@ -89,13 +94,45 @@ QStringList fileNames(FullVerifyAlgorithm algorithm, int n) {
     return names;
 }
 
+bool describesTheseFiles(const QByteArray& document, const Input& input) {
+    const QJsonDocument parsed = QJsonDocument::fromJson(document);
+    if (!parsed.isObject()) return false;
+    const QJsonObject object = parsed.object();
+    if (object.value(QLatin1String("source")).toString() != input.sourceName) return false;
+    const QJsonValue files = object.value(QLatin1String("files"));
+    if (!files.isArray()) return false;
+    QHash<QString, const FileVerifyResult*> now;
+    for (const FileVerifyResult& result : input.results) now.insert(result.relativePath, &result);
+    bool anyProven = false;
+    for (const QJsonValue& value : files.toArray()) {
+        const QJsonObject entry = value.toObject();
+        const auto it = now.constFind(entry.value(QLatin1String("path")).toString());
+        if (it == now.cend()) return false;
+        // Only a file that passed carries the card file's own digests.
+        if (!entry.value(QLatin1String("verified")).toBool()) continue;
+        if (entry.value(QLatin1String("sha256")).toString() != (*it)->sourceSHA256 ||
+            entry.value(QLatin1String("md5")).toString() != (*it)->sourceMD5)
+            return false;
+        anyProven = true;
+    }
+    return anyProven;
+}
+
 QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
                         const QDateTime& generatedAt) {
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    // A name is taken unless nothing is there or an earlier manifest of
+    // this very copy is (see describesTheseFiles), which the new one updates.
     auto taken = [&](const QString& name) {
         struct stat info {};
         // A link at the name holds it as well: it is neither followed nor replaced.
-        return BeneathRoot::statPath(prefix + name, &info) == 0 || errno == ELOOP;
+        if (BeneathRoot::statPath(prefix + name, &info) != 0) return errno == ELOOP;
+        if (!S_ISREG(info.st_mode)) return true;
+        const int fd = BeneathRoot::openPath(prefix + name, O_RDONLY);
+        if (fd < 0) return true;
+        QFile earlier;
+        const bool read = earlier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        return !read || !describesTheseFiles(earlier.readAll(), input);
     };
     // One document for every file, so the two files of "SHA-256+MD5" are
     // identical to the byte.

@@ -35,10 +35,20 @@ QByteArray encode(const Input& input, FullVerifyAlgorithm algorithm, const QDate
 // ".json"; none for 0).
 QStringList fileNames(FullVerifyAlgorithm algorithm, int n);
 
+// Whether the manifest `document` is one of an earlier run of this very copy:
+// the same card name, every file it lists is among `input`'s (by its path
+// from the manifest's folder), and each file it lists as verified has the
+// same digests there, at least one of them. A manifest of another card (a
+// card of the same label writes other files, or other bytes under the same
+// names) never is; replacing one that is loses nothing it said.
+bool describesTheseFiles(const QByteArray& document, const Input& input);
+
 // Writes the algorithm's files into `folder` (a card's own folder) without
-// ever replacing a manifest already there (an earlier card of the same label,
-// an earlier run): the names take the lowest number at which none of them
-// exists yet. Returns the names written.
+// ever replacing another's manifest (an earlier card of the same label, a
+// file of somebody's): the names take the lowest number at which each of
+// them is free or holds an earlier manifest of this copy, which is updated
+// in place, so a copy run again leaves one set of manifests. Returns the
+// names written.
 QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
                         const QDateTime& generatedAt = QDateTime::currentDateTimeUtc());
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BoundCard.h"
 #include "engine/BoundDestination.h"
 #include "engine/DestinationTurns.h"
 #include "engine/EngineClock.h"
@@ -83,6 +84,9 @@ public:
         // syncfs of a destination (return -1 with errno set to fail).
         std::function<int(int fd)> syncFile;
         std::function<int(int fd)> syncFileSystem;
+        // Tests only: opens a part file that exists, to continue it (a share
+        // that refuses some modes, as GVfs refuses read-write).
+        std::function<int(const QByteArray& path, int flags)> openExistingPart;
         // Tests only: runs on the job thread when the copy to the destination
         // root has returned, before anything looks at its outcome.
         std::function<void()> afterDestinationCopy;
@@ -232,9 +236,11 @@ private:
         qint64 files = 0;
         qint64 bytes = 0;
     };
-    // Every file is written through `destination`'s bound path; once it is
-    // found gone, every file still to copy fails with that one reason.
-    EngineStatus copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination, const JobPtr& job,
+    // Every file is written through `destination`'s bound path; once it (or
+    // the card, `card`) is found gone, every file still to copy fails with
+    // that one reason.
+    EngineStatus copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination, BoundCard& card,
+                                   const JobPtr& job,
                                    bool mixedMedia, CopyManifestState* manifest, SourceDigests* digests,
                                    std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
                                    QStringList* placedAt, EarlyReadBack* readBack = nullptr,
@@ -293,7 +299,7 @@ private:
                              QList<FileVerifyResult>* allResults,
                              std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>* verifiedCopies,
                              std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
-                             const EarlyReadBack* readBack = nullptr);
+                             const EarlyReadBack* readBack = nullptr, BoundCard* card = nullptr);
 
     // Asks for the room of `totalBytes` on the file system of `root`, on top
     // of what the other running jobs still have to write there, and keeps it

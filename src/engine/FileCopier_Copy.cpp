@@ -128,12 +128,17 @@ void logTimesNotKept(const QString& destinationRoot, const QString& firstCopy) {
 }
 
 // Why a file's copy failed, for the surfaces that name it. Whatever a file
-// met once its destination went (an I/O error, a connection gone), the
-// destination's going is its reason.
-FileFailure failureOf(const QString& path, const EngineError& error, const BoundDestination& destination) {
+// met once its destination or its card went (an I/O error, a file not
+// found, a connection gone), that going is its reason.
+FileFailure failureOf(const QString& path, const EngineError& error, const BoundDestination& destination,
+                      const BoundCard& card) {
     FileFailure::Reason reason = error.domain == EngineError::posixDomain ? FileFailure::reasonOfErrno(error.code)
                                                                           : FileFailure::Reason::otherCause;
-    if (BoundDestination::isLostError(error) || destination.isLost())
+    if (BoundDestination::isLostError(error))
+        reason = FileFailure::Reason::destinationDisconnected;
+    else if (BoundCard::isLostError(error) || card.isLost())
+        reason = FileFailure::Reason::cardDisconnected;
+    else if (destination.isLost())
         reason = FileFailure::Reason::destinationDisconnected;
     // A link in the way is named by the link itself: that is what the user removes.
     if (reason == FileFailure::Reason::linkInTheWay && !error.link.isEmpty()) return {path, reason, destination.shown(error.link)};
@@ -356,6 +361,8 @@ struct FileCopier::CopyCall {
     const std::atomic<bool>* cancel = nullptr;
     // Where the files go: destinationRoot is its bound path.
     BoundDestination* destination = nullptr;
+    // Where they come from.
+    BoundCard* card = nullptr;
     QString destinationRoot;
     // Every target the plan gave this call's files: a free name never takes one.
     QSet<QString> plannedKeys;
@@ -607,8 +614,8 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
 }
 
 EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination,
-                                           const JobPtr& job, bool mixedMedia, CopyManifestState* manifest,
-                                           SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
+                                           BoundCard& card, const JobPtr& job, bool mixedMedia,
+                                           CopyManifestState* manifest, SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
                                            const std::atomic<bool>& cancel, QStringList* placedAt,
                                            EarlyReadBack* readBack, PlacedTotals* placedTotals, bool backupCopy) {
     SpeedSampler sampler(job, backupCopy);
@@ -619,6 +626,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     const QString destinationRoot = destination.writePath();
     call.destination = &destination;
     call.backup = backupCopy;
+    call.card = &card;
     call.manifest = manifest;
     call.digests = digests;
     call.cacheHintChecked = cacheHintChecked;
@@ -638,16 +646,18 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     call.recordFolder = cardFolder(job, destinationRoot);
     call.beforeContentProof = m_tuning.beforeContentProof;
     // Counted beside what was written and what was already there, so the
-    // three add up to the card.
-    // The bytes counted while the file was continued go in the same step,
-    // so the figure never dips.
-    call.continuedFromPart = [job](qint64 bytes, qint64 counted) {
-        MainThread::post([job, bytes, counted] {
-            if (bytes > 0) job->addContinuedFromPart(bytes);
-            job->addContinuing(-counted);
-        });
-    };
-    call.continuing = [job](qint64 bytes) { job->addContinuing(bytes); };
+    // three add up to the card; not for the backup, whose own counts
+    // describe its copy. The bytes counted while the file was continued go
+    // in the same step, so the figure never dips.
+    if (!backupCopy) {
+        call.continuedFromPart = [job](qint64 bytes, qint64 counted) {
+            MainThread::post([job, bytes, counted] {
+                if (bytes > 0) job->addContinuedFromPart(bytes);
+                job->addContinuing(-counted);
+            });
+        };
+        call.continuing = [job](qint64 bytes) { job->addContinuing(bytes); };
+    }
     countRecordedAhead(files, job, call);
     call.report = [&, job](qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
                            Placement how) {
@@ -705,7 +715,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
         // A failure may be the first sign that the drive went: asked now,
         // the files still to copy do not try it in turn.
         if (!BoundDestination::isLostError(*error)) destination.isThere();
-        const FileFailure failure = failureOf(entry.relativePath, *error, destination);
+        if (!BoundCard::isLostError(*error)) card.isThere();
+        const FileFailure failure = failureOf(entry.relativePath, *error, destination, card);
         Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + failure.detail);
         std::lock_guard<std::mutex> lock(failedMutex);
         failedInCall << entry.relativePath;
@@ -799,6 +810,10 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
         return EngineError{lost.domain, lost.code,
                            OutcomeTexts::destinationDisconnected(destination.root(), failedInCall.size())};
     }
+    if (card.isLost()) {
+        const EngineError lost = card.lostError();
+        return EngineError{lost.domain, lost.code, OutcomeTexts::cardDisconnected(card.root(), failedInCall.size())};
+    }
     // Of the destination copy, the card's files in place count, those its
     // record vouched for included; of the backup copy, what it placed.
     const qint64 inPlace = manifest ? job->copiedFileCount() : call.placedFiles.load();
@@ -814,6 +829,9 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     QString target = plannedTarget;
     if (!PathSafety::isUnderRoot(call.destinationRoot, target))
         return EngineError::posix(EINVAL, QStringLiteral("Refusing a target outside its folder:"), target);
+    // A card that went fails every file still to copy at once: none of them
+    // can be read, and trying each through its attempts would take hours.
+    if (!call.card->stillThere()) return call.card->lostError();
     if (!call.destination->stillThere()) return call.destination->lostError();
     FileTransfer::FolderFacts folder;
     if (EngineStatus error = call.ensureFolder(QFileInfo(target).path(), &folder))
@@ -1021,6 +1039,10 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
         if (lookAgain ? destination->isThere() : destination->stillThere()) return std::nullopt;
         return destination->lostError();
     };
+    env.sourceGone = [card = call.card](bool lookAgain) -> EngineStatus {
+        if (lookAgain ? card->isThere() : card->stillThere()) return std::nullopt;
+        return card->lostError();
+    };
     env.log = [destination = call.destination](const QString& line) { appendLog(destination->shown(line)); };
     // The hooks of tests know the destination by the path they chose.
     if (m_tuning.writeFault)
@@ -1029,10 +1051,13 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
             fault(destination->shown(target), offset, data, length);
         };
     env.syncFile = m_tuning.syncFile;
+    env.openExistingPart = m_tuning.openExistingPart;
     env.cacheHintChecked = call.cacheHintChecked;
     // The log names the destination as the user chose it, not by the bound path.
     env.cacheHintIgnored = [root = call.destination->shown(call.destinationRoot)] { logCacheHintIgnored(root); };
     env.timesNotKept = [&call](const QString& target) {
+        // A destination that just went shows no times at all.
+        if (!call.destination->isThere()) return;
         if (!call.timesNotKeptNoted.exchange(true))
             logTimesNotKept(call.destination->shown(call.destinationRoot), call.destination->shown(target));
     };
@@ -1058,8 +1083,10 @@ EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& ta
     options.chunkSize = options.networkMode ? m_tuning.networkChunkSize : m_tuning.localChunkSize;
     options.checkpointBytes = m_tuning.checkpointBytes;
     CopyManifestState* manifest = call.manifest;
-    // Without a resume record (the backup copy) nothing earlier is continued.
-    options.resume = manifest != nullptr;
+    // The backup copy keeps no resume record, but continues its own part
+    // files like the destination copy: a part file is continued only once
+    // its bytes are proven the card file's, whoever left it.
+    options.resume = true;
     // Whatever stands at the target was judged by the conflict policy: it is
     // either replaced by this copy or this target is a free name.
     options.keepWholeTarget = false;

@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <utility>
@@ -252,6 +253,9 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     const QString writeRoot = destination.writePath();
     std::optional<BoundDestination> backupDestination;
     if (backupRoot) backupDestination.emplace(*backupRoot);
+    // The card is held the same way: once it is pulled or unmounted, the
+    // files still to read fail at once with that one reason.
+    BoundCard card(sourceRoot);
 
     // A drive that left before the job began left its mount point as a
     // plain folder of the disk beneath, which passes every check below: the
@@ -526,7 +530,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         readBack.emplace(files, digests, parallelVerifiers(), cancel, &cacheHintChecked, destinationRoot, m_tuning);
     verificationBegan = full;
     const EngineStatus copyError =
-        copyFilesParallel(files, destination, job, mixed, manifest.get(), full ? &digests : nullptr,
+        copyFilesParallel(files, destination, card, job, mixed, manifest.get(), full ? &digests : nullptr,
                           &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr);
     // What is queued is read back before the verification stage, which
     // would otherwise read it itself.
@@ -560,9 +564,21 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             verifyFilesQuick(files, placed, job, cancel);
         else
             verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults, &verifiedCopies,
-                                &cacheHintChecked, cancel, readBack ? &*readBack : nullptr);
+                                &cacheHintChecked, cancel, readBack ? &*readBack : nullptr, &card);
         // A drive that went while its copies were read back proves nothing.
         if (!destination.isThere()) return errorPath(destination.lostError());
+        // Nor does a card that went before the files it had to be read for.
+        const qsizetype unprovenForCard = onMain([&] {
+            const QList<FileFailure> reasons = job->failureReasons();
+            return std::count_if(reasons.begin(), reasons.end(), [](const FileFailure& failure) {
+                return failure.reason == FileFailure::Reason::cardDisconnected;
+            });
+        });
+        if (card.isLost() && unprovenForCard > 0 && !cancelled()) {
+            const EngineError lost = card.lostError();
+            return errorPath(
+                {lost.domain, lost.code, OutcomeTexts::cardDisconnectedBeforeVerified(card.root(), unprovenForCard)});
+        }
         if (cancelled()) return cancelledAfter(true);
         if (full) {
             extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
@@ -608,7 +624,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             backupError = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), *backupRoot);
         } else {
             std::atomic<bool> backupHintChecked{false};
-            backupError = copyFilesParallel(files, *backupDestination, job, mixed, nullptr, nullptr,
+            backupError = copyFilesParallel(files, *backupDestination, card, job, mixed, nullptr, nullptr,
                                             &backupHintChecked, cancel, nullptr, nullptr, &placedInBackup,
                                             true);
         }

@@ -127,7 +127,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
                                      SourceDigests* digests, QList<FileVerifyResult>* allResults,
                                      std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>* verifiedCopies,
                                      std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
-                                     const EarlyReadBack* readBack) {
+                                     const EarlyReadBack* readBack, BoundCard* card) {
     const auto started = std::chrono::steady_clock::now();
     QList<double> samples;
     qint64 lastCount = 0;
@@ -217,13 +217,19 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             // card; a file this run did not read is hashed from the card now.
             std::optional<DualHash> source = digests ? digests->get(entry.relativePath) : std::nullopt;
             ChecksumError sourceError;
-            if (!source && copy) source = verifier.computeDualHash(entry.sourceURL, &sourceError, &cancel);
+            // Once the card went, a file that needs it fails at once with that reason.
+            bool cardGone = false;
+            if (!source && copy) {
+                cardGone = card && !card->stillThere();
+                if (!cardGone) source = verifier.computeDualHash(entry.sourceURL, &sourceError, &cancel);
+                if (!source && card && !cardGone) cardGone = !card->isThere();
+            }
             // A hash cut short by a cancel proves nothing either way: the
             // file stays unverified, neither passed nor failed.
             if (copyError.code == ECANCELED || sourceError.code == ECANCELED) return;
             if (!copy || !source) {
                 result = errorResult(entry.relativePath);
-                reason = FileFailure::Reason::unreadable;
+                reason = cardGone ? FileFailure::Reason::cardDisconnected : FileFailure::Reason::unreadable;
             } else
                 result = hashedResult(entry.relativePath, *source, *copy);
         }

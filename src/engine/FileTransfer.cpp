@@ -4,6 +4,7 @@
 #include "platform/BeneathRoot.h"
 #include "platform/Console.h"
 #include "platform/NameLimit.h"
+#include "platform/NativeName.h"
 
 #include <QFile>
 
@@ -59,7 +60,14 @@ private:
 // `readAhead`: the file is read in several pieces, so the kernel may read
 // further ahead (a small file is read in one).
 EngineStatus openSource(const QString& path, Fd& fd, struct stat* info, bool readAhead = true) {
-    fd.reset(BeneathRoot::openPath(path, O_RDONLY));
+    int rootFd = -1;
+    QByteArray relative;
+    // A copy below a bound destination is read beneath it; a card's name
+    // keeps its bytes, UTF-8 or not (see FileEntry::sourceURL).
+    if (BeneathRoot::splitHeld(path, &rootFd, &relative))
+        fd.reset(BeneathRoot::open(rootFd, relative, O_RDONLY));
+    else
+        fd.reset(::open(NativeName::encode(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), path);
     if (::fstat(fd.get(), info) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), path);
     if (!S_ISREG(info->st_mode)) return EngineError::posix(EINVAL, QStringLiteral("Not a regular file:"), path);
@@ -117,6 +125,8 @@ enum class Stops { forCancel, onlyForLostDestination };
 
 EngineStatus stopReason(const Environment& env, Stops stops) {
     if (stops == Stops::forCancel && env.cancel && env.cancel->load()) return EngineError::cancelled();
+    if (env.sourceGone)
+        if (EngineStatus gone = env.sourceGone(false)) return gone;
     if (env.destinationGone) return env.destinationGone(false);
     return std::nullopt;
 }
@@ -212,8 +222,19 @@ EngineStatus feedRange(int fd, const QString& path, SourceSink* sink, qint64 fro
     return std::nullopt;
 }
 
-// No attempt of a file follows once its destination went: it cannot pass.
+// No attempt of a file follows once its destination or its card went: it
+// cannot pass. `failure` becomes the card's going where that was the cause.
 bool destinationWent(const Environment& env) { return env.destinationGone && env.destinationGone(true).has_value(); }
+bool sourceWent(const Environment& env, EngineStatus* failure) {
+    if (!env.sourceGone) return false;
+    EngineStatus gone = env.sourceGone(true);
+    if (!gone) return false;
+    if (failure && *failure && !(*failure)->isCancellation()) *failure = gone;
+    return true;
+}
+bool neitherWent(const Environment& env, EngineStatus* failure) {
+    return !sourceWent(env, failure) && !destinationWent(env);
+}
 
 bool waitBeforeRetry(const Environment& env, int attempt, bool networkError) {
     return env.clock->sleepFor(RetrySchedule::waitMilliseconds(attempt, networkError), env.cancel);
@@ -418,7 +439,7 @@ EngineStatus withSmallFileRetries(const QString& part, int attemptLimit, const E
         last = attempt(k);
         if (!last) return std::nullopt;
         removePartAfterFailure(part);
-        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || destinationWent(env)) return last;
+        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || !neitherWent(env, &last)) return last;
         if (k < attemptLimit - 1 && !waitBeforeRetry(env, k, false)) return EngineError::cancelled();
     }
     if (!last) return EngineError{QStringLiteral("CopyFailed"), -1, QStringLiteral("CopyFailed")};
@@ -451,6 +472,34 @@ EngineStatus proveResumedPrefix(int sourceFd, const QString& source, int partFd,
         at += want;
     }
     *matches = true;
+    return std::nullopt;
+}
+
+// A refusal of the mode a file was opened in, not of the file: another mode
+// may be taken (GVfs answers O_RDWR on a file that exists with EOPNOTSUPP).
+bool refusesMode(int code) {
+    return code == EOPNOTSUPP || code == ENOTSUP || code == EINVAL || code == EACCES || code == EPERM;
+}
+
+// Opens the part file an earlier attempt or run left, to go on writing it:
+// read-write where its file system allows that, else for appending, with a
+// descriptor of its own (`reader`, invalid when reading is refused too) to
+// read back what it holds. `*appendOnly` says which.
+EngineStatus openPartToContinue(const QString& part, const Environment& env, Fd& out, Fd& reader, bool* appendOnly) {
+    auto openWith = [&](int flags) {
+        // Reached beneath the bound destination root: no link on the way is followed.
+        return env.openExistingPart ? env.openExistingPart(QFile::encodeName(part), flags)
+                                    : BeneathRoot::openPath(part, flags);
+    };
+    *appendOnly = false;
+    reader.close();
+    out.reset(openWith(O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    if (out.valid()) return std::nullopt;
+    if (!refusesMode(errno)) return EngineError::posix(errno, QStringLiteral("Cannot open"), part);
+    out.reset(openWith(O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    if (!out.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), part);
+    reader.reset(openWith(O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    *appendOnly = true;
     return std::nullopt;
 }
 
@@ -571,9 +620,14 @@ std::optional<struct timespec> keepSourceTimes(const QString& target, const stru
     }
     // Now that the file is closed and has its final name, nothing stamps it
     // again: what is set by path stays.
-    BeneathRoot::setTimesPath(path, times);
+    const int setError = BeneathRoot::setTimesPath(path, times) == 0 ? 0 : errno;
+    // A share that drops (or a drive that goes) at this moment answers the
+    // change or the look with a lost connection: that says nothing of the
+    // times its files keep.
+    const bool unreachable = setError != 0 && RetrySchedule::isNetworkError(EngineError::posix(setError, {}));
     shown = shownModifiedTime(path, false);
-    if (!shown || std::llabs(nanoseconds(*shown) - nanoseconds(times[1])) >= kCoarsestTimeStepNs) {
+    if (!shown || unreachable) return shown;
+    if (std::llabs(nanoseconds(*shown) - nanoseconds(times[1])) >= kCoarsestTimeStepNs) {
         if (env.timesNotKept) env.timesNotKept(target);
     }
     return shown;
@@ -644,8 +698,10 @@ EngineStatus retrySmallFile(const QString& source, const QString& target, qint64
                             int failedAttempt, const EngineStatus& failure, const Environment& env,
                             SourceSink* sink) {
     if (!failure || failure->isCancellation() || !RetrySchedule::waitingMayHelp(*failure) ||
-        failedAttempt >= attemptLimit - 1 || destinationWent(env))
+        failedAttempt >= attemptLimit - 1)
         return failure;
+    EngineStatus outcome = failure;
+    if (!neitherWent(env, &outcome)) return outcome;
     if (!waitBeforeRetry(env, failedAttempt, false)) return EngineError::cancelled();
     return copySmallFileFrom(failedAttempt + 1, source, target, expectedSize, attemptLimit, env, sink);
 }
@@ -705,6 +761,27 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         struct stat sourceInfo {};
         if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
         Fd out;
+        // A part file that can only be appended to (see openPartToContinue)
+        // is read back through `reader`.
+        Fd reader;
+        bool appendOnly = false;
+        // A part file that cannot be continued in place is written again
+        // from its start: never one that only a hand can free.
+        auto startAfresh = [&]() -> EngineStatus {
+            out.close();
+            reader.close();
+            appendOnly = false;
+            if (EngineStatus error = removeLeftoverPart(part)) return error;
+            if (EngineStatus error = createPart(part, out)) return error;
+            resumeOffset = 0;
+            keptFromEarlier = 0;
+            provenUpTo = 0;
+            return std::nullopt;
+        };
+        auto truncateToStart = [&]() -> EngineStatus {
+            if (!appendOnly && ::ftruncate(out.get(), 0) == 0) return std::nullopt;
+            return startAfresh();
+        };
         struct stat partInfo {};
         switch (lstatKind(part, &partInfo)) {
         case 0:
@@ -713,14 +790,18 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             keptFromEarlier = 0;
             break;
         case 1:
-            out.reset(BeneathRoot::openPath(part, O_RDWR));
-            if (!out.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), part);
+            if (EngineStatus error = openPartToContinue(part, env, out, reader, &appendOnly)) {
+                if (!refusesMode(error->code)) return error;
+                if (EngineStatus again = startAfresh()) return again;
+                break;
+            }
             if (::fstat(out.get(), &partInfo) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
             // A write cut short earlier may have left the part file at another
             // length than the record says; its length is where we go on.
             resumeOffset = partInfo.st_size;
-            if (resumeOffset > size) {
-                if (::ftruncate(out.get(), 0) != 0) return EngineError::posix(errno, QStringLiteral("Cannot truncate"), part);
+            if (resumeOffset > size || (appendOnly && !reader.valid() && resumeOffset > 0)) {
+                // Longer than the file, or unreadable so unprovable: from the start.
+                if (EngineStatus error = truncateToStart()) return error;
                 resumeOffset = 0;
             }
             keptFromEarlier = std::min(keptFromEarlier, resumeOffset);
@@ -739,8 +820,9 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             // have left it. Continue only when they are this source's bytes.
             SourceSink* feedSink = sink && hashedUpTo == provenUpTo ? sink : nullptr;
             bool matches = false;
-            const EngineStatus error = proveResumedPrefix(in.get(), source, out.get(), provenUpTo, resumeOffset,
-                                                          buffer, compareBlock, env, feedSink, &matches);
+            const EngineStatus error = proveResumedPrefix(in.get(), source, appendOnly ? reader.get() : out.get(),
+                                                          provenUpTo, resumeOffset, buffer, compareBlock, env, feedSink,
+                                                          &matches);
             if (feedSink && (error || !matches)) {
                 // The sink saw part of a range that did not pass: start it over.
                 sink->reset();
@@ -754,8 +836,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                 if (provenUpTo == 0) keptFromEarlier = resumeOffset;
                 provenUpTo = resumeOffset;
             } else {
-                if (::ftruncate(out.get(), 0) != 0)
-                    return EngineError::posix(errno, QStringLiteral("Cannot truncate"), part);
+                if (EngineStatus error = truncateToStart()) return error;
                 const QString line =
                     QStringLiteral("Part file does not hold this source's bytes, copying it again from the start: ") +
                     part;
@@ -776,8 +857,21 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                 return error;
             hashedUpTo = resumeOffset;
         }
+        if (appendOnly) {
+            // Each write lands at the file's end whatever its offset: the
+            // part file must end where the copy goes on.
+            struct stat now {};
+            if (::fstat(out.get(), &now) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
+            if (qint64(now.st_size) != resumeOffset) {
+                if (EngineStatus error = startAfresh()) return error;
+                if (sink && hashedUpTo > 0) sink->reset();
+                hashedUpTo = 0;
+                if (partial) partial->save(0);
+            }
+        }
         qint64 sinceCheckpoint = 0;
-        bool inKernel = !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
+        // copy_file_range refuses a file opened for appending.
+        bool inKernel = !appendOnly && !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
                         mayCopyInKernel(sourceInfo, out.get());
         while (resumeOffset < size) {
             // The part file keeps what is written so far: the next copy
@@ -841,7 +935,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     for (int k = 0; k < options.attemptLimit; ++k) {
         last = attempt();
         if (!last) return std::nullopt;
-        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || destinationWent(env)) return last;
+        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || !neitherWent(env, &last)) return last;
         const bool networkError = options.networkMode && RetrySchedule::isNetworkError(*last);
         if (networkError) {
             const qint64 now = env.clock->nowMs();

@@ -42,6 +42,9 @@ struct Environment {
     // `lookAgain`: asked after a failure, so the answer of a moment ago will
     // not do.
     std::function<EngineStatus(bool lookAgain)> destinationGone;
+    // The same for the card the files are read from (pulled or unmounted):
+    // a file stops within a piece, and no attempt or wait follows.
+    std::function<EngineStatus(bool lookAgain)> sourceGone;
     // Flushes a finished part file's data to the medium (fdatasync when
     // empty); returns 0 or -1 with errno set. Tests put a failing one here.
     std::function<int(int fd)> syncFile;
@@ -55,6 +58,10 @@ struct Environment {
     // Called with a copy in place whose modification time the destination
     // shows other than the card file's even after setting it by path.
     std::function<void(const QString& target)> timesNotKept;
+    // Opens a part file that exists, to continue it (::open when empty).
+    // Tests stand in for a share that refuses some modes: GVfs refuses
+    // O_RDWR for a file that exists, and takes only reading and appending.
+    std::function<int(const QByteArray& path, int flags)> openExistingPart;
     // Engine-log line (repeated network errors).
     std::function<void(const QString&)> log;
     // Tests only: may change bytes on their way to the destination (after the
@@ -178,8 +185,8 @@ struct LargeCopyOptions {
     int attemptLimit = 3;
     qint64 chunkSize = 16 * 1024 * 1024;
     qint64 checkpointBytes = 64 * 1024 * 1024;
-    // Whether a part file left by an earlier run may be continued. A copy
-    // that keeps no resume record starts from a fresh part file instead.
+    // Whether a part file left by an earlier run may be continued (once its
+    // bytes are proven the source's); without, a fresh part file is begun.
     bool resume = true;
     // Whether a target already at the file's size may be taken as copied.
     // The overwrite policy clears it: the file standing there can be another
@@ -194,7 +201,9 @@ struct LargeCopyOptions {
 // checkpointing the partial-file record, retrying after waits (longer for
 // network errors in network mode; none for an error waiting cannot help), then flushing and renaming it into place.
 // A source shorter than `size` is a failed attempt; a part file longer than
-// `size` is discarded. On failure the part file keeps its bytes.
+// `size` is discarded. A part file its file system will not open for reading
+// and writing (GVfs) is continued by appending to it, or written again from
+// its start where even that is refused. On failure the part file keeps its bytes.
 // `continued`, on success: the bytes of the file that a part file left by an
 // earlier run held and that were kept (proven, not written again); onChunk
 // reports only what this call wrote.

@@ -2,6 +2,7 @@
 
 #include "model/MediaCategory.h"
 #include "platform/Console.h"
+#include "platform/NativeName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,8 @@
 #include <unistd.h>
 
 QString FileEntry::fileName() const {
-    const qsizetype slash = sourceURL.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? sourceURL : sourceURL.mid(slash + 1);
+    const qsizetype slash = relativePath.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? relativePath : relativePath.mid(slash + 1);
 }
 
 QString FileEntry::extension() const {
@@ -41,6 +42,29 @@ QString baseNameOf(const QString& name) {
 }
 
 QString reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// The name under which a file (or folder) whose name is not UTF-8 is listed,
+// shown and copied: its bytes written out (NativeName::shownForm), numbered
+// (" 1", " 2" … before the extension) where a name of the card's folder or
+// one given before already reads so. Every path of the list stays the name
+// of one file of the card, so no file is ever copied in another's place.
+QString shownNameOf(int dirFd, const QByteArray& rawName, const QString& path, QSet<QString>& issued) {
+    const QString wanted = NativeName::shownForm(rawName);
+    const qsizetype dot = wanted.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot <= 0 ? wanted : wanted.left(dot);
+    const QString extension = dot <= 0 ? QString() : wanted.mid(dot);
+    QString shown = wanted;
+    for (int n = 1;; ++n) {
+        struct stat info {};
+        const bool onCard = ::fstatat(dirFd, QFile::encodeName(shown).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!onCard && !issued.contains(shown)) break;
+        shown = stem + QLatin1Char(' ') + QString::number(n) + extension;
+    }
+    issued.insert(shown);
+    Console::line(QStringLiteral("⚠️ [Copy] A name on the card is not UTF-8: ") + NativeName::shownForm(
+                      NativeName::encode(path)) + QStringLiteral(" is listed and copied as ") + shown);
+    return shown;
+}
 
 struct Walker {
     bool mediaOnly;
@@ -69,6 +93,8 @@ struct Walker {
         }
         bool keepGoing = true;
         int entriesRead = 0;
+        // The names given in this folder to names that are not UTF-8.
+        QSet<QString> issuedNames;
         while (keepGoing) {
             errno = 0;
             const int fault = injected(dirPath, entriesRead);
@@ -79,15 +105,20 @@ struct Walker {
                 if (errno != 0) noteUnreadable(dirPath, errno);
                 break;
             }
-            const QString name = QFile::decodeName(item->d_name);
-            if (name.startsWith(QLatin1Char('.'))) continue;  // hidden, and "." / ".."
+            const QByteArray rawName(item->d_name);
+            if (rawName.startsWith('.')) continue;  // hidden, and "." / ".."
             ++entriesRead;
             if (cancelled()) {
                 keepGoing = false;
                 break;
             }
+            // A name that is not UTF-8 keeps its bytes for opening the file,
+            // and is shown and copied under a name of its own (see shownNameOf).
+            const bool utf8 = NativeName::isUtf8(rawName);
+            const QString name = utf8 ? QFile::decodeName(rawName) : NativeName::decode(rawName);
             const QString path = dirPath.endsWith(QLatin1Char('/')) ? dirPath + name : dirPath + QLatin1Char('/') + name;
-            const QString relative = relativeDir.isEmpty() ? name : relativeDir + QLatin1Char('/') + name;
+            const QString shown = utf8 ? name : shownNameOf(::dirfd(dir), rawName, path, issuedNames);
+            const QString relative = relativeDir.isEmpty() ? shown : relativeDir + QLatin1Char('/') + shown;
             struct stat info {};
             if (::fstatat(::dirfd(dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
                 error = EngineError::posix(errno, QStringLiteral("Cannot read attributes of"), path);
@@ -112,7 +143,7 @@ struct Walker {
                 Console::line(QStringLiteral("⚠️ [Copy] Skipping special file: ") + path);
                 continue;
             }
-            if (mediaOnly && !MediaCategory::isMediaExtension(extensionOf(name).toLower())) continue;
+            if (mediaOnly && !MediaCategory::isMediaExtension(extensionOf(shown).toLower())) continue;
             // In UTC: the copy compares and records these times for every
             // file, and a local time would consult the time zone each time.
             const QDateTime modified = QDateTime::fromMSecsSinceEpoch(

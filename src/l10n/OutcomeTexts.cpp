@@ -41,6 +41,11 @@ QString reasonLinkInTheWay(const QString& link) {
         .arg(link);
 }
 
+QString reasonCardDisconnected() {
+    return L10n::localized(QStringLiteral("存储卡已断开连接"),
+                           QStringLiteral("The card was disconnected"));
+}
+
 QString reasonReadWriteError() {
     return L10n::localized(QStringLiteral("读写出错（I/O 错误）"),
                            QStringLiteral("Read or write error (I/O error)"));
@@ -120,6 +125,18 @@ QString destinationDisconnected(const QString& root, qint64 notCopied) {
     return L10n::filled(QStringLiteral("目标磁盘已断开连接（{1}），{2} 个文件未拷贝"),
                         QStringLiteral("The destination drive was disconnected ({1}); {2} files were not copied"),
                         {root, QString::number(notCopied)});
+}
+
+QString cardDisconnected(const QString& root, qint64 notCopied) {
+    return L10n::filled(QStringLiteral("存储卡已断开连接（{1}），{2} 个文件未拷贝"),
+                        QStringLiteral("The card was disconnected ({1}); {2} files were not copied"),
+                        {root, QString::number(notCopied)});
+}
+
+QString cardDisconnectedBeforeVerified(const QString& root, qint64 notVerified) {
+    return L10n::filled(QStringLiteral("存储卡已断开连接（{1}），{2} 个文件未能校验"),
+                        QStringLiteral("The card was disconnected ({1}); {2} files could not be verified"),
+                        {root, QString::number(notVerified)});
 }
 
 QString besideHeading(qint64 count) {

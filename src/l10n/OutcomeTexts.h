@@ -24,6 +24,7 @@ QString reasonFolderBlocked();
 QString reasonDestinationDisconnected();
 // "A link stands in the way at /media/drive/CARD; nothing was written through it".
 QString reasonLinkInTheWay(const QString& link);
+QString reasonCardDisconnected();
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);
 // The heading over the failed files of a copy.
@@ -44,6 +45,10 @@ QString copiedWhenEnded(qint64 copied, qint64 total, qint64 failed, const QStrin
 QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPaths, qint64 more);
 // The copy stopped because its destination drive went: `notCopied` files are not on it.
 QString destinationDisconnected(const QString& root, qint64 notCopied);
+// The copy stopped because its card went: `notCopied` files were not copied.
+QString cardDisconnected(const QString& root, qint64 notCopied);
+// The card went before `notVerified` files that had to be read from it were verified.
+QString cardDisconnectedBeforeVerified(const QString& root, qint64 notVerified);
 // That message without its paths: "Copy failed: 2 files could not be copied".
 QString partialCopyHeading(qint64 failed, bool anyCopied);
 

@@ -1,5 +1,7 @@
 #include "model/ChecksumVerifier.h"
 
+#include "platform/NativeName.h"
+
 #include <QFile>
 
 #include <array>
@@ -212,7 +214,8 @@ std::optional<DualHash> hashOnThisThread(ChecksumAlgorithm algorithm, PieceReade
 std::optional<DualHash> ChecksumVerifier::computeDualHash(const QString& path, ChecksumError* error,
                                                           const std::atomic<bool>* cancelled,
                                                           const std::function<void(qint64)>& beforeRead) const {
-    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    // A card's name keeps its bytes, UTF-8 or not (see NativeName).
+    const FileDescriptor file(::open(NativeName::encode(path).constData(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
         setError(error, errno);
         return std::nullopt;

@@ -29,6 +29,7 @@ constexpr ReasonName kReasonNames[] = {
     {FileFailure::Reason::unreadable, "unreadable"},
     {FileFailure::Reason::destinationDisconnected, "destinationDisconnected"},
     {FileFailure::Reason::linkInTheWay, "linkInTheWay"},
+    {FileFailure::Reason::cardDisconnected, "cardDisconnected"},
     {FileFailure::Reason::otherCause, "other"},
 };
 
@@ -77,6 +78,7 @@ QString FileFailure::reasonText() const {
     case Reason::unreadable: return OutcomeTexts::reasonUnreadable();
     case Reason::destinationDisconnected: return OutcomeTexts::reasonDestinationDisconnected();
     case Reason::linkInTheWay: return OutcomeTexts::reasonLinkInTheWay(detail);
+    case Reason::cardDisconnected: return OutcomeTexts::reasonCardDisconnected();
     case Reason::otherCause: break;
     }
     return detail;

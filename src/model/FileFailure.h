@@ -25,6 +25,7 @@ struct FileFailure {
         unreadable,            // the copy or the card's file could not be read to verify
         destinationDisconnected,  // the destination drive went away (or its share dropped) during the copy
         linkInTheWay,          // a link stands where a folder or file of the copy must be; `detail` names it
+        cardDisconnected,      // the card was pulled or unmounted during the copy
         otherCause,            // `detail` says what
     };
 

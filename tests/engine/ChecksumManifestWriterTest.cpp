@@ -122,4 +122,52 @@ TEST(ChecksumManifestWriter, WritesBesideEarlierManifestsUnderTheLowestFreeNumbe
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("SHA256_MANIFEST 1.json"))));
 }
 
+// A copy run again updates its own manifests in place rather than writing a
+// second set beside them; a manifest of another card of the same label (other
+// files, or other bytes under the same names), or one that says more than
+// this run can, stays and the new set goes beside it.
+TEST(ChecksumManifestWriter, ACopyRunAgainUpdatesItsOwnManifestsAndNeverAnotherCards) {
+    auto passed = [](const QString& path, const QString& sha) {
+        return FileVerifyResult{path, sha, sha, QStringLiteral("m") + sha, QStringLiteral("m") + sha, true, true};
+    };
+    const ChecksumManifestWriter::Input today{QStringLiteral("EOS_DIGITAL"), 3, 0,
+                                              {passed("A.JPG", "a1"), passed("B.JPG", "b1"), passed("C.JPG", "c1")}};
+    const struct {
+        const char* what;
+        ChecksumManifestWriter::Input earlier;
+        QStringList written;
+    } cases[] = {
+        {"the same files", today, {"SHA256_MANIFEST.json", "MD5_MANIFEST.json"}},
+        {"fewer of the same files, one not verified then",
+         {QStringLiteral("EOS_DIGITAL"), 2, 1, {passed("A.JPG", "a1"), result("B.JPG", false, false)}},
+         {"SHA256_MANIFEST.json", "MD5_MANIFEST.json"}},
+        {"another card's bytes under the same names",
+         {QStringLiteral("EOS_DIGITAL"), 1, 0, {passed("A.JPG", "a2")}},
+         {"SHA256_MANIFEST 1.json", "MD5_MANIFEST 1.json"}},
+        {"a file this run does not have",
+         {QStringLiteral("EOS_DIGITAL"), 2, 0, {passed("A.JPG", "a1"), passed("D.JPG", "d1")}},
+         {"SHA256_MANIFEST 1.json", "MD5_MANIFEST 1.json"}},
+        {"another card's name", {QStringLiteral("NO NAME"), 1, 0, {passed("A.JPG", "a1")}},
+         {"SHA256_MANIFEST 1.json", "MD5_MANIFEST 1.json"}},
+        {"nothing verified to prove it",
+         {QStringLiteral("EOS_DIGITAL"), 1, 1, {result("A.JPG", false, false)}},
+         {"SHA256_MANIFEST 1.json", "MD5_MANIFEST 1.json"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), c.earlier, FullVerifyAlgorithm::both,
+                                                      QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC))
+                      .size(),
+                  2);
+        const QByteArray earlier = readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST.json")));
+        EXPECT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), today, FullVerifyAlgorithm::both), c.written);
+        const bool replaced = c.written.first() == QStringLiteral("SHA256_MANIFEST.json");
+        EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST.json"))) == earlier, !replaced);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), replaced ? 2 : 4);
+        EXPECT_EQ(QJsonDocument::fromJson(readBytes(dir.filePath(c.written.first()))).object().value("total_files").toInt(),
+                  3);
+    }
+}
+
 }  // namespace

@@ -144,7 +144,10 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
 
 // Another card with the same folder and file names left a part file at the
 // destination, and the backup holds a part file of an earlier backup: without
-// verification nothing would catch a copy continued from either.
+// verification nothing would catch a copy continued from a part file that is
+// not the card file's, so each is continued only once its bytes are read back
+// and found the card's. The backup's is, and is continued; the other card's
+// is not.
 TEST_F(FileCopierPipelineTest, PartFilesThisCopyCannotProveAreNotContinued) {
     const QByteArray data = bytes(300 * 1024, 70);
     writeFile(card() + "/CLIPS/BIG.MOV", data);
@@ -166,7 +169,7 @@ TEST_F(FileCopierPipelineTest, PartFilesThisCopyCannotProveAreNotContinued) {
     EXPECT_EQ(readFile(dest() + "/A001/CLIPS/BIG.MOV"), data);
     EXPECT_EQ(readFile(backup + "/A001/CLIPS/BIG.MOV"), data);
     ASSERT_FALSE(backupOffsets.isEmpty());
-    EXPECT_EQ(backupOffsets.first(), 0);  // the backup copy resumes nothing
+    EXPECT_EQ(backupOffsets.first(), 100 * 1024);  // the backup continues its own part file
     EXPECT_TRUE(todaysEngineLog().contains("copying it again from the start: " + dest() +
                                            "/A001/CLIPS/BIG.MOV.Dazovoda"))
         << todaysEngineLog().toStdString();

@@ -13,7 +13,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
+#include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +175,110 @@ TEST_F(FileCopierTest, ResumeContinuesFromThePartFile) {
     EXPECT_EQ(job->copiedBytes(), 200 * 1024);
     EXPECT_EQ(readFile(dest() + "/A001/BIG.MOV"), data);
     EXPECT_EQ(job->checksumErrors(), 0);
+}
+
+// A share that will not open a file that exists for reading and writing at
+// once (GVfs takes only reading, and writing at its end): an interrupted
+// clip's part file is continued by appending to it once its bytes are
+// proven the card's, or written again from its start where it cannot be
+// continued, and the copy ends whole either way.
+TEST_F(FileCopierTest, APartFileTheShareWillNotOpenReadWriteIsContinuedOrWrittenAgainAndEndsWhole) {
+    const QByteArray data = bytes(300 * 1024, 61);
+    QByteArray other = data.left(100 * 1024);
+    other[7] = char(other[7] ^ 0x5A);
+    const struct {
+        const char* what;
+        bool appendRefused;  // reading and appending refused too
+        QByteArray part;
+        qint64 continued;
+    } cases[] = {
+        {"appending to the card's bytes", false, data.left(100 * 1024), 100 * 1024},
+        {"appending to another file's bytes", false, other, 0},
+        {"no mode that continues", true, data.left(100 * 1024), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        writeFile(card() + "/BIG.MOV", data);
+        writeFile(dest() + "/A001/BIG.MOV.Dazovoda", c.part);
+        std::atomic<int> refused{0};
+        std::atomic<int> appended{0};
+        tuning.openExistingPart = [&](const QByteArray& path, int flags) {
+            const int mode = flags & O_ACCMODE;
+            if (mode == O_RDWR || (c.appendRefused && mode == O_WRONLY)) {
+                ++refused;
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            if (mode == O_WRONLY && (flags & O_APPEND)) ++appended;
+            return ::open(path.constData(), flags);
+        };
+        retune();
+        const auto job = copy(VerificationMode::full);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        EXPECT_GE(refused.load(), 1);
+        EXPECT_EQ(appended.load() > 0, !c.appendRefused);
+        EXPECT_EQ(readFile(dest() + "/A001/BIG.MOV"), data);
+        EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/BIG.MOV.Dazovoda"));
+        EXPECT_EQ(job->continuedBytes(), c.continued);
+        EXPECT_EQ(job->checksumErrors(), 0);
+    }
+}
+
+// A clip cut short on its way to the backup folder is continued there from
+// its part file, as at the destination, not sent again from its start.
+TEST_F(FileCopierTest, TheBackupContinuesItsOwnPartFile) {
+    const QByteArray data = bytes(300 * 1024, 62);
+    writeFile(card() + "/BIG.MOV", data);
+    const QString backup = dir.filePath("backup");
+    writeFile(backup + "/A001/BIG.MOV.Dazovoda", data.left(120 * 1024));
+    // Only a part file that is there is opened to be continued; the
+    // destination has none, so every such open is the backup's.
+    QStringList continuedParts;
+    std::mutex seen;
+    tuning.openExistingPart = [&](const QByteArray& path, int flags) {
+        std::lock_guard lock(seen);
+        continuedParts << QFile::decodeName(path);
+        return ::open(path.constData(), flags);
+    };
+    retune();
+    const auto job = copy(VerificationMode::full, "A001", backup);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(readFile(backup + "/A001/BIG.MOV"), data);
+    EXPECT_FALSE(QFileInfo::exists(backup + "/A001/BIG.MOV.Dazovoda"));
+    EXPECT_EQ(continuedParts.filter("/A001/BIG.MOV.Dazovoda").size(), 1) << continuedParts.join(", ").toStdString();
+    // The job's own figures still describe the destination copy.
+    EXPECT_EQ(job->continuedBytes(), 0);
+    EXPECT_EQ(readFile(dest() + "/A001/BIG.MOV"), data);
+}
+
+// A card copied again into the folder of its earlier copy leaves one set of
+// checksum manifests there, brought up to date, not a second set beside it.
+TEST_F(FileCopierTest, ACardCopiedAgainUpdatesItsOwnChecksumManifests) {
+    writeFile(card() + "/DCIM/A.JPG", bytes(3000, 63));
+    writeFile(card() + "/DCIM/B.MOV", bytes(200 * 1024, 64));
+    const QString folder = dest() + "/A001";
+    auto manifests = [&] { return QDir(folder).entryList({"*MANIFEST*.json"}, QDir::Files, QDir::Name); };
+    const auto first = copy(VerificationMode::full);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status(), CopyJobStatus::completed) << first->errorMessage().toStdString();
+    const QStringList written = manifests();
+    ASSERT_FALSE(written.isEmpty());
+    writeFile(card() + "/DCIM/C.JPG", bytes(3000, 65));  // shot since
+    const auto again = copy(VerificationMode::full);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->status(), CopyJobStatus::completed) << again->errorMessage().toStdString();
+    EXPECT_EQ(manifests(), written);
+    for (const QString& name : written)
+        EXPECT_EQ(QJsonDocument::fromJson(readFile(folder + "/" + name)).object().value("files").toArray().size(), 3)
+            << name.toStdString();
+    QStringList listed = copier->reports().first().checksumManifests;
+    for (QString& path : listed) path = QFileInfo(path).fileName();
+    listed.sort();
+    EXPECT_EQ(listed, written);
 }
 
 TEST_F(FileCopierTest, EndingsBeforeTheCopy) {

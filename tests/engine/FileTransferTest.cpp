@@ -295,3 +295,25 @@ TEST_F(FileTransferTest, AnErrorWaitingCannotHelpEndsTheCopyAtItsFirstAttempt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy that cannot be looked at once it is in place (the share dropped, or
+// the file went) says nothing of whether its destination keeps times: only a
+// time read back and found other than the card's does.
+TEST_F(FileTransferTest, ACopyThatCannotBeLookedAtIsNoSignThatTimesAreNotKept) {
+    QStringList notKept;
+    env.timesNotKept = [&](const QString& target) { notKept << target; };
+    const struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    EXPECT_FALSE(FileTransfer::keepSourceTimes(path("gone/A.MOV"), times, env, false));
+    EXPECT_FALSE(FileTransfer::keepSourceTimes(path("gone/A.MOV"), times, env, true));
+    EXPECT_EQ(notKept, QStringList{});
+    // A copy that is there takes its times.
+    writeFile(path("here/A.MOV"), "a");
+    const std::optional<struct timespec> shown = FileTransfer::keepSourceTimes(path("here/A.MOV"), times, env, false);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->tv_sec, 1'600'000'000);
+    EXPECT_EQ(notKept, QStringList{});
+}
+
+}  // namespace
