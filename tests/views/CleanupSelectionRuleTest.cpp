@@ -897,6 +897,86 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
     EXPECT_TRUE(pane->service()->stayedItems().isEmpty());
 }
 
+// Every file of the card with its bytes.
+QMap<QString, QByteArray> cardFiles(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, bytesOf(path));
+    }
+    return files;
+}
+
+// The card's folder at the destination swapped for a link to the card: the
+// card would be its own verified copy. Before the proof, no folder is
+// proven; on the confirm step, the deletion finds no copy and deletes
+// nothing. The card keeps every byte.
+TEST_F(CleanupSelectionRule, ALinkInPlaceOfTheCardsFolderAtTheDestinationDeletesNothing) {
+    const CopyReport* report = copiedReport();
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->cardFolderName && !report->cardFolderName->isEmpty());
+    const QString cardFolder = dest.path() + QLatin1Char('/') + *report->cardFolderName;
+    const QMap<QString, QByteArray> before = cardFiles(root);
+    const auto swapForLink = [&] {
+        ASSERT_EQ(::rename(QFile::encodeName(cardFolder).constData(),
+                           QFile::encodeName(cardFolder + QStringLiteral(".moved")).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(root).constData(), QFile::encodeName(cardFolder).constData()), 0);
+    };
+    swapForLink();
+    throughQuickClean();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(tickedFolders().isEmpty()) << tickedFolders().join(',').toStdString();
+    leave();
+
+    // The copies back: proven; then the link again while the confirm step is open.
+    ASSERT_EQ(::unlink(QFile::encodeName(cardFolder).constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(cardFolder + QStringLiteral(".moved")).constData(),
+                       QFile::encodeName(cardFolder).constData()), 0);
+    throughQuickClean();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+    ASSERT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+    swapForLink();
+    openGateAndAlert();
+    click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    EXPECT_EQ(pane->service()->deletedCount(), 0);
+    EXPECT_EQ(pane->service()->stayedItems().size(), kPhotos + 1);
+    EXPECT_EQ(cardFiles(root), before);
+}
+
+// With the record of where the copies went deleted, or a line of junk
+// appended to it, a copy written over with its time put back no longer
+// passes on its size: nothing is proven, nothing ticked, and the card keeps
+// the file.
+TEST_F(CleanupSelectionRule, AMissingOrDamagedRecordOfWhereTheCopiesWentTicksNothing) {
+    const CopyReport* report = copiedReport();
+    ASSERT_NE(report, nullptr);
+    const QString placesFile = QDir(AppPaths::reportsDir()).filePath(CopyPlaceRecord::fileNameFor(report->jobId));
+    const QByteArray places = bytesOf(placesFile);
+    ASSERT_FALSE(places.isEmpty());
+    const QString photo = root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00042.JPG");
+    const QByteArray photoBytes = bytesOf(photo);
+    writeOverKeepingTime(copyOf(QStringLiteral("DSC00042.JPG")));
+    for (const bool junk : {false, true}) {
+        SCOPED_TRACE(junk ? "junk appended" : "deleted");
+        if (junk) {
+            QFile file(placesFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(places + "junk\n");
+        } else {
+            ASSERT_TRUE(QFile::remove(placesFile));
+        }
+        throughQuickClean();
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(tickedFolders().isEmpty()) << tickedFolders().join(',').toStdString();
+        EXPECT_EQ(reasonsByFolder().keys(), (QList<QString>{kPhotoFolder, kClipFolder}));
+        leave();
+    }
+    EXPECT_EQ(bytesOf(photo), photoBytes);
+}
+
 // Right before it deletes each file, the deletion looks at its copy again:
 // a copy written over while the user stood on the confirm step keeps its
 // card file, byte for byte, and the done step names it with its reason.
