@@ -1,0 +1,235 @@
+#include "platform/BeneathRoot.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <stdio.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace BeneathRoot {
+
+namespace {
+
+constexpr unsigned long long kResolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+
+// Keeps errno across the close of a descriptor a failed call leaves behind.
+void closeKeepingErrno(int fd) {
+    if (fd < 0) return;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+}
+
+// The names of `relative`, or false (EXDEV) for a path that would leave the root.
+bool splitNames(const QByteArray& relative, QList<QByteArray>* names) {
+    if (relative.startsWith('/')) {
+        errno = EXDEV;
+        return false;
+    }
+    for (const QByteArray& name : relative.split('/')) {
+        if (name.isEmpty() || name == ".") continue;
+        if (name == "..") {
+            errno = EXDEV;
+            return false;
+        }
+        names->append(name);
+    }
+    return true;
+}
+
+// After a call that refused a name with ENOTDIR or EEXIST: ELOOP when the name
+// is a link, so every caller hears the same reason for a link met.
+void linkAsLoop(int dirFd, const QByteArray& name) {
+    const int saved = errno;
+    struct stat info {};
+    if (::fstatat(dirFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+        errno = ELOOP;
+    else
+        errno = saved;
+}
+
+// Opens one name below an open folder, never through a link.
+int openName(int dirFd, const QByteArray& name, int flags, mode_t mode) {
+    const int fd = ::openat(dirFd, name.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && (errno == ENOTDIR || errno == EEXIST)) linkAsLoop(dirFd, name);
+    return fd;
+}
+
+// The kernel's own resolution where it has openat2(2); a chain of single
+// names opened with O_NOFOLLOW where it does not (or a sandbox forbids it).
+int openChain(int rootFd, const QList<QByteArray>& names, int flags, mode_t mode) {
+    if (names.isEmpty()) return ::openat(rootFd, ".", flags | O_CLOEXEC, mode);
+    int dirFd = -1;
+    for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+        const int next = openName(dirFd < 0 ? rootFd : dirFd, names[i], O_PATH | O_DIRECTORY, 0);
+        closeKeepingErrno(dirFd);
+        if (next < 0) return -1;
+        dirFd = next;
+    }
+    const int fd = openName(dirFd < 0 ? rootFd : dirFd, names.last(), flags, mode);
+    closeKeepingErrno(dirFd);
+    return fd;
+}
+
+int openNames(int rootFd, const QList<QByteArray>& names, int flags, mode_t mode) {
+    static std::atomic<bool> noOpenat2{false};
+    if (!noOpenat2.load()) {
+        QByteArray joined = names.isEmpty() ? QByteArray(".") : names.join('/');
+        struct open_how how {};
+        how.flags = static_cast<unsigned long long>(flags | O_NOFOLLOW | O_CLOEXEC);
+        how.mode = ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) ? mode : 0;
+        how.resolve = kResolve;
+        const long fd = ::syscall(SYS_openat2, rootFd, joined.constData(), &how, sizeof how);
+        if (fd >= 0) return static_cast<int>(fd);
+        if (errno != ENOSYS && errno != EPERM) {
+            // O_CREAT|O_EXCL (and O_DIRECTORY) on a link at the end do not say ELOOP by themselves.
+            if (errno == EEXIST || errno == ENOTDIR) {
+                const int saved = errno;
+                QByteArray leaf;
+                const int parent = openParent(rootFd, joined, &leaf);
+                errno = saved;
+                if (parent >= 0) {
+                    linkAsLoop(parent, leaf);
+                    closeKeepingErrno(parent);
+                }
+            }
+            return -1;
+        }
+        noOpenat2 = true;
+    }
+    return openChain(rootFd, names, flags, mode);
+}
+
+}  // namespace
+
+int open(int rootFd, const QByteArray& relative, int flags, mode_t mode) {
+    QList<QByteArray> names;
+    if (!splitNames(relative, &names)) return -1;
+    return openNames(rootFd, names, flags, mode);
+}
+
+int openParent(int rootFd, const QByteArray& relative, QByteArray* leaf) {
+    QList<QByteArray> names;
+    if (!splitNames(relative, &names)) return -1;
+    if (names.isEmpty()) {
+        // The root has no parent below itself.
+        errno = EXDEV;
+        return -1;
+    }
+    *leaf = names.takeLast();
+    return openNames(rootFd, names, O_PATH | O_DIRECTORY, 0);
+}
+
+int stat(int rootFd, const QByteArray& relative, struct stat* out) {
+    QList<QByteArray> names;
+    if (!splitNames(relative, &names)) return -1;
+    if (names.isEmpty()) return ::fstat(rootFd, out);
+    QByteArray leaf;
+    const int parent = openParent(rootFd, relative, &leaf);
+    if (parent < 0) return -1;
+    const int rc = ::fstatat(parent, leaf.constData(), out, AT_SYMLINK_NOFOLLOW);
+    closeKeepingErrno(parent);
+    if (rc == 0 && S_ISLNK(out->st_mode)) {
+        errno = ELOOP;
+        return -1;
+    }
+    return rc;
+}
+
+int makeFolder(int rootFd, const QByteArray& relative, mode_t mode) {
+    QByteArray leaf;
+    const int parent = openParent(rootFd, relative, &leaf);
+    if (parent < 0) return -1;
+    int rc = ::mkdirat(parent, leaf.constData(), mode);
+    if (rc != 0 && errno == EEXIST) linkAsLoop(parent, leaf);
+    closeKeepingErrno(parent);
+    return rc;
+}
+
+int makeFolders(int rootFd, const QByteArray& relative, mode_t mode) {
+    QList<QByteArray> names;
+    if (!splitNames(relative, &names)) return -1;
+    int dirFd = ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    if (dirFd < 0) return -1;
+    for (const QByteArray& name : names) {
+        if (::mkdirat(dirFd, name.constData(), mode) != 0 && errno != EEXIST) {
+            closeKeepingErrno(dirFd);
+            return -1;
+        }
+        const int next = openName(dirFd, name, O_PATH | O_DIRECTORY, 0);
+        closeKeepingErrno(dirFd);
+        if (next < 0) return -1;
+        dirFd = next;
+    }
+    ::close(dirFd);
+    return 0;
+}
+
+int rename(int rootFd, const QByteArray& from, const QByteArray& to, unsigned int flags) {
+    QByteArray fromLeaf;
+    QByteArray toLeaf;
+    const int fromParent = openParent(rootFd, from, &fromLeaf);
+    if (fromParent < 0) return -1;
+    const int toParent = openParent(rootFd, to, &toLeaf);
+    if (toParent < 0) {
+        closeKeepingErrno(fromParent);
+        return -1;
+    }
+    int rc = -1;
+    struct stat info {};
+    if (::fstatat(fromParent, fromLeaf.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+        errno = ELOOP;
+    } else if (::fstatat(toParent, toLeaf.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+        errno = ELOOP;
+    } else {
+        rc = flags == 0 ? ::renameat(fromParent, fromLeaf.constData(), toParent, toLeaf.constData())
+                        : ::renameat2(fromParent, fromLeaf.constData(), toParent, toLeaf.constData(), flags);
+    }
+    closeKeepingErrno(fromParent);
+    closeKeepingErrno(toParent);
+    return rc;
+}
+
+int unlink(int rootFd, const QByteArray& relative, int flags) {
+    QByteArray leaf;
+    const int parent = openParent(rootFd, relative, &leaf);
+    if (parent < 0) return -1;
+    const int rc = ::unlinkat(parent, leaf.constData(), flags);
+    closeKeepingErrno(parent);
+    return rc;
+}
+
+int setTimes(int rootFd, const QByteArray& relative, const struct timespec times[2]) {
+    QByteArray leaf;
+    const int parent = openParent(rootFd, relative, &leaf);
+    if (parent < 0) return -1;
+    int rc = -1;
+    struct stat info {};
+    if (::fstatat(parent, leaf.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        // errno from fstatat
+    } else if (S_ISLNK(info.st_mode)) {
+        errno = ELOOP;
+    } else {
+        rc = ::utimensat(parent, leaf.constData(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    closeKeepingErrno(parent);
+    return rc;
+}
+
+QByteArray relativeTo(const QString& root, const QString& path) {
+    const QString cleanRoot = QDir::cleanPath(root);
+    const QString cleanPath = QDir::cleanPath(path);
+    if (cleanPath == cleanRoot) return QByteArray("");
+    const QString prefix = cleanRoot.endsWith(QLatin1Char('/')) ? cleanRoot : cleanRoot + QLatin1Char('/');
+    if (!cleanPath.startsWith(prefix)) return {};
+    return QFile::encodeName(cleanPath.mid(prefix.size()));
+}
+
+bool isLinkError(int error) { return error == ELOOP || error == EXDEV; }
+
+}  // namespace BeneathRoot
