@@ -1,6 +1,7 @@
 #include "model/VerifiedCopyCheck.h"
 
 #include "model/ChecksumVerifier.h"
+#include "platform/BeneathRoot.h"
 #include "platform/MountInstance.h"
 #include "platform/MountTable.h"
 
@@ -11,9 +12,7 @@
 #include <mutex>
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -53,30 +52,7 @@ ConfirmedCopies& confirmedCopies() {
 // Opens `relative` below the folder `dirFd` for its status only, never
 // through a link and never above the folder; -1 with errno set otherwise.
 int openBeneath(int dirFd, const QString& relative) {
-    const QByteArray native = QFile::encodeName(relative);
-    struct open_how how {};
-    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
-    const long fd = ::syscall(SYS_openat2, dirFd, native.constData(), &how, sizeof how);
-    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return int(fd);
-    // Kernels without openat2: one step at a time, no link and no way up.
-    int at = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-    const QList<QByteArray> parts = native.split('/');
-    for (qsizetype i = 0; at >= 0 && i < parts.size(); ++i) {
-        const QByteArray& part = parts[i];
-        if (part.isEmpty() || part == "." || part == "..") {
-            ::close(at);
-            errno = ENOENT;
-            return -1;
-        }
-        const bool last = i + 1 == parts.size();
-        const int next = ::openat(at, part.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC | (last ? 0 : O_DIRECTORY));
-        const int error = errno;
-        ::close(at);
-        errno = error;
-        at = next;
-    }
-    return at;
+    return BeneathRoot::open(dirFd, QFile::encodeName(relative), O_PATH);
 }
 
 class Fd {

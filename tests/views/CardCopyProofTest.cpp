@@ -426,13 +426,14 @@ TEST_F(CardCopyProofAfterCopy, ARecordThatCouldNotBeWrittenIsSaidAndProvesNothin
     ASSERT_TRUE(QFileInfo(QDir(reportsFolder()).filePath(CopyPlaceRecord::fileNameFor(report.jobId))).isDir());
     EXPECT_TRUE(report.recordsUnwritten);
     EXPECT_TRUE(StoredHistory::full(report).recordsUnwritten);
+    QStringList said;
     for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
         L10n::setCurrent(language);
-        EXPECT_TRUE(ReportExport::outcomeLines(report).contains(CopyProofTexts::recordsUnwritten()));
+        said << CopyProofTexts::recordsUnwritten();
+        EXPECT_TRUE(ReportExport::outcomeLines(report).contains(said.last()));
     }
     L10n::setCurrent(AppLanguage::english);
-    EXPECT_NE(CopyProofTexts::recordsUnwritten(), (L10n::setCurrent(AppLanguage::chinese), CopyProofTexts::recordsUnwritten()));
-    L10n::setCurrent(AppLanguage::english);
+    EXPECT_NE(said.first(), said.last());
 
     const CardCopyProof proof = prove();
     EXPECT_TRUE(proof.provenFolders.isEmpty());
@@ -476,11 +477,25 @@ TEST_F(CardCopyProofAfterCopy, ACopyOntoTheCardItselfProvesNothing) {
 // are left out once it was mounted again; while it stays mounted a file
 // renamed over a copy has another, and is caught. That a copy written over
 // with its size and time kept goes unseen there is said.
-TEST_F(CardCopyProofAfterCopy, OnAFuseFatDriveThatStayedMountedAFileRenamedOverACopyIsCaught) {
+// A few files: a FUSE drive served one request at a time is slow.
+class CardCopyProofOnFuseFat : public CardCopyProofAfterCopy {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        L10n::setCurrent(AppLanguage::english);
+        for (const QString& folder : folders)
+            for (int i = 0; i < 12; ++i)
+                writeFile(card() + QStringLiteral("/%1/DSC%2.JPG").arg(folder).arg(i, 5, 10, QLatin1Char('0')),
+                          folder.toUtf8() + QByteArray::number(i));
+    }
+};
+
+TEST_F(CardCopyProofOnFuseFat, OnAFuseFatDriveThatStayedMountedAFileRenamedOverACopyIsCaught) {
     FuseFatDrive drive(dir.filePath(QStringLiteral("drive.img")), dest());
     if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
-    copyCard();
-    if (HasFatalFailure()) return;
+    const FileCopier::JobPtr job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->status(), CopyJobStatus::completed);
     const CardCopyProof before = prove();
     ASSERT_TRUE(before.safeToClean()) << before.unprovenFiles.size() << " unproven";
     EXPECT_EQ(before.unseenChangeDestinations, QStringList{dest()});
