@@ -8,6 +8,7 @@
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "platform/AppPaths.h"
+#include "platform/MountInstance.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
@@ -850,7 +851,7 @@ TEST_F(CleanupSelectionRule, ACopyLockedReadOnlyStillProvesAndItsCardFileIsDelet
     const CopyPlaceRecord::VerifiedCopy recorded = places->verifiedCopies.value(kClipFolder + QStringLiteral("/C0001.MP4"));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(clipCopy).constData(), &info), 0);
-    CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info);
+    CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info, MountInstance::idOfPath(clipCopy));
     now.identity->sha256 = QCryptographicHash::hash(bytesOf(clipCopy), QCryptographicHash::Sha256).toHex();
     EXPECT_EQ(recorded, now);
 
@@ -876,7 +877,7 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
         struct stat info {};
         const QString copy = report->destinationPath + QLatin1Char('/') + places->targets.value(it.key());
         ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
-        CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info);
+        CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info, MountInstance::idOfPath(copy));
         ASSERT_TRUE(it->identity) << it.key().toStdString();
         now.identity->sha256 = QCryptographicHash::hash(bytesOf(copy), QCryptographicHash::Sha256).toHex();
         ASSERT_EQ(*it, now) << it.key().toStdString();
