@@ -916,29 +916,49 @@ QMap<QString, QByteArray> cardFiles(const QString& root) {
 TEST_F(CleanupSelectionRule, ALinkInPlaceOfTheCardsFolderAtTheDestinationDeletesNothing) {
     const CopyReport* report = copiedReport();
     ASSERT_NE(report, nullptr);
-    ASSERT_TRUE(report->cardFolderName && !report->cardFolderName->isEmpty());
-    const QString cardFolder = dest.path() + QLatin1Char('/') + *report->cardFolderName;
+    const std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
+    ASSERT_TRUE(places);
+    // Each folder of copies with the card folder its files came from; the
+    // card files get their copies' times (the card's clock is coarser than
+    // the disk's, as a camera's is), so a copy and its card file look alike.
+    QMap<QString, QString> cardFolderOf;
+    for (auto it = places->targets.cbegin(); it != places->targets.cend(); ++it) {
+        const QString copy = report->destinationPath + QLatin1Char('/') + it.value();
+        const QString cardFile = root + QLatin1Char('/') + it.key();
+        cardFolderOf.insert(QFileInfo(copy).path(), QFileInfo(cardFile).path());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(cardFile).constData(), times, 0), 0);
+    }
     const QMap<QString, QByteArray> before = cardFiles(root);
-    const auto swapForLink = [&] {
-        ASSERT_EQ(::rename(QFile::encodeName(cardFolder).constData(),
-                           QFile::encodeName(cardFolder + QStringLiteral(".moved")).constData()), 0);
-        ASSERT_EQ(::symlink(QFile::encodeName(root).constData(), QFile::encodeName(cardFolder).constData()), 0);
+    const auto swapForLinks = [&] {
+        for (auto it = cardFolderOf.cbegin(); it != cardFolderOf.cend(); ++it) {
+            ASSERT_EQ(::rename(QFile::encodeName(it.key()).constData(),
+                               QFile::encodeName(it.key() + QStringLiteral(".moved")).constData()), 0);
+            ASSERT_EQ(::symlink(QFile::encodeName(it.value()).constData(), QFile::encodeName(it.key()).constData()), 0);
+        }
     };
-    swapForLink();
+    const auto putBack = [&] {
+        for (auto it = cardFolderOf.cbegin(); it != cardFolderOf.cend(); ++it) {
+            ASSERT_EQ(::unlink(QFile::encodeName(it.key()).constData()), 0);
+            ASSERT_EQ(::rename(QFile::encodeName(it.key() + QStringLiteral(".moved")).constData(),
+                               QFile::encodeName(it.key()).constData()), 0);
+        }
+    };
+    swapForLinks();
     throughQuickClean();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(tickedFolders().isEmpty()) << tickedFolders().join(',').toStdString();
     leave();
 
-    // The copies back: proven; then the link again while the confirm step is open.
-    ASSERT_EQ(::unlink(QFile::encodeName(cardFolder).constData()), 0);
-    ASSERT_EQ(::rename(QFile::encodeName(cardFolder + QStringLiteral(".moved")).constData(),
-                       QFile::encodeName(cardFolder).constData()), 0);
+    // The copies back: proven; then the links again while the confirm step is open.
+    putBack();
     throughQuickClean();
     if (HasFatalFailure()) return;
     ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
     ASSERT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
-    swapForLink();
+    swapForLinks();
     openGateAndAlert();
     click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
     ASSERT_TRUE(waitStep(CleanupStep::done));
@@ -955,11 +975,28 @@ TEST_F(CleanupSelectionRule, AMissingOrDamagedRecordOfWhereTheCopiesWentTicksNot
     const CopyReport* report = copiedReport();
     ASSERT_NE(report, nullptr);
     const QString placesFile = QDir(AppPaths::reportsDir()).filePath(CopyPlaceRecord::fileNameFor(report->jobId));
-    const QByteArray places = bytesOf(placesFile);
-    ASSERT_FALSE(places.isEmpty());
     const QString photo = root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00042.JPG");
     const QByteArray photoBytes = bytesOf(photo);
+    // The copies where a copy that kept no such record put them: at the
+    // card's paths below its folder.
+    const std::optional<CopyPlaceRecord> kept = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
+    ASSERT_TRUE(kept);
+    CopyPlaceRecord moved = *kept;
+    for (auto it = kept->targets.cbegin(); it != kept->targets.cend(); ++it) {
+        const QString atCardPath = *report->cardFolderName + QLatin1Char('/') + it.key();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(report->destinationPath + QLatin1Char('/') + atCardPath).path()));
+        ASSERT_EQ(::rename(QFile::encodeName(report->destinationPath + QLatin1Char('/') + it.value()).constData(),
+                           QFile::encodeName(report->destinationPath + QLatin1Char('/') + atCardPath).constData()), 0);
+        moved.targets.insert(it.key(), atCardPath);
+    }
+    const QByteArray places = moved.encode();
+    writeFile(placesFile, places);
     writeOverKeepingTime(copyOf(QStringLiteral("DSC00042.JPG")));
+    // With its record whole, the copy written over is found.
+    throughQuickClean();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tickedFolders(), QStringList{kClipFolder});
+    leave();
     for (const bool junk : {false, true}) {
         SCOPED_TRACE(junk ? "junk appended" : "deleted");
         if (junk) {
