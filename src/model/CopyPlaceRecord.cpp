@@ -86,8 +86,8 @@ std::optional<CopyPlaceRecord> CopyPlaceRecord::decode(const QByteArray& bytes) 
         const qsizetype end = all.indexOf('\n', at);
         const QList<QByteArrayView> fields = fieldsOf(all.sliced(at, end - at));
         at = end + 1;
-        if ((fields.size() != 2 && fields.size() != 4 && fields.size() != 8 && fields.size() != 9) || fields[0].isEmpty() ||
-            fields[1].isEmpty())
+        const bool knownForm = fields.size() == 2 || fields.size() == 4 || fields.size() == 8 || fields.size() == 9;
+        if (!knownForm || fields[0].isEmpty() || fields[1].isEmpty())
             return std::nullopt;
         const std::optional<QString> path = unescaped(fields[0]);
         const std::optional<QString> target = unescaped(fields[1]);
@@ -102,9 +102,11 @@ std::optional<CopyPlaceRecord> CopyPlaceRecord::decode(const QByteArray& bytes) 
                 const std::optional<quint64> device = unsignedNumber(fields[4]);
                 const std::optional<quint64> inode = unsignedNumber(fields[5]);
                 const std::optional<qint64> changedNs = number(fields[6], true);
+                // A mounting is written only where known: a 0 written out is no record's.
                 const std::optional<quint64> mountId =
                     fields.size() == 9 ? unsignedNumber(fields[8]) : std::optional<quint64>(0);
-                if (!device || !inode || !changedNs || !isLowerHexDigest(fields[7]) || !mountId || (fields.size() == 9 && *mountId == 0))
+                if (!device || !inode || !changedNs || !isLowerHexDigest(fields[7]) || !mountId ||
+                    (fields.size() == 9 && *mountId == 0))
                     return std::nullopt;
                 verified.identity = VerifiedCopy::Identity{*device, *inode, *changedNs,
                                                            fields[7].toByteArray(), *mountId};
