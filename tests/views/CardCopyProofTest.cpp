@@ -9,6 +9,7 @@
 #include "services/ReportExport.h"
 
 #include "engine/EngineTestSupport.h"
+#include "support/CopyTampering.h"
 #include "support/FuseFatDrive.h"
 #include "support/StoredHistory.h"
 
@@ -355,18 +356,7 @@ TEST_F(CardCopyProofAfterCopy, EveryCopyLookedAtIsCountedAndEachProvenFileKeepsI
     EXPECT_EQ(proof.standingCopies.value(kept).first().path(), copyOf(kept));
 }
 
-// Other bytes of the copy's size written into it, its time put back.
-void writeOverKeepingTime(const QString& path) {
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-    {
-        QFile copy(path);
-        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
-        ASSERT_EQ(copy.write(QByteArray(int(before.st_size), 'X')), before.st_size);
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-}
+using CopyTampering::writeOverKeepingTime;
 
 // A report made since the record of where the copies went exists proves
 // nothing without that record whole: gone, or with a line of junk, it could

@@ -14,6 +14,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 
+#include "support/CopyTampering.h"
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
@@ -777,19 +778,7 @@ TEST_F(CleanupSelectionRule, AnUnprovenFolderTickedByHandIsNamedOnTheConfirmStep
     EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + added));
 }
 
-// Bytes of the copy's size written over it in place, its modification time
-// put back to the nanosecond, as `touch -d` does.
-void writeOverKeepingTime(const QString& path) {
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-    {
-        QFile copy(path);
-        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
-        ASSERT_EQ(copy.write(QByteArray(int(before.st_size), 'X')), before.st_size);
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-}
+using CopyTampering::writeOverKeepingTime;
 
 // Another file of the copy's size and time renamed over it.
 void replaceKeepingTime(const QString& path) {
