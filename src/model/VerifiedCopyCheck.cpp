@@ -218,7 +218,17 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& co
     // often give the copy another size or modification time.
     if (now.size != verified.size || now.modifiedNs != verified.modifiedNs) return State::changed;
     if (!verified.identity) return State::standing;
-    if (sameIdentity(*verified.identity, *now.identity, now.modifiedNs, root.fields)) return State::standing;
+    if (sameIdentity(*verified.identity, *now.identity, now.modifiedNs, root.fields)) {
+        // Found standing on a later mounting of a drive that makes its inode
+        // numbers up: the record takes the numbers this mounting gave, so
+        // that while it lasts another file renamed over the copy is read.
+        if (confirmedAs && !root.fields.inode && now.identity->mountId != 0 &&
+            now.identity->mountId != verified.identity->mountId) {
+            *confirmedAs = now;
+            (*confirmedAs)->identity->sha256 = verified.identity->sha256;
+        }
+        return State::standing;
+    }
 
     // Its time put back, or another file of its size and time renamed over
     // it: only its bytes can tell.

@@ -84,7 +84,9 @@ public:
     // A copy found standing only by a read (or by an earlier read of it as
     // it is now) gives its status as it stands in `confirmedAs`, its
     // verified digest kept: the app's record may take it, so that the copy
-    // is not read again at the next look.
+    // is not read again at the next look. So does one found standing on a
+    // later mounting of a drive that makes its inode numbers up, so that its
+    // inode counts while that mounting lasts.
     // `cardFile`: the card file the copy stands for, when known.
     State check(const VerifiedCopyPlace& copy, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr,
                 const std::optional<FileId>& cardFile = std::nullopt) const;

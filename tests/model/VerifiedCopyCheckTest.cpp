@@ -198,6 +198,16 @@ TEST_F(VerifiedCopyCheckTest, OnADriveThatStayedMountedAChangedInodeIsReadAgain)
     const VerifiedCopyCheck onFat({root}, table);
     EXPECT_EQ(onFat.check(copy), State::changed);
     EXPECT_EQ(onFat.check(remounted), State::standing);
+    // The record takes this mounting's numbers, as found now.
+    std::optional<CopyPlaceRecord::VerifiedCopy> taken;
+    EXPECT_EQ(onFat.check(remounted, &taken), State::standing);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->identity->mountId, mounting);
+    EXPECT_EQ(taken->identity->inode, quint64(now.st_ino));
+    EXPECT_EQ(taken->identity->sha256, remounted.verified->identity->sha256);
+    VerifiedCopyPlace retaken = remounted;
+    retaken.verified = taken;
+    EXPECT_EQ(onFat.check(retaken), State::standing);
     EXPECT_FALSE(onFat.seesChangesKeepingTime(root));
     EXPECT_TRUE(VerifiedCopyCheck({root}).seesChangesKeepingTime(root));
 }

@@ -490,24 +490,42 @@ TEST_F(CardCopyProofOnFuseFat, OnAFuseFatDriveThatStayedMountedAFileRenamedOverA
     ASSERT_TRUE(before.safeToClean()) << before.unprovenFiles.size() << " unproven";
     EXPECT_EQ(before.unseenChangeDestinations, QStringList{dest()});
 
+    // Another file of the copy's size and time renamed over it.
+    const auto renameOver = [&](const QString& photo) {
+        const QString copy = copyOf(photo);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        const QString stranger = dest() + QStringLiteral("/stranger.JPG");
+        writeFile(stranger, QByteArray(int(info.st_size), 'S'));
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stranger).constData(), times, 0), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(stranger).constData(), QFile::encodeName(copy).constData()), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &after), 0);
+        ASSERT_EQ(after.st_size, info.st_size);
+        ASSERT_EQ(after.st_mtim.tv_sec, info.st_mtim.tv_sec);
+        ASSERT_NE(after.st_ino, info.st_ino) << "the drive gave the renamed file the copy's inode";
+    };
     const QString photo = QStringLiteral("DCIM/101MSDCF/DSC00011.JPG");
-    const QString copy = copyOf(photo);
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
-    const QString stranger = dest() + QStringLiteral("/stranger.JPG");
-    writeFile(stranger, QByteArray(int(info.st_size), 'S'));
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stranger).constData(), times, 0), 0);
-    ASSERT_EQ(::rename(QFile::encodeName(stranger).constData(), QFile::encodeName(copy).constData()), 0);
-    struct stat after {};
-    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &after), 0);
-    ASSERT_EQ(after.st_size, info.st_size);
-    ASSERT_EQ(after.st_mtim.tv_sec, info.st_mtim.tv_sec);
-    ASSERT_NE(after.st_ino, info.st_ino) << "the drive gave the renamed file the copy's inode";
-
+    renameOver(photo);
+    if (HasFatalFailure()) return;
     const CardCopyProof renamed = prove();
     EXPECT_EQ(renamed.copiesGoneFiles, QStringList{photo});
     EXPECT_EQ(renamed.provenFolders, QSet<QUuid>{folderId(QStringLiteral("DCIM/100MSDCF"))});
+
+    // Plugged in again: the copies still stand (what keeps its size and
+    // time across a new mounting cannot be told, as the confirm step says),
+    // and from then on their inodes count on this mounting too.
+    drive.unmount();
+    ASSERT_TRUE(drive.mount());
+    const CardCopyProof remounted = prove();
+    EXPECT_TRUE(remounted.provenFolders.contains(folderId(QStringLiteral("DCIM/100MSDCF"))));
+    const QString other = QStringLiteral("DCIM/100MSDCF/DSC00003.JPG");
+    renameOver(other);
+    if (HasFatalFailure()) return;
+    const CardCopyProof renamedAgain = prove();
+    EXPECT_EQ(renamedAgain.copiesGoneFiles, QStringList{other});
+    EXPECT_FALSE(renamedAgain.provenFolders.contains(folderId(QStringLiteral("DCIM/100MSDCF"))));
     drive.unmount();
 }
 
