@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -45,11 +46,14 @@ std::optional<QString> reasonToKeep(const QString& relativePath, const QList<Cle
 // Why a chosen file must stay because the copies that proved it no longer
 // do; none when one still stands as verified, or when no copy proved it
 // (the user chose it knowing that).
+// The copies are held against `cardFile`, the file about to go: a copy that
+// is that very file, or lies on the card, proves nothing.
 std::optional<QString> proofNoLongerHolds(const CleanupService::ProvenCopies& provenCopies, const QString& relativePath,
-                                          const VerifiedCopyCheck& check) {
+                                          const VerifiedCopyCheck& check, const struct stat& cardFile) {
     const auto copies = provenCopies.constFind(relativePath);
     if (copies == provenCopies.cend()) return std::nullopt;
-    switch (check.checkAny(*copies)) {
+    switch (check.checkAny(*copies, nullptr, nullptr,
+                           VerifiedCopyCheck::FileId{quint64(cardFile.st_dev), quint64(cardFile.st_ino)})) {
     case VerifiedCopyCheck::State::standing: return std::nullopt;
     case VerifiedCopyCheck::State::changed: return CleanupChangeTexts::stayedCopyChanged();
     case VerifiedCopyCheck::State::missing: return CleanupChangeTexts::stayedCopyMissing();
@@ -335,13 +339,17 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
     }
 
     // The copies that proved the chosen files, looked at again right before
-    // each file goes: their destinations now, once for the run.
-    QStringList copyRoots;
-    for (const DeletionPlan::Card& card : plan.cards)
+    // each file goes: their destinations now, once for the run, and for each
+    // card apart, so that no copy on that card counts.
+    std::vector<std::unique_ptr<VerifiedCopyCheck>> copyChecks;
+    for (const DeletionPlan::Card& card : plan.cards) {
+        QStringList copyRoots;
         for (const QList<VerifiedCopyPlace>& copies : card.provenCopies)
             for (const VerifiedCopyPlace& copy : copies)
                 if (!copyRoots.contains(copy.root)) copyRoots << copy.root;
-    const VerifiedCopyCheck copyCheck(copyRoots);
+        copyChecks.push_back(std::make_unique<VerifiedCopyCheck>(copyRoots));
+        copyChecks.back()->setCard(card.source.rootPath);
+    }
 
     // Media files.
     QStringList failedNames;
@@ -378,7 +386,8 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
                 // Not the file the user saw (and whose copy was checked) any more: it stays.
                 failure = CleanupChangeTexts::changedSinceScan();
             } else if (const std::optional<QString> why =
-                           proofNoLongerHolds(plan.cards.at(cardIndex).provenCopies, relativePath, copyCheck)) {
+                           proofNoLongerHolds(plan.cards.at(cardIndex).provenCopies, relativePath,
+                                              *copyChecks.at(size_t(cardIndex)), info)) {
                 logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its proof no longer holds: {1} — {2}"), relativePath, *why));
                 stayed.append({plan.cards.at(cardIndex).id, relativePath, false, *why});
                 if (!firstAnyFailure) firstAnyFailure = *why;

@@ -17,16 +17,27 @@ void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optio
     const QString folder = job->cardFolderName();
     // The record goes first, so no report ever names a record still to come;
     // written here, on the job's thread, since a card's record runs to megabytes.
+    // A record that could not be written is named all the same and the
+    // report says so: it never passes for one from before the records.
     std::optional<QString> proofRecord;
+    std::optional<QString> copyPlaces;
+    bool recordsUnwritten = false;
     if (extras.proofRecord && onMain([&] { return job->status(); }) == CopyJobStatus::completed) {
-        if (extras.copyPlaces) m_reportStore.writeCopyPlaces(*extras.copyPlaces);
-        proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord);
+        if (extras.copyPlaces) {
+            copyPlaces = m_reportStore.writeCopyPlaces(*extras.copyPlaces);
+            recordsUnwritten = !copyPlaces;
+            if (!copyPlaces) copyPlaces = CopyPlaceRecord::fileNameFor(extras.copyPlaces->jobId);
+        }
+        bool written = false;
+        proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord, &written);
+        recordsUnwritten = recordsUnwritten || !written;
     }
     onMain([&] {
         // The report is the job's ending: the moment its duration and speed
         // are measured to, on every surface.
         job->setEndedAt(QDateTime::currentDateTimeUtc());
-        m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests, proofRecord);
+        m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests, proofRecord, copyPlaces,
+                                 recordsUnwritten);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "model/ChecksumVerifier.h"
 #include "platform/BeneathRoot.h"
 #include "platform/Console.h"
+#include "platform/MountInstance.h"
 
 #include <QFile>
 
@@ -30,11 +31,11 @@ namespace {
 const QString kDash = QString(QChar(0x2014));
 
 // The size, modification time and identity of a regular file at `path`
-// (links are not followed), or nothing.
+// (links are not followed), with the mounting it is on, or nothing.
 std::optional<CopyPlaceRecord::VerifiedCopy> regularFileState(const QString& path) {
     struct stat info {};
     if (BeneathRoot::statPath(path, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return CopyPlaceRecord::VerifiedCopy::of(info);
+    return CopyPlaceRecord::VerifiedCopy::of(info, MountInstance::idOfPath(path));
 }
 
 FileVerifyResult missingResult(const QString& path) {
@@ -182,7 +183,8 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
                         {earlyIdentity.size, earlyIdentity.modifiedNs,
                          CopyPlaceRecord::VerifiedCopy::Identity{quint64(earlyIdentity.device),
                                                                  quint64(earlyIdentity.inode),
-                                                                 earlyIdentity.changedNs, {}}})
+                                                                 earlyIdentity.changedNs, {},
+                                                                 MountInstance::idOfPath(target)}})
                   : regularFileState(target);
         const std::optional<qint64> size = state ? std::optional<qint64>(state->size) : std::nullopt;
         if (early) {

@@ -20,6 +20,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,15 +181,21 @@ void ReportStore::insertFront(const CopyReport& report) {
 
 void ReportStore::saveReport(const CopyJob& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
                              const std::optional<QString>& cardFolderName, const QStringList& checksumManifests,
-                             const std::optional<QString>& proofRecord) {
+                             const std::optional<QString>& proofRecord, const std::optional<QString>& copyPlaces,
+                             bool recordsUnwritten) {
     if (!MainThread::isCurrent() && QCoreApplication::instance()) {
-        MainThread::run([&] { saveReport(job, mode, algorithm, cardFolderName, checksumManifests, proofRecord); });
+        MainThread::run([&] {
+            saveReport(job, mode, algorithm, cardFolderName, checksumManifests, proofRecord, copyPlaces,
+                       recordsUnwritten);
+        });
         return;
     }
     CopyReport report = makeReport(job, mode, algorithm);
     report.cardFolderName = cardFolderName;
     report.checksumManifests = checksumManifests;
     report.proofRecord = proofRecord;
+    report.copyPlaces = copyPlaces;
+    report.recordsUnwritten = recordsUnwritten;
     AppPaths::ensureDir(m_directory);
     const QString path = report.writeToFolder(m_directory);
     if (path.isEmpty()) {
@@ -202,10 +209,11 @@ void ReportStore::saveReport(const CopyJob& job, VerificationMode mode, std::opt
     insertFront(report.withoutLists());
 }
 
-QString ReportStore::writeProofRecord(const CardProofRecord& record) const {
+QString ReportStore::writeProofRecord(const CardProofRecord& record, bool* wrote) const {
     const QString name = CardProofRecord::fileNameFor(record.jobId);
     AppPaths::ensureDir(m_directory);
     const AtomicFile::Result written = AtomicFile::write(QDir(m_directory).filePath(name), record.encode());
+    if (wrote) *wrote = bool(written);
     if (!written)
         Console::line(QStringLiteral("⚠️ [Copy] Could not write the record of every verified file to ") + m_directory +
                       QStringLiteral(": ") + written.error);
@@ -238,18 +246,27 @@ bool ReportStore::isLarge(const CopyReport& report) {
     return report.keptResultCount() + report.failedFileCount() > kLargeListEntries;
 }
 
-void ReportStore::writeCopyPlaces(const CopyPlaceRecord& places) const {
+std::optional<QString> ReportStore::writeCopyPlaces(const CopyPlaceRecord& places) const {
+    const QString name = CopyPlaceRecord::fileNameFor(places.jobId);
     AppPaths::ensureDir(m_directory);
-    const AtomicFile::Result written =
-        AtomicFile::write(QDir(m_directory).filePath(CopyPlaceRecord::fileNameFor(places.jobId)), places.encode());
-    if (!written)
-        Console::line(QStringLiteral("⚠️ [Copy] Could not write where every verified file was copied to ") +
-                      m_directory + QStringLiteral(": ") + written.error);
+    const AtomicFile::Result written = AtomicFile::write(QDir(m_directory).filePath(name), places.encode());
+    if (written) return name;
+    Console::line(QStringLiteral("⚠️ [Copy] Could not write where every verified file was copied to ") + m_directory +
+                  QStringLiteral(": ") + written.error);
+    return std::nullopt;
+}
+
+bool ReportStore::hasCopyPlaces(const QString& folder, const CopyReport& report) {
+    if (report.jobId.isNull()) return false;
+    struct stat info {};
+    return ::lstat(QFile::encodeName(QDir(folder).filePath(CopyPlaceRecord::fileNameFor(report.jobId))).constData(),
+                   &info) == 0 || errno != ENOENT;
 }
 
 std::optional<CopyPlaceRecord> ReportStore::readCopyPlaces(const QString& folder, const CopyReport& report) {
     // Only beside a proof record the report names, under the job's own id.
     if (!report.proofRecord || report.jobId.isNull()) return std::nullopt;
+    if (report.copyPlaces && *report.copyPlaces != CopyPlaceRecord::fileNameFor(report.jobId)) return std::nullopt;
     const std::optional<QByteArray> bytes = readRecordFile(QDir(folder).filePath(CopyPlaceRecord::fileNameFor(report.jobId)));
     if (!bytes) return std::nullopt;
     std::optional<CopyPlaceRecord> places = CopyPlaceRecord::decode(*bytes);

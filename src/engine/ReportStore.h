@@ -67,22 +67,30 @@ public:
                     std::optional<FullVerifyAlgorithm> algorithm = std::nullopt,
                     const std::optional<QString>& cardFolderName = std::nullopt,
                     const QStringList& checksumManifests = {},
-                    const std::optional<QString>& proofRecord = std::nullopt);
+                    const std::optional<QString>& proofRecord = std::nullopt,
+                    const std::optional<QString>& copyPlaces = std::nullopt, bool recordsUnwritten = false);
 
     // Writes the record of every file a content-verified copy proved into
     // the reports folder, atomically, before its report names it. Any
     // thread. Returns the record's file name (for CopyReport::proofRecord),
     // also when the write failed: the report then says a record is missing
-    // instead of passing for one written before records existed.
-    QString writeProofRecord(const CardProofRecord& record) const;
+    // instead of passing for one written before records existed. `written`
+    // (when given) says whether the write went through.
+    QString writeProofRecord(const CardProofRecord& record, bool* written = nullptr) const;
     // The record `report` names, read from `folder`; none when the report
     // names none, or the record is missing, unreadable or another job's.
     // Read only when a card is being proven, never with the history.
     static std::optional<CardProofRecord> readProofRecord(const QString& folder, const CopyReport& report);
     // Where the copy of `report` put each file, written beside its proof
-    // record (the same thread rules); none for a copy that wrote none.
-    void writeCopyPlaces(const CopyPlaceRecord& places) const;
+    // record (the same thread rules); none for a copy that wrote none, or
+    // when it is missing, unreadable or another job's. Writing returns the
+    // record's file name (for CopyReport::copyPlaces), or none when the
+    // write failed.
+    std::optional<QString> writeCopyPlaces(const CopyPlaceRecord& places) const;
     static std::optional<CopyPlaceRecord> readCopyPlaces(const QString& folder, const CopyReport& report);
+    // Whether anything lies where the record of where the copy of `report`
+    // went would be: a report from before that record has none there.
+    static bool hasCopyPlaces(const QString& folder, const CopyReport& report);
 
     // At window start: prunes old logs, writes the launch line, then reads
     // every report on a worker thread and puts them in the list (newest

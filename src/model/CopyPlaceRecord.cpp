@@ -25,9 +25,9 @@ std::optional<quint64> unsignedNumber(QByteArrayView field) {
 
 }  // namespace
 
-CopyPlaceRecord::VerifiedCopy CopyPlaceRecord::VerifiedCopy::of(const struct stat& info) {
+CopyPlaceRecord::VerifiedCopy CopyPlaceRecord::VerifiedCopy::of(const struct stat& info, quint64 mountId) {
     const Identity identity{quint64(info.st_dev), quint64(info.st_ino),
-                            qint64(info.st_ctim.tv_sec) * 1'000'000'000 + qint64(info.st_ctim.tv_nsec), {}};
+                            qint64(info.st_ctim.tv_sec) * 1'000'000'000 + qint64(info.st_ctim.tv_nsec), {}, mountId};
     return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + qint64(info.st_mtim.tv_nsec), identity};
 }
 
@@ -62,7 +62,9 @@ QByteArray CopyPlaceRecord::encode() const {
             if (verified->identity && isLowerHexDigest(verified->identity->sha256))
                 out += '\t' + QByteArray::number(verified->identity->device) + '\t' +
                        QByteArray::number(verified->identity->inode) + '\t' +
-                       QByteArray::number(verified->identity->changedNs) + '\t' + verified->identity->sha256;
+                       QByteArray::number(verified->identity->changedNs) + '\t' + verified->identity->sha256 +
+                       (verified->identity->mountId != 0 ? '\t' + QByteArray::number(verified->identity->mountId)
+                                                         : QByteArray());
         }
         out += '\n';
     }
@@ -84,8 +86,8 @@ std::optional<CopyPlaceRecord> CopyPlaceRecord::decode(const QByteArray& bytes) 
         const qsizetype end = all.indexOf('\n', at);
         const QList<QByteArrayView> fields = fieldsOf(all.sliced(at, end - at));
         at = end + 1;
-        if ((fields.size() != 2 && fields.size() != 4 && fields.size() != 8) || fields[0].isEmpty() ||
-            fields[1].isEmpty())
+        const bool knownForm = fields.size() == 2 || fields.size() == 4 || fields.size() == 8 || fields.size() == 9;
+        if (!knownForm || fields[0].isEmpty() || fields[1].isEmpty())
             return std::nullopt;
         const std::optional<QString> path = unescaped(fields[0]);
         const std::optional<QString> target = unescaped(fields[1]);
@@ -96,13 +98,18 @@ std::optional<CopyPlaceRecord> CopyPlaceRecord::decode(const QByteArray& bytes) 
             const std::optional<qint64> modifiedNs = number(fields[3], true);
             if (!size || !modifiedNs) return std::nullopt;
             VerifiedCopy verified{*size, *modifiedNs, std::nullopt};
-            if (fields.size() == 8) {
+            if (fields.size() >= 8) {
                 const std::optional<quint64> device = unsignedNumber(fields[4]);
                 const std::optional<quint64> inode = unsignedNumber(fields[5]);
                 const std::optional<qint64> changedNs = number(fields[6], true);
-                if (!device || !inode || !changedNs || !isLowerHexDigest(fields[7])) return std::nullopt;
+                // A mounting is written only where known: a 0 written out is no record's.
+                const std::optional<quint64> mountId =
+                    fields.size() == 9 ? unsignedNumber(fields[8]) : std::optional<quint64>(0);
+                if (!device || !inode || !changedNs || !isLowerHexDigest(fields[7]) || !mountId ||
+                    (fields.size() == 9 && *mountId == 0))
+                    return std::nullopt;
                 verified.identity = VerifiedCopy::Identity{*device, *inode, *changedNs,
-                                                           fields[7].toByteArray()};
+                                                           fields[7].toByteArray(), *mountId};
             }
             record.verifiedCopies.insert(*path, verified);
         }

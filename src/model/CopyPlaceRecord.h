@@ -25,11 +25,12 @@
 // one entry a line, "\n" line ends):
 //   Redoroz copy places 1<TAB><job id><TAB><number of files>
 //   <card-relative path><TAB><path below the destination>[<TAB><size><TAB><time>
-//       [<TAB><device><TAB><inode><TAB><change time><TAB><SHA-256>]]
+//       [<TAB><device><TAB><inode><TAB><change time><TAB><SHA-256>[<TAB><mounting>]]]
 // The size and time are those of the verified copy: its length in bytes and
 // its modification time in nanoseconds since 1970 (UTC); then its device and
 // inode numbers, its change time (nanoseconds since 1970) and the SHA-256 of
-// the bytes verification read back, in lower-case hex. Records written
+// the bytes verification read back, in lower-case hex; then the number of
+// the mounting it was verified on (see MountInstance), where known. Records written
 // before any of them were kept have none, those written before the identity
 // was kept only the size and time. Escaped as the proof record's names are.
 struct CopyPlaceRecord {
@@ -47,12 +48,17 @@ struct CopyPlaceRecord {
             quint64 inode = 0;
             qint64 changedNs = 0;
             QByteArray sha256;  // lower-case hex; empty until verification gives it
+            // The mounting the copy was seen on (MountInstance::idOf), 0
+            // when unknown: while it lasts, even a file system that makes
+            // its inode numbers up keeps them.
+            quint64 mountId = 0;
             bool operator==(const Identity&) const = default;
         };
         std::optional<Identity> identity;  // none in records written before it was kept
 
-        // A file's status as this record keeps it (its digest still to come).
-        static VerifiedCopy of(const struct stat& info);
+        // A file's status as this record keeps it (its digest still to come),
+        // seen on the mounting `mountId`.
+        static VerifiedCopy of(const struct stat& info, quint64 mountId = 0);
         bool operator==(const VerifiedCopy&) const = default;
     };
 

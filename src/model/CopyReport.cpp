@@ -59,6 +59,11 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     if (message.isString()) report->errorMessage = message.toString();
     const QJsonValue proofRecord = object.value(QLatin1String("proofRecord"));
     if (proofRecord.isString()) report->proofRecord = proofRecord.toString();
+    const QJsonValue copyPlaces = object.value(QLatin1String("copyPlaces"));
+    if (copyPlaces.isString()) report->copyPlaces = copyPlaces.toString();
+    // Any value but false counts: a record that could not be written is never read as written.
+    const QJsonValue unwritten = object.value(QLatin1String("cleanupRecordsUnwritten"));
+    report->recordsUnwritten = !unwritten.isUndefined() && unwritten != QJsonValue(false);
     const auto readCount = [&](const char* key, std::optional<qint64>* out) {
         qint64 value = 0;
         if (JsonRead::int64(object, key, &value) && value >= 0) *out = value;
@@ -248,6 +253,8 @@ QJsonObject CopyReport::toJson() const {
         object.insert(QStringLiteral("checksumManifests"), QJsonArray::fromStringList(checksumManifests));
     if (errorMessage) object.insert(QStringLiteral("errorMessage"), *errorMessage);
     if (proofRecord) object.insert(QStringLiteral("proofRecord"), *proofRecord);
+    if (copyPlaces) object.insert(QStringLiteral("copyPlaces"), *copyPlaces);
+    if (recordsUnwritten) object.insert(QStringLiteral("cleanupRecordsUnwritten"), true);
     const auto insertCount = [&](const char* key, const std::optional<qint64>& count) {
         if (count) object.insert(QLatin1String(key), *count);
     };

@@ -56,6 +56,15 @@ struct CopyReport {
     // "proofRecord" only when the copy left one. A report without it predates
     // that record, or its copy was not verified by content.
     std::optional<QString> proofRecord;
+    // The file name, beside it, of the record of where each copy went and
+    // how its verification left it (see CopyPlaceRecord); stored under
+    // "copyPlaces" only when the copy wrote one. A report naming its proof
+    // record but not this one predates it.
+    std::optional<QString> copyPlaces;
+    // One of those records could not be written: the copy cannot prove its
+    // card to cleanup, and its report says so. Stored under
+    // "cleanupRecordsUnwritten" only when true.
+    bool recordsUnwritten = false;
 
     // What the job really did, beside the planned totals above. Each is
     // stored only when present; a report written before they existed reads

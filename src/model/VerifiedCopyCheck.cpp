@@ -1,14 +1,19 @@
 #include "model/VerifiedCopyCheck.h"
 
 #include "model/ChecksumVerifier.h"
+#include "platform/BeneathRoot.h"
+#include "platform/MountInstance.h"
 #include "platform/MountTable.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +49,53 @@ ConfirmedCopies& confirmedCopies() {
     return copies;
 }
 
+// Opens `relative` below the folder `dirFd` for its status only, never
+// through a link and never above the folder; -1 with errno set otherwise.
+int openBeneath(int dirFd, const QString& relative) {
+    return BeneathRoot::open(dirFd, QFile::encodeName(relative), O_PATH);
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+std::optional<VerifiedCopyCheck::FileId> idOf(int fd) {
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) return std::nullopt;
+    return VerifiedCopyCheck::FileId{quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+// Whether the folder `dirFd` is `folder` or lies below it.
+bool liesWithin(int dirFd, const VerifiedCopyCheck::FileId& folder) {
+    std::optional<VerifiedCopyCheck::FileId> at = idOf(dirFd);
+    int current = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    // A tree deeper than this is no destination anyone chose.
+    for (int depth = 0; at && depth < 4096; ++depth) {
+        if (*at == folder) {
+            ::close(current);
+            return true;
+        }
+        const int up = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(current);
+        current = up;
+        const std::optional<VerifiedCopyCheck::FileId> parent = idOf(current);
+        if (!parent || *parent == *at) break;  // the top of the tree
+        at = parent;
+    }
+    if (current >= 0) ::close(current);
+    return false;
+}
+
 }  // namespace
 
 VerifiedCopyCheck::VerifiedCopyCheck(const QStringList& roots, const QString& mountTablePath) {
@@ -52,11 +104,51 @@ VerifiedCopyCheck::VerifiedCopyCheck(const QStringList& roots, const QString& mo
         if (m_roots.contains(rootPath)) continue;
         Root root;
         struct stat info {};
-        root.there = !rootPath.isEmpty() && ::stat(QFile::encodeName(rootPath).constData(), &info) == 0 &&
-                     S_ISDIR(info.st_mode);
+        // The root itself as the user named it; below it, no link is followed.
+        if (!rootPath.isEmpty())
+            root.fd = ::open(QFile::encodeName(rootPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        root.there = root.fd >= 0 && ::fstat(root.fd, &info) == 0 && S_ISDIR(info.st_mode);
         if (const MountEntry* mount = MountTable::holding(mounts, QDir::cleanPath(rootPath))) root.fields = identityFieldsOf(mount->fsType);
         m_roots.insert(rootPath, root);
     }
+}
+
+VerifiedCopyCheck::~VerifiedCopyCheck() {
+    for (const Root& root : std::as_const(m_roots))
+        if (root.fd >= 0) ::close(root.fd);
+    if (m_card.fd >= 0) ::close(m_card.fd);
+}
+
+void VerifiedCopyCheck::setCard(const QString& cardRoot) {
+    m_card.known = true;
+    m_card.fd = ::open(QFile::encodeName(cardRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::optional<FileId> folder = idOf(m_card.fd);
+    if (!folder) return;
+    m_card.folder = *folder;
+    const Fd parent(::openat(m_card.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::optional<FileId> above = idOf(parent.get());
+    m_card.wholeFileSystem = !above || above->device != folder->device || *above == *folder;
+    for (Root& root : m_roots)
+        if (root.there) root.onTheCard = liesWithin(root.fd, m_card.folder);
+}
+
+std::optional<VerifiedCopyCheck::FileId> VerifiedCopyCheck::cardFile(const QString& relativePath) const {
+    if (m_card.fd < 0) return std::nullopt;
+    const Fd file(openBeneath(m_card.fd, relativePath));
+    return idOf(file.get());
+}
+
+bool VerifiedCopyCheck::seesChangesKeepingTime(const QString& root) const {
+    const auto found = m_roots.constFind(root);
+    return found == m_roots.cend() || found->fields.changeTimeOfItsOwn;
+}
+
+bool VerifiedCopyCheck::isOnTheCard(const struct stat& copy, const std::optional<FileId>& cardFile) const {
+    if (!m_card.known) return false;
+    if (m_card.fd < 0) return true;
+    const FileId id{quint64(copy.st_dev), quint64(copy.st_ino)};
+    if (cardFile && id == *cardFile) return true;
+    return m_card.wholeFileSystem && id.device == m_card.folder.device;
 }
 
 VerifiedCopyCheck::IdentityFields VerifiedCopyCheck::identityFieldsOf(const QString& fsType) {
@@ -74,24 +166,31 @@ VerifiedCopyCheck::IdentityFields VerifiedCopyCheck::identityFieldsOf(const QStr
 bool VerifiedCopyCheck::sameIdentity(const Identity& verified, const Identity& now, qint64 nowModifiedNs,
                                      IdentityFields fields) {
     // The device is not held against it: a drive plugged in again may get
-    // another number, its files the same.
-    if (fields.inode && now.inode != verified.inode) return false;
+    // another number, its files the same. While the drive stays mounted,
+    // even a made-up inode number stays the file's: another file renamed
+    // over the copy has another.
+    const bool sameMounting = verified.mountId != 0 && verified.mountId == now.mountId;
+    if ((fields.inode || sameMounting) && now.inode != verified.inode) return false;
     if (fields.changeTimeOfItsOwn) return now.changedNs == verified.changedNs;
     return now.changedNs == nowModifiedNs || now.changedNs == verified.changedNs;
 }
 
 VerifiedCopyCheck::State VerifiedCopyCheck::check(const VerifiedCopyPlace& copy,
-                                                  std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs) const {
+                                                  std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs,
+                                                  const std::optional<FileId>& cardFile) const {
     const auto root = m_roots.constFind(copy.root);
     if (root == m_roots.cend() || !root->there) return State::destinationGone;
-    return checkOne(copy, *root, confirmedAs);
+    // A copy onto the card itself goes with the card.
+    if (root->onTheCard) return State::missing;
+    return checkOne(copy, *root, confirmedAs, cardFile);
 }
 
 VerifiedCopyCheck::State VerifiedCopyCheck::checkAny(const QList<VerifiedCopyPlace>& copies, qsizetype* standing,
-                                                     std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs) const {
+                                                     std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs,
+                                                     const std::optional<FileId>& cardFile) const {
     State nearest = State::destinationGone;
     for (qsizetype i = 0; i < copies.size(); ++i) {
-        const State state = check(copies[i], confirmedAs);
+        const State state = check(copies[i], confirmedAs, cardFile);
         if (state == State::standing) {
             if (standing) *standing = i;
             return state;
@@ -102,20 +201,34 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkAny(const QList<VerifiedCopyPla
 }
 
 VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& copy, const Root& root,
-                                                     std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs) const {
+                                                     std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs,
+                                                     const std::optional<FileId>& cardFile) const {
     const QString path = copy.path();
-    const QByteArray native = QFile::encodeName(path);
+    // Reached from its root without following a link: a link in place of
+    // the copy, or of any folder above it, is no copy.
+    const Fd file(openBeneath(root.fd, copy.target));
     struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return State::missing;
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return State::missing;
+    if (isOnTheCard(info, cardFile)) return State::missing;
     if (!copy.verified) return qint64(info.st_size) == copy.cardFileSize ? State::standing : State::changed;
 
-    const CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info);
+    const CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info, MountInstance::idOf(file.get()));
     const CopyPlaceRecord::VerifiedCopy& verified = *copy.verified;
     // Bytes written over in place, or another file put in its place, most
     // often give the copy another size or modification time.
     if (now.size != verified.size || now.modifiedNs != verified.modifiedNs) return State::changed;
     if (!verified.identity) return State::standing;
-    if (sameIdentity(*verified.identity, *now.identity, now.modifiedNs, root.fields)) return State::standing;
+    if (sameIdentity(*verified.identity, *now.identity, now.modifiedNs, root.fields)) {
+        // Found standing on a later mounting of a drive that makes its inode
+        // numbers up: the record takes the numbers this mounting gave, so
+        // that while it lasts another file renamed over the copy is read.
+        if (confirmedAs && !root.fields.inode && now.identity->mountId != 0 &&
+            now.identity->mountId != verified.identity->mountId) {
+            *confirmedAs = now;
+            (*confirmedAs)->identity->sha256 = verified.identity->sha256;
+        }
+        return State::standing;
+    }
 
     // Its time put back, or another file of its size and time renamed over
     // it: only its bytes can tell.
@@ -128,10 +241,15 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& co
         return State::standing;
     };
     if (confirmedCopies().holds(path, now, sha256)) return confirmed();
-    const std::optional<QString> digest = ChecksumVerifier(ChecksumAlgorithm::sha256).computeChecksum(path);
+    // The very file looked at, read through its open handle.
+    const std::optional<QString> digest = ChecksumVerifier(ChecksumAlgorithm::sha256)
+                                              .computeChecksum(QStringLiteral("/proc/self/fd/%1").arg(file.get()));
     struct stat after {};
-    // Written while it was read: what was read is not the copy that stands.
-    if (!digest || ::lstat(native.constData(), &after) != 0 || CopyPlaceRecord::VerifiedCopy::of(after) != now)
+    const Fd again(openBeneath(root.fd, copy.target));
+    // Written while it was read, or another file in its place by now: what
+    // was read is not the copy that stands.
+    if (!digest || ::fstat(again.get(), &after) != 0 ||
+        CopyPlaceRecord::VerifiedCopy::of(after, MountInstance::idOf(again.get())) != now)
         return State::changed;
     if (digest->toLatin1() != sha256) return State::changed;
     confirmedCopies().note(path, now, sha256);

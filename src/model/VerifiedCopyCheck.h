@@ -34,10 +34,15 @@ struct VerifiedCopyPlace {
 //   its verification recorded (never one read back from the destination);
 //   found so, it is not read again while it keeps that identity;
 // - where the file system makes its inode numbers up at each mount (GVfs,
-//   FAT, exFAT and other FUSE file systems), the inode is left out, and its
+//   FAT, exFAT and other FUSE file systems), the inode is left out once the
+//   drive was mounted again (while it stays mounted, it counts), and its
 //   change time counts only while it is one of the file system's own: those
 //   file systems give a file loaded afresh its modification time as change
 //   time, so the copies are not all read again after each mount;
+// - a copy is reached from its destination root without following any link
+//   (a link put in place of the card's folder would make the card its own
+//   copy), and one that is the card file itself, or lies on the card, is no
+//   copy at all: it counts as missing;
 // - a record written before the identity was kept proves as before: by its
 //   size and modification time (or, older still, by size alone).
 //
@@ -51,17 +56,46 @@ public:
     // system holds them, as `mountTablePath` lists the mounts).
     explicit VerifiedCopyCheck(const QStringList& roots,
                                const QString& mountTablePath = QStringLiteral("/proc/self/mountinfo"));
+    ~VerifiedCopyCheck();
+    VerifiedCopyCheck(const VerifiedCopyCheck&) = delete;
+    VerifiedCopyCheck& operator=(const VerifiedCopyCheck&) = delete;
+
+    // The card whose files the copies stand for. Set before any check: a
+    // copy on the card's own file system (when the card is one), below the
+    // card's folder, or the very card file, proves nothing. A card that
+    // cannot be opened lets no copy prove.
+    void setCard(const QString& cardRoot);
+
+    // A file by its device and inode.
+    struct FileId {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    // The card file at `relativePath` below the card, links not followed;
+    // none when it is not there.
+    std::optional<FileId> cardFile(const QString& relativePath) const;
+
+    // Whether, at that root, a copy written over with its size and
+    // modification time kept can be told from the verified one without
+    // reading it: not where the file system keeps no change time of its own.
+    bool seesChangesKeepingTime(const QString& root) const;
 
     // A copy found standing only by a read (or by an earlier read of it as
     // it is now) gives its status as it stands in `confirmedAs`, its
     // verified digest kept: the app's record may take it, so that the copy
-    // is not read again at the next look.
-    State check(const VerifiedCopyPlace& copy, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr) const;
+    // is not read again at the next look. So does one found standing on a
+    // later mounting of a drive that makes its inode numbers up, so that its
+    // inode counts while that mounting lasts.
+    // `cardFile`: the card file the copy stands for, when known.
+    State check(const VerifiedCopyPlace& copy, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr,
+                const std::optional<FileId>& cardFile = std::nullopt) const;
     // Standing when any one of the copies stands; else the nearest miss
     // (changed, then missing, then gone with its destination). `standing`,
     // if given, gets the index of the copy that stood.
     State checkAny(const QList<VerifiedCopyPlace>& copies, qsizetype* standing = nullptr,
-                   std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr) const;
+                   std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr,
+                   const std::optional<FileId>& cardFile = std::nullopt) const;
 
     // Which parts of a copy's identity a file system of that type keeps.
     struct IdentityFields {
@@ -74,8 +108,10 @@ public:
     static IdentityFields identityFieldsOf(const QString& fsType);
 
     // Whether the file's status (as `now` gives it) is the verified copy's
-    // without a read, under the file system's fields. A size or time that
-    // differs is handled before: here only the identity speaks.
+    // without a read, under the file system's fields (the inode counts also
+    // where they leave it out, while the copy is on the mounting it was
+    // verified on). A size or time that differs is handled before: here only
+    // the identity speaks.
     static bool sameIdentity(const CopyPlaceRecord::VerifiedCopy::Identity& verified,
                              const CopyPlaceRecord::VerifiedCopy::Identity& now, qint64 nowModifiedNs,
                              IdentityFields fields);
@@ -84,7 +120,20 @@ private:
     struct Root {
         bool there = false;
         IdentityFields fields;
+        int fd = -1;             // the root folder, open: copies are reached from it
+        bool onTheCard = false;  // the root is the card's folder or lies below it
     };
-    State checkOne(const VerifiedCopyPlace& copy, const Root& root, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs) const;
+    struct Card {
+        bool known = false;  // setCard() was called
+        int fd = -1;         // -1: the card could not be opened
+        FileId folder;
+        // The card's folder is the root of its file system: every file on
+        // that device is on the card.
+        bool wholeFileSystem = false;
+    };
+    State checkOne(const VerifiedCopyPlace& copy, const Root& root, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs,
+                   const std::optional<FileId>& cardFile) const;
+    bool isOnTheCard(const struct stat& copy, const std::optional<FileId>& cardFile) const;
     QHash<QString, Root> m_roots;
+    Card m_card;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/ReportStore.h"
 #include "l10n/ContinuedCopyTexts.h"
+#include "l10n/CopyProofTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/MediaCategory.h"
@@ -107,6 +108,7 @@ QStringList outcomeLines(const CopyReport& report) {
     if (report.failedFileCount() > 0)
         lines << OutcomeTexts::failedFilesHeading(report.failedFileCount()) << report.failureLines();
     if (report.backup) lines << report.backup->summaryLine();
+    if (report.recordsUnwritten) lines << CopyProofTexts::recordsUnwritten();
     return lines;
 }
 

@@ -616,4 +616,57 @@ TEST(CleanupServiceThreads, TheThreadThatReadCopiesAgainHasEndedOnceTheServiceIs
                           10000));
 }
 
+// A copy proves its card file only as another file off the card: one that
+// is the card file itself (a hard link), lies on the card (a copy into the
+// card's own folder) or is reached through a link at the destination (the
+// card's folder swapped for a link to the card) keeps the card file.
+TEST_F(CleanupServiceTest, ACopyThatIsTheCardFileOrOnTheCardOrBehindALinkKeepsItsCardFile) {
+    FixtureCard clips;
+    for (const char* name : {"C0001", "C0002", "C0003", "C0004"})
+        clips.file("PRIVATE/M4ROOT/CLIP/" + QByteArray(name) + ".MP4", 500);
+    QTemporaryDir dest;
+    const QString clip = QStringLiteral("PRIVATE/M4ROOT/CLIP/");
+    const QString onCard = clips.root() + QStringLiteral("/BACKUP");
+    // A copy at `root`/`target` as its verification recorded it.
+    CleanupService::ProvenCopies proven;
+    const auto prove = [&](const QString& name, const QString& root, const QString& target) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(root + QLatin1Char('/') + target).constData(), &info), 0) << target.toStdString();
+        CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(info);
+        verified.identity->sha256 = QCryptographicHash::hash(QByteArray(500, 'x'), QCryptographicHash::Sha256).toHex();
+        proven.insert(clip + name, {{root, target, verified, 500, {}}});
+    };
+    FixtureCard::writeAt(QFile::encodeName(onCard + QStringLiteral("/FX6/C0001.MP4")), 500);
+    prove(QStringLiteral("C0001.MP4"), onCard, QStringLiteral("FX6/C0001.MP4"));
+    ASSERT_TRUE(QDir().mkpath(dest.path() + QStringLiteral("/FX6")));
+    ASSERT_EQ(::link(clips.native("PRIVATE/M4ROOT/CLIP/C0002.MP4").constData(),
+                     QFile::encodeName(dest.path() + QStringLiteral("/FX6/C0002.MP4")).constData()), 0);
+    prove(QStringLiteral("C0002.MP4"), dest.path(), QStringLiteral("FX6/C0002.MP4"));
+    ASSERT_EQ(::symlink(QFile::encodeName(clips.root()).constData(),
+                        QFile::encodeName(dest.path() + QStringLiteral("/LINKED")).constData()), 0);
+    prove(QStringLiteral("C0003.MP4"), dest.path(), QStringLiteral("LINKED/") + clip + QStringLiteral("C0003.MP4"));
+    FixtureCard::writeAt(QFile::encodeName(dest.path() + QStringLiteral("/FX6/C0004.MP4")), 500);
+    prove(QStringLiteral("C0004.MP4"), dest.path(), QStringLiteral("FX6/C0004.MP4"));
+
+    scan({clips.volume("FX6")});
+    // Only the clips are chosen, not the copy on the card.
+    for (const CleanupFolderItem& folder : first().folders)
+        service.setFolderSelected(first().id, folder.id, folder.relativePath == QStringLiteral("PRIVATE/M4ROOT/CLIP"));
+    QSignalSpy finished(&service, &CleanupService::deletionFinished);
+    ASSERT_TRUE(service.startDeletion({{service.cardDataList().first().id, proven}}));
+    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0 && !service.isDeleting(); }, 20000));
+
+    EXPECT_TRUE(QFile::exists(onCard + QStringLiteral("/FX6/C0001.MP4")));
+    for (const char* kept : {"C0001", "C0002", "C0003"})
+        EXPECT_TRUE(clips.exists("PRIVATE/M4ROOT/CLIP/" + QByteArray(kept) + ".MP4")) << kept;
+    EXPECT_FALSE(clips.exists("PRIVATE/M4ROOT/CLIP/C0004.MP4"));
+    EXPECT_EQ(service.deletedCount(), 1);
+    const QUuid id = service.cardDataList().first().id;
+    QList<CleanupStayedItem> expected;
+    for (const char* kept : {"C0001", "C0002", "C0003"})
+        expected.append({id, clip + QLatin1String(kept) + QStringLiteral(".MP4"), false,
+                         CleanupChangeTexts::stayedCopyMissing()});
+    EXPECT_EQ(byPath(service.stayedItems()), expected);
+}
+
 }  // namespace

@@ -42,6 +42,12 @@ TEST(CopyPlaceRecord, EveryPlaceReadsBackAndAnythingElseIsNone) {
     const QByteArray withIdentity = "A.JPG\tX/A.JPG\t12\t34\t5\t6\t-7\t" + digest + '\n';
     EXPECT_EQ(CopyPlaceRecord::decode(header + withIdentity)->verifiedCopies.value(QStringLiteral("A.JPG")),
               (CopyPlaceRecord::VerifiedCopy{12, 34, CopyPlaceRecord::VerifiedCopy::Identity{5, 6, -7, digest}}));
+    // With the mounting it was verified on, which goes and comes back whole.
+    const QByteArray withMounting = "A.JPG\tX/A.JPG\t12\t34\t5\t6\t-7\t" + digest + "\t18446744073709551615\n";
+    const CopyPlaceRecord::VerifiedCopy mounted{
+        12, 34, CopyPlaceRecord::VerifiedCopy::Identity{5, 6, -7, digest, 18446744073709551615ULL}};
+    EXPECT_EQ(CopyPlaceRecord::decode(header + withMounting)->verifiedCopies.value(QStringLiteral("A.JPG")), mounted);
+    EXPECT_EQ(CopyPlaceRecord::decode(header + withMounting)->encode(), header + withMounting);
     // An identity whose digest never came (the copy failed before it was
     // read back) is not written: it could prove nothing a read found.
     CopyPlaceRecord undigested;
@@ -63,6 +69,8 @@ TEST(CopyPlaceRecord, EveryPlaceReadsBackAndAnythingElseIsNone) {
              header + "A.JPG\tX/A.JPG\t9\t1\t5\t6\t7\t" + digest.toUpper() + '\n',  // a digest not in lower case
              header + "A.JPG\tX/A.JPG\t9\t1\t5\t6\t7\t" + digest.left(63) + '\n',   // one cut short
              header + "A.JPG\tX/A.JPG\t9\t1\t-5\t6\t7\t" + digest + '\n',           // a device below zero
+             header + "A.JPG\tX/A.JPG\t9\t1\t5\t6\t7\t" + digest + "\t0\n",         // a mounting of no number
+             header + "A.JPG\tX/A.JPG\t9\t1\t5\t6\t7\t" + digest + "\t1\t2\n",     // a field too many
              QByteArray("Redoroz copy places 2\t6f1c3e5a-1b2c-4d3e-8f90-a1b2c3d4e5f6\t0\n"),
          })
         EXPECT_FALSE(CopyPlaceRecord::decode(bad)) << bad.toStdString();

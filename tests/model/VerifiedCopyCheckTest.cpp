@@ -1,5 +1,7 @@
 #include "model/VerifiedCopyCheck.h"
 
+#include "platform/MountInstance.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -171,6 +173,91 @@ TEST_F(VerifiedCopyCheckTest, AShareThroughGvfsIsJudgedWithoutTheInodeAndChangeT
     CopyPlaceRecord::VerifiedCopy::Identity changed = seen;
     changed.changedNs += 5'000'000'000;
     EXPECT_FALSE(VerifiedCopyCheck::sameIdentity(seen, changed, CopyPlaceRecord::VerifiedCopy::of(now).modifiedNs, noneKept));
+}
+
+// Where the file system makes its inode numbers up, the inode of a copy
+// still counts while the drive stays mounted: another file renamed over the
+// copy is read, and found out. Mounted again, it is left out as before; and
+// a change that keeps size and time is said to go unseen there.
+TEST_F(VerifiedCopyCheckTest, OnADriveThatStayedMountedAChangedInodeIsReadAgain) {
+    const QString path = root + QStringLiteral("/A001/DCIM/FAT.JPG");
+    writeFile(path, QByteArray(2000, 'f'));
+    const struct stat now = statOf(path);
+    const quint64 mounting = MountInstance::idOfPath(path);
+    ASSERT_NE(mounting, 0u);
+    CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(now, mounting);
+    verified.identity->inode += 11;                   // another file renamed over it since
+    verified.identity->sha256 = QByteArray(64, '0');  // whose bytes a read finds other
+    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/FAT.JPG"), verified, 2000, {}};
+    VerifiedCopyPlace remounted = copy;
+    remounted.verified->identity->mountId = mounting + 1;
+
+    const QString table = dest.path() + QStringLiteral("/mountinfo");
+    writeFile(table, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                     "40 1 8:17 / " + QFile::encodeName(root) + " rw,nosuid,nodev - vfat /dev/sdb1 rw\n");
+    const VerifiedCopyCheck onFat({root}, table);
+    EXPECT_EQ(onFat.check(copy), State::changed);
+    EXPECT_EQ(onFat.check(remounted), State::standing);
+    // The record takes this mounting's numbers, as found now.
+    std::optional<CopyPlaceRecord::VerifiedCopy> taken;
+    EXPECT_EQ(onFat.check(remounted, &taken), State::standing);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->identity->mountId, mounting);
+    EXPECT_EQ(taken->identity->inode, quint64(now.st_ino));
+    EXPECT_EQ(taken->identity->sha256, remounted.verified->identity->sha256);
+    VerifiedCopyPlace retaken = remounted;
+    retaken.verified = taken;
+    EXPECT_EQ(onFat.check(retaken), State::standing);
+    EXPECT_FALSE(onFat.seesChangesKeepingTime(root));
+    EXPECT_TRUE(VerifiedCopyCheck({root}).seesChangesKeepingTime(root));
+}
+
+// A copy is reached from its root without following links; one that is the
+// card file, or lies on the card, is none.
+TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
+    QTemporaryDir cardDir;
+    const QString card = cardDir.path();
+    ASSERT_TRUE(QDir().mkpath(card + QStringLiteral("/DCIM")));
+    const QByteArray bytes(3000, 'c');
+    writeFile(card + QStringLiteral("/DCIM/C0001.JPG"), bytes);
+    // Verified as it stood; then its folder is swapped for a link to the card.
+    VerifiedCopyPlace copy = verifiedCopy(QStringLiteral("C0001.JPG"), bytes);
+    // The card file has the copy's size and time, as a copy leaves them.
+    struct stat cardInfo = statOf(card + QStringLiteral("/DCIM/C0001.JPG"));
+    cardInfo.st_mtim = {1'700'000'000, 123'456'789};
+    putTimeBack(card + QStringLiteral("/DCIM/C0001.JPG"), cardInfo);
+    EXPECT_EQ(check(copy), State::standing);
+    ASSERT_TRUE(QDir(root + QStringLiteral("/A001")).removeRecursively());
+    ASSERT_EQ(::symlink(QFile::encodeName(card).constData(), QFile::encodeName(root + QStringLiteral("/A001")).constData()), 0);
+    EXPECT_EQ(check(copy), State::missing);
+    copy.target = QStringLiteral("../Day1/A001/DCIM/C0001.JPG");
+    EXPECT_EQ(check(copy), State::missing);
+
+    // The card file itself, reached without a link (a hard link of it)...
+    ASSERT_EQ(::unlink(QFile::encodeName(root + QStringLiteral("/A001")).constData()), 0);
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/A001/DCIM")));
+    ASSERT_EQ(::link(QFile::encodeName(card + QStringLiteral("/DCIM/C0001.JPG")).constData(),
+                     QFile::encodeName(root + QStringLiteral("/A001/DCIM/C0001.JPG")).constData()), 0);
+    copy.target = QStringLiteral("A001/DCIM/C0001.JPG");
+    VerifiedCopyCheck forCard({root});
+    forCard.setCard(card);
+    const std::optional<VerifiedCopyCheck::FileId> cardFile = forCard.cardFile(QStringLiteral("DCIM/C0001.JPG"));
+    ASSERT_TRUE(cardFile);
+    EXPECT_EQ(forCard.check(copy, nullptr, cardFile), State::missing);
+
+    // ...and a copy below the card's own folder.
+    const QString backup = card + QStringLiteral("/BACKUP");
+    ASSERT_TRUE(QDir().mkpath(backup + QStringLiteral("/A001/DCIM")));
+    writeFile(backup + QStringLiteral("/A001/DCIM/C0001.JPG"), bytes);
+    putTimeBack(backup + QStringLiteral("/A001/DCIM/C0001.JPG"), cardInfo);
+    CopyPlaceRecord::VerifiedCopy onCard =
+        CopyPlaceRecord::VerifiedCopy::of(statOf(backup + QStringLiteral("/A001/DCIM/C0001.JPG")));
+    onCard.identity->sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    const VerifiedCopyPlace backedUp{backup, QStringLiteral("A001/DCIM/C0001.JPG"), onCard, bytes.size(), {}};
+    EXPECT_EQ(VerifiedCopyCheck({backup}).check(backedUp), State::standing);
+    VerifiedCopyCheck backupForCard({backup});
+    backupForCard.setCard(card);
+    EXPECT_EQ(backupForCard.check(backedUp), State::missing);
 }
 
 }  // namespace

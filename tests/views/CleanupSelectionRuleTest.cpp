@@ -8,11 +8,13 @@
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "platform/AppPaths.h"
+#include "platform/MountInstance.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 
+#include "support/CopyTampering.h"
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
@@ -776,19 +778,7 @@ TEST_F(CleanupSelectionRule, AnUnprovenFolderTickedByHandIsNamedOnTheConfirmStep
     EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + added));
 }
 
-// Bytes of the copy's size written over it in place, its modification time
-// put back to the nanosecond, as `touch -d` does.
-void writeOverKeepingTime(const QString& path) {
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-    {
-        QFile copy(path);
-        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
-        ASSERT_EQ(copy.write(QByteArray(int(before.st_size), 'X')), before.st_size);
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-}
+using CopyTampering::writeOverKeepingTime;
 
 // Another file of the copy's size and time renamed over it.
 void replaceKeepingTime(const QString& path) {
@@ -850,7 +840,7 @@ TEST_F(CleanupSelectionRule, ACopyLockedReadOnlyStillProvesAndItsCardFileIsDelet
     const CopyPlaceRecord::VerifiedCopy recorded = places->verifiedCopies.value(kClipFolder + QStringLiteral("/C0001.MP4"));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(clipCopy).constData(), &info), 0);
-    CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info);
+    CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info, MountInstance::idOfPath(clipCopy));
     now.identity->sha256 = QCryptographicHash::hash(bytesOf(clipCopy), QCryptographicHash::Sha256).toHex();
     EXPECT_EQ(recorded, now);
 
@@ -876,7 +866,7 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
         struct stat info {};
         const QString copy = report->destinationPath + QLatin1Char('/') + places->targets.value(it.key());
         ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
-        CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info);
+        CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info, MountInstance::idOfPath(copy));
         ASSERT_TRUE(it->identity) << it.key().toStdString();
         now.identity->sha256 = QCryptographicHash::hash(bytesOf(copy), QCryptographicHash::Sha256).toHex();
         ASSERT_EQ(*it, now) << it.key().toStdString();
@@ -895,6 +885,123 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
     ASSERT_TRUE(waitStep(CleanupStep::done));
     EXPECT_EQ(pane->service()->deletedCount(), kPhotos + 1);
     EXPECT_TRUE(pane->service()->stayedItems().isEmpty());
+}
+
+// Every file of the card with its bytes.
+QMap<QString, QByteArray> cardFiles(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, bytesOf(path));
+    }
+    return files;
+}
+
+// The card's folder at the destination swapped for a link to the card: the
+// card would be its own verified copy. Before the proof, no folder is
+// proven; on the confirm step, the deletion finds no copy and deletes
+// nothing. The card keeps every byte.
+TEST_F(CleanupSelectionRule, ALinkInPlaceOfTheCardsFolderAtTheDestinationDeletesNothing) {
+    const CopyReport* report = copiedReport();
+    ASSERT_NE(report, nullptr);
+    const std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
+    ASSERT_TRUE(places);
+    // Each folder of copies with the card folder its files came from; the
+    // card files get their copies' times (the card's clock is coarser than
+    // the disk's, as a camera's is), so a copy and its card file look alike.
+    QMap<QString, QString> cardFolderOf;
+    for (auto it = places->targets.cbegin(); it != places->targets.cend(); ++it) {
+        const QString copy = report->destinationPath + QLatin1Char('/') + it.value();
+        const QString cardFile = root + QLatin1Char('/') + it.key();
+        cardFolderOf.insert(QFileInfo(copy).path(), QFileInfo(cardFile).path());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(cardFile).constData(), times, 0), 0);
+    }
+    const QMap<QString, QByteArray> before = cardFiles(root);
+    const auto swapForLinks = [&] {
+        for (auto it = cardFolderOf.cbegin(); it != cardFolderOf.cend(); ++it) {
+            ASSERT_EQ(::rename(QFile::encodeName(it.key()).constData(),
+                               QFile::encodeName(it.key() + QStringLiteral(".moved")).constData()), 0);
+            ASSERT_EQ(::symlink(QFile::encodeName(it.value()).constData(), QFile::encodeName(it.key()).constData()), 0);
+        }
+    };
+    const auto putBack = [&] {
+        for (auto it = cardFolderOf.cbegin(); it != cardFolderOf.cend(); ++it) {
+            ASSERT_EQ(::unlink(QFile::encodeName(it.key()).constData()), 0);
+            ASSERT_EQ(::rename(QFile::encodeName(it.key() + QStringLiteral(".moved")).constData(),
+                               QFile::encodeName(it.key()).constData()), 0);
+        }
+    };
+    swapForLinks();
+    throughQuickClean();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(tickedFolders().isEmpty()) << tickedFolders().join(',').toStdString();
+    leave();
+
+    // The copies back: proven; then the links again while the confirm step is open.
+    putBack();
+    throughQuickClean();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+    ASSERT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+    swapForLinks();
+    openGateAndAlert();
+    click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    EXPECT_EQ(pane->service()->deletedCount(), 0);
+    EXPECT_EQ(pane->service()->stayedItems().size(), kPhotos + 1);
+    EXPECT_EQ(cardFiles(root), before);
+}
+
+// With the record of where the copies went deleted, or a line of junk
+// appended to it, a copy written over with its time put back no longer
+// passes on its size: nothing is proven, nothing ticked, and the card keeps
+// the file.
+TEST_F(CleanupSelectionRule, AMissingOrDamagedRecordOfWhereTheCopiesWentTicksNothing) {
+    const CopyReport* report = copiedReport();
+    ASSERT_NE(report, nullptr);
+    const QString placesFile = QDir(AppPaths::reportsDir()).filePath(CopyPlaceRecord::fileNameFor(report->jobId));
+    const QString photo = root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00042.JPG");
+    const QByteArray photoBytes = bytesOf(photo);
+    // The copies where a copy that kept no such record put them: at the
+    // card's paths below its folder.
+    const std::optional<CopyPlaceRecord> kept = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
+    ASSERT_TRUE(kept);
+    CopyPlaceRecord moved = *kept;
+    for (auto it = kept->targets.cbegin(); it != kept->targets.cend(); ++it) {
+        const QString atCardPath = *report->cardFolderName + QLatin1Char('/') + it.key();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(report->destinationPath + QLatin1Char('/') + atCardPath).path()));
+        ASSERT_EQ(::rename(QFile::encodeName(report->destinationPath + QLatin1Char('/') + it.value()).constData(),
+                           QFile::encodeName(report->destinationPath + QLatin1Char('/') + atCardPath).constData()), 0);
+        moved.targets.insert(it.key(), atCardPath);
+    }
+    const QByteArray places = moved.encode();
+    writeFile(placesFile, places);
+    writeOverKeepingTime(copyOf(QStringLiteral("DSC00042.JPG")));
+    // With its record whole, the copy written over is found.
+    throughQuickClean();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(tickedFolders(), QStringList{kClipFolder});
+    leave();
+    for (const bool junk : {false, true}) {
+        SCOPED_TRACE(junk ? "junk appended" : "deleted");
+        if (junk) {
+            QFile file(placesFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(places + "junk\n");
+        } else {
+            ASSERT_TRUE(QFile::remove(placesFile));
+        }
+        throughQuickClean();
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(tickedFolders().isEmpty()) << tickedFolders().join(',').toStdString();
+        EXPECT_EQ(reasonsByFolder().keys(), (QList<QString>{kPhotoFolder, kClipFolder}));
+        leave();
+    }
+    EXPECT_EQ(bytesOf(photo), photoBytes);
 }
 
 // Right before it deletes each file, the deletion looks at its copy again:

@@ -11,7 +11,9 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/shared/SymbolGlyphs.h"
 
+#include "l10n/CopyProofTexts.h"
 #include "support/EventLoop.h"
+#include "support/FuseFatDrive.h"
 #include "support/FakeCardWindow.h"
 #include "support/MountFixture.h"
 #include "support/ImmutableEntry.h"
@@ -726,6 +728,35 @@ TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidUntilThePaneStartsOver) {
     EXPECT_TRUE(banner().isEmpty());
 }
 
+// A copy on a FAT drive, which keeps no change time of its own: the confirm
+// step says, for that destination and in the window's language, that a copy
+// written over with its size and time kept goes unseen there.
+TEST_F(CleanupViewTest, TheConfirmStepNamesADestinationWhereAChangeKeepingSizeAndTimeGoesUnseen) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir drives;
+    FuseFatDrive drive(drives.filePath(QStringLiteral("drive.img")), drives.filePath(QStringLiteral("FAT")));
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QString dest = drives.filePath(QStringLiteral("FAT"));
+    FileCopier copier;
+    copyCard(&copier, root, dest, VerificationMode::full);
+    if (HasFatalFailure()) return;
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        L10n::setCurrent(language);
+        open(1, &copier);
+        click(find(QStringLiteral("oneClickCleanButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::confirm));
+        EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("unseenChangesBanner")); }, 30000));
+        QStringList said;
+        for (QLabel* line : view->findChildren<QLabel*>(QStringLiteral("unseenChangesDestination")))
+            if (line->isVisible()) said << line->text();
+        EXPECT_EQ(said, QStringList{CopyProofTexts::unseenChangesAt(dest)});
+        EXPECT_TRUE(shown(QStringLiteral("copyVerifiedBanner")));
+        view.reset();
+    }
+    L10n::setCurrent(AppLanguage::english);
+    drive.unmount();
+}
+
 // A card copied with full verification, then used again without formatting:
 // the quick clean ticks only what the copy proved, names the new clip, and
 // after the deletion the card's media figures are read afresh.
@@ -743,6 +774,8 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
     // Rows added to a shown pane appear at the next turn of the event loop.
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("copyVerifiedBanner")); }, 30000));
     EXPECT_FALSE(shown(QStringLiteral("cleanupErrorBanner")));
+    // A disk that keeps change times: nothing of the proof goes unseen.
+    EXPECT_FALSE(shown(QStringLiteral("unseenChangesBanner")));
     EXPECT_EQ(view->service()->selectedFileCount(), photos + 2);
 
     writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0003.MP4"));

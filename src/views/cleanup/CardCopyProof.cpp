@@ -82,25 +82,33 @@ struct Reconfirmed {
 };
 
 // Looks at the copies of every covered file, up to kLookers at a time,
-// counting each into `progress` as it is done.
+// counting each into `progress` as it is done. `blindRoots` gets the roots
+// of the copies that stood where a copy written over with its size and time
+// kept cannot be seen without a read.
 std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, const CoveredFile*>>& covered,
-                                             const QStringList& roots, ProofProgress* progress,
-                                             QList<Reconfirmed>* reconfirmed) {
+                                             const QStringList& roots, const QString& cardRoot,
+                                             ProofProgress* progress, QList<Reconfirmed>* reconfirmed,
+                                             QStringList* blindRoots) {
     std::vector<VerifiedCopyCheck::State> states(size_t(covered.size()), VerifiedCopyCheck::State::destinationGone);
     if (covered.isEmpty()) return states;
     if (progress) progress->total += int(covered.size());
-    const VerifiedCopyCheck check(roots);
+    VerifiedCopyCheck check(roots);
+    if (!cardRoot.isEmpty()) check.setCard(cardRoot);
     std::atomic<qsizetype> next{0};
     std::mutex reconfirmedMutex;
+    QSet<QString> blind;
     const auto look = [&] {
         for (qsizetype i = next++; i < covered.size(); i = next++) {
             const QList<VerifiedCopyPlace>& copies = covered[i].second->copies;
             qsizetype standing = -1;
             std::optional<CopyPlaceRecord::VerifiedCopy> confirmedAs;
-            states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs);
-            if (confirmedAs) {
+            const std::optional<VerifiedCopyCheck::FileId> cardFile =
+                cardRoot.isEmpty() ? std::nullopt : check.cardFile(covered[i].first);
+            states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs, cardFile);
+            if (confirmedAs || (standing >= 0 && !check.seesChangesKeepingTime(copies[standing].root))) {
                 std::lock_guard<std::mutex> lock(reconfirmedMutex);
-                reconfirmed->append({copies[standing].jobId, covered[i].first, *confirmedAs});
+                if (confirmedAs) reconfirmed->append({copies[standing].jobId, covered[i].first, *confirmedAs});
+                if (!check.seesChangesKeepingTime(copies[standing].root)) blind.insert(copies[standing].root);
             }
             if (progress) ++progress->checked;
         }
@@ -110,6 +118,8 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
     for (int i = 1; i < lookers; ++i) threads.emplace_back(look);
     look();
     for (std::thread& thread : threads) thread.join();
+    *blindRoots = blind.values();
+    blindRoots->sort();
     return states;
 }
 
@@ -139,7 +149,8 @@ CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>&
 
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
-                    const ProofRecordSource& records, const CopyPlacesSource& places, ProofProgress* progress) {
+                    const ProofRecordSource& records, const CopyPlacesSource& places, ProofProgress* progress,
+                    const QString& cardRoot) {
     CardCopyProof proof;
     const auto recordOf = [&](const CopyReport& report) {
         return records ? records(report) : ReportStore::readProofRecord(AppPaths::reportsDir(), report);
@@ -176,28 +187,33 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                                          report->jobId};
             };
             if (report->proofRecord) {
-                if (const std::optional<CardProofRecord> record = recordOf(*report)) {
-                    placed = placesOf(*report);
-                    if (placed) placesByJob.insert(report->jobId, *placed);
-                    for (const CardProofRecord::File& file : record->files)
-                        cover(listed[file.relativePath], file.size, file.modifiedMs,
-                              file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath, file.size));
+                // A copy that kept its records proves only with them whole:
+                // without where each copy went and how it was left, only a
+                // copy's size could be held against its card file, and bytes
+                // written over it with its time put back would pass.
+                const std::optional<CardProofRecord> record = recordOf(*report);
+                placed = placesOf(*report);
+                const bool placesKept =
+                    report->copyPlaces.has_value() ||
+                    (!places && ReportStore::hasCopyPlaces(AppPaths::reportsDir(), *report));
+                if (!record || report->recordsUnwritten || (placesKept && !placed)) {
+                    proof.recordGap = CopyRecordGap::unreadable;
                     continue;
                 }
+                if (placed) placesByJob.insert(report->jobId, *placed);
+                for (const CardProofRecord::File& file : record->files)
+                    cover(listed[file.relativePath], file.size, file.modifiedMs,
+                          file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath, file.size));
+                continue;
             }
             // The kept results alone, read back from the report's file (the
-            // history holds none): when they are only the first files the
-            // copy verified, the rest of the card is beyond what they list,
-            // because the record of every file is gone or damaged, or because
-            // an earlier version wrote none.
+            // history holds none), of a report from before the record of
+            // every file: when they are only the first files the copy
+            // verified, the rest of the card is beyond what they list.
             const std::optional<CopyReport> full = ReportStore::readFull(*report);
             const QList<FileVerifyResult> results = full ? full->fileResults : QList<FileVerifyResult>();
-            if (qint64(results.size()) < report->totalFiles) {
-                if (report->proofRecord)
-                    proof.recordGap = CopyRecordGap::unreadable;
-                else if (proof.recordGap == CopyRecordGap::none)
-                    proof.recordGap = CopyRecordGap::predatesCheck;
-            }
+            if (qint64(results.size()) < report->totalFiles && proof.recordGap == CopyRecordGap::none)
+                proof.recordGap = CopyRecordGap::predatesCheck;
             const std::optional<FullVerifyAlgorithm> algorithm = report->effectiveAlgorithm();
             for (const FileVerifyResult& result : results) {
                 if (!result.sourceSize || !result.sourceModifiedAt) {
@@ -246,7 +262,8 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         folderCovers << cover;
     }
     QList<Reconfirmed> reconfirmed;
-    const std::vector<VerifiedCopyCheck::State> states = lookAt(covered, roots, progress, &reconfirmed);
+    const std::vector<VerifiedCopyCheck::State> states =
+        lookAt(covered, roots, cardRoot, progress, &reconfirmed, &proof.unseenChangeDestinations);
     // The app's own record takes each copy read again as it now stands, its
     // verified digest kept: the next look, also after a restart, reads it no
     // more (a delivery locked read-only is read once). Only the reports

@@ -39,8 +39,9 @@ enum class CopyRecordGap {
     // results of only the first files it verified and no record of every
     // file: the record predates this check.
     predatesCheck,
-    // The report names its record of every file, but that record is missing
-    // or cannot be read.
+    // The report names its record of every file, or the record of where each
+    // copy went, but that record is missing, cannot be read or could not be
+    // written: the copy proves nothing.
     unreadable,
 };
 
@@ -93,6 +94,10 @@ struct CardCopyProof {
     // that may prove it: the deletion looks at them again right before it
     // deletes the file.
     QHash<QString, QList<VerifiedCopyPlace>> standingCopies;
+    // Destinations holding copies that stood where a copy written over with
+    // its size and modification time kept cannot be seen without reading it
+    // (the file system keeps no change time of its own): the user is told.
+    QStringList unseenChangeDestinations;
 
     bool safeToClean() const {
         return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();
@@ -134,7 +139,10 @@ using CopyPlacesSource = std::function<std::optional<CopyPlaceRecord>(const Copy
 // The card's files matched one by one with the content-verified copy that
 // left its marker: with the record of every file its report names (read
 // through `records`, by default from the reports folder, and only for that
-// copy), else with the results the report itself kept, read back from its file. Times must be equal to the millisecond: the copy and this
+// copy), else, for a report from before that record, with the results the
+// report itself kept, read back from its file. A report naming its records
+// proves nothing while either is missing or damaged, or could not be
+// written. Times must be equal to the millisecond: the copy and this
 // scan read the same card's clock through the same call, and the only
 // allowance the copy engine makes (two seconds) is for a destination's
 // coarser clock, which plays no part here. A looser test could only let a
@@ -146,12 +154,13 @@ using CopyPlacesSource = std::function<std::optional<CopyPlaceRecord>(const Copy
 // its card path below the card's folder) as the copy's verification left it,
 // by the rule of VerifiedCopyCheck: a stat of each copy, and a read of those
 // whose identity moved since. A destination reformatted, renamed or not
-// mounted proves nothing. The copies are looked at several at once, each
-// counted into `progress` when one is given. This looks at destinations:
-// never on the GUI thread.
+// mounted proves nothing, nor does a copy on the card at `cardRoot` (when
+// given) or the card file itself. The copies are looked at several at once,
+// each counted into `progress` when one is given. This looks at
+// destinations: never on the GUI thread.
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
                     const ProofRecordSource& records = {}, const CopyPlacesSource& places = {},
-                    ProofProgress* progress = nullptr);
+                    ProofProgress* progress = nullptr, const QString& cardRoot = {});
 
 }  // namespace CardCopyProofs

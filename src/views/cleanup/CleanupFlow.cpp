@@ -96,7 +96,7 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
     known.marker = marker;
     known.pending = true;
     const int request = ++known.request;
-    ProofInput input{QUuid(), volume.name, {}, std::nullopt};
+    ProofInput input{QUuid(), volume.name, {}, std::nullopt, volume.url};
     m_proofWork.run<VolumeFiles>(
         [input, url = volume.url, reports = reports()](const std::atomic<bool>&) mutable {
             // The marker as the card holds it now, as every scan reads it:
@@ -132,7 +132,7 @@ void CleanupFlow::lookAtVolumeAgain() {
 }
 
 CleanupFlow::ProofInput CleanupFlow::proofInputOf(const CardCleanupData& card) const {
-    ProofInput input{card.id, card.volume.name, {}, std::nullopt};
+    ProofInput input{card.id, card.volume.name, {}, std::nullopt, card.volume.url};
     // Without the scan's own list of a folder's files nothing in it is proven.
     if (const CleanupService::CardSource* source = m_service ? m_service->cardSource(card.id) : nullptr) {
         for (const CleanupFolderItem& folder : card.folders)
@@ -144,7 +144,7 @@ CleanupFlow::ProofInput CleanupFlow::proofInputOf(const CardCleanupData& card) c
 }
 
 CardCopyProof CleanupFlow::prove(const ProofInput& input, const QList<CopyReport>& reports, ProofProgress* progress) {
-    return CardCopyProofs::prove(input.cardName, input.folders, input.marker, reports, {}, {}, progress);
+    return CardCopyProofs::prove(input.cardName, input.folders, input.marker, reports, {}, {}, progress, input.cardRoot);
 }
 
 CardCopyProof CleanupFlow::cardProof(const CardCleanupData& card) const {

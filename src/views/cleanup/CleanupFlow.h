@@ -304,6 +304,7 @@ private:
         QString cardName;
         QList<CardCopyProofs::ScannedMediaFolder> folders;
         std::optional<CardMarker> marker;
+        QString cardRoot;  // no copy on the card proves it
     };
     ProofInput proofInputOf(const CardCleanupData& card) const;
     static CardCopyProof prove(const ProofInput& input, const QList<CopyReport>& reports,

@@ -2,6 +2,7 @@
 
 #include "views/shared/ButtonStyles.h"
 #include "engine/CleanupService.h"
+#include "l10n/CopyProofTexts.h"
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
@@ -182,6 +183,28 @@ QWidget* ConfirmStep::verificationBanner() {
     if (status.unmatchedCards.isEmpty()) return nullptr;
     return unprovenCardsBanner(QStringLiteral("copyMissingBanner"), QStringLiteral("missingVerification"),
                                L10n::cleanupMissingVerification(), L10n::cleanupMissingVerificationDesc(), true);
+}
+
+QWidget* ConfirmStep::unseenChangesBanner() {
+    CleanupFlow* flow = m_pane->flow();
+    QStringList destinations;
+    for (const CardCleanupData& card : flow->scannedCards())
+        for (const QString& destination : flow->cardProof(card).unseenChangeDestinations)
+            if (!destinations.contains(destination)) destinations << destination;
+    if (destinations.isEmpty()) return nullptr;
+    QFrame* banner = box(QStringLiteral("unseenChangesBanner"), withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 7);
+    QVBoxLayout* layout = column(4, 10, 10, 10, 10);
+    banner->setLayout(layout);
+    QHBoxLayout* top = row(6);
+    top->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, orange()), 0, Qt::AlignTop);
+    top->addWidget(wrappedLabel(CopyProofTexts::unseenChangesTitle(), 12, QFont::DemiBold, orange()), 1);
+    layout->addLayout(top);
+    for (const QString& destination : destinations) {
+        QLabel* line = wrappedLabel(CopyProofTexts::unseenChangesAt(destination), 10, QFont::Normal, secondary());
+        line->setObjectName(QStringLiteral("unseenChangesDestination"));
+        layout->addWidget(line);
+    }
+    return banner;
 }
 
 QWidget* ConfirmStep::notProvenBanner() {
@@ -391,6 +414,7 @@ void ConfirmStep::refresh() {
     clear(m_content);
     m_heading->setText(L10n::cleanupConfirmDelete());
     if (QWidget* verification = verificationBanner()) m_banners->addWidget(verification);
+    if (QWidget* unseen = unseenChangesBanner()) m_banners->addWidget(unseen);
     if (QWidget* notProven = notProvenBanner()) m_banners->addWidget(notProven);
     if (QWidget* whitelist = whitelistBanner()) m_banners->addWidget(whitelist);
     m_banners->addWidget(summaryBox());

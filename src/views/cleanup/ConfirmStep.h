@@ -36,6 +36,9 @@ private:
     // naming each card that has no verified copy at all; none when every
     // card has one.
     QWidget* verificationBanner();
+    // Names the destinations where a copy written over with its size and
+    // time kept would not be seen by the proof; none when there is none.
+    QWidget* unseenChangesBanner();
     // The cards whose verified copy does not prove every file on them, each
     // with its reasons; none when there is no such card.
     QWidget* notProvenBanner();
