@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/NetworkMonitor.h"
+#include "platform/DestinationDrive.h"
 #include "platform/OffThread.h"
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/DestinationPickerModel.h"
@@ -40,6 +41,8 @@ void DestinationActions::pickDestinationFolder() {
         const QString path = *folder;
         self->m_lastChosenFolder = path;
         QTimer::singleShot(0, self, [self, path] {
+            // Chosen anew: held to the drive it is on now, not an earlier one.
+            DestinationDrive::forgetChoice(path);
             self->m_model->setDestinationURL(path);
             self->autoAddPresetIfNew(path);
         });

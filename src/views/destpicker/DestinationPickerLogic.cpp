@@ -154,6 +154,7 @@ QString missingRequirementHint(MissingRequirement missing) {
     case MissingRequirement::enterProjectName: return L10n::destPickerEnterProjectName();
     case MissingRequirement::makeableFolderNames: return {};
     case MissingRequirement::connectDestinationDrive: return {};
+    case MissingRequirement::destinationOffTheCard: return {};
     }
     return {};
 }
