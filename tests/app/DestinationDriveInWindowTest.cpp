@@ -5,6 +5,7 @@
 #include "views/shared/ElidedLabel.h"
 
 #include "support/EventLoop.h"
+#include "support/MountFixture.h"
 #include "support/MountPoint.h"
 #include "support/MountPointCleanup.h"
 #include "support/TempHome.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,9 @@ public:
             options.plainFolderRoots = {plainFolderRoot};
         }
         options.udisks = nullptr;
+        m_scanner = new VolumeScanner(options, this);
+    }
+    CardAndRealMounts(const VolumeInfo& card, const VolumeLayerOptions& options) : m_card(card) {
         m_scanner = new VolumeScanner(options, this);
     }
     QList<VolumeInfo> volumes() const override { return {m_card}; }
@@ -111,8 +116,9 @@ TEST(DestinationDriveInWindow, AnUnmountedDestinationDriveRefusesTheStartUntilIt
 
 // The window that the tests below drive: one card, the real mount table.
 struct DriveWindow {
-    DriveWindow(const VolumeInfo& card, const QString& volumes, const QString& plainFolderRoot = {}) {
-        auto source = std::make_unique<CardAndRealMounts>(card, volumes, plainFolderRoot);
+    DriveWindow(const VolumeInfo& card, const QString& volumes, const QString& plainFolderRoot = {})
+        : DriveWindow(card, std::make_unique<CardAndRealMounts>(card, volumes, plainFolderRoot)) {}
+    DriveWindow(const VolumeInfo& card, std::unique_ptr<CardAndRealMounts> source) {
         scanner = source->scanner();
         window = std::make_unique<ContentView>(std::make_unique<IdleEngine>(), std::move(source), nullptr);
         window->resize(1200, 640);
@@ -220,6 +226,40 @@ TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOffered) {
     EXPECT_TRUE(w.refuses(QStringLiteral("The backup destination is on the card being copied: ") + cardRoot + "/BACKUP"))
         << w.hint->fullText().toStdString();
     w.window->state().setBackupURL(dir.filePath("Backup"));
+    EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// A GVfs share unmounted (gio mount -u) leaves the GVfs mount in place and
+// takes its folder away: the destination on it is not offered, and no sheet
+// opens, until the share is back.
+TEST(DestinationDriveInWindow, AGvfsShareUnmountedIsNotConnectedBeforeTheSheet) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    MountFixture fx;
+    const QString gvfs = fx.root() + QStringLiteral("/run/user/1000/gvfs");
+    const QString share = gvfs + QStringLiteral("/smb-share:server=nas.local,share=footage");
+    QDir().mkpath(share + "/Day1");
+    fx.addMount(gvfs, QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("gvfsd-fuse"));
+    VolumeLayerOptions options = fx.options();
+    options.gvfsPollMs = 100;
+    const VolumeInfo card(fx.root() + "/A001", QStringLiteral("A001"), 1'000, 500, true, true, false,
+                          QStringLiteral("exfat"), std::nullopt);
+    DriveWindow w(card, std::make_unique<CardAndRealMounts>(card, options));
+    ASSERT_NE(w.start, nullptr);
+    ASSERT_NE(w.hint, nullptr);
+    ASSERT_TRUE(w.watching);
+    QSignalSpy listed(&w.scanner->mountWatcher(), &MountWatcher::gvfsListed);
+    ASSERT_TRUE(listed.wait(10000));
+
+    w.window->state().setDestinationURL(share + "/Day1");
+    EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+    ASSERT_TRUE(QDir(share).removeRecursively());
+    EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: ") + share + "/Day1"))
+        << w.hint->fullText().toStdString();
+    w.window->requestStartCopy();
+    EXPECT_FALSE(w.window->state().showPreCopyConfirm());
+    ASSERT_TRUE(QDir().mkpath(share + "/Day1"));
     EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
     L10n::setCurrent(AppLanguage::system);
 }
