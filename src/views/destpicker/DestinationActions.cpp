@@ -99,7 +99,10 @@ void DestinationActions::changePresetPath(const DestinationPreset& preset) {
     FolderChooser::shared().choose(m_dialogParent, request, [self, preset](const std::optional<QString>& folder) {
         if (!self || !folder) return;
         const QString path = *folder;
-        QTimer::singleShot(0, self, [self, preset, path] { self->moveOnceProbed(preset, path); });
+        QTimer::singleShot(0, self, [self, preset, path] {
+            DestinationDrive::forgetChoice(path);
+            self->moveOnceProbed(preset, path);
+        });
     });
 }
 
