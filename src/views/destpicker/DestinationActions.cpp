@@ -44,6 +44,7 @@ void DestinationActions::pickDestinationFolder() {
             // Chosen anew: held to the drive it is on now, not an earlier one.
             DestinationDrive::forgetChoice(path);
             self->m_model->setDestinationURL(path);
+            self->keepPresetOnChosenMount(path);
             self->autoAddPresetIfNew(path);
         });
     });
@@ -65,6 +66,20 @@ void DestinationActions::autoAddPresetIfNew(const QString& folderPath, const App
             if (applyWith) applyWith(add);
             else add();
         });
+}
+
+void DestinationActions::keepPresetOnChosenMount(const QString& folderPath) {
+    const DestinationMount chosen = m_model->mountOfChoice(folderPath);
+    QList<DestinationPreset> presets = m_model->presets();
+    bool changed = false;
+    for (DestinationPreset& preset : presets) {
+        if (preset.path != folderPath || preset.mount == chosen) continue;
+        preset.mount = chosen;
+        changed = true;
+    }
+    if (!changed) return;
+    DestinationPreset::saveAll(presets);
+    m_model->setPresets(presets);
 }
 
 void DestinationActions::clickPreset(const DestinationPreset& preset) {

@@ -266,6 +266,12 @@ QString DestinationPickerModel::destinationWithoutItsDrive() const {
     return {};
 }
 
+DestinationMount DestinationPickerModel::mountOfChoice(const QString& folder) const {
+    // The look remembers the mount holding the folder when none was.
+    DestinationDrive::isConnected(folder, MountTable::read(m_driveMountInfoPath), m_driveRoots, m_shareThere);
+    return DestinationDrive::rememberedMount(folder);
+}
+
 QString DestinationPickerModel::destinationOnItsCard() const {
     const QSet<QUuid> selected = batchSelectedVolumes();
     const std::optional<QString> destination = destinationURL();

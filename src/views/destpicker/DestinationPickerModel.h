@@ -104,6 +104,9 @@ public:
     // The first destination or backup that lies on a selected card it would
     // copy (see DestinationDrive::isOnCard); empty when none does.
     QString destinationOnItsCard() const;
+    // The mount `folder` is held to: the one remembered for it, else the one
+    // that holds it now (empty for a folder of the system disk).
+    DestinationMount mountOfChoice(const QString& folder) const;
     QString copyShortcutDisplay() const;
 
     // The pane came on screen: presets reloaded, blank affixes cleared and
