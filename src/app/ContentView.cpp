@@ -16,6 +16,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
+#include "platform/DestinationDrive.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 #include "views/destpicker/DestinationPickerLogic.h"
@@ -348,7 +349,11 @@ void ContentView::revealBackupFolderPicker() {
     FolderChooser::shared().choose(this, request, [self](const std::optional<QString>& folder) {
         if (!self || !folder || folder->isEmpty()) return;
         const QString path = *folder;
-        QTimer::singleShot(0, self, [self, path] { self->m_state.setBackupURL(path); });
+        QTimer::singleShot(0, self, [self, path] {
+            // Chosen anew: held to the drive it is on now, not an earlier one.
+            DestinationDrive::forgetChoice(path);
+            self->m_state.setBackupURL(path);
+        });
     });
 }
 

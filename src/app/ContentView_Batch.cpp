@@ -8,6 +8,7 @@
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
+#include "platform/DestinationDrive.h"
 #include "platform/OffThread.h"
 #include "platform/TextUtil.h"
 #include "views/destpicker/PlacementPlanCache.h"
@@ -214,7 +215,10 @@ void ContentView::revealDestinationFolderPicker() {
     FolderChooser::shared().choose(this, request, [self](const std::optional<QString>& folder) {
         if (!self || !folder || folder->isEmpty()) return;
         const QString path = *folder;
-        QTimer::singleShot(0, self, [self, path] { self->m_state.setDestinationURL(path); });
+        QTimer::singleShot(0, self, [self, path] {
+            DestinationDrive::forgetChoice(path);
+            self->m_state.setDestinationURL(path);
+        });
     });
 }
 

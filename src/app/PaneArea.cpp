@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -178,6 +179,7 @@ QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
     bindings.batchCardNames = [w] { return w->batchCardNames(); };
     bindings.setBatchCardNames = [w](const QHash<QUuid, QString>& map) { w->setBatchCardNames(map); };
     bindings.batchResumeFolders = [w] { return w->batchResumeFolders(); };
+    bindings.backupURL = [w] { return w->backupURL(); };
     bindings.volumes = [volumes] { return volumes->volumes(); };
     // The window opens the pre-copy confirmation when it may.
     bindings.onStartCopy = [w] { w->requestStartCopy(); };
@@ -190,7 +192,10 @@ QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
     // again once the drive is back: the mount notices tell both.
     if (auto* scanner = qobject_cast<VolumeScanner*>(volumes->scannerObject())) {
         const VolumeLayerOptions& layout = scanner->options();
-        picker->model()->setDriveLayout(layout.mountInfoPath, layout.effectiveUserVolumeRoots());
+        QPointer<MountWatcher> watcher(&scanner->mountWatcher());
+        picker->model()->setDriveLayout(layout.mountInfoPath, layout.driveRoots(), [watcher](const QString& folder) {
+            return !watcher || watcher->isGvfsFolderListed(folder).value_or(true);
+        });
         connect(&scanner->mountWatcher(), &MountWatcher::changed, picker, &DestinationPickerView::refresh);
     }
     return picker;

@@ -5,20 +5,38 @@
 
 #include <cerrno>
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ChecksumManifestWriter {
 namespace {
+
+// The temporary file of a manifest whose writer was cut off before its
+// rename (a share that dropped): ".SHA256_MANIFEST 2.json.tmp-3fa9…".
+bool isLeftTemporary(const QString& name) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.(SHA256|MD5)_MANIFEST( [0-9]+)?\\.json\\.tmp-[0-9a-f]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Removes them (never through a link: unlink takes the entry itself).
+void removeLeftTemporaries(const QString& folder) {
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        if (isLeftTemporary(name)) ::unlink(QFile::encodeName(QDir(folder).filePath(name)).constData());
+}
 
 QString jsonString(const QString& text) {
     QString out;
@@ -141,6 +159,7 @@ QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlg
     // once too: one writer at a time, so two never take the same free number.
     static std::mutex writing;
     std::lock_guard<std::mutex> lock(writing);
+    removeLeftTemporaries(folder);
     for (int n = 0; n < 1000; ++n) {
         const QStringList names = fileNames(algorithm, n);
         if (std::any_of(names.begin(), names.end(), taken)) continue;

@@ -71,9 +71,11 @@ public:
         EngineClock* clock = &EngineClock::system();
         // Whether a folder lies on a network volume; the statfs probe by default.
         std::function<bool(const QString&)> isNetworkVolume;
-        // Where drives are mounted (a root below which each folder is one
-        // drive's mount point); empty: the system's user-volume roots.
+        // Where drives are mounted; empty: the system's user-volume roots.
+        // `plainFolderRoots`: those of the given roots that hold plain
+        // folders beside their mounts, as /mnt does (see DriveRoots).
         QStringList userVolumeRoots;
+        QStringList plainFolderRoots;
         // Tests only: may change bytes on their way to a destination.
         std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
         // Tests only: makes folders of the card fail to open or to list.
@@ -258,9 +260,12 @@ private:
     // One target per file, in the order of `files`: no two files of a job
     // share one (a flat copy of equal names gives the later name a number).
     // `logClashes`: names given a number are logged (once per copy, not
-    // again for the look that works out its room).
+    // again for the look that works out its room). `destination`: the bound
+    // root `destinationRoot` is a path of, so the log names the targets below
+    // the root the user chose.
     QStringList planTargets(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                            bool mixedMedia, bool logClashes = true) const;
+                            bool mixedMedia, bool logClashes = true,
+                            const BoundDestination* destination = nullptr) const;
     // A free name beside `target` (" 1", " 2" … before the extension) that is
     // neither on disk nor planned nor being written, claimed for the caller;
     // or a name whose file is proven by its content to be `entry`'s copy

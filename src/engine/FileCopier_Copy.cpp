@@ -314,7 +314,7 @@ bool mayHoldCopyOf(const Existing& existing, const FileEntry& entry) {
 }  // namespace
 
 QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString& destinationRoot, const JobPtr& job,
-                                    bool mixedMedia, bool logClashes) const {
+                                    bool mixedMedia, bool logClashes, const BoundDestination* destination) const {
     QStringList targets;
     targets.reserve(files.size());
     MediaTypeFolder::Chooser mediaFolders;
@@ -346,7 +346,8 @@ QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString
         }
         if (!logClashes) continue;
         const QString line = QStringLiteral("Another file of the card has the name of ") + files[i].relativePath +
-                             QStringLiteral(" at the destination; it is copied as ") + targets[i];
+                             QStringLiteral(" at the destination; it is copied as ") +
+                             (destination ? destination->shown(targets[i]) : targets[i]);
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
         appendLog(QStringLiteral("⚠ ") + line);
     }
@@ -633,7 +634,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     call.cancel = &cancel;
     call.readBack = readBack;
     call.destinationRoot = destinationRoot;
-    const QStringList planned = planTargets(files, destinationRoot, job, mixedMedia);
+    const QStringList planned = planTargets(files, destinationRoot, job, mixedMedia, true, &destination);
     for (const QString& target : planned) call.plannedKeys.insert(targetKey(target));
     // Each worker writes only its own file's slot.
     std::vector<QString> placed(size_t(files.size()));
@@ -923,7 +924,8 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             if (proofError) return proofError;
             if (free.isEmpty())
                 return EngineError::posix(EEXIST, QStringLiteral("No free name beside"), target);
-            const QString line = target + QStringLiteral(" already holds another file; ") + entry.relativePath +
+            const QString line = call.destination->shown(target) + QStringLiteral(" already holds another file; ") +
+                                 entry.relativePath +
                                  (alreadyThere ? QStringLiteral(" is already copied as ")
                                                : QStringLiteral(" is copied beside it as ")) +
                                  QFileInfo(free).fileName();

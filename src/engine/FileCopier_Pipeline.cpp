@@ -5,6 +5,7 @@
 #include "engine/CardIdentity.h"
 #include "engine/ChecksumManifestWriter.h"
 #include "engine/DestinationChecks.h"
+#include "engine/DestinationOnCard.h"
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_p.h"
 #include "engine/FileCopier_Digests.h"
@@ -109,12 +110,20 @@ bool FileCopier::isLocalDestination(const QString& root) const {
 }
 
 bool FileCopier::isOnItsDrive(const QString& root) const {
-    const QStringList volumeRoots =
-        m_tuning.userVolumeRoots.isEmpty() ? VolumeLayerOptions::defaultUserVolumeRoots() : m_tuning.userVolumeRoots;
-    // A root reached through a link is judged where it leads.
+    const DriveRoots roots = m_tuning.userVolumeRoots.isEmpty()
+                                 ? DriveRoots::system()
+                                 : DriveRoots{m_tuning.userVolumeRoots, m_tuning.plainFolderRoots};
+    // The mount remembered for the chosen root (see DestinationDrive); a root
+    // reached through a link is judged where it leads.
     const QString canonical = QFileInfo(root).canonicalFilePath();
     const QString path = canonical.isEmpty() ? root : canonical;
-    return DestinationDrive::isConnected(path, MountTable::read(), volumeRoots);
+    if (canonical != QDir::cleanPath(root)) {
+        const DestinationMount chosen = DestinationDrive::rememberedMount(root);
+        if (!chosen.isEmpty()) DestinationDrive::rememberStored(path, chosen);
+    }
+    // A GVfs share unmounted leaves the GVfs mount in place: its folder goes.
+    auto shareThere = [](const QString& folder) { return QFileInfo::exists(folder); };
+    return DestinationDrive::isConnected(path, MountTable::read(), roots, shareThere);
 }
 
 bool FileCopier::reserveSpace(const JobPtr& job, const BoundDestination& bound, qint64 totalBytes,
@@ -273,6 +282,17 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     }
     if (backupRoot && !isOnItsDrive(*backupRoot)) {
         refuseUnmounted(*backupRoot, OutcomeTexts::backupNotConnected(*backupRoot));
+        return;
+    }
+    // A copy onto the card itself would be checked against the card, found
+    // whole and called safe to clean: the card would then be cleaned of its
+    // only copy. Refused before the write test puts anything there.
+    if (DestinationOnCard::isOnCard(destinationRoot, writeRoot, sourceRoot)) {
+        refuseUnmounted(destinationRoot, OutcomeTexts::destinationOnCard(destinationRoot));
+        return;
+    }
+    if (backupRoot && DestinationOnCard::isOnCard(*backupRoot, backupDestination->writePath(), sourceRoot)) {
+        refuseUnmounted(*backupRoot, OutcomeTexts::backupOnCard(*backupRoot));
         return;
     }
 

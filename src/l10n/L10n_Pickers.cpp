@@ -234,6 +234,11 @@ QString L10n::destPickerDestinationDriveNotConnected(const QString& path) {
                   {path});
 }
 
+QString L10n::destPickerDestinationOnCard(const QString& path) {
+    return filled(QStringLiteral("目标文件夹位于正在拷贝的卡上：{1}"),
+                  QStringLiteral("The destination is on the card being copied: {1}"), {path});
+}
+
 QString L10n::folderNameTooLong(const QString& name, int bytes, int limit) {
     return filled(QStringLiteral("文件夹名“{1}”过长：{2} 字节，目标位置最多接受 {3} 字节。"),
                   QStringLiteral("The folder name “{1}” is too long: {2} bytes, the destination takes at most {3}."),

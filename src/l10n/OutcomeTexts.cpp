@@ -189,4 +189,15 @@ QString backupNotConnected(const QString& path) {
                         {path});
 }
 
+QString destinationOnCard(const QString& path) {
+    return L10n::filled(QStringLiteral("目标文件夹位于正在拷贝的卡上，未写入任何内容\n\n路径: {1}\n\n请选择另一块磁盘上的文件夹"),
+                        QStringLiteral("The destination is on the card being copied; nothing was written\n\nPath: {1}\n\nPlease choose a folder on another drive"),
+                        {path});
+}
+
+QString backupOnCard(const QString& path) {
+    return L10n::filled(QStringLiteral("备份目标位于正在拷贝的卡上: {1}"),
+                        QStringLiteral("The backup destination is on the card being copied: {1}"), {path});
+}
+
 }  // namespace OutcomeTexts

@@ -70,5 +70,8 @@ QString backupMissing(const QString& path);
 // mount point on the disk beneath.
 QString destinationNotConnected(const QString& path);
 QString backupNotConnected(const QString& path);
+// The root is on the card being copied (inside it, or on its file system).
+QString destinationOnCard(const QString& path);
+QString backupOnCard(const QString& path);
 
 }  // namespace OutcomeTexts

@@ -1,6 +1,7 @@
 #include "model/DestinationPreset.h"
 
 #include "model/NetworkMonitor.h"
+#include "platform/DestinationDrive.h"
 #include "platform/MountTable.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredDataRescue.h"
@@ -18,12 +19,14 @@ QString key() { return QString::fromLatin1(kDestinationPresetsKey); }
 }  // namespace
 
 QJsonObject DestinationPreset::toJson() const {
-    return QJsonObject{{QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper()},
+    QJsonObject object{{QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper()},
                        {QStringLiteral("name"), name},
                        {QStringLiteral("path"), path},
                        {QStringLiteral("serverHost"), serverHost},
                        {QStringLiteral("serverIP"), serverIP},
                        {QStringLiteral("isDefault"), isDefault}};
+    if (!mount.isEmpty()) object.insert(QStringLiteral("mount"), mount.toJson());
+    return object;
 }
 
 std::optional<DestinationPreset> DestinationPreset::fromJson(const QJsonValue& value) {
@@ -41,8 +44,10 @@ std::optional<DestinationPreset> DestinationPreset::fromJson(const QJsonValue& v
     const QString idText = id.toString();
     const QUuid uuid = QUuid::fromString(idText);
     if (uuid.isNull() || idText.size() != 36) return std::nullopt;
-    return DestinationPreset(name.toString(), path.toString(), host.toString(), ip.toString(), isDefault.toBool(),
+    DestinationPreset preset(name.toString(), path.toString(), host.toString(), ip.toString(), isDefault.toBool(),
                              uuid);
+    preset.mount = DestinationMount::fromJson(o.value(QStringLiteral("mount")));
+    return preset;
 }
 
 QByteArray DestinationPreset::encodeList(const QList<DestinationPreset>& presets) {
@@ -79,13 +84,21 @@ std::optional<QList<DestinationPreset>> readStored(const SettingsStore& store) {
 }  // namespace
 
 QList<DestinationPreset> DestinationPreset::loadAll() {
-    return readStored(SettingsStore::standard()).value_or(QList<DestinationPreset>());
+    const QList<DestinationPreset> presets =
+        readStored(SettingsStore::standard()).value_or(QList<DestinationPreset>());
+    for (const DestinationPreset& preset : presets) DestinationDrive::rememberStored(preset.path, preset.mount);
+    return presets;
 }
 
 void DestinationPreset::saveAll(const QList<DestinationPreset>& presets) {
     SettingsStore& store = SettingsStore::standard();
     readStored(store);
-    store.setData(key(), encodeList(presets));
+    QList<DestinationPreset> stamped = presets;
+    for (DestinationPreset& preset : stamped) {
+        const DestinationMount remembered = DestinationDrive::rememberedMount(preset.path);
+        if (!remembered.isEmpty()) preset.mount = remembered;
+    }
+    store.setData(key(), encodeList(stamped));
 }
 
 QList<DestinationPreset> DestinationPreset::discoverFromMountedVolumes(const VolumeLayerOptions& options) {

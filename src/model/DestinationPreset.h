@@ -19,6 +19,10 @@ struct DestinationPreset {
     QString serverHost;  // a share's mount name in lower case, or empty
     QString serverIP;    // the server as the mount table names it, or empty
     bool isDefault = false;
+    // The drive or share the folder was on when it was chosen (see
+    // DestinationDrive); empty for a folder of the system disk and for a
+    // preset stored by an earlier version.
+    DestinationMount mount;
 
     DestinationPreset() = default;
     DestinationPreset(QString name, QString path, QString serverHost = {}, QString serverIP = {},
@@ -36,14 +40,17 @@ struct DestinationPreset {
     void setAsDefault() { isDefault = true; }
 
     QJsonObject toJson() const;
-    // All six keys are required.
+    // All six keys are required; the mount is read when it is there.
     static std::optional<DestinationPreset> fromJson(const QJsonValue& value);
     static QByteArray encodeList(const QList<DestinationPreset>& presets);
     static std::optional<QList<DestinationPreset>> decodeList(const QByteArray& data);
 
-    // The stored list; missing or unreadable data gives the empty list.
+    // The stored list; missing or unreadable data gives the empty list. Each
+    // preset's mount becomes the one its folder is held to, where no other
+    // was remembered for it in this run.
     static QList<DestinationPreset> loadAll();
-    // Replaces the stored list. Unreadable data found there is kept aside first.
+    // Replaces the stored list. Unreadable data found there is kept aside
+    // first. Each preset is stored with the mount remembered for its folder.
     static void saveAll(const QList<DestinationPreset>& presets);
 
     // SMB shares that are mounted as user volumes and not saved yet, read from

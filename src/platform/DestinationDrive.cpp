@@ -1,35 +1,177 @@
 #include "platform/DestinationDrive.h"
 
-#include <QDir>
+#include "platform/MountIdentity.h"
+#include "platform/VolumeLayerOptions.h"
 
+#include <QDir>
+#include <QHash>
+#include <QMutex>
+
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+QJsonObject DestinationMount::toJson() const {
+    return QJsonObject{{QStringLiteral("mountPoint"), mountPoint},
+                       {QStringLiteral("fsType"), fsType},
+                       {QStringLiteral("source"), source},
+                       {QStringLiteral("fsUuid"), fsUuid}};
+}
+
+DestinationMount DestinationMount::fromJson(const QJsonValue& value) {
+    const QJsonObject o = value.toObject();
+    DestinationMount mount;
+    mount.mountPoint = o.value(QStringLiteral("mountPoint")).toString();
+    mount.fsType = o.value(QStringLiteral("fsType")).toString();
+    mount.source = o.value(QStringLiteral("source")).toString();
+    mount.fsUuid = o.value(QStringLiteral("fsUuid")).toString();
+    if (!mount.mountPoint.startsWith(QLatin1Char('/'))) return {};
+    return mount;
+}
+
+DriveRoots DriveRoots::system() {
+    return {VolumeLayerOptions::defaultUserVolumeRoots(), {QStringLiteral("/mnt")}};
+}
 
 namespace DestinationDrive {
 
-QString gvfsFolder() { return QStringLiteral("/run/user/%1/gvfs").arg(::getuid()); }
+namespace {
 
-QString expectedMountPoint(const QString& path, const QStringList& userVolumeRoots) {
-    if (path.isEmpty()) return {};
-    const QString clean = QDir::cleanPath(path);
-    // A share's folder inside GVfs is no mount of its own: the GVfs mount
-    // holds them all.
-    const QString gvfs = gvfsFolder();
-    if (clean != gvfs && MountTable::isAtOrBelow(clean, gvfs)) return gvfs;
-    for (const QString& root : userVolumeRoots) {
-        const QString cleanRoot = QDir::cleanPath(root);
-        if (root.isEmpty() || clean == cleanRoot || !MountTable::isAtOrBelow(clean, cleanRoot)) continue;
-        const QString below = clean.mid(cleanRoot.size() + (cleanRoot == QLatin1String("/") ? 0 : 1));
-        return cleanRoot + QLatin1Char('/') + below.section(QLatin1Char('/'), 0, 0);
-    }
-    return {};
+QMutex& choicesMutex() {
+    static QMutex mutex;
+    return mutex;
 }
 
-bool isConnected(const QString& path, const QList<MountEntry>& table, const QStringList& userVolumeRoots) {
-    const QString drive = expectedMountPoint(path, userVolumeRoots);
-    if (drive.isEmpty()) return true;
+// Folder → the mount it was chosen on.
+QHash<QString, DestinationMount>& choices() {
+    static QHash<QString, DestinationMount> remembered;
+    return remembered;
+}
+
+// The UUID of the file system mounted as `entry` ("major:minor"); empty when
+// udev lists none.
+QString fsUuidOf(const MountEntry& entry) {
+    bool majorOk = false, minorOk = false;
+    const unsigned major = entry.device.section(QLatin1Char(':'), 0, 0).toUInt(&majorOk);
+    const unsigned minor = entry.device.section(QLatin1Char(':'), 1, 1).toUInt(&minorOk);
+    // Device 0 holds the file systems that have no block device of their own.
+    if (!majorOk || !minorOk || major == 0) return {};
+    return MountIdentity::fsUuidOfDevice(quint64(makedev(major, minor)));
+}
+
+// A source that names the drive or the share itself, not only its kind
+// ("tmpfs", "none").
+bool namesItsDrive(const QString& source) {
+    return source.startsWith(QLatin1Char('/')) || source.contains(QLatin1Char(':'));
+}
+
+// Whether `entry`, mounted where `mount` was, is the same drive or share.
+bool isSameDrive(const MountEntry& entry, const DestinationMount& mount) {
+    if (entry.fsType != mount.fsType) return false;
+    if (!mount.fsUuid.isEmpty()) {
+        const QString uuid = fsUuidOf(entry);
+        if (!uuid.isEmpty()) return uuid == mount.fsUuid;
+    }
+    if (namesItsDrive(mount.source)) return entry.source == mount.source;
+    return true;
+}
+
+bool isAtOrBelowAny(const QString& path, const QStringList& roots) {
+    for (const QString& root : roots)
+        if (!root.isEmpty() && MountTable::isAtOrBelow(path, QDir::cleanPath(root))) return true;
+    return false;
+}
+
+// Strictly below a root that holds nothing but mounts.
+bool isBelowMountOnlyRoot(const QString& path, const DriveRoots& roots) {
+    for (const QString& root : roots.userVolumeRoots) {
+        const QString clean = QDir::cleanPath(root);
+        if (root.isEmpty() || path == clean || !MountTable::isAtOrBelow(path, clean)) continue;
+        if (!isAtOrBelowAny(clean, roots.plainFolderRoots)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString gvfsFolder() { return QStringLiteral("/run/user/%1/gvfs").arg(::getuid()); }
+
+Holding holding(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots) {
     const QString clean = QDir::cleanPath(path);
-    const MountEntry* holding = MountTable::holding(table, clean);
-    return holding && MountTable::isAtOrBelow(holding->mountPoint, drive);
+    const MountEntry* entry = MountTable::holding(table, clean);
+    Holding found;
+    if (entry) {
+        found.mount = {entry->mountPoint, entry->fsType, entry->source, QString()};
+        if (MountTable::isGvfsFileSystem(entry->fsType)) {
+            // Each share is a folder of the one GVfs mount.
+            if (clean != entry->mountPoint) {
+                const QString below = clean.mid(entry->mountPoint.size() + 1);
+                found.mount.mountPoint = entry->mountPoint + QLatin1Char('/') + below.section(QLatin1Char('/'), 0, 0);
+            }
+            found.kind = Holding::Kind::onMount;
+            return found;
+        }
+        const bool share = MountTable::isRemoteFileSystem(entry->fsType);
+        const bool drive = entry->mountPoint != QLatin1String("/") &&
+                           isAtOrBelowAny(entry->mountPoint, roots.userVolumeRoots);
+        if (share || drive) {
+            found.mount.fsUuid = fsUuidOf(*entry);
+            found.kind = Holding::Kind::onMount;
+            return found;
+        }
+    }
+    found.mount = {};
+    found.kind = isBelowMountOnlyRoot(clean, roots) ? Holding::Kind::bareMountPoint : Holding::Kind::plainFolder;
+    return found;
+}
+
+bool isConnected(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots,
+                 const ShareFolderCheck& shareThere) {
+    if (path.isEmpty()) return true;
+    const QString clean = QDir::cleanPath(path);
+    DestinationMount mount = rememberedMount(clean);
+    if (mount.isEmpty()) {
+        const Holding now = holding(clean, table, roots);
+        if (now.kind == Holding::Kind::plainFolder) return true;
+        if (now.kind == Holding::Kind::bareMountPoint) return false;
+        mount = now.mount;
+        rememberStored(clean, mount);
+    }
+    const MountEntry* entry = MountTable::holding(table, clean);
+    if (!entry) return false;
+    if (MountTable::isGvfsFileSystem(mount.fsType)) {
+        return MountTable::isGvfsFileSystem(entry->fsType) && mount.mountPoint != entry->mountPoint &&
+               MountTable::isAtOrBelow(mount.mountPoint, entry->mountPoint) &&
+               (!shareThere || shareThere(mount.mountPoint));
+    }
+    return entry->mountPoint == mount.mountPoint && isSameDrive(*entry, mount);
+}
+
+void forgetChoice(const QString& path) {
+    const QMutexLocker lock(&choicesMutex());
+    choices().remove(QDir::cleanPath(path));
+}
+
+void rememberStored(const QString& path, const DestinationMount& mount) {
+    if (path.isEmpty() || mount.isEmpty()) return;
+    const QMutexLocker lock(&choicesMutex());
+    const QString clean = QDir::cleanPath(path);
+    if (!choices().contains(clean)) choices().insert(clean, mount);
+}
+
+DestinationMount rememberedMount(const QString& path) {
+    const QMutexLocker lock(&choicesMutex());
+    return choices().value(QDir::cleanPath(path));
+}
+
+bool isOnCard(const QString& folder, const QString& cardRoot, const QList<MountEntry>& table) {
+    if (folder.isEmpty() || cardRoot.isEmpty()) return false;
+    const QString card = QDir::cleanPath(cardRoot);
+    const QString clean = QDir::cleanPath(folder);
+    if (MountTable::isAtOrBelow(clean, card)) return true;
+    const MountEntry* cardMount = MountTable::visibleAt(table, card);
+    const MountEntry* folderMount = MountTable::holding(table, clean);
+    return cardMount && folderMount && folderMount->device == cardMount->device &&
+           MountTable::isAtOrBelow(folderMount->root, cardMount->root);
 }
 
 }  // namespace DestinationDrive

@@ -44,9 +44,11 @@ MountIdentity MountIdentity::probe(const QString& mountPoint) {
     std::memcpy(&fsid, &fsInfo.f_fsid, sizeof(fsInfo.f_fsid));
     identity.fsid = fsid;
     identity.fsType = qint64(fsInfo.f_type);
-    identity.fsUuid = uuidOfDevice(info.st_dev);
+    identity.fsUuid = fsUuidOfDevice(info.st_dev);
     identity.valid = true;
     return identity;
 }
+
+QString MountIdentity::fsUuidOfDevice(quint64 device) { return uuidOfDevice(dev_t(device)); }
 
 bool MountIdentity::sameVolumeAs(const MountIdentity& other) const { return valid && other.valid && *this == other; }

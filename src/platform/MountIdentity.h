@@ -19,6 +19,10 @@ struct MountIdentity {
     // Reads the identity of the volume mounted at `mountPoint` now.
     static MountIdentity probe(const QString& mountPoint);
 
+    // The UUID udev lists for the file system on block device `device`
+    // (/dev/disk/by-uuid); empty when none is listed.
+    static QString fsUuidOfDevice(quint64 device);
+
     // Same volume: both valid and every fact equal.
     bool sameVolumeAs(const MountIdentity& other) const;
 

@@ -105,6 +105,14 @@ void MountWatcher::pollGvfs() {
     }).detach();
 }
 
+std::optional<bool> MountWatcher::isGvfsFolderListed(const QString& folder) const {
+    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0) return std::nullopt;
+    const auto listed = m_gvfsFolders.constFind(folder.left(slash));
+    if (listed == m_gvfsFolders.cend()) return std::nullopt;
+    return listed->contains(folder.mid(slash + 1));
+}
+
 void MountWatcher::takeGvfsListing(const GvfsListing& listing) {
     m_gvfsListing = false;
     bool any = false;

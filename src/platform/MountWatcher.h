@@ -41,6 +41,9 @@ public:
     // Lists the GVfs mounts now (on a worker, unless a listing still runs).
     void pollGvfs();
     void setGvfsPollInterval(int ms) { m_gvfsTimer.setInterval(ms); }
+    // Whether `folder`, a folder of a GVfs mount, was in the last listing of
+    // that mount; none before a listing of it came back.
+    std::optional<bool> isGvfsFolderListed(const QString& folder) const;
 
 signals:
     void mounted(const QString& mountPoint);

@@ -25,6 +25,10 @@ QStringList VolumeLayerOptions::effectiveUserVolumeRoots() const {
     return userVolumeRoots.isEmpty() ? defaultUserVolumeRoots() : userVolumeRoots;
 }
 
+DriveRoots VolumeLayerOptions::driveRoots() const {
+    return userVolumeRoots.isEmpty() ? DriveRoots::system() : DriveRoots{userVolumeRoots, plainFolderRoots};
+}
+
 std::optional<VolumeSpace> VolumeSpace::read(const QString& path) {
     struct statvfs st {};
     if (::statvfs(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DestinationDrive.h"
 #include "platform/UDisks2Client.h"
 
 #include <QString>
@@ -23,6 +24,10 @@ struct VolumeLayerOptions {
     // Mounts at or below these folders are user volumes. Empty: the defaults
     // (/media/$USER, /run/media/$USER, /mnt).
     QStringList userVolumeRoots;
+    // Of the given userVolumeRoots, those that hold plain folders beside
+    // their mounts, as /mnt does (see DriveRoots). Read only with
+    // userVolumeRoots given.
+    QStringList plainFolderRoots;
     QString sysfsRoot = QStringLiteral("/sys");
     QString labelDir = QStringLiteral("/dev/disk/by-label");
     // nullptr: no UDisks2 (labels from labelDir, eject through umount only).
@@ -42,5 +47,7 @@ struct VolumeLayerOptions {
     std::function<void(const QString& folder)> beforeMediaFolderRead;
 
     QStringList effectiveUserVolumeRoots() const;
+    // The roots the destination drive rule reads.
+    DriveRoots driveRoots() const;
     static QStringList defaultUserVolumeRoots();
 };

@@ -5,12 +5,16 @@
 #include "views/shared/ElidedLabel.h"
 
 #include "support/EventLoop.h"
+#include "support/MountFixture.h"
+#include "support/MountPoint.h"
 #include "support/MountPointCleanup.h"
 #include "support/TempHome.h"
 #include "support/WindowFakes.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,10 +28,18 @@ namespace {
 // window's.
 class CardAndRealMounts : public VolumeSource {
 public:
-    CardAndRealMounts(const VolumeInfo& card, const QString& volumesRoot) : m_card(card) {
+    CardAndRealMounts(const VolumeInfo& card, const QString& volumesRoot, const QString& plainFolderRoot = {})
+        : m_card(card) {
         VolumeLayerOptions options;
         options.userVolumeRoots = {volumesRoot};
+        if (!plainFolderRoot.isEmpty()) {
+            options.userVolumeRoots << plainFolderRoot;
+            options.plainFolderRoots = {plainFolderRoot};
+        }
         options.udisks = nullptr;
+        m_scanner = new VolumeScanner(options, this);
+    }
+    CardAndRealMounts(const VolumeInfo& card, const VolumeLayerOptions& options) : m_card(card) {
         m_scanner = new VolumeScanner(options, this);
     }
     QList<VolumeInfo> volumes() const override { return {m_card}; }
@@ -99,6 +111,156 @@ TEST(DestinationDriveInWindow, AnUnmountedDestinationDriveRefusesTheStartUntilIt
     EXPECT_TRUE(window.canStartCopy());
     window.requestStartCopy();
     EXPECT_TRUE(window.state().showPreCopyConfirm());
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// The window that the tests below drive: one card, the real mount table.
+struct DriveWindow {
+    DriveWindow(const VolumeInfo& card, const QString& volumes, const QString& plainFolderRoot = {})
+        : DriveWindow(card, std::make_unique<CardAndRealMounts>(card, volumes, plainFolderRoot)) {}
+    DriveWindow(const VolumeInfo& card, std::unique_ptr<CardAndRealMounts> source) {
+        scanner = source->scanner();
+        window = std::make_unique<ContentView>(std::make_unique<IdleEngine>(), std::move(source), nullptr);
+        window->resize(1200, 640);
+        window->show();
+        watching = scanner->mountWatcher().start();
+        window->state().setBatchSelectedVolumes({card.id});
+        start = window->findChild<QWidget*>(QStringLiteral("copyStartButton"));
+        hint = window->findChild<ElidedLabel*>(QStringLiteral("copyPlaceholderHint"));
+    }
+    // The start bar offers the copy, or shows `refusal`.
+    bool offers() { return waitUntil([&] { return start->isVisible(); }) && window->canStartCopy(); }
+    bool refuses(const QString& refusal) {
+        return waitUntil([&] { return hint->isVisible() && hint->fullText() == refusal; }) && !window->canStartCopy();
+    }
+
+    VolumeScanner* scanner = nullptr;
+    std::unique_ptr<ContentView> window;
+    bool watching = false;
+    QWidget* start = nullptr;
+    ElidedLabel* hint = nullptr;
+};
+
+// A drive mounted on a root that also holds plain folders (as /mnt) takes a
+// copy, at the root itself; so does a plain folder of the disk beneath it;
+// a share mounted outside every user root is held to its mount.
+TEST(DestinationDriveInWindow, ADriveAtTheRootItselfAPlainFolderBelowItAndAShareElsewhereAreOfferedWhileThere) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs drive needs root";
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir dir;
+    const QString root = dir.filePath("mnt");
+    QDir().mkpath(root + "/archive");
+    const VolumeInfo card(dir.filePath("A001"), QStringLiteral("A001"), 1'000, 500, true, true, false,
+                          QStringLiteral("exfat"), std::nullopt);
+    DriveWindow w(card, dir.filePath("volumes"), root);
+    ASSERT_NE(w.start, nullptr);
+    ASSERT_NE(w.hint, nullptr);
+    ASSERT_TRUE(w.watching);
+
+    w.window->state().setDestinationURL(root + "/archive");
+    EXPECT_TRUE(w.offers()) << "a plain folder below the root: " << w.hint->fullText().toStdString();
+
+    const MountPointCleanup cleanup(root);
+    if (!mountDrive(root)) GTEST_SKIP() << "cannot mount a tmpfs here";
+    ASSERT_TRUE(QDir().mkpath(root + "/Projects"));
+    w.window->state().setDestinationURL(root + "/Projects");
+    EXPECT_TRUE(w.offers()) << "a drive at the root itself: " << w.hint->fullText().toStdString();
+    ASSERT_EQ(::umount2(QFile::encodeName(root).constData(), MNT_DETACH), 0);
+    EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: ") + root + "/Projects"))
+        << w.hint->fullText().toStdString();
+    w.window->requestStartCopy();
+    EXPECT_FALSE(w.window->state().showPreCopyConfirm());
+
+    if (!QFileInfo::exists("/dev/fuse") || !QFileInfo("/usr/bin/bindfs").isExecutable())
+        GTEST_SKIP() << "needs /dev/fuse and bindfs for the share";
+    const QString served = dir.filePath("served");
+    const QString share = dir.filePath("home/nas");
+    QDir().mkpath(served + "/Day1");
+    QDir().mkpath(share);
+    const MountPointCleanup shareCleanup(share);
+    QProcess bindfs;
+    bindfs.start("/usr/bin/bindfs", {served, share});
+    if (!bindfs.waitForFinished(20000) || bindfs.exitCode() != 0 || !waitUntil([&] { return isMountPoint(share); }))
+        GTEST_SKIP() << "bindfs did not mount here";
+    w.window->state().setDestinationURL(share + "/Day1");
+    EXPECT_TRUE(w.offers()) << "a share: " << w.hint->fullText().toStdString();
+    ASSERT_EQ(::umount2(QFile::encodeName(share).constData(), MNT_DETACH), 0);
+    EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: ") + share + "/Day1"))
+        << w.hint->fullText().toStdString();
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// A destination or backup on the card being copied is not offered: the copy
+// would be compared with the card itself.
+TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOffered) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a card's tmpfs needs root";
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir dir;
+    const QString cardRoot = dir.filePath("volumes/A001");
+    QDir().mkpath(cardRoot);
+    const MountPointCleanup cleanup(cardRoot);
+    if (!mountDrive(cardRoot)) GTEST_SKIP() << "cannot mount a tmpfs here";
+    QDir().mkpath(cardRoot + "/BACKUP");
+    QDir().mkpath(dir.filePath("Footage"));
+    const VolumeInfo card(cardRoot, QStringLiteral("A001"), 1'000, 500, true, true, false, QStringLiteral("exfat"),
+                          std::nullopt);
+    DriveWindow w(card, dir.filePath("volumes"));
+    ASSERT_NE(w.start, nullptr);
+    ASSERT_NE(w.hint, nullptr);
+
+    w.window->state().setDestinationURL(cardRoot + "/BACKUP");
+    EXPECT_TRUE(w.refuses(QStringLiteral("The destination is on the card being copied: ") + cardRoot + "/BACKUP"))
+        << w.hint->fullText().toStdString();
+    w.window->requestStartCopy();
+    EXPECT_FALSE(w.window->state().showPreCopyConfirm());
+    auto* pane = w.window->findChild<DestinationPickerView*>();
+    ASSERT_NE(pane, nullptr);
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(pane->model()->missingRequirementHint(), QString::fromUtf8("目标文件夹位于正在拷贝的卡上：") + cardRoot + "/BACKUP");
+    L10n::setCurrent(AppLanguage::english);
+
+    w.window->state().setDestinationURL(dir.filePath("Footage"));
+    w.window->state().setBackupURL(cardRoot + "/BACKUP");
+    EXPECT_TRUE(w.refuses(QStringLiteral("The backup destination is on the card being copied: ") + cardRoot + "/BACKUP"))
+        << w.hint->fullText().toStdString();
+    w.window->state().setBackupURL(dir.filePath("Backup"));
+    EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// A GVfs share unmounted (gio mount -u) leaves the GVfs mount in place and
+// takes its folder away: the destination on it is not offered, and no sheet
+// opens, until the share is back.
+TEST(DestinationDriveInWindow, AGvfsShareUnmountedIsNotConnectedBeforeTheSheet) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    MountFixture fx;
+    const QString gvfs = fx.root() + QStringLiteral("/run/user/1000/gvfs");
+    const QString share = gvfs + QStringLiteral("/smb-share:server=nas.local,share=footage");
+    QDir().mkpath(share + "/Day1");
+    fx.addMount(gvfs, QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("gvfsd-fuse"));
+    VolumeLayerOptions options = fx.options();
+    options.gvfsPollMs = 100;
+    const VolumeInfo card(fx.root() + "/A001", QStringLiteral("A001"), 1'000, 500, true, true, false,
+                          QStringLiteral("exfat"), std::nullopt);
+    DriveWindow w(card, std::make_unique<CardAndRealMounts>(card, options));
+    ASSERT_NE(w.start, nullptr);
+    ASSERT_NE(w.hint, nullptr);
+    ASSERT_TRUE(w.watching);
+    QSignalSpy listed(&w.scanner->mountWatcher(), &MountWatcher::gvfsListed);
+    ASSERT_TRUE(listed.wait(10000));
+
+    w.window->state().setDestinationURL(share + "/Day1");
+    EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+    ASSERT_TRUE(QDir(share).removeRecursively());
+    EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: ") + share + "/Day1"))
+        << w.hint->fullText().toStdString();
+    w.window->requestStartCopy();
+    EXPECT_FALSE(w.window->state().showPreCopyConfirm());
+    ASSERT_TRUE(QDir().mkpath(share + "/Day1"));
+    EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
     L10n::setCurrent(AppLanguage::system);
 }
 

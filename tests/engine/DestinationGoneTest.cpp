@@ -301,4 +301,79 @@ TEST_F(DestinationGoneTest, ACopyOntoADriveThatIsNoLongerMountedWritesNothingBen
     }
 }
 
+// A drive mounted on a root that also holds plain folders (as /mnt does):
+// the drive mounted at the root itself takes the copy, and so does a plain
+// folder of the disk beneath that the root holds; once the drive is gone,
+// its folder is refused, the plain folder still is not.
+TEST_F(DestinationGoneTest, ADriveMountedAtTheRootItselfAndAPlainFolderBelowItBothTakeACopy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs drive needs root";
+    const QString root = dir.filePath("mnt");
+    const QString archive = root + "/archive";
+    const QString projects = root + "/Projects";
+    QDir().mkpath(archive);
+    makeCard();
+    tuning.userVolumeRoots = {dir.filePath("volumes"), root};
+    tuning.plainFolderRoots = {root};
+    retune();
+
+    const FileCopier::JobPtr plain = copyTo(archive);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status(), CopyJobStatus::completed) << plain->errorMessage().toStdString();
+    EXPECT_EQ(readFile(archive + "/A001/CLIPS/C0002.MP4"), clip(2));
+
+    const MountPointCleanup cleanup(root);
+    if (::mount("tmpfs", QFile::encodeName(root).constData(), "tmpfs", 0, "size=256m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    QDir().mkpath(projects);
+    const FileCopier::JobPtr onDrive = copyTo(projects);
+    ASSERT_TRUE(onDrive);
+    EXPECT_EQ(onDrive->status(), CopyJobStatus::completed) << onDrive->errorMessage().toStdString();
+    EXPECT_EQ(readFile(projects + "/A001/CLIPS/C0002.MP4"), clip(2));
+
+    ASSERT_EQ(::umount2(QFile::encodeName(root).constData(), MNT_DETACH), 0);
+    QDir().mkpath(projects);  // the same folder on the disk beneath
+    const FileCopier::JobPtr gone = copyTo(projects);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status(), CopyJobStatus::failed);
+    EXPECT_TRUE(gone->errorMessage().contains("The destination drive is not connected")) << gone->errorMessage().toStdString();
+    EXPECT_EQ(entriesBelow(projects), QStringList{});
+    const FileCopier::JobPtr plainAgain = copyTo(archive);
+    ASSERT_TRUE(plainAgain);
+    EXPECT_EQ(plainAgain->status(), CopyJobStatus::completed) << plainAgain->errorMessage().toStdString();
+}
+
+// A share mounted outside every user-volume root (a FUSE share in a home
+// folder) takes a copy, and once it is unmounted its mount point, a plain
+// folder now, takes nothing.
+TEST_F(DestinationGoneTest, AShareMountedOutsideTheUserRootsIsCaughtOnceItIsGone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a FUSE mount here needs root";
+    if (!QFileInfo::exists("/dev/fuse") || !QFileInfo("/usr/bin/bindfs").isExecutable())
+        GTEST_SKIP() << "needs /dev/fuse and bindfs";
+    const QString served = dir.filePath("served");
+    const QString mountPoint = dir.filePath("home/nas");
+    const QString day = mountPoint + "/Day1";
+    QDir().mkpath(served + "/Day1");
+    QDir().mkpath(mountPoint);
+    const MountPointCleanup cleanup(mountPoint);
+    if (!runTool("/usr/bin/bindfs", {served, mountPoint}) || !waitUntil([&] { return isMountPoint(mountPoint); }, 10000))
+        GTEST_SKIP() << "bindfs did not mount here";
+    makeCard();
+    tuning.userVolumeRoots = {dir.filePath("volumes")};
+    retune();
+
+    const FileCopier::JobPtr shared = copyTo(day);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->status(), CopyJobStatus::completed) << shared->errorMessage().toStdString();
+    EXPECT_EQ(readFile(served + "/Day1/A001/CLIPS/C0002.MP4"), clip(2));
+
+    ASSERT_EQ(::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH), 0);
+    ASSERT_TRUE(waitUntil([&] { return !isMountPoint(mountPoint); }, 10000));
+    QDir().mkpath(day);  // the same folder beneath the share
+    const FileCopier::JobPtr gone = copyTo(day);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status(), CopyJobStatus::failed);
+    EXPECT_TRUE(gone->errorMessage().contains("The destination drive is not connected")) << gone->errorMessage().toStdString();
+    EXPECT_EQ(entriesBelow(day), QStringList{});
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "model/DestinationPreset.h"
 
 #include "platform/AppPaths.h"
+#include "platform/DestinationDrive.h"
 #include "platform/SettingsStore.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -113,4 +115,48 @@ TEST(DestinationPreset, DiscoversMountedSharesFromTheMountTable) {
     ASSERT_EQ(again.size(), 2);
     EXPECT_EQ(again.at(0).path, backup);
     EXPECT_FALSE(again.at(0).isDefault || again.at(1).isDefault);
+}
+
+// A preset stored by an earlier version has no mount: it reads as before, and
+// is held to the drive that holds its folder at the first look, which the
+// next save stores with it. A stored mount is the one its folder is held to.
+TEST(DestinationPreset, AnEarlierVersionsPresetIsHeldToTheDriveFoundAtTheFirstLook) {
+    TempHome home;
+    const QString folder = QStringLiteral("/mnt/Projects-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray old = QStringLiteral(R"([{"id":"6F1C2B9E-4A51-4C2F-9E0D-2B7A3C1D5E6F","name":"Projects",)"
+                                          R"("path":"%1","serverHost":"","serverIP":"","isDefault":true}])")
+                               .arg(folder)
+                               .toUtf8();
+    SettingsStore::standard().setData(kKey, old);
+    const QList<DestinationPreset> loaded = DestinationPreset::loadAll();
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_TRUE(loaded.first().mount.isEmpty());
+
+    MountEntry root;
+    root.mountPoint = "/";
+    root.fsType = "ext4";
+    root.source = "/dev/nvme0n1p2";
+    root.device = "259:2";
+    root.root = "/";
+    MountEntry drive = root;
+    drive.mountPoint = "/mnt";
+    drive.source = "/dev/sdb1";
+    drive.device = "8:17";
+    const DriveRoots roots = DriveRoots::system();
+    EXPECT_TRUE(DestinationDrive::isConnected(folder, {root, drive}, roots));
+    DestinationPreset::saveAll(loaded);
+    const QJsonObject stored =
+        QJsonDocument::fromJson(SettingsStore::standard().dataValue(kKey)).array().at(0).toObject();
+    EXPECT_EQ(stored.value("mount").toObject().value("mountPoint").toString(), QStringLiteral("/mnt"));
+    EXPECT_EQ(stored.value("mount").toObject().value("source").toString(), QStringLiteral("/dev/sdb1"));
+    EXPECT_EQ(DestinationPreset::loadAll().first().mount.source, QStringLiteral("/dev/sdb1"));
+
+    // Stored with its mount, a preset holds its folder to that drive.
+    DestinationPreset onDrive(QStringLiteral("Day"), QStringLiteral("/mnt/Day-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    onDrive.mount = {"/mnt", "ext4", "/dev/sdc1", QString()};
+    DestinationPreset::saveAll({onDrive});
+    ASSERT_EQ(DestinationPreset::loadAll(), QList<DestinationPreset>{onDrive});
+    EXPECT_FALSE(DestinationDrive::isConnected(onDrive.path, {root, drive}, roots)) << "another drive at /mnt";
+    drive.source = "/dev/sdc1";
+    EXPECT_TRUE(DestinationDrive::isConnected(onDrive.path, {root, drive}, roots));
 }

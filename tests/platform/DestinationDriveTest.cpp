@@ -1,46 +1,140 @@
 #include "platform/DestinationDrive.h"
 
+#include <QUuid>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-MountEntry mountAt(const QString& mountPoint, const QString& fsType) {
+MountEntry mountAt(const QString& mountPoint, const QString& fsType, const QString& source = QStringLiteral("none"),
+                   const QString& device = QStringLiteral("0:99")) {
     MountEntry entry;
     entry.mountPoint = mountPoint;
     entry.fsType = fsType;
+    entry.source = source;
+    entry.device = device;
+    entry.root = QStringLiteral("/");
     return entry;
 }
 
-// Which drive a destination needs, and whether the table holds it: a folder
-// on no user volume needs none; a drive's folder is on it only while a mount
-// at or below the drive's mount point holds it, not the disk beneath.
-TEST(DestinationDrive, AFolderOnADriveIsThereOnlyWhileTheDriveIsMounted) {
-    const QStringList roots{QStringLiteral("/media/ana"), QStringLiteral("/mnt")};
-    const QString gvfs = DestinationDrive::gvfsFolder();
-    const QList<MountEntry> system{mountAt("/", "ext4"), mountAt("/home", "ext4"), mountAt("/run", "tmpfs")};
-    QList<MountEntry> drives = system;
-    drives << mountAt("/media/ana/SHUTTLE", "exfat") << mountAt("/mnt/raid", "ext4")
-           << mountAt("/mnt/raid/archive", "xfs") << mountAt(gvfs, "fuse.gvfsd-fuse");
+// Each case's folders are its own: the mount remembered for one never
+// answers for another.
+QString unique(const QString& path) {
+    return path + QStringLiteral("/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+const DriveRoots kRoots{{QStringLiteral("/media/ana"), QStringLiteral("/run/media/ana"), QStringLiteral("/mnt")},
+                        {QStringLiteral("/mnt")}};
+const QList<MountEntry> kSystem{mountAt("/", "ext4", "/dev/nvme0n1p2", "259:2"),
+                                mountAt("/home", "ext4", "/dev/nvme0n1p3", "259:3"), mountAt("/run", "tmpfs")};
+
+// A folder is on its drive while the mount that held it when it was first
+// looked at is mounted there again; a folder of the system disk needs no
+// drive wherever it is, and a share needs its mount wherever it is mounted.
+TEST(DestinationDrive, AFolderIsOnItsDriveOnlyWhileTheMountThatHeldItIsThereAgain) {
     const struct {
-        QString path;
-        QString drive;
-        bool withDrives;
-        bool withoutDrives;
+        const char* what;
+        QString mountPoint;  // empty: the folder is on the system disk
+        QString fsType;
+        QString source;
+        QString folderBelow;  // the folder, below `mountPoint` (or absolute when no mount)
+        bool whileMounted;
+        bool onceGone;
     } cases[] = {
-        {"/home/ana/Footage", "", true, true},
-        {"/media/ana", "", true, true},  // the root itself is no drive's
-        {"/media/ana/SHUTTLE", "/media/ana/SHUTTLE", true, false},
-        {"/media/ana/SHUTTLE/Day 1/", "/media/ana/SHUTTLE", true, false},
-        {"/media/ana/SHUTTLE2/Day 1", "/media/ana/SHUTTLE2", false, false},  // a name sharing a prefix
-        {"/mnt/raid/archive/2026", "/mnt/raid", true, false},
-        {"/mnt/raid/../raid/x", "/mnt/raid", true, false},
-        {gvfs + "/smb-share:server=nas,share=footage/Day1", gvfs, true, false},
+        {"a drive at /mnt itself", "/mnt", "ext4", "/dev/sdb1", "/mnt/Projects", true, false},
+        {"a drive below /mnt", "/mnt/raid", "xfs", "/dev/md0", "/mnt/raid/2026", true, false},
+        {"a drive below /media/$USER", "/media/ana/SHUTTLE", "exfat", "/dev/sdc1", "/media/ana/SHUTTLE/Day 1", true,
+         false},
+        {"a share below /media", "/media/nas", "cifs", "//nas/footage", "/media/nas/Day1", true, false},
+        {"a share below /srv", "/srv/nas", "nfs4", "nas:/footage", "/srv/nas/Day1", true, false},
+        {"an sshfs share in the home folder", "/home/ana/nas", "fuse.sshfs", "ana@nas:/footage",
+         "/home/ana/nas/Day1", true, false},
+        {"a plain folder under /mnt", "", "", "", "/mnt/archive", true, true},
+        {"a plain folder in the home folder", "", "", "", "/home/ana/Footage", true, true},
+        {"a drive outside the user roots", "/data", "ext4", "/dev/sdd1", "/data/Footage", true, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DestinationDrive::expectedMountPoint(c.path, roots), c.drive) << c.path.toStdString();
-        EXPECT_EQ(DestinationDrive::isConnected(c.path, drives, roots), c.withDrives) << c.path.toStdString();
-        EXPECT_EQ(DestinationDrive::isConnected(c.path, system, roots), c.withoutDrives) << c.path.toStdString();
+        SCOPED_TRACE(c.what);
+        const QString folder = unique(c.folderBelow);
+        QList<MountEntry> mounted = kSystem;
+        if (!c.mountPoint.isEmpty()) mounted << mountAt(c.mountPoint, c.fsType, c.source, "8:17");
+        EXPECT_EQ(DestinationDrive::isConnected(folder, mounted, kRoots), c.whileMounted);
+        EXPECT_EQ(DestinationDrive::isConnected(folder, kSystem, kRoots), c.onceGone);
+        EXPECT_EQ(DestinationDrive::isConnected(folder, mounted, kRoots), c.whileMounted) << "mounted again";
+        if (!c.onceGone) {
+            // Another drive or share mounted in its place is not its drive.
+            QList<MountEntry> other = kSystem;
+            other << mountAt(c.mountPoint, c.fsType, "/dev/sdz9", "8:99");
+            EXPECT_FALSE(DestinationDrive::isConnected(folder, other, kRoots));
+        }
     }
+}
+
+// Below a root that holds nothing but mounts, a folder with no mount of its
+// own is a drive's bare mount point: no destination, until its drive is
+// mounted, which it is then held to.
+TEST(DestinationDrive, AFolderWithNoMountOfItsOwnBelowAMountOnlyRootIsNoDestination) {
+    const QString folder = unique(QStringLiteral("/media/ana/SHUTTLE"));
+    EXPECT_FALSE(DestinationDrive::isConnected(folder, kSystem, kRoots));
+    EXPECT_FALSE(DestinationDrive::isConnected(unique(QStringLiteral("/run/media/ana/X")), kSystem, kRoots));
+    QList<MountEntry> mounted = kSystem;
+    mounted << mountAt("/media/ana/SHUTTLE", "exfat", "/dev/sdc1", "8:33");
+    EXPECT_TRUE(DestinationDrive::isConnected(folder, mounted, kRoots));
+    EXPECT_FALSE(DestinationDrive::isConnected(folder, kSystem, kRoots));
+    EXPECT_TRUE(DestinationDrive::isConnected(QStringLiteral("/media/ana"), kSystem, kRoots)) << "the root itself";
+}
+
+// A GVfs share unmounted leaves the GVfs mount: its folder is what goes.
+TEST(DestinationDrive, AGvfsShareIsThereWhileItsFolderIsListed) {
+    const QString gvfs = DestinationDrive::gvfsFolder();
+    const QString share = gvfs + "/smb-share:server=nas,share=" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QList<MountEntry> table = kSystem;
+    table << mountAt(gvfs, "fuse.gvfsd-fuse", "gvfsd-fuse", "0:55");
+    bool listed = true;
+    const auto there = [&](const QString& folder) { return folder == share && listed; };
+    EXPECT_TRUE(DestinationDrive::isConnected(share + "/Day1", table, kRoots, there));
+    EXPECT_EQ(DestinationDrive::rememberedMount(share + "/Day1").mountPoint, share);
+    listed = false;
+    EXPECT_FALSE(DestinationDrive::isConnected(share + "/Day1", table, kRoots, there));
+    listed = true;
+    EXPECT_TRUE(DestinationDrive::isConnected(share + "/Day1", table, kRoots, there));
+    EXPECT_FALSE(DestinationDrive::isConnected(share + "/Day1", kSystem, kRoots, there)) << "GVfs itself gone";
+}
+
+// A stored choice's mount is the one the folder is held to; a folder the user
+// chooses anew is held to the mount it is on then.
+TEST(DestinationDrive, AStoredMountHoldsUntilTheFolderIsChosenAnew) {
+    const QString folder = unique(QStringLiteral("/mnt/Projects"));
+    const DestinationMount stored{"/mnt", "ext4", "/dev/sdb1", QString()};
+    DestinationDrive::rememberStored(folder, stored);
+    DestinationDrive::rememberStored(folder, {"/mnt", "ext4", "/dev/sdq1", QString()});
+    EXPECT_EQ(DestinationDrive::rememberedMount(folder), stored) << "a stored mount does not replace a remembered one";
+    QList<MountEntry> other = kSystem;
+    other << mountAt("/mnt", "ext4", "/dev/sdc1", "8:33");
+    EXPECT_FALSE(DestinationDrive::isConnected(folder, other, kRoots));
+    EXPECT_FALSE(DestinationDrive::isConnected(folder, kSystem, kRoots));
+    DestinationDrive::forgetChoice(folder);
+    EXPECT_TRUE(DestinationDrive::isConnected(folder, other, kRoots));
+    EXPECT_EQ(DestinationDrive::rememberedMount(folder).source, QStringLiteral("/dev/sdc1"));
+
+    const DestinationMount back = DestinationMount::fromJson(stored.toJson());
+    EXPECT_EQ(back, stored);
+    EXPECT_TRUE(DestinationMount::fromJson(QJsonValue()).isEmpty());
+}
+
+// A folder inside a card, or on the card's device mounted elsewhere, is on
+// the card; a card that is no mount of its own holds only its inside.
+TEST(DestinationDrive, AFolderIsOnTheCardInsideItOrOnItsDevice) {
+    QList<MountEntry> table = kSystem;
+    table << mountAt("/media/ana/A001", "exfat", "/dev/sdb1", "8:17") << mountAt("/mnt/again", "exfat", "/dev/sdb1", "8:17")
+          << mountAt("/media/ana/SHUTTLE", "ext4", "/dev/sdc1", "8:33");
+    EXPECT_TRUE(DestinationDrive::isOnCard("/media/ana/A001", "/media/ana/A001", table));
+    EXPECT_TRUE(DestinationDrive::isOnCard("/media/ana/A001/BACKUP/", "/media/ana/A001", table));
+    EXPECT_TRUE(DestinationDrive::isOnCard("/mnt/again/BACKUP", "/media/ana/A001", table));
+    EXPECT_FALSE(DestinationDrive::isOnCard("/media/ana/A0012/BACKUP", "/media/ana/A001", table));
+    EXPECT_FALSE(DestinationDrive::isOnCard("/media/ana/SHUTTLE/Footage", "/media/ana/A001", table));
+    EXPECT_FALSE(DestinationDrive::isOnCard("/home/ana/Footage", "/home/ana/card", table)) << "a folder card";
+    EXPECT_TRUE(DestinationDrive::isOnCard("/home/ana/card/x", "/home/ana/card", table));
 }
 
 }  // namespace

@@ -2,15 +2,18 @@
 #include "views/destpicker/DestinationPickerModel.h"
 
 #include "l10n/L10n.h"
+#include "platform/DestinationDrive.h"
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
 #include "support/FakePickerWindow.h"
+#include "support/MountFixture.h"
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
 
 #include <QFileDialog>
 #include <QThread>
 #include <QTimer>
+#include <QUuid>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -266,6 +269,30 @@ TEST_F(DestinationActionsTest, TheRealPanelAsksForOneFolderWithoutBlocking) {
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value());
     FolderChooser::setShared(&chooser);
+}
+
+// A preset's folder chosen anew in the chooser while another drive is
+// mounted where the preset's was (a drive formatted again): the preset is
+// stored with the drive it is on now, and its old drive no longer holds it.
+TEST_F(DestinationActionsTest, AFolderChosenAgainStoresThePresetWithTheDriveItIsOnNow) {
+    MountFixture fx;
+    fx.addMount(QStringLiteral("/mnt"), QStringLiteral("ext4"), QStringLiteral("/dev/sdc1"), QStringLiteral("8:33"));
+    model.setDriveLayout(fx.mountInfoPath(), DriveRoots{{QStringLiteral("/mnt")}, {QStringLiteral("/mnt")}});
+    DestinationPreset preset(QStringLiteral("Projects"),
+                             QStringLiteral("/mnt/Projects-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    preset.mount = {QStringLiteral("/mnt"), QStringLiteral("ext4"), QStringLiteral("/dev/sdb1"), QString()};
+    DestinationPreset::saveAll({preset});
+    model.reloadPresets();
+    window.destination = preset.path;
+    EXPECT_EQ(model.destinationWithoutItsDrive(), preset.path) << "held to the drive it was stored with";
+
+    actions.pickDestinationFolder();
+    ASSERT_TRUE(chooser.answer(preset.path));
+    settle();
+    EXPECT_EQ(model.destinationWithoutItsDrive(), QString());
+    ASSERT_EQ(DestinationPreset::loadAll().size(), 1);
+    EXPECT_EQ(DestinationPreset::loadAll().first().mount.source, QStringLiteral("/dev/sdc1"));
+    EXPECT_EQ(model.presets(), DestinationPreset::loadAll());
 }
 
 }  // namespace

@@ -444,6 +444,7 @@ TEST_F(DestinationPickerLogicTest, DeletingAPresetDropsWhatPointedAtItsFolder) {
 
 TEST_F(DestinationPickerLogicTest, MovingAPresetCarriesTheTargetsAlongAndAGonePresetChangesNothing) {
     DestinationPreset hand(u8("My name"), u8("/srv/Old"), u8("x"), u8("y"), true);
+    hand.mount = {u8("/srv"), u8("ext4"), u8("/dev/sdb1"), QString()};
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
     QList<DestinationPreset> presets{hand};
     DestinationChoice choice{u8("/srv/Old"), {{a, u8("/srv/Old")}, {b, u8("/srv/Other")}}};
@@ -454,6 +455,7 @@ TEST_F(DestinationPickerLogicTest, MovingAPresetCarriesTheTargetsAlongAndAGonePr
     EXPECT_EQ(presets.first().serverHost, u8("share"));
     EXPECT_EQ(presets.first().serverIP, u8("nas"));
     EXPECT_TRUE(presets.first().isDefault);
+    EXPECT_TRUE(presets.first().mount.isEmpty()) << "the old folder's drive went along";
     EXPECT_EQ(choice, (DestinationChoice{u8("/mnt/Share"), {{a, u8("/mnt/Share")}, {b, u8("/srv/Other")}}}));
 
     ASSERT_TRUE(movePreset(presets, hand.id, u8("/mnt/Share"), u8("/srv/Local"), std::nullopt, choice));

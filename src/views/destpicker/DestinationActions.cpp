@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "model/NetworkMonitor.h"
+#include "platform/DestinationDrive.h"
 #include "platform/OffThread.h"
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/DestinationPickerModel.h"
@@ -40,7 +41,10 @@ void DestinationActions::pickDestinationFolder() {
         const QString path = *folder;
         self->m_lastChosenFolder = path;
         QTimer::singleShot(0, self, [self, path] {
+            // Chosen anew: held to the drive it is on now, not an earlier one.
+            DestinationDrive::forgetChoice(path);
             self->m_model->setDestinationURL(path);
+            self->keepPresetOnChosenMount(path);
             self->autoAddPresetIfNew(path);
         });
     });
@@ -62,6 +66,20 @@ void DestinationActions::autoAddPresetIfNew(const QString& folderPath, const App
             if (applyWith) applyWith(add);
             else add();
         });
+}
+
+void DestinationActions::keepPresetOnChosenMount(const QString& folderPath) {
+    const DestinationMount chosen = m_model->mountOfChoice(folderPath);
+    QList<DestinationPreset> presets = m_model->presets();
+    bool changed = false;
+    for (DestinationPreset& preset : presets) {
+        if (preset.path != folderPath || preset.mount == chosen) continue;
+        preset.mount = chosen;
+        changed = true;
+    }
+    if (!changed) return;
+    DestinationPreset::saveAll(presets);
+    m_model->setPresets(presets);
 }
 
 void DestinationActions::clickPreset(const DestinationPreset& preset) {
@@ -96,7 +114,10 @@ void DestinationActions::changePresetPath(const DestinationPreset& preset) {
     FolderChooser::shared().choose(m_dialogParent, request, [self, preset](const std::optional<QString>& folder) {
         if (!self || !folder) return;
         const QString path = *folder;
-        QTimer::singleShot(0, self, [self, preset, path] { self->moveOnceProbed(preset, path); });
+        QTimer::singleShot(0, self, [self, preset, path] {
+            DestinationDrive::forgetChoice(path);
+            self->moveOnceProbed(preset, path);
+        });
     });
 }
 

@@ -33,6 +33,10 @@ public:
     // the addition (e.g. inside an animation).
     using Apply = std::function<void(const std::function<void()>&)>;
     void autoAddPresetIfNew(const QString& folderPath, const Apply& applyWith = {});
+    // A folder chosen anew in the chooser: a preset of that path is stored
+    // with the mount the folder is on now (a drive formatted again, another
+    // drive at /mnt), so the next start holds it to that one.
+    void keepPresetOnChosenMount(const QString& folderPath);
 
     // A quick-target chip was clicked: its folder becomes the destination
     // and, with two or more cards selected, every selected card's too.

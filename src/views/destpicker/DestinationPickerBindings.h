@@ -27,6 +27,8 @@ struct DestinationPickerBindings {
     std::function<void(const QHash<QUuid, QString>&)> setBatchCardNames;
     // The earlier folders the user chose to continue cards in (read only).
     std::function<QHash<QUuid, QString>()> batchResumeFolders;
+    // The backup folder the copy also writes to, if any (read only).
+    std::function<std::optional<QString>()> backupURL;
     // The mounted volumes as the shared scanner lists them.
     std::function<QList<VolumeInfo>()> volumes;
     // The window's start action (the start button and its shortcut).

@@ -154,6 +154,7 @@ QString missingRequirementHint(MissingRequirement missing) {
     case MissingRequirement::enterProjectName: return L10n::destPickerEnterProjectName();
     case MissingRequirement::makeableFolderNames: return {};
     case MissingRequirement::connectDestinationDrive: return {};
+    case MissingRequirement::destinationOffTheCard: return {};
     }
     return {};
 }
@@ -279,6 +280,9 @@ bool movePreset(QList<DestinationPreset>& presets, const QUuid& presetId, const 
         if (preset.id != presetId) continue;
         const QString name = QFileInfo(newPath).fileName();
         preset.path = newPath;
+        // The old folder's drive is not the new one's: the new folder is
+        // held to the mount that holds it at the first look.
+        preset.mount = {};
         preset.name = name.isEmpty() ? newPath : name;
         preset.serverIP = smbServer.value_or(QString());
         preset.serverHost = smbServer ? preset.name.toLower() : QString();

@@ -111,6 +111,7 @@ enum class MissingRequirement {
     enterProjectName,
     makeableFolderNames,
     connectDestinationDrive,  // a destination's drive is not mounted
+    destinationOffTheCard,    // a destination or the backup is on a card being copied
 };
 
 // A default destination, at least one card and, for rules that need it, a

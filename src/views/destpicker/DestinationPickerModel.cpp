@@ -3,6 +3,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "platform/DestinationDrive.h"
 #include "platform/OffThread.h"
 #include "platform/SettingsStore.h"
@@ -183,14 +184,23 @@ Logic::MissingRequirement DestinationPickerModel::firstMissingRequirement() cons
         Logic::firstMissingRequirement(destinationURL(), batchSelectedVolumes(), namingRule(), folderNameOverride());
     if (missing != Logic::MissingRequirement::none) return missing;
     if (!destinationWithoutItsDrive().isEmpty()) return Logic::MissingRequirement::connectDestinationDrive;
+    if (!destinationOnItsCard().isEmpty()) return Logic::MissingRequirement::destinationOffTheCard;
     return folderNameProblems().any ? Logic::MissingRequirement::makeableFolderNames : missing;
 }
 
 QString DestinationPickerModel::missingRequirementHint() const {
     const Logic::MissingRequirement missing = firstMissingRequirement();
     if (missing == Logic::MissingRequirement::makeableFolderNames) return folderNameProblems().any->text();
-    if (missing == Logic::MissingRequirement::connectDestinationDrive)
-        return L10n::destPickerDestinationDriveNotConnected(destinationWithoutItsDrive());
+    if (missing == Logic::MissingRequirement::connectDestinationDrive) {
+        const QString folder = destinationWithoutItsDrive();
+        return destinationsInUse().contains(folder) ? L10n::destPickerDestinationDriveNotConnected(folder)
+                                                    : OutcomeTexts::backupNotConnected(folder);
+    }
+    if (missing == Logic::MissingRequirement::destinationOffTheCard) {
+        const QString folder = destinationOnItsCard();
+        return destinationsInUse().contains(folder) ? L10n::destPickerDestinationOnCard(folder)
+                                                    : OutcomeTexts::backupOnCard(folder);
+    }
     return Logic::missingRequirementHint(missing);
 }
 
@@ -238,15 +248,47 @@ QStringList DestinationPickerModel::destinationsInUse() const {
     return sorted;
 }
 
+std::optional<QString> DestinationPickerModel::backupURL() const {
+    const std::optional<QString> backup = m_bindings.backupURL ? m_bindings.backupURL() : std::nullopt;
+    return backup && !backup->isEmpty() ? backup : std::nullopt;
+}
+
 QString DestinationPickerModel::destinationWithoutItsDrive() const {
-    const QStringList folders = destinationsInUse();
+    QStringList folders = destinationsInUse();
+    if (const std::optional<QString> backup = backupURL()) folders << *backup;
     if (folders.isEmpty()) return {};
-    // The table alone decides (no file system is asked), so a share that
-    // stopped answering cannot hold the window here.
+    // The table (and the last listing of the GVfs shares) alone decides: no
+    // file system is asked, so a share that stopped answering cannot hold
+    // the window here.
     const QList<MountEntry> table = MountTable::read(m_driveMountInfoPath);
-    for (const QString& folder : folders)
-        if (!DestinationDrive::isConnected(folder, table, m_userVolumeRoots)) return folder;
+    for (const QString& folder : std::as_const(folders))
+        if (!DestinationDrive::isConnected(folder, table, m_driveRoots, m_shareThere)) return folder;
     return {};
+}
+
+DestinationMount DestinationPickerModel::mountOfChoice(const QString& folder) const {
+    // The look remembers the mount holding the folder when none was.
+    DestinationDrive::isConnected(folder, MountTable::read(m_driveMountInfoPath), m_driveRoots, m_shareThere);
+    return DestinationDrive::rememberedMount(folder);
+}
+
+QString DestinationPickerModel::destinationOnItsCard() const {
+    const QSet<QUuid> selected = batchSelectedVolumes();
+    const std::optional<QString> destination = destinationURL();
+    const std::optional<QString> backup = backupURL();
+    if (selected.isEmpty() || (!destination && !backup)) return {};
+    const QHash<QUuid, QString> own = batchCardDestinations();
+    const QList<MountEntry> table = MountTable::read(m_driveMountInfoPath);
+    QStringList found;
+    for (const VolumeInfo& card : volumes()) {
+        if (!selected.contains(card.id) || card.url.isEmpty()) continue;
+        const QString mine = own.value(card.id);
+        const QString cardDestination = mine.isEmpty() ? destination.value_or(QString()) : mine;
+        for (const QString& folder : {cardDestination, backup.value_or(QString())})
+            if (DestinationDrive::isOnCard(folder, card.url, table)) found << folder;
+    }
+    found.sort();
+    return found.isEmpty() ? QString() : found.first();
 }
 
 void DestinationPickerModel::lookUpDestinationNames() {
@@ -290,7 +332,8 @@ DestinationPickerModel::Reading DestinationPickerModel::currentReading() const {
     QStringList listed;
     for (const VolumeInfo& volume : volumes()) listed << volume.id.toString() + volume.name + volume.url;
     return {destinationURL(), folderNameOverride(), batchSelectedVolumes(), batchCardDestinations(),
-            batchCardNames(), batchResumeFolders(), listed, destinationWithoutItsDrive()};
+            batchCardNames(), batchResumeFolders(), listed, destinationWithoutItsDrive(), destinationOnItsCard(),
+            backupURL()};
 }
 
 void DestinationPickerModel::refresh() {

@@ -89,14 +89,24 @@ public:
     // Where the file systems are looked up (tests point it at a fixture).
     void setMountInfoPath(const QString& path) { m_mountInfoPath = path; }
     // The mount table and the user-volume roots that tell whether a
-    // destination's drive is mounted (those the volume list is read from).
-    void setDriveLayout(const QString& mountInfoPath, const QStringList& userVolumeRoots) {
+    // destination's drive is mounted (those the volume list is read from),
+    // and what was last listed of the GVfs shares.
+    void setDriveLayout(const QString& mountInfoPath, const DriveRoots& roots,
+                        DestinationDrive::ShareFolderCheck shareThere = {}) {
         m_driveMountInfoPath = mountInfoPath;
-        m_userVolumeRoots = userVolumeRoots;
+        m_driveRoots = roots;
+        m_shareThere = std::move(shareThere);
     }
-    // The first destination in use whose drive is not mounted now (its
-    // folder would be the bare mount point); empty when every one is there.
+    // The first destination in use, or the backup, whose drive is not
+    // mounted now (its folder would be the bare mount point); empty when
+    // every one is there.
     QString destinationWithoutItsDrive() const;
+    // The first destination or backup that lies on a selected card it would
+    // copy (see DestinationDrive::isOnCard); empty when none does.
+    QString destinationOnItsCard() const;
+    // The mount `folder` is held to: the one remembered for it, else the one
+    // that holds it now (empty for a folder of the system disk).
+    DestinationMount mountOfChoice(const QString& folder) const;
     QString copyShortcutDisplay() const;
 
     // The pane came on screen: presets reloaded, blank affixes cleared and
@@ -118,11 +128,13 @@ private:
     // `project` typed; a stand-in card when none is selected.
     QList<CopyRequest> requestsWith(const QString& project, const QDateTime& now) const;
     QStringList destinationsInUse() const;
+    std::optional<QString> backupURL() const;
     void lookUpDestinationNames();
 
     // What the pane showed from the window's state at the last reading.
     using Reading = std::tuple<std::optional<QString>, QString, QSet<QUuid>, QHash<QUuid, QString>,
-                               QHash<QUuid, QString>, QHash<QUuid, QString>, QStringList, QString>;
+                               QHash<QUuid, QString>, QHash<QUuid, QString>, QStringList, QString, QString,
+                               std::optional<QString>>;
     Reading currentReading() const;
 
     DestinationPickerBindings m_bindings;
@@ -134,5 +146,6 @@ private:
     DestinationNameRules m_nameRules;
     QString m_mountInfoPath = QString::fromLatin1(MountTable::kDefaultPath);
     QString m_driveMountInfoPath = QString::fromLatin1(MountTable::kDefaultPath);
-    QStringList m_userVolumeRoots = VolumeLayerOptions::defaultUserVolumeRoots();
+    DriveRoots m_driveRoots = DriveRoots::system();
+    DestinationDrive::ShareFolderCheck m_shareThere;
 };

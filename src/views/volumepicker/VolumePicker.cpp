@@ -3,6 +3,7 @@
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
 #include "model/VolumeScanner.h"
+#include "platform/DestinationDrive.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 #include "views/shared/Palette.h"
@@ -267,6 +268,8 @@ void VolumePicker::pickDestinationFolder() {
         if (!self || !folder || folder->isEmpty()) return;
         const QString path = *folder;
         QTimer::singleShot(0, self, [self, path] {
+            // Chosen anew: held to the drive it is on now, not an earlier one.
+            DestinationDrive::forgetChoice(path);
             self->setDestinationURL(path);
             self->autoAddPresetIfNew(path);
         });
@@ -428,7 +431,10 @@ QMenu* VolumePicker::volumeContextMenu(const VolumeInfo& volume, QWidget* parent
             QAction* target = menu->addAction(SymbolGlyphs::icon(QStringLiteral("arrow.turn.down.right"), symbolColor),
                                               L10n::volPickerSetAsTarget());
             target->setObjectName(QStringLiteral("setAsTargetAction"));
-            connect(target, &QAction::triggered, this, [this, url = volume.url] { setDestinationURL(url); });
+            connect(target, &QAction::triggered, this, [this, url = volume.url] {
+                DestinationDrive::forgetChoice(url);
+                setDestinationURL(url);
+            });
             break;
         }
         case Logic::ContextEntry::showInFileManager: {
