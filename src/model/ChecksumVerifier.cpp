@@ -246,8 +246,9 @@ std::optional<DualHash> ChecksumVerifier::computeDualHash(const QString& path, C
     return hasher.finalize();
 }
 
-std::optional<QString> ChecksumVerifier::computeChecksum(const QString& path, ChecksumError* error) const {
-    const std::optional<DualHash> hash = computeDualHash(path, error);
+std::optional<QString> ChecksumVerifier::computeChecksum(const QString& path, ChecksumError* error,
+                                                        const std::atomic<bool>* cancelled) const {
+    const std::optional<DualHash> hash = computeDualHash(path, error, cancelled);
     if (!hash) return std::nullopt;
     return m_algorithm == ChecksumAlgorithm::md5 ? hash->md5 : hash->sha256;
 }

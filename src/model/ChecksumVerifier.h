@@ -41,8 +41,10 @@ public:
                                             const std::atomic<bool>* cancelled = nullptr,
                                             const std::function<void(qint64 offset)>& beforeRead = {}) const;
 
-    // The MD5 text for an MD5 verifier, the SHA-256 text otherwise.
-    std::optional<QString> computeChecksum(const QString& path, ChecksumError* error = nullptr) const;
+    // The MD5 text for an MD5 verifier, the SHA-256 text otherwise; stopped
+    // as computeDualHash is by `cancelled`.
+    std::optional<QString> computeChecksum(const QString& path, ChecksumError* error = nullptr,
+                                           const std::atomic<bool>* cancelled = nullptr) const;
 
     // Whether the two files' checksums are equal; std::nullopt when either
     // cannot be read.

@@ -243,7 +243,7 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& co
     if (confirmedCopies().holds(path, now, sha256)) return confirmed();
     // The very file looked at, read through its open handle.
     const std::optional<QString> digest = ChecksumVerifier(ChecksumAlgorithm::sha256)
-                                              .computeChecksum(QStringLiteral("/proc/self/fd/%1").arg(file.get()));
+                                              .computeChecksum(QStringLiteral("/proc/self/fd/%1").arg(file.get()), nullptr, m_stop);
     struct stat after {};
     const Fd again(openBeneath(root.fd, copy.target));
     // Written while it was read, or another file in its place by now: what

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
 #include <optional>
 
 // One place a content-verified copy of a card file was put, and the copy as
@@ -107,6 +108,10 @@ public:
     };
     static IdentityFields identityFieldsOf(const QString& fsType);
 
+    // A copy read again stops within a piece once `stop` is raised, and then
+    // stands for nothing (it counts as changed). Null: never stopped.
+    void setStop(const std::atomic<bool>* stop) { m_stop = stop; }
+
     // Whether the file's status (as `now` gives it) is the verified copy's
     // without a read, under the file system's fields (the inode counts also
     // where they leave it out, while the copy is on the mounting it was
@@ -136,4 +141,5 @@ private:
     bool isOnTheCard(const struct stat& copy, const std::optional<FileId>& cardFile) const;
     QHash<QString, Root> m_roots;
     Card m_card;
+    const std::atomic<bool>* m_stop = nullptr;
 };

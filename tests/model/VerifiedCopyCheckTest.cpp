@@ -117,6 +117,19 @@ TEST_F(VerifiedCopyCheckTest, OnlyACopyWhoseIdentityMovedIsReadAgain) {
     EXPECT_EQ(check(copy), State::changed);
 }
 
+// A read again that is told to stop (its owner is going) proves nothing;
+// the same read let run proves the copy.
+TEST_F(VerifiedCopyCheckTest, AReadAgainThatIsStoppedProvesNothing) {
+    const VerifiedCopyPlace copy = verifiedCopy(QStringLiteral("STOP.MP4"), QByteArray(3000, 's'));
+    ASSERT_EQ(::chmod(QFile::encodeName(copy.path()).constData(), 0400), 0);  // its change time moves
+    std::atomic<bool> stop{true};
+    VerifiedCopyCheck check({root});
+    check.setStop(&stop);
+    EXPECT_EQ(check.check(copy), State::changed);
+    stop = false;
+    EXPECT_EQ(check.check(copy), State::standing);
+}
+
 // Records written before the identity was kept prove as they did: by size
 // and time, or, older still, by the card file's size alone.
 TEST_F(VerifiedCopyCheckTest, RecordsWithoutTheIdentityProveAsBefore) {

@@ -88,12 +88,13 @@ struct Reconfirmed {
 std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, const CoveredFile*>>& covered,
                                              const QStringList& roots, const QString& cardRoot,
                                              ProofProgress* progress, QList<Reconfirmed>* reconfirmed,
-                                             QStringList* blindRoots) {
+                                             QStringList* blindRoots, const std::atomic<bool>* stop) {
     std::vector<VerifiedCopyCheck::State> states(size_t(covered.size()), VerifiedCopyCheck::State::destinationGone);
     if (covered.isEmpty()) return states;
     if (progress) progress->total += int(covered.size());
     VerifiedCopyCheck check(roots);
     if (!cardRoot.isEmpty()) check.setCard(cardRoot);
+    check.setStop(stop);
     std::atomic<qsizetype> next{0};
     std::mutex reconfirmedMutex;
     QSet<QString> blind;
@@ -150,7 +151,7 @@ CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>&
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
                     const ProofRecordSource& records, const CopyPlacesSource& places, ProofProgress* progress,
-                    const QString& cardRoot) {
+                    const QString& cardRoot, const std::atomic<bool>* stop) {
     CardCopyProof proof;
     const auto recordOf = [&](const CopyReport& report) {
         return records ? records(report) : ReportStore::readProofRecord(AppPaths::reportsDir(), report);
@@ -263,7 +264,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     }
     QList<Reconfirmed> reconfirmed;
     const std::vector<VerifiedCopyCheck::State> states =
-        lookAt(covered, roots, cardRoot, progress, &reconfirmed, &proof.unseenChangeDestinations);
+        lookAt(covered, roots, cardRoot, progress, &reconfirmed, &proof.unseenChangeDestinations, stop);
     // The app's own record takes each copy read again as it now stands, its
     // verified digest kept: the next look, also after a restart, reads it no
     // more (a delivery locked read-only is read once). Only the reports

@@ -156,11 +156,13 @@ using CopyPlacesSource = std::function<std::optional<CopyPlaceRecord>(const Copy
 // whose identity moved since. A destination reformatted, renamed or not
 // mounted proves nothing, nor does a copy on the card at `cardRoot` (when
 // given) or the card file itself. The copies are looked at several at once,
-// each counted into `progress` when one is given. This looks at
-// destinations: never on the GUI thread.
+// each counted into `progress` when one is given; a copy read again stops
+// within a piece once `stop` is raised, and then proves nothing. This looks
+// at destinations: never on the GUI thread.
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
                     const ProofRecordSource& records = {}, const CopyPlacesSource& places = {},
-                    ProofProgress* progress = nullptr, const QString& cardRoot = {});
+                    ProofProgress* progress = nullptr, const QString& cardRoot = {},
+                    const std::atomic<bool>* stop = nullptr);
 
 }  // namespace CardCopyProofs

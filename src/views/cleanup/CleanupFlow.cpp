@@ -98,7 +98,7 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
     const int request = ++known.request;
     ProofInput input{QUuid(), volume.name, {}, std::nullopt, volume.url};
     m_proofWork.run<VolumeFiles>(
-        [input, url = volume.url, reports = reports()](const std::atomic<bool>&) mutable {
+        [input, url = volume.url, reports = reports()](const std::atomic<bool>& stop) mutable {
             // The marker as the card holds it now, as every scan reads it:
             // the one last read may be from before the copy wrote it.
             input.marker = CardMarker::readFromCard(url);
@@ -110,7 +110,7 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
                 input.folders << CardCopyProofs::ScannedMediaFolder{QUuid::createUuid(), folder.relativePath,
                                                                     std::move(folder.files)};
             }
-            files.proof = prove(input, reports);
+            files.proof = prove(input, reports, stop);
             return files;
         },
         this,
@@ -143,8 +143,10 @@ CleanupFlow::ProofInput CleanupFlow::proofInputOf(const CardCleanupData& card) c
     return input;
 }
 
-CardCopyProof CleanupFlow::prove(const ProofInput& input, const QList<CopyReport>& reports, ProofProgress* progress) {
-    return CardCopyProofs::prove(input.cardName, input.folders, input.marker, reports, {}, {}, progress, input.cardRoot);
+CardCopyProof CleanupFlow::prove(const ProofInput& input, const QList<CopyReport>& reports,
+                                 const std::atomic<bool>& stop, ProofProgress* progress) {
+    return CardCopyProofs::prove(input.cardName, input.folders, input.marker, reports, {}, {}, progress, input.cardRoot,
+                                 &stop);
 }
 
 CardCopyProof CleanupFlow::cardProof(const CardCleanupData& card) const {
@@ -314,9 +316,9 @@ bool CleanupFlow::reprove() {
     const int epoch = m_proofsEpoch;
     // The proofs on screen stay until the new ones arrive.
     m_proofWork.run<QHash<QUuid, CardCopyProof>>(
-        [inputs, reports = reports()](const std::atomic<bool>&) {
+        [inputs, reports = reports()](const std::atomic<bool>& stop) {
             QHash<QUuid, CardCopyProof> proofs;
-            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports));
+            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, stop));
             return proofs;
         },
         this,
@@ -550,9 +552,9 @@ void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
     auto progress = std::make_shared<ProofProgress>();
     followProofProgress(progress);
     m_proofWork.run<QHash<QUuid, CardCopyProof>>(
-        [inputs, reports = reports(), progress](const std::atomic<bool>&) {
+        [inputs, reports = reports(), progress](const std::atomic<bool>& stop) {
             QHash<QUuid, CardCopyProof> proofs;
-            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, progress.get()));
+            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, stop, progress.get()));
             return proofs;
         },
         this,
