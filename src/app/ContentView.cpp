@@ -22,6 +22,7 @@
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/WheelGuard.h"
+#include "model/FolderDisplayName.h"
 
 #include <QHideEvent>
 #include <QLabel>
@@ -328,7 +329,7 @@ void ContentView::setCopyErrorMessage(const std::optional<QString>& message) {
         connect(m_errorAlert, &QDialog::finished, this, [this] { m_state.m_copyErrorMessage.reset(); });
     }
     m_errorAlert->setWindowTitle(L10n::contentCopyFailedAlert());
-    m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError() : *message);
+    m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError() : FolderDisplayName::inText(*message));
     m_errorAlert->open();
 }
 

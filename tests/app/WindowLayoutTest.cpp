@@ -14,6 +14,8 @@
 
 namespace {
 
+QString joined(const QWidget& root) { return LayoutWalk::faults(&root).join(QLatin1Char('\n')); }
+
 // The walk must see the faults it is there for, and let pass what is cut on
 // purpose, or a clean result of the window test would mean nothing.
 TEST(LayoutWalkTest, FindsCutTextsAndSidewaysScrollingButPassesDeliberateCuts) {
@@ -78,9 +80,20 @@ TEST(LayoutWalkTest, FindsCutTextsAndSidewaysScrollingButPassesDeliberateCuts) {
     squeezed->setGeometry(0, top, 100, 4);
     squeezed->show();
     EXPECT_TRUE(LayoutWalk::faults(&root).join(QLatin1Char('\n')).contains(QLatin1String("squeezedLabel \"Low\": needs")));
-}
 
-QString joined(const QWidget& root) { return LayoutWalk::faults(&root).join(QLatin1Char('\n')); }
+    // A pair of eyes at a small size reads as "‥", a text cut short; drawn
+    // large enough, it is an emoji again.
+    auto* eyes = new QLabel(QStringLiteral("每条都会看 👀"), &root);
+    eyes->setObjectName(QStringLiteral("eyesNote"));
+    QFont small = eyes->font();
+    small.setPixelSize(10);
+    eyes->setFont(small);
+    eyes->setGeometry(0, top + 10, 190, 30);
+    eyes->show();
+    EXPECT_TRUE(joined(root).contains(QLatin1String("eyesNote"))) << joined(root).toStdString();
+    eyes->setText(QStringLiteral("每条都会看 <span style=\"font-size: 14px;\">👀</span>"));
+    EXPECT_FALSE(joined(root).contains(QLatin1String("eyesNote"))) << joined(root).toStdString();
+}
 
 // A button that paints its own label centred, narrower than its label and
 // padding need, shows the label cut at both its edges.

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -19,7 +20,9 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextLayout>
 #include <QVariant>
 #include <QToolButton>
@@ -78,7 +81,8 @@ inline int widestUnbreakableRun(const QFontMetrics& metrics, const QString& text
         run.clear();
     };
     for (const QChar c : text) {
-        if (c.isSpace() || c.unicode() >= 0x2E80) {
+        // A zero-width space is a place a line may break, as a blank is.
+        if (c.isSpace() || c.unicode() == 0x200B || c.unicode() >= 0x2E80) {
             flush();
             if (!c.isSpace()) widest = std::max(widest, metrics.horizontalAdvance(c));
         } else {
@@ -156,9 +160,42 @@ inline bool folded(const QWidget* widget, const QWidget* root) {
     return false;
 }
 
+// Pictographs (U+1F300 on: 👀, 📷) drawn in colour: below this size a pair
+// of eyes reads as "‥", a text that seems cut.
+inline constexpr int kSmallestEmojiPixels = 12;
+
+inline bool isPictograph(char32_t c) { return c >= 0x1F300 && c <= 0x1FAFF; }
+
+// The smallest size, in pixels, a pictograph of the label is drawn at; 0
+// when it shows none.
+inline int smallestPictographPixels(const QLabel* label) {
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (rich) document.setHtml(label->text());
+    else document.setPlainText(label->text());
+    int smallest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QList<uint> characters = fragment.text().toUcs4();
+            if (std::none_of(characters.cbegin(), characters.cend(), [](uint c) { return isPictograph(c); })) continue;
+            const QFont font = fragment.charFormat().font();
+            const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+            smallest = smallest == 0 ? pixels : std::min(smallest, pixels);
+        }
+    }
+    return smallest;
+}
+
 inline void checkLabel(const QLabel* label, QStringList& faults) {
     const QString text = shownText(label);
     if (text.trimmed().isEmpty()) return;
+    if (const int pixels = smallestPictographPixels(label); pixels > 0 && pixels < kSmallestEmojiPixels)
+        faults << QStringLiteral("%1 \"%2\": a pictograph at %3 px reads as dots")
+                      .arg(where(label), text)
+                      .arg(pixels);
     const QFontMetrics metrics(label->font());
     const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
     const QString quoted = QStringLiteral("%1 \"%2\"").arg(where(label), text);

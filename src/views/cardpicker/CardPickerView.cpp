@@ -20,9 +20,11 @@
 #include "views/shared/QuickAddCameraDialog.h"
 #include "views/shared/FolderChooser.h"
 #include "views/settings/CameraPresetManagerView.h"
+#include "views/shared/FloorScrollArea.h"
 #include "views/shared/VerticalScrollArea.h"
 #include "views/shared/CurrentPageStack.h"
 #include "views/shared/Divider.h"
+#include "model/PresetNames.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -44,6 +46,10 @@ using namespace Palette;
 namespace {
 
 using TextUtil::menuText;
+
+// The card rows the list shows whole however little room the details below
+// leave it (all of them when there are fewer).
+constexpr int kRowsAlwaysShown = 2;
 
 QLabel* secondaryText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -107,7 +113,8 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     buildToolbar(m_listPage, listLayout);
-    auto* list = new VerticalScrollArea(m_listPage);
+    // Two cards whole at the least: a batch is chosen and checked here.
+    auto* list = new FloorScrollArea(kRowsAlwaysShown, {QStringLiteral("cardRow")}, m_listPage);
     m_list = list;
     list->setObjectName(QStringLiteral("cardList"));
     list->setWidgetResizable(true);
@@ -467,7 +474,8 @@ void CardPickerView::openCameraPresetManager() {
 
 void CardPickerView::reloadPresets() {
     m_presets.clear();
-    for (const DestinationPreset& preset : DestinationPreset::loadAll()) m_presets.append({preset.name, preset.path});
+    const QList<DestinationPreset> presets = DestinationPreset::loadAll();
+    for (const DestinationPreset& preset : presets) m_presets.append({PresetNames::shown(preset, presets), preset.path});
 }
 
 void CardPickerView::showEvent(QShowEvent* event) {
@@ -517,7 +525,7 @@ bool CardPickerView::eventFilter(QObject* watched, QEvent* event) {
 void CardPickerView::fitListToRows() {
     const bool detailsShown = !m_selectionBlock->isHidden() && m_cardSection->currentWidget() == m_listPage;
     const int most = detailsShown ? listPageHeight(m_rowsLayout->count()) : QWIDGETSIZE_MAX;
-    const int least = detailsShown ? listPageHeight(1) : 0;
+    const int least = detailsShown ? listPageHeight(kRowsAlwaysShown) : 0;
     if (m_cardSection->maximumHeight() != most) m_cardSection->setMaximumHeight(most);
     if (m_cardSection->minimumHeight() != least) m_cardSection->setMinimumHeight(least);
 }

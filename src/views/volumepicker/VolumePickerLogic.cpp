@@ -4,6 +4,7 @@
 #include "model/CopyJob.h"
 #include "views/shared/Palette.h"
 #include "views/shared/CardUsage.h"
+#include "model/PresetNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +97,8 @@ namespace {
 void appendPresets(QList<DestinationMenuItem>& items, const QList<DestinationPreset>& presets,
                    const std::optional<QString>& assigned) {
     for (const DestinationPreset& preset : presets)
-        items.append({DestinationMenuItem::Kind::preset, preset.name, preset.path, assigned && *assigned == preset.path});
+        items.append({DestinationMenuItem::Kind::preset, PresetNames::shown(preset, presets), preset.path,
+                      assigned && *assigned == preset.path});
 }
 
 }  // namespace
