@@ -121,7 +121,8 @@ void ContentView::flushJobsProgress() {
     m_state.publishProgress();
 }
 
-void ContentView::showToast(const QString& text) {
+void ContentView::showToast(const QString& message) {
+    const QString text = FolderDisplayName::inText(message);  // a share by its name, as everywhere
     m_state.m_toastMessage = text;
     m_toast->ensurePolished();
     m_toast->setText(text);

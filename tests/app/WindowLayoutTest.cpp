@@ -3,6 +3,7 @@
 
 #include "views/shared/ButtonStyles.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -93,6 +94,29 @@ TEST(LayoutWalkTest, FindsCutTextsAndSidewaysScrollingButPassesDeliberateCuts) {
     EXPECT_TRUE(joined(root).contains(QLatin1String("eyesNote"))) << joined(root).toStdString();
     eyes->setText(QStringLiteral("每条都会看 <span style=\"font-size: 14px;\">👀</span>"));
     EXPECT_FALSE(joined(root).contains(QLatin1String("eyesNote"))) << joined(root).toStdString();
+}
+
+// A badge as wide as its content whose text was cut on purpose, though the
+// row it stands in had the room for the whole text: a cut by accident.
+TEST(LayoutWalkTest, FindsATextCutOnPurposeBesideTheRoomItLacks) {
+    QWidget root;
+    root.resize(400, 60);
+    auto* row = new QHBoxLayout(&root);
+    const QString whole = QStringLiteral("一主多备: 同步到 BACKUP_2026");
+    auto* badge = new QLabel(&root);
+    badge->setObjectName(QStringLiteral("backupBadge"));
+    badge->setToolTip(whole);
+    badge->setText(badge->fontMetrics().elidedText(whole, Qt::ElideRight, 100));
+    badge->setFixedWidth(badge->fontMetrics().horizontalAdvance(badge->text()) + 2);
+    row->addWidget(badge, 0, Qt::AlignLeft);
+    row->addStretch(1);
+    root.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(joined(root).contains(QLatin1String("backupBadge"))) << joined(root).toStdString();
+    // No room beside it: the cut is the only way.
+    root.resize(badge->width() + 30, 60);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(joined(root).contains(QLatin1String("backupBadge"))) << joined(root).toStdString();
 }
 
 // A button that paints its own label centred, narrower than its label and

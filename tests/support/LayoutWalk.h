@@ -150,7 +150,12 @@ inline QString shownText(const QLabel* label) {
     if (!rich) return label->text();
     QTextDocument document;
     document.setHtml(label->text());
-    return document.toPlainText();
+    // The raw text keeps its no-break spaces (the plain one makes them
+    // blanks a line could break at); paragraphs and line breaks become "\n".
+    QString raw = document.toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return raw;
 }
 
 // Folded away (an ancestor without height): nothing of it is on screen.
@@ -160,9 +165,9 @@ inline bool folded(const QWidget* widget, const QWidget* root) {
     return false;
 }
 
-// Pictographs (U+1F300 on: 👀, 📷) drawn in colour: below this size a pair
-// of eyes reads as "‥", a text that seems cut.
-inline constexpr int kSmallestEmojiPixels = 12;
+// Pictographs (U+1F300 on: 👀, 📷) drawn in colour: at 10 px a pair of eyes
+// reads as "‥", a text that seems cut.
+inline constexpr int kSmallestEmojiPixels = 11;
 
 inline bool isPictograph(char32_t c) { return c >= 0x1F300 && c <= 0x1FAFF; }
 
@@ -187,6 +192,50 @@ inline int smallestPictographPixels(const QLabel* label) {
         }
     }
     return smallest;
+}
+
+inline bool isViewport(const QWidget* widget);
+
+// Width that `widget` could take to its right without pushing anything: the
+// gap between it and the end of its parent's layout, and so on up, up to
+// the scrolling column or window it stands in or a parent that places its
+// children by hand.
+inline int freeToTheRight(const QWidget* widget) {
+    int free = 0;
+    for (const QWidget* w = widget; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        // A widget placed by hand keeps the width it was given.
+        if (isViewport(parent) || !parent->layout()) break;
+        const QRect r = w->geometry();
+        int end = parent->layout()->contentsRect().right();
+        // Up to the nearest widget beside it, and the spacing before that.
+        for (QObject* child : parent->children()) {
+            auto* sibling = qobject_cast<QWidget*>(child);
+            if (!sibling || sibling == w || !sibling->isVisible() || sibling->isWindow()) continue;
+            const QRect g = sibling->geometry();
+            if (g.bottom() < r.top() || g.top() > r.bottom() || g.left() <= r.right()) continue;
+            end = std::min(end, g.left() - 1 - std::max(0, parent->layout()->spacing()));
+        }
+        free += std::max(0, end - r.right());
+    }
+    return free;
+}
+
+// A text cut on purpose is still cut by accident when the label could have
+// been wide enough: the room it lacks is free beside it.
+inline void checkCutWithRoom(const QLabel* label, const QString& text, QStringList& faults) {
+    if (!elidedOnPurpose(text, label)) return;
+    QTextDocument tip;
+    tip.setHtml(label->toolTip());
+    const QString whole = tip.toPlainText();
+    const int lacking = QFontMetrics(label->font()).horizontalAdvance(whole) -
+                        (label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent()));
+    const int free = freeToTheRight(label);
+    if (lacking > 0 && free >= lacking)
+        faults << QStringLiteral("%1 \"%2\": cut, though the %3 px it lacks are free beside it (%4 px)")
+                      .arg(where(label), text)
+                      .arg(lacking)
+                      .arg(free);
 }
 
 inline void checkLabel(const QLabel* label, QStringList& faults) {
@@ -215,6 +264,7 @@ inline void checkLabel(const QLabel* label, QStringList& faults) {
     const int high = label->contentsRect().height() - 2 * label->margin();
     if (high + 1 < metrics.height() * lineCount)
         faults << QStringLiteral("%1: needs %2 px high, has %3").arg(quoted).arg(metrics.height() * lineCount).arg(high);
+    checkCutWithRoom(label, text, faults);
     if (elidedOnPurpose(text, label)) return;
     const int needed = widestLine(metrics, text);
     if (needed > room) faults << QStringLiteral("%1: needs %2 px, has %3").arg(quoted).arg(needed).arg(room);

@@ -148,6 +148,9 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     details->setWidgetResizable(true);
     details->setFrameShape(QFrame::NoFrame);
     details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // In a short window the details give way (they scroll), never the card
+    // rows above them that the user picks and checks.
+    details->setMinimumHeight(1);
     auto* detailsHost = new QWidget(details);
     m_detailsLayout = new QVBoxLayout(detailsHost);
     m_detailsLayout->setContentsMargins(0, 0, 0, 0);
@@ -524,21 +527,23 @@ bool CardPickerView::eventFilter(QObject* watched, QEvent* event) {
 
 void CardPickerView::fitListToRows() {
     const bool detailsShown = !m_selectionBlock->isHidden() && m_cardSection->currentWidget() == m_listPage;
-    const int most = detailsShown ? listPageHeight(m_rowsLayout->count()) : QWIDGETSIZE_MAX;
+    const int most = detailsShown ? listPageHeight(int(m_rowsLayout->count())) : QWIDGETSIZE_MAX;
     const int least = detailsShown ? listPageHeight(kRowsAlwaysShown) : 0;
     if (m_cardSection->maximumHeight() != most) m_cardSection->setMaximumHeight(most);
     if (m_cardSection->minimumHeight() != least) m_cardSection->setMinimumHeight(least);
 }
 
-int CardPickerView::listPageHeight(int rowItems) const {
+int CardPickerView::listPageHeight(int cardRows) const {
     // The rows stand one on another without spacing; the stretch closing
     // them gives no height.
     const int width = m_rowsHost->width();
     int height = 2 * m_list->frameWidth();
-    for (int i = 0; i < std::min(rowItems, m_rowsLayout->count()); ++i) {
+    int rows = 0;
+    for (int i = 0; i < m_rowsLayout->count() && rows < cardRows; ++i) {
         QLayoutItem* item = m_rowsLayout->itemAt(i);
         if (item->isEmpty() || item->spacerItem()) continue;
         height += item->hasHeightForWidth() && width > 0 ? item->heightForWidth(width) : item->sizeHint().height();
+        if (qobject_cast<CardRowView*>(item->widget())) ++rows;  // the dividers between them count no row
     }
     // The toolbar above the list.
     const QLayout* page = m_listPage->layout();
