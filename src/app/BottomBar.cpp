@@ -199,11 +199,12 @@ BottomBar::BottomBar(WindowState* state, CopyEngineBridge* engine, VolumeSource*
     stack->addWidget(m_idle);
     stack->addWidget(m_single);
     stack->addWidget(m_batch);
-    setMinimumHeight(32);
     connect(state, &WindowState::stateChanged, this, &BottomBar::refresh);
     connect(state, &WindowState::jobsProgressed, this, &BottomBar::refresh);
     refresh();
 }
+
+QSize BottomBar::minimumSizeHint() const { return QWidget::minimumSizeHint().expandedTo(QSize(0, 32)); }
 
 QWidget* BottomBar::buildIdle() {
     auto* idle = new QWidget(this);

@@ -55,6 +55,10 @@ public:
     BottomBar(WindowState* state, CopyEngineBridge* engine, VolumeSource* volumes, QWidget* parent);
     void refresh();
 
+    // At least 32 px, and never less than what it shows needs: a batch's
+    // rows keep their height in a short window (the panes above give way).
+    QSize minimumSizeHint() const override;
+
     enum class Mood { idle, single, batch };
     Mood mood() const { return m_mood; }
 

@@ -10,6 +10,7 @@
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/ViewAnimation.h"
+#include "views/shared/WrappingPaths.h"
 
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
@@ -479,7 +480,7 @@ void CompletionOverlay::refresh() {
         rate ? CopyProgressFormat::formatSpeed(*rate) : QStringLiteral("—"),
         summary.verificationText(),
         algorithm,
-        summary.notes().join(QLatin1Char('\n')),
+        WrappingPaths::breakable(summary.notes().join(QLatin1Char('\n'))),
     };
     for (int i = 0; i < m_statValues.size() && i < values.size(); ++i) m_statValues[i]->setText(values[i]);
     const QColor verdictColor = mark == CompletionSummary::Mark::tick      ? kGreen

@@ -5,6 +5,7 @@
 #include "l10n/OutcomeTexts.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
+#include "model/FolderDisplayName.h"
 
 #include <algorithm>
 
@@ -103,7 +104,8 @@ QString CompletionSummary::subtitle() const {
         return L10n::contentBatchNeedsCheck(cardsWithErrors, cardCount);
     case CopyVerdict::failed:
         return errorMessage.isEmpty() ? copiedBeforeEnd
-                                      : L10n::verdictFailedDetail(errorMessage) + QLatin1Char('\n') + copiedBeforeEnd;
+                                      : L10n::verdictFailedDetail(FolderDisplayName::inText(errorMessage)) +
+                                            QLatin1Char('\n') + copiedBeforeEnd;
     case CopyVerdict::cancelled:
     case CopyVerdict::unfinished: return copiedBeforeEnd;
     case CopyVerdict::nothingCopied: return nothingToCopyLines.join(QLatin1Char('\n'));
@@ -143,6 +145,7 @@ QStringList CompletionSummary::notes() const {
     // Cards of a batch that gave nothing, beside the ones that copied (a
     // batch of such cards alone says it in its subtitle).
     if (verdict != CopyVerdict::nothingCopied) notes << nothingToCopyLines;
+    for (QString& note : notes) note = FolderDisplayName::inText(note);
     return notes;
 }
 

@@ -24,6 +24,7 @@
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/WheelGuard.h"
+#include "model/FolderDisplayName.h"
 
 #include <QHideEvent>
 #include <QLabel>
@@ -124,7 +125,8 @@ void ContentView::flushJobsProgress() {
     m_state.publishProgress();
 }
 
-void ContentView::showToast(const QString& text) {
+void ContentView::showToast(const QString& message) {
+    const QString text = FolderDisplayName::inText(message);  // a share by its name, as everywhere
     m_state.m_toastMessage = text;
     m_toast->ensurePolished();
     m_toast->setText(text);
@@ -332,7 +334,7 @@ void ContentView::setCopyErrorMessage(const std::optional<QString>& message) {
         connect(m_errorAlert, &QDialog::finished, this, [this] { m_state.m_copyErrorMessage.reset(); });
     }
     m_errorAlert->setWindowTitle(L10n::contentCopyFailedAlert());
-    m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError() : *message);
+    m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError() : FolderDisplayName::inText(*message));
     m_errorAlert->open();
 }
 

@@ -437,7 +437,7 @@ QWidget* PreCopyConfirmView::buildDestinations(QWidget* body) {
         auto* lines = new QVBoxLayout;
         lines->setSpacing(2);
         lines->addWidget(plain(FolderDisplayName::of(folder), QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
-        auto* fullPath = new TwoLinePathLabel(folder, dest);
+        auto* fullPath = new TwoLinePathLabel(FolderDisplayName::ofPath(folder), dest);
         fullPath->setStyleSheet(QStringLiteral("font-size: 10px; color: palette(mid);"));
         fullPath->setObjectName(QStringLiteral("destinationPath"));
         lines->addWidget(fullPath);
@@ -575,8 +575,10 @@ void PreCopyConfirmView::showPlans() {
                                            : CopyJob(request).cardFolderName();
         QString target = request.destination;
         if (!below.isEmpty()) target += (target.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + below;
-        it->target->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")) + QLatin1Char(' ') + target +
-                            QLatin1Char('/'));
+        // A folder on a share ends with its server's name, with no slash after it.
+        const QString shown = FolderDisplayName::isInGvfsShare(target) ? FolderDisplayName::ofPath(target)
+                                                                        : target + QLatin1Char('/');
+        it->target->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")) + QLatin1Char(' ') + shown);
         it->folders->setText(plan ? PlacedTree::branchSummary(*plan) : PlacementTexts::readingCard());
     }
 }

@@ -464,11 +464,7 @@ public:
     static QString pdfGeneratedTimeLabel(const QString& date);
 
     // Durations
-    static QString pdfDurationHM(int hours, int minutes, int seconds);
-    static QString pdfDurationMS(int minutes, int seconds);
-    static QString pdfDurationS(int seconds);
     // A run shorter than one second: never "0s" beside a speed.
-    static QString pdfDurationUnderSecond();
 
     // ===== Card cleanup (L10n_Cleanup.cpp) =====
     // Title and card selection

@@ -4,6 +4,7 @@
 #include "l10n/OutcomeTexts.h"
 #include "model/JsonRead.h"
 #include "platform/ByteFormatter.h"
+#include "model/FolderDisplayName.h"
 
 #include <QJsonObject>
 
@@ -26,6 +27,7 @@ std::optional<BackupCopy::State> backupStateFromRawValue(const QString& raw) {
 
 QString BackupCopy::summaryLine() const {
     const QString size = ByteFormatter::format(bytes);
+    const QString path = FolderDisplayName::ofPath(this->path);
     switch (state) {
     case State::complete: return BackupTexts::copyComplete(path, files, size);
     case State::failed: return BackupTexts::copyFailed(path, files, totalFiles, size);

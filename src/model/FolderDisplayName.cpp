@@ -9,29 +9,84 @@
 namespace FolderDisplayName {
 namespace {
 
-std::optional<QString> shareName(const QString& folderName) {
-    const std::optional<VolumeFacts::GvfsShare> share = VolumeFacts::gvfsShare(folderName);
-    if (!share) return std::nullopt;
-    return NetworkShareTexts::shareOnServer(share->share, share->server);
+struct ShareLevels {
+    VolumeFacts::GvfsShare share;
+    QStringList below;  // the folders under the share's folder
+};
+
+std::optional<ShareLevels> shareLevels(const QString& path) {
+    const QStringList levels = PathText::withoutTrailingSlash(path).split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        const std::optional<VolumeFacts::GvfsShare> share = VolumeFacts::gvfsShare(levels.at(i));
+        if (!share) continue;
+        QStringList below = levels.mid(i + 1);
+        below.removeAll(QString());
+        return ShareLevels{*share, below};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> shareName(const QString& path) {
+    const std::optional<ShareLevels> levels = shareLevels(path);
+    if (!levels) return std::nullopt;
+    QStringList within = levels->below;
+    within.prepend(levels->share.share);
+    return NetworkShareTexts::shareOnServer(within.join(QLatin1Char('/')), levels->share.server);
+}
+
+// Where a path written into a text stops: what follows it is punctuation of
+// the sentence, never part of a folder's name in practice.
+qsizetype pathEnd(const QString& text, qsizetype from) {
+    static const QStringList kSeparators = {QStringLiteral(": "), QStringLiteral(", "), QStringLiteral("\n"),
+                                            QStringLiteral("："),  QStringLiteral("，"), QStringLiteral("）"),
+                                            QStringLiteral(")"),   QStringLiteral("\""), QStringLiteral("”"),
+                                            QStringLiteral("」"),  QStringLiteral("'"),  QStringLiteral("。")};
+    qsizetype end = text.size();
+    for (const QString& separator : kSeparators) {
+        const qsizetype at = text.indexOf(separator, from);
+        if (at >= 0 && at < end) end = at;
+    }
+    // A sentence's full stop after the path is no part of it.
+    if (end > from && text.at(end - 1) == QLatin1Char('.') && (end == text.size() || text.at(end).isSpace())) --end;
+    return end;
+}
+
+bool isPartOfAPath(QChar before) {
+    return before.unicode() < 0x80 && !before.isSpace() && before != QLatin1Char('"') && before != QLatin1Char('\'') &&
+           before != QLatin1Char('(');
 }
 
 }  // namespace
 
 QString of(const QString& path) {
-    const QString last = PathText::lastPathComponent(path);
-    return shareName(last).value_or(last);
+    return shareName(path).value_or(PathText::lastPathComponent(path));
 }
 
-QString ofPath(const QString& path) {
-    const QStringList levels = PathText::withoutTrailingSlash(path).split(QLatin1Char('/'));
-    for (qsizetype i = 0; i < levels.size(); ++i) {
-        const std::optional<QString> share = shareName(levels.at(i));
-        if (!share) continue;
-        QStringList named = levels.mid(i + 1);
-        named.prepend(*share);
-        return named.join(QLatin1Char('/'));
+QString ofPath(const QString& path) { return shareName(path).value_or(path); }
+
+QString inText(const QString& text) {
+    static const QString kMarker = QStringLiteral("/smb-share:");
+    QString result;
+    qsizetype done = 0;
+    for (qsizetype marker = text.indexOf(kMarker); marker >= 0; marker = text.indexOf(kMarker, done)) {
+        // The path begins after the last blank, quote, bracket or non-ASCII
+        // letter before the share (GVfs keeps its folders under ASCII paths).
+        qsizetype start = marker;
+        while (start > done && isPartOfAPath(text.at(start - 1))) --start;
+        const qsizetype end = pathEnd(text, marker);
+        const QString path = text.mid(start, end - start);
+        result += text.mid(done, start - done);
+        result += isInGvfsShare(path) ? ofPath(path) : path;
+        done = end;
     }
-    return path;
+    return result + text.mid(done);
+}
+
+bool isInGvfsShare(const QString& path) { return shareLevels(path).has_value(); }
+
+QString gvfsServer(const QString& path) {
+    const std::optional<ShareLevels> levels = shareLevels(path);
+    return levels ? levels->share.server : QString();
 }
 
 QString named(const QString& name, const QString& path) {

@@ -3,18 +3,32 @@
 #include <QString>
 
 // How a destination folder is named for people. A folder goes by its own
-// name, except the folder GVfs makes for an SMB share
-// ("smb-share:server=127.0.0.1,share=footage,user=anna"), which goes by its
-// share and server ("footage on 127.0.0.1") in the current language. Pure
-// text work: safe on any thread, nothing is looked up on disk.
+// name, except a folder GVfs makes for an SMB share
+// ("smb-share:server=127.0.0.1,share=footage,user=anna") and every folder in
+// it, which go by the share, the folders below it and the server:
+// "footage on 127.0.0.1", "footage/Day 1 on 127.0.0.1" (Chinese
+// "127.0.0.1 上的 footage/Day 1"), in the current language. Pure text work:
+// safe on any thread, nothing is looked up on disk.
 namespace FolderDisplayName {
 
 // The name of the folder at `path`; "/" for the root.
 QString of(const QString& path);
 
-// `path` with a GVfs share's folder, and everything above it, named as the
-// share: "footage on 127.0.0.1/Day1". Any other path stays as it is.
+// `path` itself, or, when it lies in a GVfs share, the share's name for it
+// as of() gives it. Any other path stays as it is.
 QString ofPath(const QString& path);
+
+// `text` (an error, a note) with every path in it that lies in a GVfs share
+// named as ofPath() names it. A path ends at a line break, the text's end or
+// a separator (": ", ", ", a closing bracket or quote, a Chinese comma).
+QString inText(const QString& text);
+
+// Whether `path` lies in a GVfs share (the share's folder or below it).
+bool isInGvfsShare(const QString& path);
+
+// The server of the GVfs share `path` lies in, as its folder names it; empty
+// when the path lies in none.
+QString gvfsServer(const QString& path);
 
 // A name stored for the folder at `path` (a preset's): the folder's own raw
 // name reads as of(path), any other name stays as the user gave it.

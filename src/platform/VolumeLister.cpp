@@ -1,5 +1,6 @@
 #include "platform/VolumeLister.h"
 
+#include "platform/DriveFileSystem.h"
 #include "platform/TimedCheck.h"
 
 #include <QDir>
@@ -82,7 +83,6 @@ std::optional<QString> describeFileSystem(const QString& fsType) {
         {QStringLiteral("exfat"), QStringLiteral("ExFAT")},
         {QStringLiteral("ntfs"), QStringLiteral("NTFS")},
         {QStringLiteral("ntfs3"), QStringLiteral("NTFS")},
-        {QStringLiteral("fuseblk"), QStringLiteral("NTFS")},
         {QStringLiteral("hfsplus"), QStringLiteral("Mac OS Extended")},
         {QStringLiteral("apfs"), QStringLiteral("APFS")},
         {QStringLiteral("iso9660"), QStringLiteral("ISO 9660")},
@@ -209,6 +209,17 @@ std::optional<MountedVolume> VolumeLister::factsFor(const MountEntry& entry, Mou
         }
         if (volume.name.isEmpty()) return std::nullopt;
         return volume;
+    }
+
+    if (MountTable::isLocalDriveFuse(entry.fsType)) {
+        // A FUSE driver's mount names no file system ("fuseblk" serves exFAT
+        // and NTFS alike): the drive's first sector tells it. A drive that
+        // does not answer in time keeps its mount type.
+        const auto drive = TimedCheck::run<QString>(
+            QStringLiteral("filesystem:") + entry.source,
+            [entry]() -> std::optional<QString> { return DriveFileSystem::ofFuseMount(entry); },
+            m_options.factsTimeoutMs);
+        if (drive && !drive->isEmpty()) volume.filesystemType = VolumeFacts::describeFileSystem(*drive);
     }
 
     const BlockDeviceFacts block = VolumeFacts::blockDevice(m_options.sysfsRoot, entry.device);

@@ -267,15 +267,13 @@ QString PDFReportGenerator::printable(const QString& text) {
 
 QString PDFReportGenerator::formatDuration(double seconds) {
     // A run takes some time: under a second it says so, never "0s".
-    if (RunFigures::underOneSecond(seconds)) return L10n::pdfDurationUnderSecond();
+    // In the words the window's completion card uses for the same run.
+    if (RunFigures::underOneSecond(seconds)) return L10n::contentDurationUnderSecond();
     // A negative, infinite or undefined duration (a clock set back) reads as 0.
     const qint64 t = seconds > 0 ? Int64Range::truncated(seconds).value_or(0) : 0;
-    const qint64 hours = t / 3600;
-    const qint64 minutes = (t % 3600) / 60;
-    const qint64 rest = t % 60;
-    if (hours > 0) return L10n::pdfDurationHM(clampedToInt(hours), int(minutes), int(rest));
-    if (minutes > 0) return L10n::pdfDurationMS(int(minutes), int(rest));
-    return L10n::pdfDurationS(int(rest));
+    if (t < 60) return L10n::contentDurationFormat(int(t));
+    if (t < 3600) return L10n::contentDurationFormatMS(int(t / 60), int(t % 60));
+    return L10n::contentDurationFormatHMS(clampedToInt(t / 3600), int(t % 3600 / 60));
 }
 
 qint64 PDFReportGenerator::wholeBytesPerSecond(double speed) {

@@ -1,4 +1,5 @@
 #include "app/CompletionOverlay.h"
+#include "model/BackupCopy.h"
 #include "app/ContentView.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
@@ -6,6 +7,7 @@
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 #include "support/WindowFakes.h"
+#include "support/LayoutWalk.h"
 
 #include <QFile>
 #include <QLabel>
@@ -164,6 +166,32 @@ TEST_F(CompletionOverlayTest, FilesAlreadyThereAndWrittenBesideShowAsCounts) {
     fake->jobs[1]->setAlreadyPresentBytes(99 * 4096);
     EXPECT_EQ(statValue("statBytes"),
               ByteFormatter::format(150 * 4096) + " (" + ByteFormatter::format(4096) + " written)");
+}
+
+// The longest figures a card gives (written now, already there and taken
+// from part files; a backup in a deep folder) read whole in Chinese at the
+// default size and at the smallest: the values wrap within the card.
+TEST_F(CompletionOverlayTest, LongFiguresAndNotesReadWholeInChinese) {
+    L10n::setCurrent(AppLanguage::chinese);
+    finishBatch(0);
+    fake->jobs[0]->setCopiedBytes(qint64(851.4 * 1024 * 1024));
+    fake->jobs[0]->setAlreadyPresentBytes(53);
+    fake->jobs[0]->addContinuedFromPart(qint64(812) * 1024 * 1024);
+    fake->jobs[0]->setAlreadyPresentByContent(3);
+    BackupCopy backup;
+    backup.path = dest.filePath(QStringLiteral("Backups/Wedding_2026_Second_Copy/Day_01_Ceremony"));
+    backup.files = 50;
+    backup.bytes = qint64(1700) * 1024 * 1024;
+    fake->jobs[0]->setBackupCopy(backup);
+    for (const QSize& size : {QSize(1200, 640), QSize(920, 580)}) {
+        view->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return view->size() == size; }, 5000));
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        const QStringList faults = LayoutWalk::faults(overlay);
+        EXPECT_TRUE(faults.isEmpty()) << size.width() << "×" << size.height() << ":\n"
+                                      << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(statValue("statBytes").contains(QStringLiteral("本次写入"))) << statValue("statBytes").toStdString();
 }
 
 // Mend: a cancelled batch leaves a word in the window instead of its progress

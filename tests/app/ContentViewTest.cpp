@@ -238,6 +238,23 @@ TEST_F(ContentViewTest, AFailedCardsAlertSaysWhyEachFileFailed) {
     L10n::setCurrent(AppLanguage::system);
 }
 
+// An engine error naming a file on a file manager's share reads the share
+// by its name and server in the alert, never the folder GVfs makes for it.
+TEST_F(ContentViewTest, TheErrorAlertNamesAShareByItsShareAndServer) {
+    L10n::setCurrent(AppLanguage::english);
+    view->state().setDestinationURL(dest.path());
+    view->state().setBatchSelectedVolumes({a.id});
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
+    const QString file =
+        QStringLiteral("/run/user/0/gvfs/smb-share:port=4455,server=127.0.0.1,share=footage,user=root/s2a/A001/C1.MP4");
+    fake->finish({CopyJobStatus::failed}, {QStringLiteral("Cannot create ") + file + QStringLiteral(": Permission denied")});
+    ASSERT_NE(view->errorAlert(), nullptr);
+    EXPECT_EQ(view->errorAlert()->text(),
+              QStringLiteral("A001: Cannot create footage/s2a/A001/C1.MP4 on 127.0.0.1: Permission denied"));
+    L10n::setCurrent(AppLanguage::system);
+}
+
 TEST_F(ContentViewTest, FailedCardsGiveOneAlertAndKeepOnlyTheirDestinations) {
     view->state().setDestinationURL(dest.path());
     view->state().setBatchSelectedVolumes({a.id, b.id, c.id});

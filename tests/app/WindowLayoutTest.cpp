@@ -3,6 +3,7 @@
 
 #include "views/shared/ButtonStyles.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +14,8 @@
 #include <cstdio>
 
 namespace {
+
+QString joined(const QWidget& root) { return LayoutWalk::faults(&root).join(QLatin1Char('\n')); }
 
 // The walk must see the faults it is there for, and let pass what is cut on
 // purpose, or a clean result of the window test would mean nothing.
@@ -78,9 +81,43 @@ TEST(LayoutWalkTest, FindsCutTextsAndSidewaysScrollingButPassesDeliberateCuts) {
     squeezed->setGeometry(0, top, 100, 4);
     squeezed->show();
     EXPECT_TRUE(LayoutWalk::faults(&root).join(QLatin1Char('\n')).contains(QLatin1String("squeezedLabel \"Low\": needs")));
+
+    // A pair of eyes at a small size reads as "‥", a text cut short; drawn
+    // large enough, it is an emoji again.
+    auto* eyes = new QLabel(QStringLiteral("每条都会看 👀"), &root);
+    eyes->setObjectName(QStringLiteral("eyesNote"));
+    QFont small = eyes->font();
+    small.setPixelSize(10);
+    eyes->setFont(small);
+    eyes->setGeometry(0, top + 10, 190, 30);
+    eyes->show();
+    EXPECT_TRUE(joined(root).contains(QLatin1String("eyesNote"))) << joined(root).toStdString();
+    eyes->setText(QStringLiteral("每条都会看 <span style=\"font-size: 14px;\">👀</span>"));
+    EXPECT_FALSE(joined(root).contains(QLatin1String("eyesNote"))) << joined(root).toStdString();
 }
 
-QString joined(const QWidget& root) { return LayoutWalk::faults(&root).join(QLatin1Char('\n')); }
+// A badge as wide as its content whose text was cut on purpose, though the
+// row it stands in had the room for the whole text: a cut by accident.
+TEST(LayoutWalkTest, FindsATextCutOnPurposeBesideTheRoomItLacks) {
+    QWidget root;
+    root.resize(400, 60);
+    auto* row = new QHBoxLayout(&root);
+    const QString whole = QStringLiteral("一主多备: 同步到 BACKUP_2026");
+    auto* badge = new QLabel(&root);
+    badge->setObjectName(QStringLiteral("backupBadge"));
+    badge->setToolTip(whole);
+    badge->setText(badge->fontMetrics().elidedText(whole, Qt::ElideRight, 100));
+    badge->setFixedWidth(badge->fontMetrics().horizontalAdvance(badge->text()) + 2);
+    row->addWidget(badge, 0, Qt::AlignLeft);
+    row->addStretch(1);
+    root.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(joined(root).contains(QLatin1String("backupBadge"))) << joined(root).toStdString();
+    // No room beside it: the cut is the only way.
+    root.resize(badge->width() + 30, 60);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(joined(root).contains(QLatin1String("backupBadge"))) << joined(root).toStdString();
+}
 
 // A button that paints its own label centred, narrower than its label and
 // padding need, shows the label cut at both its edges.

@@ -92,9 +92,6 @@ TEST_F(ComposedTexts, DurationFamiliesDifferInBlanksAndUnits) {
     EXPECT_EQ(english([] { return L10n::contentDurationETA(1, 5); }), u8("1h5m"));
     EXPECT_EQ(chinese([] { return L10n::contentDurationETAMS(3, 7); }), u8("3分7秒"));
     EXPECT_EQ(chinese([] { return L10n::contentDurationETAS(0); }), u8("0秒"));
-    EXPECT_EQ(english([] { return L10n::pdfDurationHM(1, 2, 3); }), u8("1h2m3s"));
-    EXPECT_EQ(chinese([] { return L10n::pdfDurationMS(0, 9); }), u8("0分9秒"));
-    EXPECT_EQ(english([] { return L10n::pdfDurationS(-1); }), u8("-1s"));
 }
 
 TEST_F(ComposedTexts, LookupsFallBackToTheArgumentUnchanged) {

@@ -5,6 +5,7 @@
 #include "support/MountFixture.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <atomic>
 #include <memory>
@@ -156,6 +157,33 @@ TEST(VolumeLister, ADeadShareHoldsOneCheckHoweverOftenItIsListed) {
 
     hung->release();
     ASSERT_TRUE(waitUntil([&] { return VolumeLister(options).list().size() == 2; }, 10000));
+}
+
+// "fuseblk" is what the kernel calls exFAT and NTFS under FUSE alike: the
+// drive's own first sector says which it is.
+TEST(VolumeLister, AFuseDriveShowsTheFileSystemItHas) {
+    MountFixture fx;
+    auto drive = [&](const QString& name, const QByteArray& signature) {
+        QByteArray sector(512, '\0');
+        sector.replace(3, signature.size(), signature);
+        QFile file(fx.root() + QLatin1Char('/') + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(sector) == sector.size());
+        return file.fileName();
+    };
+    fx.addMount(fx.makeMountPoint(QStringLiteral("EXCARD")), QStringLiteral("fuseblk"),
+                drive(QStringLiteral("exfat.img"), "EXFAT   "));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("WINDISK")), QStringLiteral("fuseblk"),
+                drive(QStringLiteral("ntfs.img"), "NTFS    "));
+    fx.addMount(fx.makeMountPoint(QStringLiteral("UNREAD")), QStringLiteral("fuseblk"),
+                fx.root() + QStringLiteral("/missing.img"));
+    const QList<MountedVolume> volumes = VolumeLister(fx.options()).list();
+    const MountedVolume* exfat = byName(volumes, QStringLiteral("EXCARD"));
+    const MountedVolume* ntfs = byName(volumes, QStringLiteral("WINDISK"));
+    const MountedVolume* unread = byName(volumes, QStringLiteral("UNREAD"));
+    ASSERT_TRUE(exfat && ntfs && unread);
+    EXPECT_EQ(exfat->filesystemType, QStringLiteral("ExFAT"));
+    EXPECT_EQ(ntfs->filesystemType, QStringLiteral("NTFS"));
+    EXPECT_EQ(unread->filesystemType, QStringLiteral("fuseblk"));  // never a guess
 }
 
 TEST(VolumeLister, IdentityKeyFollowsMountPointDeviceAndMount) {

@@ -1,4 +1,5 @@
 #include "services/PDFReportGenerator.h"
+#include "views/shared/CopyProgressFormat.h"
 
 #include "support/HistoryFixture.h"
 #include "support/PdfTools.h"
@@ -79,7 +80,7 @@ TEST_F(PDFReportGeneratorTest, OneFileReportHoldsEveryBlockOnOnePage) {
     const QString text = PdfTools::text(pdf);
     for (const QString& expected :
          {L10n::pdfTitle(), L10n::pdfStorageCard(), QStringLiteral("/srv/footage/Shoot_01"), L10n::pdfCardFolder(),
-          QStringLiteral("A001-2"), QStringLiteral("1h1m1s"), ByteFormatter::format(12345678) + QStringLiteral("/s"), QStringLiteral("All Passed"),
+          QStringLiteral("A001-2"), QStringLiteral("1 hr 1 min"), ByteFormatter::format(12345678) + QStringLiteral("/s"), QStringLiteral("All Passed"),
           QStringLiteral("1/1 passed"), QStringLiteral("100.0%"), QStringLiteral("A001-2/SHA256_MANIFEST.json, A001-2/MD5_MANIFEST.json"),
           QStringLiteral("CLIP/C0001.MP4"), QStringLiteral("a3f1c2d4e5b6"), QStringLiteral("0cc175b9"),
           QStringLiteral("Generated at: 2026-03-05 14:03"), QStringLiteral("v1.4.0")})
@@ -97,7 +98,7 @@ TEST_F(PDFReportGeneratorTest, AGvfsShareIsNamedByItsShareAndServer) {
     Generator::DeliveryReport r = delivery(1);
     r.destinationPath = QStringLiteral("/run/user/1000/gvfs/smb-share:server=127.0.0.1,share=footage,user=smbtest/Day1");
     const QString text = PdfTools::text(write(r));
-    EXPECT_TRUE(text.contains(QStringLiteral("footage on 127.0.0.1/Day1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("footage/Day1 on 127.0.0.1"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("smb-share"))) << text.toStdString();
 }
 
@@ -192,7 +193,7 @@ TEST_F(PDFReportGeneratorTest, NonFiniteDurationAndSpeedDrawAsZero) {
         const QString text = PdfTools::text(write(r));
         EXPECT_TRUE(text.contains(L10n::pdfDuration())) << bad;
         EXPECT_FALSE(text.contains(L10n::pdfAverageSpeed())) << bad;
-        EXPECT_EQ(Generator::formatDuration(bad), QStringLiteral("0s"));
+        EXPECT_EQ(Generator::formatDuration(bad), QStringLiteral("0 sec"));
         EXPECT_EQ(Generator::wholeBytesPerSecond(bad), 0);
     }
 }
@@ -206,7 +207,9 @@ TEST_F(PDFReportGeneratorTest, ChineseTitleIsExtractableText) {
     EXPECT_TRUE(text.contains(QStringLiteral("交付报告")));
     EXPECT_TRUE(text.contains(QStringLiteral("婚礼_A机")));
     EXPECT_TRUE(text.contains(QStringLiteral("2026年03月05日 14:03:09"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("1时1分1秒")));
+    // As the window writes it, "1 时 1 分" (the reader drops the blanks
+    // between ideographs and digits).
+    EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).contains(QStringLiteral("耗时\n\n1时1分\n"))) << text.toStdString();
     // Characters whose glyph the font shares with a Kangxi radical read back
     // as the ideograph, so a search for them finds them.
     for (const QString& word : {L10n::pdfReportDate(), L10n::pdfTargetPath(), L10n::pdfFileCount(), L10n::pdfCopied()})
@@ -349,9 +352,21 @@ TEST(PDFReportGeneratorLayout, FooterPartsNeverMeet) {
 
 TEST(PDFReportGeneratorNames, DurationsAndFileNames) {
     L10n::setCurrent(AppLanguage::english);
+    // The window's words for a run's length, in either language.
     const struct { double seconds; const char* text; } durations[] = {
-        {0, "< 1s"}, {0.5, "< 1s"}, {1, "1s"}, {59.9, "59s"}, {60, "1m0s"}, {3661, "1h1m1s"}, {7200, "2h0m0s"}, {-5, "0s"}};
-    for (const auto& d : durations) EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), QString(d.text)) << d.seconds;
+        {0, "< 1 sec"}, {0.5, "< 1 sec"}, {1, "1 sec"}, {59.9, "59 sec"}, {60, "1 min 0 sec"},
+        {3661, "1 hr 1 min"}, {7200, "2 hr 0 min"}, {-5, "0 sec"}};
+    for (const auto& d : durations) {
+        EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), QString(d.text)) << d.seconds;
+        if (d.seconds >= 0)
+            EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), CopyProgressFormat::formatDuration(d.seconds))
+                << d.seconds;
+    }
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(PDFReportGenerator::formatDuration(4), QStringLiteral("4 秒"));
+    EXPECT_EQ(PDFReportGenerator::formatDuration(980), QStringLiteral("16 分 20 秒"));
+    EXPECT_EQ(PDFReportGenerator::formatDuration(4), CopyProgressFormat::formatDuration(4));
+    L10n::setCurrent(AppLanguage::english);
 
     PDFReportGenerator::DeliveryReport r;
     r.date = QDateTime(QDate(2026, 3, 5), QTime(14, 3, 9));

@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -19,7 +20,9 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextLayout>
 #include <QVariant>
 #include <QToolButton>
@@ -78,7 +81,8 @@ inline int widestUnbreakableRun(const QFontMetrics& metrics, const QString& text
         run.clear();
     };
     for (const QChar c : text) {
-        if (c.isSpace() || c.unicode() >= 0x2E80) {
+        // A zero-width space is a place a line may break, as a blank is.
+        if (c.isSpace() || c.unicode() == 0x200B || c.unicode() >= 0x2E80) {
             flush();
             if (!c.isSpace()) widest = std::max(widest, metrics.horizontalAdvance(c));
         } else {
@@ -146,7 +150,12 @@ inline QString shownText(const QLabel* label) {
     if (!rich) return label->text();
     QTextDocument document;
     document.setHtml(label->text());
-    return document.toPlainText();
+    // The raw text keeps its no-break spaces (the plain one makes them
+    // blanks a line could break at); paragraphs and line breaks become "\n".
+    QString raw = document.toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return raw;
 }
 
 // Folded away (an ancestor without height): nothing of it is on screen.
@@ -156,9 +165,86 @@ inline bool folded(const QWidget* widget, const QWidget* root) {
     return false;
 }
 
+// Pictographs (U+1F300 on: 👀, 📷) drawn in colour: at 10 px a pair of eyes
+// reads as "‥", a text that seems cut.
+inline constexpr int kSmallestEmojiPixels = 11;
+
+inline bool isPictograph(char32_t c) { return c >= 0x1F300 && c <= 0x1FAFF; }
+
+// The smallest size, in pixels, a pictograph of the label is drawn at; 0
+// when it shows none.
+inline int smallestPictographPixels(const QLabel* label) {
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (rich) document.setHtml(label->text());
+    else document.setPlainText(label->text());
+    int smallest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QList<uint> characters = fragment.text().toUcs4();
+            if (std::none_of(characters.cbegin(), characters.cend(), [](uint c) { return isPictograph(c); })) continue;
+            const QFont font = fragment.charFormat().font();
+            const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+            smallest = smallest == 0 ? pixels : std::min(smallest, pixels);
+        }
+    }
+    return smallest;
+}
+
+inline bool isViewport(const QWidget* widget);
+
+// Width that `widget` could take to its right without pushing anything: the
+// gap between it and the end of its parent's layout, and so on up, up to
+// the scrolling column or window it stands in or a parent that places its
+// children by hand.
+inline int freeToTheRight(const QWidget* widget) {
+    int free = 0;
+    for (const QWidget* w = widget; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        // A widget placed by hand keeps the width it was given.
+        if (isViewport(parent) || !parent->layout()) break;
+        const QRect r = w->geometry();
+        int end = parent->layout()->contentsRect().right();
+        // Up to the nearest widget beside it, and the spacing before that.
+        for (QObject* child : parent->children()) {
+            auto* sibling = qobject_cast<QWidget*>(child);
+            if (!sibling || sibling == w || !sibling->isVisible() || sibling->isWindow()) continue;
+            const QRect g = sibling->geometry();
+            if (g.bottom() < r.top() || g.top() > r.bottom() || g.left() <= r.right()) continue;
+            end = std::min(end, g.left() - 1 - std::max(0, parent->layout()->spacing()));
+        }
+        free += std::max(0, end - r.right());
+    }
+    return free;
+}
+
+// A text cut on purpose is still cut by accident when the label could have
+// been wide enough: the room it lacks is free beside it.
+inline void checkCutWithRoom(const QLabel* label, const QString& text, QStringList& faults) {
+    if (!elidedOnPurpose(text, label)) return;
+    QTextDocument tip;
+    tip.setHtml(label->toolTip());
+    const QString whole = tip.toPlainText();
+    const int lacking = QFontMetrics(label->font()).horizontalAdvance(whole) -
+                        (label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent()));
+    const int free = freeToTheRight(label);
+    if (lacking > 0 && free >= lacking)
+        faults << QStringLiteral("%1 \"%2\": cut, though the %3 px it lacks are free beside it (%4 px)")
+                      .arg(where(label), text)
+                      .arg(lacking)
+                      .arg(free);
+}
+
 inline void checkLabel(const QLabel* label, QStringList& faults) {
     const QString text = shownText(label);
     if (text.trimmed().isEmpty()) return;
+    if (const int pixels = smallestPictographPixels(label); pixels > 0 && pixels < kSmallestEmojiPixels)
+        faults << QStringLiteral("%1 \"%2\": a pictograph at %3 px reads as dots")
+                      .arg(where(label), text)
+                      .arg(pixels);
     const QFontMetrics metrics(label->font());
     const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
     const QString quoted = QStringLiteral("%1 \"%2\"").arg(where(label), text);
@@ -178,6 +264,7 @@ inline void checkLabel(const QLabel* label, QStringList& faults) {
     const int high = label->contentsRect().height() - 2 * label->margin();
     if (high + 1 < metrics.height() * lineCount)
         faults << QStringLiteral("%1: needs %2 px high, has %3").arg(quoted).arg(metrics.height() * lineCount).arg(high);
+    checkCutWithRoom(label, text, faults);
     if (elidedOnPurpose(text, label)) return;
     const int needed = widestLine(metrics, text);
     if (needed > room) faults << QStringLiteral("%1: needs %2 px, has %3").arg(quoted).arg(needed).arg(room);

@@ -167,8 +167,12 @@ public:
             {QStringLiteral("cleanup: confirm step"), QStringLiteral("cleanup-confirm"), [this](QString& why) { return showCleanupConfirm(why); }},
             {QStringLiteral("cleanup: done step"), QStringLiteral("cleanup-done"), [this](QString& why) { return showCleanupDone(why); },
              [this] { scrollDoneStepToItsButtons(); }},
+            {QStringLiteral("the pre-copy sheet of both cards with a backup folder"), QStringLiteral("precopy-backup"),
+             [this](QString& why) { return showPreCopySheetWithBackup(why); }},
             {QStringLiteral("copy mode, the completion card of both cards"), QStringLiteral("completion"),
              [this](QString& why) { return showCompletionCard(why); }},
+            {QStringLiteral("the completion card of both cards copied again with a backup, most files already there"),
+             QStringLiteral("completion-notes"), [this](QString& why) { return showCompletionWithNotes(why); }},
             {QStringLiteral("cleanup: folder step, a verified copy written over at the destination since"),
              QStringLiteral("cleanup-changed-copy"), [this](QString& why) { return showChangedCopy(why); }},
             {QStringLiteral("cleanup: confirm step of a card whose verified copy does not prove every file"),
@@ -490,6 +494,34 @@ private:
             return false;
         }
         return m_window->findChild<CompletionOverlay*>() != nullptr;
+    }
+
+    QString backupFolder() const { return m_destinationRoot.filePath(QStringLiteral("BACKUP_2026")); }
+
+    // Both cards on their way, a backup folder chosen: the sheet names it in
+    // its badge, the settings pane in its chip.
+    bool showPreCopySheetWithBackup(QString& why) {
+        if (!mountSecondCard(why) || !selectAllCards(why)) return false;
+        QDir().mkpath(backupFolder());
+        m_content->state().setBackupURL(backupFolder());
+        const bool shown = showPreCopySheet(why);
+        m_content->state().setBackupURL(std::nullopt);  // the sheet keeps what it opened with
+        return shown;
+    }
+
+    // The copy of both cards again, with a backup and two new stills on the
+    // first card: the card's data line tells what was written now and what
+    // was there already, and its notes say so and where the backup went.
+    bool showCompletionWithNotes(QString& why) {
+        dismissCompletionCard();
+        CardFiles::write(m_cardA + QStringLiteral("/DCIM/100MSDCF/N0001.JPG"), 20480);
+        CardFiles::write(m_cardA + QStringLiteral("/DCIM/100MSDCF/N0002.JPG"), 20480);
+        QDir().mkpath(backupFolder());
+        m_content->state().setBackupURL(backupFolder());
+        waitUntil([this] { return m_content->canStartCopy(); }, 20000);
+        const bool shown = showCompletionCard(why);
+        m_content->state().setBackupURL(std::nullopt);
+        return shown;
     }
 
     void dismissCompletionCard() {

@@ -33,7 +33,7 @@ protected:
     static QStringList historyLines(const CopyReport& report) {
         ReportCardView card(report, true);
         QStringList lines;
-        for (const QLabel* label : card.findChildren<QLabel*>(QStringLiteral("reportOutcome"))) lines << label->text();
+        for (const QLabel* label : card.findChildren<QLabel*>(QStringLiteral("reportOutcome"))) lines << asRead(label->text());
         return lines;
     }
     // The notes row of the completion card, shown for the job.
@@ -44,7 +44,7 @@ protected:
         overlay.showFor({job}, std::nullopt);
         const QWidget* row = overlay.findChild<QWidget*>(QStringLiteral("statNotes"));
         if (!row || row->isHidden()) return {};
-        return row->findChild<QLabel*>(QStringLiteral("statValue"))->text();
+        return asRead(row->findChild<QLabel*>(QStringLiteral("statValue"))->text());
     }
 };
 

@@ -5,6 +5,9 @@
 #include "views/shared/CardUsage.h"
 #include "views/cardpicker/MediaStatsModel.h"
 
+#include "l10n/L10n.h"
+#include "support/TempHome.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +107,10 @@ QString describe(const QList<CardDestination::MenuItem>& menu) {
 }
 
 TEST(CardDestination, MenusPerState) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    const QString kShareFolder =
+        QStringLiteral("/run/user/0/gvfs/smb-share:port=4455,server=127.0.0.1,share=footage,user=root");
     const std::optional<QString> none;
     const QList<CardDestination::PresetChoice> presets{{QStringLiteral("NAS"), QStringLiteral("/mnt/nas")},
                                                        {QStringLiteral("Slash"), QStringLiteral("/mnt/slash/")}};
@@ -112,8 +119,8 @@ TEST(CardDestination, MenusPerState) {
         std::optional<QString> own;
         std::optional<QString> global;
         QList<CardDestination::PresetChoice> presets;
-        const char* pill;
-        const char* context;
+        std::string pill;
+        std::string context;
     } cases[] = {
         {"own folder, another global", QStringLiteral("/mnt/nas"), QStringLiteral("/srv/g"), presets,
          "path(/mnt/nas) - useGlobal(g)>clear - preset(NAS)*>/mnt/nas preset(Slash)>/mnt/slash - "
@@ -138,13 +145,20 @@ TEST(CardDestination, MenusPerState) {
         {"unassigned", none, none, presets, "preset(NAS)>/mnt/nas preset(Slash)>/mnt/slash - selectFolder>pick",
          "preset(NAS)>/mnt/nas preset(Slash)>/mnt/slash - selectFolderMenu>pick restoreMenu>clear"},
         {"unassigned, no presets", none, none, {}, "- selectFolder>pick", "- selectFolderMenu>pick restoreMenu>clear"},
+        // A file manager's share goes by its share and server, never its raw folder; the entries keep the path.
+        {"own folder in a share, the share global", kShareFolder + QStringLiteral("/s2a"), kShareFolder, {},
+         "path(footage/s2a on 127.0.0.1) - useGlobal(footage on 127.0.0.1)>clear - selectFolder>pick "
+         "setAsGlobal>" + kShareFolder.toStdString() + " restore>clear",
+         "useGlobal(footage on 127.0.0.1)>clear - lockGlobal>" + kShareFolder.toStdString() +
+             " selectFolderMenu>pick restoreMenu>clear"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(describe(CardDestination::pillMenu(c.own, c.global, c.presets)), QString::fromUtf8(c.pill)) << c.name;
+        EXPECT_EQ(describe(CardDestination::pillMenu(c.own, c.global, c.presets)), QString::fromStdString(c.pill)) << c.name;
         EXPECT_EQ(describe(CardDestination::assignDestinationMenu(c.own, c.global, c.presets)),
-                  QString::fromUtf8(c.context))
+                  QString::fromStdString(c.context))
             << c.name;
     }
+    L10n::setCurrent(AppLanguage::system);
 }
 
 TEST(CardDestination, ApplyingItemsWritesOrClearsOnlyThatCard) {

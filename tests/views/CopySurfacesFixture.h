@@ -59,6 +59,9 @@ protected:
         for (qsizetype i = 0; i < titles.size() && i < values.size(); ++i) row.insert(titles[i], values[i]);
         return row;
     }
+    // A label's text as a reader sees it: without the zero-width spaces that
+    // let a long path wrap at its slashes.
+    static QString asRead(QString shown) { return shown.remove(QChar(0x200B)); }
     // The value of the completion card's row `row` as shown for the job;
     // empty where the card shows no such row.
     static QString completionRow(const FileCopier::JobPtr& job, const char* row) {
@@ -68,7 +71,7 @@ protected:
         overlay.showFor({job}, std::nullopt);
         const QWidget* shown = overlay.findChild<QWidget*>(QString::fromLatin1(row));
         if (!shown || shown->isHidden()) return {};
-        return shown->findChild<QLabel*>(QStringLiteral("statValue"))->text();
+        return asRead(shown->findChild<QLabel*>(QStringLiteral("statValue"))->text());
     }
     // The texts of the opened history card's labels named `objectName`, or
     // of all its labels.
@@ -76,7 +79,7 @@ protected:
         ReportCardView view(report, true);
         const QString name = objectName ? QString::fromLatin1(objectName) : QString();
         QStringList texts;
-        for (const QLabel* label : view.findChildren<QLabel*>(name)) texts << label->text();
+        for (const QLabel* label : view.findChildren<QLabel*>(name)) texts << asRead(label->text());
         for (const FittedLabel* label : view.findChildren<FittedLabel*>(name)) texts << label->text();
         return texts;
     }

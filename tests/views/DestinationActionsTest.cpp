@@ -90,15 +90,26 @@ TEST_F(DestinationActionsTest, RootChooserOpensWhereItShouldAndItsAnswerLandsAft
 
 TEST_F(DestinationActionsTest, AFolderOnAFileManagerShareIsSavedWithItsShareName) {
     // A share the file manager mounted: the folder and its server are read
-    // from its place; no command runs.
-    const QString share = home.filePath(QStringLiteral("run/gvfs/smb-share:server=nas,share=Media"));
-    ASSERT_TRUE(QDir().mkpath(share));
+    // from its place; no command runs. The share's own folder and a folder
+    // in it are both named by the share and store the share's server.
+    L10n::setCurrent(AppLanguage::english);
+    const QString share = home.filePath(QStringLiteral("run/gvfs/smb-share:port=4455,server=NAS,share=Media,user=root"));
+    ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/s2a")));
     actions.pickDestinationFolder();
     chooser.answer(share);
     ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 1; }));
-    EXPECT_EQ(model.presets()[0].serverHost, QStringLiteral("smb-share:server=nas,share=media"));
-    EXPECT_EQ(model.presets()[0].serverIP, QStringLiteral("nas"));
-    EXPECT_EQ(model.presets()[0].name, QStringLiteral("smb-share:server=nas,share=Media"));
+    EXPECT_EQ(model.presets()[0].serverHost, QStringLiteral("nas"));
+    EXPECT_EQ(model.presets()[0].serverIP, QStringLiteral("NAS"));
+    EXPECT_EQ(model.presets()[0].name, QStringLiteral("Media on NAS"));
+
+    actions.pickDestinationFolder();
+    chooser.answer(share + QStringLiteral("/s2a"));
+    ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 2; }));
+    EXPECT_EQ(model.presets()[1].serverHost, QStringLiteral("nas"));
+    EXPECT_EQ(model.presets()[1].serverIP, QStringLiteral("NAS"));
+    EXPECT_EQ(model.presets()[1].name, QStringLiteral("Media/s2a on NAS"));
+    EXPECT_EQ(DestinationPreset::loadAll(), model.presets());
+    L10n::setCurrent(AppLanguage::system);
 }
 
 TEST_F(DestinationActionsTest, CancelledChooserChangesNothing) {

@@ -384,7 +384,7 @@ TEST_F(DestinationPickerLogicTest, NewFolderBecomesAPresetOnceAndTheFirstIsTheDe
     const std::optional<DestinationPreset> share = presetForNewFolder(presets, u8("/mnt/NAS-Media"), u8("nas"));
     ASSERT_TRUE(share);
     EXPECT_FALSE(share->isDefault);
-    EXPECT_EQ(share->serverHost, u8("nas-media"));
+    EXPECT_EQ(share->serverHost, u8("nas"));  // the server, never the folder's name
     EXPECT_EQ(share->serverIP, u8("nas"));
 
     // The shared entry point saves the whole list, and only when it grew.
@@ -452,7 +452,7 @@ TEST_F(DestinationPickerLogicTest, MovingAPresetCarriesTheTargetsAlongAndAGonePr
     ASSERT_TRUE(movePreset(presets, hand.id, hand.path, u8("/mnt/Share"), u8("nas"), choice));
     EXPECT_EQ(presets.first().name, u8("Share"));
     EXPECT_EQ(presets.first().path, u8("/mnt/Share"));
-    EXPECT_EQ(presets.first().serverHost, u8("share"));
+    EXPECT_EQ(presets.first().serverHost, u8("nas"));
     EXPECT_EQ(presets.first().serverIP, u8("nas"));
     EXPECT_TRUE(presets.first().isDefault);
     EXPECT_TRUE(presets.first().mount.isEmpty()) << "the old folder's drive went along";

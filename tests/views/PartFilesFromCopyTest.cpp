@@ -103,7 +103,7 @@ protected:
         overlay.showFor({job}, std::nullopt);
         const QWidget* row = overlay.findChild<QWidget*>(QStringLiteral("statNotes"));
         if (!row || row->isHidden()) return {};
-        return row->findChild<QLabel*>(QStringLiteral("statValue"))->text();
+        return asRead(row->findChild<QLabel*>(QStringLiteral("statValue"))->text());
     }
 };
 

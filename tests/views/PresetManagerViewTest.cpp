@@ -262,6 +262,7 @@ TEST_F(PresetManagerViewTest, AddFolderAddsANewPathOnceAndOnlyTheFirstIsTheDefau
     ASSERT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests.at(0).prompt, L10n::volPickerAddAsTargetPanel());
     EXPECT_EQ(chooser.requests.at(0).message, L10n::volPickerAddQuickTargetMsg());
+    EXPECT_EQ(chooser.requests.at(0).startFolder, QDir::homePath());  // where the destination panel opens
     ASSERT_TRUE(chooser.answer(QStringLiteral("/srv/Footage")));
     EXPECT_TRUE(stored().isEmpty());  // applied after the panel has gone
     ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }, 30000));
@@ -277,6 +278,14 @@ TEST_F(PresetManagerViewTest, AddFolderAddsANewPathOnceAndOnlyTheFirstIsTheDefau
         answer(folder);
     }
     ASSERT_EQ(stored().size(), 3);
+    // Each panel after the first opened in the folder chosen last; with a
+    // destination, in the destination.
+    EXPECT_EQ(chooser.requests.at(1).startFolder, QStringLiteral("/srv/Footage"));
+    EXPECT_EQ(chooser.requests.at(3).startFolder, QStringLiteral("/srv/footage"));
+    window.destination = QStringLiteral("/srv/dest");
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("presetManagerAddFolder")), Qt::LeftButton);
+    EXPECT_EQ(chooser.requests.last().startFolder, QStringLiteral("/srv/dest"));
+    ASSERT_TRUE(chooser.cancel());
     EXPECT_EQ(stored().at(1).path, QStringLiteral("/srv/footage"));
     EXPECT_EQ(stored().at(2).name, QStringLiteral("Day1"));
     EXPECT_FALSE(stored().at(1).isDefault || stored().at(2).isDefault);

@@ -354,7 +354,7 @@ TEST_F(VolumePickerTest, PerCardDestinationFromTheMenuAndTheFolderPanelAddsOnePr
     ASSERT_EQ(chooser.requests.size(), 1);
     EXPECT_EQ(chooser.requests[0].prompt, QStringLiteral("Select Destination for Card"));
     EXPECT_EQ(chooser.requests[0].message, QStringLiteral("Choose copy destination for this card"));
-    EXPECT_EQ(chooser.requests[0].startFolder, DestinationActions::desktopFolder());
+    EXPECT_EQ(chooser.requests[0].startFolder, QDir::homePath());  // as the destination pane's panel
     const QString folder = home.filePath(QStringLiteral("Footage"));
     ASSERT_TRUE(chooser.answer(folder));
     ASSERT_TRUE(waitUntil([&] { return host.cardDestinations.value(a) == folder; }));

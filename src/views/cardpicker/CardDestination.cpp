@@ -1,6 +1,7 @@
 #include "views/cardpicker/CardDestination.h"
 
 #include "platform/PathText.h"
+#include "model/FolderDisplayName.h"
 
 namespace CardDestination {
 
@@ -66,9 +67,9 @@ QList<MenuItem> pillMenu(const std::optional<QString>& ownDestination, const std
     switch (pillState(ownDestination, globalDestination)) {
     case PillState::OwnDestination: {
         const QString& own = *ownDestination;
-        menu << item(MenuRole::PathHeader, own, MenuEffect::None) << divider();
+        menu << item(MenuRole::PathHeader, FolderDisplayName::ofPath(own), MenuEffect::None) << divider();
         if (globalDestination && *globalDestination != own)
-            menu << item(MenuRole::UseGlobal, PathText::lastPathComponent(*globalDestination), MenuEffect::ClearEntry);
+            menu << item(MenuRole::UseGlobal, FolderDisplayName::of(*globalDestination), MenuEffect::ClearEntry);
         if (!presets.isEmpty()) menu << divider();
         // The check compares the texts as they are: a preset typed with a
         // trailing slash never matches the stored folder.
@@ -81,7 +82,7 @@ QList<MenuItem> pillMenu(const std::optional<QString>& ownDestination, const std
     }
     case PillState::GlobalDestination: {
         const QString& global = *globalDestination;
-        menu << item(MenuRole::GlobalTargetHeader, PathText::lastPathComponent(global), MenuEffect::None) << divider();
+        menu << item(MenuRole::GlobalTargetHeader, FolderDisplayName::of(global), MenuEffect::None) << divider();
         for (const PresetChoice& preset : presets) menu << presetItem(preset, false);
         menu << divider() << item(MenuRole::ForThisCard, {}, MenuEffect::PickFolder)
              << item(MenuRole::LockToGlobal, {}, MenuEffect::SetEntry, PathText::withoutTrailingSlash(global));
@@ -100,7 +101,7 @@ QList<MenuItem> assignDestinationMenu(const std::optional<QString>& ownDestinati
                                       const QList<PresetChoice>& presets) {
     QList<MenuItem> menu;
     if (globalDestination)
-        menu << item(MenuRole::UseGlobal, PathText::lastPathComponent(*globalDestination), MenuEffect::ClearEntry, {},
+        menu << item(MenuRole::UseGlobal, FolderDisplayName::of(*globalDestination), MenuEffect::ClearEntry, {},
                      !ownDestination.has_value());
     for (const PresetChoice& preset : presets)
         menu << presetItem(preset, ownDestination.has_value() && *ownDestination == preset.path);

@@ -20,9 +20,11 @@
 #include "views/shared/QuickAddCameraDialog.h"
 #include "views/shared/FolderChooser.h"
 #include "views/settings/CameraPresetManagerView.h"
+#include "views/shared/FloorScrollArea.h"
 #include "views/shared/VerticalScrollArea.h"
 #include "views/shared/CurrentPageStack.h"
 #include "views/shared/Divider.h"
+#include "model/PresetNames.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -44,6 +46,10 @@ using namespace Palette;
 namespace {
 
 using TextUtil::menuText;
+
+// The card rows the list shows whole however little room the details below
+// leave it (all of them when there are fewer).
+constexpr int kRowsAlwaysShown = 2;
 
 QLabel* secondaryText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -107,7 +113,8 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     buildToolbar(m_listPage, listLayout);
-    auto* list = new VerticalScrollArea(m_listPage);
+    // Two cards whole at the least: a batch is chosen and checked here.
+    auto* list = new FloorScrollArea(kRowsAlwaysShown, {QStringLiteral("cardRow")}, m_listPage);
     m_list = list;
     list->setObjectName(QStringLiteral("cardList"));
     list->setWidgetResizable(true);
@@ -141,6 +148,9 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     details->setWidgetResizable(true);
     details->setFrameShape(QFrame::NoFrame);
     details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // In a short window the details give way (they scroll), never the card
+    // rows above them that the user picks and checks.
+    details->setMinimumHeight(1);
     auto* detailsHost = new QWidget(details);
     m_detailsLayout = new QVBoxLayout(detailsHost);
     m_detailsLayout->setContentsMargins(0, 0, 0, 0);
@@ -467,7 +477,8 @@ void CardPickerView::openCameraPresetManager() {
 
 void CardPickerView::reloadPresets() {
     m_presets.clear();
-    for (const DestinationPreset& preset : DestinationPreset::loadAll()) m_presets.append({preset.name, preset.path});
+    const QList<DestinationPreset> presets = DestinationPreset::loadAll();
+    for (const DestinationPreset& preset : presets) m_presets.append({PresetNames::shown(preset, presets), preset.path});
 }
 
 void CardPickerView::showEvent(QShowEvent* event) {
@@ -516,21 +527,23 @@ bool CardPickerView::eventFilter(QObject* watched, QEvent* event) {
 
 void CardPickerView::fitListToRows() {
     const bool detailsShown = !m_selectionBlock->isHidden() && m_cardSection->currentWidget() == m_listPage;
-    const int most = detailsShown ? listPageHeight(m_rowsLayout->count()) : QWIDGETSIZE_MAX;
-    const int least = detailsShown ? listPageHeight(1) : 0;
+    const int most = detailsShown ? listPageHeight(int(m_rowsLayout->count())) : QWIDGETSIZE_MAX;
+    const int least = detailsShown ? listPageHeight(kRowsAlwaysShown) : 0;
     if (m_cardSection->maximumHeight() != most) m_cardSection->setMaximumHeight(most);
     if (m_cardSection->minimumHeight() != least) m_cardSection->setMinimumHeight(least);
 }
 
-int CardPickerView::listPageHeight(int rowItems) const {
+int CardPickerView::listPageHeight(int cardRows) const {
     // The rows stand one on another without spacing; the stretch closing
     // them gives no height.
     const int width = m_rowsHost->width();
     int height = 2 * m_list->frameWidth();
-    for (int i = 0; i < std::min(rowItems, m_rowsLayout->count()); ++i) {
+    int rows = 0;
+    for (int i = 0; i < m_rowsLayout->count() && rows < cardRows; ++i) {
         QLayoutItem* item = m_rowsLayout->itemAt(i);
         if (item->isEmpty() || item->spacerItem()) continue;
         height += item->hasHeightForWidth() && width > 0 ? item->heightForWidth(width) : item->sizeHint().height();
+        if (qobject_cast<CardRowView*>(item->widget())) ++rows;  // the dividers between them count no row
     }
     // The toolbar above the list.
     const QLayout* page = m_listPage->layout();

@@ -94,9 +94,9 @@ private:
     // reach, while the details scroll. With none chosen the list takes the
     // column.
     void fitListToRows();
-    // The list page with the toolbar and the first `rowItems` items of the
-    // list (cards and the dividers between them) whole.
-    int listPageHeight(int rowItems) const;
+    // The list page with the toolbar and the first `cardRows` cards of the
+    // list (and the dividers between them) whole.
+    int listPageHeight(int cardRows) const;
     // Asks for the selected cards' figures; those not in `before` are read afresh.
     void requestMediaInfo(const CardIdSet& selection, const CardIdSet& before);
     void writeSelection(const CardIdSet& selection, int animationMs);

@@ -11,6 +11,7 @@
 #include "views/shared/CardUsage.h"
 #include "views/cardpicker/EjectButtonView.h"
 #include "views/shared/ViewAnimation.h"
+#include "model/FolderDisplayName.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -214,16 +215,16 @@ void CardRowView::updatePill(const CardRowState& state) {
     switch (CardDestination::pillState(state.ownDestination, state.globalDestination)) {
     case PillState::OwnDestination:
         leading = QStringLiteral("folder.fill");
-        text = PathText::lastPathComponent(*state.ownDestination);
+        text = FolderDisplayName::of(*state.ownDestination);
         trailing = QStringLiteral("chevron.up.chevron.down");
         fg = blue();
         bg = withAlpha(blue(), 0.07);
         font.setWeight(QFont::Bold);
-        tip = plainToolTip(*state.ownDestination);
+        tip = plainToolTip(FolderDisplayName::ofPath(*state.ownDestination));
         break;
     case PillState::GlobalDestination:
         leading = QStringLiteral("link");
-        text = L10n::cardPickerDestNamed(PathText::lastPathComponent(*state.globalDestination));
+        text = L10n::cardPickerDestNamed(FolderDisplayName::of(*state.globalDestination));
         trailing = QStringLiteral("chevron.up.chevron.down");
         fg = secondary();
         bg = withAlpha(primary(), 0.05);

@@ -10,6 +10,7 @@
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/PresetChip.h"
 #include "views/shared/ViewAnimation.h"
+#include "model/PresetNames.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -135,7 +136,8 @@ void CompactPresetsSection::rebuildChips() {
     m_chips.clear();
     int at = 0;
     for (const DestinationPreset& preset : std::as_const(m_shownPresets)) {
-        auto* chip = new PresetChip(preset, DestinationPickerLogic::isPresetActive(preset, m_shownDestination), m_row);
+        auto* chip = new PresetChip(preset, PresetNames::shown(preset, m_shownPresets),
+                                    DestinationPickerLogic::isPresetActive(preset, m_shownDestination), m_row);
         connect(chip, &QAbstractButton::clicked, this, [this, chip] { m_actions->clickPreset(chip->preset()); });
         connect(chip, &PresetChip::modifyPathRequested, m_actions, &DestinationActions::changePresetPath);
         connect(chip, &PresetChip::deleteRequested, m_actions, &DestinationActions::deletePreset);

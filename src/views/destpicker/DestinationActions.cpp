@@ -9,7 +9,6 @@
 #include "views/shared/FolderChooser.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace Logic = DestinationPickerLogic;
@@ -19,10 +18,24 @@ DestinationActions::DestinationActions(DestinationPickerModel* model, QWidget* d
 
 void DestinationActions::setSmbProbe(SmbProbe probe) { m_smbProbe = std::move(probe); }
 
-std::optional<QString> DestinationActions::desktopFolder() {
-    const QStringList desktops = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
-    if (desktops.isEmpty()) return std::nullopt;
-    return desktops.first();
+namespace {
+
+// The folder a destination panel last returned, for when the destination has
+// been cleared since. Panels open on the GUI thread only.
+QString& lastChosenFolder() {
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+QString DestinationActions::panelStartFolder(const std::optional<QString>& destination) {
+    if (destination && !destination->isEmpty()) return *destination;
+    return lastChosenFolder().isEmpty() ? QDir::homePath() : lastChosenFolder();
+}
+
+void DestinationActions::rememberChosenFolder(const QString& folder) {
+    if (!folder.isEmpty()) lastChosenFolder() = folder;
 }
 
 void DestinationActions::pickDestinationFolder() {
@@ -30,16 +43,12 @@ void DestinationActions::pickDestinationFolder() {
     request.objectName = QStringLiteral("destinationFolderDialog");
     request.prompt = L10n::destPickerSelectRootFolder();
     request.message = L10n::volPickerSelectCopyDestDir();
-    // Never left to the panel, which would open in the working folder ("/"
-    // for an application started from the desktop).
-    request.startFolder = m_model->destinationURL();
-    if (!request.startFolder)
-        request.startFolder = m_lastChosenFolder.isEmpty() ? QDir::homePath() : m_lastChosenFolder;
+    request.startFolder = panelStartFolder(m_model->destinationURL());
     QPointer<DestinationActions> self(this);
     FolderChooser::shared().choose(m_dialogParent, request, [self](const std::optional<QString>& folder) {
         if (!self || !folder) return;
         const QString path = *folder;
-        self->m_lastChosenFolder = path;
+        rememberChosenFolder(path);
         QTimer::singleShot(0, self, [self, path] {
             // Chosen anew: held to the drive it is on now, not an earlier one.
             DestinationDrive::forgetChoice(path);

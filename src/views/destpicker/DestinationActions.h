@@ -47,8 +47,14 @@ public:
     // preset (found again by id) and carries its destinations along.
     void changePresetPath(const DestinationPreset& preset);
 
-    // Where the root chooser opens when no destination is set.
-    static std::optional<QString> desktopFolder();
+    // Where every destination folder panel opens (the root chooser, the
+    // volume picker's, a card's own, the preset manager's Add Folder): the
+    // current destination, else the folder last chosen in any of them, else
+    // the home folder. Never left to the panel, which would open in the
+    // working folder ("/" for an application started from the desktop).
+    static QString panelStartFolder(const std::optional<QString>& destination);
+    // Remembers a folder chosen in one of those panels.
+    static void rememberChosenFolder(const QString& folder);
 
     // What tells whether a folder is on an SMB share and its server
     // (`NetworkMonitor::smbServerOf` unless replaced). It runs on a worker
@@ -65,9 +71,6 @@ private:
     DestinationPickerModel* m_model;
     QPointer<QWidget> m_dialogParent;
     SmbProbe m_smbProbe;
-    // The folder the root chooser last returned, for when the destination
-    // has been cleared since.
-    QString m_lastChosenFolder;
     // Per preset, the latest move asked for: an earlier answer is dropped.
     QHash<QUuid, int> m_moveSerials;
 };

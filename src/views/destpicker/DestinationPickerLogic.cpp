@@ -9,6 +9,7 @@
 #include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
+#include "model/FolderDisplayName.h"
 
 #include <QFileInfo>
 
@@ -237,15 +238,38 @@ void applyOnAppearCleanup(SettingsStore& store) {
 
 // ---- Quick-target presets ----
 
+namespace {
+
+// What a preset for `folderPath` is called and which server it names. A
+// folder on a file manager's share carries its share and server in its
+// path; a mounted share's server comes from the mount (`smbServer`). Either
+// way the server fields hold the server, never a folder's name.
+struct PresetNaming {
+    QString name;
+    QString serverHost;
+    QString serverIP;
+};
+
+PresetNaming presetNaming(const QString& folderPath, const std::optional<QString>& smbServer) {
+    if (FolderDisplayName::isInGvfsShare(folderPath)) {
+        const QString server = FolderDisplayName::gvfsServer(folderPath);
+        return {FolderDisplayName::of(folderPath), server.toLower(), server};
+    }
+    QString name = QFileInfo(folderPath).fileName();
+    if (name.isEmpty()) name = folderPath;  // the root folder keeps "/" as its name
+    if (!smbServer) return {name, QString(), QString()};
+    return {name, smbServer->toLower(), *smbServer};
+}
+
+}  // namespace
+
 std::optional<DestinationPreset> presetForNewFolder(const QList<DestinationPreset>& presets,
                                                     const QString& folderPath,
                                                     const std::optional<QString>& smbServer) {
     for (const DestinationPreset& preset : presets)
         if (preset.path == folderPath) return std::nullopt;
-    QString name = QFileInfo(folderPath).fileName();
-    if (name.isEmpty()) name = folderPath;  // the root folder keeps "/" as its name
-    if (smbServer) return DestinationPreset(name, folderPath, name.toLower(), *smbServer, presets.isEmpty());
-    return DestinationPreset(name, folderPath, QString(), QString(), presets.isEmpty());
+    const PresetNaming naming = presetNaming(folderPath, smbServer);
+    return DestinationPreset(naming.name, folderPath, naming.serverHost, naming.serverIP, presets.isEmpty());
 }
 
 bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folderPath,
@@ -278,14 +302,14 @@ bool movePreset(QList<DestinationPreset>& presets, const QUuid& presetId, const 
                 const QString& newPath, const std::optional<QString>& smbServer, DestinationChoice& choice) {
     for (DestinationPreset& preset : presets) {
         if (preset.id != presetId) continue;
-        const QString name = QFileInfo(newPath).fileName();
+        const PresetNaming naming = presetNaming(newPath, smbServer);
         preset.path = newPath;
         // The old folder's drive is not the new one's: the new folder is
         // held to the mount that holds it at the first look.
         preset.mount = {};
-        preset.name = name.isEmpty() ? newPath : name;
-        preset.serverIP = smbServer.value_or(QString());
-        preset.serverHost = smbServer ? preset.name.toLower() : QString();
+        preset.name = naming.name;
+        preset.serverIP = naming.serverIP;
+        preset.serverHost = naming.serverHost;
         if (choice.destinationURL && *choice.destinationURL == oldPath) choice.destinationURL = newPath;
         for (auto it = choice.batchCardDestinations.begin(); it != choice.batchCardDestinations.end(); ++it)
             if (it.value() == oldPath) it.value() = newPath;
@@ -313,7 +337,7 @@ QList<ConflictOption> conflictOptions() {
 
 QString destinationText(const std::optional<QString>& destinationURL) {
     if (!destinationURL || destinationURL->isEmpty()) return L10n::destPickerUnselectedDest();
-    return *destinationURL;
+    return FolderDisplayName::ofPath(*destinationURL);
 }
 
 bool separatesCardsByName(NamingRule rule) {

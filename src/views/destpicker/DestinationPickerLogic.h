@@ -161,6 +161,8 @@ void applyOnAppearCleanup(SettingsStore& store);
 // The preset a newly chosen folder becomes, or none when a preset already has
 // that path. `smbServer` is the share's server when the folder lies on an SMB
 // share (none otherwise); the first preset of an empty list is the default.
+// A folder in a file manager's share is named as the share names it
+// ("footage/Day 1 on nas") and both server fields hold the share's server.
 std::optional<DestinationPreset> presetForNewFolder(const QList<DestinationPreset>& presets,
                                                     const QString& folderPath,
                                                     const std::optional<QString>& smbServer);

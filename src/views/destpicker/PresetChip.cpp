@@ -30,8 +30,8 @@ QColor mix(const QColor& from, const QColor& to, double t) {
 
 }  // namespace
 
-PresetChip::PresetChip(const DestinationPreset& preset, bool isActive, QWidget* parent)
-    : FadingButton(isActive, parent), m_preset(preset), m_name(FolderDisplayName::named(preset.name, preset.path)) {
+PresetChip::PresetChip(const DestinationPreset& preset, const QString& shownName, bool isActive, QWidget* parent)
+    : FadingButton(isActive, parent), m_preset(preset), m_name(shownName) {
     setObjectName(QStringLiteral("presetChip"));
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab, not taken by a click, so the focus ring marks keyboard use only.

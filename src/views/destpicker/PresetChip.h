@@ -12,7 +12,8 @@ class QMenu;
 class PresetChip : public FadingButton {
     Q_OBJECT
 public:
-    PresetChip(const DestinationPreset& preset, bool isActive, QWidget* parent = nullptr);
+    // `shownName`: the preset's name among the others (PresetNames).
+    PresetChip(const DestinationPreset& preset, const QString& shownName, bool isActive, QWidget* parent = nullptr);
 
     const DestinationPreset& preset() const { return m_preset; }
     // The chip's menu items, in their order; tests trigger them directly.

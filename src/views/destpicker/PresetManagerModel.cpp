@@ -118,9 +118,11 @@ void PresetManagerModel::deletePreset(const DestinationPreset& preset) {
     emit changed();
 }
 
+std::optional<QString> PresetManagerModel::destination() const { return m_picker->destinationURL(); }
+
 void PresetManagerModel::addFolder(const QString& folderPath) {
-    // Server details stay empty here even on a share: only Modify Path and
-    // share discovery read them.
+    // No share probe here (only Modify Path and share discovery ask the
+    // mount); a folder in a file manager's share names its server itself.
     const std::optional<DestinationPreset> preset = Logic::presetForNewFolder(presets(), folderPath, std::nullopt);
     if (!preset) return;
     QList<DestinationPreset> list = presets();

@@ -22,6 +22,9 @@ class PresetManagerModel : public QObject {
 public:
     explicit PresetManagerModel(DestinationPickerModel* picker, QObject* parent = nullptr);
 
+    // The picker's destination, where the sheet's folder panels open.
+    std::optional<QString> destination() const;
+
     const QList<DestinationPreset>& presets() const;
     std::optional<QUuid> selectedPresetID() const { return m_selectedPresetID; }
     std::optional<DestinationPreset> selectedPreset() const;

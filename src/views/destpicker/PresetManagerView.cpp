@@ -12,6 +12,8 @@
 #include "views/shared/ViewAnimation.h"
 #include "views/destpicker/PresetManagerModel.h"
 #include "views/shared/Divider.h"
+#include "model/FolderDisplayName.h"
+#include "model/PresetNames.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -128,7 +130,7 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
         auto* nameRow = new QHBoxLayout;
         nameRow->setSpacing(6);
         auto* name = label(this, 13, QFont::DemiBold, primary(), QStringLiteral("presetCardName"));
-        name->setText(preset.name);
+        name->setText(PresetNames::shown(preset, sheet->model()->presets()));
         nameRow->addWidget(name);
         if (preset.isDefault) {
             auto* tag = label(this, 9, QFont::DemiBold, QColor(0xb8, 0x8a, 0x00), QStringLiteral("presetCardDefault"));
@@ -144,7 +146,7 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
     path->setObjectName(QStringLiteral("presetCardPath"));
     setCardFont(path, 11);
     path->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
-    path->setFullText(preset.path);
+    path->setFullText(FolderDisplayName::ofPath(preset.path));
     text->addWidget(path);
     row->addLayout(text, 1);
 
@@ -395,9 +397,10 @@ void PresetManagerView::pickFolderAndAdd() {
     request.objectName = QStringLiteral("presetAddFolderDialog");
     request.prompt = L10n::volPickerAddAsTargetPanel();
     request.message = L10n::volPickerAddQuickTargetMsg();
-    request.startFolder = DestinationActions::desktopFolder();
+    request.startFolder = DestinationActions::panelStartFolder(m_model->destination());
     PresetManagerModel* model = m_model;
     FolderChooser::shared().choose(this, request, later(model, [model](const QString& folder) {
+                                       DestinationActions::rememberChosenFolder(folder);
                                        model->addFolder(folder);
                                    }));
 }

@@ -14,6 +14,8 @@
 #include "views/shared/Fonts.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "model/FolderDisplayName.h"
+#include "views/shared/WrappingPaths.h"
 
 #include <QDir>
 #include <QFrame>
@@ -138,7 +140,7 @@ QWidget* ReportCardView::buildDetail() {
     auto* pathRow = new QHBoxLayout;
     pathRow->setSpacing(4);
     pathRow->addWidget(symbolLabel(QStringLiteral("folder"), 8, Palette::neutral(), detail));
-    const QString path = ReportCardModel::cardPath(m_report);
+    const QString path = FolderDisplayName::ofPath(ReportCardModel::cardPath(m_report));
     auto* pathLabel = oneLine(path, 10, QFont::Normal, Palette::neutral(), detail);
     pathLabel->setObjectName(QStringLiteral("reportPath"));
     pathLabel->setToolTip(path.toHtmlEscaped());
@@ -160,7 +162,7 @@ QWidget* ReportCardView::buildDetail() {
     for (const QString& text : ReportExport::outcomeLines(m_report)) {
         const CopyVerdict verdict = m_report.verdict();
         const QColor color = verdict == CopyVerdict::failed ? Palette::red() : verdict == CopyVerdict::sizesChecked ? Palette::blue() : Palette::neutral();
-        auto* line = plainLabel(text, 10, QFont::Normal, color, detail);
+        auto* line = plainLabel(WrappingPaths::breakable(FolderDisplayName::inText(text)), 10, QFont::Normal, color, detail);
         line->setObjectName(QStringLiteral("reportOutcome"));
         line->setWordWrap(true);
         column->addWidget(line);

@@ -16,6 +16,7 @@
 #include "views/progress/StatsCardView.h"
 #include "views/shared/FittedLabel.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "model/FolderDisplayName.h"
 
 #include <QApplication>
 #include <QHash>
@@ -392,7 +393,9 @@ ErrorBanner::ErrorBanner(QWidget* parent) : QWidget(parent) {
     row->addWidget(m_text, 1);
 }
 
-void ErrorBanner::setMessage(const QString& message) { ProgressStyle::setText(m_text, message); }
+void ErrorBanner::setMessage(const QString& message) {
+    ProgressStyle::setText(m_text, FolderDisplayName::inText(message));
+}
 
 QString ErrorBanner::message() const { return m_text->text(); }
 

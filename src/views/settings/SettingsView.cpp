@@ -12,6 +12,7 @@
 #include "views/shared/Divider.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "model/FolderDisplayName.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -42,6 +43,19 @@ QLabel* text(QWidget* parent, const QString& value, int pixelSize, QFont::Weight
     QLabel* l = label(parent, pixelSize, weight, color, objectName);
     l->setText(value);
     return l;
+}
+
+// `plain` as rich text with its emoji drawn at 14 px: at a note's 10 px the
+// eyes that end the feedback note read as "‥", as if the text were cut.
+QString withReadableEmoji(const QString& plain) {
+    QString html;
+    for (const char32_t c : plain.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        const bool emoji = c >= 0x1F300 && c <= 0x1FAFF;
+        html += emoji ? QStringLiteral("<span style=\"font-size: 14px;\">%1</span>").arg(character)
+                      : character.toHtmlEscaped();
+    }
+    return html;
 }
 
 // The heading that opens the verification and behaviour cards.
@@ -482,8 +496,9 @@ QWidget* SettingsView::buildFeedbackSection() {
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    QLabel* note = text(block, L10n::settingsFeedbackNote(), 10, QFont::Normal, withAlpha(primary(), 0.35),
-                        QStringLiteral("feedbackNote"));
+    QLabel* note = text(block, withReadableEmoji(L10n::settingsFeedbackNote()), 10, QFont::Normal,
+                        withAlpha(primary(), 0.35), QStringLiteral("feedbackNote"));
+    note->setTextFormat(Qt::RichText);
     note->setWordWrap(true);
     layout->addWidget(note);
     return block;
@@ -534,9 +549,8 @@ void SettingsView::refreshBackupFolder() {
     m_backupCard->setVisible(shown);
     m_backupAdd->setVisible(!shown);
     if (!shown) return;
-    const QString name = QFileInfo(*folder).fileName();
-    m_backupName->setText(name.isEmpty() ? *folder : name);
-    m_backupName->setToolTip(folder->toHtmlEscaped());
+    m_backupName->setText(FolderDisplayName::of(*folder));
+    m_backupName->setToolTip(FolderDisplayName::ofPath(*folder).toHtmlEscaped());
 }
 
 // ---- Scheme ----

@@ -8,6 +8,7 @@
 #include "views/shared/SymbolGlyphs.h"
 #include "views/volumepicker/SelectionMark.h"
 #include "views/volumepicker/VolumeBadges.h"
+#include "model/FolderDisplayName.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -64,10 +65,7 @@ void BatchVolumeRow::setTicked(bool ticked, const std::optional<QString>& ownDes
     if (!ticked) return;
     const QColor color = ownDestination ? blue() : orange();
     QString folder;
-    if (ownDestination) {
-        folder = QFileInfo(*ownDestination).fileName();
-        if (folder.isEmpty()) folder = *ownDestination;  // the root folder
-    }
+    if (ownDestination) folder = FolderDisplayName::of(*ownDestination);
     // Tool buttons read "&" as a shortcut mark; a folder name shows as written.
     const QString label = ownDestination ? SymbolGlyphs::glyph(QStringLiteral("folder.fill")) + QLatin1Char(' ') +
                                                TextUtil::menuText(folder)

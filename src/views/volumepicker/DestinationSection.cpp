@@ -12,6 +12,7 @@
 #include "views/volumepicker/VolumeBadges.h"
 #include "views/volumepicker/VolumePicker.h"
 #include "views/volumepicker/VolumePickerLogic.h"
+#include "model/PresetNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -275,7 +276,7 @@ void DestinationSection::rebuildTabs() {
     }
     m_tabs.clear();
     for (const auto& [preset, active] : wanted) {
-        auto* tab = new PresetTab(preset, active, m_grid);
+        auto* tab = new PresetTab(preset, PresetNames::shown(preset, m_picker->presets()), active, m_grid);
         connect(tab, &PresetTab::clicked, m_picker, [this, p = preset] {
             m_picker->animated(150, [this, p] { m_picker->clickPresetTab(p); });
         });

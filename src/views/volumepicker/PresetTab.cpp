@@ -19,8 +19,8 @@ constexpr int kHorizontalPadding = 14;
 constexpr int kVerticalPadding = 8;
 }  // namespace
 
-PresetTab::PresetTab(const DestinationPreset& preset, bool isActive, QWidget* parent)
-    : FadingButton(isActive, parent), m_preset(preset) {
+PresetTab::PresetTab(const DestinationPreset& preset, const QString& shownName, bool isActive, QWidget* parent)
+    : FadingButton(isActive, parent), m_preset(preset), m_name(shownName) {
     setObjectName(QStringLiteral("presetTab"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -30,7 +30,7 @@ PresetTab::PresetTab(const DestinationPreset& preset, bool isActive, QWidget* pa
 
 QString PresetTab::label() const {
     return SymbolGlyphs::glyph(m_preset.isDefault ? QStringLiteral("star.fill") : QStringLiteral("folder.fill")) +
-           QStringLiteral("  ") + m_preset.name;
+           QStringLiteral("  ") + m_name;
 }
 
 QSize PresetTab::sizeHint() const {

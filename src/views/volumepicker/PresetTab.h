@@ -12,7 +12,8 @@ class QMenu;
 class PresetTab : public FadingButton {
     Q_OBJECT
 public:
-    PresetTab(const DestinationPreset& preset, bool isActive, QWidget* parent = nullptr);
+    // `shownName`: the preset's name among the others (PresetNames).
+    PresetTab(const DestinationPreset& preset, const QString& shownName, bool isActive, QWidget* parent = nullptr);
 
     const DestinationPreset& preset() const { return m_preset; }
     // The tab's menu items; tests trigger them directly.
@@ -32,4 +33,5 @@ private:
     QString label() const;
 
     DestinationPreset m_preset;
+    QString m_name;
 };

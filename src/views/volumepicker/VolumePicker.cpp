@@ -259,14 +259,14 @@ void VolumePicker::pickDestinationFolder() {
     request.objectName = QStringLiteral("destinationFolderDialog");
     request.prompt = L10n::volPickerSelectTargetFolderPanel();
     request.message = L10n::volPickerSelectCopyDestDir();
-    request.startFolder = destinationURL();
-    if (!request.startFolder) request.startFolder = DestinationActions::desktopFolder();
+    request.startFolder = DestinationActions::panelStartFolder(destinationURL());
     // Applied on a later turn, after the panel has closed; a cancelled panel
     // changes nothing, and neither does one that outlives the picker.
     QPointer<VolumePicker> self(this);
     FolderChooser::shared().choose(this, request, [self](const std::optional<QString>& folder) {
         if (!self || !folder || folder->isEmpty()) return;
         const QString path = *folder;
+        DestinationActions::rememberChosenFolder(path);
         QTimer::singleShot(0, self, [self, path] {
             // Chosen anew: held to the drive it is on now, not an earlier one.
             DestinationDrive::forgetChoice(path);
@@ -281,12 +281,12 @@ void VolumePicker::pickPerCardDestination(const QUuid& id) {
     request.objectName = QStringLiteral("cardFolderDialog");
     request.prompt = L10n::volPickerSelectForCardPanel();
     request.message = L10n::volPickerSelectForCardMsg();
-    request.startFolder = destinationURL();
-    if (!request.startFolder) request.startFolder = DestinationActions::desktopFolder();
+    request.startFolder = DestinationActions::panelStartFolder(destinationURL());
     QPointer<VolumePicker> self(this);
     FolderChooser::shared().choose(this, request, [self, id](const std::optional<QString>& folder) {
         if (!self || !folder || folder->isEmpty()) return;
         const QString path = *folder;
+        DestinationActions::rememberChosenFolder(path);
         QTimer::singleShot(0, self, [self, id, path] {
             self->setCardDestination(id, path);
             self->autoAddPresetIfNew(path);

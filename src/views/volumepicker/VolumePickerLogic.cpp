@@ -4,6 +4,8 @@
 #include "model/CopyJob.h"
 #include "views/shared/Palette.h"
 #include "views/shared/CardUsage.h"
+#include "model/FolderDisplayName.h"
+#include "model/PresetNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +98,8 @@ namespace {
 void appendPresets(QList<DestinationMenuItem>& items, const QList<DestinationPreset>& presets,
                    const std::optional<QString>& assigned) {
     for (const DestinationPreset& preset : presets)
-        items.append({DestinationMenuItem::Kind::preset, preset.name, preset.path, assigned && *assigned == preset.path});
+        items.append({DestinationMenuItem::Kind::preset, PresetNames::shown(preset, presets), preset.path,
+                      assigned && *assigned == preset.path});
 }
 
 }  // namespace
@@ -150,6 +153,12 @@ QString withTrailingSlash(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
+// A folder as the preview names it: a path with its closing "/", or, in a
+// file manager's share, the share's name for it.
+QString shownFolder(const QString& path) {
+    return FolderDisplayName::isInGvfsShare(path) ? FolderDisplayName::ofPath(path) : withTrailingSlash(path);
+}
+
 }  // namespace
 
 QString singleCopyFolder(const QString& root, const VolumeInfo& volume, const QString& folderNameOverride) {
@@ -173,7 +182,7 @@ QList<PreviewLine> previewLines(bool isBatchMode, const QSet<QUuid>& selection,
         for (const VolumeInfo& volume : selectedListed(volumes, selection)) {
             const auto it = cardDestinations.constFind(volume.id);
             if (it != cardDestinations.cend()) {
-                lines.append({Kind::assigned, volume.name + kArrow + withTrailingSlash(*it)});
+                lines.append({Kind::assigned, volume.name + kArrow + shownFolder(*it)});
             } else {
                 anyUnassigned = true;
                 lines.append({Kind::unassigned, volume.name + kArrow + L10n::volPickerNoTargetAssigned()});
@@ -184,7 +193,8 @@ QList<PreviewLine> previewLines(bool isBatchMode, const QSet<QUuid>& selection,
     }
     if (chosen && destinationURL)
         lines.append({Kind::single, L10n::volPickerFilesCopyTo() +
-                                        singleCopyFolder(*destinationURL, *chosen, folderNameOverride)});
+                                        FolderDisplayName::ofPath(singleCopyFolder(*destinationURL, *chosen,
+                                                                                   folderNameOverride))});
     return lines;
 }
 

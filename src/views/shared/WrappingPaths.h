@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Texts shown in a wrapped label that carry paths (a note naming the backup
+// folder, an error naming a file): a path holds no blank, so a long one
+// would run past the label's edge. Each "/" followed by more of the path
+// becomes a place the line may break (a zero-width space after it), which
+// shows nothing where the line does not break.
+namespace WrappingPaths {
+
+QString breakable(const QString& text);
+
+}  // namespace WrappingPaths
