@@ -358,9 +358,10 @@ TEST(PDFReportGeneratorNames, DurationsAndFileNames) {
         {3661, "1 hr 1 min"}, {7200, "2 hr 0 min"}, {-5, "0 sec"}};
     for (const auto& d : durations) {
         EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), QString(d.text)) << d.seconds;
-        if (d.seconds >= 0)
+        if (d.seconds >= 0) {
             EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), CopyProgressFormat::formatDuration(d.seconds))
                 << d.seconds;
+        }
     }
     L10n::setCurrent(AppLanguage::chinese);
     EXPECT_EQ(PDFReportGenerator::formatDuration(4), QStringLiteral("4 秒"));
