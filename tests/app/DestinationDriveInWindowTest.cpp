@@ -37,6 +37,7 @@ public:
             options.plainFolderRoots = {plainFolderRoot};
         }
         options.udisks = nullptr;
+        options.factsTimeoutMs = 60000;  // the test's own mounts never hang; a loaded machine is only slow
         m_scanner = new VolumeScanner(options, this);
     }
     CardAndRealMounts(const VolumeInfo& card, const VolumeLayerOptions& options) : m_card(card) {

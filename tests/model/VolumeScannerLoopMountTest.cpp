@@ -99,6 +99,7 @@ TEST(VolumeScannerLoopMount, ListsARealVolumeWithItsLabelAndCapacityThenSeesItGo
     options.userVolumeRoots = {roots};
     options.labelDir = labels;
     options.udisks = nullptr;
+    options.factsTimeoutMs = 60000;  // the test's own loop mount never hangs; a loaded machine is only slow
     VolumeScanner scanner(options);
     ASSERT_TRUE(waitUntil([&] { return scanner.completedScanCount() >= 1; }));
     EXPECT_TRUE(scanner.volumes().isEmpty());

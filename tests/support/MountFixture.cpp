@@ -103,5 +103,9 @@ VolumeLayerOptions MountFixture::options() const {
     options.sysfsRoot = m_dir.filePath(QStringLiteral("sys"));
     options.labelDir = m_dir.filePath(QStringLiteral("by-label"));
     options.udisks = nullptr;
+    // The fixture's mount points are local folders, which never hang: the
+    // time limit meant for a share that dropped must not leave one out
+    // because a loaded machine (or a sanitizer build) was slow to answer.
+    options.factsTimeoutMs = 60000;
     return options;
 }
