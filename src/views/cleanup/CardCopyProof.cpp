@@ -74,10 +74,12 @@ constexpr int kLookers = 8;
 // Fewer copies than this are looked at on the proof's own thread.
 constexpr qsizetype kCopiesPerLooker = 64;
 
-// A copy that stood only once read again, as it stands now.
+// A copy that stood only once read again, as the record the proof read had
+// it and as it stands now.
 struct Reconfirmed {
     QUuid jobId;
     QString relativePath;  // the card file's
+    CopyPlaceRecord::VerifiedCopy was;
     CopyPlaceRecord::VerifiedCopy now;
 };
 
@@ -108,7 +110,9 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
             states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs, cardFile);
             if (confirmedAs || (standing >= 0 && !check.seesChangesKeepingTime(copies[standing].root))) {
                 std::lock_guard<std::mutex> lock(reconfirmedMutex);
-                if (confirmedAs) reconfirmed->append({copies[standing].jobId, covered[i].first, *confirmedAs});
+                if (confirmedAs)
+                    reconfirmed->append(
+                        {copies[standing].jobId, covered[i].first, *copies[standing].verified, *confirmedAs});
                 if (!check.seesChangesKeepingTime(copies[standing].root)) blind.insert(copies[standing].root);
             }
             if (progress) ++progress->checked;
@@ -124,16 +128,30 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
     return states;
 }
 
-void keepReconfirmed(QHash<QUuid, CopyPlaceRecord>& placesByJob, const QList<Reconfirmed>& reconfirmed) {
-    QSet<QUuid> changedJobs;
-    for (const Reconfirmed& copy : reconfirmed) {
-        const auto places = placesByJob.find(copy.jobId);
-        if (places == placesByJob.end() || !places->verifiedCopies.contains(copy.relativePath)) continue;
-        places->verifiedCopies.insert(copy.relativePath, copy.now);
-        changedJobs.insert(copy.jobId);
-    }
+// The record is read again here, not taken as the proof began with it: a
+// look at many copies takes a while, and a record written meanwhile (by
+// another proof, or a copy of the card) is not put back to an older state.
+// A copy's entry is replaced only while it still reads as the proof read it.
+void keepReconfirmed(const QHash<QUuid, const CopyReport*>& reportsByJob, const QList<Reconfirmed>& reconfirmed) {
+    QHash<QUuid, QList<const Reconfirmed*>> byJob;
+    for (const Reconfirmed& copy : reconfirmed) byJob[copy.jobId] << &copy;
+    static std::mutex writing;  // one write-back of a record at a time
+    const std::lock_guard<std::mutex> lock(writing);
     const ReportStore store(AppPaths::reportsDir());
-    for (const QUuid& jobId : changedJobs) store.writeCopyPlaces(placesByJob.value(jobId));
+    for (auto job = byJob.cbegin(); job != byJob.cend(); ++job) {
+        const CopyReport* report = reportsByJob.value(job.key());
+        std::optional<CopyPlaceRecord> current =
+            report ? ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report) : std::nullopt;
+        if (!current) continue;
+        bool changed = false;
+        for (const Reconfirmed* copy : job.value()) {
+            const auto entry = current->verifiedCopies.find(copy->relativePath);
+            if (entry == current->verifiedCopies.end() || *entry != copy->was) continue;
+            *entry = copy->now;
+            changed = true;
+        }
+        if (changed) store.writeCopyPlaces(*current);
+    }
 }
 
 }  // namespace
@@ -166,7 +184,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     // and time it had on the card and whether it passed.
     QHash<QString, CoveredFile> listed;
     // The records of where each copy went, by job, as read.
-    QHash<QUuid, CopyPlaceRecord> placesByJob;
+    QHash<QUuid, const CopyReport*> reportsByJob;  // those whose record of places was read
     bool anyResultWithoutTimes = false;
     if (proof.level == CopyProofLevel::contentVerified) {
         for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
@@ -201,7 +219,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                     proof.recordGap = CopyRecordGap::unreadable;
                     continue;
                 }
-                if (placed) placesByJob.insert(report->jobId, *placed);
+                if (placed) reportsByJob.insert(report->jobId, report);
                 for (const CardProofRecord::File& file : record->files)
                     cover(listed[file.relativePath], file.size, file.modifiedMs,
                           file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath, file.size));
@@ -269,7 +287,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     // verified digest kept: the next look, also after a restart, reads it no
     // more (a delivery locked read-only is read once). Only the reports
     // folder's records: those the caller handed in are not its to write.
-    if (!places) keepReconfirmed(placesByJob, reconfirmed);
+    if (!places) keepReconfirmed(reportsByJob, reconfirmed);
 
     for (qsizetype f = 0; f < folders.size(); ++f) {
         const ScannedMediaFolder& folder = folders[f];
