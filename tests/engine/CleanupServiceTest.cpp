@@ -304,7 +304,7 @@ TEST_F(CleanupServiceTest, WhatCannotBeRemovedStaysWithItsReasonInBothLanguages)
         scan({other.volume("A7")});
         deleteAndWait();
 
-        const QString notPermitted = CleanupChangeTexts::removalError(EPERM, {});
+        const QString notPermitted = CleanupChangeTexts::removalError(EPERM);
         EXPECT_EQ(notPermitted, language == AppLanguage::english ? QStringLiteral("Operation not permitted")
                                                                  : QStringLiteral("不允许的操作"));
         const QUuid cardID = first().id;

@@ -118,9 +118,11 @@ void addFileList(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem
 QLabel* unprovenReason(CleanupFlow* flow, const CleanupFolderItem& folder, int pixelSize) {
     const std::optional<UnprovenFolder> unproven = flow->unprovenFolder(folder.id);
     if (!unproven) return nullptr;
-    QLabel* reason = elidedLabel(glyph(QStringLiteral("exclamationmark.triangle.fill")) + QLatin1Char(' ') +
-                                     CleanupTexts::folderReasonText(*unproven, 3),
-                                 pixelSize, QFont::Medium, orange());
+    // Why a folder stays is read whole, on as many lines as it needs.
+    const QString text = glyph(QStringLiteral("exclamationmark.triangle.fill")) + QLatin1Char(' ') +
+                         CleanupTexts::folderReasonText(*unproven, 3);
+    QLabel* reason = wrappedLabel(text, pixelSize, QFont::Medium, orange());
+    reason->setToolTip(text);
     reason->setObjectName(QStringLiteral("folderUnprovenReason"));
     tagItem(reason, folder.id);
     return reason;

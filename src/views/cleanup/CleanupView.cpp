@@ -341,6 +341,7 @@ void CleanupView::resizeEvent(QResizeEvent* event) {
 void CleanupView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
+        m_flow->dropOutdatedResult();
         m_flow->rescan();
         m_flow->lookAtVolumeAgain();
     }

@@ -71,6 +71,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QHBoxLayout* heading = row(4);
     heading->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), holder));
     m_heading = label(QString(), 14, QFont::Bold, red(), holder);
+    m_heading->setObjectName(QStringLiteral("confirmHeading"));
     heading->addWidget(m_heading);
     heading->addStretch(1);
     m_upper->addLayout(heading);
@@ -157,6 +158,8 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
 void ConfirmStep::appeared() {
     m_pane->flow()->confirmAppeared();
     m_unproven->collapse();
+    // The step opens at its title and banners, not where the last one was left.
+    m_scroll->verticalScrollBar()->setValue(0);
     const QSignalBlocker noRisk(m_risk);
     const QSignalBlocker noText(m_phrase);
     m_risk->setChecked(false);
