@@ -285,7 +285,10 @@ TEST_P(CleanupStepsInWindow, ConfirmStepStaysPutWhileTheGateIsWorked) {
 
 // However the user left it before, the confirm step opens at its title and
 // first banner; at the default size and larger the gate (the phrase field and
-// the delete button) stands whole below them without scrolling anything.
+// the delete button) of the two cards' step stands whole below them without
+// scrolling anything. (The quick clean's step of one card not proven file by
+// file holds its warning above the gate's half of the step: its gate follows
+// in the column there.)
 TEST_P(CleanupStepsInWindow, TheConfirmStepOpensAtItsTitleWithTheGateInView) {
     for (const QString& scene : {QStringLiteral("cleanup-quick-confirm"), QStringLiteral("cleanup-confirm")}) {
         showUpTo(scene);
@@ -311,7 +314,7 @@ TEST_P(CleanupStepsInWindow, TheConfirmStepOpensAtItsTitleWithTheGateInView) {
             QWidget* heading = visible(QStringLiteral("confirmHeading"));
             ASSERT_NE(heading, nullptr);
             EXPECT_EQ(LayoutWalk::shownHeight(heading), heading->height());
-            if (size == scenes->window().minimumSize()) continue;
+            if (size == scenes->window().minimumSize() || scene == QLatin1String("cleanup-quick-confirm")) continue;
             for (const QString& name : {QStringLiteral("confirmPhraseField"), QStringLiteral("permanentDeleteButton"),
                                         QStringLiteral("riskCheckBox")}) {
                 QWidget* part = visible(name);

@@ -68,7 +68,7 @@ TEST_F(ComposedTexts, CountListsJoinOnlyPositiveCounts) {
     EXPECT_EQ(english([] { return L10n::cleanupPermanentDeleteLabel(-4, 0, 5); }), u8("Permanently Delete 5 trash"));
     EXPECT_EQ(chinese([] { return L10n::cleanupPermanentDeleteLabel(2, 0, 1); }), u8("永久删除 2 个文件 + 1 个废纸篓"));
     EXPECT_EQ(english([] { return L10n::cleanupAlertSummary(4, u8("1.2 GB"), 1, 2, u8("3 KB")); }),
-              u8("About to permanently delete 4 files (1.2 GB) + 1 empty dirs + 2 trash files (3 KB).\n\n"
+              u8("About to permanently delete 4 files (1.2 GB) + 1 empty dir + 2 trash files (3 KB).\n\n"
                  "This is irreversible."));
     EXPECT_EQ(chinese([] { return L10n::cleanupAlertSummary(4, u8("1.2 GB"), 0, 2, u8("3 KB")); }),
               u8("即将永久删除 4 个文件（1.2 GB） + 2 个废纸篓文件（3 KB）。\n\n此操作不可撤销。"));

@@ -213,7 +213,7 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 3; }));
     settle();
     EXPECT_EQ(find<QAbstractButton>(QStringLiteral("folderDeleteButton"))->text().section(' ', 1),
-              QStringLiteral("Delete Selected (3 files + 1 empty dirs)"));
+              QStringLiteral("Delete Selected (3 files + 1 empty dir)"));
     openGate();
 
     // The alert's Cancel deletes nothing and keeps the gate open.
@@ -1085,9 +1085,10 @@ TEST_F(CleanupViewTest, TheQuickCleansBannerFollowsTheCopiesAsTheyAreSeenAgain) 
         }
     };
     removeCopies(1, 2);
+    // On the confirm step the message heads the step's own column.
     const auto banner = [&] {
-        QWidget* shownBanner = visible(QStringLiteral("cleanupErrorBanner"));
-        return shownBanner ? find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)) : QString();
+        auto* text = qobject_cast<QLabel*>(visible(QStringLiteral("confirmErrorText")));
+        return text ? text->text().remove(QChar(0x2060)) : QString();
     };
     const auto expected = [&] {
         const QList<CardCleanupData> cards = view->flow()->scannedCards();

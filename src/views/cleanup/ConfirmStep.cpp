@@ -166,6 +166,19 @@ void ConfirmStep::appeared() {
     m_phrase->clear();
 }
 
+QWidget* ConfirmStep::errorBanner() {
+    CleanupFlow* flow = m_pane->flow();
+    if (!flow->hasError()) return nullptr;
+    QFrame* banner = box(QStringLiteral("confirmErrorBanner"), withAlpha(red(), 0.06), Qt::transparent, 6);
+    QHBoxLayout* line = row(4, 8, 8, 8, 8);
+    banner->setLayout(line);
+    line->addWidget(symbol(QStringLiteral("xmark.circle.fill"), 11, red()), 0, Qt::AlignTop);
+    QLabel* text = wrappedLabel(withLastTwoJoined(*flow->processingError()), 11, QFont::Normal, red());
+    text->setObjectName(QStringLiteral("confirmErrorText"));
+    line->addWidget(text, 1);
+    return banner;
+}
+
 QWidget* ConfirmStep::verificationBanner() {
     CleanupFlow* flow = m_pane->flow();
     const CleanupGates::VerificationStatus status = flow->verificationStatus();
@@ -393,6 +406,7 @@ void ConfirmStep::refresh() {
     clear(m_banners);
     clear(m_content);
     m_heading->setText(L10n::cleanupConfirmDelete());
+    if (QWidget* error = errorBanner()) m_banners->addWidget(error);
     if (QWidget* verification = verificationBanner()) m_banners->addWidget(verification);
     if (QWidget* notProven = notProvenBanner()) m_banners->addWidget(notProven);
     if (QWidget* whitelist = whitelistBanner()) m_banners->addWidget(whitelist);

@@ -36,6 +36,10 @@ private:
     // naming each card that has no verified copy at all; none when every
     // card has one.
     QWidget* verificationBanner();
+    // The pane's error message (the quick clean's warnings) at the head of
+    // the column: read with the warnings, it leaves the step the room for
+    // the gate below them.
+    QWidget* errorBanner();
     // The cards whose verified copy does not prove every file on them, each
     // with its reasons; none when there is no such card.
     QWidget* notProvenBanner();
