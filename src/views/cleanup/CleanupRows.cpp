@@ -118,9 +118,10 @@ void addFileList(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem
 QLabel* unprovenReason(CleanupFlow* flow, const CleanupFolderItem& folder, int pixelSize) {
     const std::optional<UnprovenFolder> unproven = flow->unprovenFolder(folder.id);
     if (!unproven) return nullptr;
-    // Why a folder stays is read whole, on as many lines as it needs.
+    // Why a folder stays is read whole, on as many lines as it needs; one
+    // file is named here, the notice above the lists names them all.
     const QString text = glyph(QStringLiteral("exclamationmark.triangle.fill")) + QLatin1Char(' ') +
-                         CleanupTexts::folderReasonText(*unproven, 3);
+                         CleanupTexts::folderReasonText(*unproven, 1);
     QLabel* reason = wrappedLabel(text, pixelSize, QFont::Medium, orange());
     reason->setToolTip(text);
     reason->setObjectName(QStringLiteral("folderUnprovenReason"));
