@@ -634,7 +634,7 @@ CleanupFlow::KeptChoices CleanupFlow::captureChoices() const {
             kept.folders.insert(folderKey(card, folder), {card.volume.name, folder.relativePath, folder.isSelected,
                                                           proofStateOf(card, folder), scannedFilesOf(card, folder)});
         for (const EmptyFolderItem& empty : card.emptyFolders)
-            kept.empties.insert(emptyKey(card, empty), {card.volume.name, empty.relativePath, empty.isSelected, {}});
+            kept.empties.insert(emptyKey(card, empty), {card.volume.name, empty.relativePath, empty.isSelected, {}, std::nullopt});
     }
     if (kept.onConfirm) {
         kept.confirmText = m_confirmText;
