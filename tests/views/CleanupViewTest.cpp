@@ -173,6 +173,14 @@ protected:
         settle();
         ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 30000));
     }
+    // Confirm step with both gates met, the final alert, Confirm Delete, the done step.
+    void deleteWhatIsChosen() {
+        openGate();
+        QMessageBox* alert = openAlert();
+        ASSERT_NE(alert, nullptr);
+        click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::done));
+    }
     // What the notice under the divider says; empty while it is away.
     QString notice() const {
         QWidget* banner = visible(QStringLiteral("cleanupChangeNotice"));
@@ -1051,11 +1059,7 @@ TEST_F(CleanupViewTest, TheQuickCleanCardCountsAudioAndHasNothingToCleanOnceClea
     for (QLabel* path : view->findChildren<QLabel*>(QStringLiteral("nonWhitelistPath")))
         if (path->isVisible()) outside << path->text();
     EXPECT_EQ(outside, QStringList{L10n::cleanupCardRoot()});
-    openGate();
-    QMessageBox* alert = openAlert();
-    ASSERT_NE(alert, nullptr);
-    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
-    ASSERT_TRUE(waitStep(CleanupStep::done));
+    deleteWhatIsChosen();
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/ZOOM0001.WAV")));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("gotItButton")); }, 20000));
     click(visible(QStringLiteral("gotItButton")));
@@ -1112,16 +1116,12 @@ TEST_F(CleanupViewTest, TheQuickCleansBannerFollowsTheCopiesAsTheyAreSeenAgain) 
 // A copy that ended while the pane stood on the done step of an earlier
 // deletion: back on the tab, the pane starts over at the card step.
 TEST_F(CleanupViewTest, ACopyEndedSinceTheDoneStepStartsThePaneOver) {
-    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
     FileCopier copier;
     open(1, &copier);
     scanFirstCard();
     click(find(QStringLiteral("headerSelectAllButton")));
-    openGate();
-    QMessageBox* alert = openAlert();
-    ASSERT_NE(alert, nullptr);
-    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
-    ASSERT_TRUE(waitStep(CleanupStep::done));
+    deleteWhatIsChosen();
 
     // Away and back without a copy: the result is still the last run's.
     view->hide();
