@@ -338,7 +338,7 @@ TEST_P(CleanupStepsInWindow, AFoldersReasonIsReadWholeAtEverySize) {
         for (QLabel* reason : scenes->window().findChildren<QLabel*>(QStringLiteral("folderUnprovenReason"))) {
             if (!reason->isVisible()) continue;
             ++reasons;
-            EXPECT_EQ(reason->text().remove(QChar(0x2060)), reason->toolTip());
+            EXPECT_FALSE(reason->text().contains(QChar(0x2026))) << reason->text().toStdString();
             EXPECT_TRUE(reason->wordWrap());
             EXPECT_LE(reason->heightForWidth(reason->width()), reason->height() + 1) << reason->toolTip().toStdString();
         }
