@@ -40,7 +40,8 @@ QString cleanupParentPath(const QString& relativePath) {
 }
 
 QString cleanupFolderLabel(const QString& relativePath) {
-    return relativePath.isEmpty() ? QStringLiteral("/") : relativePath;
+    // "/" alone reads as nothing at all in a list of folders.
+    return relativePath.isEmpty() ? L10n::cleanupCardRoot() : relativePath;
 }
 
 QString cleanupFilePath(const QString& folderPath, const QString& name) {

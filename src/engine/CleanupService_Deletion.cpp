@@ -65,7 +65,7 @@ std::optional<QString> proofNoLongerHolds(const CleanupService::ProvenCopies& pr
 // Why a removal refused with `error` left the item on the card, for people.
 QString removalReason(int error) {
     const int number = error != 0 ? error : EIO;
-    return CleanupChangeTexts::removalError(number, CleanupFs::errorText(number));
+    return CleanupChangeTexts::removalError(number);
 }
 
 // How many chosen items stayed and why, each reason once, in the order met.

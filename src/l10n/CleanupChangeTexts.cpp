@@ -5,6 +5,8 @@
 #include "l10n/L10n.h"
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace CleanupChangeTexts {
 
@@ -41,6 +43,15 @@ QString folderNoLongerOnCard() {
     return L10n::localized(QStringLiteral("已不在卡上"), QStringLiteral("no longer on the card"));
 }
 
+QString folderFilesChanged(int filesThen, int filesNow) {
+    if (filesThen == filesNow)
+        return L10n::localized(QStringLiteral("选择后卡上的文件已变化"),
+                               QStringLiteral("its files on the card changed since you chose it"));
+    return L10n::filled(QStringLiteral("选择后卡上的文件已变化：当时 {1} 个，现在 {2} 个"),
+                        QStringLiteral("its files on the card changed since you chose it: {1} then, {2} now"),
+                        {QString::number(filesThen), QString::number(filesNow)});
+}
+
 QString emptyFolderNoLongerEmpty() {
     return L10n::localized(QStringLiteral("已不是空目录"), QStringLiteral("no longer an empty folder"));
 }
@@ -69,23 +80,69 @@ QString stillThereAfterRemoval() {
     return L10n::localized(QStringLiteral("删除后仍在卡上"), QStringLiteral("still on the card after its removal"));
 }
 
-QString removalError(int error, const QString& systemText) {
+namespace {
+
+// The app's own words for an error number a deletion can meet on a card
+// (unlink, rmdir, open, stat and directory reads on local, FUSE and network
+// file systems); none for the rest.
+std::optional<QString> knownRemovalError(int error) {
+    const auto say = [](const char* zh, const char* en) { return L10n::localized(QString::fromUtf8(zh), QString::fromUtf8(en)); };
     switch (error) {
-    case EPERM: return L10n::localized(QStringLiteral("不允许的操作"), QStringLiteral("Operation not permitted"));
-    case EACCES: return L10n::localized(QStringLiteral("权限不够"), QStringLiteral("Permission denied"));
-    case EROFS: return L10n::localized(QStringLiteral("存储卡为只读"), QStringLiteral("the card is read-only"));
-    case EBUSY: return L10n::localized(QStringLiteral("正被占用"), QStringLiteral("in use"));
-    case ENOTEMPTY: return L10n::localized(QStringLiteral("目录非空"), QStringLiteral("Directory not empty"));
-    case EIO: return L10n::localized(QStringLiteral("读写错误"), QStringLiteral("Input/output error"));
-    case ENOENT: return L10n::localized(QStringLiteral("已不在卡上"), QStringLiteral("no longer on the card"));
-    case ENOTDIR: return L10n::localized(QStringLiteral("已不是文件夹"), QStringLiteral("no longer a folder"));
-    case EXDEV: return L10n::localized(QStringLiteral("位于另一个文件系统"), QStringLiteral("on another file system"));
-    case ELOOP: return L10n::localized(QStringLiteral("是一个链接"), QStringLiteral("a link"));
-    case ENAMETOOLONG: return L10n::localized(QStringLiteral("名称过长"), QStringLiteral("name too long"));
-    case ECANCELED: return L10n::localized(QStringLiteral("删除已停止"), QStringLiteral("the deletion was stopped"));
-    default: break;
+    case EPERM: return say("不允许的操作", "Operation not permitted");
+    case EACCES: return say("权限不够", "Permission denied");
+    case EROFS: return say("存储卡为只读", "the card is read-only");
+    case EBUSY:
+    case ETXTBSY: return say("正被占用", "in use");
+    case ENOTEMPTY:
+    case EEXIST: return say("目录非空", "Directory not empty");
+    case EIO: return say("读写错误", "Input/output error");
+    case ENOENT: return say("已不在卡上", "no longer on the card");
+    case ENOTDIR: return say("已不是文件夹", "no longer a folder");
+    case EISDIR: return say("是一个文件夹", "a folder");
+    case EXDEV: return say("位于另一个文件系统", "on another file system");
+    case ELOOP: return say("是一个链接", "a link");
+    case ENAMETOOLONG: return say("名称过长", "name too long");
+    case ECANCELED: return say("删除已停止", "the deletion was stopped");
+    case ENOSPC: return say("存储卡已满", "the card is full");
+    case EDQUOT: return say("超出磁盘配额", "disk quota exceeded");
+    case ENOMEM: return say("内存不足", "out of memory");
+    case EMFILE:
+    case ENFILE: return say("打开的文件过多", "too many open files");
+    case EINTR: return say("操作被中断", "interrupted");
+    case EAGAIN: return say("暂时无法完成，请稍后再试", "temporarily unavailable, try again");
+    case ENOTCONN: return say("存储卡已断开连接", "the card is no longer connected");
+    case ENODEV:
+    case ENXIO: return say("设备已不存在", "the device is gone");
+    case ESTALE: return say("文件句柄已失效，存储卡可能已重新挂载", "stale file handle: the card may have been mounted again");
+    case ETIMEDOUT: return say("操作超时", "timed out");
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED: return say("网络连接已中断", "the network connection was lost");
+    case EUCLEAN:
+    case EBADMSG: return say("存储卡的文件系统已损坏，需要检查", "the card's file system is damaged and needs checking");
+    case EOVERFLOW: return say("文件过大，无法处理", "too large to handle");
+    case EOPNOTSUPP:
+    case ENOSYS: return say("此文件系统不支持该操作", "not supported by this file system");
+    case EINVAL: return say("存储卡拒绝了该操作", "the card refused the operation");
+    case EBADF: return say("文件夹已被关闭", "its folder was closed");
+    default: return std::nullopt;
     }
-    return systemText;
+}
+
+}  // namespace
+
+QString removalError(int error) {
+    if (const std::optional<QString> known = knownRemovalError(error)) return *known;
+    // Named by its number and its constant, which read alike in every
+    // locale; the C library's sentence is in the system's language.
+    const char* name = ::strerrorname_np(error);
+    if (!name || !*name)
+        return L10n::filled(QStringLiteral("系统错误 {1}"), QStringLiteral("system error {1}"), {QString::number(error)});
+    return L10n::filled(QStringLiteral("系统错误 {1}（{2}）"), QStringLiteral("system error {1} ({2})"),
+                        {QString::number(error), QString::fromLatin1(name)});
 }
 
 QString stayedSummary(int count, const QList<std::pair<QString, int>>& reasons) {

@@ -20,6 +20,8 @@ QString ticksNotKept(int count);
 // One changed folder: its card, its path and why.
 QString changedFolder(const QString& card, const QString& path, const QString& why);
 QString folderNoLongerOnCard();
+// A folder whose media files on the card are no longer those the user chose.
+QString folderFilesChanged(int filesThen, int filesNow);
 QString emptyFolderNoLongerEmpty();
 // A chosen empty folder the deletion kept: it holds a visible entry that
 // came after the scan, or a folder.
@@ -35,9 +37,9 @@ QString stayedCopyDestinationGone();
 QString changedSinceScan();
 QString notAFolderOnCard();
 QString stillThereAfterRemoval();
-// The reason behind a failed removal's error number, in the user's
-// language; `systemText` (the system's own words) for a number without one.
-QString removalError(int error, const QString& systemText);
+// The reason behind a failed removal's error number, in the window's
+// language: the app's own words, or for a number without them one naming it.
+QString removalError(int error);
 // The error the deletion ends with when chosen items stayed: how many, and
 // each reason (with how many it kept when there are several).
 QString stayedSummary(int count, const QList<std::pair<QString, int>>& reasons);

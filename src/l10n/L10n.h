@@ -616,6 +616,11 @@ public:
     static QString cleanupQuickClean();
     static QString cleanupNPhotos(int count);
     static QString cleanupNVideos(int count);
+    static QString cleanupNAudio(int count);
+    // The quick clean card of a card without media files.
+    static QString cleanupNothingToClean();
+    // The card's root folder, where a camera or recorder put media in it.
+    static QString cleanupCardRoot();
     static QString cleanupOneClickClean();
     static QString cleanupSafeToCleanHelp();
     static QString cleanupSuggestCopyFirstHelp();

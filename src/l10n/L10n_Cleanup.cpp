@@ -153,13 +153,16 @@ QString L10n::cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount, 
     const auto pick = [english](const QString& zh, const QString& en) { return english ? en : zh; };
     QStringList pieces;
     if (fileCount > 0)
-        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件"), QStringLiteral("{1} files")),
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件"), fileCount == 1 ? QStringLiteral("{1} file")
+                                                                                       : QStringLiteral("{1} files")),
                                      QString::number(fileCount));
     if (emptyCount > 0)
-        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), QStringLiteral("{1} empty dirs")),
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), emptyCount == 1 ? QStringLiteral("{1} empty dir")
+                                                                                         : QStringLiteral("{1} empty dirs")),
                                      QString::number(emptyCount));
     if (trashCount > 0)
-        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件"), QStringLiteral("{1} trash files")),
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件"), trashCount == 1 ? QStringLiteral("{1} trash file")
+                                                                                            : QStringLiteral("{1} trash files")),
                                      QString::number(trashCount));
     for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
     const QString title = pick(QStringLiteral("删除所选"), QStringLiteral("Delete Selected"));
@@ -296,10 +299,12 @@ QString L10n::cleanupPermanentDeleteLabel(int fileCount, int emptyCount, int tra
     const auto pick = [english](const QString& zh, const QString& en) { return english ? en : zh; };
     QStringList pieces;
     if (fileCount > 0)
-        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件"), QStringLiteral("{1} files")),
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件"), fileCount == 1 ? QStringLiteral("{1} file")
+                                                                                       : QStringLiteral("{1} files")),
                                      QString::number(fileCount));
     if (emptyCount > 0)
-        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), QStringLiteral("{1} empty dirs")),
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), emptyCount == 1 ? QStringLiteral("{1} empty dir")
+                                                                                         : QStringLiteral("{1} empty dirs")),
                                      QString::number(emptyCount));
     if (trashCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓"), QStringLiteral("{1} trash")),
@@ -326,13 +331,16 @@ QString L10n::cleanupAlertSummary(int fileCount, const QString& fileSize, int em
     const auto pick = [english](const QString& zh, const QString& en) { return english ? en : zh; };
     QStringList pieces;
     if (fileCount > 0)
-        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件（{2}）"), QStringLiteral("{1} files ({2})")),
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件（{2}）"), fileCount == 1 ? QStringLiteral("{1} file ({2})")
+                                                                                          : QStringLiteral("{1} files ({2})")),
                                      QString::number(fileCount), fileSize);
     if (emptyCount > 0)
-        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), QStringLiteral("{1} empty dirs")),
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), emptyCount == 1 ? QStringLiteral("{1} empty dir")
+                                                                                         : QStringLiteral("{1} empty dirs")),
                                      QString::number(emptyCount));
     if (trashCount > 0)
-        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件（{2}）"), QStringLiteral("{1} trash files ({2})")),
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件（{2}）"), trashCount == 1 ? QStringLiteral("{1} trash file ({2})")
+                                                                                                  : QStringLiteral("{1} trash files ({2})")),
                                      QString::number(trashCount), trashSize);
     for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
     const QString joined = pieces.join(QStringLiteral(" + "));
@@ -602,7 +610,7 @@ QString L10n::cleanupDeleting() {
 
 QString L10n::cleanupDeletedNFiles(int count) {
     return filled(QStringLiteral("已删除 {1} 个文件"),
-                  QStringLiteral("{1} files deleted"),
+                  count == 1 ? QStringLiteral("{1} file deleted") : QStringLiteral("{1} files deleted"),
                   {QString::number(count)});
 }
 
@@ -665,7 +673,7 @@ QString L10n::cleanupAllCleared() {
 
 QString L10n::cleanupRemainingNFiles(int count) {
     return filled(QStringLiteral("剩余 {1} 个文件"),
-                  QStringLiteral("{1} files remaining"),
+                  count == 1 ? QStringLiteral("{1} file remaining") : QStringLiteral("{1} files remaining"),
                   {QString::number(count)});
 }
 
@@ -699,14 +707,30 @@ QString L10n::cleanupQuickClean() {
 
 QString L10n::cleanupNPhotos(int count) {
     return filled(QStringLiteral("{1} 图"),
-                  QStringLiteral("{1} photos"),
+                  count == 1 ? QStringLiteral("{1} photo") : QStringLiteral("{1} photos"),
                   {QString::number(count)});
 }
 
 QString L10n::cleanupNVideos(int count) {
     return filled(QStringLiteral("{1} 视频"),
-                  QStringLiteral("{1} videos"),
+                  count == 1 ? QStringLiteral("{1} video") : QStringLiteral("{1} videos"),
                   {QString::number(count)});
+}
+
+QString L10n::cleanupNAudio(int count) {
+    return filled(QStringLiteral("{1} 音频"),
+                  count == 1 ? QStringLiteral("{1} audio file") : QStringLiteral("{1} audio files"),
+                  {QString::number(count)});
+}
+
+QString L10n::cleanupNothingToClean() {
+    return localized(QStringLiteral("卡上没有可清理的媒体文件"),
+                     QStringLiteral("No media files left on this card to clean"));
+}
+
+QString L10n::cleanupCardRoot() {
+    return localized(QStringLiteral("卡的根目录（/）"),
+                     QStringLiteral("card root (/)"));
 }
 
 QString L10n::cleanupOneClickClean() {

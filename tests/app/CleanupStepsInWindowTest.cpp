@@ -3,6 +3,7 @@
 
 #include "engine/CleanupService.h"
 #include "views/cleanup/CleanupTexts.h"
+#include "views/cleanup/CleanupView.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -279,6 +280,96 @@ TEST_P(CleanupStepsInWindow, ConfirmStepStaysPutWhileTheGateIsWorked) {
         EXPECT_EQ(field->mapTo(&scenes->window(), QPoint(0, 0)), fieldAt);
         EXPECT_EQ(LayoutWalk::shownHeight(field), field->height());
         EXPECT_TRUE(visible(QStringLiteral("permanentDeleteButton"))->isEnabled());
+    }
+}
+
+// However the user left it before, the confirm step opens at its title and
+// first banner; at the default size and larger the gate (the phrase field and
+// the delete button) of the two cards' step stands whole below them without
+// scrolling anything. (The quick clean's step of one card not proven file by
+// file holds its warning above the gate's half of the step: its gate follows
+// in the column there.)
+TEST_P(CleanupStepsInWindow, TheConfirmStepOpensAtItsTitleWithTheGateInView) {
+    for (const QString& scene : {QStringLiteral("cleanup-quick-confirm"), QStringLiteral("cleanup-confirm")}) {
+        showUpTo(scene);
+        CleanupFlow* flow = scenes->cleanupView()->flow();
+        scenes->settle();
+        if (auto* opened = qobject_cast<QScrollArea*>(visible(QStringLiteral("confirmPage")))) {
+            EXPECT_EQ(opened->verticalScrollBar()->value(), 0) << "as the scene opened it";
+        }
+        for (const QSize& size : sizes()) {
+            scenes->resize(size);
+            SCOPED_TRACE(QStringLiteral("%1 at %2×%3").arg(scene).arg(size.width()).arg(size.height()).toStdString());
+            auto* column = qobject_cast<QScrollArea*>(visible(QStringLiteral("confirmPage")));
+            ASSERT_NE(column, nullptr);
+            // Left scrolled to its end, then back to the folders and in again.
+            column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+            ASSERT_TRUE(flow->backToFolders());
+            scenes->settle();
+            ASSERT_TRUE(flow->continueToConfirm());
+            scenes->settle();
+            column = qobject_cast<QScrollArea*>(visible(QStringLiteral("confirmPage")));
+            ASSERT_NE(column, nullptr);
+            EXPECT_EQ(column->verticalScrollBar()->value(), 0);
+            QWidget* heading = visible(QStringLiteral("confirmHeading"));
+            ASSERT_NE(heading, nullptr);
+            EXPECT_EQ(LayoutWalk::shownHeight(heading), heading->height());
+            if (size == scenes->window().minimumSize() || scene == QLatin1String("cleanup-quick-confirm")) continue;
+            for (const QString& name : {QStringLiteral("confirmPhraseField"), QStringLiteral("permanentDeleteButton"),
+                                        QStringLiteral("riskCheckBox")}) {
+                QWidget* part = visible(name);
+                ASSERT_NE(part, nullptr) << name.toStdString();
+                EXPECT_EQ(LayoutWalk::shownHeight(part), part->height()) << name.toStdString() << " is below the fold";
+            }
+        }
+        flow->setRiskAcknowledged(true);
+        flow->setConfirmText(flow->confirmPhrase());
+    }
+}
+
+// The reason a folder stays unticked is read whole under its name, on as
+// many lines as it needs, never cut to an ellipsis.
+TEST_P(CleanupStepsInWindow, AFoldersReasonIsReadWholeAtEverySize) {
+    showUpTo(QStringLiteral("cleanup-changed-copy"));
+    for (const QSize& size : sizes()) {
+        scenes->resize(size);
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
+        int reasons = 0;
+        for (QLabel* reason : scenes->window().findChildren<QLabel*>(QStringLiteral("folderUnprovenReason"))) {
+            if (!reason->isVisible()) continue;
+            ++reasons;
+            EXPECT_FALSE(reason->text().contains(QChar(0x2026))) << reason->text().toStdString();
+            EXPECT_TRUE(reason->wordWrap());
+            EXPECT_LE(reason->heightForWidth(reason->width()), reason->height() + 1) << reason->toolTip().toStdString();
+        }
+        EXPECT_GE(reasons, 1);
+    }
+}
+
+// The scan's line of copies looked at holds its largest figures whole in the
+// pane at every size ("20000 of 20000" once lost its last digit to the
+// pane's edge and read as 20000 of 2000).
+TEST_P(CleanupStepsInWindow, TheScansCountOfCopiesLookedAtIsWhole) {
+    showUpTo(QStringLiteral("cleanup-folders"));
+    CleanupView* pane = scenes->cleanupView();
+    for (const QSize& size : sizes()) {
+        scenes->resize(size);
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(pane->flow()->rescan());
+        pane->refreshNow();
+        auto* detail = pane->findChild<QLabel*>(QStringLiteral("scanningDetail"));
+        ASSERT_NE(detail, nullptr);
+        const QString figures = L10n::cleanupCheckingCopies(20000, 20000);
+        detail->setText(figures);
+        // Only the layout is let run: the scan's end waits in the queue.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_TRUE(detail->isVisible());
+        const QStringList faults = LayoutWalk::faults(detail->parentWidget());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LE(detail->heightForWidth(detail->width()), detail->height() + 1);
+        EXPECT_LE(detail->mapTo(pane, QPoint(detail->width(), 0)).x(), pane->width());
+        ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }, 20000));
+        scenes->settle();
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(CleanupServiceTest, ScanListsFoldersEmptyFoldersAndTrash) {
     EXPECT_EQ(folderPaths(), (QStringList{"", "Weird 9", "DCIM/100CANON", "PRIVATE/M4ROOT/CLIP", "DCIM/100CANON/SUB 1"}));
     EXPECT_EQ(folder("")->url, card.root());
     EXPECT_EQ(folder("")->fileCount, 1);
-    EXPECT_EQ(folder("")->displayName(), "/");
+    EXPECT_EQ(folder("")->displayName(), L10n::cleanupCardRoot());  // "/" alone reads as nothing
     const CleanupFolderItem* canon = folder("DCIM/100CANON");
     ASSERT_NE(canon, nullptr);
     EXPECT_EQ(canon->fileCount, 3);  // the link, the sidecar and the hidden file are not counted
@@ -304,7 +304,7 @@ TEST_F(CleanupServiceTest, WhatCannotBeRemovedStaysWithItsReasonInBothLanguages)
         scan({other.volume("A7")});
         deleteAndWait();
 
-        const QString notPermitted = CleanupChangeTexts::removalError(EPERM, {});
+        const QString notPermitted = CleanupChangeTexts::removalError(EPERM);
         EXPECT_EQ(notPermitted, language == AppLanguage::english ? QStringLiteral("Operation not permitted")
                                                                  : QStringLiteral("不允许的操作"));
         const QUuid cardID = first().id;

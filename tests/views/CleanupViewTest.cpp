@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,14 @@ protected:
         settle();
         ASSERT_TRUE(waitUntil([&] { return remove->isEnabled(); }, 30000));
     }
+    // Confirm step with both gates met, the final alert, Confirm Delete, the done step.
+    void deleteWhatIsChosen() {
+        openGate();
+        QMessageBox* alert = openAlert();
+        ASSERT_NE(alert, nullptr);
+        click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+        ASSERT_TRUE(waitStep(CleanupStep::done));
+    }
     // What the notice under the divider says; empty while it is away.
     QString notice() const {
         QWidget* banner = visible(QStringLiteral("cleanupChangeNotice"));
@@ -214,7 +223,7 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 3; }));
     settle();
     EXPECT_EQ(find<QAbstractButton>(QStringLiteral("folderDeleteButton"))->text().section(' ', 1),
-              QStringLiteral("Delete Selected (3 files + 1 empty dirs)"));
+              QStringLiteral("Delete Selected (3 files + 1 empty dir)"));
     openGate();
 
     // The alert's Cancel deletes nothing and keeps the gate open.
@@ -661,7 +670,7 @@ TEST_F(CleanupViewTest, OnlyAFatCardIsToldToMountAgainToSeeTheFreedSpace) {
 // banner through "View Cleanup Result" and "Re-select Card" until the next scan; an empty
 // folder holding only hidden files goes as offered, and one that gained a
 // file since the scan, or holds a hidden folder, is kept, saying why.
-TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidUntilThePaneStartsOver) {
+TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidOnItsDoneStepAndGoesWithIt) {
     const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
     writeFile(root + QStringLiteral("/DCIM/102MSDCF/.nomedia"), 0);
     writeFile(root + QStringLiteral("/DCIM/103MSDCF/.thumbnails/t1"), 10);
@@ -708,24 +717,17 @@ TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidUntilThePaneStartsOver) {
     const QString error = banner();
     // Every chosen file changed since the scan: all five stayed, and the error says so.
     EXPECT_EQ(error, CleanupChangeTexts::stayedSummary(5, {{CleanupChangeTexts::changedSinceScan(), 5}}));
+    // The done step said it; the folders shown next are the cards as they
+    // are now, and the next confirm step is a deletion of its own.
     click(find(QStringLiteral("viewResultButton")));
     ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
     settle();
-    EXPECT_EQ(banner(), error);
-    // Back on the tab, the scan again keeps it too.
-    view->hide();
-    view->show();
-    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    EXPECT_TRUE(banner().isEmpty()) << banner().toStdString();
+    click(find(QStringLiteral("headerSelectAllButton")));
+    click(find(QStringLiteral("folderDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
     settle();
-    EXPECT_EQ(banner(), error);
-    // Re-select Card leaves the banner with the cards' choice: what it says
-    // of the deletion still holds, until the next scan.
-    click(find(QStringLiteral("reselectCardButton")));
-    ASSERT_TRUE(waitStep(CleanupStep::selectCard));
-    settle();
-    EXPECT_EQ(banner(), error);
-    scanFirstCard();
-    EXPECT_TRUE(banner().isEmpty());
+    EXPECT_TRUE(banner().isEmpty()) << banner().toStdString();
 }
 
 // A copy on a FAT drive, which keeps no change time of its own: the confirm
@@ -896,7 +898,7 @@ TEST_P(CleanupViewLanguageTest, WhatCouldNotBeRemovedIsCountedNamedAndNeverCalle
     EXPECT_EQ(photosLeft(root), 1);
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG")));
     EXPECT_EQ(view->service()->deletedCount(), 2);
-    const QString reason = CleanupChangeTexts::removalError(EPERM, {});
+    const QString reason = CleanupChangeTexts::removalError(EPERM);
     const QString expected = CleanupChangeTexts::stayedSummary(4, {{reason, 4}});
     EXPECT_TRUE(expected.contains(GetParam() == AppLanguage::english ? QStringLiteral("4 chosen items")
                                                                       : QStringLiteral("4 个")));
@@ -928,6 +930,77 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, CleanupViewLanguageTest,
                          ::testing::Values(AppLanguage::english, AppLanguage::chinese),
                          [](const ::testing::TestParamInfo<AppLanguage>& info) {
                              return std::string(info.param == AppLanguage::english ? "English" : "Chinese");
+                         });
+
+// Each way the pane scans the cards again while the confirm step is open.
+// (A copy of this very card changes its proof as well: that is told already.)
+enum class ScanAgain { tripAway, anotherCardCopied };
+
+class CleanupConfirmVoidedTest : public CleanupViewTest, public ::testing::WithParamInterface<ScanAgain> {};
+
+// A folder no copy proves, ticked by hand and confirmed with the phrase and
+// the tick: files added to it before the pane scans again are files the user
+// never saw, so the confirmation goes with them. The pane is back on the
+// folders, the phrase and the tick cleared, the folder unticked and named
+// with its counts; nothing is deleted.
+TEST_P(CleanupConfirmVoidedTest, FilesAddedToAConfirmedFolderTakeTheUserBackFromTheConfirmStep) {
+    photos = 30;
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    FileCopier copier;
+    open(1, &copier);
+    scanFirstCard();
+    const QString photoFolder = QStringLiteral("DCIM/100MSDCF");
+    ASSERT_TRUE(waitUntil([&] { return tagged(QStringLiteral("folderTick"), folderId(photoFolder)) != nullptr; }, 20000));
+    ASSERT_EQ(view->service()->selectedFileCount(), 0) << "no copy proves the card: nothing is ticked for the user";
+    click(tagged(QStringLiteral("folderTick"), folderId(photoFolder)));
+    ASSERT_EQ(view->service()->selectedFileCount(), 30);
+    openGate();
+    ASSERT_TRUE(view->flow()->deleteGateOpen());
+
+    for (int i = 31; i <= 50; ++i) writeFile(QStringLiteral("%1/DCIM/100MSDCF/DSC%2.JPG").arg(root).arg(i, 5, 10, QLatin1Char('0')));
+    QTemporaryDir otherCard;
+    QTemporaryDir dest;
+    switch (GetParam()) {
+    case ScanAgain::tripAway:
+        view->hide();
+        settle();
+        view->show();
+        break;
+    case ScanAgain::anotherCardCopied:
+        writeFile(otherCard.filePath(QStringLiteral("DCIM/100MSDCF/DSC00001.JPG")));
+        copyCard(&copier, otherCard.path(), dest.path(), VerificationMode::full, QStringLiteral("B002"));
+        break;
+    }
+    const QString line = CleanupChangeTexts::changedFolder(QStringLiteral("A001"), photoFolder,
+                                                           CleanupChangeTexts::folderFilesChanged(30, 50));
+    ASSERT_TRUE(waitUntil([&] { return notice().split(QLatin1Char('\n')).contains(line); }, 30000)) << notice().toStdString();
+    EXPECT_EQ(notice().split(QLatin1Char('\n')).first(), CleanupChangeTexts::backFromConfirm(1));
+    EXPECT_EQ(view->flow()->step(), CleanupStep::selectFolders);
+    EXPECT_TRUE(view->flow()->confirmText().isEmpty());
+    EXPECT_FALSE(view->flow()->riskAcknowledged());
+    EXPECT_EQ(view->service()->selectedFileCount(), 0);
+    EXPECT_EQ(view->service()->totalFileCount(), 52);
+
+    // Ticked again with the 50 in view, the confirm step opens closed.
+    click(tagged(QStringLiteral("folderTick"), folderId(photoFolder)));
+    click(find(QStringLiteral("folderDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    settle();
+    EXPECT_TRUE(find<QLineEdit>(QStringLiteral("confirmPhraseField"))->text().isEmpty());
+    EXPECT_FALSE(find<QCheckBox>(QStringLiteral("riskCheckBox"))->isChecked());
+    EXPECT_FALSE(find<QAbstractButton>(QStringLiteral("permanentDeleteButton"))->isEnabled());
+    EXPECT_EQ(view->service()->selectedFileCount(), 50);
+    EXPECT_EQ(photosLeft(root), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScanAgain, CleanupConfirmVoidedTest,
+                         ::testing::Values(ScanAgain::tripAway, ScanAgain::anotherCardCopied),
+                         [](const ::testing::TestParamInfo<ScanAgain>& info) {
+                             switch (info.param) {
+                             case ScanAgain::tripAway: return std::string("TripAway");
+                             case ScanAgain::anotherCardCopied: return std::string("AnotherCardCopied");
+                             }
+                             return std::string();
                          });
 
 // Cards of cameras whose clips are not in the usual folders, copied with full
@@ -986,6 +1059,119 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("A001_08151230_C001.braw"), QStringLiteral("A001_08151231_C002.braw")},
                    {QStringLiteral("A001_08151230_C001.sidecar")}}),
     [](const ::testing::TestParamInfo<CameraCard>& info) { return std::string(info.param.camera); });
+
+// The quick clean card of a recorder's card counts its sound files with its
+// photos; once the card is cleaned it claims nothing: no "Verified", no red
+// button, only that nothing is left to clean. The card root, where the
+// recorder put its files, is named as such on the confirm step.
+TEST_F(CleanupViewTest, TheQuickCleanCardCountsAudioAndHasNothingToCleanOnceCleaned) {
+    const QString root = mountBareCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    for (int i = 1; i <= 3; ++i) writeFile(QStringLiteral("%1/DCIM/100MSDCF/DSC%2.JPG").arg(root).arg(i, 5, 10, QLatin1Char('0')));
+    writeFile(root + QStringLiteral("/ZOOM0001.WAV"));
+    writeFile(root + QStringLiteral("/ZOOM0002.WAV"));
+    QTemporaryDir dest;
+    FileCopier copier;
+    copyCard(&copier, root, dest.path(), VerificationMode::full);
+    open(1, &copier);
+    const auto counts = [&] {
+        QStringList texts;
+        if (QWidget* card = visible(QStringLiteral("quickCleanCard")))
+            for (QLabel* l : card->findChildren<QLabel*>())
+                if (l->isVisible()) texts << l->text();
+        return texts.join(QLatin1Char('|'));
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickCleanVerifiedBadge")); }, 30000)) << counts().toStdString();
+    EXPECT_TRUE(counts().contains(L10n::cleanupNPhotos(3))) << counts().toStdString();
+    EXPECT_TRUE(counts().contains(L10n::cleanupNAudio(2))) << counts().toStdString();
+
+    click(find(QStringLiteral("oneClickCleanButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::confirm));
+    settle();
+    EXPECT_EQ(view->service()->selectedFileCount(), 5);
+    QStringList outside;
+    for (QLabel* path : view->findChildren<QLabel*>(QStringLiteral("nonWhitelistPath")))
+        if (path->isVisible()) outside << path->text();
+    EXPECT_EQ(outside, QStringList{L10n::cleanupCardRoot()});
+    deleteWhatIsChosen();
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/ZOOM0001.WAV")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("gotItButton")); }, 20000));
+    click(visible(QStringLiteral("gotItButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectCard));
+
+    ASSERT_TRUE(waitUntil([&] { return counts().contains(L10n::cleanupNothingToClean()); }, 30000)) << counts().toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("quickCleanVerifiedBadge")));
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("oneClickCleanButton"))->isEnabled());
+}
+
+// The quick clean's banner says what the proofs say now: more copies gone
+// from the destination, seen when its drive is looked at again, change it.
+TEST_F(CleanupViewTest, TheQuickCleansBannerFollowsTheCopiesAsTheyAreSeenAgain) {
+    photos = 10;
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir dest;
+    FileCopier copier;
+    copyCard(&copier, root, dest.path(), VerificationMode::full);
+    fx.addMount(dest.path(), QStringLiteral("ext4"), QStringLiteral("/dev/sdz1"), QStringLiteral("8:200"));
+    open(1, &copier);
+    const auto removeCopies = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            QDirIterator copies(dest.path(), {QStringLiteral("DSC%1.JPG").arg(i, 5, 10, QLatin1Char('0'))}, QDir::Files,
+                                QDirIterator::Subdirectories);
+            ASSERT_TRUE(copies.hasNext()) << i;
+            ASSERT_TRUE(QFile::remove(copies.next()));
+        }
+    };
+    removeCopies(1, 2);
+    // On the confirm step the message heads the step's own column.
+    const auto banner = [&] {
+        auto* text = qobject_cast<QLabel*>(visible(QStringLiteral("confirmErrorText")));
+        return text ? text->text().remove(QChar(0x2060)) : QString();
+    };
+    const auto expected = [&] {
+        const QList<CardCleanupData> cards = view->flow()->scannedCards();
+        if (cards.isEmpty()) return QString();
+        return CleanupTexts::quickCleanWarning(QStringLiteral("A001"), view->flow()->cardProof(cards.first())).value_or(QString());
+    };
+    ASSERT_TRUE(view->flow()->startQuickCleanup(scanner->volumes().first()));
+    ASSERT_TRUE(waitUntil([&] { return !banner().isEmpty() && !view->service()->isScanning(); }, 30000));
+    settle();
+    const QString first = banner();
+    ASSERT_EQ(first, expected());
+
+    removeCopies(3, 5);
+    fx.removeMount(dest.path());
+    scanner->mountWatcher().poll();
+    ASSERT_TRUE(waitUntil([&] { return banner() != first; }, 30000)) << banner().toStdString();
+    settle();
+    EXPECT_EQ(banner(), expected());
+}
+
+// A copy that ended while the pane stood on the done step of an earlier
+// deletion: back on the tab, the pane starts over at the card step.
+TEST_F(CleanupViewTest, ACopyEndedSinceTheDoneStepStartsThePaneOver) {
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    FileCopier copier;
+    open(1, &copier);
+    scanFirstCard();
+    click(find(QStringLiteral("headerSelectAllButton")));
+    deleteWhatIsChosen();
+
+    // Away and back without a copy: the result is still the last run's.
+    view->hide();
+    view->show();
+    settle();
+    EXPECT_EQ(view->flow()->step(), CleanupStep::done);
+
+    view->hide();
+    QTemporaryDir otherCard;
+    QTemporaryDir dest;
+    writeFile(otherCard.filePath(QStringLiteral("DCIM/100MSDCF/DSC00001.JPG")));
+    copyCard(&copier, otherCard.path(), dest.path(), VerificationMode::full, QStringLiteral("B002"));
+    view->show();
+    ASSERT_TRUE(waitStep(CleanupStep::selectCard));
+    EXPECT_TRUE(view->service()->cardDataList().isEmpty());
+    EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
+}
 
 TEST(CleanupViewInWindow, CleanCardOpensThePaneOnThatCardAloneFreshlyScanned) {
     TempHome home;

@@ -312,16 +312,19 @@ ScanningStep::ScanningStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     setLayout(layout);
     layout->addStretch(1);
     layout->addWidget(busyIndicator(120, this), 0, Qt::AlignCenter);
-    m_count = label(QString(), 13, QFont::Normal, secondary(), this);
+    m_count = wrappedLabel(QString(), 13, QFont::Normal, secondary(), this);
+    m_count->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_count->setObjectName(QStringLiteral("scanningCount"));
-    m_detail = label(QString(), 11, QFont::Normal, secondary(), this);
+    // Its figures grow with the card: the line wraps rather than losing its end.
+    m_detail = wrappedLabel(QString(), 11, QFont::Normal, secondary(), this);
+    m_detail->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_detail->setObjectName(QStringLiteral("scanningDetail"));
     // Only the line changes while a share answers, a few times a second.
     connect(pane->flow(), &CleanupFlow::copiesLookedAtChanged, this, [this] {
         if (isVisible()) refreshDetail();
     });
-    layout->addWidget(m_count, 0, Qt::AlignCenter);
-    layout->addWidget(m_detail, 0, Qt::AlignCenter);
+    layout->addWidget(m_count);
+    layout->addWidget(m_detail);
     layout->addStretch(1);
 }
 

@@ -106,6 +106,7 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
             for (CleanupScan::ScannedFolder& folder : CleanupScan::walkCard(url).mediaFolders) {
                 files.images += folder.stats.images;
                 files.videos += folder.stats.videos;
+                files.audios += folder.stats.audios;
                 files.totalSize += folder.stats.totalSize;
                 input.folders << CardCopyProofs::ScannedMediaFolder{QUuid::createUuid(), folder.relativePath,
                                                                     std::move(folder.files)};
@@ -170,9 +171,17 @@ std::optional<UnprovenFolder> CleanupFlow::unprovenFolder(const QUuid& folderID)
 }
 
 void CleanupFlow::reportsChanged() {
+    // A copy ended since the deletion: the cards the result names may hold
+    // other files now, and the next look at the pane starts over.
+    if (m_step == CleanupStep::done) m_resultOutdated = true;
     // A scan again takes the choices over the proofs they were made with;
     // without one the old proofs go now.
     if (!rescan()) forgetProofs();
+}
+
+bool CleanupFlow::dropOutdatedResult() {
+    if (m_step != CleanupStep::done || !m_resultOutdated || engineBusy()) return false;
+    return startOver();
 }
 
 void CleanupFlow::markersChanged() {
@@ -200,8 +209,8 @@ bool CleanupFlow::rescan() {
     KeptChoices kept = captureChoices();
     m_showDeleteConfirmAlert = false;
     clearGate();
-    // A deletion's error stays until the pane starts over.
-    if (!m_errorFromDeletion) m_processingError.reset();
+    // The quick clean's warnings are worked out again with the new proofs.
+    if (!m_errorFromDeletion && !m_errorFromQuickClean) m_processingError.reset();
     m_scanKind = ScanKind::normal;
     kept.generation = ++m_scanGeneration;
     m_kept = std::move(kept);
@@ -386,6 +395,7 @@ bool CleanupFlow::engineBusy() const {
 }
 
 void CleanupFlow::setStep(CleanupStep step, int animationMs) {
+    if (step != m_step) m_resultOutdated = false;
     m_step = step;
     m_keepGateOnAppear = false;
     m_stepAnimationMs = animationMs;
@@ -397,6 +407,7 @@ void CleanupFlow::setStep(CleanupStep step, int animationMs) {
 void CleanupFlow::clearError() {
     m_processingError.reset();
     m_errorFromDeletion = false;
+    m_errorFromQuickClean = false;
 }
 
 void CleanupFlow::clearGate() {
@@ -587,6 +598,22 @@ QString CleanupFlow::proofStateOf(const CardCleanupData& card, const CleanupFold
     return state;
 }
 
+QList<CleanupScan::ScannedFile> CleanupFlow::scannedFilesOf(const CardCleanupData& card,
+                                                            const CleanupFolderItem& folder) const {
+    const CleanupService::CardSource* source = m_service ? m_service->cardSource(card.id) : nullptr;
+    if (!source) return {};
+    QList<CleanupScan::ScannedFile> files = source->folders.value(folder.id).files;
+    // The listing order of a folder is no part of what it holds.
+    std::sort(files.begin(), files.end(),
+              [](const CleanupScan::ScannedFile& a, const CleanupScan::ScannedFile& b) { return a.name < b.name; });
+    return files;
+}
+
+bool CleanupFlow::filesChangedSince(const KeptChoices::Choice& choice, const CardCleanupData& card,
+                                    const CleanupFolderItem& folder) const {
+    return choice.files && *choice.files != scannedFilesOf(card, folder);
+}
+
 QStringList CleanupFlow::copiesGoneIn(const CardCopyProof& proof, const CleanupFolderItem& folder) {
     const QString prefix = folder.relativePath + QLatin1Char('/');
     QStringList gone;
@@ -606,10 +633,10 @@ CleanupFlow::KeptChoices CleanupFlow::captureChoices() const {
     for (const CardCleanupData& card : scannedCards()) {
         kept.cardRoots.insert(card.volume.url);
         for (const CleanupFolderItem& folder : card.folders)
-            kept.folders.insert(folderKey(card, folder),
-                                {card.volume.name, folder.relativePath, folder.isSelected, proofStateOf(card, folder)});
+            kept.folders.insert(folderKey(card, folder), {card.volume.name, folder.relativePath, folder.isSelected,
+                                                          proofStateOf(card, folder), scannedFilesOf(card, folder)});
         for (const EmptyFolderItem& empty : card.emptyFolders)
-            kept.empties.insert(emptyKey(card, empty), {card.volume.name, empty.relativePath, empty.isSelected, {}});
+            kept.empties.insert(emptyKey(card, empty), {card.volume.name, empty.relativePath, empty.isSelected, {}, std::nullopt});
     }
     if (kept.onConfirm) {
         kept.confirmText = m_confirmText;
@@ -623,12 +650,26 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::changedSinceConfirm(const KeptCho
     for (const CardCleanupData& card : scannedCards()) {
         for (const CleanupFolderItem& folder : card.folders) {
             const auto was = kept.folders.constFind(folderKey(card, folder));
-            if (was != kept.folders.cend() && was->ticked && was->proofState != proofStateOf(card, folder))
+            if (was == kept.folders.cend() || !was->ticked) continue;
+            if (was->proofState != proofStateOf(card, folder))
                 changed << NoticedFolder{folderKey(card, folder), card.volume.name, folder.relativePath,
                                          NoticedFolder::Why::proofChanged, was->proofState};
+            // Even with the proof unchanged (a folder no copy proves), what
+            // was confirmed is not the files a deletion would take now.
+            else if (filesChangedSince(*was, card, folder))
+                changed << filesChangedLine(*was, card, folder);
         }
     }
     return changed + ticksGone(kept);
+}
+
+CleanupFlow::NoticedFolder CleanupFlow::filesChangedLine(const KeptChoices::Choice& choice, const CardCleanupData& card,
+                                                          const CleanupFolderItem& folder) const {
+    NoticedFolder line{folderKey(card, folder), card.volume.name, folder.relativePath, NoticedFolder::Why::filesChanged,
+                       choice.proofState};
+    line.filesThen = choice.files ? int(choice.files->size()) : 0;
+    line.filesNow = int(scannedFilesOf(card, folder).size());
+    return line;
 }
 
 QList<CleanupFlow::NoticedFolder> CleanupFlow::ticksGone(const KeptChoices& kept) const {
@@ -672,11 +713,16 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::restoreChoices(const KeptChoices&
             }
             const auto was = kept.folders.constFind(key);
             if (was == kept.folders.cend()) continue;
-            if (was->proofState == proofNow)
+            const bool sameProof = was->proofState == proofNow;
+            // A tick the proof does not back was made for the files the user
+            // saw then; other files in the folder are not what was chosen.
+            const bool sameFiles = !filesChangedSince(*was, card, folder);
+            if (sameProof && (sameFiles || !was->ticked))
                 m_service->setFolderSelected(card.id, folder.id, was->ticked);
             else if (was->ticked && !folder.isSelected)
-                notKept << NoticedFolder{key, card.volume.name, folder.relativePath, NoticedFolder::Why::proofChanged,
-                                         was->proofState};
+                notKept << (sameProof ? filesChangedLine(*was, card, folder)
+                                      : NoticedFolder{key, card.volume.name, folder.relativePath,
+                                                      NoticedFolder::Why::proofChanged, was->proofState});
         }
         for (const EmptyFolderItem& empty : card.emptyFolders) {
             const auto was = kept.empties.constFind(emptyKey(card, empty));
@@ -687,6 +733,7 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::restoreChoices(const KeptChoices&
 }
 
 void CleanupFlow::applyChoices(const KeptChoices& kept) {
+    refreshQuickCleanWarnings();
     QSet<QString> rootsNow;
     for (const CardCleanupData& card : scannedCards()) rootsNow.insert(card.volume.url);
     const QList<NoticedFolder> changedFolders = kept.onConfirm ? changedSinceConfirm(kept) : QList<NoticedFolder>();
@@ -758,6 +805,7 @@ void CleanupFlow::pruneNotice() {
         if (!roots.contains(line.key.section(QLatin1Char('\n'), 0, 0))) return true;
         switch (line.why) {
         case NoticedFolder::Why::proofChanged: return provenByFolder.value(line.key, true);
+        case NoticedFolder::Why::filesChanged: return !provenByFolder.contains(line.key);
         case NoticedFolder::Why::notOnCard: return provenByFolder.contains(line.key);
         case NoticedFolder::Why::notEmpty: return empties.contains(line.key);
         }
@@ -782,6 +830,9 @@ QString CleanupFlow::noticeLine(const NoticedFolder& line) const {
                 if (folderKey(card, folder) == line.key)
                     if (const std::optional<UnprovenFolder> unproven = unprovenFolder(folder.id))
                         why = reasonWithCopiesGone(card, *unproven);
+        break;
+    case NoticedFolder::Why::filesChanged:
+        why = CleanupChangeTexts::folderFilesChanged(line.filesThen, line.filesNow);
         break;
     case NoticedFolder::Why::notOnCard: why = CleanupChangeTexts::folderNoLongerOnCard(); break;
     case NoticedFolder::Why::notEmpty: why = CleanupChangeTexts::emptyFolderNoLongerEmpty(); break;
@@ -867,7 +918,7 @@ void CleanupFlow::applyScan(ScanKind kind, int generation) {
     }
 }
 
-void CleanupFlow::finishQuickCleanup() {
+std::optional<QString> CleanupFlow::quickCleanWarnings() const {
     // The folders were ticked by the one rule; the banner says why any stayed
     // unticked, card by card.
     QStringList warnings;
@@ -880,8 +931,19 @@ void CleanupFlow::finishQuickCleanup() {
     for (const VolumeInfo& volume : m_quickVolumes)
         if (!scannedRoots.contains(volume.url) && isMounted(volume) && !isVolumeVerified(volume))
             warnings << L10n::cleanupNoVerifyRecordError(volume.name);
-    m_processingError = warnings.isEmpty() ? std::nullopt : std::optional<QString>(warnings.join(QLatin1Char('\n')));
+    return warnings.isEmpty() ? std::nullopt : std::optional<QString>(warnings.join(QLatin1Char('\n')));
+}
+
+void CleanupFlow::refreshQuickCleanWarnings() {
+    // It says what the proofs say now: a scan again or a new proof (more
+    // copies gone, a drive back) changes it with them.
+    if (m_errorFromQuickClean) m_processingError = quickCleanWarnings();
+}
+
+void CleanupFlow::finishQuickCleanup() {
+    m_processingError = quickCleanWarnings();
     m_errorFromDeletion = false;
+    m_errorFromQuickClean = true;
     clearGate();
     if (scannedCards().isEmpty() && !m_leftCards.isEmpty()) {
         startOverOn({});
@@ -1037,12 +1099,16 @@ bool CleanupFlow::viewResult() {
         }
         using Choices = QHash<QString, KeptChoices::Choice>;
         kept.folders.removeIf([&](Choices::iterator it) { return !left.contains(it.key()); });
+        // The deletion took files of them on purpose: that is no change
+        // under the user's choice.
+        for (KeptChoices::Choice& choice : kept.folders) choice.files.reset();
         kept.empties.removeIf([&](Choices::iterator it) { return !left.contains(it.key()); });
         kept.generation = generation;
         m_kept = std::move(kept);
     }
-    // A deletion's error stays with the pane, under every step, until it
-    // starts over.
+    // The done step said what the deletion left and why; the folder step
+    // shows what is on the cards now, and a next deletion has its own outcome.
+    clearError();
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
     if (!m_service->scanVolumes(volumes)) {
         m_scanKind = ScanKind::none;

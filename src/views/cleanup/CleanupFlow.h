@@ -113,8 +113,10 @@ public:
     struct VolumeFiles {
         int images = 0;
         int videos = 0;
+        int audios = 0;
         qint64 totalSize = 0;
         CardCopyProof proof;
+        int mediaFiles() const { return images + videos + audios; }
     };
     // The card is walked and proven off the GUI thread, once per card,
     // marker, copy history, `filesKey` (a change of what the card holds as
@@ -138,6 +140,9 @@ public:
     // The copy history changed: proofs are worked out again, and a scan on
     // screen is made again.
     void reportsChanged();
+    // The done step of a deletion made before a copy that ended since: the
+    // pane starts over at the card step (the pane comes back into sight).
+    bool dropOutdatedResult();
     // The scan on screen (folder or confirm step) may no longer stand for the
     // cards as they are: a copy ended, a card's marker changed, or the pane
     // was out of sight while files could change. The same cards are scanned
@@ -245,6 +250,9 @@ private:
             QString relativePath;
             bool ticked = false;
             QString proofState;  // what the proof said of the folder
+            // The media files the scan found in it, by name, size and time;
+            // none where they are not to be compared (a deletion took some).
+            std::optional<QList<CleanupScan::ScannedFile>> files;
         };
         // Every media folder and every empty folder of the scanned cards.
         QHash<QString, Choice> folders;
@@ -255,7 +263,7 @@ private:
     };
     // A folder the notice names, and why the pane did not keep the user's choice.
     struct NoticedFolder {
-        enum class Why { proofChanged, notOnCard, notEmpty };
+        enum class Why { proofChanged, filesChanged, notOnCard, notEmpty };
         QString key;  // card root and path
         QString cardName;
         QString relativePath;
@@ -263,6 +271,10 @@ private:
         // What the proof said when the user ticked it: the tick comes back
         // once the proof says so again (the drive with the copies is back).
         QString tickedUnder;
+        // For filesChanged: how many media files the folder held when the
+        // user chose it, and how many it holds now.
+        int filesThen = 0;
+        int filesNow = 0;
     };
     KeptChoices captureChoices() const;
     // Applies the choices over the current scan and its new proofs: the
@@ -274,6 +286,8 @@ private:
     // Puts each folder back as the user left it while its proof is what it
     // was; returns the ticks it could not keep.
     QList<NoticedFolder> restoreChoices(const KeptChoices& kept);
+    NoticedFolder filesChangedLine(const KeptChoices::Choice& choice, const CardCleanupData& card,
+                                   const CleanupFolderItem& folder) const;
     // The ticked folders and empty folders no longer on a card still scanned.
     QList<NoticedFolder> ticksGone(const KeptChoices& kept) const;
     // A tick the pane took away, whose proof is again what it was when the
@@ -288,6 +302,11 @@ private:
     void clearNotice();
     void addLeftCards(const QList<VolumeInfo>& volumes);
     QString proofStateOf(const CardCleanupData& card, const CleanupFolderItem& folder) const;
+    // The media files of the folder as the last scan found them, in name order.
+    QList<CleanupScan::ScannedFile> scannedFilesOf(const CardCleanupData& card, const CleanupFolderItem& folder) const;
+    // The choice was made over other files than the folder holds now.
+    bool filesChangedSince(const KeptChoices::Choice& choice, const CardCleanupData& card,
+                           const CleanupFolderItem& folder) const;
     // The card files directly in `folder` whose copies the proof found gone.
     static QStringList copiesGoneIn(const CardCopyProof& proof, const CleanupFolderItem& folder);
     // Why the folder is unproven, with the copies of it that went, when its
@@ -320,6 +339,9 @@ private:
     // The proven folders the user unticked, by card and path.
     QSet<QString> provenFoldersUntickedByHand() const;
     void finishQuickCleanup();
+    // Why the quick clean left folders unticked, card by card, as the proofs stand.
+    std::optional<QString> quickCleanWarnings() const;
+    void refreshQuickCleanWarnings();
     bool startQuickScan(const QList<VolumeInfo>& volumes);
     void startOverOn(const QList<VolumeInfo>& volumes);
     void onDeletionFinished();
@@ -364,6 +386,10 @@ private:
     std::optional<KeptChoices> m_keptAtDeletion;
     // The error shown came from a deletion: it stays until the pane starts over.
     bool m_errorFromDeletion = false;
+    // The error shown is the quick clean's warnings, kept up with the proofs.
+    bool m_errorFromQuickClean = false;
+    // A copy ended while the done step stood.
+    bool m_resultOutdated = false;
     // The confirm step comes back after a scan again that changed nothing:
     // its next appearance keeps the phrase and the tick.
     bool m_keepGateOnAppear = false;

@@ -118,9 +118,13 @@ void addFileList(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem
 QLabel* unprovenReason(CleanupFlow* flow, const CleanupFolderItem& folder, int pixelSize) {
     const std::optional<UnprovenFolder> unproven = flow->unprovenFolder(folder.id);
     if (!unproven) return nullptr;
-    QLabel* reason = elidedLabel(glyph(QStringLiteral("exclamationmark.triangle.fill")) + QLatin1Char(' ') +
-                                     CleanupTexts::folderReasonText(*unproven, 3),
-                                 pixelSize, QFont::Medium, orange());
+    // Why a folder stays is read whole, on as many lines as it needs; the
+    // files are named in its tooltip and in the notice above the lists, so
+    // the row stays short enough for the list to keep its rows in view.
+    const QString warning = glyph(QStringLiteral("exclamationmark.triangle.fill")) + QLatin1Char(' ');
+    QLabel* reason = wrappedLabel(withLastTwoJoined(warning + CleanupTexts::folderReasonHeadline(*unproven)), pixelSize,
+                                  QFont::Medium, orange());
+    reason->setToolTip(warning + CleanupTexts::folderReasonText(*unproven, 3));
     reason->setObjectName(QStringLiteral("folderUnprovenReason"));
     tagItem(reason, folder.id);
     return reason;

@@ -305,8 +305,10 @@ void CleanupView::refreshChangeNotice() {
 
 void CleanupView::refreshErrorBanner() {
     const std::optional<QString>& error = m_flow->processingError();
-    m_errorBanner->setVisible(error.has_value());
-    m_errorGap->changeSize(0, error.has_value() ? 8 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // The confirm step reads it at the head of its own column.
+    const bool shown = error.has_value() && m_flow->step() != CleanupStep::confirm;
+    m_errorBanner->setVisible(shown);
+    m_errorGap->changeSize(0, shown ? 8 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout()->invalidate();
     m_errorText->setText(withLastTwoJoined(error.value_or(QString())));
     m_shownErrorExtra = errorBannerExtraHeight();
@@ -341,6 +343,7 @@ void CleanupView::resizeEvent(QResizeEvent* event) {
 void CleanupView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
+        m_flow->dropOutdatedResult();
         m_flow->rescan();
         m_flow->lookAtVolumeAgain();
     }

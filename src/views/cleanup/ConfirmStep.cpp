@@ -72,6 +72,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QHBoxLayout* heading = row(4);
     heading->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), holder));
     m_heading = label(QString(), 14, QFont::Bold, red(), holder);
+    m_heading->setObjectName(QStringLiteral("confirmHeading"));
     heading->addWidget(m_heading);
     heading->addStretch(1);
     m_upper->addLayout(heading);
@@ -158,10 +159,25 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
 void ConfirmStep::appeared() {
     m_pane->flow()->confirmAppeared();
     m_unproven->collapse();
+    // The step opens at its title and banners, not where the last one was left.
+    m_scroll->verticalScrollBar()->setValue(0);
     const QSignalBlocker noRisk(m_risk);
     const QSignalBlocker noText(m_phrase);
     m_risk->setChecked(false);
     m_phrase->clear();
+}
+
+QWidget* ConfirmStep::errorBanner() {
+    CleanupFlow* flow = m_pane->flow();
+    if (!flow->hasError()) return nullptr;
+    QFrame* banner = box(QStringLiteral("confirmErrorBanner"), withAlpha(red(), 0.06), Qt::transparent, 6);
+    QHBoxLayout* line = row(4, 8, 8, 8, 8);
+    banner->setLayout(line);
+    line->addWidget(symbol(QStringLiteral("xmark.circle.fill"), 11, red()), 0, Qt::AlignTop);
+    QLabel* text = wrappedLabel(withLastTwoJoined(*flow->processingError()), 11, QFont::Normal, red());
+    text->setObjectName(QStringLiteral("confirmErrorText"));
+    line->addWidget(text, 1);
+    return banner;
 }
 
 QWidget* ConfirmStep::verificationBanner() {
@@ -413,6 +429,7 @@ void ConfirmStep::refresh() {
     clear(m_banners);
     clear(m_content);
     m_heading->setText(L10n::cleanupConfirmDelete());
+    if (QWidget* error = errorBanner()) m_banners->addWidget(error);
     if (QWidget* verification = verificationBanner()) m_banners->addWidget(verification);
     if (QWidget* unseen = unseenChangesBanner()) m_banners->addWidget(unseen);
     if (QWidget* notProven = notProvenBanner()) m_banners->addWidget(notProven);

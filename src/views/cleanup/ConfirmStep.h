@@ -39,6 +39,10 @@ private:
     // Names the destinations where a copy written over with its size and
     // time kept would not be seen by the proof; none when there is none.
     QWidget* unseenChangesBanner();
+    // The pane's error message (the quick clean's warnings) at the head of
+    // the column: read with the warnings, it leaves the step the room for
+    // the gate below them.
+    QWidget* errorBanner();
     // The cards whose verified copy does not prove every file on them, each
     // with its reasons; none when there is no such card.
     QWidget* notProvenBanner();

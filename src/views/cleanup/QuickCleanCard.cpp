@@ -77,7 +77,10 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
     bool current = false;
     const std::optional<CleanupFlow::VolumeFiles> files = flow->volumeFiles(volume, filesKey, &current);
     const std::optional<CardCopyProof> proof = current ? std::optional<CardCopyProof>(files->proof) : std::nullopt;
-    const bool verified = proof && proof->safeToClean();
+    // A card left without media (cleaned a moment ago) has nothing to clean:
+    // no proof of nothing is called "Verified".
+    const bool empty = current && files->mediaFiles() == 0;
+    const bool verified = proof && proof->safeToClean() && !empty;
     m_title->setText(L10n::cleanupQuickClean());
     m_badge->setText(glyph(QStringLiteral("checkmark.shield.fill")) + QLatin1Char(' ') + L10n::cleanupVerified());
     m_badge->setVisible(verified);
@@ -85,7 +88,7 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
 
     // While the card is walked again, its last counts stay.
     clear(m_counts);
-    const bool showCounts = files && files->images + files->videos > 0;
+    const bool showCounts = files && files->mediaFiles() > 0;
     m_countsRow->setVisible(showCounts);
     if (showCounts) {
         if (files->images > 0)
@@ -94,6 +97,9 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
         if (files->videos > 0)
             m_counts->addWidget(label(glyph(QStringLiteral("video")) + QLatin1Char(' ') + L10n::cleanupNVideos(files->videos),
                                       10, QFont::Normal, secondary()));
+        if (files->audios > 0)
+            m_counts->addWidget(label(glyph(QStringLiteral("waveform")) + QLatin1Char(' ') + L10n::cleanupNAudio(files->audios),
+                                      10, QFont::Normal, secondary()));
         m_counts->addWidget(label(ByteFormatter::format(files->totalSize), 10, QFont::Normal, secondary()));
     }
 
@@ -101,9 +107,11 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
     m_button->setToolTip((verified ? L10n::cleanupSafeToCleanHelp() : L10n::cleanupSuggestCopyFirstHelp()).toHtmlEscaped());
     m_button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                                            " padding: 8px 14px; font-size: 12px; font-weight: 500; }")
-                                .arg(css(verified ? red() : orange())));
+                                .arg(css(empty ? withAlpha(secondary(), 0.3) : verified ? red() : orange())));
+    m_button->setEnabled(!empty);
+    if (empty) m_button->setToolTip(L10n::cleanupNothingToClean().toHtmlEscaped());
     // While the card's files are still being matched nothing is claimed either way.
     const bool matching = level == CopyProofLevel::contentVerified && !proof;
     m_warning->setVisible(!verified && !matching);
-    m_warningText->setText(CleanupTexts::quickCleanCardWarning(level, proof));
+    m_warningText->setText(empty ? L10n::cleanupNothingToClean() : CleanupTexts::quickCleanCardWarning(level, proof));
 }
