@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/EngineError.h"
+#include "engine/RootPresence.h"
 
 #include <QString>
 
-#include <atomic>
+#include <memory>
 #include <sys/types.h>
 
 // A card root held to the file system it was on when its copy began, as
@@ -31,24 +32,18 @@ public:
     // Whether the card's root still is the folder of the file system it was
     // bound to, and that file system can be reached. Once found gone it
     // stays gone.
-    bool isThere();
+    bool isThere() { return m_presence->isThere(); }
     // isThere(), with the file system itself reached at most every few
     // milliseconds: cheap enough for every file and every piece of a large one.
-    bool stillThere();
-    bool isLost() const { return m_lost.load(); }
+    bool stillThere() { return m_presence->stillThere(); }
+    bool isLost() const { return m_presence->isLost(); }
 
     // The reason a file was not copied: the card went.
     EngineError lostError() const;
     static bool isLostError(const EngineError& error);
 
 private:
-    bool look(bool reachFileSystem);
-
     QString m_root;
     bool m_bound = false;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
-    bool m_share = false;  // a card read over the network: each look may cross it
-    std::atomic<bool> m_lost{false};
-    std::atomic<qint64> m_lastReachedMs{-1};
+    std::unique_ptr<RootPresence> m_presence;
 };

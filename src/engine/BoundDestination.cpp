@@ -2,30 +2,19 @@
 
 #include "engine/DestinationChecks.h"
 #include "l10n/OutcomeTexts.h"
-#include "platform/Console.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kLostDomain = QStringLiteral("DestinationDisconnected");
-
-// How often stillThere() reaches the file system itself: a share whose server
-// went is noticed within this, and a copy of many small files asks the
-// share's server no more often than this.
-constexpr qint64 kReachIntervalMs = 100;
-
-qint64 nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+const QString kLostLine =
+    QStringLiteral("The destination is no longer the drive the copy began on, or cannot be reached: ");
 
 }  // namespace
 
@@ -34,19 +23,19 @@ BoundDestination::BoundDestination(const QString& root) : m_root(QDir::cleanPath
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
         if (fd >= 0) ::close(fd);
+        m_presence = std::make_unique<RootPresence>(m_root, false, 0, 0, false, kLostLine);
         return;
     }
     m_fd = fd;
-    m_device = info.st_dev;
-    m_inode = info.st_ino;
-    m_share = DestinationChecks::isNetworkVolume(m_root);
+    m_presence = std::make_unique<RootPresence>(m_root, true, info.st_dev, info.st_ino,
+                                                DestinationChecks::isNetworkVolume(m_root), kLostLine);
     // The descriptor's own name in /proc leads to the bound folder whatever is
     // mounted at the chosen path later. Where /proc is not there, the chosen
     // path is written through and only the looks of isThere() guard it.
     const QString throughDescriptor = QStringLiteral("/proc/self/fd/%1").arg(fd);
     struct stat reached {};
-    if (::stat(QFile::encodeName(throughDescriptor).constData(), &reached) == 0 && reached.st_dev == m_device &&
-        reached.st_ino == m_inode)
+    if (::stat(QFile::encodeName(throughDescriptor).constData(), &reached) == 0 && reached.st_dev == info.st_dev &&
+        reached.st_ino == info.st_ino)
         m_writePath = throughDescriptor;
 }
 
@@ -72,41 +61,6 @@ QString BoundDestination::shown(const QString& text) const {
         from = end;
     }
     return out + text.mid(from);
-}
-
-bool BoundDestination::isThere() { return look(true); }
-
-bool BoundDestination::stillThere() {
-    if (m_lost) return false;
-    const qint64 last = m_lastReachedMs.load();
-    const bool due = last < 0 || nowMs() - last >= kReachIntervalMs;
-    // Every look at a share may cross the network: between two, it counts as there.
-    if (m_share && !due) return true;
-    return look(due);
-}
-
-bool BoundDestination::look(bool reachFileSystem) {
-    if (m_lost) return false;
-    const QByteArray path = QFile::encodeName(m_root);
-    // The folder's identity tells a mount point left bare, at once; only a
-    // call that reaches the file system itself tells a share whose server
-    // went (a network or FUSE file system answers a stat of its root from a
-    // cache), and that call may cross the network.
-    struct stat now {};
-    bool there = ::stat(path.constData(), &now) == 0 && (m_fd < 0 || (now.st_dev == m_device && now.st_ino == m_inode));
-    if (there && reachFileSystem) {
-        struct statfs fs {};
-        there = ::statfs(path.constData(), &fs) == 0;
-    }
-    if (reachFileSystem) m_lastReachedMs = nowMs();
-    if (there) return true;
-    if (!m_lost.exchange(true)) {
-        const QString line = QStringLiteral("The destination is no longer the drive the copy began on, or cannot be "
-                                            "reached: ") +
-                             m_root;
-        Console::line(QStringLiteral("❌ [Copy] ") + line);
-    }
-    return false;
 }
 
 EngineError BoundDestination::lostError() const {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/EngineError.h"
+#include "engine/RootPresence.h"
 
 #include <QString>
 
-#include <atomic>
+#include <memory>
 #include <sys/types.h>
 
 // A destination root held to the file system it was on when its copy began.
@@ -42,28 +43,22 @@ public:
 
     // Whether the chosen root still is the folder of the file system it was
     // bound to, and can be reached. Once found gone it stays gone.
-    bool isThere();
+    bool isThere() { return m_presence->isThere(); }
     // isThere(), with the file system itself reached at most every few
     // milliseconds: cheap enough for every file and every piece of a large
     // one. A local drive's mount point left bare is seen at once; a share is
     // looked at no more often than its file system is reached.
-    bool stillThere();
+    bool stillThere() { return m_presence->stillThere(); }
     // Whether the root was found gone.
-    bool isLost() const { return m_lost.load(); }
+    bool isLost() const { return m_presence->isLost(); }
 
     // The reason a file was not written there: the drive went.
     EngineError lostError() const;
     static bool isLostError(const EngineError& error);
 
 private:
-    bool look(bool reachFileSystem);
-
     QString m_root;
     QString m_writePath;
     int m_fd = -1;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
-    bool m_share = false;  // a network file system: each look may cross the network
-    std::atomic<bool> m_lost{false};
-    std::atomic<qint64> m_lastReachedMs{-1};
+    std::unique_ptr<RootPresence> m_presence;
 };
