@@ -497,9 +497,11 @@ TEST_F(CardCopyProofOnFuseFat, OnAFuseFatDriveThatStayedMountedAFileRenamedOverA
         ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
         const QString stranger = dest() + QStringLiteral("/stranger.JPG");
         writeFile(stranger, QByteArray(int(info.st_size), 'S'));
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stranger).constData(), times, 0), 0);
         ASSERT_EQ(::rename(QFile::encodeName(stranger).constData(), QFile::encodeName(copy).constData()), 0);
+        // The copy's time put on it once renamed: the driver stamps a file it
+        // renames with the time of the rename.
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0), 0);
         struct stat after {};
         ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &after), 0);
         ASSERT_EQ(after.st_size, info.st_size);
