@@ -6,52 +6,12 @@
 
 #include "engine/FileTransfer.h"
 #include "platform/SettingsStore.h"
+#include "support/HeldWriter.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace {
-
-// Holds the copy's writer once it has written `at` bytes of the clip, until
-// let go; counts the pieces written after that.
-class HeldWriter {
-public:
-    explicit HeldWriter(qint64 at) : m_at(at) {}
-    void write(qint64 offset) {
-        std::unique_lock lock(m_mutex);
-        if (m_released) {
-            ++m_writesAfter;
-            return;
-        }
-        if (offset < m_at) return;
-        m_held = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_released; });
-    }
-    bool held() {
-        std::lock_guard lock(m_mutex);
-        return m_held;
-    }
-    void release() {
-        std::lock_guard lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-    int writesAfter() {
-        std::lock_guard lock(m_mutex);
-        return m_writesAfter;
-    }
-
-private:
-    const qint64 m_at;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_held = false;
-    bool m_released = false;
-    int m_writesAfter = 0;
-};
 
 // Lets the held writer go at the end of a scope, also when a check failed
 // first: the copy then ends instead of holding the engine's end.

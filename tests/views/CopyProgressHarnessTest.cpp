@@ -3,6 +3,7 @@
 #include "views/progress/ProgressBlockView.h"
 
 #include "support/CopyProgressHost.h"
+#include "support/HeldWriter.h"
 
 #include "ProgressTestSupport.h"
 
@@ -11,7 +12,6 @@
 #include <QSet>
 #include <QTest>
 
-#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -125,37 +125,6 @@ TEST_F(CopyProgressHarnessTest, CancelButtonStopsTheRealCopy) {
 
 }  // namespace
 
-namespace {
-
-// Holds one worker in a write until let go (or a minute passed, so a broken
-// test fails instead of hanging).
-class HeldWrite {
-public:
-    void hold() {
-        std::unique_lock lock(m_mutex);
-        m_held = true;
-        m_changed.notify_all();
-        m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_released; });
-    }
-    bool held() {
-        std::lock_guard lock(m_mutex);
-        return m_held;
-    }
-    void release() {
-        std::lock_guard lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_held = false;
-    bool m_released = false;
-};
-
-}  // namespace
-
 // The backup copy is a stage of its own: the pane shows its own bar, which
 // counts the backup's bytes from 0, while the copy's figures stay at the
 // card's; nothing ever passes 100 %.
@@ -164,7 +133,7 @@ TEST_F(CopyProgressHarnessTest, TheBackupShowsAsAStageOfItsOwnAndNoFigurePassesT
     CopyProgressHost host;
     host.fillCard(4, 96 * 1024);
     const qint64 cardBytes = 4 * 96 * 1024;
-    HeldWrite third;
+    HeldWriter third;
     const auto letGo = qScopeGuard([&] { third.release(); });
     std::mutex mutex;
     QSet<QString> backupFiles;
@@ -234,7 +203,7 @@ TEST_F(CopyProgressHarnessTest, AContinuedClipCountsItsPartFileFromTheStart) {
         ASSERT_TRUE(part.open(QIODevice::WriteOnly));
         ASSERT_EQ(part.write(firstHalf), firstHalf.size());
     }
-    HeldWrite first;
+    HeldWriter first;
     const auto letGo = qScopeGuard([&] { first.release(); });
     host.beforeWrite = [&](const QString& to) {
         if (to == target) first.hold();
