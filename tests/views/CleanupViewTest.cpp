@@ -1081,6 +1081,9 @@ TEST_F(CleanupViewTest, TheQuickCleanCardCountsAudioAndHasNothingToCleanOnceClea
         return texts.join(QLatin1Char('|'));
     };
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickCleanVerifiedBadge")); }, 30000)) << counts().toStdString();
+    // The card's counts come from its walk off the GUI thread, which may end after the badge shows.
+    waitUntil([&] { return counts().contains(L10n::cleanupNPhotos(3)) && counts().contains(L10n::cleanupNAudio(2)); },
+              30000);
     EXPECT_TRUE(counts().contains(L10n::cleanupNPhotos(3))) << counts().toStdString();
     EXPECT_TRUE(counts().contains(L10n::cleanupNAudio(2))) << counts().toStdString();
 
