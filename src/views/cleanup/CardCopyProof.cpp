@@ -108,12 +108,13 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
             const std::optional<VerifiedCopyCheck::FileId> cardFile =
                 cardRoot.isEmpty() ? std::nullopt : check.cardFile(covered[i].first);
             states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs, cardFile);
-            if (confirmedAs || (standing >= 0 && !check.seesChangesKeepingTime(copies[standing].root))) {
+            const bool standsBlind = standing >= 0 && !check.seesChangesKeepingTime(copies[standing].root);
+            if (confirmedAs || standsBlind) {
                 std::lock_guard<std::mutex> lock(reconfirmedMutex);
                 if (confirmedAs)
                     reconfirmed->append(
                         {copies[standing].jobId, covered[i].first, *copies[standing].verified, *confirmedAs});
-                if (!check.seesChangesKeepingTime(copies[standing].root)) blind.insert(copies[standing].root);
+                if (standsBlind) blind.insert(copies[standing].root);
             }
             if (progress) ++progress->checked;
         }
