@@ -50,6 +50,8 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         summary.continuedBytes += job->continuedBytes();
         summary.writtenBesideFiles += job->writtenBesideCount();
         if (job->earlierFolder()) summary.earlierFolderLines << prefix + job->earlierFolder()->summaryLine();
+        for (const QString& link : job->manifestLinks())
+            summary.manifestLinkLines << prefix + OutcomeTexts::manifestBesideLink(link);
         if (job->backupCopy())
             summary.backupLines << job->backupCopy()->summaryLine();
         else if (job->backupURL() && job->status() == CopyJobStatus::cancelled)
@@ -141,7 +143,7 @@ QStringList CompletionSummary::notes() const {
         if (!nothingWritten()) notes << L10n::verdictWrittenNow(writtenFiles(), ByteFormatter::format(copiedBytes));
     }
     if (continuedFiles > 0) notes << ContinuedCopyTexts::continuedFromParts(continuedFiles, ByteFormatter::format(continuedBytes));
-    notes << besideLines << failureLines << unlistedLines << earlierFolderLines << backupLines;
+    notes << besideLines << failureLines << unlistedLines << earlierFolderLines << manifestLinkLines << backupLines;
     // Cards of a batch that gave nothing, beside the ones that copied (a
     // batch of such cards alone says it in its subtitle).
     if (verdict != CopyVerdict::nothingCopied) notes << nothingToCopyLines;

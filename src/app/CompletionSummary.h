@@ -54,6 +54,8 @@ struct CompletionSummary {
     QStringList failureLines;
     QStringList besideLines;
     QStringList unlistedLines;
+    // Links found at the checksum manifests' names, each card's.
+    QStringList manifestLinkLines;
     // Cards whose copy ended before it listed the card's files.
     int unlistedCards = 0;
     // When the earliest job of the batch was created, and when its last job

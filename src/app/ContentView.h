@@ -133,6 +133,9 @@ private:
     void endSpaceCheck();
     void askCapacity(int serial, SpaceFolder folder, const QString& path);
     void noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available);
+    // The folder turned out to lie on a card of the batch: the check ends
+    // with that reason.
+    void refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path);
     void spaceCheckTimedOut(int serial);
     void abandonSpaceCheck(const QString& why);
     bool stillAsksFor(const SpaceCheck& check) const;

@@ -4,8 +4,10 @@
 #include "app/ContentView.h"
 
 #include "app/WindowLogic.h"
+#include "engine/DestinationOnCard.h"
 #include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/DestinationDrive.h"
@@ -73,17 +75,43 @@ void ContentView::askCapacity(int serial, SpaceFolder folder, const QString& pat
     // A backup folder on the destination's drive shares its free space.
     const QString destination = m_spaceCheck ? m_spaceCheck->defaultDest : QString();
     const bool backup = folder == SpaceFolder::backup;
-    using Answer = std::pair<std::optional<qint64>, bool>;
+    // A folder reached through a link into a card lies on the card, whatever
+    // the mount table says of its path: it is refused as on the card, not
+    // weighed against the card's free space.
+    QStringList cards;
+    if (m_spaceCheck)
+        for (const VolumeInfo& source : std::as_const(m_spaceCheck->sources)) cards << source.url;
+    struct Answer {
+        std::optional<qint64> available;
+        bool sharesDestinationDrive = false;
+        bool onCard = false;
+    };
     OffThread::run<Answer>(
-        [probe, path, destination, backup] {
-            const std::optional<qint64> available = probe(path);
-            return Answer{available, backup && BatchSpaceCheck::shareOneDrive(destination, path)};
+        [probe, path, destination, backup, cards] {
+            Answer answer;
+            answer.onCard = std::any_of(cards.cbegin(), cards.cend(), [&](const QString& card) {
+                return DestinationOnCard::isOnCard(path, QString(), card);
+            });
+            if (answer.onCard) return answer;
+            answer.available = probe(path);
+            answer.sharesDestinationDrive = backup && BatchSpaceCheck::shareOneDrive(destination, path);
+            return answer;
         },
-        this, [this, serial, folder](const Answer& answer) {
-            if (answer.second && m_spaceCheck && m_spaceCheck->serial == serial)
+        this, [this, serial, folder, path](const Answer& answer) {
+            if (answer.onCard) return refuseFolderOnCard(serial, folder, path);
+            if (answer.sharesDestinationDrive && m_spaceCheck && m_spaceCheck->serial == serial)
                 m_spaceCheck->answers.backupNeed = m_spaceCheck->need + m_spaceCheck->cardBytes;
-            noteSpaceAnswer(serial, folder, answer.first);
+            noteSpaceAnswer(serial, folder, answer.available);
         });
+}
+
+void ContentView::refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path) {
+    if (!m_spaceCheck || m_spaceCheck->serial != serial) return;
+    endSpaceCheck();
+    Console::line(QStringLiteral("🟠 [UI] Refused before the copy: the folder lies on a card being copied: ") + path);
+    setCopyErrorMessage(folder == SpaceFolder::destination ? OutcomeTexts::destinationOnCard(path)
+                                                           : OutcomeTexts::backupOnCard(path));
+    m_state.publish();
 }
 
 void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available) {

@@ -137,14 +137,19 @@ bool describesTheseFiles(const QByteArray& document, const Input& input) {
 }
 
 QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
-                        const QDateTime& generatedAt) {
+                        const QDateTime& generatedAt, QStringList* linksMet) {
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     // A name is taken unless nothing is there or an earlier manifest of
     // this very copy is (see describesTheseFiles), which the new one updates.
     auto taken = [&](const QString& name) {
         struct stat info {};
-        // A link at the name holds it as well: it is neither followed nor replaced.
-        if (BeneathRoot::statPath(prefix + name, &info) != 0) return errno == ELOOP;
+        // A link at the name holds it as well: it is neither followed nor
+        // replaced, and the caller names it.
+        if (BeneathRoot::statPath(prefix + name, &info) != 0) {
+            if (errno != ELOOP) return false;
+            if (linksMet && !linksMet->contains(prefix + name)) linksMet->append(prefix + name);
+            return true;
+        }
         if (!S_ISREG(info.st_mode)) return true;
         const int fd = BeneathRoot::openPath(prefix + name, O_RDONLY);
         if (fd < 0) return true;
@@ -162,7 +167,9 @@ QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlg
     removeLeftTemporaries(folder);
     for (int n = 0; n < 1000; ++n) {
         const QStringList names = fileNames(algorithm, n);
-        if (std::any_of(names.begin(), names.end(), taken)) continue;
+        // Every name is looked at, so each link among them is named.
+        const auto isTaken = std::count_if(names.begin(), names.end(), taken);
+        if (isTaken > 0) continue;
         QStringList written;
         for (const QString& name : names)
             if (AtomicFile::write(prefix + name, document)) written << name;

@@ -48,8 +48,10 @@ bool describesTheseFiles(const QByteArray& document, const Input& input);
 // file of somebody's): the names take the lowest number at which each of
 // them is free or holds an earlier manifest of this copy, which is updated
 // in place, so a copy run again leaves one set of manifests. Returns the
-// names written.
+// names written; `linksMet` gets the path of each link found at a name
+// passed over, which is neither followed nor replaced.
 QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
-                        const QDateTime& generatedAt = QDateTime::currentDateTimeUtc());
+                        const QDateTime& generatedAt = QDateTime::currentDateTimeUtc(),
+                        QStringList* linksMet = nullptr);
 
 }  // namespace ChecksumManifestWriter

@@ -227,6 +227,11 @@ private:
     // FileCopier_Pipeline.cpp); the caller goes on at once.
     void sweepPartFilesApart(const QStringList& roots);
     static void logBackup(const BackupCopy& backup);
+    // Links found at the checksum manifests' names (`linksMet`, as written
+    // through the bound root) go into the log and onto the job, named as the
+    // user chose the destination, with the names the manifests took instead.
+    void noteManifestLinks(const JobPtr& job, const BoundDestination& destination, const QStringList& linksMet,
+                           const QStringList& written);
 
     // The copy (job thread and its workers).
     // Copies every file below the destination root; `placedAt` receives, in the

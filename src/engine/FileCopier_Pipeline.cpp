@@ -193,6 +193,21 @@ void FileCopier::sweepPartFilesApart(const QStringList& roots) {
     }).detach();
 }
 
+void FileCopier::noteManifestLinks(const JobPtr& job, const BoundDestination& destination,
+                                   const QStringList& linksMet, const QStringList& written) {
+    if (linksMet.isEmpty()) return;
+    QStringList shown;
+    for (const QString& link : linksMet) shown << destination.shown(link);
+    const QString writtenAs = written.join(QStringLiteral(", "));
+    for (const QString& link : std::as_const(shown)) {
+        const QString line = QStringLiteral("A link stands at a checksum manifest's name: ") + link +
+                             QStringLiteral("; not followed, the manifest was written as ") + writtenAs;
+        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+        appendLog(QStringLiteral("⚠ ") + line);
+    }
+    onMain([&] { job->setManifestLinks(shown); });
+}
+
 void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel) {
     const QString name = job->sourceVolume().name;
     const QString sourceRoot = job->sourceVolume().url;
@@ -611,12 +626,14 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             // Each card's manifests lie in its own folder and never replace
             // another card's (same-label cards share a folder name).
             const QString folder = cardFolder(job, writeRoot);
+            QStringList linksMet;
             const QStringList written = ChecksumManifestWriter::writeBeside(
                 folder, {name, int(total), int(errors), resultsFromFolder(allResults, files, placed, folder)},
-                algorithm);
+                algorithm, QDateTime::currentDateTimeUtc(), &linksMet);
             const QDir root(QDir::cleanPath(writeRoot));
             for (const QString& manifestName : written)
                 extras.checksumManifests << root.relativeFilePath(folder + QLatin1Char('/') + manifestName);
+            noteManifestLinks(job, destination, linksMet, written);
         }
     }
 

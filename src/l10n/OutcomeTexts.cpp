@@ -41,6 +41,20 @@ QString reasonLinkInTheWay(const QString& link) {
         .arg(link);
 }
 
+QString linkKeptFilesOut(const QString& link, qint64 count) {
+    return L10n::filled(QStringLiteral("目标处有链接挡在副本的文件夹或文件的位置：{1}；未通过它写入任何内容（{2} 个文件因此未复制）"),
+                        QStringLiteral("A link stands in the way at the destination: {1}; nothing was written "
+                                       "through it ({2} file{3} kept out)"),
+                        {link, QString::number(count), L10n::pluralS(count)});
+}
+
+QString manifestBesideLink(const QString& link) {
+    return L10n::filled(QStringLiteral("校验清单的文件名处有链接：{1}；未通过它写入，清单已以另一个名称写在旁边"),
+                        QStringLiteral("A link stands at a checksum manifest's name: {1}; nothing was written "
+                                       "through it, the manifest was written beside it under another name"),
+                        {link});
+}
+
 QString reasonCardDisconnected() {
     return L10n::localized(QStringLiteral("存储卡已断开连接"),
                            QStringLiteral("The card was disconnected"));

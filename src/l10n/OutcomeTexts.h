@@ -24,6 +24,10 @@ QString reasonFolderBlocked();
 QString reasonDestinationDisconnected();
 // "A link stands in the way at /media/drive/CARD; nothing was written through it".
 QString reasonLinkInTheWay(const QString& link);
+// The same link named once for every file it kept out of the copy.
+QString linkKeptFilesOut(const QString& link, qint64 count);
+// A link at a checksum manifest's name, which the manifest was written beside.
+QString manifestBesideLink(const QString& link);
 QString reasonCardDisconnected();
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);

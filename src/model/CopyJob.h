@@ -117,6 +117,9 @@ public:
     // The folder of the card's earlier, interrupted copy, when this job was
     // asked to copy into the folder named now instead of continuing there.
     const std::optional<EarlierCopyFolder>& earlierFolder() const { return m_earlierFolder; }
+    // Links found where the checksum manifests' names go, as the destination
+    // names them: the manifests were written under other names beside them.
+    const QStringList& manifestLinks() const { return m_manifestLinks; }
     // Bytes of the card done: written by this job, already there or
     // continued from part files. Progress counts all three; the copy speed
     // only what was written.
@@ -183,6 +186,7 @@ public:
     // One more file finished from its part file, which held `bytes`.
     void addContinuedFromPart(qint64 bytes);
     void setEarlierFolder(const std::optional<EarlierCopyFolder>& value);
+    void setManifestLinks(const QStringList& value);
     void setWrittenBesideCount(qint64 value);
     // Counts one more file placed beside and keeps its placement while
     // fewer than kNamedFilesAtMost are kept.
@@ -265,6 +269,7 @@ private:
     std::atomic<qint64> m_backupCopiedFiles{0};
     std::atomic<qint64> m_backupCopiedBytes{0};
     std::optional<EarlierCopyFolder> m_earlierFolder;
+    QStringList m_manifestLinks;
     qint64 m_writtenBesideCount = 0;
     QList<BesidePlacement> m_besidePlacements;
     QList<FileFailure> m_failureReasons;

@@ -3,6 +3,7 @@
 #include "l10n/OutcomeTexts.h"
 #include "model/JsonRead.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QSet>
 
@@ -115,23 +116,63 @@ std::optional<FileFailure> FileFailure::fromJson(const QJsonValue& value) {
     return failure;
 }
 
+namespace {
+
+// The links that kept files out of the copy, each with how many it kept out,
+// in the order they were first met.
+QList<std::pair<QString, qint64>> linksInTheWay(const QList<FileFailure>& failures) {
+    QList<std::pair<QString, qint64>> links;
+    QHash<QString, qsizetype> indexOf;
+    for (const FileFailure& failure : failures) {
+        if (failure.reason != FileFailure::Reason::linkInTheWay || failure.detail.isEmpty()) continue;
+        const auto found = indexOf.constFind(failure.detail);
+        if (found != indexOf.cend()) {
+            ++links[*found].second;
+            continue;
+        }
+        indexOf.insert(failure.detail, links.size());
+        links.append({failure.detail, 1});
+    }
+    return links;
+}
+
+}  // namespace
+
 QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles, qint64 failedCount,
                          qsizetype atMost) {
     QStringList lines;
     QSet<QString> named;
+    qint64 accountedFor = 0;
+    // A link where a folder goes keeps every file below it out: it is named
+    // once, with their count, since it is the link the user removes. A link
+    // in the place of one file is named with that file, as other failures are.
+    QSet<QString> grouped;
+    for (const auto& [link, count] : linksInTheWay(failures)) {
+        if (count < 2) continue;
+        grouped.insert(link);
+        if (lines.size() >= atMost) continue;
+        lines << OutcomeTexts::linkKeptFilesOut(link, count);
+        accountedFor += count;
+    }
+    for (const FileFailure& failure : failures)
+        if (failure.reason == FileFailure::Reason::linkInTheWay && grouped.contains(failure.detail))
+            named.insert(failure.path);
     for (const FileFailure& failure : failures) {
         if (lines.size() >= atMost) break;
+        if (named.contains(failure.path)) continue;
         lines << failure.line();
         named.insert(failure.path);
+        ++accountedFor;
     }
     for (const QString& path : failedFiles) {
         if (lines.size() >= atMost) break;
         if (!named.contains(path)) {
             lines << path;
             named.insert(path);
+            ++accountedFor;
         }
     }
     const qint64 total = std::max<qint64>({failedCount, failedFiles.size(), failures.size()});
-    if (total > lines.size()) lines << OutcomeTexts::andMoreFiles(total - lines.size());
+    if (total > accountedFor) lines << OutcomeTexts::andMoreFiles(total - accountedFor);
     return lines;
 }

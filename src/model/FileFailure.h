@@ -64,7 +64,8 @@ FileFailure::Reason failureReasonFromRawValue(const QString& raw);
 inline constexpr qsizetype kNamedFilesAtMost = 10;
 
 // The lines naming the failed files with their reasons: the first `atMost`
-// kept, then how many more of `failedCount` failed. Failed files kept without
+// kept, then how many more of `failedCount` failed. The files a link kept out
+// are named by the link, once, with their count. Failed files kept without
 // a reason (a report from before reasons were kept) are named by path alone;
 // `failedFiles` may be only the first of them, `failedCount` counts all.
 QStringList failureLines(const QList<FileFailure>& failures, const QStringList& failedFiles, qint64 failedCount,

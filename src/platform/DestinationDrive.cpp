@@ -48,7 +48,7 @@ QHash<QString, DestinationMount>& choices() {
 }
 
 // The UUID of the file system mounted as `entry` ("major:minor"); empty when
-// udev lists none.
+// it has none that can be read.
 QString fsUuidOf(const MountEntry& entry) {
     bool majorOk = false, minorOk = false;
     const unsigned major = entry.device.section(QLatin1Char(':'), 0, 0).toUInt(&majorOk);

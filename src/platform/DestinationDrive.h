@@ -16,7 +16,7 @@ struct DestinationMount {
     QString mountPoint;  // for a GVfs share: the share's folder in the GVfs folder
     QString fsType;
     QString source;  // as the mount table names it: "/dev/sdb1", "//nas/footage"
-    QString fsUuid;  // the file system's UUID where udev lists it
+    QString fsUuid;  // the file system's UUID, where it has one
 
     bool isEmpty() const { return mountPoint.isEmpty(); }
     bool operator==(const DestinationMount&) const = default;
@@ -74,7 +74,7 @@ using ShareFolderCheck = std::function<bool(const QString& shareFolder)>;
 // Whether `path` is on the drive remembered for it, per `table` (and, for a
 // GVfs share, `shareThere`; none: taken as there). Remembers the mount that
 // holds it now when none was remembered. Reads nothing but the table given and
-// the UUIDs udev lists.
+// the file systems' UUIDs (udev's listing, else the drive's superblock).
 bool isConnected(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots,
                  const ShareFolderCheck& shareThere = {});
 

@@ -1,6 +1,7 @@
 #include "platform/MountIdentity.h"
 
-#include <QDir>
+#include "platform/FileSystemUuid.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -9,22 +10,6 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
-
-namespace {
-
-// The entry of /dev/disk/by-uuid whose block device is `device`.
-QString uuidOfDevice(dev_t device) {
-    const QDir folder(QStringLiteral("/dev/disk/by-uuid"));
-    const QStringList names = folder.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        struct stat info {};
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        if (::stat(path.constData(), &info) == 0 && S_ISBLK(info.st_mode) && info.st_rdev == device) return name;
-    }
-    return {};
-}
-
-}  // namespace
 
 MountIdentity MountIdentity::probe(const QString& mountPoint) {
     MountIdentity identity;
@@ -49,6 +34,6 @@ MountIdentity MountIdentity::probe(const QString& mountPoint) {
     return identity;
 }
 
-QString MountIdentity::fsUuidOfDevice(quint64 device) { return uuidOfDevice(dev_t(device)); }
+QString MountIdentity::fsUuidOfDevice(quint64 device) { return FileSystemUuid::ofDevice(device); }
 
 bool MountIdentity::sameVolumeAs(const MountIdentity& other) const { return valid && other.valid && *this == other; }

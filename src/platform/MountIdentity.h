@@ -4,7 +4,7 @@
 
 // What makes a mounted volume the same volume later: the folder it is mounted
 // on, the device number, the file system's own id and type, the root folder's
-// inode and, where the system lists it, the file system's UUID (for FAT and
+// inode and, where it has one, the file system's UUID (for FAT and
 // exFAT cards the volume serial number). A card swapped for another one with
 // the same label, mounted at the same place, differs in at least the UUID.
 struct MountIdentity {
@@ -19,8 +19,8 @@ struct MountIdentity {
     // Reads the identity of the volume mounted at `mountPoint` now.
     static MountIdentity probe(const QString& mountPoint);
 
-    // The UUID udev lists for the file system on block device `device`
-    // (/dev/disk/by-uuid); empty when none is listed.
+    // The UUID of the file system on block device `device`, as udev lists
+    // it or, where udev lists none, as its superblock says; empty when none.
     static QString fsUuidOfDevice(quint64 device);
 
     // Same volume: both valid and every fact equal.

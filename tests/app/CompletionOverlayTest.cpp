@@ -168,6 +168,25 @@ TEST_F(CompletionOverlayTest, FilesAlreadyThereAndWrittenBesideShowAsCounts) {
               ByteFormatter::format(150 * 4096) + " (" + ByteFormatter::format(4096) + " written)");
 }
 
+// A link found at a checksum manifest's name is named on the card, with the
+// card it belongs to, in the window's language.
+TEST_F(CompletionOverlayTest, ALinkAtAManifestsNameIsNamedOnTheCard) {
+    L10n::setCurrent(AppLanguage::english);
+    finishBatch(0);
+    const QString link = dest.filePath("B002/SHA256_MANIFEST.json");
+    fake->jobs[1]->setManifestLinks({link});
+    ASSERT_FALSE(overlay->findChild<QWidget*>(QStringLiteral("statNotes"))->isHidden());
+    // Read as a reader does: without the zero-width breaks of long paths.
+    auto notes = [&] { return statValue("statNotes").remove(QChar(0x200B)); };
+    EXPECT_EQ(notes().toStdString(),
+              ("B002: A link stands at a checksum manifest's name: " + link +
+               "; nothing was written through it, the manifest was written beside it under another name")
+                  .toStdString());
+    L10n::setCurrent(AppLanguage::chinese);
+    fake->jobs[1]->setManifestLinks({link});
+    EXPECT_TRUE(notes().contains(QString::fromUtf8("校验清单的文件名处有链接：") + link)) << notes().toStdString();
+}
+
 // The longest figures a card gives (written now, already there and taken
 // from part files; a backup in a deep folder) read whole in Chinese at the
 // default size and at the smallest: the values wrap within the card.

@@ -1,5 +1,6 @@
 #include "app/ContentView.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "views/destpicker/DestinationPickerModel.h"
 #include "views/destpicker/DestinationPickerView.h"
 #include "views/shared/ElidedLabel.h"
@@ -13,7 +14,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -228,6 +231,52 @@ TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOffered) {
         << w.hint->fullText().toStdString();
     w.window->state().setBackupURL(dir.filePath("Backup"));
     EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// A folder reached through a link into the card: the mount table cannot
+// tell, so the start is offered; the check before the copy finds the card
+// behind the link and refuses it as on the card, never for the card's room.
+TEST(DestinationDriveInWindow, AFolderReachedThroughALinkIntoTheCardIsRefusedAsOnTheCard) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a card's tmpfs needs root";
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir dir;
+    const QString cardRoot = dir.filePath("volumes/A001");
+    QDir().mkpath(cardRoot);
+    const MountPointCleanup cleanup(cardRoot);
+    if (!mountDrive(cardRoot)) GTEST_SKIP() << "cannot mount a tmpfs here";
+    QDir().mkpath(cardRoot + "/BACKUP");
+    QDir().mkpath(dir.filePath("Footage"));
+    const QString linked = dir.filePath("Linked");
+    ASSERT_TRUE(QFile::link(cardRoot + "/BACKUP", linked));
+    const VolumeInfo card(cardRoot, QStringLiteral("A001"), 1'000, 500, true, true, false, QStringLiteral("exfat"),
+                          std::nullopt);
+    DriveWindow w(card, dir.filePath("volumes"));
+    ASSERT_NE(w.start, nullptr);
+
+    const struct {
+        const char* what;
+        QString destination;
+        std::optional<QString> backup;
+        QString refusal;
+    } cases[] = {
+        {"the destination", linked, std::nullopt, OutcomeTexts::destinationOnCard(linked)},
+        {"the backup", dir.filePath("Footage"), linked, OutcomeTexts::backupOnCard(linked)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.window->state().setDestinationURL(c.destination);
+        w.window->state().setBackupURL(c.backup);
+        ASSERT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+        ASSERT_TRUE(w.window->startBatchCopy(c.destination));
+        ASSERT_TRUE(waitUntil([&] { return w.window->state().copyErrorMessage().has_value(); }, 30000));
+        EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(), c.refusal.toStdString());
+        EXPECT_FALSE(w.window->state().isCopying());
+        ASSERT_NE(w.window->errorAlert(), nullptr);
+        w.window->errorAlert()->buttons().first()->click();
+        ASSERT_TRUE(waitUntil([&] { return !w.window->state().copyErrorMessage().has_value(); }, 30000));
+    }
     L10n::setCurrent(AppLanguage::system);
 }
 

@@ -8,9 +8,12 @@
 #include "EngineTestSupport.h"
 
 #include "engine/ChecksumManifestWriter.h"
+#include "engine/EngineLog.h"
 #include "l10n/AppLanguage.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/FileFailure.h"
+#include "platform/AppPaths.h"
 #include "platform/SettingsStore.h"
 
 #include <QDirIterator>
@@ -112,6 +115,14 @@ protected:
             EXPECT_EQ(failure.detail, link) << failure.path.toStdString();
             EXPECT_TRUE(failure.line().contains(link)) << failure.line().toStdString();
         }
+        // The surfaces name the link once, with every file it kept out (the
+        // one file it kept out, by that file).
+        const QStringList lines = failureLines(job->failureReasons(), job->failedFiles(), job->failedFiles().size());
+        ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+        const qsizetype keptOut = job->failureReasons().size();
+        const QString expected = keptOut == 1 ? job->failureReasons().first().line()
+                                              : OutcomeTexts::linkKeptFilesOut(link, keptOut);
+        EXPECT_EQ(lines.first().toStdString(), expected.toStdString());
     }
 
     QMap<QString, QByteArray> outsideBefore;
@@ -261,6 +272,18 @@ TEST_F(LinkBelowDestinationTest, LinksAtTheRecordsNamesAreNeverWrittenThrough) {
     // A finished copy removes its record: the link itself may go, never what it leads to.
     EXPECT_TRUE(QFileInfo(record).isSymLink() || !QFileInfo::exists(record));
     for (const QString& name : manifests) EXPECT_TRUE(QFileInfo(dest() + "/A001/" + name).isSymLink());
+    // The manifests stand beside the links, and the job and the log name each
+    // link as the user knows the destination.
+    for (const QString& name : ChecksumManifestWriter::fileNames(FullVerifyAlgorithm::both, 1))
+        EXPECT_TRUE(QFileInfo(dest() + "/A001/" + name).isFile()) << name.toStdString();
+    QStringList named;
+    for (const QString& name : manifests) named << dest() + "/A001/" + name;
+    EXPECT_EQ(job->manifestLinks(), named);
+    const QString log = QString::fromUtf8(
+        readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+    for (const QString& link : std::as_const(named))
+        EXPECT_TRUE(log.contains(QStringLiteral("A link stands at a checksum manifest's name: ") + link))
+            << log.toStdString();
     // The copy itself lands whole in the destination.
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(readFile(dest() + QStringLiteral("/A001/Images/DCIM/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'))),
