@@ -402,7 +402,9 @@ TEST_F(DestinationGoneTest, APlainFolderThatADriveIsMountedOverSinceItWasChosenT
         ASSERT_TRUE(again);
         EXPECT_EQ(again->status(), CopyJobStatus::completed) << again->errorMessage().toStdString();
         EXPECT_EQ(readFile((c.backup ? other : archive) + "/A001/CLIPS/C0002.MP4"), clip(2));
-        if (c.backup) EXPECT_EQ(readFile(archive + "/A001/CLIPS/C0002.MP4"), clip(2));
+        if (c.backup) {
+            EXPECT_EQ(readFile(archive + "/A001/CLIPS/C0002.MP4"), clip(2));
+        }
     }
 }
 
