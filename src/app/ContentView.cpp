@@ -265,6 +265,11 @@ void ContentView::requestStartCopy() {
 void ContentView::openPreCopyConfirm() {
     if (m_confirm) return;
     m_state.m_showPreCopyConfirm = true;
+    // What the sheet says the copy writes is worked out from the destination
+    // as it stands now: since the last look its card folder may have been
+    // renamed, its drive mounted again, part files left or removed. The
+    // cards' listings are kept.
+    PlacementPlanCache::shared().forgetPlans();
     PreCopyConfirmView::Content content;
     content.selectedVolumes = selectedSources();
     m_confirmCards.clear();

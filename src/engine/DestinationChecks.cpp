@@ -166,9 +166,12 @@ SpaceFigures probeSpaceOf(int folderFd) {
 }
 
 bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& figures,
-                const std::function<void(const QString&)>& log, qint64 keptForOthers) {
+                const std::function<void(const QString&)>& log, qint64 keptForOthers, SpaceShortfall* shortfall) {
     const qint64 margin = spaceMargin(totalBytes);
     const qint64 need = totalBytes + margin + std::max<qint64>(0, keptForOthers);
+    // Every refusal below tells what it found; a drive that could not be
+    // asked has no figure of its own.
+    if (shortfall) *shortfall = {need, figures.readError.isEmpty() ? figures.available : std::nullopt};
     auto logLine = [&](const QString& line) {
         if (log) log(line);
     };

@@ -61,7 +61,14 @@ bool isNetworkFileSystem(unsigned long statfsType, const QString& mountFsType);
 // same file system (the job's own destination copy, for its backup) still
 // have to write; they are needed on top. `totalBytes` is what this copy
 // still writes, not the card's total.
+// `shortfall`, when given, is filled on a refusal with the figures the user
+// is told (see SpaceShortfall).
+struct SpaceShortfall {
+    qint64 need = 0;                   // this copy's bytes, margin and the others' included
+    std::optional<qint64> available;  // none when the drive did not tell
+};
 bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& figures,
-                const std::function<void(const QString&)>& log, qint64 keptForOthers = 0);
+                const std::function<void(const QString&)>& log, qint64 keptForOthers = 0,
+                SpaceShortfall* shortfall = nullptr);
 
 }  // namespace DestinationChecks

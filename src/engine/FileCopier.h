@@ -2,6 +2,7 @@
 
 #include "engine/BoundCard.h"
 #include "engine/BoundDestination.h"
+#include "engine/DestinationChecks.h"
 #include "engine/DestinationTurns.h"
 #include "engine/EngineClock.h"
 #include "engine/EngineError.h"
@@ -19,6 +20,7 @@
 #include "model/CopyRequest.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
+#include "platform/DestinationDrive.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -188,6 +190,11 @@ private:
     bool isLocalDestination(const QString& root) const;
     // Whether `root` is on its drive now (see DestinationDrive).
     bool isOnItsDrive(const QString& root) const;
+    // Whether `root` was chosen on the system disk and a drive covers it now.
+    bool isCoveredSinceChosen(const QString& root) const;
+    DriveRoots driveRoots() const;
+    // On a refusal the job's message names the destination with what it
+    // needs and has.
     bool checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes);
     void writeCardMarker(const JobPtr& job, VerificationMode mode);
     // What a report records beyond the job's own fields.
@@ -314,8 +321,9 @@ private:
     // Asks for the room of `totalBytes` on the file system of `root`, on top
     // of what the other running jobs still have to write there, and keeps it
     // for the job until it ends. `written`: what the job has written there.
+    // `shortfall`: what a refusal found (see DestinationChecks::checkSpace).
     bool reserveSpace(const JobPtr& job, const BoundDestination& root, qint64 totalBytes,
-                      SpaceReservations::Written written);
+                      SpaceReservations::Written written, DestinationChecks::SpaceShortfall* shortfall = nullptr);
     // The bytes a copy of `files` below `writeRoot` still has to write, as
     // the copy will judge each file: nothing for one its resume record
     // (`manifest`, none for the backup) vouches for and that stands as the

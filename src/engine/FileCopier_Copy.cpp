@@ -551,8 +551,6 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
                                      const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel) {
     const QStringList planned = planTargets(files, writeRoot, job, mixedMedia, false);
     const QString recordFolder = cardFolder(job, writeRoot);
-    const std::optional<std::pair<QString, qint64>> partial =
-        manifest ? manifest->getPartialInfo() : std::optional<std::pair<QString, qint64>>();
     const ConflictResolution policy =
         conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
             .value_or(ConflictResolution::skip);
@@ -582,13 +580,11 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
             }
             continue;
         }
-        // The part file this card's record names is continued from its
-        // length, up to what the record saw written.
-        qint64 continued = 0;
-        if (partial && partial->first == entry.relativePath && entry.size > m_tuning.largeFileThreshold) {
-            const Existing part = lookAt(FileTransfer::partPathFor(planned[i]));
-            if (part.regular && part.size <= entry.size) continued = std::clamp<qint64>(partial->second, 0, part.size);
-        }
+        // Every part file at a large file's target is continued (or emptied
+        // and written again), as the copy reckons it: each needs room only
+        // for what it lacks, however many an interrupted run left.
+        const qint64 continued =
+            entry.size > m_tuning.largeFileThreshold ? FileTransfer::continuableBytes(planned[i], entry.size) : 0;
         certain += entry.size - continued;
     }
     // Reading is worth it only where it may make the difference.
@@ -1096,7 +1092,7 @@ EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& ta
                                             manifest->setPartialFile(entry.relativePath, bytes);
                                             manifest->saveToDisk();
                                         },
-                                        [&] { manifest->clearPartialFile(); }};
+                                        [&] { manifest->clearPartialFile(entry.relativePath); }};
     return FileTransfer::copyLargeFileResumable(entry.sourceURL, target, entry.size, options,
                                                 transferEnvironment(call), manifest ? &partial : nullptr, sink,
                                                 onChunk, continued);

@@ -103,16 +103,24 @@ CopyPlaceRecord placesOf(const QUuid& jobId, const QList<FileEntry>& files, cons
     return places;
 }
 
+// The free space a refusal for room names; a drive that would not tell has none.
+QString roomText(const std::optional<qint64>& available) {
+    return available ? ByteFormatter::format(*available) : QStringLiteral("?");
+}
+
 }  // namespace
 
 bool FileCopier::isLocalDestination(const QString& root) const {
     return !(m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(root) : DestinationChecks::isNetworkVolume(root));
 }
 
+DriveRoots FileCopier::driveRoots() const {
+    return m_tuning.userVolumeRoots.isEmpty() ? DriveRoots::system()
+                                              : DriveRoots{m_tuning.userVolumeRoots, m_tuning.plainFolderRoots};
+}
+
 bool FileCopier::isOnItsDrive(const QString& root) const {
-    const DriveRoots roots = m_tuning.userVolumeRoots.isEmpty()
-                                 ? DriveRoots::system()
-                                 : DriveRoots{m_tuning.userVolumeRoots, m_tuning.plainFolderRoots};
+    const DriveRoots roots = driveRoots();
     // The mount remembered for the chosen root (see DestinationDrive); a root
     // reached through a link is judged where it leads.
     const QString canonical = QFileInfo(root).canonicalFilePath();
@@ -126,13 +134,20 @@ bool FileCopier::isOnItsDrive(const QString& root) const {
     return DestinationDrive::isConnected(path, MountTable::read(), roots, shareThere);
 }
 
+bool FileCopier::isCoveredSinceChosen(const QString& root) const {
+    const QString canonical = QFileInfo(root).canonicalFilePath();
+    return DestinationDrive::isCoveredSinceChosen(canonical.isEmpty() ? root : canonical, MountTable::read(),
+                                                  driveRoots());
+}
+
 bool FileCopier::reserveSpace(const JobPtr& job, const BoundDestination& bound, qint64 totalBytes,
-                              SpaceReservations::Written written) {
+                              SpaceReservations::Written written, DestinationChecks::SpaceShortfall* shortfall) {
     const QString& root = bound.root();
     DestinationChecks::SpaceFigures figures = spaceOf(bound);
     if (m_tuning.isNetworkVolume) figures.isLocal = !m_tuning.isNetworkVolume(root);
     auto check = [&](qint64 keptForOthers) {
-        return DestinationChecks::checkSpace(root, totalBytes, figures, &FileCopier::appendLog, keptForOthers);
+        return DestinationChecks::checkSpace(root, totalBytes, figures, &FileCopier::appendLog, keptForOthers,
+                                            shortfall);
     };
     if (!figures.device) return check(0);
     return m_space.reserve(job.get(), *figures.device, totalBytes, std::move(written), check);
@@ -140,8 +155,11 @@ bool FileCopier::reserveSpace(const JobPtr& job, const BoundDestination& bound, 
 
 bool FileCopier::checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes) {
     // What the job has written to its destination shows in the job's bytes.
-    if (reserveSpace(job, destination, totalBytes, [job] { return job->copiedBytes(); })) return true;
-    onMain([&] { job->setErrorMessage(L10n::copierDestDiskFull()); });
+    DestinationChecks::SpaceShortfall shortfall;
+    if (reserveSpace(job, destination, totalBytes, [job] { return job->copiedBytes(); }, &shortfall)) return true;
+    const QString text = OutcomeTexts::destinationLacksRoom(destination.root(), ByteFormatter::format(shortfall.need),
+                                                            roomText(shortfall.available));
+    onMain([&] { job->setErrorMessage(text); });
     return false;
 }
 
@@ -292,11 +310,14 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         logRefused(message, root);
     };
     if (!isOnItsDrive(destinationRoot)) {
-        refuseUnmounted(destinationRoot, OutcomeTexts::destinationNotConnected(destinationRoot));
+        refuseUnmounted(destinationRoot, isCoveredSinceChosen(destinationRoot)
+                                             ? OutcomeTexts::destinationCoveredByDrive(destinationRoot)
+                                             : OutcomeTexts::destinationNotConnected(destinationRoot));
         return;
     }
     if (backupRoot && !isOnItsDrive(*backupRoot)) {
-        refuseUnmounted(*backupRoot, OutcomeTexts::backupNotConnected(*backupRoot));
+        refuseUnmounted(*backupRoot, isCoveredSinceChosen(*backupRoot) ? OutcomeTexts::backupCoveredByDrive(*backupRoot)
+                                                                       : OutcomeTexts::backupNotConnected(*backupRoot));
         return;
     }
     // A copy onto the card itself would be checked against the card, found
@@ -531,14 +552,20 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (cancelled()) return errorPath(EngineError::cancelled());
     if (!checkDestinationSpace(job, destination, destinationNeed)) {
         Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
-        return refusedForSpace(L10n::copierDestDiskFull(), destinationRoot);
+        return refusedForSpace(onMain([&] { return job->errorMessage(); }), destinationRoot);
     }
     if (backupRoot) {
         const qint64 backupNeed = bytesStillToWrite(files, backupDestination->writePath(), job, mixed, nullptr,
                                                     fitsOn(*backupDestination), cancel);
         if (cancelled()) return errorPath(EngineError::cancelled());
-        if (!reserveSpace(job, *backupDestination, backupNeed, [job] { return job->backupCopiedBytes(); }))
-            return refusedForSpace(L10n::copierBackupDiskFull(), *backupRoot);
+        DestinationChecks::SpaceShortfall shortfall;
+        if (!reserveSpace(job, *backupDestination, backupNeed, [job] { return job->backupCopiedBytes(); },
+                          &shortfall)) {
+            Console::line(QStringLiteral("❌ [Copy] Backup disk space insufficient"));
+            return refusedForSpace(OutcomeTexts::backupLacksRoom(*backupRoot, ByteFormatter::format(shortfall.need),
+                                                                 roomText(shortfall.available)),
+                                   *backupRoot);
+        }
     }
     const QString recordFolder = cardFolder(job, writeRoot);
     if (BeneathRoot::makeFoldersPath(recordFolder, 0777) != 0) {

@@ -170,15 +170,16 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
     }
     if (record) {
         // This card's record (its name says so) from a run whose files or
-        // folder no longer match: it proves nothing now. Its part file goes
-        // with it; the files it lists are proven by their content instead.
+        // folder no longer match: it proves nothing now. The part files it
+        // names go with it; the files it lists are proven by their content
+        // instead.
         Console::line(QStringLiteral("📋 [Copy] Found old manifest of this card that no longer matches, restarting"));
         record->removeFromDisk();
-        if (const auto partial = record->getPartialInfo()) {
+        for (const auto& [partialPath, partialBytes] : record->partialFiles()) {
             const QString folder = record->cardFolder().value_or(QString());
             const std::optional<QString> part =
                 PathSafety::safeSegment(folder) == folder || folder.isEmpty()
-                    ? abandonedPartPath(folder.isEmpty() ? root : root + QLatin1Char('/') + folder, partial->first)
+                    ? abandonedPartPath(folder.isEmpty() ? root : root + QLatin1Char('/') + folder, partialPath)
                     : std::nullopt;
             // Never one that another card of the batch may be writing: it is
             // left to that card (which continues it only once its bytes prove

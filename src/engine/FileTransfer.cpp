@@ -706,6 +706,12 @@ EngineStatus retrySmallFile(const QString& source, const QString& target, qint64
     return copySmallFileFrom(failedAttempt + 1, source, target, expectedSize, attemptLimit, env, sink);
 }
 
+qint64 continuableBytes(const QString& target, qint64 size) {
+    struct stat info {};
+    if (lstatKind(partPathFor(target), &info) != 1 || info.st_size > size) return 0;
+    return info.st_size;
+}
+
 EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
                                     const LargeCopyOptions& options, const Environment& env, PartialRecord* partial,
                                     SourceSink* sink, const std::function<void(qint64)>& onChunk,
@@ -724,12 +730,10 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     }
     // Where the last run stopped: the part file's own length, and only once
     // its bytes are proven to be this source's (see proveResumedPrefix).
-    qint64 resumeOffset = 0;
-    if (lstatKind(part, &info) == 1) resumeOffset = info.st_size;
-    if (resumeOffset > size) {
+    qint64 resumeOffset = continuableBytes(target, size);
+    if (resumeOffset == 0 && lstatKind(part, &info) == 1 && info.st_size > size) {
         // Left by an earlier, larger file at this target: start over.
         BeneathRoot::unlinkPath(part);
-        resumeOffset = 0;
     }
 
     const qint64 chunk = std::max<qint64>(options.chunkSize, 1);

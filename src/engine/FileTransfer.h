@@ -194,6 +194,14 @@ struct LargeCopyOptions {
     bool keepWholeTarget = true;
 };
 
+// The bytes of a large file's copy to `target` that the part file there
+// already holds and that the resumable copy goes on from: the part file's
+// length, when it is a regular file no longer than `size`; else 0. The copy
+// proves those bytes before it keeps them, and a part file that fails the
+// proof is emptied before it is written again, so either way the copy needs
+// room only for `size` less this. The room checks count with it.
+qint64 continuableBytes(const QString& target, qint64 size);
+
 // Copies a large file in chunks into its part file, continuing from the part
 // file's length once its bytes are proven to be the source's (compared with
 // the source, read back from the medium; a part file that differs is copied

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,8 +56,8 @@ bool InterruptedCopy::isOwnRecord(const CopyManifestState* record, const QString
 
 bool InterruptedCopy::leftSomething(const CopyManifestState& record) {
     if (record.completedCount() > 0) return true;
-    const auto partial = record.getPartialInfo();
-    return partial && partial->second > 0;
+    const QList<std::pair<QString, qint64>> parts = record.partialFiles();
+    return std::any_of(parts.cbegin(), parts.cend(), [](const auto& part) { return part.second > 0; });
 }
 
 bool InterruptedCopy::sameNaming(const QString& recorded, const QString& named) {

@@ -31,10 +31,7 @@ qint64 stillToWrite(const FileEntry& entry, const QString& target) {
         const qint64 modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
         return std::llabs(modifiedMs - entry.modificationDate->toMSecsSinceEpoch()) < kTimeToleranceMs ? 0 : entry.size;
     }
-    const QByteArray part = QFile::encodeName(FileTransfer::partPathFor(target));
-    if (::lstat(part.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= entry.size)
-        return entry.size - info.st_size;
-    return entry.size;
+    return entry.size - FileTransfer::continuableBytes(target, entry.size);
 }
 
 }  // namespace

@@ -1055,6 +1055,7 @@ public:
     static QString destPickerSelectDestFolder();
     static QString destPickerEnterProjectName();
     static QString destPickerDestinationDriveNotConnected(const QString& path);
+    static QString destPickerDestinationCoveredByDrive(const QString& path);
     static QString destPickerDestinationOnCard(const QString& path);
     // A folder name the destination cannot hold, said under the field it was
     // typed in: the name (its beginning), then why.

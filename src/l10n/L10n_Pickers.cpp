@@ -234,6 +234,12 @@ QString L10n::destPickerDestinationDriveNotConnected(const QString& path) {
                   {path});
 }
 
+QString L10n::destPickerDestinationCoveredByDrive(const QString& path) {
+    return filled(QStringLiteral("目标文件夹选择时位于系统磁盘上，现在另一块磁盘挂载在它上面：{1}"),
+                  QStringLiteral("The destination folder was chosen on the system disk, and a drive is now mounted over it: {1}"),
+                  {path});
+}
+
 QString L10n::destPickerDestinationOnCard(const QString& path) {
     return filled(QStringLiteral("目标文件夹位于正在拷贝的卡上：{1}"),
                   QStringLiteral("The destination is on the card being copied: {1}"), {path});

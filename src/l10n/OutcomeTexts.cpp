@@ -192,6 +192,18 @@ QString backupMissing(const QString& path) {
                         {path});
 }
 
+QString destinationLacksRoom(const QString& path, const QString& need, const QString& available) {
+    return L10n::filled(QStringLiteral("目标磁盘空间不足，未写入任何内容\n\n路径: {1}\n需要 {2}，可用 {3}"),
+                        QStringLiteral("Destination disk space insufficient; nothing was written\n\nPath: {1}\nNeeds {2}, has {3} free"),
+                        {path, need, available});
+}
+
+QString backupLacksRoom(const QString& path, const QString& need, const QString& available) {
+    return L10n::filled(QStringLiteral("备份目标磁盘空间不足，未写入任何内容\n\n路径: {1}\n需要 {2}，可用 {3}"),
+                        QStringLiteral("Backup destination disk space insufficient; nothing was written\n\nPath: {1}\nNeeds {2}, has {3} free"),
+                        {path, need, available});
+}
+
 QString destinationNotConnected(const QString& path) {
     return L10n::filled(QStringLiteral("目标磁盘未连接，未写入任何内容\n\n路径: {1}\n\n请重新连接该磁盘后再开始拷贝"),
                         QStringLiteral("The destination drive is not connected; nothing was written\n\nPath: {1}\n\nPlease connect the drive again, then start the copy"),
@@ -200,6 +212,18 @@ QString destinationNotConnected(const QString& path) {
 
 QString backupNotConnected(const QString& path) {
     return L10n::filled(QStringLiteral("备份磁盘未连接: {1}"), QStringLiteral("The backup drive is not connected: {1}"),
+                        {path});
+}
+
+QString destinationCoveredByDrive(const QString& path) {
+    return L10n::filled(QStringLiteral("目标文件夹选择时位于系统磁盘上，现在另一块磁盘挂载在它上面，未写入任何内容\n\n路径: {1}\n\n请卸载该磁盘，或重新选择目标文件夹"),
+                        QStringLiteral("The destination folder was chosen on the system disk, and a drive is now mounted over it; nothing was written\n\nPath: {1}\n\nPlease unmount that drive, or choose the destination again"),
+                        {path});
+}
+
+QString backupCoveredByDrive(const QString& path) {
+    return L10n::filled(QStringLiteral("备份文件夹选择时位于系统磁盘上，现在另一块磁盘挂载在它上面：{1}"),
+                        QStringLiteral("The backup folder was chosen on the system disk, and a drive is now mounted over it: {1}"),
                         {path});
 }
 

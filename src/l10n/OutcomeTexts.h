@@ -70,10 +70,18 @@ QString backupNotMade(const QString& path);
 // The destination root (or the backup root) is not there at all.
 QString destinationMissing(const QString& path);
 QString backupMissing(const QString& path);
+// The drive holding the root (or the backup root) lacks room for what the
+// copy still writes: what it needs there, margin included, and what it has.
+QString destinationLacksRoom(const QString& path, const QString& need, const QString& available);
+QString backupLacksRoom(const QString& path, const QString& need, const QString& available);
 // The root lies on a drive that is not mounted now: its folder is the bare
 // mount point on the disk beneath.
 QString destinationNotConnected(const QString& path);
 QString backupNotConnected(const QString& path);
+// The root was a plain folder of the system disk when it was chosen, and a
+// drive is mounted over it now: writing there would fill that drive.
+QString destinationCoveredByDrive(const QString& path);
+QString backupCoveredByDrive(const QString& path);
 // The root is on the card being copied (inside it, or on its file system).
 QString destinationOnCard(const QString& path);
 QString backupOnCard(const QString& path);

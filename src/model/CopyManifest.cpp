@@ -5,6 +5,7 @@
 #include "model/JsonRead.h"
 #include "platform/JsonDates.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -36,6 +37,12 @@ QByteArray CopyManifest::encode() const {
         {QStringLiteral("updatedAt"), JsonDates::toJson(updatedAt)},
     };
     if (partialFile) object.insert(QStringLiteral("partialFile"), *partialFile);
+    if (!partialFiles.isEmpty()) {
+        QJsonArray parts;
+        for (const auto& [path, bytes] : partialFiles)
+            parts.append(QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("bytes"), bytes}});
+        object.insert(QStringLiteral("partialFiles"), parts);
+    }
     if (!cardIdentity.isEmpty()) object.insert(QStringLiteral("cardIdentity"), cardIdentity);
     if (cardFolder) object.insert(QStringLiteral("cardFolder"), *cardFolder);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -84,5 +91,20 @@ std::optional<CopyManifest> CopyManifest::decode(const QByteArray& json) {
         manifest.partialFile = partial.toString();
     else if (!partial.isUndefined() && !partial.isNull())
         return std::nullopt;
+    // Optional, and read leniently: an entry that is not a path with a byte
+    // count names no part file, and the record stays readable.
+    const QJsonValue parts = object.value(QLatin1String("partialFiles"));
+    for (const QJsonValue& part : parts.toArray()) {
+        const QJsonObject entry = part.toObject();
+        QString path;
+        qint64 bytes = 0;
+        if (!JsonRead::string(entry, "path", &path) || !JsonRead::int64(entry, "bytes", &bytes)) continue;
+        if (std::none_of(manifest.partialFiles.cbegin(), manifest.partialFiles.cend(),
+                         [&](const auto& known) { return known.first == path; }))
+            manifest.partialFiles.append({path, bytes});
+    }
+    // A record of a version that kept only the one field.
+    if (manifest.partialFile && parts.isUndefined())
+        manifest.partialFiles.append({*manifest.partialFile, manifest.partialBytes});
     return manifest;
 }

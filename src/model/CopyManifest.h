@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QUuid>
 
 #include <optional>
+#include <utility>
 
 // Size and source modification date of one file recorded as copied.
 struct CompletedFileRecord {
@@ -38,6 +40,12 @@ struct CopyManifest {
     QHash<QString, CompletedFileRecord> completedFiles;
     std::optional<QString> partialFile;
     qint64 partialBytes = 0;
+    // Every large file being copied in chunks, with the bytes of each seen
+    // written: the parallel workers leave one part file each, and a later
+    // run continues all of them. `partialFile` names one of them (the latest
+    // set) for readers that know only that field. Absent in records that
+    // predate the list, which then read as naming `partialFile` alone.
+    QList<std::pair<QString, qint64>> partialFiles;
     QDateTime createdAt;
     QDateTime updatedAt;
     // Which card wrote the record (see CardIdentity); empty in records that

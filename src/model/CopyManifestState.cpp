@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
@@ -143,16 +144,45 @@ std::optional<std::pair<QString, qint64>> CopyManifestState::getPartialInfo() co
     return std::make_pair(*m_manifest.partialFile, m_manifest.partialBytes);
 }
 
+QList<std::pair<QString, qint64>> CopyManifestState::partialFiles() const {
+    QMutexLocker locker(&m_lock);
+    return m_manifest.partialFiles;
+}
+
 void CopyManifestState::setPartialFile(const QString& relativePath, qint64 bytes) {
     QMutexLocker locker(&m_lock);
+    QList<std::pair<QString, qint64>>& parts = m_manifest.partialFiles;
+    const auto known = std::find_if(parts.begin(), parts.end(),
+                                    [&](const auto& part) { return part.first == relativePath; });
+    if (known != parts.end())
+        known->second = bytes;
+    else
+        parts.append({relativePath, bytes});
     m_manifest.partialFile = relativePath;
     m_manifest.partialBytes = bytes;
     m_manifest.updatedAt = QDateTime::currentDateTimeUtc();
     ++m_revision;
 }
 
+void CopyManifestState::clearPartialFile(const QString& relativePath) {
+    QMutexLocker locker(&m_lock);
+    QList<std::pair<QString, qint64>>& parts = m_manifest.partialFiles;
+    parts.removeIf([&](const auto& part) { return part.first == relativePath; });
+    // The single field goes on naming a part file while any is left.
+    if (parts.isEmpty()) {
+        m_manifest.partialFile.reset();
+        m_manifest.partialBytes = 0;
+    } else if (m_manifest.partialFile == relativePath) {
+        m_manifest.partialFile = parts.constLast().first;
+        m_manifest.partialBytes = parts.constLast().second;
+    }
+    m_manifest.updatedAt = QDateTime::currentDateTimeUtc();
+    ++m_revision;
+}
+
 void CopyManifestState::clearPartialFile() {
     QMutexLocker locker(&m_lock);
+    m_manifest.partialFiles.clear();
     m_manifest.partialFile.reset();
     m_manifest.partialBytes = 0;
     m_manifest.updatedAt = QDateTime::currentDateTimeUtc();

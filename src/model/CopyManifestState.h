@@ -62,8 +62,16 @@ public:
     // `placedAs`: see CompletedFileRecord.
     void noteFileComplete(const QString& relativePath, qint64 size, const QDateTime& sourceModificationDate,
                           const QString& placedAs = {});
+    // The part file set last that is not cleared yet (see CopyManifest::partialFile).
     std::optional<std::pair<QString, qint64>> getPartialInfo() const;
+    // Every part file recorded, each with the bytes last seen written.
+    QList<std::pair<QString, qint64>> partialFiles() const;
+    // Records `relativePath` as being copied in chunks (one of several, with
+    // parallel workers), `bytes` of it written.
     void setPartialFile(const QString& relativePath, qint64 bytes);
+    // That file is done: the others stay recorded.
+    void clearPartialFile(const QString& relativePath);
+    // No part file at all.
     void clearPartialFile();
     void saveToDisk();
     void removeFromDisk();

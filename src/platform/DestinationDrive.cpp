@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -45,6 +46,17 @@ QMutex& choicesMutex() {
 QHash<QString, DestinationMount>& choices() {
     static QHash<QString, DestinationMount> remembered;
     return remembered;
+}
+
+// Folders that were plain folders of the system disk when first looked at.
+QSet<QString>& plainChoices() {
+    static QSet<QString> remembered;
+    return remembered;
+}
+
+bool isRememberedPlain(const QString& clean) {
+    const QMutexLocker lock(&choicesMutex());
+    return plainChoices().contains(clean);
 }
 
 // The UUID of the file system mounted as `entry` ("major:minor"); empty when
@@ -128,10 +140,17 @@ bool isConnected(const QString& path, const QList<MountEntry>& table, const Driv
                  const ShareFolderCheck& shareThere) {
     if (path.isEmpty()) return true;
     const QString clean = QDir::cleanPath(path);
+    // A folder chosen on the system disk is that folder only while no drive
+    // covers it: a drive mounted over it since is another destination.
+    if (isRememberedPlain(clean)) return holding(clean, table, roots).kind == Holding::Kind::plainFolder;
     DestinationMount mount = rememberedMount(clean);
     if (mount.isEmpty()) {
         const Holding now = holding(clean, table, roots);
-        if (now.kind == Holding::Kind::plainFolder) return true;
+        if (now.kind == Holding::Kind::plainFolder) {
+            const QMutexLocker lock(&choicesMutex());
+            plainChoices().insert(clean);
+            return true;
+        }
         if (now.kind == Holding::Kind::bareMountPoint) return false;
         mount = now.mount;
         rememberStored(clean, mount);
@@ -146,16 +165,23 @@ bool isConnected(const QString& path, const QList<MountEntry>& table, const Driv
     return entry->mountPoint == mount.mountPoint && isSameDrive(*entry, mount);
 }
 
+bool isCoveredSinceChosen(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots) {
+    const QString clean = QDir::cleanPath(path);
+    return !path.isEmpty() && isRememberedPlain(clean) &&
+           holding(clean, table, roots).kind != Holding::Kind::plainFolder;
+}
+
 void forgetChoice(const QString& path) {
     const QMutexLocker lock(&choicesMutex());
     choices().remove(QDir::cleanPath(path));
+    plainChoices().remove(QDir::cleanPath(path));
 }
 
 void rememberStored(const QString& path, const DestinationMount& mount) {
     if (path.isEmpty() || mount.isEmpty()) return;
     const QMutexLocker lock(&choicesMutex());
     const QString clean = QDir::cleanPath(path);
-    if (!choices().contains(clean)) choices().insert(clean, mount);
+    if (!choices().contains(clean) && !plainChoices().contains(clean)) choices().insert(clean, mount);
 }
 
 DestinationMount rememberedMount(const QString& path) {

@@ -78,6 +78,12 @@ using ShareFolderCheck = std::function<bool(const QString& shareFolder)>;
 bool isConnected(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots,
                  const ShareFolderCheck& shareThere = {});
 
+// Whether `path` was found a plain folder of the system disk at its first
+// look and lies on a drive or share now, per `table`: a drive mounted over
+// the folder since. Such a destination is not the one chosen (isConnected
+// gives false), and the user is told so rather than that a drive is missing.
+bool isCoveredSinceChosen(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots);
+
 // The user chose `path` (in a folder chooser, as a volume): whatever was
 // remembered for it goes, and the next look remembers the mount holding it then.
 void forgetChoice(const QString& path);

@@ -121,6 +121,13 @@ TEST(CardDestinationsInWindow, EverySurfaceNamesTheCardsOwnDestinationAndTheCopy
     EXPECT_EQ(paths.at(1)->toolTip(), dest2);
     const QList<QLabel*> targets = sheet->findChildren<QLabel*>(QStringLiteral("cardTarget"));
     ASSERT_EQ(targets.size(), 2);
+    // The sheet places the files again, on the destinations as they stand now.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return texts(sheet->findChildren<QLabel*>(QStringLiteral("cardFolders"))) ==
+                   QStringList{"DCIM: 1 file", "PRIVATE: 1 file"};
+        },
+        30000));
     EXPECT_TRUE(targets.at(0)->text().endsWith(dest1 + QStringLiteral("/A_CARD1_Pilot/Pilot/"))) << targets.at(0)->text().toStdString();
     EXPECT_TRUE(targets.at(1)->text().endsWith(dest2 + QStringLiteral("/B_CARD2_Pilot/Pilot/"))) << targets.at(1)->text().toStdString();
     EXPECT_EQ(texts(sheet->findChildren<QLabel*>(QStringLiteral("cardFolders"))),

@@ -195,6 +195,47 @@ TEST(DestinationDriveInWindow, ADriveAtTheRootItselfAPlainFolderBelowItAndAShare
     L10n::setCurrent(AppLanguage::system);
 }
 
+// A plain folder of the system disk chosen as the destination (as
+// /mnt/archive), and a drive mounted over it since: the start bar says that
+// the folder chosen is covered by a drive, in either language, and no way in
+// opens the sheet; with the drive gone, the folder is offered again.
+TEST(DestinationDriveInWindow, APlainFolderThatADriveIsMountedOverIsNamedAsChangedBeforeTheSheet) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs drive needs root";
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir dir;
+    const QString root = dir.filePath("mnt");
+    const QString archive = root + "/archive";
+    QDir().mkpath(archive);
+    const VolumeInfo card(dir.filePath("A001"), QStringLiteral("A001"), 1'000, 500, true, true, false,
+                          QStringLiteral("exfat"), std::nullopt);
+    DriveWindow w(card, dir.filePath("volumes"), root);
+    ASSERT_NE(w.start, nullptr);
+    ASSERT_NE(w.hint, nullptr);
+    ASSERT_TRUE(w.watching);
+    w.window->state().setDestinationURL(archive);
+    EXPECT_TRUE(w.offers()) << "a plain folder below the root: " << w.hint->fullText().toStdString();
+
+    const MountPointCleanup cleanup(archive);
+    if (!mountDrive(archive)) GTEST_SKIP() << "cannot mount a tmpfs here";
+    EXPECT_TRUE(w.refuses(
+        QStringLiteral("The destination folder was chosen on the system disk, and a drive is now mounted over it: ") +
+        archive))
+        << w.hint->fullText().toStdString();
+    w.window->requestStartCopy();
+    EXPECT_FALSE(w.window->state().showPreCopyConfirm());
+    auto* pane = w.window->findChild<DestinationPickerView*>();
+    ASSERT_NE(pane, nullptr);
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(pane->model()->missingRequirementHint(),
+              QString::fromUtf8("目标文件夹选择时位于系统磁盘上，现在另一块磁盘挂载在它上面：") + archive);
+    L10n::setCurrent(AppLanguage::english);
+
+    ASSERT_EQ(::umount2(QFile::encodeName(archive).constData(), MNT_DETACH), 0);
+    EXPECT_TRUE(w.offers()) << "the plain folder again: " << w.hint->fullText().toStdString();
+    L10n::setCurrent(AppLanguage::system);
+}
+
 // A destination or backup on the card being copied is not offered: the copy
 // would be compared with the card itself.
 TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOffered) {

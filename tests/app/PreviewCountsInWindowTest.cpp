@@ -65,7 +65,9 @@ TEST(PreviewCountsInWindow, WhatTheTreeLeavesOutIsCountedAsTheCardHoldsIt) {
     CommandBus::instance().post(AppNotification::startBatchCopy);
     auto* sheet = window.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("cardFolders"))->text(), "DCIM: 20064 files");
+    // The sheet places the files again, on the destination as it stands now.
+    auto* folders = sheet->findChild<QLabel*>(QStringLiteral("cardFolders"));
+    EXPECT_TRUE(waitUntil([&] { return folders->text() == "DCIM: 20064 files"; }, 30000)) << folders->text().toStdString();
     sheet->cancel();
 
     // Files added to the card, the card read again: the preview counts them.

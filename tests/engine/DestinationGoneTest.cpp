@@ -7,6 +7,7 @@
 
 #include "model/FileFailure.h"
 #include "platform/SettingsStore.h"
+#include "l10n/OutcomeTexts.h"
 #include "support/MountPoint.h"
 #include "support/MountPointCleanup.h"
 #include "support/StoredHistory.h"
@@ -340,6 +341,71 @@ TEST_F(DestinationGoneTest, ADriveMountedAtTheRootItselfAndAPlainFolderBelowItBo
     const FileCopier::JobPtr plainAgain = copyTo(archive);
     ASSERT_TRUE(plainAgain);
     EXPECT_EQ(plainAgain->status(), CopyJobStatus::completed) << plainAgain->errorMessage().toStdString();
+}
+
+// A plain folder of the system disk chosen as the destination or the
+// backup, and a drive mounted over it since (as on /mnt/archive): the drive
+// is not the place chosen. The copy writes nothing onto it and says so; with
+// the drive gone again, the folder takes the copy.
+TEST_F(DestinationGoneTest, APlainFolderThatADriveIsMountedOverSinceItWasChosenTakesNothingAndSaysWhy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs drive needs root";
+    const QString root = dir.filePath("mnt");
+    makeCard();
+    tuning.userVolumeRoots = {dir.filePath("volumes"), root};
+    tuning.plainFolderRoots = {root};
+    retune();
+    const QString other = dir.filePath("other");
+    QDir().mkpath(other);
+    const struct {
+        const char* name;
+        bool backup;
+    } cases[] = {{"destination", false}, {"backup", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = root + (c.backup ? "/backup" : "/archive");
+        QDir().mkpath(archive);
+        auto copyOnce = [&] {
+            FileCopier::JobPtr finished;
+            const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                                                     [&](FileCopier::JobPtr job) { finished = job; });
+            copier->startCopy({.source = volume("A001", card()),
+                               .destination = c.backup ? other : archive,
+                               .verificationMode = VerificationMode::quick,
+                               .backupURL = c.backup ? std::optional<QString>(archive) : std::nullopt,
+                               .autoSplitMediaTypes = false});
+            EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
+            QObject::disconnect(connection);
+            return finished;
+        };
+        const FileCopier::JobPtr plain = copyOnce();
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->status(), CopyJobStatus::completed) << plain->errorMessage().toStdString();
+        QDir(archive).removeRecursively();
+        QDir(other).removeRecursively();
+        QDir().mkpath(archive);
+        QDir().mkpath(other);
+
+        const MountPointCleanup cleanup(archive);
+        if (::mount("tmpfs", QFile::encodeName(archive).constData(), "tmpfs", 0, "size=64m") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        const FileCopier::JobPtr covered = copyOnce();
+        ASSERT_TRUE(covered);
+        EXPECT_EQ(covered->status(), CopyJobStatus::failed);
+        EXPECT_EQ(covered->errorMessage(), c.backup ? OutcomeTexts::backupCoveredByDrive(archive)
+                                                    : OutcomeTexts::destinationCoveredByDrive(archive));
+        EXPECT_EQ(covered->copiedFileCount(), 0);
+        EXPECT_EQ(entriesBelow(archive), QStringList{}) << "written onto the drive mounted over the folder";
+        EXPECT_EQ(entriesBelow(other), QStringList{});
+
+        ASSERT_EQ(::umount2(QFile::encodeName(archive).constData(), MNT_DETACH), 0);
+        const FileCopier::JobPtr again = copyOnce();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status(), CopyJobStatus::completed) << again->errorMessage().toStdString();
+        EXPECT_EQ(readFile((c.backup ? other : archive) + "/A001/CLIPS/C0002.MP4"), clip(2));
+        if (c.backup) {
+            EXPECT_EQ(readFile(archive + "/A001/CLIPS/C0002.MP4"), clip(2));
+        }
+    }
 }
 
 // A share mounted outside every user-volume root (a FUSE share in a home

@@ -336,7 +336,8 @@ TEST_F(FileCopierBatchTest, CardsStartingAtOnceIntoOneDiskCountEachOthersRoom) {
     EXPECT_EQ(statuses, expected);
     for (const auto& job : jobs)
         if (job->status() == CopyJobStatus::failed) {
-            EXPECT_EQ(job->errorMessage(), L10n::copierDestDiskFull());
+            EXPECT_TRUE(job->errorMessage().startsWith(QStringLiteral("Destination disk space insufficient")))
+                << job->errorMessage().toStdString();
             EXPECT_EQ(job->copiedFileCount(), 0);
         }
 }

@@ -8,7 +8,9 @@
 #include "engine/EngineLog.h"
 #include "model/CopyManifest.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "platform/AppPaths.h"
+#include "platform/ByteFormatter.h"
 #include "platform/MainThread.h"
 #include "platform/SettingsStore.h"
 #include "platform/VolumeEjector.h"
@@ -18,10 +20,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <atomic>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <mutex>
 #include <utility>
 
@@ -246,18 +250,32 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
         ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
     } unmount{small};
     writeFile(card() + "/A.MOV", bytes(200'000, 80));
+    struct statvfs room {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(small).constData(), &room), 0);
+    // The card and its margin of 100 MB, against what the small drive has.
+    const QString need = ByteFormatter::format(200'000 + 100'000'000);
+    const QString has = ByteFormatter::format(qint64(room.f_bavail) * qint64(room.f_frsize));
 
+    // The refusal names the drive that lacks room, with its figures, in
+    // either language: never the destination for a backup that lacks it.
     const struct {
         const char* name;
+        AppLanguage language;
         QString destination;
         std::optional<QString> backup;
-        QString message;
+        QString (*text)(const QString&, const QString&, const QString&);
     } cases[] = {
-        {"destination", small, std::nullopt, L10n::copierDestDiskFull()},
-        {"backup", dest(), small, L10n::copierBackupDiskFull()},
+        {"destination", AppLanguage::english, small, std::nullopt, &OutcomeTexts::destinationLacksRoom},
+        {"backup", AppLanguage::english, dest(), small, &OutcomeTexts::backupLacksRoom},
+        {"destination, Chinese", AppLanguage::chinese, small, std::nullopt, &OutcomeTexts::destinationLacksRoom},
+        {"backup, Chinese", AppLanguage::chinese, dest(), small, &OutcomeTexts::backupLacksRoom},
     };
+    const auto restoreLanguage = qScopeGuard([] { L10n::setCurrent(AppLanguage::english); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        L10n::setCurrent(c.language);
+        const QString message = c.text(small, need, has);
+        EXPECT_TRUE(message.contains(small) && message.contains(need) && message.contains(has));
         FileCopier::JobPtr job;
         const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
                                                  [&](FileCopier::JobPtr j) { job = j; });
@@ -268,12 +286,12 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
         ASSERT_TRUE(waitUntil([&] { return job != nullptr; }, 20000));
         QObject::disconnect(connection);
         EXPECT_EQ(job->status(), CopyJobStatus::failed);
-        EXPECT_EQ(job->errorMessage(), c.message);
+        EXPECT_EQ(job->errorMessage(), message);
         EXPECT_EQ(job->totalBytes(), 200'000);
         EXPECT_EQ(job->copiedFileCount(), 0);
         EXPECT_EQ(copier->reports().first().status, CopyJobStatus::failed);
         EXPECT_EQ(copier->reports().first().verificationMode, "none");
-        EXPECT_EQ(copier->reports().first().errorMessage, std::optional<QString>(c.message));
+        EXPECT_EQ(copier->reports().first().errorMessage, std::optional<QString>(message));
         // Nothing was written to either root: no card folder, no resume record.
         for (const QString& root : {c.destination, c.backup.value_or(c.destination)}) {
             EXPECT_FALSE(QFileInfo::exists(root + "/A001")) << root.toStdString();

@@ -6,10 +6,15 @@
 
 #include "EngineTestSupport.h"
 
+#include "engine/DestinationChecks.h"
 #include "engine/FileTransfer.h"
 #include "engine/ReportStore.h"
 #include "l10n/L10n.h"
+#include "model/CopyManifestState.h"
 #include "platform/SettingsStore.h"
+
+#include <condition_variable>
+#include <mutex>
 
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -109,6 +114,119 @@ TEST_F(RoomStillNeededTest, ACopyCancelledHalfWayStartsAgainOnTheRoomItsPartFile
     EXPECT_LE(mostCounted, data.size());
 }
 
+// Four clips copied side by side until each is 24 MB in, then the copy
+// stops: cancelled, or its drive run full (and freed again). Each clip
+// leaves a part file, and the record names every one. On 300 MiB (314.6 MB)
+// the 160 MB card then needs 63.5 MB and its margin; crediting one part
+// file alone would ask for 236 MB, more than the drive has.
+TEST_F(RoomStillNeededTest, ACopyStoppedWithFourClipsPartWayContinuesAllOfThemOnTheRoomTheyStillLack) {
+    constexpr int kClips = 4;
+    constexpr qint64 kClipBytes = 40'000'000;
+    constexpr qint64 kHoldAt = 24'000'000;
+    enum class Stop { cancel, driveFull };
+    const struct {
+        const char* name;
+        Stop stop;
+    } cases[] = {{"cancelled", Stop::cancel}, {"drive ran full", Stop::driveFull}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(card()).removeRecursively();
+        const QString drive = dir.filePath(QStringLiteral("drive-%1").arg(int(c.stop)));
+        if (!mountSmallDrive(drive, 300)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+        QList<QByteArray> clips;
+        QStringList targets;
+        for (int i = 0; i < kClips; ++i) {
+            clips << clip(kClipBytes, 20 + i);
+            writeFile(card() + QStringLiteral("/CLIPS/C000%1.MP4").arg(i + 1), clips.last());
+            targets << drive + QStringLiteral("/A001/CLIPS/C000%1.MP4").arg(i + 1);
+        }
+        const QString filler = drive + "/filler";
+        // Each worker waits at its clip's 24th MB until all four are there;
+        // the last one to arrive stops the copy.
+        std::mutex mutex;
+        std::condition_variable met;
+        QSet<QString> arrived;
+        tuning.localChunkSize = 1024 * 1024;
+        tuning.checkpointBytes = 4 * 1024 * 1024;
+        tuning.writeFault = [&](const QString& to, qint64 offset, char*, qint64) {
+            if (offset < kHoldAt) return;
+            std::unique_lock lock(mutex);
+            if (arrived.contains(to)) return;
+            arrived.insert(to);
+            if (arrived.size() < kClips) {
+                met.wait_for(lock, std::chrono::minutes(1), [&] { return arrived.size() >= kClips; });
+                return;
+            }
+            if (c.stop == Stop::cancel) {
+                copier->cancelCopy();
+            } else {
+                QFile fill(filler);
+                if (fill.open(QIODevice::WriteOnly)) {
+                    const QByteArray block(1024 * 1024, 'f');
+                    while (fill.write(block) == block.size() && fill.flush()) {
+                    }
+                }
+            }
+            met.notify_all();
+        };
+        retune();
+        FileCopier::JobPtr first;
+        {
+            const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                                                     [&](FileCopier::JobPtr job) { first = job; });
+            copier->startCopy({.source = volume("A001", card()), .destination = drive,
+                               .verificationMode = VerificationMode::none});
+            ASSERT_TRUE(waitUntil([&] { return first != nullptr; }, 120000));
+            QObject::disconnect(connection);
+        }
+        ASSERT_EQ(arrived.size(), kClips);
+        ASSERT_NE(first->status(), CopyJobStatus::completed);
+        qint64 inParts = 0;
+        qint64 largestPart = 0;
+        for (const QString& target : std::as_const(targets)) {
+            const qint64 size = QFileInfo(FileTransfer::partPathFor(target)).size();
+            ASSERT_GE(size, kHoldAt - 1024 * 1024) << target.toStdString();
+            inParts += size;
+            largestPart = std::max(largestPart, size);
+        }
+        // The record names each of them, and still names one in the field
+        // that earlier versions read.
+        const auto record = CopyManifestState::load(drive + "/" + CardIdentity::recordName("A001", card()));
+        ASSERT_TRUE(record);
+        QStringList named;
+        for (const auto& part : record->partialFiles()) named << part.first;
+        named.sort();
+        EXPECT_EQ(named, (QStringList{"CLIPS/C0001.MP4", "CLIPS/C0002.MP4", "CLIPS/C0003.MP4", "CLIPS/C0004.MP4"}));
+        ASSERT_TRUE(record->getPartialInfo());
+        EXPECT_TRUE(named.contains(record->getPartialInfo()->first));
+
+        QFile::remove(filler);
+        const qint64 cardBytes = kClips * kClipBytes;
+        // Room for what the part files lack, not for the card less one of them.
+        ASSERT_GE(available(drive), DestinationChecks::spaceNeeded(cardBytes - inParts) + 1'000'000);
+        ASSERT_LT(available(drive), DestinationChecks::spaceNeeded(cardBytes - largestPart));
+
+        tuning.writeFault = {};
+        retune();
+        FileCopier::JobPtr second;
+        {
+            const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                                                     [&](FileCopier::JobPtr job) { second = job; });
+            copier->startCopy({.source = volume("A001", card()), .destination = drive,
+                               .verificationMode = VerificationMode::full});
+            ASSERT_TRUE(waitUntil([&] { return second != nullptr; }, 120000));
+            QObject::disconnect(connection);
+        }
+        EXPECT_EQ(second->status(), CopyJobStatus::completed) << second->errorMessage().toStdString();
+        for (int i = 0; i < kClips; ++i) {
+            EXPECT_EQ(readFile(targets[i]), clips[i]) << targets[i].toStdString();
+            EXPECT_FALSE(QFileInfo::exists(FileTransfer::partPathFor(targets[i])));
+        }
+        EXPECT_EQ(second->continuedBytes(), inParts);
+        EXPECT_EQ(second->copiedBytes(), cardBytes - inParts);
+    }
+}
+
 // A card copied whole before, with 113 MB left: the same card again needs
 // no room but its margin, since every file proves to be there already. A
 // file of the card's size that holds other bytes is no copy: the card
@@ -147,7 +265,8 @@ TEST_F(RoomStillNeededTest, ACardWhollyAtTheDestinationIsCopiedAgainOnItsMarginB
     const auto refused = copy(VerificationMode::quick);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status(), CopyJobStatus::failed);
-    EXPECT_EQ(refused->errorMessage(), L10n::copierDestDiskFull());
+    EXPECT_TRUE(refused->errorMessage().startsWith(QStringLiteral("Destination disk space insufficient")))
+        << refused->errorMessage().toStdString();
     EXPECT_EQ(refused->copiedBytes(), 0);
     EXPECT_GE(available(dest()), before - 1'000'000);
 }
@@ -167,7 +286,8 @@ TEST_F(RoomStillNeededTest, ABackupBesideTheDestinationIsCountedWithItAndItsByte
     const auto refused = copy(VerificationMode::none, "A001", backup);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status(), CopyJobStatus::failed);
-    EXPECT_EQ(refused->errorMessage(), L10n::copierBackupDiskFull());
+    EXPECT_TRUE(refused->errorMessage().startsWith(QStringLiteral("Backup destination disk space insufficient")))
+        << refused->errorMessage().toStdString();
     EXPECT_EQ(refused->copiedBytes(), 0);
     EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/CLIPS/C0001.MP4"));
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -113,6 +114,61 @@ TEST_F(CopyManifestTest, PartialFileAndRemoval) {
     ASSERT_TRUE(QFile::exists(manifestPath()));
     EXPECT_FALSE(fileObject().contains("partialFile"));
     EXPECT_EQ(state->completedCount(), 1);
+}
+
+// Parallel workers each leave a part file: the record names all of them,
+// each with its own bytes, and one of them in the single field that earlier
+// versions read. A file done takes only its own entry away.
+TEST_F(CopyManifestTest, EveryPartFileIsRecordedAndTheSingleFieldNamesOneStillLeft) {
+    auto state = fresh(4);
+    state->setPartialFile("CLIPS/A.MP4", 0);
+    state->setPartialFile("CLIPS/B.MP4", 0);
+    state->setPartialFile("CLIPS/A.MP4", 8192);
+    state->setPartialFile("CLIPS/C.MP4", 4096);
+    state->clearPartialFile("CLIPS/C.MP4");
+    state->saveToDisk();
+    const QList<std::pair<QString, qint64>> expected{{"CLIPS/A.MP4", 8192}, {"CLIPS/B.MP4", 0}};
+    EXPECT_EQ(state->partialFiles(), expected);
+    const QJsonObject object = fileObject();
+    EXPECT_EQ(object.value("partialFiles").toArray().size(), 2);
+    // C was the one named last; once it is done the field names one left.
+    EXPECT_EQ(object.value("partialFile").toString(), QStringLiteral("CLIPS/B.MP4"));
+    EXPECT_EQ(object.value("partialBytes").toInteger(), 0);
+
+    const auto loaded = CopyManifestState::load(manifestPath());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->partialFiles(), expected);
+    EXPECT_EQ(loaded->getPartialInfo(), std::make_pair(QStringLiteral("CLIPS/B.MP4"), qint64(0)));
+
+    state->clearPartialFile("CLIPS/B.MP4");
+    state->clearPartialFile("CLIPS/A.MP4");
+    state->saveToDisk();
+    EXPECT_FALSE(state->getPartialInfo());
+    EXPECT_FALSE(fileObject().contains("partialFile"));
+    EXPECT_FALSE(fileObject().contains("partialFiles"));
+}
+
+// A record of a version that knew one part file reads as naming that one;
+// entries of the list that are no path with a byte count name nothing and
+// leave the record readable.
+TEST_F(CopyManifestTest, ARecordWithoutTheListOrWithBadEntriesInItStillReads) {
+    auto state = fresh();
+    state->setPartialFile("CLIPS/A.MP4", 100);
+    state->saveToDisk();
+    QJsonObject object = fileObject();
+    object.remove("partialFiles");
+    writeFile(QJsonDocument(object).toJson());
+    auto loaded = CopyManifestState::load(manifestPath());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->partialFiles(), (QList<std::pair<QString, qint64>>{{"CLIPS/A.MP4", 100}}));
+
+    object.insert("partialFiles", QJsonArray{QJsonObject{{"path", "CLIPS/B.MP4"}, {"bytes", 7}}, QJsonValue("x"),
+                                             QJsonObject{{"path", 3}, {"bytes", 1}}, QJsonObject{{"path", "C"}}});
+    writeFile(QJsonDocument(object).toJson());
+    loaded = CopyManifestState::load(manifestPath());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->partialFiles(), (QList<std::pair<QString, qint64>>{{"CLIPS/B.MP4", 7}}));
+    EXPECT_EQ(loaded->getPartialInfo(), std::make_pair(QStringLiteral("CLIPS/A.MP4"), qint64(100)));
 }
 
 TEST_F(CopyManifestTest, UnwritableFolderStillWorksInMemory) {

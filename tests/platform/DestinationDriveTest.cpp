@@ -70,6 +70,36 @@ TEST(DestinationDrive, AFolderIsOnItsDriveOnlyWhileTheMountThatHeldItIsThereAgai
     }
 }
 
+// A folder of the system disk the user chose, with a drive mounted over it
+// since, or over the root above it: the folder now shows that drive, which is
+// not the place chosen. A mount below the folder changes nothing; chosen
+// anew, the folder is held to the drive it is on then.
+TEST(DestinationDrive, APlainFolderCoveredByADriveSinceItWasChosenIsNotTheDestination) {
+    const struct {
+        const char* what;
+        QString mountAt;  // "" for the folder itself, an absolute path, or one below the folder
+        bool covered;
+    } cases[] = {{"a drive over the folder", "", true}, {"a drive at /mnt above it", "/mnt", true},
+                 {"a drive below it", "sub", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = unique(QStringLiteral("/mnt/archive"));
+        EXPECT_TRUE(DestinationDrive::isConnected(folder, kSystem, kRoots));
+        EXPECT_FALSE(DestinationDrive::isCoveredSinceChosen(folder, kSystem, kRoots));
+        const QString mountPoint = c.mountAt.isEmpty()         ? folder
+                                   : c.mountAt.startsWith('/') ? c.mountAt
+                                                               : folder + "/" + c.mountAt;
+        QList<MountEntry> table = kSystem;
+        table << mountAt(mountPoint, "ext4", "/dev/sdb1", "8:17");
+        EXPECT_EQ(DestinationDrive::isConnected(folder, table, kRoots), !c.covered);
+        EXPECT_EQ(DestinationDrive::isCoveredSinceChosen(folder, table, kRoots), c.covered);
+        EXPECT_TRUE(DestinationDrive::isConnected(folder, kSystem, kRoots)) << "the drive gone again";
+        DestinationDrive::forgetChoice(folder);
+        EXPECT_TRUE(DestinationDrive::isConnected(folder, table, kRoots)) << "chosen anew";
+        EXPECT_FALSE(DestinationDrive::isCoveredSinceChosen(folder, table, kRoots));
+    }
+}
+
 // Below a root that holds nothing but mounts, a folder with no mount of its
 // own is a drive's bare mount point: no destination, until its drive is
 // mounted, which it is then held to.

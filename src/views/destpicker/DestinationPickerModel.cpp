@@ -193,8 +193,14 @@ QString DestinationPickerModel::missingRequirementHint() const {
     if (missing == Logic::MissingRequirement::makeableFolderNames) return folderNameProblems().any->text();
     if (missing == Logic::MissingRequirement::connectDestinationDrive) {
         const QString folder = destinationWithoutItsDrive();
-        return destinationsInUse().contains(folder) ? L10n::destPickerDestinationDriveNotConnected(folder)
-                                                    : OutcomeTexts::backupNotConnected(folder);
+        const bool destination = destinationsInUse().contains(folder);
+        // A folder of the system disk that a drive now covers is there, but
+        // it is no longer the place the user chose.
+        if (DestinationDrive::isCoveredSinceChosen(folder, MountTable::read(m_driveMountInfoPath), m_driveRoots))
+            return destination ? L10n::destPickerDestinationCoveredByDrive(folder)
+                               : OutcomeTexts::backupCoveredByDrive(folder);
+        return destination ? L10n::destPickerDestinationDriveNotConnected(folder)
+                           : OutcomeTexts::backupNotConnected(folder);
     }
     if (missing == Logic::MissingRequirement::destinationOffTheCard) {
         const QString folder = destinationOnItsCard();
