@@ -117,6 +117,10 @@ public:
     // The folder of the card's earlier, interrupted copy, when this job was
     // asked to copy into the folder named now instead of continuing there.
     const std::optional<EarlierCopyFolder>& earlierFolder() const { return m_earlierFolder; }
+    // Why the lock that keeps other machines out of a shared destination
+    // could not be taken or written, when the job copied without it: the
+    // destination was not guarded.
+    const std::optional<QString>& unguardedReason() const { return m_unguardedReason; }
     // Bytes of the card done: written by this job, already there or
     // continued from part files. Progress counts all three; the copy speed
     // only what was written.
@@ -183,6 +187,7 @@ public:
     // One more file finished from its part file, which held `bytes`.
     void addContinuedFromPart(qint64 bytes);
     void setEarlierFolder(const std::optional<EarlierCopyFolder>& value);
+    void setUnguardedReason(const std::optional<QString>& value);
     void setWrittenBesideCount(qint64 value);
     // Counts one more file placed beside and keeps its placement while
     // fewer than kNamedFilesAtMost are kept.
@@ -265,6 +270,7 @@ private:
     std::atomic<qint64> m_backupCopiedFiles{0};
     std::atomic<qint64> m_backupCopiedBytes{0};
     std::optional<EarlierCopyFolder> m_earlierFolder;
+    std::optional<QString> m_unguardedReason;
     qint64 m_writtenBesideCount = 0;
     QList<BesidePlacement> m_besidePlacements;
     QList<FileFailure> m_failureReasons;

@@ -4,6 +4,7 @@
 #include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
+#include "model/FolderDisplayName.h"
 #include "platform/DestinationDrive.h"
 #include "platform/OffThread.h"
 #include "platform/SettingsStore.h"
@@ -192,14 +193,17 @@ QString DestinationPickerModel::missingRequirementHint() const {
     const Logic::MissingRequirement missing = firstMissingRequirement();
     if (missing == Logic::MissingRequirement::makeableFolderNames) return folderNameProblems().any->text();
     if (missing == Logic::MissingRequirement::connectDestinationDrive) {
+        // A share goes by its share and server, never by its GVfs folder.
         const QString folder = destinationWithoutItsDrive();
-        return destinationsInUse().contains(folder) ? L10n::destPickerDestinationDriveNotConnected(folder)
-                                                    : OutcomeTexts::backupNotConnected(folder);
+        const QString shown = FolderDisplayName::ofPath(folder);
+        return destinationsInUse().contains(folder) ? L10n::destPickerDestinationDriveNotConnected(shown)
+                                                    : OutcomeTexts::backupNotConnected(shown);
     }
     if (missing == Logic::MissingRequirement::destinationOffTheCard) {
         const QString folder = destinationOnItsCard();
-        return destinationsInUse().contains(folder) ? L10n::destPickerDestinationOnCard(folder)
-                                                    : OutcomeTexts::backupOnCard(folder);
+        const QString shown = FolderDisplayName::ofPath(folder);
+        return destinationsInUse().contains(folder) ? L10n::destPickerDestinationOnCard(shown)
+                                                    : OutcomeTexts::backupOnCard(shown);
     }
     return Logic::missingRequirementHint(missing);
 }
