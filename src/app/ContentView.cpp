@@ -24,7 +24,6 @@
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/WheelGuard.h"
-#include "views/shared/WrappingPaths.h"
 #include "model/FolderDisplayName.h"
 
 #include <QHideEvent>
@@ -335,10 +334,7 @@ void ContentView::setCopyErrorMessage(const std::optional<QString>& message) {
         connect(m_errorAlert, &QDialog::finished, this, [this] { m_state.m_copyErrorMessage.reset(); });
     }
     m_errorAlert->setWindowTitle(L10n::contentCopyFailedAlert());
-    // Long names from outside (a card's, another machine's in its lock) break
-    // where they must: the alert stays as wide as the screen allows.
-    m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError()
-                                             : WrappingPaths::breakable(FolderDisplayName::inText(*message)));
+    m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError() : FolderDisplayName::inText(*message));
     m_errorAlert->open();
 }
 
