@@ -20,7 +20,7 @@ bool mustBeShownEscaped(char32_t code) {
     const QChar::Category category = QChar::category(code);
     return category == QChar::Other_Control || category == QChar::Other_Format ||
            category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
-           category == QChar::Other_Surrogate || category == QChar::Other_NotAssigned;
+           category == QChar::Other_Surrogate;
 }
 
 }  // namespace
