@@ -262,6 +262,7 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
     struct Row { QString symbol; QColor color; QString label; QString name; };
     const QList<Row> rows = {
         {QStringLiteral("memorychip.fill"), Palette::blue(), L10n::contentSource(), QStringLiteral("statSource")},
+        {QStringLiteral("folder.fill"), kGreen, L10n::contentDestinationTarget(), QStringLiteral("statDestination")},
         {QStringLiteral("doc.fill"), Palette::indigo(), L10n::contentFileCount(), QStringLiteral("statFiles")},
         {QStringLiteral("internaldrive.fill"), Palette::purple(), L10n::contentDataTotal(), QStringLiteral("statBytes")},
         {QStringLiteral("clock.fill"), kOrange, L10n::contentDuration(), QStringLiteral("statDuration")},
@@ -288,6 +289,10 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
         auto* value = plainLabel(QStringLiteral("font-size: 13px; font-weight: 600;"), row);
         value->setObjectName(QStringLiteral("statValue"));
         value->setWordWrap(true);  // a batch names all of its cards
+        // The card is as wide as it is: a value wraps within what is left
+        // beside a scroll bar. A wrapped label's own minimum is Qt's guess,
+        // wider than its longest word, and would push the column past it.
+        value->setMinimumWidth(1);
         h->addWidget(glyph);
         h->addWidget(label);
         h->addWidget(value, 1);
@@ -295,6 +300,7 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
         m_statValues.append(value);
         if (r.name == QLatin1String("statVerification")) m_verificationGlyph = glyph;
         if (r.name == QLatin1String("statAlgorithm")) m_algorithmRow = row;
+        if (r.name == QLatin1String("statDestination")) m_destinationRow = row;
         if (r.name == QLatin1String("statBytes")) m_bytesRow = row;
         if (r.name == QLatin1String("statSpeed")) m_speedRow = row;
         if (r.name == QLatin1String("statNotes")) m_notesRow = row;
@@ -474,6 +480,7 @@ void CompletionOverlay::refresh() {
     const QString algorithm = summary.digestsCompared ? summary.algorithm : QString();
     const QStringList values = {
         summary.sourceText,
+        WrappingPaths::breakable(summary.destinationText),
         summary.fileCountText(),
         summary.dataTotalText(),
         CopyProgressFormat::formatDuration(elapsed),
@@ -491,6 +498,7 @@ void CompletionOverlay::refresh() {
     m_verificationGlyph->setText(SymbolGlyphs::glyph(mark == CompletionSummary::Mark::tick ? QStringLiteral("checkmark.circle.fill")
                                                                                          : QStringLiteral("checkmark.circle")));
     m_algorithmRow->setVisible(!algorithm.isEmpty());
+    m_destinationRow->setVisible(!summary.destinationText.isEmpty());
     // Nothing written: no speed to speak of. The data total still says what
     // of the card stands at the destination.
     const bool nothingCopied = summary.verdict == CopyVerdict::nothingCopied;

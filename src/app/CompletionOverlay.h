@@ -114,6 +114,7 @@ private:
     QWidget* m_bytesRow = nullptr;
     QWidget* m_speedRow = nullptr;
     QWidget* m_algorithmRow = nullptr;
+    QWidget* m_destinationRow = nullptr;
     QWidget* m_notesRow = nullptr;
     QWidget* m_ejectButton = nullptr;
     QWidget* m_cleanButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "l10n/ContinuedCopyTexts.h"
 #include "l10n/L10n.h"
+#include "l10n/NetworkShareTexts.h"
 #include "l10n/OutcomeTexts.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
@@ -18,6 +19,7 @@ using Int64Range::clampedToInt;
 CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& jobs) {
     CompletionSummary summary;
     QStringList names;
+    QStringList destinations;
     QList<CopyVerdict> verdicts;
     bool allFull = true;
     bool allEnded = true;
@@ -56,6 +58,11 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
             summary.backupLines << job->backupCopy()->summaryLine();
         else if (job->backupURL() && job->status() == CopyJobStatus::cancelled)
             summary.backupLines << OutcomeTexts::backupNotMade(*job->backupURL());  // cancelled before its turn
+        if (const QString folder = FolderDisplayName::ofPath(job->destinationURL());
+            !folder.isEmpty() && !destinations.contains(folder))
+            destinations << folder;
+        if (job->unguardedReason())
+            summary.unguardedLines << prefix + NetworkShareTexts::destinationNotGuarded(*job->unguardedReason());
         if (job->checksumErrors() != 0 || !job->failedFiles().isEmpty()) ++summary.cardsWithErrors;
         if (!summary.startedAt.isValid() || job->createdAt() < summary.startedAt) summary.startedAt = job->createdAt();
         allEnded = allEnded && job->endedAt().isValid();
@@ -76,6 +83,7 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
     if (!allEnded) summary.endedAt = QDateTime();
     summary.verdict = weakestVerdict(verdicts);
     summary.digestsCompared = summary.cardCount > 0 && allFull && summary.verdict != CopyVerdict::nothingCopied;
+    summary.destinationText = destinations.join(QLatin1Char('\n'));
     summary.sourceText = summary.cardCount == 1
                              ? names.first()
                              : L10n::contentBatchCardsSummary(summary.cardCount, names.join(QStringLiteral(", ")));
@@ -143,7 +151,8 @@ QStringList CompletionSummary::notes() const {
         if (!nothingWritten()) notes << L10n::verdictWrittenNow(writtenFiles(), ByteFormatter::format(copiedBytes));
     }
     if (continuedFiles > 0) notes << ContinuedCopyTexts::continuedFromParts(continuedFiles, ByteFormatter::format(continuedBytes));
-    notes << besideLines << failureLines << unlistedLines << earlierFolderLines << manifestLinkLines << backupLines;
+    notes << unguardedLines << besideLines << failureLines << unlistedLines << earlierFolderLines << manifestLinkLines
+          << backupLines;
     // Cards of a batch that gave nothing, beside the ones that copied (a
     // batch of such cards alone says it in its subtitle).
     if (verdict != CopyVerdict::nothingCopied) notes << nothingToCopyLines;

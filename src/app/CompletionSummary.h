@@ -24,6 +24,9 @@ struct CompletionSummary {
     int cardCount = 0;
     // The single card's name, or the count and names of all the cards.
     QString sourceText;
+    // The destination folders the cards were copied into, each once, a share
+    // by its share and server; one a line.
+    QString destinationText;
     qint64 copiedFiles = 0;
     qint64 totalFiles = 0;
     qint64 copiedBytes = 0;
@@ -47,6 +50,8 @@ struct CompletionSummary {
     QStringList earlierFolderLines;
     // Each card's backup copy, for the cards that have a backup folder.
     QStringList backupLines;
+    // Each card whose shared destination was not guarded by its lock.
+    QStringList unguardedLines;
     // Each card's failed files with their reasons, its files written beside
     // (both headed, the first ten, then how many more) and, for a card whose
     // files were never listed, that its count is unknown; a batch's lines

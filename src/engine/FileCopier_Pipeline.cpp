@@ -517,8 +517,16 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             lock.reset();
             return leaveRoot();
         }
-        if (!result.acquired())
-            Console::line(QStringLiteral("⚠️ [Copy] NAS lock acquire error: ") + result.localizedDescription());
+        if (!result.acquired()) {
+            // The copy goes ahead, as a share that takes no lock file must
+            // still be usable; but nothing keeps another machine out, and
+            // the log and the completion card say so.
+            const QString reason = result.localizedDescription();
+            Console::line(QStringLiteral("⚠️ [Copy] NAS lock acquire error: ") + reason);
+            appendLog(QStringLiteral("⚠️ NAS lock not taken, destination not guarded: ") + destinationRoot +
+                      QStringLiteral(" — ") + reason);
+            update([reason](CopyJob& j) { j.setUnguardedReason(reason); });
+        }
     }
 
     // Resume record: one per card, found by the card's identity. Nothing

@@ -7,6 +7,7 @@
 #include "platform/BeneathRoot.h"
 #include "platform/Console.h"
 #include "platform/JsonDates.h"
+#include "platform/OneLineText.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -168,6 +169,17 @@ LockFileRead readLockFile(const QString& lockPath) {
 
 QString unreachable() { return QStringLiteral("the destination cannot be reached"); }
 
+// A lock is written by whoever can write to the share: its texts are shown
+// and logged on one line each, as long as a host or card name can be.
+QString shown(const QString& fromLock) { return OneLineText::visible(fromLock); }
+
+// A lock dated further ahead of this machine's clock than a lock lives is no
+// lock a running copy wrote: honoured, it would shut the share for years.
+// Like an unreadable one, it counts as corrupted.
+bool isDatedTooFarAhead(const NASConcurrencyGuard::LockInfo& record, double now) {
+    return record.acquiredAtReference - now > NASConcurrencyGuard::kMaxAgeSeconds;
+}
+
 }  // namespace
 
 // MARK: - Removal
@@ -308,8 +320,9 @@ std::optional<NASConcurrencyGuard::LockInfo> NASConcurrencyGuard::readLockInfo()
 NASConcurrencyGuard::LockState NASConcurrencyGuard::isDestinationLocked() const {
     const std::optional<LockInfo> info = readLockInfo();
     if (!info) return {};
-    if (nowReference() - info->acquiredAtReference > kMaxAgeSeconds) return {};
-    return {true, info->hostName, info->sourceName};
+    const double now = nowReference();
+    if (now - info->acquiredAtReference > kMaxAgeSeconds || isDatedTooFarAhead(*info, now)) return {};
+    return {true, shown(info->hostName), shown(info->sourceName)};
 }
 
 NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QString& sourceName) {
@@ -337,11 +350,11 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
         // A link at the lock's name is one of no holder: it is replaced, never followed.
         if (BeneathRoot::statPath(path, &existing) == 0 || errno == ELOOP) {
             const std::optional<LockInfo> info = readLockInfo();
-            if (!info) {
+            if (!info || isDatedTooFarAhead(*info, nowReference())) {
                 Console::line(QStringLiteral("⚠️ [NAS Guard] Lock file corrupted, auto-overwriting"));
                 BeneathRoot::unlinkPath(path);
             } else if (const QString stale = whyStale(*info, lockPath()); !stale.isEmpty()) {
-                const QString holder = info->hostName + QStringLiteral(" PID:") + QString::number(info->processID);
+                const QString holder = shown(info->hostName) + QStringLiteral(" PID:") + QString::number(info->processID);
                 Console::line(QStringLiteral("⚠️ [NAS Guard] Found stale lock (") + holder + QStringLiteral(", ") +
                               stale + QStringLiteral("), taking it over"));
                 EngineLog::append(QStringLiteral("⚠️ NAS lock taken over: ") + lockPath() + QStringLiteral(" (") +
@@ -353,10 +366,11 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
                 if (age <= kMaxAgeSeconds) {
                     result.outcome = AcquireResult::Outcome::alreadyLocked;
                     result.lockError =
-                        LockError{info->hostName, info->sourceName, info->acquiredAt(), lockPath(), info->expiresAt()};
+                        LockError{shown(info->hostName), shown(info->sourceName), info->acquiredAt(), lockPath(),
+                                  info->expiresAt()};
                     return result;
                 }
-                Console::line(QStringLiteral("⚠️ [NAS Guard] Found expired lock (") + info->hostName +
+                Console::line(QStringLiteral("⚠️ [NAS Guard] Found expired lock (") + shown(info->hostName) +
                               QStringLiteral(" PID:") + QString::number(info->processID) + QLatin1Char(' ') +
                               QString::number(std::floor(age / 3600.0), 'f', 0) +
                               QStringLiteral("hours ago), auto-overwriting"));
@@ -385,7 +399,7 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
         NASLocks::hold(lockPath(), record);
         Console::line(QStringLiteral("🔒 [NAS Guard] Acquired write lock → ") + m_destinationRoot);
         EngineLog::append(QStringLiteral("🔒 NAS lock acquired: ") + m_destinationRoot + QStringLiteral(" (Host: ") +
-                          record.hostName + QLatin1Char(')'));
+                          shown(record.hostName) + QLatin1Char(')'));
         result.outcome = AcquireResult::Outcome::acquired;
         return result;
     }

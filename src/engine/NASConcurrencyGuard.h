@@ -9,9 +9,11 @@
 // Keeps two machines (or two jobs) from writing into one shared network
 // destination at the same time: a small JSON lock file ".Vovi_dit_lock" at the
 // destination root names the machine, the process and the card. A lock older
-// than 24 hours counts as expired and an unreadable one as corrupted; either is
+// than 24 hours counts as expired, and an unreadable one, or one dated more
+// than 24 hours ahead of this machine's clock, as corrupted; either is
 // replaced. Everything read from a lock file is shown to the user, never used
-// as a path or a command.
+// as a path or a command, and shown and logged on one line each, cut to a
+// name's length (any machine that can write to the share may write a lock).
 //
 // A lock is gone only once its removal is seen to succeed: a release that
 // cannot reach the share (dropped, gone from its mount point, refusing the
@@ -48,6 +50,8 @@ public:
     };
 
     struct LockError {
+        // The holder's host and card as read from the lock, in the form they
+        // are shown and logged in: one line each, cut to a name's length.
         QString by;
         QString source;
         QDateTime since;

@@ -19,6 +19,13 @@ QString destinationLocked(const QString& holder, const QString& card, const QStr
         {holder, card, timeOfDay, lockPath, expiry});
 }
 
+QString destinationNotGuarded(const QString& reason) {
+    return L10n::filled(QStringLiteral("目标位置未加锁保护：无法写入锁文件（{1}），其他机器可能同时写入了这个文件夹。"),
+                        QStringLiteral("The destination was not guarded: its lock file could not be written ({1}), so "
+                                       "another machine may have written into this folder at the same time."),
+                        {reason});
+}
+
 QString unknownTime() { return L10n::localized(QStringLiteral("未知"), QStringLiteral("unknown")); }
 
 }  // namespace NetworkShareTexts

@@ -16,6 +16,10 @@ QString shareOnServer(const QString& share, const QString& server);
 QString destinationLocked(const QString& holder, const QString& card, const QString& timeOfDay,
                           const QString& lockPath, const QString& expiry);
 
+// A copy into a shared folder went ahead without its lock, which could not
+// be taken or written (`reason`): nothing kept another machine out.
+QString destinationNotGuarded(const QString& reason);
+
 // Stands for an expiry time that cannot be told (a damaged lock time).
 QString unknownTime();
 

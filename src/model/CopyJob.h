@@ -120,6 +120,10 @@ public:
     // Links found where the checksum manifests' names go, as the destination
     // names them: the manifests were written under other names beside them.
     const QStringList& manifestLinks() const { return m_manifestLinks; }
+    // Why the lock that keeps other machines out of a shared destination
+    // could not be taken or written, when the job copied without it: the
+    // destination was not guarded.
+    const std::optional<QString>& unguardedReason() const { return m_unguardedReason; }
     // Bytes of the card done: written by this job, already there or
     // continued from part files. Progress counts all three; the copy speed
     // only what was written.
@@ -187,6 +191,7 @@ public:
     void addContinuedFromPart(qint64 bytes);
     void setEarlierFolder(const std::optional<EarlierCopyFolder>& value);
     void setManifestLinks(const QStringList& value);
+    void setUnguardedReason(const std::optional<QString>& value);
     void setWrittenBesideCount(qint64 value);
     // Counts one more file placed beside and keeps its placement while
     // fewer than kNamedFilesAtMost are kept.
@@ -270,6 +275,7 @@ private:
     std::atomic<qint64> m_backupCopiedBytes{0};
     std::optional<EarlierCopyFolder> m_earlierFolder;
     QStringList m_manifestLinks;
+    std::optional<QString> m_unguardedReason;
     qint64 m_writtenBesideCount = 0;
     QList<BesidePlacement> m_besidePlacements;
     QList<FileFailure> m_failureReasons;

@@ -89,6 +89,14 @@ QString gvfsServer(const QString& path) {
     return levels ? levels->share.server : QString();
 }
 
+QString ofVolume(const QString& name, const QString& mountPoint) {
+    const std::optional<ShareLevels> levels = shareLevels(mountPoint);
+    // Only the share's own folder is the share; a folder below it listed as a
+    // volume keeps its name.
+    if (!levels || !levels->below.isEmpty()) return name;
+    return NetworkShareTexts::shareOnServer(levels->share.share, levels->share.server);
+}
+
 QString named(const QString& name, const QString& path) {
     return name == PathText::lastPathComponent(path) ? of(path) : name;
 }

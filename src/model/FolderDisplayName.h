@@ -30,6 +30,11 @@ bool isInGvfsShare(const QString& path);
 // when the path lies in none.
 QString gvfsServer(const QString& path);
 
+// The name a volume mounted at `mountPoint` goes by in a list of volumes:
+// a GVfs share by its share and server ("footage on 127.0.0.1"), where its
+// volume name is the share alone; any other volume by `name`.
+QString ofVolume(const QString& name, const QString& mountPoint);
+
 // A name stored for the folder at `path` (a preset's): the folder's own raw
 // name reads as of(path), any other name stays as the user gave it.
 QString named(const QString& name, const QString& path);

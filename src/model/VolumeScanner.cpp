@@ -121,7 +121,7 @@ std::optional<QHash<QString, CameraPosition>> decodePositions(const QByteArray& 
 VolumeScanner::VolumeScanner(VolumeLayerOptions options, QObject* parent)
     : QObject(parent),
       m_options(options),
-      m_watcher(options.mountInfoPath),
+      m_watcher(options.mountInfoPath, nullptr, options.effectiveGvfsFolder()),
       m_ejector(options),
       m_liveness(std::make_shared<Liveness>()) {
     m_liveness->scanner = this;

@@ -105,7 +105,15 @@ bool isBelowMountOnlyRoot(const QString& path, const DriveRoots& roots) {
 
 }  // namespace
 
-QString gvfsFolder() { return QStringLiteral("/run/user/%1/gvfs").arg(::getuid()); }
+QString gvfsFolder() {
+    // GVfs takes the runtime folder only when it names one absolutely.
+    const auto absolute = [](const QString& path) { return path.startsWith(QLatin1Char('/')) ? path : QString(); };
+    QString base = absolute(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (base.isEmpty()) base = absolute(qEnvironmentVariable("XDG_CACHE_HOME"));
+    if (base.isEmpty()) base = absolute(QDir::homePath() + QStringLiteral("/.cache"));
+    if (base.isEmpty()) return {};
+    return QDir::cleanPath(base + QStringLiteral("/gvfs"));
+}
 
 Holding holding(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots) {
     const QString clean = QDir::cleanPath(path);

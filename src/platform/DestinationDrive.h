@@ -98,7 +98,9 @@ DestinationMount rememberedMount(const QString& path);
 // `table`. A card that is no mount of its own holds only what is inside it.
 bool isOnCard(const QString& folder, const QString& cardRoot, const QList<MountEntry>& table);
 
-// The GVfs folder of this user ("/run/user/<uid>/gvfs").
+// The GVfs folder of this user's session: where GVfs mounts it,
+// "$XDG_RUNTIME_DIR/gvfs", and without a runtime folder the one GVfs falls
+// back to, "$XDG_CACHE_HOME/gvfs" (by default "~/.cache/gvfs").
 QString gvfsFolder();
 
 }  // namespace DestinationDrive

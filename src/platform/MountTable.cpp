@@ -138,16 +138,20 @@ bool isAtOrBelow(const QString& path, const QString& root) {
     return path == cleanRoot || path.startsWith(cleanRoot + QLatin1Char('/'));
 }
 
-MountKind classify(const MountEntry& entry, const QStringList& userVolumeRoots) {
+MountKind classify(const MountEntry& entry, const UserVolumePlaces& places) {
+    const QStringList& userVolumeRoots = places.userVolumeRoots;
     const QString& mp = entry.mountPoint;
     if (mp == QLatin1String("/")) return MountKind::notUserVolume;
     if (isAtOrBelow(mp, QStringLiteral("/boot")) || isAtOrBelow(mp, QStringLiteral("/snap")) ||
         isAtOrBelow(mp, QStringLiteral("/var/lib/snapd")))
         return MountKind::notUserVolume;
-    if (isGvfsFileSystem(entry.fsType)) return MountKind::gvfsRoot;
+    if (isGvfsFileSystem(entry.fsType))
+        return !places.gvfsFolder.isEmpty() && mp == PathText::withoutTrailingSlash(places.gvfsFolder)
+                   ? MountKind::gvfsRoot
+                   : MountKind::notUserVolume;
     if (isPseudoFileSystem(entry.fsType) || entry.fsType.startsWith(QLatin1String("fuse.snapfuse")))
         return MountKind::notUserVolume;
-    if (isNetworkFileSystem(entry.fsType)) return MountKind::networkVolume;
+    if (isNetworkFileSystem(entry.fsType) && places.kernelSharesAnywhere) return MountKind::networkVolume;
     // A bind of a sub-folder is a view into a volume, not a volume of its own.
     if (entry.root != QLatin1String("/")) return MountKind::notUserVolume;
     for (const QString& root : userVolumeRoots) {

@@ -60,10 +60,20 @@ enum class MountKind {
     notUserVolume,  // pseudo file systems, "/", "/boot", snaps, anything outside the user roots
     localVolume,    // a device mounted under one of the user-volume roots
     networkVolume,  // a network share: a kernel one wherever it is mounted, a FUSE one under the user roots
-    gvfsRoot,       // the GVfs folder: each of its sub-folders is one share
+    gvfsRoot,       // this user's GVfs folder: each of its sub-folders is one share
 };
 
-MountKind classify(const MountEntry& entry, const QStringList& userVolumeRoots);
+// Where this user's volumes can be: the user-volume roots, the one GVfs
+// folder of this user's session (another user's or session's GVfs mount is
+// theirs, not ours), and whether a kernel share counts wherever it is
+// mounted (as fstab may put it anywhere) or only below the roots.
+struct UserVolumePlaces {
+    QStringList userVolumeRoots;
+    QString gvfsFolder;
+    bool kernelSharesAnywhere = true;
+};
+
+MountKind classify(const MountEntry& entry, const UserVolumePlaces& places);
 
 // True when `path` is `root` or lies below it (both absolute, cleaned).
 bool isAtOrBelow(const QString& path, const QString& root);

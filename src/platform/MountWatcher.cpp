@@ -13,7 +13,8 @@
 #include <iterator>
 #include <thread>
 
-MountWatcher::MountWatcher(QString mountInfoPath, QObject* parent) : QObject(parent), m_path(std::move(mountInfoPath)) {
+MountWatcher::MountWatcher(QString mountInfoPath, QObject* parent, QString gvfsFolder)
+    : QObject(parent), m_path(std::move(mountInfoPath)), m_gvfsFolder(QDir::cleanPath(gvfsFolder)) {
     m_last = snapshot();
     m_gvfsTimer.setInterval(2000);
     connect(&m_gvfsTimer, &QTimer::timeout, this, &MountWatcher::pollGvfs);
@@ -26,7 +27,9 @@ QHash<QString, int> MountWatcher::snapshot() {
     m_gvfsRoots.clear();
     for (const MountEntry& entry : MountTable::read(m_path)) {
         result.insert(entry.mountPoint, entry.mountId);
-        if (MountTable::isGvfsFileSystem(entry.fsType)) m_gvfsRoots << entry.mountPoint;
+        if (MountTable::isGvfsFileSystem(entry.fsType) && entry.mountPoint == m_gvfsFolder &&
+            !m_gvfsRoots.contains(entry.mountPoint))
+            m_gvfsRoots << entry.mountPoint;
     }
     return result;
 }

@@ -21,14 +21,15 @@ class QSocketNotifier;
 // A share or device connected through GVfs is a new folder in the GVfs mount,
 // which changes no mount table and sends no inotify event (the FUSE daemon
 // makes it, not a file operation). While watching, the watcher therefore
-// lists each GVfs mount every `gvfsPollMs` on a worker and reports a folder
+// lists this user's GVfs folder (`gvfsFolder`; another user's or session's
+// GVfs mount is not watched) every `gvfsPollMs` on a worker and reports a folder
 // that came or went as mounted or unmounted at its path. A listing that
 // hangs holds that one worker: no other starts until it returns.
 class MountWatcher : public QObject {
     Q_OBJECT
 public:
     explicit MountWatcher(QString mountInfoPath = QString::fromLatin1(MountTable::kDefaultPath),
-                          QObject* parent = nullptr);
+                          QObject* parent = nullptr, QString gvfsFolder = {});
     ~MountWatcher() override;
 
     // Starts watching; false when the table cannot be opened.
@@ -59,10 +60,11 @@ private:
     void takeGvfsListing(const GvfsListing& listing);
 
     QString m_path;
+    QString m_gvfsFolder;  // empty: no GVfs folder is watched
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
     QHash<QString, int> m_last;  // mount point → mount id
-    QStringList m_gvfsRoots;     // the GVfs mounts of the last read of the table
+    QStringList m_gvfsRoots;     // this user's GVfs mount, when the last read of the table had it
     QHash<QString, QSet<QString>> m_gvfsFolders;  // GVfs mount → its folders as last listed
     QTimer m_gvfsTimer;
     bool m_gvfsListing = false;

@@ -25,6 +25,14 @@ QStringList VolumeLayerOptions::effectiveUserVolumeRoots() const {
     return userVolumeRoots.isEmpty() ? defaultUserVolumeRoots() : userVolumeRoots;
 }
 
+QString VolumeLayerOptions::effectiveGvfsFolder() const {
+    return gvfsFolder.isEmpty() ? DestinationDrive::gvfsFolder() : gvfsFolder;
+}
+
+MountTable::UserVolumePlaces VolumeLayerOptions::places() const {
+    return {effectiveUserVolumeRoots(), effectiveGvfsFolder(), kernelSharesAnywhere};
+}
+
 DriveRoots VolumeLayerOptions::driveRoots() const {
     return userVolumeRoots.isEmpty() ? DriveRoots::system() : DriveRoots{userVolumeRoots, plainFolderRoots};
 }

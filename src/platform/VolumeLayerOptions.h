@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DestinationDrive.h"
+#include "platform/MountTable.h"
 #include "platform/UDisks2Client.h"
 
 #include <QString>
@@ -28,6 +29,13 @@ struct VolumeLayerOptions {
     // their mounts, as /mnt does (see DriveRoots). Read only with
     // userVolumeRoots given.
     QStringList plainFolderRoots;
+    // The GVfs mount whose folders are shares and devices: this user's
+    // session's only. Empty: DestinationDrive::gvfsFolder().
+    QString gvfsFolder;
+    // Whether a kernel share (cifs, NFS) is a volume wherever it is mounted,
+    // as the system's own mounts may be anywhere. Tests that read the real
+    // mount table turn it off to see only the mounts below their own roots.
+    bool kernelSharesAnywhere = true;
     QString sysfsRoot = QStringLiteral("/sys");
     QString labelDir = QStringLiteral("/dev/disk/by-label");
     // nullptr: no UDisks2 (labels from labelDir, eject through umount only).
@@ -47,6 +55,9 @@ struct VolumeLayerOptions {
     std::function<void(const QString& folder)> beforeMediaFolderRead;
 
     QStringList effectiveUserVolumeRoots() const;
+    QString effectiveGvfsFolder() const;
+    // Where the volumes of these options can be, for MountTable::classify.
+    MountTable::UserVolumePlaces places() const;
     // The roots the destination drive rule reads.
     DriveRoots driveRoots() const;
     static QStringList defaultUserVolumeRoots();

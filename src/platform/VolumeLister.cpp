@@ -131,10 +131,10 @@ QString gvfsDeviceName(const QString& folderName) {
 VolumeLister::VolumeLister(VolumeLayerOptions options) : m_options(std::move(options)) {}
 
 QList<MountEntry> VolumeLister::candidateMounts(const QList<MountEntry>& table) const {
-    const QStringList roots = m_options.effectiveUserVolumeRoots();
+    const MountTable::UserVolumePlaces places = m_options.places();
     QList<MountEntry> result;
     for (const MountEntry& entry : table) {
-        if (MountTable::classify(entry, roots) == MountTable::MountKind::notUserVolume) continue;
+        if (MountTable::classify(entry, places) == MountTable::MountKind::notUserVolume) continue;
         // Only the mount on top of a mount point is visible.
         if (MountTable::visibleAt(table, entry.mountPoint) != &entry) continue;
         result.append(entry);
@@ -144,10 +144,10 @@ QList<MountEntry> VolumeLister::candidateMounts(const QList<MountEntry>& table) 
 
 QList<MountedVolume> VolumeLister::list() const {
     const QList<MountEntry> table = MountTable::read(m_options.mountInfoPath);
-    const QStringList roots = m_options.effectiveUserVolumeRoots();
+    const MountTable::UserVolumePlaces places = m_options.places();
     QList<MountedVolume> result;
     for (const MountEntry& entry : candidateMounts(table)) {
-        const MountTable::MountKind kind = MountTable::classify(entry, roots);
+        const MountTable::MountKind kind = MountTable::classify(entry, places);
         if (kind == MountTable::MountKind::gvfsRoot) {
             for (const QString& child : gvfsFolders(entry.mountPoint))
                 if (auto volume = factsFor(entry, kind, child)) result.append(*volume);

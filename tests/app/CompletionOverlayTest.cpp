@@ -9,6 +9,7 @@
 #include "support/WindowFakes.h"
 #include "support/LayoutWalk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -45,11 +48,13 @@ protected:
 
     // Runs a two-card batch to its end; the second card found `errors`
     // checksum errors among its 100 verified files.
-    void finishBatch(qint64 errors, VerificationMode secondMode = VerificationMode::full) {
-        view->state().setDestinationURL(dest.path());
+    void finishBatch(qint64 errors, VerificationMode secondMode = VerificationMode::full,
+                     const std::function<void()>& beforeEnd = {}, const QString& destination = {}) {
+        const QString folder = destination.isEmpty() ? dest.path() : destination;
+        view->state().setDestinationURL(folder);
         view->state().setBatchSelectedVolumes({a.id, b.id});
         fake->jobs.clear();
-        ASSERT_TRUE(view->startBatchCopy(dest.path()));
+        ASSERT_TRUE(view->startBatchCopy(folder));
         ASSERT_TRUE(waitUntil([&] { return fake->jobs.size() == 2 && view->state().isCopying(); }, 30000));
         fake->jobs[0]->setTotalFileCount(50);
         fake->jobs[0]->setCopiedFileCount(50);
@@ -60,6 +65,7 @@ protected:
         fake->jobs[1]->setChecksumErrors(errors);
         fake->jobs[0]->setVerificationMode(VerificationMode::full);
         fake->jobs[1]->setVerificationMode(secondMode);
+        if (beforeEnd) beforeEnd();
         for (const JobPtr& job : fake->jobs) job->setStatus(CopyJobStatus::completed);
         emit fake->batchFinished();
         ASSERT_TRUE(view->state().showCompletionAlert());
@@ -80,6 +86,26 @@ protected:
     std::unique_ptr<ContentView> view;
     CompletionOverlay* overlay = nullptr;
 };
+
+// The card names where the cards went, a share by its share and server as
+// everywhere (never by its GVfs folder), and says of a card whose shared
+// destination was not guarded by its lock that nothing kept others out.
+TEST_F(CompletionOverlayTest, NamesTheDestinationAndACardCopiedWithoutItsLock) {
+    L10n::setCurrent(AppLanguage::english);
+    const QString share =
+        dest.filePath(QStringLiteral("run/user/1000/gvfs/smb-share:port=4451,server=127.0.0.1,share=footage/DAY04"));
+    ASSERT_TRUE(QDir().mkpath(share));
+    finishBatch(0, VerificationMode::full,
+                [&] { fake->jobs[1]->setUnguardedReason(QStringLiteral("File exists")); }, share);
+    const auto plain = [](QString text) { return text.remove(QChar(0x200B)); };
+    EXPECT_EQ(plain(statValue("statDestination")), QStringLiteral("footage/DAY04 on 127.0.0.1"));
+    const QString notes = plain(statValue("statNotes"));
+    EXPECT_TRUE(notes.contains(QStringLiteral("B002: The destination was not guarded: its lock file could not be "
+                                              "written (File exists)")))
+        << qPrintable(notes);
+    EXPECT_FALSE(notes.contains(QStringLiteral("A001: The destination was not guarded"))) << qPrintable(notes);
+    EXPECT_FALSE(notes.contains(QStringLiteral("smb-share:"))) << qPrintable(notes);
+}
 
 // The card sums up the whole batch: a second card's checksum errors turn the
 // card to its warning form even though the first card was clean.

@@ -40,6 +40,10 @@ public:
             options.plainFolderRoots = {plainFolderRoot};
         }
         options.udisks = nullptr;
+        // The machine's own shares are not the test's: only its own roots and
+        // a GVfs folder of its own (never made) are looked at.
+        options.gvfsFolder = volumesRoot + QStringLiteral("/.no-gvfs");
+        options.kernelSharesAnywhere = false;
         options.factsTimeoutMs = 60000;  // the test's own mounts never hang; a loaded machine is only slow
         m_scanner = new VolumeScanner(options, this);
     }
@@ -346,7 +350,8 @@ TEST(DestinationDriveInWindow, AGvfsShareUnmountedIsNotConnectedBeforeTheSheet) 
     w.window->state().setDestinationURL(share + "/Day1");
     EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
     ASSERT_TRUE(QDir(share).removeRecursively());
-    EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: ") + share + "/Day1"))
+    // Named as the user knows the share, never by its GVfs folder.
+    EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: footage/Day1 on nas.local")))
         << w.hint->fullText().toStdString();
     w.window->requestStartCopy();
     EXPECT_FALSE(w.window->state().showPreCopyConfirm());

@@ -127,6 +127,8 @@ TEST_F(NASConcurrencyGuardTest, ExpiredAndMalformedLocksAreReplaced) {
         {"wrong types", R"({"hostName":5,"processID":"1","sourceName":"s","acquiredAt":"x","version":"1"})",
          "Lock file corrupted"},
         {"path-like host", R"([ "../../etc/passwd" ])", "Lock file corrupted"},
+        // No running copy wrote a lock dated further ahead than a lock lives.
+        {"ten years ahead", lockJson(QStringLiteral("mac-b"), -10 * 365.25 * 86400), "Lock file corrupted"},
     };
     for (const auto& c : cases) {
         writeBytes(lockPath(), c.content);

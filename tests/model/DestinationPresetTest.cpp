@@ -92,7 +92,7 @@ TEST(DestinationPreset, DiscoversMountedSharesFromTheMountTable) {
     fx.addMount(backup, QStringLiteral("smb3"), QStringLiteral("//backup.local/Media Backup"));
     fx.addMount(fx.makeMountPoint(QStringLiteral("CARD")), QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"));
     fx.addMount(fx.makeMountPoint(QStringLiteral("nfs")), QStringLiteral("nfs4"), QStringLiteral("srv:/export"));
-    const QString gvfs = fx.root() + QStringLiteral("/gvfs");
+    const QString gvfs = fx.gvfsFolder();
     QDir().mkpath(gvfs + QStringLiteral("/smb-share:server=nas.local,share=footage"));
     fx.addMount(gvfs, QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("gvfsd-fuse"));
 

@@ -99,6 +99,10 @@ TEST(VolumeScannerLoopMount, ListsARealVolumeWithItsLabelAndCapacityThenSeesItGo
     options.userVolumeRoots = {roots};
     options.labelDir = labels;
     options.udisks = nullptr;
+    // The scanner reads the machine's real mount table: the developer's own
+    // shares and drives must not be listed beside the test's one mount.
+    options.gvfsFolder = work.filePath(QStringLiteral("gvfs"));
+    options.kernelSharesAnywhere = false;
     options.factsTimeoutMs = 60000;  // the test's own loop mount never hangs; a loaded machine is only slow
     VolumeScanner scanner(options);
     ASSERT_TRUE(waitUntil([&] { return scanner.completedScanCount() >= 1; }));

@@ -27,6 +27,7 @@ const QByteArray kTable = QByteArrayLiteral(
     "37 22 8:49 / /mnt/with\\134backslash rw shared:5 master:2 - ext4 /dev/sdd1 rw\n");
 
 const QStringList kRoots = {QStringLiteral("/media/anna"), QStringLiteral("/run/media/anna"), QStringLiteral("/mnt")};
+const MountTable::UserVolumePlaces kPlaces{kRoots, QStringLiteral("/run/user/1000/gvfs")};
 
 }  // namespace
 
@@ -58,7 +59,7 @@ TEST(MountTable, ClassifiesUserVolumes) {
     using K = MountTable::MountKind;
     const QList<MountEntry> entries = MountTable::parse(kTable);
     QHash<QString, K> kinds;
-    for (const MountEntry& entry : entries) kinds.insert(entry.mountPoint, MountTable::classify(entry, kRoots));
+    for (const MountEntry& entry : entries) kinds.insert(entry.mountPoint, MountTable::classify(entry, kPlaces));
 
     EXPECT_EQ(kinds.value(QStringLiteral("/")), K::notUserVolume);
     EXPECT_EQ(kinds.value(QStringLiteral("/proc")), K::notUserVolume);
@@ -116,11 +117,29 @@ TEST(MountTable, ClassifiesDrivesAndSharesFromTheirMountLines) {
         {"48 22 0:62 / /mnt/remote rw - fuse.sshfs anna@host:/srv rw", K::networkVolume, true},
         {"49 22 0:63 / /mnt/unknown rw - fuse something rw", K::networkVolume, true},
         {"50 22 0:64 / /home/anna/remote rw - fuse.sshfs anna@host:/srv rw", K::notUserVolume, true},
+        // Another user's, or another session's, GVfs mount holds their shares, not ours.
+        {"51 28 0:52 / /run/user/1001/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw,user_id=1001", K::notUserVolume, true},
+        {"52 28 0:53 / /root/.cache/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw,user_id=0", K::notUserVolume, true},
     };
     for (const auto& c : cases) {
         const QList<MountEntry> entries = MountTable::parse(c.line);
         ASSERT_EQ(entries.size(), 1) << c.line;
-        EXPECT_EQ(MountTable::classify(entries.first(), kRoots), c.kind) << c.line;
+        EXPECT_EQ(MountTable::classify(entries.first(), kPlaces), c.kind) << c.line;
         EXPECT_EQ(MountTable::isRemoteFileSystem(entries.first().fsType), c.remote) << c.line;
     }
+}
+
+// Confined to its roots (as a test over the real mount table is), a kernel
+// share mounted elsewhere is not listed; below the roots it still is.
+TEST(MountTable, KernelSharesOutsideTheRootsCanBeLeftOut) {
+    using K = MountTable::MountKind;
+    MountTable::UserVolumePlaces confined = kPlaces;
+    confined.kernelSharesAnywhere = false;
+    const QList<MountEntry> elsewhere = MountTable::parse("46 22 0:61 / /srv/nfs rw - nfs4 server:/export rw");
+    const QList<MountEntry> below = MountTable::parse("45 22 0:60 / /mnt/nas rw - cifs //nas/footage rw");
+    ASSERT_EQ(elsewhere.size(), 1);
+    ASSERT_EQ(below.size(), 1);
+    EXPECT_EQ(MountTable::classify(elsewhere.first(), kPlaces), K::networkVolume);
+    EXPECT_EQ(MountTable::classify(elsewhere.first(), confined), K::notUserVolume);
+    EXPECT_EQ(MountTable::classify(below.first(), confined), K::networkVolume);
 }

@@ -1,5 +1,7 @@
 #include "platform/VolumeLister.h"
 
+#include "platform/MountWatcher.h"
+
 #include "support/EventLoop.h"
 #include "support/HungPaths.h"
 #include "support/MountFixture.h"
@@ -125,6 +127,29 @@ TEST(VolumeLister, GvfsFoldersAreSharesOrDevicesOfTheirOwn) {
         EXPECT_EQ(volume->isRemovable, c.isRemovable);
         EXPECT_FALSE(volume->isInternal);
     }
+}
+
+// Only this session's GVfs folder holds our shares: another user's (or
+// another session's) GVfs mount in the same mount table is not listed, and
+// neither is its GVfs folder watched.
+TEST(VolumeLister, ListsTheSharesOfThisSessionsGvfsFolderOnly) {
+    MountFixture fx;
+    const QString ours = fx.gvfsFolder();
+    const QString theirs = fx.root() + QStringLiteral("/run/user/1001/gvfs");
+    QDir().mkpath(ours + QStringLiteral("/smb-share:server=nas,share=footage"));
+    QDir().mkpath(theirs + QStringLiteral("/smb-share:server=other,share=private"));
+    fx.addMount(ours, QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("gvfsd-fuse"));
+    fx.addMount(theirs, QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("gvfsd-fuse"));
+
+    const QList<MountedVolume> volumes = VolumeLister(fx.options()).list();
+    ASSERT_EQ(volumes.size(), 1);
+    EXPECT_EQ(volumes.first().name, QStringLiteral("footage"));
+    EXPECT_EQ(volumes.first().mountPoint, ours + QStringLiteral("/smb-share:server=nas,share=footage"));
+
+    MountWatcher watcher(fx.mountInfoPath(), nullptr, ours);
+    ASSERT_TRUE(watcher.start());
+    ASSERT_TRUE(waitUntil([&] { return watcher.isGvfsFolderListed(ours + QStringLiteral("/x")).has_value(); }));
+    EXPECT_FALSE(watcher.isGvfsFolderListed(theirs + QStringLiteral("/smb-share:server=other,share=private")));
 }
 
 // A share that stopped answering is left out of every listing, and however

@@ -100,6 +100,7 @@ VolumeLayerOptions MountFixture::options() const {
     VolumeLayerOptions options;
     options.mountInfoPath = mountInfoPath();
     options.userVolumeRoots = {volumesRoot()};
+    options.gvfsFolder = gvfsFolder();
     options.sysfsRoot = m_dir.filePath(QStringLiteral("sys"));
     options.labelDir = m_dir.filePath(QStringLiteral("by-label"));
     options.udisks = nullptr;

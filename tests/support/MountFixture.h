@@ -16,6 +16,9 @@ public:
     QString root() const { return m_dir.path(); }
     QString volumesRoot() const { return m_dir.filePath(QStringLiteral("media")); }
     QString mountInfoPath() const { return m_dir.filePath(QStringLiteral("mountinfo")); }
+    // The fake session's GVfs folder (not made until a test makes it); the
+    // options list GVfs mounts there only.
+    QString gvfsFolder() const { return m_dir.filePath(QStringLiteral("run/user/1000/gvfs")); }
 
     // Makes the folder `volumesRoot()/name` and returns its path.
     QString makeMountPoint(const QString& name);

@@ -2,17 +2,22 @@
 // of a clean one-card copy and of a two-card batch with checksum errors, the
 // bottom bar's live progress of one card and of a batch, the free-space check
 // under way, and the pre-copy confirmation (the foot of it with a backup folder
-// and the preview notice too).
+// and the preview notice too), the completion card of a copy onto a share
+// whose lock could not be written, and the alert refusing a copy onto a share
+// another machine holds with a lock of many lines.
 // Usage: ShellScreenshotDriver <en|zh> <output folder>
-// Writes completion-clean, completion-batch-errors, bottombar-single,
+// Writes completion-clean, completion-batch-errors, completion-share-unguarded,
+// alert-lock-refused, bottombar-single,
 // bottombar-batch, bottombar-checking, precopy-confirm, precopy-network and
 // precopy-notice, each -<en|zh>.png.
 #include "app/CompletionOverlay.h"
 #include "app/ContentView.h"
 #include "app/PreCopyConfirmView.h"
+#include "engine/NASConcurrencyGuard.h"
 #include "l10n/BatchTexts.h"
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
+#include "platform/JsonDates.h"
 
 #include "support/EventLoop.h"
 #include "support/HungFolders.h"
@@ -20,6 +25,7 @@
 #include "support/WindowFakes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -112,6 +118,53 @@ int main(int argc, char** argv) {
     save(run, &view, QStringLiteral("completion-batch-errors"));
     view.dismissCelebration();
     waitUntil([&] { return !overlay->isVisible(); }, 5000);
+
+    // One card onto a share through GVfs, copied without its lock: the card
+    // names the share and its server, and says the destination was not guarded.
+    const QString share =
+        destinationRoot.filePath(QStringLiteral("gvfs/smb-share:port=4451,server=127.0.0.1,share=footage/DAY04"));
+    QDir().mkpath(share);
+    view.state().setDestinationURL(share);
+    view.state().setBatchSelectedVolumes({a.id});
+    posed->jobs.clear();
+    view.startBatchCopy(share);
+    if (!waitUntil([&] { return posed->jobs.size() == 1; }, 5000)) return run.fail("the share's batch did not start");
+    pose(posed->jobs[0], CopyJobStatus::completed, 3000, 3000, 61'700'000'000, 61'700'000'000, 0);
+    posed->jobs[0]->setValidatedFileCount(3000);
+    posed->jobs[0]->setUnguardedReason(QStringLiteral("File exists"));
+    posed->finish();
+    waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000);
+    save(run, &view, QStringLiteral("completion-share-unguarded"));
+    view.dismissCelebration();
+    waitUntil([&] { return !overlay->isVisible(); }, 5000);
+
+    // Refused: another machine holds the share with a lock whose host name
+    // runs over 400 lines; the alert shows it on one line, cut.
+    {
+        QStringList lines;
+        for (int i = 0; i < 400; ++i) lines << QStringLiteral("Lock file: /home/editor/Projects/FINAL_GRADE.mov");
+        NASConcurrencyGuard::LockInfo lock{lines.join(QLatin1Char('\n')), 4242, QStringLiteral("A001"),
+                                           JsonDates::toReferenceSeconds(QDateTime::currentDateTimeUtc()) - 60,
+                                           QStringLiteral("1.7.0"), QStringLiteral("0123456789abcdef")};
+        QFile file(share + QStringLiteral("/.Vovi_dit_lock"));
+        if (file.open(QIODevice::WriteOnly)) file.write(lock.encode());
+        file.close();
+        NASConcurrencyGuard guard(share);
+        const QString refusal = guard.acquireLock(QStringLiteral("A001")).localizedDescription();
+        posed->jobs.clear();
+        view.startBatchCopy(share);
+        if (!waitUntil([&] { return posed->jobs.size() == 1; }, 5000)) return run.fail("the refused batch did not start");
+        posed->jobs[0]->setErrorMessage(refusal);
+        posed->jobs[0]->setStatus(CopyJobStatus::failed);
+        posed->finish();
+        waitUntil([&] { return false; }, 400);
+        QWidget* alert = view.findChild<QWidget*>(QStringLiteral("copyErrorAlert"));
+        if (!alert) return run.fail("no alert for the refused copy");
+        save(run, alert, QStringLiteral("alert-lock-refused"));
+        alert->close();
+        waitUntil([&] { return !view.findChild<QWidget*>(QStringLiteral("copyErrorAlert")); }, 5000);
+        view.state().setDestinationURL(destination);
+    }
 
     // The free-space check waiting on a destination that does not answer.
     ReleaseAtEnd guard;

@@ -455,3 +455,29 @@ TEST_F(CardPickerViewTest, TheCameraPresetManagerChangesWhatTheCardMenusOffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A GVfs share listed among the cards goes by its share and its server in
+// its row and its details, as on every other surface; a card, or a folder
+// listed below a share, keeps its own name.
+TEST_F(CardPickerViewTest, AShareInTheListGoesByItsShareAndServer) {
+    const VolumeInfo share(QUuid::createUuid(),
+                           QStringLiteral("/run/user/1000/gvfs/smb-share:port=4451,server=127.0.0.1,share=footage"),
+                           QStringLiteral("footage"), 1'000'000, 500'000, false, false, false, QStringLiteral("GVfs"),
+                           std::nullopt);
+    source.cards = {a, share};
+    CardPickerView view(&source, state.bindings(), QStringLiteral("/srv/Footage"));
+    view.resize(360, 700);
+    view.show();
+    EXPECT_EQ(find<QLabel>(view.rowFor(share.id), QStringLiteral("cardName"))->text(),
+              QStringLiteral("footage on 127.0.0.1"));
+    EXPECT_EQ(find<QLabel>(view.rowFor(a.id), QStringLiteral("cardName"))->text(), QStringLiteral("A001"));
+    L10n::setCurrent(AppLanguage::chinese);
+    source.publish();
+    EXPECT_EQ(find<QLabel>(view.rowFor(share.id), QStringLiteral("cardName"))->text(),
+              QString::fromUtf8("127.0.0.1 上的 footage"));
+    L10n::setCurrent(AppLanguage::english);
+}
+
+}  // namespace

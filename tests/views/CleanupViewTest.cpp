@@ -2,6 +2,7 @@
 #include "app/ContentView.h"
 #include "engine/FileCopier.h"
 #include "engine/CleanupService.h"
+#include "l10n/NetworkShareTexts.h"
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
@@ -732,13 +733,14 @@ TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidOnItsDoneStepAndGoesWithIt) {
 
 // A copy on a FAT drive, which keeps no change time of its own: the confirm
 // step says, for that destination and in the window's language, that a copy
-// written over with its size and time kept goes unseen there.
+// written over with its size and time kept goes unseen there. The drive
+// stands where GVfs puts a share, and is named as the share and its server.
 TEST_F(CleanupViewTest, TheConfirmStepNamesADestinationWhereAChangeKeepingSizeAndTimeGoesUnseen) {
     const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
     QTemporaryDir drives;
-    FuseFatDrive drive(drives.filePath(QStringLiteral("drive.img")), drives.filePath(QStringLiteral("FAT")));
+    const QString dest = drives.filePath(QStringLiteral("gvfs/smb-share:port=4451,server=127.0.0.1,share=footage"));
+    FuseFatDrive drive(drives.filePath(QStringLiteral("drive.img")), dest);
     if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
-    const QString dest = drives.filePath(QStringLiteral("FAT"));
     FileCopier copier;
     copyCard(&copier, root, dest, VerificationMode::full);
     if (HasFatalFailure()) return;
@@ -751,7 +753,8 @@ TEST_F(CleanupViewTest, TheConfirmStepNamesADestinationWhereAChangeKeepingSizeAn
         QStringList said;
         for (QLabel* line : view->findChildren<QLabel*>(QStringLiteral("unseenChangesDestination")))
             if (line->isVisible()) said << line->text();
-        EXPECT_EQ(said, QStringList{CopyProofTexts::unseenChangesAt(dest)});
+        EXPECT_EQ(said, QStringList{CopyProofTexts::unseenChangesAt(NetworkShareTexts::shareOnServer(
+                            QStringLiteral("footage"), QStringLiteral("127.0.0.1")))});
         EXPECT_TRUE(shown(QStringLiteral("copyVerifiedBanner")));
         view.reset();
     }

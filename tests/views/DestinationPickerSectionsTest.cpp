@@ -94,7 +94,18 @@ TEST_F(DestinationPickerSectionsTest, AGvfsShareGoesByItsShareAndServer) {
     view.model()->setPresets({DestinationPreset(folder, share), DestinationPreset(QStringLiteral("Studio"), share + "/Day1")});
     window.destination = share;
     view.refresh();
-    EXPECT_EQ(child<RootDirectoryCard>("rootDirectoryButton")->titleLine(), "footage on 127.0.0.1");
+    auto* root = child<RootDirectoryCard>("rootDirectoryButton");
+    EXPECT_EQ(root->titleLine(), "footage on 127.0.0.1");
+    EXPECT_EQ(root->detailLine(), "footage on 127.0.0.1");
+    // A folder deep in the share loses the middle of its name: the share's
+    // beginning and its server stay on the second line.
+    window.destination = share + QStringLiteral("/") + QString(QStringLiteral("deep_folder/")).repeated(20) + "DAY04";
+    view.refresh();
+    EXPECT_TRUE(root->detailLine().startsWith(QStringLiteral("footage/"))) << qPrintable(root->detailLine());
+    EXPECT_TRUE(root->detailLine().endsWith(QStringLiteral("DAY04 on 127.0.0.1"))) << qPrintable(root->detailLine());
+    EXPECT_TRUE(root->detailLine().contains(QStringLiteral("…"))) << qPrintable(root->detailLine());
+    window.destination = share;
+    view.refresh();
     ASSERT_EQ(chips().size(), 2);
     EXPECT_EQ(chips()[0]->accessibleName(), "footage on 127.0.0.1");
     EXPECT_EQ(chips()[0]->preset().name, folder);  // stored as it was saved

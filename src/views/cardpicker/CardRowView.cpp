@@ -176,7 +176,7 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
 
     m_checkBox->setChecked(state.selected);
     m_icon->setKind(volume.iconKind());
-    m_name->setText(volume.name);
+    m_name->setText(FolderDisplayName::ofVolume(volume.name, volume.url));
     setCardFont(m_name, 13, state.selected ? QFont::Bold : QFont::DemiBold);
     if (volume.cameraPosition) CardChips::showCameraTag(m_camera, *volume.cameraPosition);
     m_camera->setVisible(volume.cameraPosition.has_value());

@@ -4,6 +4,7 @@
 #include "engine/CleanupService.h"
 #include "l10n/CopyProofTexts.h"
 #include "l10n/L10n.h"
+#include "model/FolderDisplayName.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupGates.h"
@@ -216,7 +217,9 @@ QWidget* ConfirmStep::unseenChangesBanner() {
     top->addWidget(wrappedLabel(CopyProofTexts::unseenChangesTitle(), 12, QFont::DemiBold, orange()), 1);
     layout->addLayout(top);
     for (const QString& destination : destinations) {
-        QLabel* line = wrappedLabel(CopyProofTexts::unseenChangesAt(destination), 10, QFont::Normal, secondary());
+        // A share by its share and server, as everywhere.
+        QLabel* line = wrappedLabel(CopyProofTexts::unseenChangesAt(FolderDisplayName::ofPath(destination)), 10,
+                                    QFont::Normal, secondary());
         line->setObjectName(QStringLiteral("unseenChangesDestination"));
         layout->addWidget(line);
     }

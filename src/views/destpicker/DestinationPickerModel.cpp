@@ -4,6 +4,7 @@
 #include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
+#include "model/FolderDisplayName.h"
 #include "platform/DestinationDrive.h"
 #include "platform/OffThread.h"
 #include "platform/SettingsStore.h"
@@ -192,20 +193,22 @@ QString DestinationPickerModel::missingRequirementHint() const {
     const Logic::MissingRequirement missing = firstMissingRequirement();
     if (missing == Logic::MissingRequirement::makeableFolderNames) return folderNameProblems().any->text();
     if (missing == Logic::MissingRequirement::connectDestinationDrive) {
+        // A share goes by its share and server, never by its GVfs folder.
         const QString folder = destinationWithoutItsDrive();
         const bool destination = destinationsInUse().contains(folder);
+        const QString shown = FolderDisplayName::ofPath(folder);
         // A folder of the system disk that a drive now covers is there, but
         // it is no longer the place the user chose.
         if (DestinationDrive::isCoveredSinceChosen(folder, MountTable::read(m_driveMountInfoPath), m_driveRoots))
-            return destination ? L10n::destPickerDestinationCoveredByDrive(folder)
-                               : OutcomeTexts::backupCoveredByDrive(folder);
-        return destination ? L10n::destPickerDestinationDriveNotConnected(folder)
-                           : OutcomeTexts::backupNotConnected(folder);
+            return destination ? L10n::destPickerDestinationCoveredByDrive(shown)
+                               : OutcomeTexts::backupCoveredByDrive(shown);
+        return destination ? L10n::destPickerDestinationDriveNotConnected(shown) : OutcomeTexts::backupNotConnected(shown);
     }
     if (missing == Logic::MissingRequirement::destinationOffTheCard) {
         const QString folder = destinationOnItsCard();
-        return destinationsInUse().contains(folder) ? L10n::destPickerDestinationOnCard(folder)
-                                                    : OutcomeTexts::backupOnCard(folder);
+        const QString shown = FolderDisplayName::ofPath(folder);
+        return destinationsInUse().contains(folder) ? L10n::destPickerDestinationOnCard(shown)
+                                                    : OutcomeTexts::backupOnCard(shown);
     }
     return Logic::missingRequirementHint(missing);
 }

@@ -102,8 +102,14 @@ QString RootDirectoryCard::titleLine() const {
 
 QString RootDirectoryCard::detailLine() const {
     const int width = textRect().width();
-    // A long path loses its beginning, so the folders nearest the end stay visible.
-    if (m_path) return QFontMetrics(lineFont(11, QFont::Normal)).elidedText(*m_path, Qt::ElideLeft, width);
+    // A long path loses its beginning, so the folders nearest the end stay
+    // visible; a share's name loses its middle, so both its server and its
+    // last folders stay.
+    if (m_path) {
+        const bool share = FolderDisplayName::isInGvfsShare(*m_path);
+        return QFontMetrics(lineFont(11, QFont::Normal))
+            .elidedText(FolderDisplayName::ofPath(*m_path), share ? Qt::ElideMiddle : Qt::ElideLeft, width);
+    }
     return QFontMetrics(lineFont(11, QFont::Normal)).elidedText(L10n::destPickerRootHint(), Qt::ElideRight, width);
 }
 

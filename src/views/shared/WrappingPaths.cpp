@@ -1,9 +1,18 @@
 #include "views/shared/WrappingPaths.h"
 
-namespace WrappingPaths {
+#include <QTextBoundaryFinder>
 
-QString breakable(const QString& text) {
-    static const QChar kZeroWidthSpace(0x200B);
+namespace WrappingPaths {
+namespace {
+
+const QChar kZeroWidthSpace(0x200B);
+
+// Longer than the words of this program's own texts: only a name from
+// outside (a file, a card, another machine's lock) runs on this long
+// without a place to break.
+constexpr qsizetype kLongestUnbrokenRun = 20;
+
+QString withPathBreaks(const QString& text) {
     QString result;
     result.reserve(text.size() + text.count(QLatin1Char('/')));
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -13,5 +22,33 @@ QString breakable(const QString& text) {
     }
     return result;
 }
+
+// A run of characters with no place to break that is longer than
+// kLongestUnbrokenRun gets one every kLongestUnbrokenRun characters, never
+// inside a character made of two code units.
+QString withLongRunsBroken(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString result;
+    qsizetype runStart = 0;
+    for (qsizetype next = breaks.toNextBoundary(); runStart < text.size(); next = breaks.toNextBoundary()) {
+        const qsizetype runEnd = next < 0 ? text.size() : next;
+        qsizetype unbroken = 0;
+        for (qsizetype i = runStart; i < runEnd; ++i) {
+            const bool startsCharacter = !text.at(i).isLowSurrogate();
+            if (startsCharacter && unbroken >= kLongestUnbrokenRun) {
+                result += kZeroWidthSpace;
+                unbroken = 0;
+            }
+            result += text.at(i);
+            if (startsCharacter) ++unbroken;
+        }
+        runStart = runEnd;
+    }
+    return result;
+}
+
+}  // namespace
+
+QString breakable(const QString& text) { return withLongRunsBroken(withPathBreaks(text)); }
 
 }  // namespace WrappingPaths

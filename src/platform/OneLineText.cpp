@@ -1,0 +1,48 @@
+#include "platform/OneLineText.h"
+
+namespace OneLineText {
+namespace {
+
+QString escaped(char32_t code) {
+    switch (code) {
+    case U'\n': return QStringLiteral("\\n");
+    case U'\r': return QStringLiteral("\\r");
+    case U'\t': return QStringLiteral("\\t");
+    default: break;
+    }
+    return QStringLiteral("\\u") + QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// Control characters, line and paragraph separators, and the format
+// characters (bidirectional overrides, zero-width marks) that change how
+// the text around them is laid out without showing themselves.
+bool mustBeShownEscaped(char32_t code) {
+    const QChar::Category category = QChar::category(code);
+    return category == QChar::Other_Control || category == QChar::Other_Format ||
+           category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
+           category == QChar::Other_Surrogate;
+}
+
+}  // namespace
+
+QString visible(const QString& text, qsizetype maxCharacters) {
+    // Counted in what is shown, an escape by its characters: the cut keeps
+    // whole characters and whole escapes, so it never leaves half of either.
+    QString result;
+    QList<qsizetype> pieceEnds;
+    const QList<uint> codes = text.toUcs4();
+    for (const uint value : codes) {
+        const char32_t code = char32_t(value);
+        const QString piece = mustBeShownEscaped(code) ? escaped(code) : QString::fromUcs4(&code, 1);
+        if (result.size() + piece.size() > maxCharacters) {
+            // Room for the mark of the cut.
+            while (!pieceEnds.isEmpty() && pieceEnds.last() > maxCharacters - 1) pieceEnds.removeLast();
+            return result.left(pieceEnds.isEmpty() ? 0 : pieceEnds.last()) + QStringLiteral("…");
+        }
+        result += piece;
+        pieceEnds.append(result.size());
+    }
+    return result;
+}
+
+}  // namespace OneLineText
