@@ -145,6 +145,9 @@ void FileCopier::fillBatchWindow() {
     if (m_batchActive && m_batchLive < 1 && m_nextIndex >= m_batchJobs.size()) {
         m_batchActive = false;
         emit batchFinished();
+        // Whoever took the batch's end has taken what it wanted of its
+        // jobs; the rest of what the jobs freed goes back as well.
+        HeapRelease::giveBack();
     }
 }
 
