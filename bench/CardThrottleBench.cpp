@@ -4,7 +4,7 @@
 //   CardThrottleBench [--dir PATH] [--limit MB/s] [--mib N] [--files N] [--repeat N]
 //
 // Two batches, each copied once with the limit (default 64 MB/s) and once
-// without: two cards of 256 MiB, and eight cards of 32 MiB with a backup
+// without: two cards of 256 MiB, and eight cards of 64 MiB with a backup
 // folder (each card then writes its bytes twice). Every card holds --files
 // files (default 4) sharing its size. Verification is off, so the time is
 // the copy's. For each run it prints the wall time of the batch and each
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
 
     const Batch batches[] = {
         {"two cards", 2, 256, false},
-        {"eight cards with a backup", 8, 32, true},
+        {"eight cards with a backup", 8, 64, true},
     };
     QRandomGenerator random(64);
     std::printf("per-card limit %lld MB/s, %d files a card, verification off\n", static_cast<long long>(limit),

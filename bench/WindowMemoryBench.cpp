@@ -173,5 +173,7 @@ int main(int argc, char** argv) {
                 worstGrowth <= 64 ? "ok" : "OVER");
     std::printf("peak beyond the start: %.1f MB (ceiling %.1f MB) %s\n", peak - before, peakCeiling,
                 peak - before <= peakCeiling ? "ok" : "OVER");
+    // Removing the copies takes a while.
+    std::fflush(stdout);
     return 0;
 }
