@@ -11,6 +11,7 @@
 #include "platform/BuildInfo.h"
 #include "platform/Console.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/HeapRelease.h"
 #include "platform/SettingsStore.h"
 #include "views/shared/WindowKeys.h"
 
@@ -168,6 +169,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 int runApplication(int argc, char** argv) {
+    // Before any thread starts (Qt's own included): see HeapRelease.
+    HeapRelease::configure();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Redoroz"));
     QApplication::setOrganizationName(QStringLiteral("Vovi"));

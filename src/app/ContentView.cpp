@@ -17,6 +17,7 @@
 #include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
 #include "platform/DestinationDrive.h"
+#include "platform/HeapRelease.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 #include "views/destpicker/DestinationPickerLogic.h"
@@ -373,5 +374,8 @@ void ContentView::dismissCelebration() {
         m_state.m_completedVolumeURL.reset();
         m_overlay->hide();
         m_state.publish();
+        // The card let go of the batch's jobs: the memory it and the copy
+        // used goes back to the system, or a day of big cards would keep it.
+        HeapRelease::giveBack();
     });
 }

@@ -81,28 +81,53 @@ QStringList fileNames(FullVerifyAlgorithm algorithm) {
 }
 
 QByteArray encode(const Input& input, FullVerifyAlgorithm algorithm, const QDateTime& generatedAt) {
-    QStringList files;
-    files.reserve(input.results.size());
-    for (const FileVerifyResult& result : input.results) {
-        files << QStringLiteral("    {\n") + member(6, QStringLiteral("md5"), jsonString(result.sourceMD5)) +
-                     QStringLiteral(",\n") + member(6, QStringLiteral("path"), jsonString(result.relativePath)) +
-                     QStringLiteral(",\n") + member(6, QStringLiteral("sha256"), jsonString(result.sourceSHA256)) +
-                     QStringLiteral(",\n") + member(6, QStringLiteral("verified"), jsonBool(result.passed(algorithm))) +
-                     QStringLiteral("\n    }");
+    // Written straight into the one document, entry by entry: a card of
+    // 200,000 files makes a document of some 50 MB, and building it from a
+    // list of entries joined and converted took several times that at once.
+    QByteArray filesValue;
+    if (input.results.isEmpty()) {
+        filesValue = QByteArrayLiteral("[]");
+    } else {
+        filesValue.reserve(input.results.size() * 200);
+        filesValue += "[\n";
+        bool first = true;
+        for (const FileVerifyResult& result : input.results) {
+            if (!first) filesValue += ",\n";
+            first = false;
+            filesValue += "    {\n";
+            filesValue += member(6, QStringLiteral("md5"), jsonString(result.sourceMD5)).toUtf8();
+            filesValue += ",\n";
+            filesValue += member(6, QStringLiteral("path"), jsonString(result.relativePath)).toUtf8();
+            filesValue += ",\n";
+            filesValue += member(6, QStringLiteral("sha256"), jsonString(result.sourceSHA256)).toUtf8();
+            filesValue += ",\n";
+            filesValue += member(6, QStringLiteral("verified"), jsonBool(result.passed(algorithm))).toUtf8();
+            filesValue += "\n    }";
+        }
+        filesValue += "\n  ]";
     }
-    const QString filesValue =
-        files.isEmpty() ? QStringLiteral("[]") : QStringLiteral("[\n") + files.join(QStringLiteral(",\n")) + QStringLiteral("\n  ]");
-    const QStringList members = {
-        member(2, QStringLiteral("algorithm"), jsonString(toRawValue(algorithm))),
-        member(2, QStringLiteral("checksum_errors"), QString::number(input.checksumErrors)),
-        member(2, QStringLiteral("files"), filesValue),
-        member(2, QStringLiteral("generated_at"),
-               jsonString(generatedAt.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")))),
-        member(2, QStringLiteral("source"), jsonString(input.sourceName)),
-        member(2, QStringLiteral("total_files"), QString::number(input.totalFiles)),
-        member(2, QStringLiteral("verification_passed"), jsonBool(input.checksumErrors == 0)),
-    };
-    return (QStringLiteral("{\n") + members.join(QStringLiteral(",\n")) + QStringLiteral("\n}")).toUtf8();
+    auto line = [](const QString& key, const QString& value) { return member(2, key, value).toUtf8(); };
+    QByteArray document;
+    document.reserve(filesValue.size() + 512);
+    document += "{\n";
+    document += line(QStringLiteral("algorithm"), jsonString(toRawValue(algorithm)));
+    document += ",\n";
+    document += line(QStringLiteral("checksum_errors"), QString::number(input.checksumErrors));
+    document += ",\n";
+    document += member(2, QStringLiteral("files"), QString()).toUtf8();
+    document += filesValue;
+    filesValue = QByteArray();
+    document += ",\n";
+    document += line(QStringLiteral("generated_at"),
+                     jsonString(generatedAt.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"))));
+    document += ",\n";
+    document += line(QStringLiteral("source"), jsonString(input.sourceName));
+    document += ",\n";
+    document += line(QStringLiteral("total_files"), QString::number(input.totalFiles));
+    document += ",\n";
+    document += line(QStringLiteral("verification_passed"), jsonBool(input.checksumErrors == 0));
+    document += "\n}";
+    return document;
 }
 
 QStringList fileNames(FullVerifyAlgorithm algorithm, int n) {

@@ -74,8 +74,9 @@ bool keepParentDir(const SettingsStore& store);
 bool showNetworkVolumes(const SettingsStore& store);
 bool completionSound(const SettingsStore& store);
 
-// Copy-speed limit in megabytes per second across all workers; 0 (or any
-// value below 0) means no limit.
+// Copy-speed limit of each card in megabytes per second, across all the
+// card's workers (its backup copy included); 0 (or any value below 0) means
+// no limit.
 qint64 ioThrottleMB(const SettingsStore& store);
 // The same limit in bytes per second (1 MB = 1,000,000 bytes, as the byte
 // formatter counts); 0 means no limit.

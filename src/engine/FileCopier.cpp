@@ -5,6 +5,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_p.h"
 #include "platform/Console.h"
+#include "platform/HeapRelease.h"
 #include "platform/NameLimit.h"
 #include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
@@ -35,7 +36,8 @@ void raiseDescriptorLimit() {
 
 }  // namespace
 
-FileCopier::FileCopier(QObject* parent) : QObject(parent), m_throttle(EngineClock::system()) {
+FileCopier::FileCopier(QObject* parent) : QObject(parent) {
+    HeapRelease::configure();
     raiseDescriptorLimit();
     connect(&m_reportStore, &ReportStore::reportsChanged, this, &FileCopier::reportsChanged);
     m_reportStore.setWritingRoots(m_writingRoots);
@@ -143,6 +145,9 @@ void FileCopier::fillBatchWindow() {
     if (m_batchActive && m_batchLive < 1 && m_nextIndex >= m_batchJobs.size()) {
         m_batchActive = false;
         emit batchFinished();
+        // Whoever took the batch's end has taken what it wanted of its
+        // jobs; the rest of what the jobs freed goes back as well.
+        HeapRelease::giveBack();
     }
 }
 
@@ -203,9 +208,16 @@ void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
     // never clears it.
     const CancelFlag cancel = std::make_shared<std::atomic<bool>>(false);
     m_jobCancels[key] = cancel;
+    {
+        std::lock_guard<std::mutex> lock(m_throttleMutex);
+        m_jobThrottles[key] = std::make_shared<IoThrottle>(*m_tuning.clock);
+    }
     if (!m_progressTimer.isActive()) m_progressTimer.start();
     m_jobThreads[key] = std::thread([this, job, mode, cancel, done = std::move(done)]() mutable {
         executeCopyFlow(job, mode, *cancel);
+        // What the job held per file is free now: given back here, off the
+        // GUI thread, or the process would keep it after every copy.
+        HeapRelease::giveBack();
         MainThread::post([this, key = job.get(), done = std::move(done), held = job]() mutable {
             onJobThreadEnded(key);
             done();
@@ -221,6 +233,10 @@ void FileCopier::onJobThreadEnded(CopyJob* job) {
     if (it != m_jobThreads.end()) {
         if (it->second.joinable()) it->second.join();
         m_jobThreads.erase(it);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_throttleMutex);
+        m_jobThrottles.erase(job);
     }
     --m_runningJobs;
     if (m_jobThreads.empty()) m_progressTimer.stop();
@@ -249,6 +265,14 @@ void FileCopier::cancelAll() {
         if (status != CopyJobStatus::completed && status != CopyJobStatus::failed && status != CopyJobStatus::cancelled)
             job->setStatus(CopyJobStatus::cancelled);
     }
+}
+
+IoThrottle& FileCopier::throttleOf(const CopyJob* job) {
+    std::lock_guard<std::mutex> lock(m_throttleMutex);
+    // Every running job has had its own since its start.
+    std::shared_ptr<IoThrottle>& throttle = m_jobThrottles[job];
+    if (!throttle) throttle = std::make_shared<IoThrottle>(*m_tuning.clock);
+    return *throttle;
 }
 
 void FileCopier::lockTarget(const BoundDestination& destination, const QString& target) {

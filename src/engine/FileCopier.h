@@ -105,6 +105,9 @@ public:
         // Tests only: the time the stale part-file sweep of a job that ends
         // judges ages by (now when empty).
         std::function<QDateTime()> partFileSweepTime;
+        // Tests only: a copy of `job`'s files (its backup copy when `backup`)
+        // is about to write through `throttle` (runs on the job thread).
+        std::function<void(const CopyJob& job, bool backup, const IoThrottle& throttle)> copyThrottled;
         // What unmounts and ejects a card after a completed job (the setting
         // "autoEjectAfterCopy"); nullptr: VolumeEjector::shared().
         VolumeEjector* ejector = nullptr;
@@ -116,10 +119,7 @@ public:
     explicit FileCopier(QObject* parent = nullptr);
     ~FileCopier() override;
 
-    void setTuning(const Tuning& tuning) {
-        m_tuning = tuning;
-        m_throttle.setClock(*tuning.clock);
-    }
+    void setTuning(const Tuning& tuning) { m_tuning = tuning; }
     const Tuning& tuning() const { return m_tuning; }
 
     JobPtr currentJob() const { return m_currentJob; }
@@ -353,7 +353,13 @@ private:
     std::atomic<bool> m_shutdown{false};
     // Raised when the engine goes: sweeps still walking stop at their next entry.
     std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
-    IoThrottle m_throttle;
+    // Each card's own copy-speed limit, for as long as its job runs: the
+    // setting holds per card, so cards copied at once never share one
+    // figure, and a card's backup copy draws on the card's own. Made and
+    // dropped on the GUI thread, read by the job's threads.
+    IoThrottle& throttleOf(const CopyJob* job);
+    std::mutex m_throttleMutex;
+    std::map<const CopyJob*, std::shared_ptr<IoThrottle>> m_jobThrottles;
 
     // Batch window state (GUI thread).
     bool m_batchActive = false;

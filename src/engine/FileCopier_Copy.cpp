@@ -373,6 +373,8 @@ struct FileCopier::CopyCall {
     PlacementQueue* placements = nullptr;
     // What the byte-moving primitives need, made once for every file.
     const FileTransfer::Environment* environment = nullptr;
+    // The card's copy-speed limit, shared by its destination and backup copies.
+    IoThrottle* throttle = nullptr;
     // A file's outcome for the job (from a worker or a placing thread).
     std::function<void(qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
                        Placement how)>
@@ -598,7 +600,7 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     Console::line(QStringLiteral("🔍 [Copy] ") + line);
     FileTransfer::Environment environment;
     environment.clock = m_tuning.clock;
-    environment.throttle = &m_throttle;
+    environment.throttle = &throttleOf(job.get());
     environment.cancel = &cancel;
     qint64 differing = 0;
     for (const qsizetype i : std::as_const(unread)) {
@@ -630,6 +632,9 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     call.cancel = &cancel;
     call.readBack = readBack;
     call.destinationRoot = destinationRoot;
+    call.throttle = &throttleOf(job.get());
+    call.throttle->setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
+    if (m_tuning.copyThrottled) m_tuning.copyThrottled(*job, backupCopy, *call.throttle);
     const QStringList planned = planTargets(files, destinationRoot, job, mixedMedia, true, &destination);
     for (const QString& target : planned) call.plannedKeys.insert(targetKey(target));
     // Each worker writes only its own file's slot.
@@ -766,7 +771,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     const std::vector<qsizetype> order = workOrder(planned, parallelCopiers());
     qsizetype next = 0;
     while (next < files.size() && !cancel) {
-        m_throttle.setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
+        call.throttle->setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
         const int width = parallelCopiers();
         const qsizetype end = std::min<qsizetype>(next + qsizetype(width) * kFilesPerWorkerAndWave, files.size());
         std::atomic<qsizetype> taken{next};
@@ -1031,7 +1036,7 @@ EngineStatus FileCopier::placeAgain(const FileEntry& entry, const QString& targe
 FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
     FileTransfer::Environment env;
     env.clock = m_tuning.clock;
-    env.throttle = &m_throttle;
+    env.throttle = call.throttle;
     env.cancel = call.cancel;
     env.destinationGone = [destination = call.destination](bool lookAgain) -> EngineStatus {
         if (lookAgain ? destination->isThere() : destination->stillThere()) return std::nullopt;

@@ -6,9 +6,9 @@
 
 #include <atomic>
 
-// The copy-speed limit: every worker asks before it writes, and the bytes
-// written per second across all workers stay at or under the limit. A limit
-// of 0 means no limit and costs nothing.
+// One card's copy-speed limit: every worker of its job asks before it
+// writes, and the bytes written per second across all of them stay at or
+// under the limit. A limit of 0 means no limit and costs nothing.
 class IoThrottle {
 public:
     explicit IoThrottle(EngineClock& clock = EngineClock::system());

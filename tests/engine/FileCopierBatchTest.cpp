@@ -175,6 +175,62 @@ TEST_F(FileCopierBatchTest, CardsIntoOneLocalDestinationCopyAtOnceAndEachStaysWh
     }
 }
 
+// "Limit per-card copy speed" holds for each card on its own: two cards
+// copying at once each write through a throttle of their own, set to the
+// whole figure, and a card's backup copy draws on that card's throttle (its
+// writes count with the card's, never with the other card's).
+TEST_F(FileCopierBatchTest, EachCardWritesThroughASpeedLimitOfItsOwnThatItsBackupShares) {
+    makeCard("a", "CARD-A", 70);
+    makeCard("b", "CARD-B", 80);
+    const QString backup = dir.filePath("backup");
+    QDir().mkpath(backup);
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    SettingsStore::standard().setInt("ioThrottleMB", 64);
+
+    struct Draw {
+        QString card;
+        bool backup;
+        const IoThrottle* throttle;
+        qint64 limit;
+    };
+    std::mutex mutex;
+    std::condition_variable bothStarted;
+    QList<Draw> draws;
+    int destinationCopies = 0;
+    tuning.copyThrottled = [&](const CopyJob& job, bool isBackup, const IoThrottle& throttle) {
+        std::unique_lock<std::mutex> lock(mutex);
+        draws.append({job.sourceVolume().name, isBackup, &throttle, throttle.limit()});
+        if (isBackup) return;
+        // Both cards are under way before either goes on: the two throttles
+        // live at once, so two of them are two, never one reused.
+        ++destinationCopies;
+        bothStarted.notify_all();
+        bothStarted.wait_for(lock, std::chrono::seconds(30), [&] { return destinationCopies == 2; });
+    };
+    retune();
+    const auto jobs = batch({volume("A001", card("a")), volume("B001", card("b"))}, VerificationMode::quick, false,
+                            backup);
+    ASSERT_EQ(jobs.size(), 2);
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        ASSERT_TRUE(job->backupCopy());
+        EXPECT_EQ(job->backupCopy()->state, BackupCopy::State::complete);
+    }
+    EXPECT_EQ(destinationCopies, 2);
+    ASSERT_EQ(draws.size(), 4);
+    QHash<QString, const IoThrottle*> ofCard;
+    for (const Draw& draw : std::as_const(draws)) {
+        SCOPED_TRACE((draw.card + (draw.backup ? " backup" : "")).toStdString());
+        EXPECT_EQ(draw.limit, 64'000'000);
+        if (!ofCard.contains(draw.card)) ofCard.insert(draw.card, draw.throttle);
+        EXPECT_EQ(ofCard.value(draw.card), draw.throttle) << "the card's backup copy went through another throttle";
+    }
+    ASSERT_EQ(ofCard.size(), 2);
+    EXPECT_NE(ofCard.value("A001"), ofCard.value("B001")) << "the two cards shared one throttle";
+    tuning.copyThrottled = {};
+    retune();
+}
+
 // A batch cancelled while both cards copy into one destination: each card's
 // resume record lists its own files and no other card's, and the next run of
 // the batch takes each card up from its own record.

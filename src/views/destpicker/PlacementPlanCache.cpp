@@ -3,6 +3,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/SourceScan.h"
 #include "model/FolderStructureTemplate.h"
+#include "platform/HeapRelease.h"
 #include "platform/OffThread.h"
 #include "platform/SettingsStore.h"
 
@@ -77,6 +78,9 @@ std::optional<PlacementPlan> PlacementPlanCache::planFor(const CopyRequest& requ
             }
             answer.plan = PlacementPlan::forFiles(request, answer.listing.files, kPlaceAtMost);
             answer.plan.readable = answer.listing.readable;
+            // Listing a big card and planning it freed as much again as the
+            // window keeps of it: given back here, off the GUI thread.
+            if (!listing) HeapRelease::giveBack();
             return answer;
         },
         this,

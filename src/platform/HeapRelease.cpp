@@ -1,0 +1,31 @@
+#include "platform/HeapRelease.h"
+
+#include <malloc.h>
+
+#include <mutex>
+
+namespace HeapRelease {
+
+namespace {
+// The copy's threads (workers, read-back, verification, of several cards at
+// once) share these: a block freed by one is reused by the others, and an
+// idle window holds a few heaps rather than one for every thread that ran.
+// Copying spends its time on the media and the digests, not in the allocator.
+constexpr int kArenas = 4;
+constexpr int kMapThresholdBytes = 256 * 1024;
+constexpr int kTrimThresholdBytes = 4 * 1024 * 1024;
+}  // namespace
+
+void configure() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Set explicitly, the thresholds no longer follow the largest block freed.
+        mallopt(M_MMAP_THRESHOLD, kMapThresholdBytes);
+        mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
+        mallopt(M_ARENA_MAX, kArenas);
+    });
+}
+
+void giveBack() { malloc_trim(0); }
+
+}  // namespace HeapRelease
