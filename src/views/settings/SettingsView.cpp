@@ -168,8 +168,9 @@ QWidget* SettingsView::buildVerifyCard() {
     auto* foot = new QHBoxLayout;
     foot->setSpacing(4);
     m_footChip = symbol(card, QStringLiteral("cpu.fill"), 10, green(), QStringLiteral("schemeFootnoteChip"));
-    m_footText = text(card, QString(), 10, QFont::Normal, secondary(), QStringLiteral("schemeFootnote"));
-    m_footText->setWordWrap(true);
+    // One line, as every scheme's note is short: a column too narrow for it
+    // cuts it with "…" and keeps the whole note in the tooltip.
+    m_footText = CardPickerBlocks::elidedLabel(card, 10, QFont::Normal, secondary(), QStringLiteral("schemeFootnote"));
     foot->addWidget(m_footChip);
     foot->addWidget(m_footText, 1);
     layout->addLayout(foot);
@@ -540,7 +541,7 @@ void SettingsView::refreshScheme() {
     }
     const VerifySchemes::Footnote note = VerifySchemes::footnote(m_selectedScheme, HardwareSHA256::isSupported());
     m_footChip->setVisible(!note.chipSymbol.isEmpty());
-    m_footText->setText(note.text);
+    m_footText->setFullText(note.text);
 }
 
 void SettingsView::refreshBackupFolder() {
