@@ -12,7 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "engine/EngineSettings.h"
 #include "views/settings/VerifyScheme.h"
-#include "views/shared/ElidedLabel.h"
+#include "views/shared/FittedLabel.h"
 #include "support/EventLoop.h"
 #include "support/HungFolders.h"
 #include "support/ScriptedFolderChooser.h"
@@ -632,11 +632,12 @@ TEST_F(ContentViewTest, TheVerificationNoteStandsOnOneLineAndMD5HasItsOwnSymbol)
             settings.setString(EngineSettings::Keys::checksumAlgorithm, algorithm);
             settings.setString(EngineSettings::Keys::verificationMode, mode);
             QCoreApplication::processEvents();
-            auto* note = view->findChild<ElidedLabel*>(QStringLiteral("schemeFootnote"));
+            auto* note = view->findChild<FittedLabel*>(QStringLiteral("schemeFootnote"));
             ASSERT_NE(note, nullptr);
             ASSERT_TRUE(note->isVisible());
-            EXPECT_FALSE(note->fullText().isEmpty());
-            EXPECT_EQ(note->text(), note->fullText());
+            EXPECT_FALSE(note->text().isEmpty());
+            // Not cut: a cut note would carry its whole text as its tooltip.
+            EXPECT_TRUE(note->toolTip().isEmpty()) << note->toolTip().toStdString();
             EXPECT_LE(note->height(), 2 * note->fontMetrics().height());
             icons.insert(VerifySchemes::rawValue(scheme),
                          view->findChild<QLabel*>(QStringLiteral("verifySchemeIcon"))->text());

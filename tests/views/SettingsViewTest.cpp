@@ -26,7 +26,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "views/shared/ElidedLabel.h"
+#include "views/shared/FittedLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +233,7 @@ TEST_F(SettingsViewTest, TheFootnoteFollowsTheSchemeAndTheProcessor) {
     store().setString(Keys::verificationMode, QStringLiteral("full"));
     store().setString(Keys::checksumAlgorithm, QStringLiteral("MD5"));
     auto view = makeView();
-    EXPECT_EQ(child<ElidedLabel>(*view, "schemeFootnote")->fullText(),
+    EXPECT_EQ(child<FittedLabel>(*view, "schemeFootnote")->text(),
               VerifySchemes::footnote(VerifyScheme::fullMD5, HardwareSHA256::isSupported()).text);
 }
 
@@ -375,7 +375,7 @@ TEST_F(SettingsViewTest, TheSchemeMenuFollowsAnImport) {
     EXPECT_EQ(importFile(*view, path), QStringList{Keys::verificationMode});
     EXPECT_EQ(view->selectedScheme(), VerifyScheme::none);
     EXPECT_EQ(schemeLabel(*view), "No Verify");
-    EXPECT_EQ(child<ElidedLabel>(*view, "schemeFootnote")->fullText(), "Data integrity not verified");
+    EXPECT_EQ(child<FittedLabel>(*view, "schemeFootnote")->text(), "Data integrity not verified");
     EXPECT_TRUE(view->schemeMenu()->findChild<QAction*>(QStringLiteral("scheme_none"))->isChecked());
     // Any other writer as well.
     store().setString(Keys::verificationMode, QStringLiteral("full"));

@@ -6,11 +6,13 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardPickerBlocks.h"
+#include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/Palette.h"
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/SettingsValues.h"
 #include "views/shared/Divider.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/FittedLabel.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "model/FolderDisplayName.h"
 
@@ -168,9 +170,14 @@ QWidget* SettingsView::buildVerifyCard() {
     auto* foot = new QHBoxLayout;
     foot->setSpacing(4);
     m_footChip = symbol(card, QStringLiteral("cpu.fill"), 10, green(), QStringLiteral("schemeFootnoteChip"));
-    // One line, as every scheme's note is short: a column too narrow for it
-    // cuts it with "…" and keeps the whole note in the tooltip.
-    m_footText = CardPickerBlocks::elidedLabel(card, 10, QFont::Normal, secondary(), QStringLiteral("schemeFootnote"));
+    // One line: in a column too narrow for the note its text is set smaller
+    // first, so the warning it may carry stays whole; only past that is it
+    // cut, with the whole note in the tooltip.
+    m_footText = new FittedLabel(card);
+    m_footText->setObjectName(QStringLiteral("schemeFootnote"));
+    setCardFont(m_footText, 10);
+    m_footText->setColor(secondary());
+    m_footText->setMinimumScale(0.75);
     foot->addWidget(m_footChip);
     foot->addWidget(m_footText, 1);
     layout->addLayout(foot);
@@ -541,7 +548,7 @@ void SettingsView::refreshScheme() {
     }
     const VerifySchemes::Footnote note = VerifySchemes::footnote(m_selectedScheme, HardwareSHA256::isSupported());
     m_footChip->setVisible(!note.chipSymbol.isEmpty());
-    m_footText->setFullText(note.text);
+    m_footText->setText(note.text);
 }
 
 void SettingsView::refreshBackupFolder() {
