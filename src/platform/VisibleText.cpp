@@ -30,4 +30,15 @@ QString ofName(const QString& name) {
     return changed ? shown : name;
 }
 
+QString ofMessage(const QString& message) {
+    return ofNames(message.split(QLatin1Char('\n'))).join(QLatin1Char('\n'));
+}
+
+QStringList ofNames(const QStringList& lines) {
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString& line : lines) shown << ofName(line);
+    return shown;
+}
+
 }  // namespace VisibleText

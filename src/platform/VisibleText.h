@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Names from outside (files, cards, folders) as they may be shown: a name can
 // hold characters that draw nothing yet change how the rest reads — a
@@ -19,5 +20,10 @@ QString codeOf(char32_t c);
 // The name with every invisible character written as its code; a name
 // without one comes back unchanged.
 QString ofName(const QString& name);
+// A message that names files (a copy's error): its line breaks stay line
+// breaks, every other invisible character is written by its code.
+QString ofMessage(const QString& message);
+// Each line naming files (a failed file with its reason) as ofName gives it.
+QStringList ofNames(const QStringList& lines);
 
 }  // namespace VisibleText

@@ -504,7 +504,7 @@ double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryR
         y += 22 + page.infoRow(label, value, y, color);
     };
     if (report.verdict == CopyVerdict::failed && !report.errorMessage.isEmpty())
-        row(L10n::verdictPdfMessage(), report.errorMessage, kRed);
+        row(L10n::verdictPdfMessage(), VisibleText::ofMessage(report.errorMessage), kRed);
     QStringList notes;
     if (report.alreadyPresentFiles > 0) {
         notes << L10n::verdictAlreadyPresent(report.alreadyPresentFiles);

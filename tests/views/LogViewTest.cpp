@@ -235,6 +235,29 @@ TEST_F(LogViewTest, ACardsDurationSpeaksTheLanguageInForce) {
     EXPECT_TRUE(pills.contains(QString::fromUtf8("1分钟15秒"))) << pills.join(" | ").toStdString();
 }
 
+// A name holding a right-to-left override reads as itself on the card: the
+// override is shown by its code wherever the card names the file.
+TEST_F(LogViewTest, AFailedNameWithADirectionOverrideReadsAsItself) {
+    const QString name = QStringLiteral("DCIM/\u202Egpj.MP4");
+    CopyReport r = report("A001", at(2026, 3, 18, 10), 3);
+    r.fileResults[0].relativePath = name;
+    r.fileResults[0].sha256Passed = false;
+    r.failedFiles << name;
+    r.checksumErrors = 1;
+    store({r});
+    clickGroup("today");
+    openCard("A001");
+    ReportCardView* c = card("A001");
+    ASSERT_NE(c, nullptr);
+    QStringList texts;
+    for (const QLabel* label : c->findChildren<QLabel*>()) texts << label->text();
+    for (const FittedLabel* label : c->findChildren<FittedLabel*>()) texts << label->text();
+    const QString all = texts.join('\n');
+    EXPECT_FALSE(all.contains(QChar(0x202E)));
+    EXPECT_EQ(c->findChild<FittedLabel*>("reportFailedFile")->text(), "DCIM/[U+202E]gpj.MP4");
+    EXPECT_TRUE(all.contains("DCIM/[U+202E]gpj.MP4")) << all.toStdString();
+}
+
 // A report dated after today (the clock was set back since) stands in the
 // one Today group, first; a report edited to counts below zero is no copy
 // the history vouches for: it is not listed at all, let alone as verified.
