@@ -7,6 +7,7 @@
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
 #include "model/FolderDisplayName.h"
+#include "platform/VisibleText.h"
 
 #include <algorithm>
 
@@ -29,10 +30,12 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         const QString prefix = severalCards ? job->sourceVolume().name + QStringLiteral(": ") : QString();
         if (!job->failedFiles().isEmpty()) {
             summary.failureLines << prefix + OutcomeTexts::failedFilesHeading(job->failedFiles().size());
-            summary.failureLines << ::failureLines(job->failureReasons(), job->failedFiles(), job->failedFiles().size());
+            // Names shown as written: an invisible character in one is given by its code.
+            summary.failureLines << VisibleText::ofNames(
+                ::failureLines(job->failureReasons(), job->failedFiles(), job->failedFiles().size()));
         }
         // Headed by the card's name in a batch; the files below it.
-        const QStringList beside = ::besideLines(job->besidePlacements(), job->writtenBesideCount());
+        const QStringList beside = VisibleText::ofNames(::besideLines(job->besidePlacements(), job->writtenBesideCount()));
         if (!beside.isEmpty()) summary.besideLines << prefix + beside.first() << beside.mid(1);
         if (!job->cardListed()) {
             ++summary.unlistedCards;
@@ -114,7 +117,7 @@ QString CompletionSummary::subtitle() const {
         return L10n::contentBatchNeedsCheck(cardsWithErrors, cardCount);
     case CopyVerdict::failed:
         return errorMessage.isEmpty() ? copiedBeforeEnd
-                                      : L10n::verdictFailedDetail(FolderDisplayName::inText(errorMessage)) +
+                                      : L10n::verdictFailedDetail(VisibleText::ofMessage(FolderDisplayName::inText(errorMessage))) +
                                             QLatin1Char('\n') + copiedBeforeEnd;
     case CopyVerdict::cancelled:
     case CopyVerdict::unfinished: return copiedBeforeEnd;

@@ -5,6 +5,7 @@
 #include "model/FolderDisplayName.h"
 #include "model/FolderStructureTemplate.h"
 #include "platform/TextUtil.h"
+#include "platform/VisibleText.h"
 #include "views/shared/SymbolGlyphs.h"
 
 
@@ -107,14 +108,14 @@ namespace {
 // A job's failure as the window's alert gives it: where files failed, each
 // of the first with why (the message itself names them without a reason).
 QString failureOf(const CopyJob& job) {
-    const QString message = job.errorMessage();
+    const QString message = VisibleText::ofMessage(job.errorMessage());
     const qint64 failed = job.failedFiles().size();
     if (failed == 0 || job.failureReasons().isEmpty()) return message;
     for (const bool anyCopied : {true, false}) {
         const QString heading = OutcomeTexts::partialCopyHeading(failed, anyCopied);
         if (message.startsWith(heading + QStringLiteral(": ")))
             return heading + QStringLiteral(":\n") +
-                   ::failureLines(job.failureReasons(), job.failedFiles(), failed).join(QLatin1Char('\n'));
+                   VisibleText::ofNames(::failureLines(job.failureReasons(), job.failedFiles(), failed)).join(QLatin1Char('\n'));
     }
     return message;
 }

@@ -1,5 +1,6 @@
 #include "engine/SourceScan.h"
 
+#include "engine/CardMarker.h"
 #include "model/MediaCategory.h"
 #include "platform/Console.h"
 #include "platform/NativeName.h"
@@ -42,6 +43,14 @@ QString baseNameOf(const QString& name) {
 }
 
 QString reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// The marker's name: the walk passes over it only where it is the app's own
+// marker (a regular file in the card's root); a folder or a file of that name
+// anywhere else is someone's data and is copied like any other entry.
+bool isMarkerName(const QByteArray& rawName) {
+    static const QByteArray marker = QFile::encodeName(CardMarker::fileName());
+    return rawName == marker;
+}
 
 // The name under which a file (or folder) whose name is not UTF-8 is listed,
 // shown and copied: its bytes written out (NativeName::shownForm), numbered
@@ -106,7 +115,8 @@ struct Walker {
                 break;
             }
             const QByteArray rawName(item->d_name);
-            if (rawName.startsWith('.')) continue;  // hidden, and "." / ".."
+            const bool markerNamed = isMarkerName(rawName);
+            if (rawName.startsWith('.') && !markerNamed) continue;  // hidden, and "." / ".."
             ++entriesRead;
             if (cancelled()) {
                 keepGoing = false;
@@ -143,6 +153,7 @@ struct Walker {
                 Console::line(QStringLiteral("⚠️ [Copy] Skipping special file: ") + path);
                 continue;
             }
+            if (markerNamed && relativeDir.isEmpty()) continue;  // the marker of an earlier copy
             if (mediaOnly && !MediaCategory::isMediaExtension(extensionOf(shown).toLower())) continue;
             // In UTC: the copy compares and records these times for every
             // file, and a local time would consult the time zone each time.

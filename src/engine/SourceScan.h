@@ -35,7 +35,8 @@ struct Result {
 using ListingFault = std::function<int(const QString& folder, int entriesRead)>;
 
 // Walks `root` once without following links (a link is skipped with a console
-// line), skipping hidden entries and everything below hidden folders. Lists
+// line), skipping hidden entries and everything below hidden folders (the
+// card marker's name is hidden only as the marker file in the root). Lists
 // regular files only, filtered to media files (`mediaOnly`) and to files
 // modified on `today` (`todayOnly`); with `mediaOnly` the small JPEG previews
 // of RAW photos are dropped. Stops early, without an error, when `cancel` is

@@ -9,4 +9,13 @@ namespace HistoryTexts {
 // Why "Export All" is greyed while the history is still being read.
 QString exportAllAfterLoading();
 
+// The parts of a copy's length on its card, in the units' short forms:
+// "1h" "2m" "3s" joined by a blank in English, "1小时2分钟3秒" in Chinese.
+QString durationHours(qint64 hours);
+QString durationMinutes(int minutes);
+QString durationSeconds(int seconds);
+QString durationJoiner();
+// A copy shorter than a second: "< 1s", "< 1秒".
+QString durationUnderSecond();
+
 }  // namespace HistoryTexts

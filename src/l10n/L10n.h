@@ -462,6 +462,9 @@ public:
     // Footer
     static QString pdfFooterWithVersion(const QString& version);
     static QString pdfGeneratedTimeLabel(const QString& date);
+    static QString pdfDurationHM(int hours, int minutes, int seconds);
+    static QString pdfDurationMS(int minutes, int seconds);
+    static QString pdfDurationS(int seconds);
 
     // Durations
     // A run shorter than one second: never "0s" beside a speed.

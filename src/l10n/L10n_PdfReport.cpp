@@ -219,3 +219,21 @@ QString L10n::pdfGeneratedTimeLabel(const QString& date) {
                   {date});
 }
 
+QString L10n::pdfDurationHM(int hours, int minutes, int seconds) {
+    return filled(QStringLiteral("{1}时{2}分{3}秒"),
+                  QStringLiteral("{1}h{2}m{3}s"),
+                  {QString::number(hours), QString::number(minutes), QString::number(seconds)});
+}
+
+QString L10n::pdfDurationMS(int minutes, int seconds) {
+    return filled(QStringLiteral("{1}分{2}秒"),
+                  QStringLiteral("{1}m{2}s"),
+                  {QString::number(minutes), QString::number(seconds)});
+}
+
+QString L10n::pdfDurationS(int seconds) {
+    return filled(QStringLiteral("{1}秒"),
+                  QStringLiteral("{1}s"),
+                  {QString::number(seconds)});
+}
+

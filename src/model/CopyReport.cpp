@@ -1,5 +1,7 @@
 #include "model/CopyReport.h"
 
+#include "l10n/HistoryTexts.h"
+
 #include "model/JsonRead.h"
 #include "model/RunFigures.h"
 #include "platform/AtomicFile.h"
@@ -200,15 +202,15 @@ QString CopyReport::durationWithFractions() const {
 
 QString CopyReport::formattedDuration() const {
     const double seconds = duration();
-    if (RunFigures::underOneSecond(seconds)) return QStringLiteral("< 1s");
+    if (RunFigures::underOneSecond(seconds)) return HistoryTexts::durationUnderSecond();
     const std::optional<qint64> whole = Int64Range::truncated(seconds);
-    if (!whole || *whole == 0) return QStringLiteral("0s");
+    if (!whole || *whole == 0) return HistoryTexts::durationSeconds(0);
     const qint64 magnitude = *whole < 0 ? -*whole : *whole;
     QStringList parts;
-    if (magnitude / 3600) parts << QString::number(magnitude / 3600) + QLatin1Char('h');
-    if (magnitude / 60 % 60) parts << QString::number(magnitude / 60 % 60) + QLatin1Char('m');
-    if (magnitude % 60) parts << QString::number(magnitude % 60) + QLatin1Char('s');
-    return (*whole < 0 ? QStringLiteral("-") : QString()) + parts.join(QLatin1Char(' '));
+    if (magnitude / 3600) parts << HistoryTexts::durationHours(magnitude / 3600);
+    if (magnitude / 60 % 60) parts << HistoryTexts::durationMinutes(int(magnitude / 60 % 60));
+    if (magnitude % 60) parts << HistoryTexts::durationSeconds(int(magnitude % 60));
+    return (*whole < 0 ? QStringLiteral("-") : QString()) + parts.join(HistoryTexts::durationJoiner());
 }
 
 std::optional<double> CopyReport::bytesPerSecond() const {
@@ -309,6 +311,11 @@ std::optional<CopyReport> CopyReport::fromJson(const QJsonValue& value) {
         !JsonRead::int64(object, "checksumErrors", &report.checksumErrors) ||
         !JsonRead::string(object, "status", &status) ||
         !JsonRead::string(object, "verificationMode", &report.verificationMode))
+        return std::nullopt;
+
+    // No copy counts below zero: a report that does was edited by hand or
+    // damaged, and read as it stands it would pass (no errors) for a clean copy.
+    if (report.totalFiles < 0 || report.copiedFiles < 0 || report.totalBytes < 0 || report.checksumErrors < 0)
         return std::nullopt;
 
     const std::optional<CopyJobStatus> parsedStatus = copyJobStatusFromRawValue(status);

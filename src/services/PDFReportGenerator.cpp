@@ -11,6 +11,7 @@
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/Int64Range.h"
+#include "platform/VisibleText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -117,6 +118,20 @@ uint ideographOfRadical(uint radical) {
     }
     known.insert(radical, found);
     return found;
+}
+
+// Whether the report's faces draw `c`: the Latin face, else the CJK face the
+// text falls back to. Anything else would print as a blank or a box.
+bool drawable(char32_t c) {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    static const QRawFont latin = QRawFont::fromFont(font(10));
+    static const QRawFont cjk = [] {
+        QFont notoCjk;
+        notoCjk.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+        return QRawFont::fromFont(notoCjk, QFontDatabase::SimplifiedChinese);
+    }();
+    return (latin.isValid() && latin.supportsCharacter(uint(c))) || (cjk.isValid() && cjk.supportsCharacter(uint(c)));
 }
 
 }  // namespace
@@ -265,15 +280,22 @@ QString PDFReportGenerator::printable(const QString& text) {
     return out;
 }
 
+QString PDFReportGenerator::shownName(const QString& name) {
+    QString shown;
+    shown.reserve(name.size());
+    for (const char32_t c : name.toUcs4())
+        shown += VisibleText::isInvisible(c) || !drawable(c) ? VisibleText::codeOf(c) : QString::fromUcs4(&c, 1);
+    return shown;
+}
+
 QString PDFReportGenerator::formatDuration(double seconds) {
     // A run takes some time: under a second it says so, never "0s".
-    // In the words the window's completion card uses for the same run.
-    if (RunFigures::underOneSecond(seconds)) return L10n::contentDurationUnderSecond();
+    if (RunFigures::underOneSecond(seconds)) return QStringLiteral("< ") + L10n::pdfDurationS(1);
     // A negative, infinite or undefined duration (a clock set back) reads as 0.
     const qint64 t = seconds > 0 ? Int64Range::truncated(seconds).value_or(0) : 0;
-    if (t < 60) return L10n::contentDurationFormat(int(t));
-    if (t < 3600) return L10n::contentDurationFormatMS(int(t / 60), int(t % 60));
-    return L10n::contentDurationFormatHMS(clampedToInt(t / 3600), int(t % 3600 / 60));
+    if (t < 60) return L10n::pdfDurationS(int(t));
+    if (t < 3600) return L10n::pdfDurationMS(int(t / 60), int(t % 60));
+    return L10n::pdfDurationHM(clampedToInt(t / 3600), int(t % 3600 / 60), int(t % 60));
 }
 
 qint64 PDFReportGenerator::wholeBytesPerSecond(double speed) {
@@ -339,7 +361,9 @@ QByteArray PDFReportGenerator::render(const DeliveryReport& report) {
         y = drawFileListHeader(page, y);
         int rowsOnPage = 0;
         for (const FileVerifyResult& result : report.fileResults) {
-            if (rowsOnPage >= kRowsPerPage || y > kRowBreakY) {
+            // A row whose path wraps starts a new page when its last line would not fit.
+            const double extraLines = double(pathLines(page, result).size() - 1);
+            if (rowsOnPage >= kRowsPerPage || y + extraLines * kFileRowStep > kRowBreakY) {
                 page.newPage();
                 y = kContinuationTop;
                 rowsOnPage = 0;
@@ -401,11 +425,12 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     auto row = [&](const QString& label, const QString& value, const QColor& color = kBlack) {
         y += 22 + page.infoRow(label, value, y, color);
     };
-    row(L10n::pdfStorageCard(), report.sourceName);
-    if (report.projectName && !report.projectName->isEmpty()) row(L10n::pdfProjectName(), *report.projectName);
-    if (report.cameraRemark && !report.cameraRemark->isEmpty()) row(L10n::pdfCameraRemark(), *report.cameraRemark);
-    row(L10n::pdfTargetPath(), FolderDisplayName::ofPath(report.destinationPath));
-    if (report.cardFolderName && !report.cardFolderName->isEmpty()) row(L10n::pdfCardFolder(), *report.cardFolderName);
+    row(L10n::pdfStorageCard(), shownName(report.sourceName));
+    if (report.projectName && !report.projectName->isEmpty()) row(L10n::pdfProjectName(), shownName(*report.projectName));
+    if (report.cameraRemark && !report.cameraRemark->isEmpty()) row(L10n::pdfCameraRemark(), shownName(*report.cameraRemark));
+    row(L10n::pdfTargetPath(), shownName(FolderDisplayName::ofPath(report.destinationPath)));
+    if (report.cardFolderName && !report.cardFolderName->isEmpty())
+        row(L10n::pdfCardFolder(), shownName(*report.cardFolderName));
     row(L10n::pdfFileCount(),
         report.cardListed ? L10n::pdfNFiles(clampedToInt(report.fileCount)) : OutcomeTexts::fileCountUnknown());
     row(L10n::pdfDataSize(), bytes(report.totalBytes));
@@ -479,14 +504,14 @@ double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryR
         y += 22 + page.infoRow(label, value, y, color);
     };
     if (report.verdict == CopyVerdict::failed && !report.errorMessage.isEmpty())
-        row(L10n::verdictPdfMessage(), report.errorMessage, kRed);
+        row(L10n::verdictPdfMessage(), VisibleText::ofMessage(report.errorMessage), kRed);
     QStringList notes;
     if (report.alreadyPresentFiles > 0) {
         notes << L10n::verdictAlreadyPresent(report.alreadyPresentFiles);
         if (report.copiedBytes >= 0) notes << L10n::verdictWrittenNow(report.writtenFiles, bytes(report.copiedBytes));
     }
     if (report.continuedFiles > 0) notes << ContinuedCopyTexts::continuedFromParts(report.continuedFiles, bytes(report.continuedBytes));
-    notes << report.besideLines;
+    for (const QString& line : report.besideLines) notes << VisibleText::ofName(line);
     for (qsizetype i = 0; i < notes.size(); ++i) row(i == 0 ? L10n::verdictNotes() : QString(), notes.at(i));
     if (report.backup)
         row(BackupTexts::label(), report.backup->summaryLine(),
@@ -560,11 +585,17 @@ double PDFReportGenerator::drawFileListHeader(Page& page, double y) {
     return y + 24;
 }
 
+QStringList PDFReportGenerator::pathLines(Page& page, const FileVerifyResult& result) {
+    return page.wrap(shownName(result.relativePath), font(8), columnRoom(0));
+}
+
 double PDFReportGenerator::drawFileRow(Page& page, const FileVerifyResult& result, double y) {
     const QFont mono = font(8, QFont::Normal, true);
-    // A path longer than its column is cut in the middle, keeping the card's
-    // top folder and the file's name; the manifests list it whole.
-    page.text(result.relativePath, kMargin, y, font(8), kDarkGray, columnRoom(0));
+    // A path longer than its column wraps within it, whole: a name cut short
+    // could read as the name of another file.
+    const QStringList lines = pathLines(page, result);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        page.text(lines.at(i), kMargin, y + double(i) * kFileRowStep, font(8), kDarkGray, columnRoom(0));
     page.text(result.sourceSHA256.left(12), kMargin + 0.46 * kContentWidth, y, mono,
               result.sha256Passed ? kDarkGray : kRed, columnRoom(1));
     page.text(result.sourceMD5.left(8), kMargin + 0.66 * kContentWidth, y, mono, result.md5Passed ? kDarkGray : kRed,
@@ -572,7 +603,7 @@ double PDFReportGenerator::drawFileRow(Page& page, const FileVerifyResult& resul
     const bool passed = result.sha256Passed && result.md5Passed;
     page.text(passed ? QStringLiteral("✅") : QStringLiteral("❌"), kMargin + 0.86 * kContentWidth, y, font(8),
               passed ? kGreen : kRed);
-    return y + 12;
+    return y + double(lines.size()) * kFileRowStep;
 }
 
 PDFReportGenerator::FailedFileLines PDFReportGenerator::failedFileLines(const DeliveryReport& report) {
@@ -587,7 +618,9 @@ PDFReportGenerator::FailedFileLines PDFReportGenerator::failedFileLines(const De
     for (const QString& name : report.failedFiles) {
         const FileFailure* failure = reasons.value(name);
         const bool verification = failure ? failure->failedVerification() : reasonlessFailedVerification;
-        (verification ? lines.verification : lines.copy) << (failure ? failure->line() : name);
+        const QString shown = shownName(name);
+        (verification ? lines.verification : lines.copy)
+            << (failure ? OutcomeTexts::fileWithReason(shown, failure->reasonText()) : shown);
     }
     return lines;
 }

@@ -109,6 +109,7 @@ public:
     static constexpr double kContinuationTop = 70;
     static constexpr double kFailedBlockBreakY = kPageHeight - 120;
     static constexpr double kFailedRowStep = 14;
+    static constexpr double kFileRowStep = 12;
     static constexpr double kFooterY = kPageHeight - kMargin + 10;
 
     // Where the footer's two texts start, in points.
@@ -146,6 +147,12 @@ public:
     // Emoji of the texts that the embedded fonts have no glyph for, as the
     // fonts' own symbols (✅ → ✔, ❌ → ✘, ⚠️ → ⚠ …).
     static QString printable(const QString& text);
+    // A name from outside (a file, card, folder or path) as the report draws
+    // it: characters that draw nothing (direction overrides, zero-width and
+    // control characters) and characters the embedded fonts have no glyph for
+    // (most emoji) written out by their code, "[U+202E]", so every character
+    // is either drawn or named and no name reads as another.
+    static QString shownName(const QString& name);
     // The "Verify Result" row's text and whether it is good news.
     static QString verdictText(const DeliveryReport& report);
     // The manifest note under the summary; empty when none may be named.
@@ -171,6 +178,8 @@ private:
     static double drawOutcomeRows(Page& page, double y, const DeliveryReport& report);
     static double drawFileListHeader(Page& page, double y);
     static double drawFileRow(Page& page, const FileVerifyResult& result, double y);
+    // The lines a file row's path takes in its column.
+    static QStringList pathLines(Page& page, const FileVerifyResult& result);
     static double drawFailedFiles(Page& page, double y, const QString& heading, const QStringList& names);
     static void drawFooter(Page& page, const DeliveryReport& report);
 };

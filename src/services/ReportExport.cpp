@@ -9,6 +9,7 @@
 #include "model/MediaFileCounts.h"
 #include "model/VerificationMode.h"
 #include "platform/ByteFormatter.h"
+#include "platform/VisibleText.h"
 
 #include <QFileInfo>
 
@@ -84,7 +85,7 @@ QStringList outcomeLines(const CopyReport& report) {
     case CopyVerdict::sizesChecked: lines << L10n::verdictSizesCheckedDetail(); break;
     case CopyVerdict::notVerified: lines << L10n::verdictNotVerifiedDetail(); break;
     case CopyVerdict::failed:
-        lines << (report.errorMessage ? L10n::verdictFailedDetail(*report.errorMessage) : L10n::progressCopyFailed());
+        lines << (report.errorMessage ? L10n::verdictFailedDetail(VisibleText::ofMessage(*report.errorMessage)) : L10n::progressCopyFailed());
         break;
     case CopyVerdict::cancelled: lines << L10n::progressCancelled(); break;
     case CopyVerdict::nothingCopied:
@@ -104,9 +105,10 @@ QStringList outcomeLines(const CopyReport& report) {
                             : L10n::logFilesStat(int(report.copiedFiles), int(report.totalFiles)));
     }
     lines << resumeLines(report);
-    lines << report.besideLines();
+    // The lines naming files show an invisible character in a name by its code.
+    lines << VisibleText::ofNames(report.besideLines());
     if (report.failedFileCount() > 0)
-        lines << OutcomeTexts::failedFilesHeading(report.failedFileCount()) << report.failureLines();
+        lines << OutcomeTexts::failedFilesHeading(report.failedFileCount()) << VisibleText::ofNames(report.failureLines());
     if (report.backup) lines << report.backup->summaryLine();
     if (report.recordsUnwritten) lines << CopyProofTexts::recordsUnwritten();
     return lines;

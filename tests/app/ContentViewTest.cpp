@@ -10,6 +10,9 @@
 #include "l10n/OutcomeTexts.h"
 #include "platform/ByteFormatter.h"
 #include "platform/SettingsStore.h"
+#include "engine/EngineSettings.h"
+#include "views/settings/VerifyScheme.h"
+#include "views/shared/FittedLabel.h"
 #include "support/EventLoop.h"
 #include "support/HungFolders.h"
 #include "support/ScriptedFolderChooser.h"
@@ -610,6 +613,38 @@ TEST_F(ContentViewTest, ChoosingCleanupEmptiesTheSelection) {
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("copyModeButton")), Qt::LeftButton);
     EXPECT_EQ(view->state().leftPanelMode(), LeftPanelMode::copy);
     EXPECT_TRUE(view->state().batchSelectedVolumes().isEmpty());
+}
+
+// The verification card at the window's default size: every scheme's note
+// stands whole on one line in either language, and MD5 draws a symbol of its
+// own beside the two SHA-256 schemes.
+TEST_F(ContentViewTest, TheVerificationNoteStandsOnOneLineAndMD5HasItsOwnSymbol) {
+    SettingsStore& settings = SettingsStore::standard();
+    view->show();
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        L10n::setCurrent(language);
+        QMap<QString, QString> icons;
+        for (const VerifyScheme scheme : VerifySchemes::all()) {
+            SCOPED_TRACE(VerifySchemes::rawValue(scheme).toStdString() + (language == AppLanguage::chinese ? " zh" : " en"));
+            QString mode;
+            QString algorithm = QStringLiteral("SHA-256+MD5");
+            VerifySchemes::save(scheme, mode, algorithm);
+            settings.setString(EngineSettings::Keys::checksumAlgorithm, algorithm);
+            settings.setString(EngineSettings::Keys::verificationMode, mode);
+            QCoreApplication::processEvents();
+            auto* note = view->findChild<FittedLabel*>(QStringLiteral("schemeFootnote"));
+            ASSERT_NE(note, nullptr);
+            ASSERT_TRUE(note->isVisible());
+            EXPECT_FALSE(note->text().isEmpty());
+            // Not cut: a cut note would carry its whole text as its tooltip.
+            EXPECT_TRUE(note->toolTip().isEmpty()) << note->toolTip().toStdString();
+            EXPECT_LE(note->height(), 2 * note->fontMetrics().height());
+            icons.insert(VerifySchemes::rawValue(scheme),
+                         view->findChild<QLabel*>(QStringLiteral("verifySchemeIcon"))->text());
+        }
+        EXPECT_NE(icons.value("full-md5"), icons.value("full-sha256"));
+        EXPECT_EQ(icons.value("full-sha256"), icons.value("full-dual"));
+    }
 }
 
 TEST_F(ContentViewTest, DividersStartAtTheKeptWidthsAndStayWithinLimits) {

@@ -80,6 +80,45 @@ TEST_F(FileCopierTest, CompletedFullVerificationCopiesEverythingAndLeavesMarkerA
     EXPECT_EQ(report.checksumManifests, (QStringList{"A001/SHA256_MANIFEST.json", "A001/MD5_MANIFEST.json"}));
 }
 
+// Only the app's own marker (a regular file in the card's root) is left out:
+// a folder of its name, or a file of its name in a folder of the card, is
+// someone's data and is copied like any other entry.
+TEST_F(FileCopierTest, OnlyTheCardsOwnMarkerIsLeftOutOfTheCopy) {
+    const struct {
+        const char* name;
+        QStringList cardFiles;
+        QStringList copied;
+    } cases[] = {
+        {"a folder named like the marker", {".Vovi_COPIED_OK/keep.txt", "DCIM/C0001.MP4"},
+         {".Vovi_COPIED_OK/keep.txt", "DCIM/C0001.MP4"}},
+        {"the marker of an earlier copy and a file of its name in a folder",
+         {".Vovi_COPIED_OK", "DCIM/.Vovi_COPIED_OK", "DCIM/C0001.MP4"}, {"DCIM/.Vovi_COPIED_OK", "DCIM/C0001.MP4"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = card(QStringLiteral("card%1").arg(++n));
+        for (const QString& file : c.cardFiles) writeFile(root + "/" + file, file.toUtf8());
+        const auto job = copy(VerificationMode::full, QStringLiteral("A00%1").arg(n), std::nullopt, root);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        EXPECT_EQ(job->totalFileCount(), c.copied.size());
+        EXPECT_EQ(job->copiedFileCount(), c.copied.size());
+        QStringList verified;
+        for (const FileVerifyResult& result : job->fileResults()) verified << result.relativePath;
+        verified.sort();
+        EXPECT_EQ(verified, c.copied);
+        for (const QString& file : c.copied)
+            EXPECT_EQ(readFile(dest() + QStringLiteral("/A00%1/").arg(n) + file), file.toUtf8()) << file.toStdString();
+        // The card's own folder of that name keeps what it holds.
+        for (const QString& file : c.cardFiles) {
+            if (file.contains('/')) {
+                EXPECT_EQ(readFile(root + "/" + file), file.toUtf8()) << file.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(FileCopierTest, ACopyCorruptedOnTheWayToTheDestinationFailsFullButNotQuickVerification) {
     writeFile(card() + "/A.MOV", bytes(5000, 3));
     writeFile(card() + "/B.MOV", bytes(100 * 1024, 4));

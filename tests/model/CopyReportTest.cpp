@@ -224,6 +224,15 @@ TEST(CopyReport, StrictReading) {
     badResult.insert("fileResults", QJsonArray{QJsonObject{{"relativePath", "x"}}});
     EXPECT_FALSE(reads(badResult));
     EXPECT_FALSE(CopyReport::decode("not json"));
+    // No count of a copy is below zero: such a report was edited or damaged,
+    // and read as it stands it would pass for a clean copy.
+    for (const char* key : {"totalFiles", "copiedFiles", "totalBytes", "checksumErrors"}) {
+        QJsonObject negative = good;
+        negative.insert(key, -1);
+        EXPECT_FALSE(reads(negative)) << key;
+        negative.insert(key, 0);
+        EXPECT_TRUE(reads(negative)) << key;
+    }
 }
 
 TEST(CopyReport, VerificationFiguresFollowTheNamedAlgorithm) {

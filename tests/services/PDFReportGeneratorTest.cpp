@@ -1,5 +1,4 @@
 #include "services/PDFReportGenerator.h"
-#include "views/shared/CopyProgressFormat.h"
 
 #include "support/HistoryFixture.h"
 #include "support/PdfTools.h"
@@ -80,7 +79,7 @@ TEST_F(PDFReportGeneratorTest, OneFileReportHoldsEveryBlockOnOnePage) {
     const QString text = PdfTools::text(pdf);
     for (const QString& expected :
          {L10n::pdfTitle(), L10n::pdfStorageCard(), QStringLiteral("/srv/footage/Shoot_01"), L10n::pdfCardFolder(),
-          QStringLiteral("A001-2"), QStringLiteral("1 hr 1 min"), ByteFormatter::format(12345678) + QStringLiteral("/s"), QStringLiteral("All Passed"),
+          QStringLiteral("A001-2"), QStringLiteral("1h1m1s"), ByteFormatter::format(12345678) + QStringLiteral("/s"), QStringLiteral("All Passed"),
           QStringLiteral("1/1 passed"), QStringLiteral("100.0%"), QStringLiteral("A001-2/SHA256_MANIFEST.json, A001-2/MD5_MANIFEST.json"),
           QStringLiteral("CLIP/C0001.MP4"), QStringLiteral("a3f1c2d4e5b6"), QStringLiteral("0cc175b9"),
           QStringLiteral("Generated at: 2026-03-05 14:03"), QStringLiteral("v1.4.0")})
@@ -193,7 +192,7 @@ TEST_F(PDFReportGeneratorTest, NonFiniteDurationAndSpeedDrawAsZero) {
         const QString text = PdfTools::text(write(r));
         EXPECT_TRUE(text.contains(L10n::pdfDuration())) << bad;
         EXPECT_FALSE(text.contains(L10n::pdfAverageSpeed())) << bad;
-        EXPECT_EQ(Generator::formatDuration(bad), QStringLiteral("0 sec"));
+        EXPECT_EQ(Generator::formatDuration(bad), QStringLiteral("0s"));
         EXPECT_EQ(Generator::wholeBytesPerSecond(bad), 0);
     }
 }
@@ -207,9 +206,8 @@ TEST_F(PDFReportGeneratorTest, ChineseTitleIsExtractableText) {
     EXPECT_TRUE(text.contains(QStringLiteral("交付报告")));
     EXPECT_TRUE(text.contains(QStringLiteral("婚礼_A机")));
     EXPECT_TRUE(text.contains(QStringLiteral("2026年03月05日 14:03:09"))) << text.toStdString();
-    // As the window writes it, "1 时 1 分" (the reader drops the blanks
-    // between ideographs and digits).
-    EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).contains(QStringLiteral("耗时\n\n1时1分\n"))) << text.toStdString();
+    // The report's own duration text, every unit given.
+    EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).contains(QStringLiteral("耗时\n\n1时1分1秒\n"))) << text.toStdString();
     // Characters whose glyph the font shares with a Kangxi radical read back
     // as the ideograph, so a search for them finds them.
     for (const QString& word : {L10n::pdfReportDate(), L10n::pdfTargetPath(), L10n::pdfFileCount(), L10n::pdfCopied()})
@@ -262,6 +260,8 @@ TEST_F(PDFReportGeneratorTest, EveryWordStaysInsideTheMarginsAndClearOfEveryOthe
         r.otherCount = 2;
         r.fileResults[3].relativePath =
             QStringLiteral("PRIVATE/M4ROOT/CLIP/SUBFOLDER_WITH_A_LONG_NAME/ANOTHER_LEVEL/C0004_with_a_long_clip_name.MP4");
+        // A name of 250 bytes, the most a file system holds: 82 ideographs.
+        r.fileResults[5].relativePath = QStringLiteral("素材").repeated(41) + QStringLiteral(".MP4");
         r.failedFiles[1] = QStringLiteral("PRIVATE/M4ROOT/CLIP/SUBFOLDER_WITH_A_LONG_NAME/ANOTHER_LEVEL/DEEPER/"
                                           "C0099_with_a_name_far_longer_than_one_line_of_the_page_can_hold.MXF");
         r.version = QStringLiteral("1.4.0 (build 20260305.1)");
@@ -292,11 +292,43 @@ TEST_F(PDFReportGeneratorTest, EveryWordStaysInsideTheMarginsAndClearOfEveryOthe
                     << box(a.box) << " and " << box(b.box);
             }
         }
-        // Nothing was lost to the fitting: the title, the whole destination
-        // and the long failed name read back (wrapped lines joined).
+        // Nothing was lost to the fitting: the title, the whole destination,
+        // the long paths of the file table and the long failed name read
+        // back (wrapped lines joined).
         const QString text = PdfTools::text(pdf).simplified().remove(QLatin1Char(' '));
-        for (const QString& whole : {L10n::pdfTitle(), r.destinationPath, r.failedFiles[1], r.sourceName})
+        for (const QString& whole : {L10n::pdfTitle(), r.destinationPath, r.failedFiles[1], r.sourceName,
+                                     r.fileResults[3].relativePath, r.fileResults[5].relativePath})
             EXPECT_TRUE(text.contains(QString(whole).remove(QLatin1Char(' ')))) << whole.toStdString();
+    }
+}
+
+// Names read as themselves: a direction override or a zero-width character
+// in a name is shown by its code, never obeyed, and a character the report's
+// fonts cannot draw (an emoji) is named by its code rather than printed as a
+// blank or as one of the report's own symbols.
+TEST_F(PDFReportGeneratorTest, NamesReadAsThemselves) {
+    const struct {
+        QString name;
+        QString reads;
+        QString never;
+    } cases[] = {
+        {QStringLiteral("DCIM/\u202Egpj.MP4"), QStringLiteral("DCIM/[U+202E]gpj.MP4"), QStringLiteral("4PM.jpg")},
+        {QStringLiteral("DCIM/clip\u200B1.MOV"), QStringLiteral("DCIM/clip[U+200B]1.MOV"), QStringLiteral("clip1.MOV")},
+        {QStringLiteral("DCIM/take\U0001F3AC.MOV"), QStringLiteral("DCIM/take[U+1F3AC].MOV"), QStringLiteral("take▶")},
+        {QStringLiteral("DCIM/新娘_02.MP4"), QStringLiteral("DCIM/新娘_02.MP4"), QStringLiteral("[U+")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reads.toStdString());
+        Generator::DeliveryReport r = delivery(2, 1);
+        r.sourceName = QStringLiteral("CARD_") + c.name.section(QLatin1Char('/'), 1);
+        r.fileResults[1].relativePath = c.name;
+        r.failedFiles[0] = c.name;
+        const QString text = PdfTools::text(write(r));
+        // The card row, the file table and the failed-files block.
+        EXPECT_EQ(text.count(c.reads), 2) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("CARD_") + c.reads.section(QLatin1Char('/'), 1)));
+        EXPECT_FALSE(text.contains(c.never)) << text.toStdString();
+        for (const QChar hidden : {QChar(0x202E), QChar(0x200B)}) EXPECT_FALSE(text.contains(hidden));
     }
 }
 
@@ -352,21 +384,17 @@ TEST(PDFReportGeneratorLayout, FooterPartsNeverMeet) {
 
 TEST(PDFReportGeneratorNames, DurationsAndFileNames) {
     L10n::setCurrent(AppLanguage::english);
-    // The window's words for a run's length, in either language.
-    const struct { double seconds; const char* text; } durations[] = {
-        {0, "< 1 sec"}, {0.5, "< 1 sec"}, {1, "1 sec"}, {59.9, "59 sec"}, {60, "1 min 0 sec"},
-        {3661, "1 hr 1 min"}, {7200, "2 hr 0 min"}, {-5, "0 sec"}};
+    // The report's own duration texts: every unit below the largest shown, unpadded.
+    const struct { double seconds; const char* english; const char* chinese; } durations[] = {
+        {0, "< 1s", "< 1秒"},        {0.5, "< 1s", "< 1秒"},         {1, "1s", "1秒"},
+        {59.9, "59s", "59秒"},       {60, "1m0s", "1分0秒"},         {980, "16m20s", "16分20秒"},
+        {3661, "1h1m1s", "1时1分1秒"}, {7200, "2h0m0s", "2时0分0秒"}, {-5, "0s", "0秒"}};
     for (const auto& d : durations) {
-        EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), QString(d.text)) << d.seconds;
-        if (d.seconds >= 0) {
-            EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), CopyProgressFormat::formatDuration(d.seconds))
-                << d.seconds;
-        }
+        L10n::setCurrent(AppLanguage::english);
+        EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), QString(d.english)) << d.seconds;
+        L10n::setCurrent(AppLanguage::chinese);
+        EXPECT_EQ(PDFReportGenerator::formatDuration(d.seconds), QString::fromUtf8(d.chinese)) << d.seconds;
     }
-    L10n::setCurrent(AppLanguage::chinese);
-    EXPECT_EQ(PDFReportGenerator::formatDuration(4), QStringLiteral("4 秒"));
-    EXPECT_EQ(PDFReportGenerator::formatDuration(980), QStringLiteral("16 分 20 秒"));
-    EXPECT_EQ(PDFReportGenerator::formatDuration(4), CopyProgressFormat::formatDuration(4));
     L10n::setCurrent(AppLanguage::english);
 
     PDFReportGenerator::DeliveryReport r;

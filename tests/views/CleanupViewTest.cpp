@@ -445,6 +445,28 @@ TEST_F(CleanupViewTest, AFolderListUnfoldsOnceItsFilesArriveAndFoldsAway) {
     EXPECT_EQ(shownList(), nullptr);
 }
 
+// The files a cleanup deletes are listed as they are named: a direction
+// override in a name is shown by its code, so "[U+202E]gpj.MP4" never reads
+// as a photo "4PM.jpg".
+TEST_F(CleanupViewTest, AFileListedForDeletionReadsAsItsOwnName) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    writeFile(root + QStringLiteral("/DCIM/100MSDCF/\u202Egpj.MP4"));
+    open(1);
+    scanFirstCard();
+    QWidget* chevron = tagged(QStringLiteral("folderChevron"), folderId(QStringLiteral("DCIM/100MSDCF")));
+    ASSERT_NE(chevron, nullptr);
+    QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    QStringList names;
+    ASSERT_TRUE(waitUntil([&] {
+        names.clear();
+        for (QWidget* row : view->findChildren<QWidget*>(QStringLiteral("fileRow")))
+            for (ElidedLabel* label : row->findChildren<ElidedLabel*>()) names << label->fullText();
+        return names.size() > photos;
+    }, 30000));
+    EXPECT_TRUE(names.contains(QStringLiteral("[U+202E]gpj.MP4"))) << names.join(" | ").toStdString();
+    for (const QString& name : names) EXPECT_FALSE(name.contains(QChar(0x202E))) << name.toStdString();
+}
+
 TEST_F(CleanupViewTest, CancelDuringASlowDeletionWaitsForTheRunToEnd) {
     photos = 20;
     mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));

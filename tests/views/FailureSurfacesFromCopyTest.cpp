@@ -99,6 +99,33 @@ TEST_F(FailureSurfacesFromCopyTest, EachFailedFileGivesItsReasonInBothLanguages)
     }
 }
 
+// A file whose name holds a right-to-left override reads as itself on every
+// surface that names it: the completion card, the history card and the PDF
+// show the override by its code, never obey it ("4PM.jpg").
+TEST_F(FailureSurfacesFromCopyTest, AFailedNameWithADirectionOverrideReadsAsItselfEverywhere) {
+    if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    writeFile(card() + QStringLiteral("/DCIM/\u202Egpj.MP4"), bytes(2000, 7));
+    const FileCopier::JobPtr job = copyWith({.destination = dest(),
+                                             .verificationMode = VerificationMode::full,
+                                             .folderTemplateKey = QStringLiteral("custom"),
+                                             .customFolderPattern = QString(300, QLatin1Char('x'))});
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->failedFiles().size(), 1);
+    ASSERT_FALSE(copier->reports().isEmpty());
+    const CopyReport report = StoredHistory::full(copier->reports().first());
+    const QString shown = QStringLiteral("DCIM/[U+202E]gpj.MP4 — File name too long for the destination");
+    const QString notes = completionRow(job, "statNotes");
+    const QString history = historyTexts(report).join(QLatin1Char('\n'));
+    const QString pdf = pdfText(report).simplified();
+    for (const auto& [surface, text] : {std::pair{"completion card", notes}, std::pair{"history card", history},
+                                        std::pair{"PDF", pdf}}) {
+        SCOPED_TRACE(surface);
+        EXPECT_TRUE(text.contains(shown)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x202E)));
+        EXPECT_FALSE(text.contains(QStringLiteral("4PM.jpg")));
+    }
+}
+
 // A card of more files than full verification keeps results for: the file
 // that went beside a different file of its name is named all the same.
 TEST_F(FailureSurfacesFromCopyTest, AFileWrittenBesideIsNamedOnALargeRunsSurfaces) {

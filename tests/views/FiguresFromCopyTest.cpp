@@ -91,7 +91,7 @@ protected:
               csvDuration + ", " + PdfTools::asRead(speed)}},
             {"PDF",
              [&] { return pdfText(report); },
-             {PdfTools::asRead(whole), cardDuration, PdfTools::asRead(speed)}},  // in the completion card's words
+             {PdfTools::asRead(whole), shortDuration, PdfTools::asRead(speed)}},
             {"JSON",
              [&] {
                  return number("copiedFiles") + " files, " + number("bytesAtDestination") + " bytes, written " +

@@ -44,36 +44,35 @@ TEST_F(HistoryGroupingTest, BucketsReportsByPeriodInDisplayOrder) {
         report("I", at(2026, 2, 18)),       report("J", at(2026, 2, 17)),     report("L", at(2025, 12, 1)),
     };
     const QList<HistoryGroup> groups = HistoryGrouping::buildGroups(reports, {}, today);
-    ASSERT_EQ(groups.size(), 10) << ids(groups).join(' ').toStdString();
+    ASSERT_EQ(groups.size(), 9) << ids(groups).join(' ').toStdString();
 
     const QString feb = QLocale::system().monthName(2) + QStringLiteral(" 2026");
     const QString jan = QLocale::system().monthName(1) + QStringLiteral(" 2026");
     const QString dec = QLocale::system().monthName(12) + QStringLiteral(" 2025");
     const QStringList expectedIds = {
-        "today", "today", "yesterday", "day-20260316", "day-20260311",
-        "week-" + groups[5].date.toString("yyyyMMdd"), "week-" + groups[6].date.toString("yyyyMMdd"),
+        "today", "yesterday", "day-20260316", "day-20260311",
+        "week-" + groups[4].date.toString("yyyyMMdd"), "week-" + groups[5].date.toString("yyyyMMdd"),
         "month-" + feb, "month-" + jan, "month-" + dec};
     EXPECT_EQ(ids(groups), expectedIds);
 
-    // A report from the future stands in a Today group of its own, first.
-    EXPECT_EQ(cards(groups[0]), QStringList{"A"});
-    EXPECT_EQ(cards(groups[1]), (QStringList{"B", "C"}));
-    EXPECT_EQ(groups[1].title(), L10n::logToday());
-    EXPECT_EQ(cards(groups[2]), QStringList{"D"});
-    EXPECT_EQ(groups[2].title(), L10n::logYesterday());
-    EXPECT_EQ(cards(groups[3]), QStringList{"E"});
-    EXPECT_EQ(cards(groups[4]), QStringList{"F"});
+    // A report from the future stands first in the one Today group.
+    EXPECT_EQ(cards(groups[0]), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(groups[0].title(), L10n::logToday());
+    EXPECT_EQ(cards(groups[1]), QStringList{"D"});
+    EXPECT_EQ(groups[1].title(), L10n::logYesterday());
+    EXPECT_EQ(cards(groups[2]), QStringList{"E"});
+    EXPECT_EQ(cards(groups[3]), QStringList{"F"});
     // The eighth day back and its neighbour share one calendar week.
-    EXPECT_EQ(cards(groups[5]), (QStringList{"G", "H"}));
-    EXPECT_EQ(cards(groups[6]), QStringList{"I"});
-    EXPECT_EQ(cards(groups[7]), QStringList{"J"});
-    EXPECT_EQ(groups[7].title(), feb);
-    EXPECT_EQ(cards(groups[8]), QStringList{"K"});
-    EXPECT_EQ(cards(groups[9]), QStringList{"L"});
+    EXPECT_EQ(cards(groups[4]), (QStringList{"G", "H"}));
+    EXPECT_EQ(cards(groups[5]), QStringList{"I"});
+    EXPECT_EQ(cards(groups[6]), QStringList{"J"});
+    EXPECT_EQ(groups[6].title(), feb);
+    EXPECT_EQ(cards(groups[7]), QStringList{"K"});
+    EXPECT_EQ(cards(groups[8]), QStringList{"L"});
     for (const HistoryGroup& g : groups) EXPECT_FALSE(g.isExpanded);
 
     // Weeks start on the locale's first day and span the whole calendar week.
-    for (int i : {5, 6}) {
+    for (int i : {4, 5}) {
         const HistoryGroup& week = groups[i];
         EXPECT_EQ(week.date.dayOfWeek(), int(QLocale::system().firstDayOfWeek()));
         const QDate reportDay = week.reports.first().createdAt.date();

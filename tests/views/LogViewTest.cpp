@@ -197,6 +197,100 @@ TEST_F(LogViewTest, CardShowsFiguresFailuresAndTheCardsOwnFolder) {
     EXPECT_EQ(c->findChild<QLabel*>("reportFailedMore")->text(), QString::fromUtf8("…2 more"));
 }
 
+// A card gives its copy's length in the language in force, in the units'
+// short forms.
+TEST_F(LogViewTest, ACardsDurationSpeaksTheLanguageInForce) {
+    const struct {
+        double seconds;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {0.4, "< 1s", "< 1秒"},
+        {75, "1m 15s", "1分钟15秒"},
+        {3723, "1h 2m 3s", "1小时2分钟3秒"},
+        {7200, "2h", "2小时"},
+    };
+    store({report("A001", at(2026, 3, 18, 9), 3, 75)});
+    for (const auto& c : cases) {
+        for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+            L10n::setCurrent(language);
+            const QString expected = QString::fromUtf8(language == AppLanguage::english ? c.english : c.chinese);
+            SCOPED_TRACE(expected.toStdString());
+            ReportCardView shown(report("A001", at(2026, 3, 18, 9), 3, c.seconds), true);
+            QStringList pills;
+            for (const QLabel* pill : shown.findChildren<QLabel*>("reportStatText")) pills << pill->text();
+            EXPECT_TRUE(pills.contains(expected)) << pills.join(" | ").toStdString();
+        }
+    }
+    // The history's own card, opened in the window.
+    L10n::setCurrent(AppLanguage::chinese);
+    view = std::make_unique<LogView>(reportStore.get());
+    view->setClock([] { return at(2026, 3, 18, 15); });
+    view->resize(320, 700);
+    view->show();
+    clickGroup("today");
+    openCard("A001");
+    QStringList pills;
+    for (const QLabel* pill : card("A001")->findChildren<QLabel*>("reportStatText")) pills << pill->text();
+    EXPECT_TRUE(pills.contains(QString::fromUtf8("1分钟15秒"))) << pills.join(" | ").toStdString();
+}
+
+// A name holding a right-to-left override reads as itself on the card: the
+// override is shown by its code wherever the card names the file.
+TEST_F(LogViewTest, AFailedNameWithADirectionOverrideReadsAsItself) {
+    const QString name = QStringLiteral("DCIM/\u202Egpj.MP4");
+    CopyReport r = report("A001", at(2026, 3, 18, 10), 3);
+    r.fileResults[0].relativePath = name;
+    r.fileResults[0].sha256Passed = false;
+    r.failedFiles << name;
+    r.checksumErrors = 1;
+    store({r});
+    clickGroup("today");
+    openCard("A001");
+    ReportCardView* c = card("A001");
+    ASSERT_NE(c, nullptr);
+    QStringList texts;
+    for (const QLabel* label : c->findChildren<QLabel*>()) texts << label->text();
+    for (const FittedLabel* label : c->findChildren<FittedLabel*>()) texts << label->text();
+    const QString all = texts.join('\n');
+    EXPECT_FALSE(all.contains(QChar(0x202E)));
+    EXPECT_EQ(c->findChild<FittedLabel*>("reportFailedFile")->text(), "DCIM/[U+202E]gpj.MP4");
+    EXPECT_TRUE(all.contains("DCIM/[U+202E]gpj.MP4")) << all.toStdString();
+}
+
+// A report dated after today (the clock was set back since) stands in the
+// one Today group, first; a report edited to counts below zero is no copy
+// the history vouches for: it is not listed at all, let alone as verified.
+TEST_F(LogViewTest, AFutureReportJoinsTodayAndOneWithNegativeCountsIsNotListed) {
+    CopyReport edited = report("EDITED", at(2026, 3, 18, 8));
+    store({report("LATER", at(2026, 3, 25, 9)), report("NOW", at(2026, 3, 18, 10)), report("PAST", at(2026, 3, 17, 10))});
+    QJsonObject json = edited.toJson();
+    json.insert("checksumErrors", -3);
+    json.insert("copiedFiles", -3);
+    QFile file(reportsDir.filePath(edited.storedFileName()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(json).toJson());
+    file.close();
+    view.reset();
+    reportStore = std::make_unique<ReportStore>(reportsDir.path());
+    view = std::make_unique<LogView>(reportStore.get());
+    reportStore->loadReports();
+    ASSERT_TRUE(waitUntil([&] { return !reportStore->isLoading(); }, 20000));
+    view->setClock([] { return at(2026, 3, 18, 15); });
+    view->resize(320, 700);
+    view->show();
+
+    QStringList titles;
+    for (QWidget* g : groups()) titles << g->findChild<QLabel*>("historyGroupTitle")->text();
+    EXPECT_EQ(titles, (QStringList{"Today", "Yesterday"}));
+    EXPECT_EQ(group("today")->findChild<QLabel*>("historyGroupCount")->text(), QString::fromUtf8("· 2"));
+    clickGroup("today");
+    EXPECT_NE(card("LATER"), nullptr);
+    EXPECT_NE(card("NOW"), nullptr);
+    EXPECT_EQ(card("EDITED"), nullptr);
+    for (const CopyReport& listed : reportStore->reports()) EXPECT_NE(listed.sourceName, "EDITED");
+}
+
 // Mend: a report card says what the copy proved. Only a clean content check
 // has the green tick; a quick copy, a cancelled copy and a re-copy whose files
 // were all already there each say so, and an older report reads as before.

@@ -7,6 +7,9 @@
 
 #include "support/TempHome.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -72,6 +75,32 @@ TEST_F(SettingsTransferTest, ImportedNumbersAreBroughtIntoTheRangeTheirPickerOff
 }
 
 // What the window says after an import, in both languages.
+// Stored values the import would refuse or change (a hand-edited settings
+// file) are exported as the values in force, so an exported file always
+// imports whole and as it reads.
+TEST_F(SettingsTransferTest, AnExportedFileImportsWhole) {
+    store().setString(Keys::verificationMode, "bogus");
+    store().setString(Keys::checksumAlgorithm, "sha256");
+    store().setInt(Keys::copyParallelism, 3);
+    store().setInt(Keys::batchConcurrency, 0);
+    store().setInt(Keys::ioThrottleMB, -5);
+    store().setBool(Keys::todayOnly, true);
+    const QByteArray exported = SettingsTransfer::encode(SettingsTransfer::snapshot(store()));
+    const QJsonObject file = QJsonDocument::fromJson(exported).object();
+    EXPECT_EQ(file.value(Keys::verificationMode).toString(), "full");
+    EXPECT_EQ(file.value(Keys::checksumAlgorithm).toString(), "SHA-256+MD5");
+    EXPECT_EQ(file.value(Keys::copyParallelism).toInteger(), 2);
+    EXPECT_GE(file.value(Keys::batchConcurrency).toInteger(), 1);
+    EXPECT_EQ(file.value(Keys::ioThrottleMB).toInteger(), 0);
+    EXPECT_EQ(file.value(Keys::todayOnly).toBool(), true);
+
+    const SettingsTransfer::Applied applied = SettingsTransfer::apply(exported, store());
+    EXPECT_EQ(applied.written.size(), SettingsValues::all().size());
+    EXPECT_TRUE(applied.skipped.isEmpty()) << applied.skipped.join(' ').toStdString();
+    EXPECT_TRUE(applied.adjusted.isEmpty()) << applied.adjusted.join(' ').toStdString();
+    EXPECT_EQ(SettingsTransfer::encode(SettingsTransfer::snapshot(store())), exported);
+}
+
 TEST_F(SettingsTransferTest, TheOutcomeSaysWhatWasTakenOrWhyTheFileWasRefused) {
     const auto outcome = [&](const QByteArray& bytes) {
         return SettingsTransfer::outcomeText(SettingsTransfer::apply(bytes, store()));

@@ -26,6 +26,8 @@
 #include <QSlider>
 #include <QTest>
 
+#include "views/shared/FittedLabel.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -231,7 +233,7 @@ TEST_F(SettingsViewTest, TheFootnoteFollowsTheSchemeAndTheProcessor) {
     store().setString(Keys::verificationMode, QStringLiteral("full"));
     store().setString(Keys::checksumAlgorithm, QStringLiteral("MD5"));
     auto view = makeView();
-    EXPECT_EQ(child<QLabel>(*view, "schemeFootnote")->text(),
+    EXPECT_EQ(child<FittedLabel>(*view, "schemeFootnote")->text(),
               VerifySchemes::footnote(VerifyScheme::fullMD5, HardwareSHA256::isSupported()).text);
 }
 
@@ -373,7 +375,7 @@ TEST_F(SettingsViewTest, TheSchemeMenuFollowsAnImport) {
     EXPECT_EQ(importFile(*view, path), QStringList{Keys::verificationMode});
     EXPECT_EQ(view->selectedScheme(), VerifyScheme::none);
     EXPECT_EQ(schemeLabel(*view), "No Verify");
-    EXPECT_EQ(child<QLabel>(*view, "schemeFootnote")->text(), "Data integrity not verified");
+    EXPECT_EQ(child<FittedLabel>(*view, "schemeFootnote")->text(), "Data integrity not verified");
     EXPECT_TRUE(view->schemeMenu()->findChild<QAction*>(QStringLiteral("scheme_none"))->isChecked());
     // Any other writer as well.
     store().setString(Keys::verificationMode, QStringLiteral("full"));

@@ -1,6 +1,7 @@
 #include "views/cleanup/CleanupRows.h"
 
 #include "l10n/L10n.h"
+#include "platform/VisibleText.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -172,8 +173,8 @@ QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderIt
     line->addWidget(type);
 
     QVBoxLayout* names = column(1);
-    names->addWidget(elidedLabel(folder.displayName(), 12, QFont::Medium, primary()));
-    names->addWidget(elidedLabel(folder.parentPath(), 10, QFont::Normal, secondary()));
+    names->addWidget(elidedLabel(VisibleText::ofName(folder.displayName()), 12, QFont::Medium, primary()));
+    names->addWidget(elidedLabel(VisibleText::ofName(folder.parentPath()), 10, QFont::Normal, secondary()));
     if (QLabel* reason = unprovenReason(flow, folder, 10)) names->addWidget(reason);
     line->addLayout(names, 1);
 
@@ -208,8 +209,8 @@ QWidget* emptyFolderRow(CleanupFlow* flow, const QUuid& cardID, const EmptyFolde
     auto* names = new QWidget;
     QVBoxLayout* nameColumn = column(1);
     names->setLayout(nameColumn);
-    nameColumn->addWidget(elidedLabel(folder.displayName(), 12, QFont::Medium, primary()));
-    nameColumn->addWidget(elidedLabel(folder.parentPath(), 10, QFont::Normal, secondary()));
+    nameColumn->addWidget(elidedLabel(VisibleText::ofName(folder.displayName()), 12, QFont::Medium, primary()));
+    nameColumn->addWidget(elidedLabel(VisibleText::ofName(folder.parentPath()), 10, QFont::Normal, secondary()));
     rowButton->addPart(names, 1);
     QLabel* tag = label(L10n::cleanupEmptyDirs(), 10, QFont::Medium, withAlpha(orange(), 0.8));
     tag->setStyleSheet(tag->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 8px; padding: 2px 6px; }")
@@ -235,7 +236,9 @@ QWidget* fileRow(const CleanupListFileItem& file) {
                           withAlpha(file.isVideo ? named(QStringLiteral("purple")) : blue(), 0.6));
     kind->setFixedWidth(12);
     rowButton->addPart(kind);
-    rowButton->addPart(elidedLabel(file.name, 10, QFont::Normal, primary()), 1);
+    // A name's direction marks are shown by their code: the list names the
+    // very files a cleanup deletes.
+    rowButton->addPart(elidedLabel(VisibleText::ofName(file.name), 10, QFont::Normal, primary()), 1);
     rowButton->addPart(label(file.formattedSize(), 9, QFont::Normal, secondary()));
     rowButton->addPart(symbol(QStringLiteral("arrow.up.forward.app"), 8, withAlpha(blue(), 0.4)));
     const CleanupListFileItem item = file;
@@ -265,7 +268,7 @@ QWidget* confirmFolderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupF
     name->content()->setContentsMargins(0, 0, 0, 0);
     name->setToolTip(L10n::cleanupLocateFolder().toHtmlEscaped());
     name->addPart(symbol(cleanupMediaTypeIcon(folder.mediaType), 10, folderTypeColor(folder.mediaType)));
-    name->addPart(elidedLabel(cleanupFolderLabel(folder.relativePath), 11, QFont::Medium, primary()), 1);
+    name->addPart(elidedLabel(VisibleText::ofName(cleanupFolderLabel(folder.relativePath)), 11, QFont::Medium, primary()), 1);
     name->addPart(label(L10n::nFiles(folder.fileCount), 10, QFont::Normal, secondary()));
     name->addPart(symbol(QStringLiteral("arrow.up.forward.app"), 7, withAlpha(blue(), 0.4)));
     const CleanupFolderItem item = folder;

@@ -1,5 +1,7 @@
 #include "views/destpicker/TreeRowView.h"
 
+#include "platform/VisibleText.h"
+
 #include "views/shared/Palette.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -118,7 +120,7 @@ TreeRowView::TreeRowView(const TreeRow& row, QWidget* parent) : QWidget(parent),
     setCardFont(label, root ? 11 : 12, strong ? QFont::DemiBold : QFont::Normal);
     label->setColor(treeRowLabelColor(row));
     label->setMinimumScale(0.85);
-    label->setText(row.label);
+    label->setText(VisibleText::ofName(row.label));  // a name's direction marks shown by their code
     layout->addWidget(label, 0);
 
     if (row.hint) {

@@ -112,8 +112,12 @@ QList<HistoryGroup> buildGroups(const QList<CopyReport>& reports, const QString&
     for (const Bucket& bucket : buckets) {
         const QDate d = bucket.day;
         if (d >= today) {
-            // A report from the future (the clock was set back) stays a day of its own.
-            groups.append({HistoryGroupType::today, {}, {}, bucket.reports});
+            // A report dated after today (the clock was set back since) joins
+            // the one Today group, newest first, rather than open a second one.
+            if (!groups.isEmpty() && groups.last().groupType == HistoryGroupType::today)
+                groups.last().reports.append(bucket.reports);
+            else
+                groups.append({HistoryGroupType::today, {}, {}, bucket.reports});
         } else if (d >= yesterday) {
             groups.append({HistoryGroupType::yesterday, {}, {}, bucket.reports});
         } else if (d >= sevenDaysBack) {

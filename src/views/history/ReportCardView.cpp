@@ -4,6 +4,7 @@
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/VerificationMode.h"
+#include "platform/VisibleText.h"
 #include "platform/Int64Range.h"
 #include "views/history/HistoryStyle.h"
 #include "services/ReportExport.h"
@@ -210,7 +211,9 @@ QWidget* ReportCardView::buildDetail() {
             auto* row = new QHBoxLayout;
             row->setSpacing(3);
             row->addWidget(symbolLabel(QStringLiteral("xmark.circle.fill"), 7, Palette::red(), detail));
-            auto* file = oneLine(failing.at(i), 9, QFont::Normal, Palette::red(), detail);
+            // A name's direction overrides and other invisible characters are
+            // shown by their code, so no failed file reads as another.
+            auto* file = oneLine(VisibleText::ofName(failing.at(i)), 9, QFont::Normal, Palette::red(), detail);
             file->setObjectName(QStringLiteral("reportFailedFile"));
             row->addWidget(file, 1);
             column->addLayout(row);

@@ -17,6 +17,7 @@
 #include "views/shared/FittedLabel.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "model/FolderDisplayName.h"
+#include "platform/VisibleText.h"
 
 #include <QApplication>
 #include <QHash>
@@ -363,7 +364,7 @@ void CopyProgressView::refreshFailedFiles() {
         m_failureLines.insert(failure.path, failure.line());
     }
     for (qsizetype i = appended ? m_shownFailedFiles.size() : 0; i < files.size(); ++i)
-        m_failedList->addItem(QStringLiteral("• ") + m_failureLines.value(files.at(i), files.at(i)));
+        m_failedList->addItem(QStringLiteral("• ") + VisibleText::ofName(m_failureLines.value(files.at(i), files.at(i))));
     m_shownFailedFiles = files;
     const int rowHeight = std::max(1, m_failedList->sizeHintForRow(0));
     m_failedList->setFixedHeight(int(std::min<qsizetype>(kFailedListMaxHeight, rowHeight * files.size() + 2)));

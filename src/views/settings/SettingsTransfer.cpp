@@ -20,15 +20,32 @@ namespace SettingsTransfer {
 
 using SettingsValues::Kind;
 
+namespace {
+
+QJsonValue asJson(const SettingsValues::Setting& setting, const QVariant& value) {
+    switch (setting.kind) {
+    case Kind::text: return value.toString();
+    case Kind::integer: return value.toLongLong();
+    case Kind::boolean: return value.toBool();
+    }
+    return {};
+}
+
+}  // namespace
+
 QJsonObject snapshot(const SettingsStore& store) {
+    using Outcome = SettingsValues::Checked::Outcome;
     QJsonObject object;
     for (const SettingsValues::Setting& setting : SettingsValues::all()) {
-        const QVariant value = SettingsValues::shown(store, setting);
-        switch (setting.kind) {
-        case Kind::text: object.insert(setting.key, value.toString()); break;
-        case Kind::integer: object.insert(setting.key, value.toLongLong()); break;
-        case Kind::boolean: object.insert(setting.key, value.toBool()); break;
-        }
+        // Passed through the rule the import applies, so a stored value it
+        // would refuse or change (an unknown mode, a width of 3 kept from a
+        // hand-edited file) is written as the value in force instead: a file
+        // this pane exports always imports whole.
+        const QJsonValue stored = asJson(setting, SettingsValues::shown(store, setting));
+        const SettingsValues::Checked checked = SettingsValues::check(setting.key, stored);
+        object.insert(setting.key, checked.outcome == Outcome::taken      ? stored
+                                   : checked.outcome == Outcome::adjusted ? asJson(setting, checked.value)
+                                                                          : asJson(setting, setting.fallback));
     }
     return object;
 }

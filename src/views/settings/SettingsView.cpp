@@ -6,11 +6,13 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardPickerBlocks.h"
+#include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/Palette.h"
 #include "views/settings/SegmentedPicker.h"
 #include "views/settings/SettingsValues.h"
 #include "views/shared/Divider.h"
 #include "views/shared/ElidedLabel.h"
+#include "views/shared/FittedLabel.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "model/FolderDisplayName.h"
 
@@ -168,8 +170,14 @@ QWidget* SettingsView::buildVerifyCard() {
     auto* foot = new QHBoxLayout;
     foot->setSpacing(4);
     m_footChip = symbol(card, QStringLiteral("cpu.fill"), 10, green(), QStringLiteral("schemeFootnoteChip"));
-    m_footText = text(card, QString(), 10, QFont::Normal, secondary(), QStringLiteral("schemeFootnote"));
-    m_footText->setWordWrap(true);
+    // One line: in a column too narrow for the note its text is set smaller
+    // first, so the warning it may carry stays whole; only past that is it
+    // cut, with the whole note in the tooltip.
+    m_footText = new FittedLabel(card);
+    m_footText->setObjectName(QStringLiteral("schemeFootnote"));
+    setCardFont(m_footText, 10);
+    m_footText->setColor(secondary());
+    m_footText->setMinimumScale(0.75);
     foot->addWidget(m_footChip);
     foot->addWidget(m_footText, 1);
     layout->addLayout(foot);

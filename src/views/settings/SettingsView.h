@@ -10,6 +10,7 @@
 #include <optional>
 
 class DesktopNotifier;
+class FittedLabel;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -102,7 +103,7 @@ private:
     QLabel* m_schemeLabel = nullptr;
     QMenu* m_schemeMenu = nullptr;
     QLabel* m_footChip = nullptr;
-    QLabel* m_footText = nullptr;
+    FittedLabel* m_footText = nullptr;
     QList<std::pair<QString, QCheckBox*>> m_switches;
     QPushButton* m_moreHeader = nullptr;
     QLabel* m_moreChevron = nullptr;

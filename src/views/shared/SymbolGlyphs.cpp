@@ -112,8 +112,9 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("minus"), QStringLiteral("−")},
         {QStringLiteral("slash.circle"), QStringLiteral("⊘")},
         {QStringLiteral("bolt"), QStringLiteral("⚡")},
+        // MD5 alone draws the plain lock; the SHA-256 schemes draw the shield.
         {QStringLiteral("lock.fill"), QStringLiteral("⚷")},
-        {QStringLiteral("lock.shield.fill"), QStringLiteral("⚷")},
+        {QStringLiteral("lock.shield.fill"), QStringLiteral("◈")},
         {QStringLiteral("cpu.fill"), QStringLiteral("▦")},
         {QStringLiteral("gearshape.2"), QStringLiteral("⚙")},
         {QStringLiteral("chevron.up"), QStringLiteral("⌃")},
