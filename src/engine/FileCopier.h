@@ -189,7 +189,8 @@ private:
     // Whether `root` is on its drive now (see DestinationDrive).
     bool isOnItsDrive(const QString& root) const;
     bool checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes);
-    void writeCardMarker(const JobPtr& job, VerificationMode mode);
+    // The card's marker; the system's reason when it could not be written.
+    std::optional<QString> writeCardMarker(const JobPtr& job, VerificationMode mode);
     // What a report records beyond the job's own fields.
     struct ReportExtras {
         QStringList checksumManifests;  // below the destination root
