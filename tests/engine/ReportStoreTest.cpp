@@ -262,7 +262,9 @@ TEST(ReportStore, ClearNeverReachesFilesThatAreNotReports) {
 
         ReportStore store(folder);
         ::testing::internal::CaptureStdout();
-        ASSERT_TRUE(StoredHistory::load(store));
+        const bool loaded = StoredHistory::load(store);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded);
         const QList<SetAsideNotices::Entry> notes = SetAsideNotices::instance().takePending();
         ASSERT_EQ(store.reports().size(), c.linked ? 0 : 1);
         if (c.linked) {
@@ -278,8 +280,10 @@ TEST(ReportStore, ClearNeverReachesFilesThatAreNotReports) {
             ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
             EXPECT_EQ(aside.readAll(), budget);
         }
-        ASSERT_TRUE(StoredHistory::clear(store));
+        ::testing::internal::CaptureStdout();
+        const bool cleared = StoredHistory::clear(store);
         ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(cleared);
 
         const QStringList left = jsonNames(files);
         EXPECT_TRUE(left.contains(QStringLiteral("notes.txt")));

@@ -456,9 +456,7 @@ TEST_F(LogViewTest, ClearLeavesWhatTheHistoryNeverListed) {
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write(budget);
     other.close();
-    ::testing::internal::CaptureStdout();
     store({report("A001", at(2026, 3, 18, 9))});
-    ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(reportStore->reports().size(), 1);
     view->findChild<QAction*>("clearHistoryAction")->trigger();
     ASSERT_TRUE(waitUntil([&] { return !reportStore->isClearing(); }, 20000));

@@ -81,9 +81,9 @@ TEST_F(UnkeptRecordsFromCopyTest, EverySurfaceSaysWhatWasNotKeptAndWhy) {
         ASSERT_EQ(job->status(), CopyJobStatus::completed);
 
         const UnkeptRecords& unkept = job->unkeptRecords();
-        EXPECT_EQ(unkept.report.has_value(), c.report);
+        ASSERT_EQ(unkept.report.has_value(), c.report);
         EXPECT_EQ(unkept.records.has_value(), c.report);
-        EXPECT_EQ(unkept.marker.has_value(), c.marker);
+        ASSERT_EQ(unkept.marker.has_value(), c.marker);
         const QString reason = QString::fromLatin1(c.reason);
         const QString said = c.report ? RecordKeepingTexts::reportNotSaved(*unkept.report)
                                       : RecordKeepingTexts::markerNotWritten(*unkept.marker);
