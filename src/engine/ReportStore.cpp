@@ -40,13 +40,6 @@ bool hasJsonExtension(const QString& name) {
     return dot > 0 && name.mid(dot + 1) == QLatin1String("json");
 }
 
-bool isRegularFile(const QString& path, qint64* size = nullptr) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    if (size) *size = qint64(info.st_size);
-    return true;
-}
-
 // A record of every file is some 40 bytes a file: this allows millions.
 constexpr qint64 kMaxProofRecordSize = 512LL * 1024 * 1024;
 
@@ -113,7 +106,7 @@ void removeClearedFiles(const ClearedFiles& files) {
     const int fd = openFolder(files.folder);
     if (fd < 0) {
         Console::line(QStringLiteral("⚠️ [Copy] The history was emptied, but its files stay: the reports folder "
-                                     "cannot be reached without following a link (") +
+                                     "cannot be opened as a folder of its own (") +
                       systemError(errno) + QStringLiteral("): ") + files.folder);
         return;
     }

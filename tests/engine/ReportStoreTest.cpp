@@ -251,7 +251,9 @@ TEST(ReportStore, ClearNeverReachesFilesThatAreNotReports) {
         const QString folder = dir.filePath(QStringLiteral("Reports"));
         const QString files = c.linked ? users : folder;
         QDir().mkpath(files);
-        if (c.linked) ASSERT_TRUE(QFile::link(users, folder));
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(users, folder));
+        }
         writeFile(files + QStringLiteral("/budget.json"), budget);
         writeFile(files + QStringLiteral("/notes.txt"), "mine");
         const QString report =

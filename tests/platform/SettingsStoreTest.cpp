@@ -144,7 +144,9 @@ TEST_F(SettingsStoreTest, SettingsThatCannotBeSavedAreNamedOnceWithWhy) {
         EXPECT_EQ(notes.first().path, settings);
         EXPECT_EQ(notes.first().reason, QString::fromLocal8Bit(std::strerror(c.reason)));
         // What stood there stays as it was.
-        if (c.content) EXPECT_EQ(readBytes(settings), *c.content);
+        if (c.content) {
+            EXPECT_EQ(readBytes(settings), *c.content);
+        }
     }
 }
 
