@@ -4,6 +4,7 @@
 #include "l10n/L10n.h"
 #include "l10n/NetworkShareTexts.h"
 #include "l10n/OutcomeTexts.h"
+#include "l10n/RecordKeepingTexts.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
 #include "model/FolderDisplayName.h"
@@ -37,6 +38,9 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         // Headed by the card's name in a batch; the files below it.
         const QStringList beside = VisibleText::ofNames(::besideLines(job->besidePlacements(), job->writtenBesideCount()));
         if (!beside.isEmpty()) summary.besideLines << prefix + beside.first() << beside.mid(1);
+        const UnkeptRecords& unkept = job->unkeptRecords();
+        for (const QString& line : RecordKeepingTexts::unkeptLines(unkept.report, unkept.records, unkept.marker))
+            summary.unkeptLines << prefix + line;
         if (!job->cardListed()) {
             ++summary.unlistedCards;
             summary.unlistedLines << prefix + OutcomeTexts::filesNotListed();
@@ -94,6 +98,7 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
 }
 
 CompletionSummary::Mark CompletionSummary::mark() const {
+    if (recordsNotKept()) return Mark::warning;
     if (isAllPassed(verdict)) return Mark::tick;
     return hasErrors() ? Mark::warning : Mark::neutral;
 }
@@ -124,6 +129,8 @@ QString CompletionSummary::subtitle() const {
     case CopyVerdict::nothingCopied: return nothingToCopyLines.join(QLatin1Char('\n'));
     default: break;
     }
+    // Never "Data safely transferred" for a copy whose proof was not kept.
+    if (recordsNotKept()) return RecordKeepingTexts::copiedButNotKept();
     if (nothingWritten()) return L10n::verdictAllAlreadyPresent();
     switch (verdict) {
     case CopyVerdict::verified: return L10n::contentDataSafe();
@@ -148,7 +155,7 @@ QString CompletionSummary::verificationText() const {
 }
 
 QStringList CompletionSummary::notes() const {
-    QStringList notes;
+    QStringList notes = unkeptLines;
     if (alreadyPresentFiles > 0) {
         notes << L10n::verdictAlreadyPresent(alreadyPresentFiles);
         if (!nothingWritten()) notes << L10n::verdictWrittenNow(writtenFiles(), ByteFormatter::format(copiedBytes));

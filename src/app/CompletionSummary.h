@@ -61,6 +61,9 @@ struct CompletionSummary {
     QStringList unlistedLines;
     // Links found at the checksum manifests' names, each card's.
     QStringList manifestLinkLines;
+    // What cards could not keep of their report, records or marker, with
+    // why and what it means (a batch's lines start with the card's name).
+    QStringList unkeptLines;
     // Cards whose copy ended before it listed the card's files.
     int unlistedCards = 0;
     // When the earliest job of the batch was created, and when its last job
@@ -79,6 +82,8 @@ struct CompletionSummary {
     // The engine's message of the first failed card.
     QString errorMessage;
 
+    // A card's report, records or marker could not be written.
+    bool recordsNotKept() const { return !unkeptLines.isEmpty(); }
     // The warning form: files failed, or a card failed.
     bool hasErrors() const { return verdict == CopyVerdict::checksumErrors || verdict == CopyVerdict::failed; }
     qint64 passedFiles() const { return validatedFiles - checksumErrors; }

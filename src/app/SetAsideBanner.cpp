@@ -2,6 +2,7 @@
 
 #include "app/WindowState.h"
 #include "l10n/L10n.h"
+#include "l10n/RecordKeepingTexts.h"
 #include "l10n/StoredDataTexts.h"
 #include "model/CameraPosition.h"
 #include "model/DestinationPreset.h"
@@ -80,13 +81,24 @@ QString SetAsideBanner::nameOf(const QString& what) {
     return StoredDataTexts::storedItem(what);
 }
 
+QString SetAsideBanner::lineFor(const SetAsideNotices::Entry& entry) {
+    switch (entry.kind) {
+    case SetAsideNotices::Kind::reportSetAside:
+        return RecordKeepingTexts::reportSetAside(entry.what, breakable(entry.path));
+    case SetAsideNotices::Kind::cannotSave:
+        return RecordKeepingTexts::settingsCannotBeSaved(entry.reason, breakable(entry.path));
+    case SetAsideNotices::Kind::setAside: break;
+    }
+    return StoredDataTexts::setAside(nameOf(entry.what), breakable(entry.path));
+}
+
 void SetAsideBanner::refresh() {
     setVisible(!m_entries.isEmpty());
     if (m_entries.isEmpty()) return;
     QStringList lines;
     QStringList paths;
     for (const SetAsideNotices::Entry& entry : m_entries) {
-        lines << StoredDataTexts::setAside(nameOf(entry.what), breakable(entry.path));
+        lines << lineFor(entry);
         paths << entry.path;
     }
     // The window's state changes many times a second while a copy runs;

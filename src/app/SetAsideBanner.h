@@ -10,7 +10,8 @@ class QPushButton;
 class WindowState;
 
 // The strip under the header that says, once, which of the app's stored
-// files or lists could not be read and where each original now is. It stays
+// files or lists could not be read and where each original now is, and
+// which it cannot save. It stays
 // until the user closes it; what is set aside later in the session joins it.
 class SetAsideBanner : public QWidget {
     Q_OBJECT
@@ -23,6 +24,7 @@ private:
     void takeNew();
     void refresh();
     static QString nameOf(const QString& what);
+    static QString lineFor(const SetAsideNotices::Entry& entry);
 
     QList<SetAsideNotices::Entry> m_entries;
     QLabel* m_text;

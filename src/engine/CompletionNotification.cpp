@@ -2,6 +2,7 @@
 
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
+#include "l10n/RecordKeepingTexts.h"
 #include "model/CopyJob.h"
 #include "platform/SettingsStore.h"
 
@@ -16,7 +17,8 @@ int asTextCount(qint64 count) { return int(std::clamp<qint64>(count, 0, std::num
 }  // namespace
 
 DesktopNotifier::Notification build(const QUuid& jobId, const QString& sourceName, qint64 copiedFileCount,
-                                    qint64 checksumErrors, bool playSound, VerificationMode level) {
+                                    qint64 checksumErrors, bool playSound, VerificationMode level,
+                                    const UnkeptRecords& unkept) {
     const bool hasErrors = checksumErrors != 0;
     DesktopNotifier::Notification notice;
     notice.identifier = jobId.toString(QUuid::WithoutBraces).toUpper();
@@ -29,13 +31,19 @@ DesktopNotifier::Notification build(const QUuid& jobId, const QString& sourceNam
         notice.body = L10n::copierCopyCompleteSizesCheckedBody(sourceName, asTextCount(copiedFileCount));
     else
         notice.body = L10n::copierCopyCompleteNotVerifiedBody(sourceName, asTextCount(copiedFileCount));
+    if (unkept.any()) {
+        // Not a plain "Copy Complete": its proof is not all there.
+        if (!hasErrors) notice.title = RecordKeepingTexts::copyCompleteNotKeptTitle();
+        const QStringList lines = RecordKeepingTexts::unkeptLines(unkept.report, unkept.records, unkept.marker);
+        notice.body += QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    }
     notice.playSound = playSound;
     return notice;
 }
 
 void send(const CopyJob& job, DesktopNotifier& notifier, const SettingsStore& settings, VerificationMode level) {
     notifier.post(build(job.id(), job.sourceVolume().name, job.copiedFileCount(), job.checksumErrors(),
-                        EngineSettings::completionSound(settings), level));
+                        EngineSettings::completionSound(settings), level, job.unkeptRecords()));
 }
 
 void send(const CopyJob& job, VerificationMode level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/UnkeptRecords.h"
 #include "model/VerificationMode.h"
 #include "platform/DesktopNotifier.h"
 
@@ -16,9 +17,11 @@ namespace CompletionNotification {
 // `level`: the verification that ran. Only a full one lets every file have
 // "passed verification"; a quick one says it checked sizes only, and a copy
 // that was not verified says so.
+// `unkept`: what of its report, records and card marker the job could not
+// write; the notice then warns in its title and says why in its body.
 DesktopNotifier::Notification build(const QUuid& jobId, const QString& sourceName, qint64 copiedFileCount,
                                     qint64 checksumErrors, bool playSound,
-                                    VerificationMode level = VerificationMode::full);
+                                    VerificationMode level = VerificationMode::full, const UnkeptRecords& unkept = {});
 
 // Reads the job's counters (call on the GUI thread, where they are written)
 // and "completionSound", then posts without waiting for the notification

@@ -196,7 +196,8 @@ private:
     // On a refusal the job's message names the destination with what it
     // needs and has.
     bool checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes);
-    void writeCardMarker(const JobPtr& job, VerificationMode mode);
+    // The card's marker; the system's reason when it could not be written.
+    std::optional<QString> writeCardMarker(const JobPtr& job, VerificationMode mode);
     // What a report records beyond the job's own fields.
     struct ReportExtras {
         QStringList checksumManifests;  // below the destination root

@@ -163,7 +163,7 @@ bool FileCopier::checkDestinationSpace(const JobPtr& job, const BoundDestination
     return false;
 }
 
-void FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode) {
+std::optional<QString> FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode) {
     const QString path = QDir(job->sourceVolume().url).filePath(kMarkerName);
     const auto [copied, total, errors] = onMain([&] {
         return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());
@@ -177,10 +177,12 @@ void FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode) {
                          QStringLiteral("level: ") + toRawValue(mode) + QLatin1Char('\n') +
                          QStringLiteral("folder: ") + cardFolder(job, job->destinationURL());
     const AtomicFile::Result written = AtomicFile::write(path, text.toUtf8(), 0644, true);
-    if (written)
+    if (written) {
         Console::line(QStringLiteral("🛡️ [Copy] Source card marked with read-only safety marker: ") + path);
-    else
-        Console::line(QStringLiteral("⚠️ [Copy] Cannot write source card safety marker: ") + written.error);
+        return std::nullopt;
+    }
+    Console::line(QStringLiteral("⚠️ [Copy] Cannot write source card safety marker: ") + written.error);
+    return written.error;
 }
 
 void FileCopier::logBackup(const BackupCopy& backup) {
@@ -777,6 +779,14 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // Completed.
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::completed); });
     manifest->removeFromDisk();
+    // The marker goes first, so that the report and the notice can say
+    // when the card could not take it.
+    if (const std::optional<QString> markerError = writeCardMarker(job, mode))
+        update([&](CopyJob& j) {
+            UnkeptRecords unkept = j.unkeptRecords();
+            unkept.marker = *markerError;
+            j.setUnkeptRecords(unkept);
+        });
     report();
     sendCompletionNotification(job, mode);
     const auto [doneCopied, doneTotal, doneErrors] = onMain([&] {
@@ -786,7 +796,6 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
                                                           .arg(doneCopied)
                                                           .arg(doneTotal)
                                                           .arg(doneErrors));
-    writeCardMarker(job, mode);
     if (EngineSettings::autoEjectAfterCopy(SettingsStore::standard())) ejectCard(job);
     releaseLock();
     leaveRoot();

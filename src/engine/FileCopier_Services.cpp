@@ -21,23 +21,30 @@ void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optio
     // report says so: it never passes for one from before the records.
     std::optional<QString> proofRecord;
     std::optional<QString> copyPlaces;
-    bool recordsUnwritten = false;
+    // What the job could not keep: the marker (written before this), the
+    // records written here, the report itself below.
+    UnkeptRecords unkept = onMain([&] { return job->unkeptRecords(); });
     if (extras.proofRecord && onMain([&] { return job->status(); }) == CopyJobStatus::completed) {
+        QString error;
         if (extras.copyPlaces) {
-            copyPlaces = m_reportStore.writeCopyPlaces(*extras.copyPlaces);
-            recordsUnwritten = !copyPlaces;
-            if (!copyPlaces) copyPlaces = CopyPlaceRecord::fileNameFor(extras.copyPlaces->jobId);
+            copyPlaces = m_reportStore.writeCopyPlaces(*extras.copyPlaces, &error);
+            if (!copyPlaces) {
+                unkept.records = error;
+                copyPlaces = CopyPlaceRecord::fileNameFor(extras.copyPlaces->jobId);
+            }
         }
         bool written = false;
-        proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord, &written);
-        recordsUnwritten = recordsUnwritten || !written;
+        proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord, &written, &error);
+        if (!written) unkept.records = error;
     }
     onMain([&] {
         // The report is the job's ending: the moment its duration and speed
         // are measured to, on every surface.
         job->setEndedAt(QDateTime::currentDateTimeUtc());
-        m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests, proofRecord, copyPlaces,
-                                 recordsUnwritten);
+        unkept.report = m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests, proofRecord,
+                                                 copyPlaces, unkept);
+        // The completion card and the notice say what was not kept.
+        if (unkept != job->unkeptRecords()) job->setUnkeptRecords(unkept);
     });
 }
 

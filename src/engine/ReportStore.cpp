@@ -4,6 +4,7 @@
 #include "engine/PartFileSweeper.h"
 #include "engine/WritingRoots.h"
 #include "l10n/L10n.h"
+#include "l10n/RecordKeepingTexts.h"
 #include "model/CopyJob.h"
 #include "model/ReportSummaryReader.h"
 #include "platform/AppPaths.h"
@@ -11,6 +12,7 @@
 #include "platform/Console.h"
 #include "platform/MainThread.h"
 #include "platform/RegularFile.h"
+#include "platform/SetAsideNotices.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <stdio.h>  // renameat2
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,13 +40,6 @@ bool hasJsonExtension(const QString& name) {
     return dot > 0 && name.mid(dot + 1) == QLatin1String("json");
 }
 
-bool isRegularFile(const QString& path, qint64* size = nullptr) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    if (size) *size = qint64(info.st_size);
-    return true;
-}
-
 // A record of every file is some 40 bytes a file: this allows millions.
 constexpr qint64 kMaxProofRecordSize = 512LL * 1024 * 1024;
 
@@ -56,10 +53,6 @@ QStringList filesIn(const QString& folder, bool (*wanted)(const QString& name)) 
 }
 
 QStringList jsonFiles(const QString& folder) { return filesIn(folder, hasJsonExtension); }
-
-bool isRecordFileName(const QString& name) {
-    return CardProofRecord::isRecordFileName(name) || CopyPlaceRecord::isRecordFileName(name);
-}
 
 // The bytes of a record file in the reports folder; none when it is no
 // regular file or larger than any record.
@@ -78,38 +71,53 @@ std::optional<QByteArray> readReportFile(const QString& path) {
     return std::move(file.data);
 }
 
-// What a clear removes: the files as they were listed at the clear, so a
-// report saved afterwards stays, and what the store knows of them.
-struct ClearedFiles {
-    QStringList reports;  // "*.json"
-    QStringList records;  // each report's records of every file
-    QSet<QString> readable;
-    QSet<QString> unreadable;
-};
-
-void unlinkRegularFile(const QString& path, bool* removed) {
-    *removed = isRegularFile(path) && ::unlink(QFile::encodeName(path).constData()) == 0;
+// The reports folder, opened without following a link at its own name: a
+// link there leads into files that are not the app's, which it neither
+// lists, sets aside, writes nor clears. -1 (errno ELOOP or ENOTDIR for a
+// link) when it cannot be reached so.
+int openFolder(const QString& folder) {
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// A file the store never read (the load had not come to it yet) is judged
-// by the history's own reader as it goes; the others are not read again.
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// A name in the folder held by `fd`, as a path that reaches it through the
+// descriptor: the folder is not looked up again by its name.
+QString inHeldFolder(int fd, const QString& name) {
+    return QStringLiteral("/proc/self/fd/%1/").arg(fd) + name;
+}
+
+// Why nothing can be written into `folder` as the app's own, or none.
+std::optional<QString> folderRefusal(const QString& folder) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISLNK(info.st_mode))
+        return RecordKeepingTexts::reportsFolderIsLink();
+    return std::nullopt;
+}
+
+// What a clear removes: the report files the history lists, by their own
+// names, and the records of every file those reports' jobs left.
+struct ClearedFiles {
+    QString folder;
+    QStringList names;
+};
+
 void removeClearedFiles(const ClearedFiles& files) {
-    for (const QString& path : files.reports) {
-        if (!isRegularFile(path)) continue;
-        bool unreadable = files.unreadable.contains(path);
-        if (!unreadable && !files.readable.contains(path)) {
-            const std::optional<QByteArray> bytes = readReportFile(path);
-            unreadable = !bytes || !ReportSummaryReader::read(*bytes);
-        }
-        bool removed = false;
-        unlinkRegularFile(path, &removed);
-        if (removed && unreadable)
-            Console::line(QStringLiteral("🧹 [Copy] Removed an unreadable report file with the history: ") + path);
+    const int fd = openFolder(files.folder);
+    if (fd < 0) {
+        Console::line(QStringLiteral("⚠️ [Copy] The history was emptied, but its files stay: the reports folder "
+                                     "cannot be opened as a folder of its own (") +
+                      systemError(errno) + QStringLiteral("): ") + files.folder);
+        return;
     }
-    for (const QString& path : files.records) {
-        bool removed = false;
-        unlinkRegularFile(path, &removed);
+    for (const QString& name : files.names) {
+        const QByteArray leaf = QFile::encodeName(name);
+        struct stat info {};
+        // Only a regular file standing under that name; a link put there is no report.
+        if (::fstatat(fd, leaf.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        ::unlinkat(fd, leaf.constData(), 0);
     }
+    ::close(fd);
 }
 
 // Reading a report whole this long (a few milliseconds) is kept off the GUI thread.
@@ -179,44 +187,59 @@ void ReportStore::insertFront(const CopyReport& report) {
     emit reportsChanged();
 }
 
-void ReportStore::saveReport(const CopyJob& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
-                             const std::optional<QString>& cardFolderName, const QStringList& checksumManifests,
-                             const std::optional<QString>& proofRecord, const std::optional<QString>& copyPlaces,
-                             bool recordsUnwritten) {
+std::optional<QString> ReportStore::saveReport(const CopyJob& job, VerificationMode mode,
+                                              std::optional<FullVerifyAlgorithm> algorithm,
+                                              const std::optional<QString>& cardFolderName,
+                                              const QStringList& checksumManifests,
+                                              const std::optional<QString>& proofRecord,
+                                              const std::optional<QString>& copyPlaces, const UnkeptRecords& unkept) {
     if (!MainThread::isCurrent() && QCoreApplication::instance()) {
+        std::optional<QString> failure;
         MainThread::run([&] {
-            saveReport(job, mode, algorithm, cardFolderName, checksumManifests, proofRecord, copyPlaces,
-                       recordsUnwritten);
+            failure = saveReport(job, mode, algorithm, cardFolderName, checksumManifests, proofRecord, copyPlaces,
+                                 unkept);
         });
-        return;
+        return failure;
     }
     CopyReport report = makeReport(job, mode, algorithm);
     report.cardFolderName = cardFolderName;
     report.checksumManifests = checksumManifests;
     report.proofRecord = proofRecord;
     report.copyPlaces = copyPlaces;
-    report.recordsUnwritten = recordsUnwritten;
+    report.recordsUnwritten = unkept.records.has_value();
+    report.recordsUnwrittenReason = unkept.records;
+    report.markerNotWritten = unkept.marker;
     AppPaths::ensureDir(m_directory);
-    const QString path = report.writeToFolder(m_directory);
+    QString error;
+    const std::optional<QString> refusal = folderRefusal(m_directory);
+    const QString path = refusal ? QString() : report.writeToFolder(m_directory, &error);
     if (path.isEmpty()) {
         // Its file is the only other place its lists could be read from.
+        report.reportNotSaved = refusal ? *refusal : error;
         Console::line(QStringLiteral("⚠️ [Copy] Could not write the delivery report of ") + report.sourceName +
-                      QStringLiteral(" to ") + m_directory);
+                      QStringLiteral(" to ") + m_directory + QStringLiteral(": ") + *report.reportNotSaved);
         insertFront(report);
-        return;
+        return report.reportNotSaved;
     }
     report.storedPath = path;
     insertFront(report.withoutLists());
+    return std::nullopt;
 }
 
-QString ReportStore::writeProofRecord(const CardProofRecord& record, bool* wrote) const {
+QString ReportStore::writeProofRecord(const CardProofRecord& record, bool* wrote, QString* error) const {
     const QString name = CardProofRecord::fileNameFor(record.jobId);
     AppPaths::ensureDir(m_directory);
-    const AtomicFile::Result written = AtomicFile::write(QDir(m_directory).filePath(name), record.encode());
+    AtomicFile::Result written;
+    if (const std::optional<QString> refusal = folderRefusal(m_directory))
+        written.error = *refusal;
+    else
+        written = AtomicFile::write(QDir(m_directory).filePath(name), record.encode());
     if (wrote) *wrote = bool(written);
-    if (!written)
+    if (!written) {
+        if (error) *error = written.error;
         Console::line(QStringLiteral("⚠️ [Copy] Could not write the record of every verified file to ") + m_directory +
                       QStringLiteral(": ") + written.error);
+    }
     return name;
 }
 
@@ -246,11 +269,16 @@ bool ReportStore::isLarge(const CopyReport& report) {
     return report.keptResultCount() + report.failedFileCount() > kLargeListEntries;
 }
 
-std::optional<QString> ReportStore::writeCopyPlaces(const CopyPlaceRecord& places) const {
+std::optional<QString> ReportStore::writeCopyPlaces(const CopyPlaceRecord& places, QString* error) const {
     const QString name = CopyPlaceRecord::fileNameFor(places.jobId);
     AppPaths::ensureDir(m_directory);
-    const AtomicFile::Result written = AtomicFile::write(QDir(m_directory).filePath(name), places.encode());
+    AtomicFile::Result written;
+    if (const std::optional<QString> refusal = folderRefusal(m_directory))
+        written.error = *refusal;
+    else
+        written = AtomicFile::write(QDir(m_directory).filePath(name), places.encode());
     if (written) return name;
+    if (error) *error = written.error;
     Console::line(QStringLiteral("⚠️ [Copy] Could not write where every verified file was copied to ") + m_directory +
                   QStringLiteral(": ") + written.error);
     return std::nullopt;
@@ -276,29 +304,77 @@ std::optional<CopyPlaceRecord> ReportStore::readCopyPlaces(const QString& folder
 
 ReportStore::FolderContents ReportStore::readFolder(const QString& folder) {
     struct Read {
-        QString path;
+        QString name;
         std::optional<CopyReport> report;
+        bool damaged = false;  // a regular file whose bytes are no report
     };
-    const QStringList paths = jsonFiles(folder);
+    FolderContents contents;
+    const int fd = openFolder(folder);
+    if (fd < 0) {
+        contents.reached = false;
+        return contents;
+    }
+    QStringList names;
+    for (const QString& path : jsonFiles(inHeldFolder(fd, QString()))) names << QFileInfo(path).fileName();
     QThreadPool pool;
     pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxReadThreads));
-    const QList<Read> reads = QtConcurrent::blockingMapped<QList<Read>>(&pool, paths, [](const QString& path) {
-        Read read{path, std::nullopt};
-        if (const std::optional<QByteArray> bytes = readReportFile(path)) {
-            read.report = ReportSummaryReader::read(*bytes);
-            if (read.report) read.report->storedPath = path;
+    const QList<Read> reads = QtConcurrent::blockingMapped<QList<Read>>(&pool, names, [&](const QString& name) {
+        Read read{name, std::nullopt};
+        // Opened as a regular file, not only checked as one first: a FIFO
+        // put in its place in between would hold the history's reader for ever.
+        const RegularFile::Contents file =
+            RegularFile::read(inHeldFolder(fd, name), RegularFile::Links::refuse, kMaxReportSize);
+        if (file.ok()) {
+            read.report = ReportSummaryReader::read(file.data);
+            if (read.report)
+                read.report->storedPath = QDir(folder).filePath(name);
+            else
+                read.damaged = true;
+        } else {
+            // Too large to be any report; a link, a folder or a FIFO named
+            // "*.json" is no report file at all.
+            read.damaged = file.outcome == RegularFile::Outcome::tooLarge;
         }
         return read;
     });
-    FolderContents contents;
+    ::close(fd);
     for (const Read& read : reads) {
-        // Only regular files count at all: a link or a folder named "*.json" is no report file.
         if (read.report)
             contents.reports << *read.report;
-        else if (isRegularFile(read.path))
-            contents.unreadable << read.path;
+        else if (read.damaged)
+            contents.unreadable << read.name;
     }
     return contents;
+}
+
+QStringList ReportStore::setAsideUnreadable(const QString& folder, const QStringList& names) {
+    QStringList kept;
+    const int fd = openFolder(folder);
+    if (fd < 0) return kept;
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (const QString& name : names) {
+        // Renamed in place, bytes untouched, to a name the history never
+        // reads (nor a clear removes): the user's or support's to look at.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString aside = name + QStringLiteral(".corrupt-") + stamp +
+                                  (attempt == 0 ? QString() : QLatin1Char('-') + QString::number(attempt));
+            if (::renameat2(fd, QFile::encodeName(name).constData(), fd, QFile::encodeName(aside).constData(),
+                            RENAME_NOREPLACE) == 0) {
+                const QString path = QDir(folder).filePath(aside);
+                Console::line(QStringLiteral("⚠️ [Copy] Set aside a report file that cannot be read: ") + path);
+                SetAsideNotices::noteReport(name, path);
+                kept << path;
+                break;
+            }
+            if (errno != EEXIST) {
+                Console::line(QStringLiteral("⚠️ [Copy] Skipped a report file that cannot be read (kept): ") +
+                              QDir(folder).filePath(name));
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return kept;
 }
 
 void ReportStore::loadReports() {
@@ -315,6 +391,10 @@ void ReportStore::loadReports() {
         // Files a clear is still removing are no history to read.
         QFuture<void>(clearing).waitForFinished();
         FolderContents contents = readFolder(folder);
+        if (!contents.reached)
+            Console::line(QStringLiteral("⚠️ [Copy] The reports folder was not read: it cannot be reached without "
+                                         "following a link: ") + folder);
+        setAsideUnreadable(folder, contents.unreadable);
         std::stable_sort(contents.reports.begin(), contents.reports.end(),
                          [](const CopyReport& a, const CopyReport& b) { return a.createdAt > b.createdAt; });
         MainThread::post([self, generation, contents = std::move(contents)]() mutable {
@@ -325,9 +405,6 @@ void ReportStore::loadReports() {
 
 void ReportStore::finishLoad(int generation, FolderContents contents) {
     if (generation != m_loadGeneration) return;
-    for (const QString& path : std::as_const(contents.unreadable))
-        Console::line(QStringLiteral("⚠️ [Copy] Skipped a report file that cannot be read (kept): ") + path);
-    m_unreadablePaths = QSet<QString>(contents.unreadable.cbegin(), contents.unreadable.cend());
     // The folder's reports replace the list, behind those saved while it was
     // read (whose files the read may have found as well).
     QList<CopyReport> reports;
@@ -360,16 +437,20 @@ void ReportStore::sweepPartFiles() {
 
 void ReportStore::clearReports() {
     // Thousands of reports take seconds to remove: the history empties now,
-    // and only the names of the files to remove are taken here.
+    // and only the names of the files to remove are taken here. Exactly the
+    // reports the history lists go, by their own names, with the records
+    // their jobs left; nothing else in the folder is touched.
     ClearedFiles files;
-    for (const CopyReport& report : std::as_const(m_reports))
-        if (!report.storedPath.isEmpty()) files.readable.insert(report.storedPath);
-    // While the folder was still being read, nothing is known to be unreadable.
-    if (!m_loading) files.unreadable = std::exchange(m_unreadablePaths, {});
-    m_unreadablePaths.clear();
-    // One listing of the folder for both kinds of file.
-    for (QString& path : filesIn(m_directory, [](const QString& name) { return hasJsonExtension(name) || isRecordFileName(name); }))
-        (hasJsonExtension(path) ? files.reports : files.records) << std::move(path);
+    files.folder = m_directory;
+    const QString folder = QDir::cleanPath(QFileInfo(m_directory).absoluteFilePath());
+    for (const CopyReport& report : std::as_const(m_reports)) {
+        if (report.storedPath.isEmpty()) continue;
+        const QFileInfo stored(report.storedPath);
+        if (QDir::cleanPath(stored.absolutePath()) != folder) continue;
+        files.names << stored.fileName();
+        if (!report.jobId.isNull())
+            files.names << CardProofRecord::fileNameFor(report.jobId) << CopyPlaceRecord::fileNameFor(report.jobId);
+    }
 
     m_reports.clear();
     // A load still reading the folder would bring back what is deleted here.

@@ -3,6 +3,7 @@
 #include "model/CardProofRecord.h"
 #include "model/CopyPlaceRecord.h"
 #include "model/CopyReport.h"
+#include "model/UnkeptRecords.h"
 #include "model/VerificationMode.h"
 
 #include <QFuture>
@@ -32,8 +33,8 @@ class WritingRoots;
 // thousands of results each keeps. readFull() reads one report whole.
 //
 // A report file is never replaced by another report: each save takes a free
-// name. A file that cannot be read as a report is left out of the list and
-// stays on disk.
+// name. A file that cannot be read as a report is set aside under another
+// name, its bytes kept, and the window names it once.
 class ReportStore : public QObject {
     Q_OBJECT
 public:
@@ -62,21 +63,25 @@ public:
     // Puts the job's report first in the list, then writes its file.
     // `cardFolderName`: where the card's files went below the destination
     // (see CopyReport::cardFolderName); `checksumManifests`: the manifests
-    // written for the job, below the destination.
-    void saveReport(const CopyJob& job, VerificationMode mode = VerificationMode::none,
-                    std::optional<FullVerifyAlgorithm> algorithm = std::nullopt,
-                    const std::optional<QString>& cardFolderName = std::nullopt,
-                    const QStringList& checksumManifests = {},
-                    const std::optional<QString>& proofRecord = std::nullopt,
-                    const std::optional<QString>& copyPlaces = std::nullopt, bool recordsUnwritten = false);
+    // written for the job, below the destination; `unkept`: its records and
+    // card marker that could not be written, which the report names.
+    // Returns why the report's file could not be written (the list then
+    // holds it, saying so, for the rest of the run), or none.
+    std::optional<QString> saveReport(const CopyJob& job, VerificationMode mode = VerificationMode::none,
+                                      std::optional<FullVerifyAlgorithm> algorithm = std::nullopt,
+                                      const std::optional<QString>& cardFolderName = std::nullopt,
+                                      const QStringList& checksumManifests = {},
+                                      const std::optional<QString>& proofRecord = std::nullopt,
+                                      const std::optional<QString>& copyPlaces = std::nullopt,
+                                      const UnkeptRecords& unkept = {});
 
     // Writes the record of every file a content-verified copy proved into
     // the reports folder, atomically, before its report names it. Any
     // thread. Returns the record's file name (for CopyReport::proofRecord),
     // also when the write failed: the report then says a record is missing
     // instead of passing for one written before records existed. `written`
-    // (when given) says whether the write went through.
-    QString writeProofRecord(const CardProofRecord& record, bool* written = nullptr) const;
+    // (when given) says whether the write went through, `error` why not.
+    QString writeProofRecord(const CardProofRecord& record, bool* written = nullptr, QString* error = nullptr) const;
     // The record `report` names, read from `folder`; none when the report
     // names none, or the record is missing, unreadable or another job's.
     // Read only when a card is being proven, never with the history.
@@ -86,7 +91,7 @@ public:
     // when it is missing, unreadable or another job's. Writing returns the
     // record's file name (for CopyReport::copyPlaces), or none when the
     // write failed.
-    std::optional<QString> writeCopyPlaces(const CopyPlaceRecord& places) const;
+    std::optional<QString> writeCopyPlaces(const CopyPlaceRecord& places, QString* error = nullptr) const;
     static std::optional<CopyPlaceRecord> readCopyPlaces(const QString& folder, const CopyReport& report);
     // Whether anything lies where the record of where the copy of `report`
     // went would be: a report from before that record has none there.
@@ -106,23 +111,28 @@ public:
     // Whether reading it whole takes long enough to keep off the GUI thread.
     static bool isLarge(const CopyReport& report);
 
-    // Empties the list at once and removes the report files and their
-    // records of every file on a worker thread (only "*.json", "<id>.proof"
-    // and "<id>.places" regular files in the reports folder as they are at
-    // the call; nothing else there or at destinations, and no report saved
-    // afterwards). A file that was never read as a report is named in the
-    // console as it goes. clearFinished() once the files are gone; a load
-    // started meanwhile reads the folder only after that.
+    // Empties the list at once and removes, on a worker thread, exactly the
+    // report files it listed, by their own names, and the records of every
+    // file their jobs left ("<id>.proof", "<id>.places"): regular files only,
+    // reached without following a link; nothing else in the folder or at
+    // destinations, and no report saved afterwards. clearFinished() once the
+    // files are gone; a load started meanwhile reads the folder only after that.
     void clearReports();
     bool isClearing() const { return m_clearsRunning > 0; }
 
     struct FolderContents {
         QList<CopyReport> reports;  // in listing order, without their lists
-        QStringList unreadable;     // paths of ".json" files that are no report
+        QStringList unreadable;     // names of ".json" regular files that are no report
+        bool reached = true;        // false: the folder is missing or a link
     };
     // Reads every "*.json" regular file directly in `folder`, several at a
-    // time. Any thread.
+    // time, never through a link (a linked folder reads as not reached).
+    // Any thread.
     static FolderContents readFolder(const QString& folder);
+    // Renames each of `names` in `folder` to "<name>.corrupt-<time>", bytes
+    // kept, and tells the window once of each (SetAsideNotices). Returns
+    // the new paths. Any thread.
+    static QStringList setAsideUnreadable(const QString& folder, const QStringList& names);
 
 signals:
     void reportsChanged();
@@ -147,9 +157,6 @@ private:
     std::function<QDateTime()> m_sweepTime;
     // Raised when the store goes away; the sweep on its worker thread stops at its next entry.
     std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
-    // The report files the last load could not read: a clear names them
-    // without reading any file again.
-    QSet<QString> m_unreadablePaths;
     QFuture<void> m_clearing;
     int m_clearsRunning = 0;
 };

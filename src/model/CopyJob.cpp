@@ -111,6 +111,7 @@ REDOROZ_JOB_SETTER(setBackupCopy, m_backupCopy, const std::optional<BackupCopy>&
 REDOROZ_JOB_SETTER(setMediaCounts, m_mediaCounts, const std::optional<MediaFileCounts>&)
 REDOROZ_JOB_SETTER(setNothingToCopy, m_nothingToCopy, const std::optional<NothingToCopy>&)
 REDOROZ_JOB_SETTER(setEndedAt, m_endedAt, const QDateTime&)
+REDOROZ_JOB_SETTER(setUnkeptRecords, m_unkeptRecords, const UnkeptRecords&)
 REDOROZ_JOB_SETTER(setBesidePlacements, m_besidePlacements, const QList<BesidePlacement>&)
 REDOROZ_JOB_SETTER(setCardListed, m_cardListed, bool)
 REDOROZ_JOB_SETTER(setWaitingForTurn, m_waitingForTurn, bool)

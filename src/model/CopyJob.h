@@ -11,6 +11,7 @@
 #include "model/FileVerifyResult.h"
 #include "model/MediaFileCounts.h"
 #include "model/NothingToCopy.h"
+#include "model/UnkeptRecords.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
 
@@ -165,6 +166,8 @@ public:
     // When the job reached its ending (the moment its report records); not
     // valid while it runs. With createdAt, the run's duration on every surface.
     const QDateTime& endedAt() const { return m_endedAt; }
+    // What of its report, records and card marker the job could not write.
+    const UnkeptRecords& unkeptRecords() const { return m_unkeptRecords; }
 
     void setStatus(CopyJobStatus value);
     void setTotalFileCount(qint64 value);
@@ -204,6 +207,7 @@ public:
     void setMediaCounts(const std::optional<MediaFileCounts>& value);
     void setNothingToCopy(const std::optional<NothingToCopy>& value);
     void setEndedAt(const QDateTime& value);
+    void setUnkeptRecords(const UnkeptRecords& value);
 
     // Progress from the engine's workers, from any thread, announced later.
     void addCopied(qint64 files, qint64 bytes);
@@ -285,6 +289,7 @@ private:
     std::optional<MediaFileCounts> m_mediaCounts;
     std::optional<NothingToCopy> m_nothingToCopy;
     QDateTime m_endedAt;
+    UnkeptRecords m_unkeptRecords;
 
     // What the workers added since the last announcement.
     struct Queued {

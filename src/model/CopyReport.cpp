@@ -4,6 +4,7 @@
 
 #include "model/JsonRead.h"
 #include "model/RunFigures.h"
+#include "model/StoredText.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
@@ -19,6 +20,7 @@
 #include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -66,6 +68,9 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     // Any value but false counts: a record that could not be written is never read as written.
     const QJsonValue unwritten = object.value(QLatin1String("cleanupRecordsUnwritten"));
     report->recordsUnwritten = !unwritten.isUndefined() && unwritten != QJsonValue(false);
+    if (unwritten.isString()) report->recordsUnwrittenReason = StoredText::cut(unwritten.toString(), StoredText::kMessage);
+    const QJsonValue marker = object.value(QLatin1String("cardMarkerNotWritten"));
+    if (marker.isString()) report->markerNotWritten = StoredText::cut(marker.toString(), StoredText::kMessage);
     const auto readCount = [&](const char* key, std::optional<qint64>* out) {
         qint64 value = 0;
         if (JsonRead::int64(object, key, &value) && value >= 0) *out = value;
@@ -256,7 +261,10 @@ QJsonObject CopyReport::toJson() const {
     if (errorMessage) object.insert(QStringLiteral("errorMessage"), *errorMessage);
     if (proofRecord) object.insert(QStringLiteral("proofRecord"), *proofRecord);
     if (copyPlaces) object.insert(QStringLiteral("copyPlaces"), *copyPlaces);
-    if (recordsUnwritten) object.insert(QStringLiteral("cleanupRecordsUnwritten"), true);
+    if (recordsUnwritten)
+        object.insert(QStringLiteral("cleanupRecordsUnwritten"),
+                      recordsUnwrittenReason ? QJsonValue(*recordsUnwrittenReason) : QJsonValue(true));
+    if (markerNotWritten) object.insert(QStringLiteral("cardMarkerNotWritten"), *markerNotWritten);
     const auto insertCount = [&](const char* key, const std::optional<qint64>& count) {
         if (count) object.insert(QLatin1String(key), *count);
     };
@@ -350,7 +358,21 @@ std::optional<CopyReport> CopyReport::fromJson(const QJsonValue& value) {
     for (const QJsonValue& manifest : object.value(QLatin1String("checksumManifests")).toArray())
         if (manifest.isString()) report.checksumManifests << manifest.toString();
     readOptionalAdditions(object, &report);
+    report.cutStoredTexts();
     return report;
+}
+
+void CopyReport::cutStoredTexts() {
+    using StoredText::cut;
+    sourceName = cut(sourceName, StoredText::kName);
+    destinationPath = cut(destinationPath, StoredText::kPath);
+    if (cardFolderName) cardFolderName = cut(*cardFolderName, StoredText::kPath);
+    if (errorMessage) errorMessage = cut(*errorMessage, StoredText::kMessage);
+    if (proofRecord) proofRecord = cut(*proofRecord, StoredText::kName);
+    if (copyPlaces) copyPlaces = cut(*copyPlaces, StoredText::kName);
+    for (QString& file : failedFiles) file = cut(file, StoredText::kPath);
+    for (QString& manifest : checksumManifests) manifest = cut(manifest, StoredText::kPath);
+    for (FileVerifyResult& result : fileResults) result.relativePath = cut(result.relativePath, StoredText::kPath);
 }
 
 std::optional<CopyReport> CopyReport::decode(const QByteArray& json) {
@@ -369,7 +391,7 @@ QString CopyReport::storedFileName() const {
     return text + QStringLiteral(".json");
 }
 
-QString CopyReport::writeToFolder(const QString& folder) const {
+QString CopyReport::writeToFolder(const QString& folder, QString* error) const {
     const QByteArray data = encode();
     const QString name = storedFileName();
     const QString stem = name.chopped(5);  // without ".json"
@@ -377,11 +399,14 @@ QString CopyReport::writeToFolder(const QString& folder) const {
         const QString candidate = attempt == 1 ? name : stem + QLatin1Char('-') + QString::number(attempt) +
                                                             QStringLiteral(".json");
         const QString path = QDir(folder).filePath(candidate);
-        if (AtomicFile::createExclusive(path, data)) return path;
+        const AtomicFile::Result written = AtomicFile::createWhole(path, data);
+        if (written) return path;
         // Only a name that is taken is worth another try.
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) continue;
+        if (written.code == EEXIST) continue;
+        if (error) *error = written.error;
         return {};
     }
+    if (error) *error = QString::fromLocal8Bit(std::strerror(EEXIST));
     return {};
 }
 

@@ -65,6 +65,17 @@ struct CopyReport {
     // card to cleanup, and its report says so. Stored under
     // "cleanupRecordsUnwritten" only when true.
     bool recordsUnwritten = false;
+    // Why those records could not be written, where it is known (stored as
+    // the value of "cleanupRecordsUnwritten").
+    std::optional<QString> recordsUnwrittenReason;
+    // Why the marker could not be written on the card, for a copy that could
+    // not write it (stored under "cardMarkerNotWritten").
+    std::optional<QString> markerNotWritten;
+    // Why this report's own file could not be written: held in memory only,
+    // for the history of the run that could not save it.
+    std::optional<QString> reportNotSaved;
+    // Any of the three: the copy cannot prove its card to cleanup.
+    bool recordsNotKept() const { return reportNotSaved || recordsUnwritten || markerNotWritten; }
 
     // What the job really did, beside the planned totals above. Each is
     // stored only when present; a report written before they existed reads
@@ -221,6 +232,8 @@ struct CopyReport {
     // Strict: every key but "checksumAlgorithm" must be present and well typed.
     static std::optional<CopyReport> decode(const QByteArray& json);
     static std::optional<CopyReport> fromJson(const QJsonValue& value);
+    // Cuts every text read back to what a real one can be (see StoredText).
+    void cutStoredTexts();
 
     // The stored file's name: `createdAt` in seconds since 1970 as the
     // shortest decimal that reads back as the same double, always with a
@@ -229,9 +242,11 @@ struct CopyReport {
     // Writes the report once into `folder` under storedFileName(), created
     // exclusively; when that name is taken (two jobs made in the same
     // instant) the next free name "<seconds>-2.json", "-3" … is used, so no
-    // report ever replaces another. Returns the path written, or an empty
-    // text when the write failed.
-    QString writeToFolder(const QString& folder) const;
+    // report ever replaces another. The file gets its name only once it is
+    // whole, so the history never reads one half written. Returns the path
+    // written, or an empty text when the write failed (`error`, when given,
+    // gets the system's reason).
+    QString writeToFolder(const QString& folder, QString* error = nullptr) const;
 
     static QString csvHeader();
     QString toCSVRow() const;

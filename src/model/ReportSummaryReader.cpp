@@ -1,5 +1,7 @@
 #include "model/ReportSummaryReader.h"
 
+#include "model/StoredText.h"
+
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -383,6 +385,7 @@ std::optional<CopyReport> quickRead(const QByteArray& json) {
     if (report) {
         report->listsOnDisk = figures;
         report->firstFailedFiles = firstFailedFiles;
+        for (QString& file : report->firstFailedFiles) file = StoredText::cut(file, StoredText::kPath);
     }
     return report;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio.h>  // RENAME_NOREPLACE
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code
 // Below a held root (see BeneathRoot) no link on the way is followed either.
 Result writeNewFile(const QString& path, const QByteArray& data, int mode, bool durable) {
     const int fd = BeneathRoot::openPath(path, O_WRONLY | O_CREAT | O_EXCL, mode_t(mode));
-    if (fd < 0) return {false, systemError(errno)};
+    if (fd < 0) return {false, systemError(errno), errno};
     int code = writeAll(fd, data);
     bool ok = code == 0;
     if (ok && durable && ::fsync(fd) != 0) {
@@ -32,9 +33,15 @@ Result writeNewFile(const QString& path, const QByteArray& data, int mode, bool 
     }
     if (!ok) {
         BeneathRoot::unlinkPath(path);
-        return {false, systemError(code)};
+        return {false, systemError(code), code};
     }
     return {true, {}};
+}
+
+QString temporaryBeside(const QString& path) {
+    const QFileInfo info(path);
+    return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".tmp-") +
+           QString::number(QRandomGenerator::system()->generate64(), 16);
 }
 
 }  // namespace
@@ -55,16 +62,25 @@ int writeAll(int fd, const QByteArray& data) {
 }
 
 Result write(const QString& path, const QByteArray& data, int mode, bool durable) {
-    const QFileInfo info(path);
-    const QString temporary = info.absolutePath() + QLatin1String("/.") + info.fileName() +
-                              QLatin1String(".tmp-") +
-                              QString::number(QRandomGenerator::system()->generate64(), 16);
+    const QString temporary = temporaryBeside(path);
     Result result = writeNewFile(temporary, data, mode, durable);
     if (!result) return result;
     if (BeneathRoot::renamePath(temporary, path) != 0) {
         const int code = errno;
         BeneathRoot::unlinkPath(temporary);
-        return {false, systemError(code)};
+        return {false, systemError(code), code};
+    }
+    return {true, {}};
+}
+
+Result createWhole(const QString& path, const QByteArray& data, int mode) {
+    const QString temporary = temporaryBeside(path);
+    Result result = writeNewFile(temporary, data, mode, false);
+    if (!result) return result;
+    if (BeneathRoot::renamePath(temporary, path, RENAME_NOREPLACE) != 0) {
+        const int code = errno;
+        BeneathRoot::unlinkPath(temporary);
+        return {false, systemError(code), code};
     }
     return {true, {}};
 }

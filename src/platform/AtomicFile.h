@@ -12,6 +12,7 @@ namespace AtomicFile {
 struct Result {
     bool ok = false;
     QString error;  // the system's reason when !ok
+    int code = 0;   // its errno
     explicit operator bool() const { return ok; }
 };
 
@@ -26,5 +27,10 @@ int writeAll(int fd, const QByteArray& data);
 // Creates `path` exclusively (fails when anything, even a dangling link,
 // stands there) and writes `data` into it.
 Result createExclusive(const QString& path, const QByteArray& data, int mode = 0644);
+
+// Writes `data` whole under a temporary name, then gives it `path` only
+// where nothing stands there yet (code EEXIST when something does): no
+// reader ever meets the file half written, and no file is replaced.
+Result createWhole(const QString& path, const QByteArray& data, int mode = 0644);
 
 }  // namespace AtomicFile

@@ -5,13 +5,23 @@ SetAsideNotices& SetAsideNotices::instance() {
     return notices;
 }
 
-void SetAsideNotices::note(const QString& what, const QString& path) {
+void SetAsideNotices::add(const Entry& entry) {
     SetAsideNotices& notices = instance();
     {
         QMutexLocker locker(&notices.m_mutex);
-        notices.m_pending.append({what, path});
+        notices.m_pending.append(entry);
     }
     emit notices.noted();
+}
+
+void SetAsideNotices::note(const QString& what, const QString& path) { add({what, path, Kind::setAside, {}}); }
+
+void SetAsideNotices::noteReport(const QString& name, const QString& path) {
+    add({name, path, Kind::reportSetAside, {}});
+}
+
+void SetAsideNotices::noteCannotSave(const QString& what, const QString& path, const QString& reason) {
+    add({what, path, Kind::cannotSave, reason});
 }
 
 QList<SetAsideNotices::Entry> SetAsideNotices::takePending() {

@@ -12,18 +12,30 @@
 class SetAsideNotices : public QObject {
     Q_OBJECT
 public:
+    enum class Kind {
+        setAside,        // a stored list or the settings file, moved aside
+        reportSetAside,  // a delivery report file, moved aside in the reports folder
+        cannotSave,      // a stored file the app cannot write: changes are kept in memory only
+    };
     struct Entry {
         // The settings key of a stored list, or the name of the file (such as
-        // the settings file's "settings.json") that could not be read.
+        // the settings file's "settings.json" or a report's file name) that
+        // could not be read or written.
         QString what;
-        // Where the original now is.
+        // Where the original now is (set aside), or the file that cannot be
+        // written.
         QString path;
+        Kind kind = Kind::setAside;
+        // The system's reason, where one is known.
+        QString reason;
         bool operator==(const Entry&) const = default;
     };
 
     static SetAsideNotices& instance();
     // Safe from any thread.
     static void note(const QString& what, const QString& path);
+    static void noteReport(const QString& name, const QString& path);
+    static void noteCannotSave(const QString& what, const QString& path, const QString& reason);
 
     // The notes not yet taken; each is handed out once.
     QList<Entry> takePending();
@@ -34,6 +46,7 @@ signals:
 
 private:
     SetAsideNotices() = default;
+    static void add(const Entry& entry);
     QMutex m_mutex;
     QList<Entry> m_pending;
 };

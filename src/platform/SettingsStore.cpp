@@ -14,14 +14,41 @@
 #include <QJsonObject>
 #include <QMutex>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // File form: {"format": 1, "values": {"key": {"type": "bool", "value": true}, ...}}.
 // Types are kept so a stored 0 stays an integer and data stays data.
 namespace {
 
 constexpr int kFormat = 1;
+
+// Far above any real settings file (its largest values are a few lists of
+// presets): a larger one is no settings this build wrote, and reading it,
+// then writing it again at every change, would hold the window for seconds.
+constexpr qint64 kMaxSettingsBytes = 16LL * 1024 * 1024;
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// Where a write of `path` lands: a settings file kept as a link (with the
+// user's other dotfiles) is written where the link leads, and the link stays,
+// as editors do. A chain of links is followed to its end; a dangling link's
+// target is created.
+QString writeTarget(const QString& path) {
+    QString current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(current).constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        const QString target = QFile::symLinkTarget(current);
+        if (target.isEmpty()) return current;
+        current = target;
+    }
+    return current;
+}
 
 QMutex& standardMutex() {
     static QMutex mutex;
@@ -173,7 +200,7 @@ void SettingsStore::load() {
     // Only a regular file is read: a FIFO or device in its place would hold
     // the app before its window ever showed. A link to one (a settings file
     // kept with the user's other dotfiles) is read through.
-    const RegularFile::Contents file = RegularFile::read(m_filePath, RegularFile::Links::follow);
+    const RegularFile::Contents file = RegularFile::read(m_filePath, RegularFile::Links::follow, kMaxSettingsBytes);
     if (file.outcome == RegularFile::Outcome::absent) return;
     QJsonParseError parseError{};
     QJsonDocument document;
@@ -186,11 +213,13 @@ void SettingsStore::load() {
         // opens it); start from empty without overwriting it.
         m_quarantined = m_filePath + QLatin1String(".corrupt-") +
                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-        if (!QFile::rename(m_filePath, m_quarantined)) {
+        if (::rename(QFile::encodeName(m_filePath).constData(), QFile::encodeName(m_quarantined).constData()) != 0) {
+            const QString reason = systemError(errno);
             qWarning("⚠️ [Settings] Could not read the settings file and could not move it aside; "
                      "changes of this session are kept in memory only");
             m_lastWriteOk = false;
             m_quarantined.clear();
+            noteCannotSave(reason);
             m_filePath.clear();  // never overwrite a file we could not keep
         } else {
             SetAsideNotices::note(QFileInfo(m_filePath).fileName(), m_quarantined);
@@ -206,6 +235,13 @@ void SettingsStore::load() {
     }
 }
 
+void SettingsStore::noteCannotSave(const QString& reason) {
+    // Said once: every later change fails for the same reason.
+    if (m_cannotSaveNoted) return;
+    m_cannotSaveNoted = true;
+    SetAsideNotices::noteCannotSave(QFileInfo(m_filePath).fileName(), m_filePath, reason);
+}
+
 bool SettingsStore::writeFileLocked() {
     if (m_filePath.isEmpty()) return false;
     QJsonObject values = m_undecoded;
@@ -213,9 +249,15 @@ bool SettingsStore::writeFileLocked() {
     QJsonObject root;
     root[QLatin1String("format")] = kFormat;
     root[QLatin1String("values")] = values;
-    AppPaths::ensureDir(QFileInfo(m_filePath).absolutePath());
-    const auto result = AtomicFile::write(m_filePath, QJsonDocument(root).toJson(QJsonDocument::Indented), 0600);
-    if (!result) qWarning("⚠️ [Settings] Could not save settings: %s", qPrintable(result.error));
+    const QString target = writeTarget(m_filePath);
+    AppPaths::ensureDir(QFileInfo(target).absolutePath());
+    const auto result = AtomicFile::write(target, QJsonDocument(root).toJson(QJsonDocument::Indented), 0600);
+    if (!result) {
+        qWarning("⚠️ [Settings] Could not save settings: %s", qPrintable(result.error));
+        noteCannotSave(result.error);
+    } else {
+        m_cannotSaveNoted = false;
+    }
     return result.ok;
 }
 

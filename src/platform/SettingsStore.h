@@ -72,6 +72,8 @@ private:
     void load();
     void store(const QString& key, const QVariant& value);
     bool writeFileLocked();
+    // Tells the window once that the settings cannot be kept, and why.
+    void noteCannotSave(const QString& reason);
 
     QString m_filePath;
     mutable QReadWriteLock m_lock;
@@ -83,4 +85,5 @@ private:
     QJsonObject m_undecoded;
     bool m_lastWriteOk = true;
     QString m_quarantined;
+    bool m_cannotSaveNoted = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/ReportStore.h"
 #include "l10n/ContinuedCopyTexts.h"
 #include "l10n/CopyProofTexts.h"
+#include "l10n/RecordKeepingTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/MediaCategory.h"
@@ -110,7 +111,12 @@ QStringList outcomeLines(const CopyReport& report) {
     if (report.failedFileCount() > 0)
         lines << OutcomeTexts::failedFilesHeading(report.failedFileCount()) << VisibleText::ofNames(report.failureLines());
     if (report.backup) lines << report.backup->summaryLine();
-    if (report.recordsUnwritten) lines << CopyProofTexts::recordsUnwritten();
+    // What the copy could not keep, with why; a record missing for a reason
+    // not known (a report from before reasons were kept) says what it means.
+    const QStringList unkept =
+        RecordKeepingTexts::unkeptLines(report.reportNotSaved, report.recordsUnwrittenReason, report.markerNotWritten);
+    if (report.recordsUnwritten && !report.recordsUnwrittenReason) lines << CopyProofTexts::recordsUnwritten();
+    lines << unkept;
     return lines;
 }
 

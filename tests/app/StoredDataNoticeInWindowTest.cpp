@@ -1,7 +1,9 @@
 #include "app/Application.h"
 #include "app/ContentView.h"
 #include "app/SetAsideBanner.h"
+#include "app/FileCopierBridge.h"
 #include "l10n/L10n.h"
+#include "l10n/RecordKeepingTexts.h"
 #include "l10n/StoredDataTexts.h"
 #include "model/DestinationPreset.h"
 #include "platform/AppPaths.h"
@@ -77,6 +79,58 @@ TEST(StoredDataNoticeInWindow, AnUnreadableListIsNamedOnceWithWhereItsOriginalIs
     QCoreApplication::processEvents();
     EXPECT_TRUE(again->findChild<SetAsideBanner*>(QStringLiteral("setAsideBanner"))->text().isEmpty());
     EXPECT_EQ(presetCopies(), copies);
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// A delivery report that cannot be read and settings that cannot be saved
+// (a file stands where the settings folder goes: root writes through any
+// permission bits, not through that): the window names each once, in the
+// strip, with where the report now is and why the settings cannot be kept.
+TEST(StoredDataNoticeInWindow, AReportItCannotReadAndSettingsItCannotSaveAreNamedOnce) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    ASSERT_TRUE(AppPaths::ensureDir(AppPaths::reportsDir()));
+    const QString damaged = QDir(AppPaths::reportsDir()).filePath(QStringLiteral("1750000000.0.json"));
+    QFile report(damaged);
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("{\"id\": \"cut off");
+    report.close();
+    QDir(AppPaths::configDir()).removeRecursively();
+    QFile inPlace(AppPaths::configDir());
+    ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly));
+    inPlace.close();
+    // The app starts with it there.
+    SettingsStore::resetStandard(nullptr);
+
+    ContentView view(std::make_unique<FileCopierBridge>(), std::make_unique<FixedVolumeSource>(), nullptr);
+    view.resize(1200, 640);
+    view.show();
+    auto* banner = view.findChild<SetAsideBanner*>(QStringLiteral("setAsideBanner"));
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return banner->text().count(QLatin1Char('\n')) == 1; }, 30000))
+        << banner->text().toStdString();
+    const QStringList aside = QDir(AppPaths::reportsDir()).entryList({QStringLiteral("1750000000.0.json.corrupt-*")});
+    ASSERT_EQ(aside.size(), 1);
+    const QString asidePath = QDir(AppPaths::reportsDir()).filePath(aside.first());
+    const QStringList lines = banner->text().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(RecordKeepingTexts::settingsCannotBeSaved(QStringLiteral("Not a directory"),
+                                                                         AppPaths::settingsFilePath())))
+        << banner->text().toStdString();
+    EXPECT_TRUE(lines.contains(RecordKeepingTexts::reportSetAside(QStringLiteral("1750000000.0.json"), asidePath)))
+        << banner->text().toStdString();
+    QFile kept(asidePath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{\"id\": \"cut off"));
+
+    // Every later change fails the same way: said once.
+    SettingsStore::standard().setBool(QStringLiteral("completionSound"), true);
+    SettingsStore::standard().setBool(QStringLiteral("completionSound"), false);
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(banner->text().split(QLatin1Char('\n')).size(), 2) << banner->text().toStdString();
+    L10n::setCurrent(AppLanguage::chinese);
+    ASSERT_TRUE(waitUntil([&] { return banner->text().contains(QStringLiteral("无法保存设置")); }, 30000))
+        << banner->text().toStdString();
     L10n::setCurrent(AppLanguage::system);
 }
 

@@ -55,6 +55,29 @@ TEST_F(CompletionNotificationTest, TitleAndBodyFollowTheErrorCount) {
               QStringLiteral("A001: 5 个文件已拷贝，仅核对了大小"));
 }
 
+// A copy that could not keep its report, records or card marker never reads
+// as a plain "Copy Complete": the title warns and the body says why and what
+// it means, in both languages; errors keep their own title.
+TEST_F(CompletionNotificationTest, AnUnkeptReportIsSaidWithWhyAndWhatItMeans) {
+    const QUuid id = QUuid::createUuid();
+    const UnkeptRecords unkept{QStringLiteral("Not a directory"), std::nullopt, QStringLiteral("Read-only file system")};
+    const auto clean = CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false, VerificationMode::full, unkept);
+    EXPECT_EQ(clean.title, QStringLiteral("⚠️ Copy Complete (records not saved)"));
+    EXPECT_EQ(clean.body, QStringLiteral("A001: 5 files all passed verification\n"
+                                         "The delivery report of this copy could not be saved (Not a directory); the "
+                                         "history will not show it after the next start.\n"
+                                         "The safety marker could not be written on the card (Read-only file system).\n"
+                                         "Cleanup cannot prove this card was copied: keep its files until it is copied "
+                                         "again."));
+    EXPECT_EQ(CompletionNotification::build(id, QStringLiteral("A001"), 5, 2, false, VerificationMode::full, unkept).title,
+              QStringLiteral("⚠️ Copy Complete (with verification errors)"));
+    L10n::setCurrent(AppLanguage::chinese);
+    const auto chinese = CompletionNotification::build(id, QStringLiteral("A001"), 5, 0, false, VerificationMode::full, unkept);
+    EXPECT_EQ(chinese.title, QStringLiteral("⚠️ 拷贝完成（记录未保存）"));
+    EXPECT_TRUE(chinese.body.contains(QStringLiteral("交付报告未能保存（Not a directory）"))) << chinese.body.toStdString();
+    EXPECT_TRUE(chinese.body.endsWith(QStringLiteral("清理无法证明这张卡已拷贝：在再次拷贝之前请保留卡上的文件。")));
+}
+
 TEST_F(CompletionNotificationTest, SendReadsTheJobAndNeverFailsWithoutAService) {
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));

@@ -6,6 +6,7 @@
 #include "model/CopyJob.h"
 #include "model/CopyPlaceRecord.h"
 #include "platform/AppPaths.h"
+#include "platform/SetAsideNotices.h"
 
 #include "support/EventLoop.h"
 #include "support/StoredHistory.h"
@@ -148,8 +149,17 @@ TEST(ReportStore, LoadSortsSkipsDamagedFilesAndSweepsKnownDestinations) {
     EXPECT_EQ(store.reports().at(0).sourceName, QStringLiteral("C3"));
     EXPECT_EQ(store.reports().at(1).sourceName, QStringLiteral("C2"));
     EXPECT_EQ(store.reports().at(2).sourceName, QStringLiteral("C1"));
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/damaged.json")));
+    // The damaged file is set aside, its bytes kept, and named once.
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/damaged.json")));
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("damaged.json.corrupt-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QDir(folder).filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{ not a report"));
     EXPECT_NE(console.find("damaged.json"), std::string::npos);
+    const QList<SetAsideNotices::Entry> notes = SetAsideNotices::instance().takePending();
+    EXPECT_EQ(notes, (QList<SetAsideNotices::Entry>{{QStringLiteral("damaged.json"), kept.fileName(),
+                                                     SetAsideNotices::Kind::reportSetAside, {}}}));
 
     ASSERT_TRUE(sweepDone);
     EXPECT_EQ(swept.first().at(0).toInt(), 1);
@@ -160,43 +170,52 @@ TEST(ReportStore, LoadSortsSkipsDamagedFilesAndSweepsKnownDestinations) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("VoviZudurOrodod launched — loading history reports"));
 
-    // Clearing removes the report files only.
+    // Clearing removes the listed reports only.
     ::testing::internal::CaptureStdout();
     ASSERT_TRUE(StoredHistory::clear(store));
     ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(store.reports().isEmpty());
-    EXPECT_EQ(jsonNames(folder), QStringList{QStringLiteral("upper.JSON")});
+    EXPECT_EQ(jsonNames(folder), (QStringList{aside.first(), QStringLiteral("upper.JSON")}));
+    // Read again, nothing more is set aside or named.
+    ReportStore again(folder);
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(StoredHistory::load(again));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(SetAsideNotices::instance().takePending().isEmpty());
 }
 
 // Clearing a long history holds nothing up: the list empties at once and the
-// files go on a worker. It removes what was there at the press (records of
-// every file included) and nothing saved afterwards, and names the files that
-// were never reports, also one the load never saw.
-TEST(ReportStore, ClearEmptiesAtOnceAndRemovesOnlyWhatWasThere) {
+// files go on a worker. It removes exactly the reports the history listed, by
+// their own names, with the records of every file their jobs left; nothing
+// the history never listed (written after it was read, another job's record,
+// a file that is no report) and nothing saved afterwards.
+TEST(ReportStore, ClearEmptiesAtOnceAndRemovesOnlyWhatTheHistoryListed) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Reports"));
     const QString destination = dir.filePath(QStringLiteral("dest"));
     QDir().mkpath(folder);
     const QDateTime base(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_FALSE(reportAt(QStringLiteral("C%1").arg(i), destination, base.addSecs(i)).writeToFolder(folder).isEmpty());
-    writeFile(folder + QStringLiteral("/damaged.json"), "{ not a report");
+    QUuid listedJob;
+    for (int i = 0; i < 3; ++i) {
+        const CopyReport report = reportAt(QStringLiteral("C%1").arg(i), destination, base.addSecs(i));
+        ASSERT_FALSE(report.writeToFolder(folder).isEmpty());
+        listedJob = report.jobId;
+    }
     writeFile(folder + QStringLiteral("/notes.txt"), "kept");
-    const QUuid job = QUuid::createUuid();
-    writeFile(folder + QLatin1Char('/') + CardProofRecord::fileNameFor(job), "record");
-    writeFile(folder + QLatin1Char('/') + CopyPlaceRecord::fileNameFor(job), "places");
+    writeFile(folder + QLatin1Char('/') + CardProofRecord::fileNameFor(listedJob), "record");
+    writeFile(folder + QLatin1Char('/') + CopyPlaceRecord::fileNameFor(listedJob), "places");
+    const QUuid otherJob = QUuid::createUuid();
+    writeFile(folder + QLatin1Char('/') + CardProofRecord::fileNameFor(otherJob), "another job's record");
 
     ReportStore store(folder);
-    ::testing::internal::CaptureStdout();
     ASSERT_TRUE(StoredHistory::load(store));
-    ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(store.reports().size(), 3);
     // Written by another window after this one read the folder.
     writeFile(folder + QStringLiteral("/late-damaged.json"), "[1,");
-    ASSERT_FALSE(reportAt(QStringLiteral("LATE"), destination, base.addSecs(9)).writeToFolder(folder).isEmpty());
+    const QString late = reportAt(QStringLiteral("LATE"), destination, base.addSecs(9)).writeToFolder(folder);
+    ASSERT_FALSE(late.isEmpty());
 
     QSignalSpy finished(&store, &ReportStore::clearFinished);
-    ::testing::internal::CaptureStdout();
     store.clearReports();
     EXPECT_TRUE(store.reports().isEmpty());
     // A copy that ends while the files go keeps its report.
@@ -204,20 +223,104 @@ TEST(ReportStore, ClearEmptiesAtOnceAndRemovesOnlyWhatWasThere) {
     saved.setStatus(CopyJobStatus::completed);
     store.saveReport(saved);
     ASSERT_TRUE(finished.wait(20000));
-    const std::string console = ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(store.isClearing());
 
     const QString savedName = QFileInfo(store.reports().first().storedPath).fileName();
-    EXPECT_EQ(jsonNames(folder), (QStringList{savedName, QStringLiteral("notes.txt")}));
-    EXPECT_NE(console.find("/damaged.json"), std::string::npos) << console;
-    EXPECT_NE(console.find("late-damaged.json"), std::string::npos) << console;
-    // The reports themselves go without a word.
-    const QString said = QString::fromStdString(console);
-    EXPECT_EQ(said.count(QStringLiteral("Removed an unreadable report file")), 2) << console;
-    ReportStore again(folder);
-    ASSERT_TRUE(StoredHistory::load(again));
-    ASSERT_EQ(again.reports().size(), 1);
-    EXPECT_EQ(again.reports().first().jobId, saved.id());
+    QStringList expected{savedName,
+                         QFileInfo(late).fileName(),
+                         QStringLiteral("late-damaged.json"),
+                         QStringLiteral("notes.txt"),
+                         CardProofRecord::fileNameFor(otherJob)};
+    expected.sort();
+    EXPECT_EQ(jsonNames(folder), expected);
+}
+
+// Clear removes the reports the history lists and nothing else, also where
+// the reports folder is a link into the user's own files: a linked folder is
+// not the app's, and it neither lists, sets aside, writes nor clears there.
+TEST(ReportStore, ClearNeverReachesFilesThatAreNotReports) {
+    const QByteArray budget = R"({"budget": 1200, "currency": "EUR"})";
+    const struct Case {
+        const char* what;
+        bool linked;
+    } cases[] = {{"its own folder", false}, {"a link to a folder of the user's", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString users = dir.filePath(QStringLiteral("Documents"));
+        const QString folder = dir.filePath(QStringLiteral("Reports"));
+        const QString files = c.linked ? users : folder;
+        QDir().mkpath(files);
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(users, folder));
+        }
+        writeFile(files + QStringLiteral("/budget.json"), budget);
+        writeFile(files + QStringLiteral("/notes.txt"), "mine");
+        const QString report =
+            reportAt(QStringLiteral("A001"), dir.filePath(QStringLiteral("dest")), QDateTime::currentDateTimeUtc())
+                .writeToFolder(files);
+        ASSERT_FALSE(report.isEmpty());
+        (void)SetAsideNotices::instance().takePending();
+
+        ReportStore store(folder);
+        ::testing::internal::CaptureStdout();
+        const bool loaded = StoredHistory::load(store);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded);
+        const QList<SetAsideNotices::Entry> notes = SetAsideNotices::instance().takePending();
+        ASSERT_EQ(store.reports().size(), c.linked ? 0 : 1);
+        if (c.linked) {
+            EXPECT_TRUE(notes.isEmpty());
+            // Nothing is written through the link either.
+            CopyJob job({.source = card(QStringLiteral("B002")), .destination = dir.filePath(QStringLiteral("dest"))});
+            EXPECT_TRUE(store.saveReport(job).has_value());
+        } else {
+            // The file that is no report is set aside in the app's folder, bytes kept.
+            ASSERT_EQ(notes.size(), 1);
+            EXPECT_EQ(notes.first().what, QStringLiteral("budget.json"));
+            QFile aside(notes.first().path);
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), budget);
+        }
+        ::testing::internal::CaptureStdout();
+        const bool cleared = StoredHistory::clear(store);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(cleared);
+
+        const QStringList left = jsonNames(files);
+        EXPECT_TRUE(left.contains(QStringLiteral("notes.txt")));
+        EXPECT_EQ(left.contains(QFileInfo(report).fileName()), c.linked);
+        if (c.linked) {
+            EXPECT_EQ(left.size(), 3);
+            QFile kept(users + QStringLiteral("/budget.json"));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), budget);
+            EXPECT_TRUE(QFileInfo(folder).isSymLink());
+        } else {
+            EXPECT_EQ(left.size(), 2);
+        }
+    }
+}
+
+// A text longer than any name a file system holds (a card name of 20 MB in a
+// hand-made report) is cut when read: nothing the history shows measures it.
+TEST(ReportStore, StoredTextsLongerThanAnyNameAreCutWhenRead) {
+    QTemporaryDir dir;
+    CopyReport report = reportAt(QString(20 * 1024 * 1024, QLatin1Char('N')), QString(5000, QLatin1Char('d')),
+                                 QDateTime::currentDateTimeUtc());
+    report.cardFolderName = QString(5000, QLatin1Char('f'));
+    report.failedFiles = {QString(5000, QLatin1Char('x'))};
+    ASSERT_FALSE(report.writeToFolder(dir.path()).isEmpty());
+    ReportStore store(dir.path());
+    ASSERT_TRUE(StoredHistory::load(store));
+    ASSERT_EQ(store.reports().size(), 1);
+    const CopyReport& read = store.reports().first();
+    EXPECT_EQ(read.sourceName, QString(255, QLatin1Char('N')));
+    EXPECT_EQ(read.destinationPath.size(), 4096);
+    EXPECT_EQ(read.cardFolderName->size(), 4096);
+    ASSERT_EQ(read.firstFailedFiles.size(), 1);
+    EXPECT_EQ(read.firstFailedFiles.first().size(), 4096);
+    EXPECT_EQ(StoredHistory::full(read).sourceName.size(), 255);
 }
 
 // The window never waits for the history: the folder is read on a worker

@@ -1,5 +1,8 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/SetAsideNotices.h"
+#include "support/RefusedFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -7,6 +10,11 @@
 #include <QtConcurrent>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <optional>
 
 namespace {
 
@@ -78,6 +86,100 @@ TEST_F(SettingsStoreTest, MalformedFileIsKeptAsideAndNeverOverwritten) {
         EXPECT_TRUE(SettingsStore(path()).boolValue(QStringLiteral("fresh")));
         QFile::remove(aside);
     }
+}
+
+void writeBytes(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Settings that cannot be saved: the store goes on in memory and tells the
+// window once why. Tests may run as root, who writes through permission
+// bits, so the folder refuses by what stands there or by a mark or mount
+// root cannot pass (skipped where neither can be made).
+TEST_F(SettingsStoreTest, SettingsThatCannotBeSavedAreNamedOnceWithWhy) {
+    const QByteArray garbage("{\"values\": {\"broken\": ");
+    const QByteArray sound("{\"format\": 1, \"values\": {\"completionSound\": {\"type\": \"bool\", \"value\": true}}}");
+    const struct Case {
+        const char* what;
+        const char* folder;
+        std::optional<QByteArray> content;  // the settings file there, if any
+        std::optional<RefusedFolder::Kind> refused;
+        int reason;
+    } cases[] = {
+        {"a file in place of the folder", "file", std::nullopt, std::nullopt, ENOTDIR},
+        {"garbage in a folder marked immutable", "immutable", garbage, RefusedFolder::Kind::immutable, EPERM},
+        {"a readable file on a read-only mount", "mounted", sound, RefusedFolder::Kind::readOnlyMount, EROFS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = m_dir.filePath(QString::fromLatin1(c.folder));
+        const QString settings = folder + QStringLiteral("/settings.json");
+        if (c.content) writeBytes(settings, *c.content);
+        if (!c.refused) writeBytes(folder, "a file where the folder goes");
+        std::optional<RefusedFolder> refused;
+        if (c.refused) {
+            refused.emplace(folder, *c.refused);
+            if (!refused->refuses()) {
+                std::cout << "[ SKIPPED  ] " << c.what << ": the folder cannot be made to refuse files here\n";
+                continue;
+            }
+        }
+        (void)SetAsideNotices::instance().takePending();
+        SettingsStore store(settings);
+        store.setBool(QStringLiteral("fresh"), true);
+        store.setInt(QStringLiteral("copyParallelism"), 4);
+        EXPECT_FALSE(store.lastWriteSucceeded());
+        EXPECT_TRUE(store.boolValue(QStringLiteral("fresh")));  // kept for the session
+        const QList<SetAsideNotices::Entry> notes = SetAsideNotices::instance().takePending();
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_EQ(notes.first().kind, SetAsideNotices::Kind::cannotSave);
+        EXPECT_EQ(notes.first().path, settings);
+        EXPECT_EQ(notes.first().reason, QString::fromLocal8Bit(std::strerror(c.reason)));
+        // What stood there stays as it was.
+        if (c.content) {
+            EXPECT_EQ(readBytes(settings), *c.content);
+        }
+    }
+}
+
+// A settings file kept as a link (with the user's other dotfiles) is written
+// where the link leads, and the link stays.
+TEST_F(SettingsStoreTest, ALinkedSettingsFileIsWrittenThroughToItsTarget) {
+    const QString target = m_dir.filePath(QStringLiteral("dotfiles/redoroz.json"));
+    writeBytes(target, "{\"format\": 1, \"values\": {}}");
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    ASSERT_TRUE(QFile::link(QStringLiteral("../dotfiles/redoroz.json"), path()));
+    {
+        SettingsStore store(path());
+        store.setString(QStringLiteral("name"), QStringLiteral("卡 A"));
+        EXPECT_TRUE(store.lastWriteSucceeded());
+    }
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_TRUE(readBytes(target).contains("卡 A"));
+    EXPECT_EQ(SettingsStore(path()).stringValue(QStringLiteral("name")), QStringLiteral("卡 A"));
+}
+
+// A file far larger than any settings (300 MB would hold the window seconds
+// at each change) is set aside, untouched, and the store starts afresh.
+TEST_F(SettingsStoreTest, ASettingsFileLargerThanAnyRealOneIsSetAside) {
+    QByteArray huge("{\"format\": 1, \"values\": {\"x\": {\"type\": \"string\", \"value\": \"");
+    huge.append(QByteArray(17 * 1024 * 1024, 'a')).append("\"}}}");
+    writeBytes(path(), huge);
+    SettingsStore store(path());
+    EXPECT_TRUE(store.storedKeys().isEmpty());
+    ASSERT_FALSE(store.quarantinedFilePath().isEmpty());
+    EXPECT_EQ(QFileInfo(store.quarantinedFilePath()).size(), huge.size());
+    store.setBool(QStringLiteral("fresh"), true);
+    EXPECT_LT(QFileInfo(path()).size(), 4096);
+    (void)SetAsideNotices::instance().takePending();
 }
 
 TEST_F(SettingsStoreTest, AnnouncesEachChange) {

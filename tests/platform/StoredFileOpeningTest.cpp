@@ -92,7 +92,7 @@ TEST_F(StoredFileOpening, AFifoInPlaceOfTheSettingsFileIsSetAsideUnopened) {
     ASSERT_FALSE(aside.isEmpty());
     EXPECT_TRUE(FifoInPlace::isFifo(aside));
     EXPECT_EQ(SetAsideNotices::instance().takePending(),
-              (QList<SetAsideNotices::Entry>{{QStringLiteral("settings.json"), aside}}));
+              (QList<SetAsideNotices::Entry>{{QStringLiteral("settings.json"), aside, SetAsideNotices::Kind::setAside, {}}}));
     EXPECT_TRUE(SetAsideNotices::instance().takePending().isEmpty());
 
     store->setBool(QStringLiteral("fresh"), true);
@@ -116,7 +116,7 @@ TEST_F(StoredFileOpening, AValueOfTheWrongTypeIsKeptAsItWasStored) {
     EXPECT_EQ(bytesOf(kept), list.toUtf8());
     EXPECT_EQ(StoredDataRescue::keepStoredValueAside(store, QStringLiteral("presets")), kept);
     EXPECT_EQ(SetAsideNotices::instance().takePending(),
-              (QList<SetAsideNotices::Entry>{{QStringLiteral("presets"), kept}}));
+              (QList<SetAsideNotices::Entry>{{QStringLiteral("presets"), kept, SetAsideNotices::Kind::setAside, {}}}));
     EXPECT_EQ(QDir(path("config")).entryList({"presets.corrupt-*"}, QDir::Files).size(), 1);
 
     store.setInt(QStringLiteral("count"), 7);

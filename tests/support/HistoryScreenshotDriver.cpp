@@ -2,7 +2,8 @@
 // open) and of its header menu, of the first page of a delivery report PDF
 // (rendered by pdftoppm) and of the About, Help and Feedback sheets.
 // Usage: HistoryScreenshotDriver <en|zh> <output folder>
-//   writes history-pane-<lang>.png, history-menu-<lang>.png, history-pdf-page1-<lang>.png,
+//   writes history-pane-<lang>.png, history-menu-<lang>.png, history-records-unkept-<lang>.png
+//   (the card of a copy whose records and card marker could not be written), history-pdf-page1-<lang>.png,
 //   sheet-about-<lang>.png, sheet-help-<lang>.png, sheet-feedback-<lang>.png
 #include "engine/ReportStore.h"
 #include "l10n/L10n.h"
@@ -70,6 +71,26 @@ int main(int argc, char** argv) {
     }
     menu->hide();
     if (!run.save(withMenu, QStringLiteral("history-menu"))) return run.fail("history menu picture");
+
+    // The card of a copy that could not write its records nor its card's marker.
+    QTemporaryDir unkeptReports;
+    CopyReport unkept = sampleReport(QStringLiteral("C003_CAM"), today, 12, 0, 640);
+    unkept.recordsUnwritten = true;
+    unkept.recordsUnwrittenReason = QStringLiteral("No space left on device");
+    unkept.markerNotWritten = QStringLiteral("Read-only file system");
+    unkept.writeToFolder(unkeptReports.path());
+    ReportStore unkeptStore(unkeptReports.path());
+    unkeptStore.loadReports();
+    waitUntil([&] { return !unkeptStore.isLoading(); }, 20000);
+    LogView unkeptHistory(&unkeptStore);
+    unkeptHistory.resize(330, 620);
+    unkeptHistory.setAutoFillBackground(true);
+    unkeptHistory.show();
+    waitUntil([] { return false; }, 200);
+    unkeptHistory.toggleGroup(QStringLiteral("today"));
+    unkeptHistory.toggleReport(unkept.id);
+    if (!run.save(unkeptHistory, QStringLiteral("history-records-unkept"), 400)) return run.fail("unkept picture");
+    unkeptHistory.hide();
 
     // The delivery report of the card with failures, first page.
     const auto pdf = PDFReportGenerator::generate(ReportExport::deliveryReport(stored.at(1), QStringLiteral("0.1.0")));

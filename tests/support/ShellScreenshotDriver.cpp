@@ -6,8 +6,11 @@
 // whose lock could not be written, and the alert refusing a copy onto a share
 // another machine holds with a lock of many lines.
 // Usage: ShellScreenshotDriver <en|zh> <output folder>
-// Writes completion-clean, completion-batch-errors, completion-share-unguarded,
-// alert-lock-refused, bottombar-single,
+// Also the completion card of a copy whose report and records could not be
+// saved, and the set-aside strip naming a report set aside and settings that
+// cannot be saved.
+// Writes completion-clean, completion-records-unkept, setaside-strip,
+// completion-batch-errors, completion-share-unguarded, alert-lock-refused, bottombar-single,
 // bottombar-batch, bottombar-checking, precopy-confirm, precopy-network and
 // precopy-notice, each -<en|zh>.png.
 #include "app/CompletionOverlay.h"
@@ -18,6 +21,7 @@
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
 #include "platform/JsonDates.h"
+#include "platform/SetAsideNotices.h"
 
 #include "support/EventLoop.h"
 #include "support/HungFolders.h"
@@ -27,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -97,6 +102,32 @@ int main(int argc, char** argv) {
     save(run, &view, QStringLiteral("completion-clean"));
     view.dismissCelebration();
     waitUntil([&] { return !overlay->isVisible(); }, 5000);
+
+    // Done, but its report and records could not be saved.
+    posed->jobs.clear();
+    view.startBatchCopy(destination);
+    if (!waitUntil([&] { return posed->jobs.size() == 1; }, 5000)) return run.fail("the batch did not start");
+    pose(posed->jobs[0], CopyJobStatus::completed, 3000, 3000, 61'700'000'000, 61'700'000'000, 0);
+    posed->jobs[0]->setValidatedFileCount(3000);
+    posed->jobs[0]->setUnkeptRecords({QStringLiteral("Read-only file system"), QStringLiteral("Read-only file system"),
+                                      std::nullopt});
+    posed->finish();
+    waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000);
+    save(run, &view, QStringLiteral("completion-records-unkept"));
+    view.dismissCelebration();
+    waitUntil([&] { return !overlay->isVisible(); }, 5000);
+
+    // The strip: a report that could not be read, settings that cannot be saved.
+    SetAsideNotices::noteReport(QStringLiteral("1750000000.0.json"),
+                                QStringLiteral("/home/ana/.local/share/VoviZudurOrodod/Reports/"
+                                               "1750000000.0.json.corrupt-20260301-081500"));
+    SetAsideNotices::noteCannotSave(QStringLiteral("settings.json"),
+                                    QStringLiteral("/home/ana/.config/VoviZudurOrodod/settings.json"),
+                                    QStringLiteral("Read-only file system"));
+    waitUntil([&] { return false; }, 300);
+    save(run, &view, QStringLiteral("setaside-strip"));
+    // Closed again, so the pictures below show the window as it usually is.
+    if (auto* close = view.findChild<QPushButton*>(QStringLiteral("setAsideCloseButton"))) close->click();
 
     // Two cards: the batch panel, then the card of a batch whose second card
     // had checksum errors.

@@ -6,6 +6,7 @@
 #include "views/cleanup/CleanupSelection.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "l10n/CopyProofTexts.h"
+#include "l10n/RecordKeepingTexts.h"
 #include "services/ReportExport.h"
 
 #include "engine/EngineTestSupport.h"
@@ -419,8 +420,12 @@ TEST_F(CardCopyProofAfterCopy, ARecordThatCouldNotBeWrittenIsSaidAndProvesNothin
     QStringList said;
     for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
         L10n::setCurrent(language);
-        said << CopyProofTexts::recordsUnwritten();
-        EXPECT_TRUE(ReportExport::outcomeLines(report).contains(said.last()));
+        // Why, and what it means for the card.
+        const QStringList lines = ReportExport::outcomeLines(report);
+        said << RecordKeepingTexts::cleanupCannotProve();
+        EXPECT_TRUE(lines.contains(RecordKeepingTexts::recordsNotSaved(QStringLiteral("Is a directory"))))
+            << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains(said.last()));
     }
     L10n::setCurrent(AppLanguage::english);
     EXPECT_NE(said.first(), said.last());

@@ -541,6 +541,40 @@ TEST_F(LogViewTest, ClearDeletesStoredReportsAndForgetsExpansion) {
     EXPECT_TRUE(again.reports().isEmpty());
 }
 
+// Clear in the window removes the reports it lists and nothing else: a file
+// in the reports folder that was never a report (valid JSON of the user's)
+// is set aside at start, its bytes kept, and stays through the clear.
+TEST_F(LogViewTest, ClearLeavesWhatTheHistoryNeverListed) {
+    const QByteArray budget = R"({"budget": 1200})";
+    QFile other(reportsDir.filePath("budget.json"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(budget);
+    other.close();
+    store({report("A001", at(2026, 3, 18, 9))});
+    ASSERT_EQ(reportStore->reports().size(), 1);
+    view->findChild<QAction*>("clearHistoryAction")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !reportStore->isClearing(); }, 20000));
+    const QStringList left = QDir(reportsDir.path()).entryList(QDir::Files);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(left.first().startsWith("budget.json.corrupt-"));
+    EXPECT_EQ(read(reportsDir.filePath(left.first())), budget);
+}
+
+// A stored card name of 20 MB (a hand-made report) is cut to what a name can
+// be when read: the day opens and the card's row shows the cut name.
+TEST_F(LogViewTest, AStoredNameOfTwentyMegabytesIsShownCut) {
+    store({report(QString(20 * 1024 * 1024, QLatin1Char('N')), at(2026, 3, 18, 9))});
+    clickGroup("today");
+    const QString cut(255, QLatin1Char('N'));
+    ReportCardView* shown = card(cut);
+    ASSERT_NE(shown, nullptr);
+    auto* name = shown->findChild<FittedLabel*>("reportSourceName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), cut);
+    openCard(cut);
+    EXPECT_TRUE(card(cut)->isExpanded());
+}
+
 // The history holds its reports without their per-file lists: a card opened
 // and a report exported afterwards read the report's file and give exactly
 // what the whole report gives, for a report large enough to be read off the

@@ -216,7 +216,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                 const bool placesKept =
                     report->copyPlaces.has_value() ||
                     (!places && ReportStore::hasCopyPlaces(AppPaths::reportsDir(), *report));
-                if (!record || report->recordsUnwritten || (placesKept && !placed)) {
+                if (!record || report->recordsNotKept() || (placesKept && !placed)) {
                     proof.recordGap = CopyRecordGap::unreadable;
                     continue;
                 }

@@ -30,9 +30,14 @@
 
 using namespace HistoryStyle;
 
-bool ReportCardModel::isClean(const CopyReport& report) { return isAllPassed(report.verdict()); }
+bool ReportCardModel::isClean(const CopyReport& report) {
+    return isAllPassed(report.verdict()) && !report.recordsNotKept();
+}
 
 ReportCardModel::VerdictMark ReportCardModel::verdictMark(const CopyReport& report) {
+    // A copy that kept not all of its proof never shows the plain tick.
+    if (report.recordsNotKept() && isAllPassed(report.verdict()))
+        return {QStringLiteral("exclamationmark.triangle.fill"), Palette::orange()};
     switch (report.verdict()) {
     case CopyVerdict::verified: return {QStringLiteral("checkmark.circle.fill"), Palette::green()};
     case CopyVerdict::sizesChecked: return {QStringLiteral("info.circle.fill"), Palette::blue()};
