@@ -4,7 +4,7 @@
 #include "model/CopyReport.h"
 #include "model/VolumeInfo.h"
 #include "platform/OwnedThreads.h"
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupGates.h"
 #include "views/cleanup/CleanupSelection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/CleanupRecords.h"
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 
 #include "engine/CleanupRecords.h"
 #include "engine/ReportStore.h"
