@@ -182,4 +182,19 @@ QString stayedCopyDestinationGone() {
     return L10n::localized(QStringLiteral("其已校验副本所在的目标位置未连接"),
                            QStringLiteral("the destination of its verified copy is not connected"));
 }
+
+QString stayedNotInCopy() {
+    return L10n::localized(QStringLiteral("此卡的已校验副本中没有它"),
+                           QStringLiteral("it is not in this card's verified copy"));
+}
+
+QString stayedUnrecorded() {
+    return L10n::localized(QStringLiteral("其副本的记录无法为它作证"),
+                           QStringLiteral("its copy's record cannot speak for it"));
+}
+
+QString stayedNotACopy() {
+    return L10n::localized(QStringLiteral("其副本位于链接之后或就在卡上"),
+                           QStringLiteral("its copy is behind a link or on the card"));
+}
 }  // namespace CleanupChangeTexts

@@ -32,6 +32,12 @@ QString emptyKeptHoldsFolder(const QString& path, const QString& folder);
 QString stayedCopyChanged();
 QString stayedCopyMissing();
 QString stayedCopyDestinationGone();
+// Why a chosen file of a card that has a verified copy stayed: that copy
+// never held it as the card holds it (shot later), its record cannot speak
+// for it, or what stands in the copy's place is a link or on the card.
+QString stayedNotInCopy();
+QString stayedUnrecorded();
+QString stayedNotACopy();
 
 // Why a chosen item stayed on the card.
 QString changedSinceScan();
