@@ -359,8 +359,9 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
             if (!gap) {
                 proof.standingCopies.insert(path, file->copies);
                 if (readAgain[size_t(i)]) {
-                    proof.filesReadAgain += 1;
-                    proof.bytesReadAgain += file->size;
+                    CardCopyProof::ReadAgain& read = proof.readAgainByFolder[folder.id];
+                    read.files += 1;
+                    read.bytes += file->size;
                 }
                 continue;
             }

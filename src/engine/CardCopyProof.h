@@ -116,8 +116,12 @@ struct CardCopyProof {
     // Of the standing copies, the files whose copy stands where a change
     // that kept its size and time cannot be seen: the deletion reads each
     // of them whole again before its card file goes, and how many bytes.
-    int filesReadAgain = 0;
-    qint64 bytesReadAgain = 0;
+    struct ReadAgain {
+        int files = 0;
+        qint64 bytes = 0;
+        bool operator==(const ReadAgain&) const = default;
+    };
+    QHash<QUuid, ReadAgain> readAgainByFolder;
 
     bool safeToClean() const {
         return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();

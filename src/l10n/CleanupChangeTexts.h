@@ -39,6 +39,22 @@ QString stayedNotInCopy();
 QString stayedUnrecorded();
 QString stayedNotACopy();
 
+// How many of the chosen files of one kind of gap will stay (or stayed),
+// in a few words: not in the card's verified copy, its record cannot speak
+// for them, their copies' destination not connected, copies missing,
+// copies changed, copies behind a link or on the card. `gap` is the
+// FileGap's number.
+QString gapCount(int gap, int count);
+// Before the deletion: how many of the chosen files will stay on their
+// cards, then why (gapCount parts).
+QString chosenFilesStay(int count, const QStringList& whyParts);
+// Which copies the deletion reads again before their card files go, and
+// where, in place of a warning that such changes cannot be seen.
+QString copiesReadAgainTitle(int count, const QString& size);
+QString copiesReadAgainAt(const QString& destination);
+// The deleting step while copies are read again.
+QString readingCopiesAgain(int done, int total, const QString& doneSize, const QString& totalSize);
+
 // Why a chosen item stayed on the card.
 QString changedSinceScan();
 QString notAFolderOnCard();

@@ -242,9 +242,9 @@ TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
     EXPECT_EQ(check(copy), State::standing);
     ASSERT_TRUE(QDir(root + QStringLiteral("/A001")).removeRecursively());
     ASSERT_EQ(::symlink(QFile::encodeName(card).constData(), QFile::encodeName(root + QStringLiteral("/A001")).constData()), 0);
-    EXPECT_EQ(check(copy), State::missing);
+    EXPECT_EQ(check(copy), State::notACopy);
     copy.target = QStringLiteral("../Day1/A001/DCIM/C0001.JPG");
-    EXPECT_EQ(check(copy), State::missing);
+    EXPECT_EQ(check(copy), State::notACopy);
 
     // The card file itself, reached without a link (a hard link of it)...
     ASSERT_EQ(::unlink(QFile::encodeName(root + QStringLiteral("/A001")).constData()), 0);
@@ -256,7 +256,7 @@ TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
     forCard.setCard(card);
     const std::optional<VerifiedCopyCheck::FileId> cardFile = forCard.cardFile(QStringLiteral("DCIM/C0001.JPG"));
     ASSERT_TRUE(cardFile);
-    EXPECT_EQ(forCard.check(copy, nullptr, cardFile), State::missing);
+    EXPECT_EQ(forCard.check(copy, nullptr, cardFile), State::notACopy);
 
     // ...and a copy below the card's own folder.
     const QString backup = card + QStringLiteral("/BACKUP");
@@ -270,7 +270,7 @@ TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
     EXPECT_EQ(VerifiedCopyCheck({backup}).check(backedUp), State::standing);
     VerifiedCopyCheck backupForCard({backup});
     backupForCard.setCard(card);
-    EXPECT_EQ(backupForCard.check(backedUp), State::missing);
+    EXPECT_EQ(backupForCard.check(backedUp), State::notACopy);
 }
 
 }  // namespace

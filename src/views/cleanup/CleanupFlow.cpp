@@ -1018,6 +1018,10 @@ bool CleanupFlow::requestDelete() {
     return true;
 }
 
+CleanupSelection::ChosenFiles CleanupFlow::chosenFiles() const {
+    return CleanupSelection::chosenFiles(scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
+}
+
 void CleanupFlow::dismissAlert() {
     if (!m_showDeleteConfirmAlert) return;
     m_showDeleteConfirmAlert = false;

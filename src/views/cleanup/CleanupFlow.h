@@ -136,6 +136,9 @@ public:
     bool isCardVerified(const CardCleanupData& card) const { return cardProof(card).safeToClean(); }
     // The scanned media folders no verified copy of their card proves, ticked or not.
     QList<UnprovenFolder> unprovenFolders() const;
+    // What the deletion will make of the chosen files: how many stay and
+    // why, and which copies it reads again first.
+    CleanupSelection::ChosenFiles chosenFiles() const;
     std::optional<UnprovenFolder> unprovenFolder(const QUuid& folderID) const;
     // The copy history changed: proofs are worked out again, and a scan on
     // screen is made again.

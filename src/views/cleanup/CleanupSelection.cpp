@@ -2,6 +2,8 @@
 
 #include "engine/CleanupService.h"
 
+#include <QMap>
+
 namespace CleanupSelection {
 
 FolderProofReason reasonOf(const CardCopyProof& proof, const CleanupFolderItem& folder) {
@@ -45,6 +47,32 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
             if (std::optional<UnprovenFolder> entry = unprovenFolder(card, folder, proof)) unproven << *entry;
     }
     return unproven;
+}
+
+ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf) {
+    ChosenFiles chosen;
+    QMap<int, int> byGap;
+    for (const CardCleanupData& card : cards) {
+        const CardCopyProof proof = proofOf(card);
+        if (proof.level != CopyProofLevel::contentVerified) continue;
+        bool readsHere = false;
+        for (const CleanupFolderItem& folder : card.folders) {
+            if (!folder.isSelected) continue;
+            for (const QString& path : proof.gapFilesByFolder.value(folder.id)) {
+                ++chosen.staying;
+                ++byGap[int(proof.gaps.value(path, FileGap::notInCopy))];
+            }
+            const CardCopyProof::ReadAgain read = proof.readAgainByFolder.value(folder.id);
+            chosen.readAgain += read.files;
+            chosen.bytesReadAgain += read.bytes;
+            readsHere = readsHere || read.files > 0;
+        }
+        if (readsHere)
+            for (const QString& destination : proof.unseenChangeDestinations)
+                if (!chosen.readAgainAt.contains(destination)) chosen.readAgainAt << destination;
+    }
+    for (auto it = byGap.cbegin(); it != byGap.cend(); ++it) chosen.stayingByGap.append({FileGap(it.key()), it.value()});
+    return chosen;
 }
 
 void preselect(CleanupService& service, const QList<CardCleanupData>& cards, const ProofOf& proofOf) {

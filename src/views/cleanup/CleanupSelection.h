@@ -61,6 +61,20 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
 std::optional<UnprovenFolder> unprovenFolder(const CardCleanupData& card, const CleanupFolderItem& folder,
                                              const CardCopyProof& proof);
 
+// What the deletion will make of the chosen media files, by the rule it
+// applies to each: of a card that has a content-verified copy, a file that
+// copy does not prove stays, whatever was ticked.
+struct ChosenFiles {
+    // The chosen files that will stay, by why, in FileGap order.
+    int staying = 0;
+    QList<std::pair<FileGap, int>> stayingByGap;
+    // The chosen files whose copies are read again first, and where.
+    int readAgain = 0;
+    qint64 bytesReadAgain = 0;
+    QStringList readAgainAt;
+};
+ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf);
+
 // Ticks exactly the proven media folders of the cards and unticks every other one.
 void preselect(CleanupService& service, const QList<CardCleanupData>& cards, const ProofOf& proofOf);
 

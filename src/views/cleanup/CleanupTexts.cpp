@@ -1,5 +1,6 @@
 #include "views/cleanup/CleanupTexts.h"
 
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
@@ -32,6 +33,13 @@ QString confirmDeleteLabel(const CleanupService& service) {
 
 QString joinCardNames(const QStringList& names) {
     return names.join(L10n::lang() == AppLanguage::english ? QStringLiteral(", ") : QStringLiteral("、"));
+}
+
+std::optional<QString> chosenFilesStayText(const CleanupSelection::ChosenFiles& chosen) {
+    if (chosen.staying == 0) return std::nullopt;
+    QStringList parts;
+    for (const auto& [gap, count] : chosen.stayingByGap) parts << CleanupChangeTexts::gapCount(int(gap), count);
+    return CleanupChangeTexts::chosenFilesStay(chosen.staying, parts);
 }
 
 QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven,

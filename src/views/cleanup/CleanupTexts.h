@@ -66,6 +66,9 @@ QString quickCleanCardWarning(CopyProofLevel level, const std::optional<CardCopy
 // Card names joined the way the language lists them.
 QString joinCardNames(const QStringList& names);
 
+// How many of the chosen files will stay and why; none when every one is proven.
+std::optional<QString> chosenFilesStayText(const CleanupSelection::ChosenFiles& chosen);
+
 // The card step's start button.
 QString scanStartTitle(int chosenCount, const QString& firstChosenName);
 QColor usedPercentColor(double usedFraction);

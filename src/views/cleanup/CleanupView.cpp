@@ -460,13 +460,23 @@ void CleanupView::syncAlert() {
     alert->setTextFormat(Qt::PlainText);
     alert->setText(L10n::cleanupFinalConfirm());
     const QList<CardCleanupData> cards = m_flow->scannedCards();
-    alert->setInformativeText(CleanupTexts::alertMessage(*m_service, m_flow->unprovenFolders(), [&](const QUuid& id) {
+    const QString message = CleanupTexts::alertMessage(*m_service, m_flow->unprovenFolders(), [&](const QUuid& id) {
         for (const CardCleanupData& card : cards)
             if (card.id == id) return m_flow->cardProof(card);
         return CardCopyProof{};
-    }));
+    });
+    // The chosen files the deletion will keep come first, in red; every
+    // text from outside stays plain, escaped.
+    const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(m_flow->chosenFiles());
+    const auto asHtml = [](const QString& text) {
+        return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    };
+    alert->setInformativeText(staying ? QStringLiteral("<span style=\"color:%1; font-weight:600;\">%2</span><br><br>")
+                                                .arg(css(red()), asHtml(*staying)) +
+                                            asHtml(message.trimmed())
+                                      : message);
     if (auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        informative->setTextFormat(Qt::PlainText);
+        informative->setTextFormat(staying ? Qt::RichText : Qt::PlainText);
     QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("alertCancelButton"));
     QPushButton* destroy = alert->addButton(L10n::cleanupConfirmDelete(), QMessageBox::DestructiveRole);
