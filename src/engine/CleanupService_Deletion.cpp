@@ -46,17 +46,7 @@ std::optional<QString> reasonToKeep(const QString& relativePath, const QList<Cle
 }
 
 // Why a card file is not proven, for people, as the deletion names it.
-QString reasonOf(FileGap gap) {
-    switch (gap) {
-    case FileGap::notInCopy: return CleanupChangeTexts::stayedNotInCopy();
-    case FileGap::unrecorded: return CleanupChangeTexts::stayedUnrecorded();
-    case FileGap::destinationGone: return CleanupChangeTexts::stayedCopyDestinationGone();
-    case FileGap::copyMissing: return CleanupChangeTexts::stayedCopyMissing();
-    case FileGap::copyChanged: return CleanupChangeTexts::stayedCopyChanged();
-    case FileGap::notACopy: return CleanupChangeTexts::stayedNotACopy();
-    }
-    return CleanupChangeTexts::stayedCopyChanged();
-}
+QString reasonOf(FileGap gap) { return CleanupChangeTexts::gapReason(int(gap)); }
 
 // Why a chosen file of a card that has a verified copy must stay, asked of
 // that copy right before the file goes: none while the copy proves it.

@@ -234,6 +234,27 @@ QString gapCount(int gap, int count) {
     }
 }
 
+QString gapReason(int gap) {
+    switch (gap) {
+    case 0: return stayedNotInCopy();
+    case 1: return stayedUnrecorded();
+    case 2: return stayedCopyDestinationGone();
+    case 3: return stayedCopyMissing();
+    case 4: return stayedCopyChanged();
+    default: return stayedNotACopy();
+    }
+}
+
+QString folderGaps(const QStringList& parts) {
+    const bool english = L10n::lang() == AppLanguage::english;
+    return L10n::filled(QStringLiteral("未经证实的文件：{1}"), QStringLiteral("Files not proven: {1}"),
+                        {parts.join(english ? QStringLiteral(", ") : QStringLiteral("，"))});
+}
+
+QString fileWithReason(const QString& path, const QString& reason) {
+    return L10n::filled(QStringLiteral("{1} — {2}"), QStringLiteral("{1} — {2}"), {path, reason});
+}
+
 QString chosenFilesStay(int count, const QStringList& whyParts) {
     const bool english = L10n::lang() == AppLanguage::english;
     const QString why = whyParts.join(english ? QStringLiteral(", ") : QStringLiteral("，"));

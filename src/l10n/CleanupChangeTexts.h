@@ -45,6 +45,12 @@ QString stayedNotACopy();
 // copies changed, copies behind a link or on the card. `gap` is the
 // FileGap's number.
 QString gapCount(int gap, int count);
+// Why one file of that kind of gap is not proven (and stays when chosen).
+QString gapReason(int gap);
+// A folder's row: every kind of gap its files have, counted (gapCount parts).
+QString folderGaps(const QStringList& parts);
+// One file of a folder's list, with why it is not proven.
+QString fileWithReason(const QString& path, const QString& reason);
 // Before the deletion: how many of the chosen files will stay on their
 // cards, then why (gapCount parts).
 QString chosenFilesStay(int count, const QStringList& whyParts);

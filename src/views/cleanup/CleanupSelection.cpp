@@ -22,7 +22,14 @@ std::optional<UnprovenFolder> unprovenFolder(const CardCleanupData& card, const 
                                              const CardCopyProof& proof) {
     const FolderProofReason reason = reasonOf(proof, folder);
     if (reason == FolderProofReason::proven) return std::nullopt;
-    UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected, {}};
+    UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected, {}, {}, {}};
+    QMap<int, int> counts;
+    for (const QString& path : proof.gapFilesByFolder.value(folder.id)) {
+        const FileGap gap = proof.gaps.value(path, FileGap::notInCopy);
+        entry.gapFiles.append({path, gap});
+        ++counts[int(gap)];
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) entry.gapCounts.append({FileGap(it.key()), it.value()});
     if (reason == FolderProofReason::filesNotCovered) {
         entry.uncoveredFiles = proof.unprovenFilesByFolder.value(folder.id);
         const auto gone = proof.copiesGoneByFolder.constFind(folder.id);

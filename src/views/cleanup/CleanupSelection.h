@@ -38,6 +38,11 @@ struct UnprovenFolder {
     bool isSelected = false;
     // For copiesGone: how many copies, and why.
     CopiesGone copiesGone;
+    // Of a card that has a content-verified copy listing its files: every
+    // file of the folder that copy does not prove, with why, in the order
+    // the user reads them, and how many of each kind (in FileGap order).
+    QList<std::pair<QString, FileGap>> gapFiles;
+    QList<std::pair<FileGap, int>> gapCounts;
 
     bool operator==(const UnprovenFolder&) const = default;
 };

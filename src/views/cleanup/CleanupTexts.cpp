@@ -132,7 +132,28 @@ QString copiesGoneReason(const CopiesGone& gone, int maxNames) {
     return joinReasons(reasons);
 }
 
+namespace {
+
+// Every kind of gap of a folder whose files a verified copy lists, counted;
+// none for a folder unproven for another reason.
+std::optional<QString> gapsOf(const UnprovenFolder& folder) {
+    if (folder.gapCounts.isEmpty() ||
+        (folder.reason != FolderProofReason::filesNotCovered && folder.reason != FolderProofReason::copiesGone))
+        return std::nullopt;
+    QStringList parts;
+    for (const auto& [gap, count] : folder.gapCounts) parts << CleanupChangeTexts::gapCount(int(gap), count);
+    return CleanupChangeTexts::folderGaps(parts);
+}
+
+}  // namespace
+
 QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
+    if (const std::optional<QString> gaps = gapsOf(folder)) {
+        if (maxNames <= 0) return *gaps;
+        QStringList paths;
+        for (const auto& [path, gap] : folder.gapFiles) paths << path;
+        return CleanupChangeTexts::fileWithReason(*gaps, namedFiles(paths, maxNames));
+    }
     switch (folder.reason) {
     case FolderProofReason::proven: return {};
     case FolderProofReason::noVerifiedCopy: return L10n::cleanupReasonNoVerifiedCopy();
@@ -148,10 +169,19 @@ QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
                                               namedFiles(folder.uncoveredFiles, maxNames));
 }
 
+
 QString folderReasonHeadline(const UnprovenFolder& folder) {
+    if (const std::optional<QString> gaps = gapsOf(folder)) return *gaps;
     if (folder.reason == FolderProofReason::filesNotCovered)
         return L10n::cleanupReasonFilesNotCoveredCount(int(folder.uncoveredFiles.size()));
     return folderReasonText(folder, 0);
+}
+
+QStringList folderGapLines(const UnprovenFolder& folder) {
+    QStringList lines;
+    for (const auto& [path, gap] : folder.gapFiles)
+        lines << CleanupChangeTexts::fileWithReason(path, CleanupChangeTexts::gapReason(int(gap)));
+    return lines;
 }
 
 std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven) {

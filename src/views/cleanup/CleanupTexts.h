@@ -41,6 +41,8 @@ QString copiesGoneReason(const CopiesGone& gone, int maxNames = 0);
 QString folderReasonText(const UnprovenFolder& folder, int maxNames);
 // Why a folder is not proven, without its files: the notice lists them below.
 QString folderReasonHeadline(const UnprovenFolder& folder);
+// Each file of the folder a verified copy does not prove, with why.
+QStringList folderGapLines(const UnprovenFolder& folder);
 // The first line of the unproven-folders notice: the folders ticked by hand
 // when there are any, else those left unticked; none when nothing is unproven.
 std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven);
