@@ -5,6 +5,7 @@
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
+#include "platform/ByteFormatter.h"
 #include "views/cleanup/CardSelectionStep.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -751,7 +752,9 @@ TEST_F(CleanupViewTest, TheConfirmStepNamesADestinationWhereAChangeKeepingSizeAn
         QStringList said;
         for (QLabel* line : view->findChildren<QLabel*>(QStringLiteral("unseenChangesDestination")))
             if (line->isVisible()) said << line->text();
-        EXPECT_EQ(said, QStringList{CopyProofTexts::unseenChangesAt(dest)});
+        EXPECT_EQ(said, QStringList{CleanupChangeTexts::copiesReadAgainAt(dest)});
+        EXPECT_EQ(find<QLabel>(QStringLiteral("copiesReadAgainTitle"))->text(),
+                  CleanupChangeTexts::copiesReadAgainTitle(photos + 2, ByteFormatter::format(qint64(photos + 2) * 100)));
         EXPECT_TRUE(shown(QStringLiteral("copyVerifiedBanner")));
         view.reset();
     }
@@ -793,7 +796,8 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
     QStringList named;
     for (QLabel* path : view->findChildren<QLabel*>(QStringLiteral("unprovenFilePath")))
         if (path->isVisible()) named << path->toolTip();
-    EXPECT_EQ(named, QStringList{QStringLiteral("PRIVATE/M4ROOT/CLIP/C0003.MP4")});
+    EXPECT_EQ(named, QStringList{CleanupChangeTexts::fileWithReason(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0003.MP4"),
+                                                                     CleanupChangeTexts::stayedNotInCopy())});
     EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)),
               L10n::cleanupFilesNotInCopyError(QStringLiteral("A001"), 1));
     QStringList badges;

@@ -134,12 +134,12 @@ QString copiesGoneReason(const CopiesGone& gone, int maxNames) {
 
 namespace {
 
-// Every kind of gap of a folder whose files a verified copy lists, counted;
-// none for a folder unproven for another reason.
+// Every kind of gap of a folder holding files its card's verified copy
+// never held, counted: it may lack copies as well. None for a folder
+// unproven for another reason (one whose copies alone are gone says so,
+// counted, by copiesGoneReason).
 std::optional<QString> gapsOf(const UnprovenFolder& folder) {
-    if (folder.gapCounts.isEmpty() ||
-        (folder.reason != FolderProofReason::filesNotCovered && folder.reason != FolderProofReason::copiesGone))
-        return std::nullopt;
+    if (folder.gapCounts.isEmpty() || folder.reason != FolderProofReason::filesNotCovered) return std::nullopt;
     QStringList parts;
     for (const auto& [gap, count] : folder.gapCounts) parts << CleanupChangeTexts::gapCount(int(gap), count);
     return CleanupChangeTexts::folderGaps(parts);

@@ -465,18 +465,16 @@ void CleanupView::syncAlert() {
             if (card.id == id) return m_flow->cardProof(card);
         return CardCopyProof{};
     });
-    // The chosen files the deletion will keep come first, in red; every
-    // text from outside stays plain, escaped.
-    const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(m_flow->chosenFiles());
-    const auto asHtml = [](const QString& text) {
-        return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    };
-    alert->setInformativeText(staying ? QStringLiteral("<span style=\"color:%1; font-weight:600;\">%2</span><br><br>")
-                                                .arg(css(red()), asHtml(*staying)) +
-                                            asHtml(message.trimmed())
-                                      : message);
+    alert->setInformativeText(message);
     if (auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        informative->setTextFormat(staying ? Qt::RichText : Qt::PlainText);
+        informative->setTextFormat(Qt::PlainText);
+    // The chosen files the deletion will keep are said first, in red, in
+    // place of the heading the window's title already gives.
+    if (const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(m_flow->chosenFiles())) {
+        alert->setText(*staying);
+        if (auto* text = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            text->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(css(red())));
+    }
     QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("alertCancelButton"));
     QPushButton* destroy = alert->addButton(L10n::cleanupConfirmDelete(), QMessageBox::DestructiveRole);

@@ -134,7 +134,6 @@ QWidget* UnprovenFoldersNotice::folderLines(const UnprovenFolder& folder, bool w
     const qsizetype files = named.size();
     for (qsizetype i = 0; i < files && i < kFilesNamed; ++i) {
         QLabel* file = elidedLabel(named[i], 10, QFont::Medium, orange());
-        file->setToolTip(named[i].toHtmlEscaped());
         file->setObjectName(QStringLiteral("unprovenFilePath"));
         file->setContentsMargins(24, 0, 0, 0);
         layout->addWidget(file);
