@@ -335,7 +335,9 @@ TEST_F(VerifiedCopyCheckTest, BeforeADeletionACopyOnADriveBlindToChangesIsReadWh
         EXPECT_EQ(check.checkBeforeDeletion({c.copy}, cardFile, &progress), c.state) << c.name;
         // A copy that proves was read whole, once; one that differs from the
         // card file stops at the first piece that differs.
-        if (c.state == State::standing) EXPECT_EQ(progress.bytes, bytes.size()) << c.name;
+        if (c.state == State::standing) {
+            EXPECT_EQ(progress.bytes, bytes.size()) << c.name;
+        }
         EXPECT_EQ(progress.files, c.state == State::standing ? 1 : 0) << c.name;
     }
     // On a drive that keeps change times, the stat speaks: nothing is read.
