@@ -101,12 +101,13 @@ struct CardCopyProof {
     CopiesGone copiesGone;
     QHash<QUuid, CopiesGone> copiesGoneByFolder;
     // Every file whose copy stood when it was looked at, with the copies
-    // that may prove it: the deletion looks at them again right before it
-    // deletes the file.
+    // that may prove it (the deletion asks the card's coverage again, by the
+    // same rule, right before each file goes).
     QHash<QString, QList<VerifiedCopyPlace>> standingCopies;
     // Destinations holding copies that stood where a copy written over with
     // its size and modification time kept cannot be seen without reading it
-    // (the file system keeps no change time of its own): the user is told.
+    // (the file system keeps no change time of its own): the deletion reads
+    // those copies whole again, and the user is told which.
     QStringList unseenChangeDestinations;
     // Every media file of the card that is not proven, and why; and, by
     // folder, all of them in the order the user reads them, whatever kind

@@ -12,7 +12,6 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/shared/SymbolGlyphs.h"
 
-#include "l10n/CopyProofTexts.h"
 #include "support/CopyTampering.h"
 #include "support/EventLoop.h"
 #include "support/FuseFatDrive.h"
@@ -889,8 +888,9 @@ TEST_P(CleanupSelectAllTest, SelectAllOverFilesWithoutAGoodCopyKeepsThemAndSaysS
     settle();
     EXPECT_EQ(QDir(root + QStringLiteral("/DCIM/100MSDCF")).entryList(QDir::Files), c.staying);
     EXPECT_TRUE(QDir(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP")).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(shown(QStringLiteral("allClearedBadge")), c.staying.isEmpty());
-    EXPECT_EQ(shown(QStringLiteral("stayedHeading")), !c.staying.isEmpty());
+    // The done step says what stayed, or that the card is cleared, never both.
+    EXPECT_TRUE(waitUntil([&] { return shown(c.staying.isEmpty() ? QStringLiteral("allClearedBadge") : QStringLiteral("stayedHeading")); }));
+    EXPECT_FALSE(shown(c.staying.isEmpty() ? QStringLiteral("stayedHeading") : QStringLiteral("allClearedBadge")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,7 +3,6 @@
 #include "views/shared/ButtonStyles.h"
 #include "engine/CleanupService.h"
 #include "l10n/CleanupChangeTexts.h"
-#include "l10n/CopyProofTexts.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
