@@ -28,7 +28,7 @@
 #include "model/CardProofRecord.h"
 #include "model/ChecksumVerifier.h"
 #include "model/CopyPlaceRecord.h"
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

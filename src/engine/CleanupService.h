@@ -2,6 +2,7 @@
 
 #include "engine/CleanupRecords.h"
 #include "engine/CleanupScan.h"
+#include "model/CopyReport.h"
 #include "model/VerifiedCopyCheck.h"
 #include "model/VolumeInfo.h"
 #include "platform/MountIdentity.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A chosen empty folder the last deletion kept on purpose, with the reason in
@@ -111,16 +113,26 @@ public:
     // media files the folder's count shows and a deletion would take.
     void loadFilesForFolder(const CleanupFolderItem& folder);
 
-    // The copies that proved a card's files when the user chose them, by
-    // card-relative path.
-    using ProvenCopies = QHash<QString, QList<VerifiedCopyPlace>>;
     // Deletes the chosen media files, the chosen empty folders and every scanned
     // card's trash; deletionFinished() follows whenever this returns true.
     // Refused (false, nothing changes) while a scan or another deletion runs.
-    // A file named in `provenCopies` (by card id) is deleted only while one
-    // of its copies still stands as it was verified, looked at right before
-    // the file goes; else it stays on the card, among stayedItems().
-    bool startDeletion(const QHash<QUuid, ProvenCopies>& provenCopies = {});
+    // A card that has a content-verified copy in `history` (one that left the
+    // marker the card holds) loses only the files that copy proves at the
+    // moment each would go, whatever was ticked: a file the copy never held
+    // as the card holds it, or whose copy is gone, changed, behind a link or
+    // on the card, stays among stayedItems() with its reason. Where a copy's
+    // drive cannot show a change that kept its size and time, the copy is
+    // read whole again first. A card with no such copy loses what was ticked.
+    bool startDeletion(const QList<CopyReport>& history = {});
+    // The copies the running (or last) deletion reads again before their
+    // card files go, and how far it has come: any thread may read them.
+    int copiesToReadAgain() const { return m_readAgainFiles; }
+    qint64 bytesToReadAgain() const { return m_readAgainBytes; }
+    int copiesReadAgain() const { return m_readAgain->files; }
+    qint64 bytesReadAgain() const { return m_readAgain->bytes; }
+    // The mount table the deletion judges destinations' file systems by
+    // (the kernel's by default); tests give a drive another type here.
+    void setMountTablePath(const QString& path) { m_mountTablePath = path; }
     // Asks the running scan or deletion to stop before its next file.
     void cancel();
 
@@ -203,7 +215,7 @@ private:
 
     // Forgets the outcome of the last deletion: message, progress, counts and cancel.
     void clearDeletionOutcome();
-    DeletionPlan makePlan(const QHash<QUuid, ProvenCopies>& provenCopies) const;
+    DeletionPlan makePlan(const QList<CopyReport>& history) const;
     void runDeletion(const DeletionPlan& plan);
     void applyRefresh(const RefreshResult& refresh);
     void finishDeletion();
@@ -231,6 +243,10 @@ private:
     // Raised when the service goes away: a deletion also stops within a trash folder.
     std::atomic<bool> m_shuttingDown{false};
     QString m_trashListingProgram;
+    QString m_mountTablePath;
+    std::atomic<int> m_readAgainFiles{0};
+    std::atomic<qint64> m_readAgainBytes{0};
+    std::shared_ptr<VerifiedCopyCheck::ReadProgress> m_readAgain = std::make_shared<VerifiedCopyCheck::ReadProgress>();
 
     QHash<QUuid, CardSource> m_sources;  // by card id
     IdentityProbe m_identityProbe;

@@ -5,6 +5,8 @@
 
 #include "engine/CleanupService.h"
 
+#include "engine/CardCopyProof.h"
+#include "engine/CardMarker.h"
 #include "engine/CleanupFs.h"
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
@@ -43,23 +45,20 @@ std::optional<QString> reasonToKeep(const QString& relativePath, const QList<Cle
     return std::nullopt;
 }
 
-// Why a chosen file must stay because the copies that proved it no longer
-// do; none when one still stands as verified, or when no copy proved it
-// (the user chose it knowing that).
-// The copies are held against `cardFile`, the file about to go: a copy that
-// is that very file, or lies on the card, proves nothing.
-std::optional<QString> proofNoLongerHolds(const CleanupService::ProvenCopies& provenCopies, const QString& relativePath,
-                                          const VerifiedCopyCheck& check, const struct stat& cardFile) {
-    const auto copies = provenCopies.constFind(relativePath);
-    if (copies == provenCopies.cend()) return std::nullopt;
-    switch (check.checkAny(*copies, nullptr, nullptr,
-                           VerifiedCopyCheck::FileId{quint64(cardFile.st_dev), quint64(cardFile.st_ino)})) {
-    case VerifiedCopyCheck::State::standing: return std::nullopt;
-    case VerifiedCopyCheck::State::changed: return CleanupChangeTexts::stayedCopyChanged();
-    case VerifiedCopyCheck::State::missing: return CleanupChangeTexts::stayedCopyMissing();
-    case VerifiedCopyCheck::State::destinationGone: return CleanupChangeTexts::stayedCopyDestinationGone();
-    }
-    return CleanupChangeTexts::stayedCopyChanged();
+// Why a card file is not proven, for people, as the deletion names it.
+QString reasonOf(FileGap gap) { return CleanupChangeTexts::gapReason(int(gap)); }
+
+// Why a chosen file of a card that has a verified copy must stay, asked of
+// that copy right before the file goes: none while the copy proves it.
+// `cardFileFd` is the card file about to go, open: a copy that is that very
+// file, or lies on the card, proves nothing, and on a drive that cannot
+// show a change keeping its size and time the copy is read whole again.
+std::optional<FileGap> gapBeforeDeletion(const CardCopyProofs::CardCoverage& coverage, const QString& recordPath,
+                                         const CleanupScan::ScannedFile& file, const VerifiedCopyCheck& check,
+                                         int cardFileFd, VerifiedCopyCheck::ReadProgress* progress) {
+    const CardCopyProofs::CoveredFile* covered = coverage.covering(recordPath, file.size, file.modifiedMs);
+    if (!covered) return coverage.gapOfUncovered(recordPath);
+    return CardCopyProofs::gapOf(check.checkBeforeDeletion(covered->copies, cardFileFd, progress));
 }
 
 // Why a removal refused with `error` left the item on the card, for people.
@@ -106,13 +105,13 @@ struct CleanupService::DeletionPlan {
         bool hasTrash = false;
         qint64 trashSize = 0;
         QList<QUuid> folderIDs;  // every media folder, for the refresh
-        ProvenCopies provenCopies;
     };
     struct Folder {
         int card = 0;
         QString relativePath;
         QList<QByteArray> components;
         QList<CleanupScan::ScannedFile> files;
+        QStringList recordPaths;  // each file's path in a copy's record
     };
     struct Empty {
         int card = 0;
@@ -126,6 +125,8 @@ struct CleanupService::DeletionPlan {
     QList<int> trashCards;
     IdentityProbe probe;
     FileStepHook fileStepHook;
+    QList<CopyReport> history;  // the copies each card's files are proven by
+    QString mountTablePath;
 };
 
 struct CleanupService::RefreshResult {
@@ -140,22 +141,24 @@ struct CleanupService::RefreshResult {
     QSet<QUuid> trashGone;         // cards whose every trash folder is gone
 };
 
-CleanupService::DeletionPlan CleanupService::makePlan(const QHash<QUuid, ProvenCopies>& provenCopies) const {
+CleanupService::DeletionPlan CleanupService::makePlan(const QList<CopyReport>& history) const {
     DeletionPlan plan;
     plan.probe = m_identityProbe;
     plan.fileStepHook = m_fileStepHook;
+    plan.history = history;
+    plan.mountTablePath = m_mountTablePath;
     for (const CardCleanupData& card : m_cardDataList) {
         if (card.scanStatus != ScanStatus::done) continue;
         const auto source = m_sources.constFind(card.id);
         if (source == m_sources.cend()) continue;
         const int index = int(plan.cards.size());
-        DeletionPlan::Card planCard{card.id, card.volume.name, *source, card.hasTrash(), card.trashSize, {},
-                                    provenCopies.value(card.id)};
+        DeletionPlan::Card planCard{card.id, card.volume.name, *source, card.hasTrash(), card.trashSize, {}};
         for (const CleanupFolderItem& folder : card.folders) {
             planCard.folderIDs.append(folder.id);
             const auto folderSource = source->folders.constFind(folder.id);
             if (!folder.isSelected || folderSource == source->folders.cend()) continue;
-            plan.folders.append({index, folder.relativePath, folderSource->components, folderSource->files});
+            plan.folders.append({index, folder.relativePath, folderSource->components, folderSource->files,
+                                 CardCopyProofs::recordPathsOf(folder.relativePath, folderSource->files)});
         }
         for (const EmptyFolderItem& empty : card.emptyFolders) {
             const auto components = source->emptyFolders.constFind(empty.id);
@@ -168,7 +171,7 @@ CleanupService::DeletionPlan CleanupService::makePlan(const QHash<QUuid, ProvenC
     return plan;
 }
 
-bool CleanupService::startDeletion(const QHash<QUuid, ProvenCopies>& provenCopies) {
+bool CleanupService::startDeletion(const QList<CopyReport>& history) {
     if (m_isDeleting || m_isScanning) return false;
 
     const QList<CleanupFolderItem> chosenFolders = selectedFolders();
@@ -195,7 +198,7 @@ bool CleanupService::startDeletion(const QHash<QUuid, ProvenCopies>& provenCopie
     emit progressChanged();
     emit changed();
 
-    DeletionPlan plan = makePlan(provenCopies);
+    DeletionPlan plan = makePlan(history);
     m_deletion.start([this, plan = std::move(plan)](const std::atomic<bool>&) { runDeletion(plan); });
     return true;
 }
@@ -310,6 +313,7 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
     struct Entry {
         int folder;
         CleanupScan::ScannedFile file;
+        QString recordPath;
     };
     QList<Entry> list;
     QSet<QByteArray> taken;
@@ -321,11 +325,12 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         const CardSource& source = plan.cards.at(folder.card).source;
         QByteArray folderKey = QByteArray::number(source.rootDevice) + ':' + QByteArray::number(source.rootInode);
         for (const QByteArray& component : folder.components) folderKey += '/' + component;
-        for (const CleanupScan::ScannedFile& file : folder.files) {
+        for (qsizetype i = 0; i < folder.files.size(); ++i) {
+            const CleanupScan::ScannedFile& file = folder.files.at(i);
             const QByteArray key = folderKey + '/' + file.name;
             if (taken.contains(key)) continue;
             taken.insert(key);
-            list.append({f, file});
+            list.append({f, file, folder.recordPaths.at(i)});
         }
     }
     logToFile(QStringLiteral("🗑 Enumeration done: %1 files to delete").arg(list.size()));
@@ -338,18 +343,59 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         return;
     }
 
-    // The copies that proved the chosen files, looked at again right before
-    // each file goes: their destinations now, once for the run, and for each
-    // card apart, so that no copy on that card counts.
+    // What each card's verified copy covered, from its records, and the
+    // destinations of those copies, looked at once for the run and for each
+    // card apart, so that no copy on that card counts. Each chosen file of a
+    // card that has one is asked of it right before it goes, whatever was
+    // ticked.
+    std::vector<CardCopyProofs::CardCoverage> coverages;
     std::vector<std::unique_ptr<VerifiedCopyCheck>> copyChecks;
     for (const DeletionPlan::Card& card : plan.cards) {
-        QStringList copyRoots;
-        for (const QList<VerifiedCopyPlace>& copies : card.provenCopies)
-            for (const VerifiedCopyPlace& copy : copies)
-                if (!copyRoots.contains(copy.root)) copyRoots << copy.root;
-        copyChecks.push_back(std::make_unique<VerifiedCopyCheck>(copyRoots));
+        coverages.push_back(CardCopyProofs::coverageOf(card.name, CardMarker::readFromCard(card.source.rootPath),
+                                                       plan.history));
+        copyChecks.push_back(plan.mountTablePath.isEmpty()
+                                 ? std::make_unique<VerifiedCopyCheck>(coverages.back().roots)
+                                 : std::make_unique<VerifiedCopyCheck>(coverages.back().roots, plan.mountTablePath));
         copyChecks.back()->setCard(card.source.rootPath);
+        copyChecks.back()->setStop(&m_cancellationFlag);
     }
+    // The copies to be read again, for the deleting step to show.
+    {
+        int readFiles = 0;
+        qint64 readBytes = 0;
+        for (const Entry& entry : list) {
+            const int card = plan.folders.at(entry.folder).card;
+            const CardCopyProofs::CardCoverage& coverage = coverages.at(size_t(card));
+            if (!coverage.guardsDeletion()) continue;
+            const CardCopyProofs::CoveredFile* covered =
+                coverage.covering(entry.recordPath, entry.file.size, entry.file.modifiedMs);
+            if (!covered || covered->copies.isEmpty() ||
+                copyChecks.at(size_t(card))->seesChangesKeepingTime(covered->copies.first().root))
+                continue;
+            readFiles += 1;
+            readBytes += covered->size;
+        }
+        m_readAgain->files = 0;
+        m_readAgain->bytes = 0;
+        m_readAgainFiles = readFiles;
+        m_readAgainBytes = readBytes;
+    }
+
+    // Why a chosen file of a card that has a verified copy stays, asked of
+    // that copy with the card file open, so that the copy is held against
+    // this very file; none while the copy proves it.
+    const auto whyNotProven = [&](int folder, const Entry& entry, const struct stat& seen,
+                                  int cardIndex) -> std::optional<QString> {
+        const UniqueFd cardFile(::openat(folder, entry.file.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        if (!cardFile.isValid()) return removalReason(errno);
+        if (::fstat(cardFile.get(), &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino)
+            return CleanupChangeTexts::changedSinceScan();
+        const std::optional<FileGap> gap =
+            gapBeforeDeletion(coverages.at(size_t(cardIndex)), entry.recordPath, entry.file,
+                              *copyChecks.at(size_t(cardIndex)), cardFile.get(), m_readAgain.get());
+        return gap ? std::optional<QString>(reasonOf(*gap)) : std::nullopt;
+    };
 
     // Media files.
     QStringList failedNames;
@@ -386,9 +432,13 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
                 // Not the file the user saw (and whose copy was checked) any more: it stays.
                 failure = CleanupChangeTexts::changedSinceScan();
             } else if (const std::optional<QString> why =
-                           proofNoLongerHolds(plan.cards.at(cardIndex).provenCopies, relativePath,
-                                              *copyChecks.at(size_t(cardIndex)), info)) {
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its proof no longer holds: {1} — {2}"), relativePath, *why));
+                           !coverages.at(size_t(cardIndex)).guardsDeletion()
+                               ? std::nullopt
+                               : whyNotProven(folderFd.get(), entry, info, cardIndex)) {
+                // A read of a copy cut short by Cancel says nothing of it.
+                if (m_cancellationFlag) break;
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, not proven by its verified copy: {1} — {2}"),
+                                             relativePath, *why));
                 stayed.append({plan.cards.at(cardIndex).id, relativePath, false, *why});
                 if (!firstAnyFailure) firstAnyFailure = *why;
                 progress = double(i + 1) / double(totalOps);

@@ -182,4 +182,107 @@ QString stayedCopyDestinationGone() {
     return L10n::localized(QStringLiteral("其已校验副本所在的目标位置未连接"),
                            QStringLiteral("the destination of its verified copy is not connected"));
 }
+
+QString stayedNotInCopy() {
+    return L10n::localized(QStringLiteral("此卡的已校验副本中没有它"),
+                           QStringLiteral("it is not in this card's verified copy"));
+}
+
+QString stayedUnrecorded() {
+    return L10n::localized(QStringLiteral("其副本的记录无法为它作证"),
+                           QStringLiteral("its copy's record cannot speak for it"));
+}
+
+QString stayedNotACopy() {
+    return L10n::localized(QStringLiteral("其副本位于链接之后或就在卡上"),
+                           QStringLiteral("its copy is behind a link or on the card"));
+}
+
+QString gapCount(int gap, int count) {
+    const bool one = count == 1;
+    const QString n = QString::number(count);
+    switch (gap) {
+    case 0:
+        return L10n::filled(QStringLiteral("{1} 个不在此卡的已校验拷贝中"),
+                            one ? QStringLiteral("1 not in this card's verified copy")
+                                : QStringLiteral("{1} not in this card's verified copy"),
+                            {n});
+    case 1:
+        return L10n::filled(QStringLiteral("{1} 个其拷贝的记录无法作证"),
+                            one ? QStringLiteral("1 its copy's record cannot speak for")
+                                : QStringLiteral("{1} their copy's record cannot speak for"),
+                            {n});
+    case 2:
+        return L10n::filled(QStringLiteral("{1} 个其副本所在的目标位置未连接"),
+                            one ? QStringLiteral("1 whose copy's destination is not connected")
+                                : QStringLiteral("{1} whose copies' destination is not connected"),
+                            {n});
+    case 3:
+        return L10n::filled(QStringLiteral("{1} 个副本已不在目标位置"),
+                            one ? QStringLiteral("1 whose copy is missing") : QStringLiteral("{1} whose copies are missing"),
+                            {n});
+    case 4:
+        return L10n::filled(QStringLiteral("{1} 个副本在校验后已被更改"),
+                            one ? QStringLiteral("1 whose copy changed since it was verified")
+                                : QStringLiteral("{1} whose copies changed since they were verified"),
+                            {n});
+    default:
+        return L10n::filled(QStringLiteral("{1} 个副本位于链接之后或就在卡上"),
+                            one ? QStringLiteral("1 whose copy is behind a link or on the card")
+                                : QStringLiteral("{1} whose copies are behind a link or on the card"),
+                            {n});
+    }
+}
+
+QString gapReason(int gap) {
+    switch (gap) {
+    case 0: return stayedNotInCopy();
+    case 1: return stayedUnrecorded();
+    case 2: return stayedCopyDestinationGone();
+    case 3: return stayedCopyMissing();
+    case 4: return stayedCopyChanged();
+    default: return stayedNotACopy();
+    }
+}
+
+QString folderGaps(const QStringList& parts) {
+    const bool english = L10n::lang() == AppLanguage::english;
+    return L10n::filled(QStringLiteral("未经证实的文件：{1}"), QStringLiteral("Files not proven: {1}"),
+                        {parts.join(english ? QStringLiteral(", ") : QStringLiteral("，"))});
+}
+
+QString fileWithReason(const QString& path, const QString& reason) {
+    return L10n::filled(QStringLiteral("{1} — {2}"), QStringLiteral("{1} — {2}"), {path, reason});
+}
+
+QString chosenFilesStay(int count, const QStringList& whyParts) {
+    const bool english = L10n::lang() == AppLanguage::english;
+    const QString why = whyParts.join(english ? QStringLiteral(", ") : QStringLiteral("，"));
+    return L10n::filled(QStringLiteral("所选文件中有 {1} 个没有已校验的拷贝证实，将留在卡上：{2}。"),
+                        count == 1 ? QStringLiteral("1 of the chosen files has no verified copy proving it and will stay on the card: {2}.")
+                                   : QStringLiteral("{1} of the chosen files have no verified copy proving them and will stay on the card: {2}."),
+                        {QString::number(count), why});
+}
+
+QString copiesReadAgainTitle(int count, const QString& size) {
+    return L10n::filled(QStringLiteral("删除卡上的文件前，将重新完整读取 {1} 个副本（{2}）"),
+                        count == 1 ? QStringLiteral("1 copy ({2}) will be read again whole before its card file is deleted")
+                                   : QStringLiteral("{1} copies ({2}) will be read again whole before their card files are deleted"),
+                        {QString::number(count), size});
+}
+
+QString copiesReadAgainAt(const QString& destination) {
+    return L10n::filled(
+        QStringLiteral("{1} 不记录自己的更改时间：那里的每个副本都会与校验时记下的摘要（或卡上的文件）比对，不一致的副本会让它的卡上文件保留。"),
+        QStringLiteral("{1} keeps no change time of its own: each copy there is compared with the digest kept at "
+                       "verification (or with the card file), and a copy that differs keeps its card file."),
+        {destination});
+}
+
+QString readingCopiesAgain(int done, int total, const QString& doneSize, const QString& totalSize) {
+    return L10n::filled(QStringLiteral("正在重新读取副本：{1}/{2} 个文件，{3}/{4}"),
+                        QStringLiteral("Reading copies again: {1} of {2} files, {3} of {4}"),
+                        {QString::number(done), QString::number(total), doneSize, totalSize});
+}
+
 }  // namespace CleanupChangeTexts

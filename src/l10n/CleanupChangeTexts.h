@@ -32,6 +32,34 @@ QString emptyKeptHoldsFolder(const QString& path, const QString& folder);
 QString stayedCopyChanged();
 QString stayedCopyMissing();
 QString stayedCopyDestinationGone();
+// Why a chosen file of a card that has a verified copy stayed: that copy
+// never held it as the card holds it (shot later), its record cannot speak
+// for it, or what stands in the copy's place is a link or on the card.
+QString stayedNotInCopy();
+QString stayedUnrecorded();
+QString stayedNotACopy();
+
+// How many of the chosen files of one kind of gap will stay (or stayed),
+// in a few words: not in the card's verified copy, its record cannot speak
+// for them, their copies' destination not connected, copies missing,
+// copies changed, copies behind a link or on the card. `gap` is the
+// FileGap's number.
+QString gapCount(int gap, int count);
+// Why one file of that kind of gap is not proven (and stays when chosen).
+QString gapReason(int gap);
+// A folder's row: every kind of gap its files have, counted (gapCount parts).
+QString folderGaps(const QStringList& parts);
+// One file of a folder's list, with why it is not proven.
+QString fileWithReason(const QString& path, const QString& reason);
+// Before the deletion: how many of the chosen files will stay on their
+// cards, then why (gapCount parts).
+QString chosenFilesStay(int count, const QStringList& whyParts);
+// Which copies the deletion reads again before their card files go, and
+// where, in place of a warning that such changes cannot be seen.
+QString copiesReadAgainTitle(int count, const QString& size);
+QString copiesReadAgainAt(const QString& destination);
+// The deleting step while copies are read again.
+QString readingCopiesAgain(int done, int total, const QString& doneSize, const QString& totalSize);
 
 // Why a chosen item stayed on the card.
 QString changedSinceScan();

@@ -1,6 +1,7 @@
 #include "model/VerifiedCopyCheck.h"
 
 #include "model/ChecksumVerifier.h"
+#include "model/DualHasher.h"
 #include "platform/BeneathRoot.h"
 #include "platform/MountInstance.h"
 #include "platform/MountTable.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include <fcntl.h>
@@ -96,6 +98,25 @@ bool liesWithin(int dirFd, const VerifiedCopyCheck::FileId& folder) {
     return false;
 }
 
+// A copy read again before its card file goes is read in pieces of this
+// size: a stop is seen within one.
+constexpr qsizetype kReadPiece = 4 * 1024 * 1024;
+
+// Of two misses, the one that says more: changed, then no copy at all,
+// then missing, then gone with its destination.
+VerifiedCopyCheck::State nearer(VerifiedCopyCheck::State state, VerifiedCopyCheck::State nearest) {
+    using State = VerifiedCopyCheck::State;
+    const auto rank = [](State s) {
+        switch (s) {
+        case State::changed: return 3;
+        case State::notACopy: return 2;
+        case State::missing: return 1;
+        default: return 0;
+        }
+    };
+    return rank(state) > rank(nearest) ? state : nearest;
+}
+
 }  // namespace
 
 VerifiedCopyCheck::VerifiedCopyCheck(const QStringList& roots, const QString& mountTablePath) {
@@ -181,7 +202,7 @@ VerifiedCopyCheck::State VerifiedCopyCheck::check(const VerifiedCopyPlace& copy,
     const auto root = m_roots.constFind(copy.root);
     if (root == m_roots.cend() || !root->there) return State::destinationGone;
     // A copy onto the card itself goes with the card.
-    if (root->onTheCard) return State::missing;
+    if (root->onTheCard) return State::notACopy;
     return checkOne(copy, *root, confirmedAs, cardFile);
 }
 
@@ -195,9 +216,71 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkAny(const QList<VerifiedCopyPla
             if (standing) *standing = i;
             return state;
         }
-        if (state == State::changed || (state == State::missing && nearest == State::destinationGone)) nearest = state;
+        nearest = nearer(state, nearest);
     }
     return nearest;
+}
+
+VerifiedCopyCheck::State VerifiedCopyCheck::checkBeforeDeletion(const QList<VerifiedCopyPlace>& copies, int cardFileFd,
+                                                                ReadProgress* progress) const {
+    const std::optional<FileId> cardFile = idOf(cardFileFd);
+    State nearest = State::destinationGone;
+    for (const VerifiedCopyPlace& copy : copies) {
+        State state = check(copy, nullptr, cardFile);
+        const auto root = m_roots.constFind(copy.root);
+        if (state == State::standing && !root->fields.changeTimeOfItsOwn)
+            state = readAgain(copy, *root, cardFileFd, progress);
+        if (state == State::standing) return state;
+        nearest = nearer(state, nearest);
+    }
+    return nearest;
+}
+
+VerifiedCopyCheck::State VerifiedCopyCheck::readAgain(const VerifiedCopyPlace& copy, const Root& root, int cardFileFd,
+                                                      ReadProgress* progress) const {
+    const Fd file(BeneathRoot::open(root.fd, QFile::encodeName(copy.target), O_RDONLY));
+    struct stat before {};
+    if (file.get() < 0 || ::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode)) return State::missing;
+    const qint64 size = copy.verified ? copy.verified->size : copy.cardFileSize;
+    if (qint64(before.st_size) != size) return State::changed;
+    // The digest its verification kept; without one, the card file itself
+    // is what the copy must equal, byte for byte.
+    const QByteArray sha256 = copy.verified && copy.verified->identity ? copy.verified->identity->sha256 : QByteArray();
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    DualHasher hasher;
+    QByteArray piece(kReadPiece, Qt::Uninitialized);
+    QByteArray cardPiece(sha256.isEmpty() ? kReadPiece : 0, Qt::Uninitialized);
+    qint64 offset = 0;
+    while (true) {
+        if (m_stop && m_stop->load()) return State::changed;
+        const ssize_t got = ::pread(file.get(), piece.data(), size_t(piece.size()), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return State::changed;
+        if (got == 0) break;
+        if (sha256.isEmpty()) {
+            qint64 compared = 0;
+            while (compared < got) {
+                const ssize_t cardGot = ::pread(cardFileFd, cardPiece.data() + compared, size_t(got - compared),
+                                                offset + compared);
+                if (cardGot < 0 && errno == EINTR) continue;
+                if (cardGot <= 0) return State::changed;
+                compared += cardGot;
+            }
+            if (std::memcmp(piece.constData(), cardPiece.constData(), size_t(got)) != 0) return State::changed;
+        } else {
+            hasher.updateSHA256(QByteArrayView(piece.constData(), got));
+        }
+        offset += got;
+        if (progress) progress->bytes += got;
+    }
+    // Written while it was read: what was read is not the copy that stands.
+    struct stat after {};
+    if (offset != size || ::fstat(file.get(), &after) != 0 || after.st_size != before.st_size ||
+        after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+        return State::changed;
+    if (!sha256.isEmpty() && hasher.finalize().sha256.toLatin1() != sha256) return State::changed;
+    if (progress) ++progress->files;
+    return State::standing;
 }
 
 VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& copy, const Root& root,
@@ -208,8 +291,9 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkOne(const VerifiedCopyPlace& co
     // the copy, or of any folder above it, is no copy.
     const Fd file(openBeneath(root.fd, copy.target));
     struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return State::missing;
-    if (isOnTheCard(info, cardFile)) return State::missing;
+    if (file.get() < 0) return errno == ELOOP || errno == EXDEV ? State::notACopy : State::missing;
+    if (::fstat(file.get(), &info) != 0) return State::missing;
+    if (!S_ISREG(info.st_mode) || isOnTheCard(info, cardFile)) return State::notACopy;
     if (!copy.verified) return qint64(info.st_size) == copy.cardFileSize ? State::standing : State::changed;
 
     const CopyPlaceRecord::VerifiedCopy now = CopyPlaceRecord::VerifiedCopy::of(info, MountInstance::idOf(file.get()));

@@ -51,7 +51,9 @@ struct VerifiedCopyPlace {
 // never on the GUI thread. check() may be called from any number of threads.
 class VerifiedCopyCheck {
 public:
-    enum class State { standing, destinationGone, missing, changed };
+    // notACopy: what stands there is reached through a link, is no regular
+    // file, or lies on the card: no copy at all.
+    enum class State { standing, destinationGone, missing, changed, notACopy };
 
     // The roots are looked at once here (present or not, and which file
     // system holds them, as `mountTablePath` lists the mounts).
@@ -98,6 +100,22 @@ public:
                    std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr,
                    const std::optional<FileId>& cardFile = std::nullopt) const;
 
+    // How far the reads of copies before their card files go have come:
+    // written by the checking thread, read from any thread.
+    struct ReadProgress {
+        std::atomic<int> files{0};
+        std::atomic<qint64> bytes{0};
+    };
+    // For a deletion, right before the card file open as `cardFileFd` goes:
+    // as checkAny(), and where a copy's drive cannot show a change that kept
+    // its size and time, that copy proves only once read whole again and
+    // found equal to the digest its verification recorded, or, where none
+    // was recorded, to the card file itself. Each piece read is counted
+    // into `progress` (when given); a raised stop ends the read within a
+    // piece, and the copy then proves nothing.
+    State checkBeforeDeletion(const QList<VerifiedCopyPlace>& copies, int cardFileFd,
+                              ReadProgress* progress = nullptr) const;
+
     // Which parts of a copy's identity a file system of that type keeps.
     struct IdentityFields {
         bool inode = true;
@@ -139,6 +157,7 @@ private:
     State checkOne(const VerifiedCopyPlace& copy, const Root& root, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs,
                    const std::optional<FileId>& cardFile) const;
     bool isOnTheCard(const struct stat& copy, const std::optional<FileId>& cardFile) const;
+    State readAgain(const VerifiedCopyPlace& copy, const Root& root, int cardFileFd, ReadProgress* progress) const;
     QHash<QString, Root> m_roots;
     Card m_card;
     const std::atomic<bool>* m_stop = nullptr;

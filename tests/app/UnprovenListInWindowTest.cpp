@@ -1,3 +1,4 @@
+#include "l10n/CleanupChangeTexts.h"
 #include "support/LayoutWalk.h"
 #include "support/WindowScenes.h"
 
@@ -43,8 +44,10 @@ protected:
         QWidget& window = scenes.window();
         EXPECT_EQ(inView(window, QStringLiteral("unprovenFolderName")), QStringList{QStringLiteral("Exports")});
         EXPECT_EQ(inView(window, QStringLiteral("unprovenFolderReason")),
-                  QStringList{L10n::cleanupReasonFilesNotCoveredCount(1)});
-        EXPECT_EQ(inView(window, QStringLiteral("unprovenFilePath")), QStringList{QStringLiteral("Exports/still_01.JPG")});
+                  QStringList{CleanupChangeTexts::folderGaps({CleanupChangeTexts::gapCount(0, 1)})});
+        EXPECT_EQ(inView(window, QStringLiteral("unprovenFilePath")),
+                  QStringList{CleanupChangeTexts::fileWithReason(QStringLiteral("Exports/still_01.JPG"),
+                                                                 CleanupChangeTexts::stayedNotInCopy())});
     }
 };
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -242,9 +244,9 @@ TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
     EXPECT_EQ(check(copy), State::standing);
     ASSERT_TRUE(QDir(root + QStringLiteral("/A001")).removeRecursively());
     ASSERT_EQ(::symlink(QFile::encodeName(card).constData(), QFile::encodeName(root + QStringLiteral("/A001")).constData()), 0);
-    EXPECT_EQ(check(copy), State::missing);
+    EXPECT_EQ(check(copy), State::notACopy);
     copy.target = QStringLiteral("../Day1/A001/DCIM/C0001.JPG");
-    EXPECT_EQ(check(copy), State::missing);
+    EXPECT_EQ(check(copy), State::notACopy);
 
     // The card file itself, reached without a link (a hard link of it)...
     ASSERT_EQ(::unlink(QFile::encodeName(root + QStringLiteral("/A001")).constData()), 0);
@@ -256,7 +258,7 @@ TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
     forCard.setCard(card);
     const std::optional<VerifiedCopyCheck::FileId> cardFile = forCard.cardFile(QStringLiteral("DCIM/C0001.JPG"));
     ASSERT_TRUE(cardFile);
-    EXPECT_EQ(forCard.check(copy, nullptr, cardFile), State::missing);
+    EXPECT_EQ(forCard.check(copy, nullptr, cardFile), State::notACopy);
 
     // ...and a copy below the card's own folder.
     const QString backup = card + QStringLiteral("/BACKUP");
@@ -270,7 +272,86 @@ TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
     EXPECT_EQ(VerifiedCopyCheck({backup}).check(backedUp), State::standing);
     VerifiedCopyCheck backupForCard({backup});
     backupForCard.setCard(card);
-    EXPECT_EQ(backupForCard.check(backedUp), State::missing);
+    EXPECT_EQ(backupForCard.check(backedUp), State::notACopy);
+}
+
+}  // namespace
+
+namespace {
+
+// Right before a card file goes, a copy on a drive that keeps no change time
+// of its own is read whole: it proves only while its bytes are the verified
+// ones, by the digest kept, or where none was kept by the card file itself.
+// A stop ends the read, and the copy then proves nothing.
+TEST_F(VerifiedCopyCheckTest, BeforeADeletionACopyOnADriveBlindToChangesIsReadWholeAgainstItsDigestOrTheCardFile) {
+    const QString table = dest.path() + QStringLiteral("/mountinfo");
+    writeFile(table, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                     "40 1 0:52 / " + QFile::encodeName(root) + " rw - vfat /dev/sdc1 rw\n");
+    QTemporaryDir cardDir;
+    const QByteArray bytes(3 * 1024 * 1024 + 5, 'v');
+    writeFile(cardDir.filePath(QStringLiteral("C.JPG")), bytes);
+    const int cardFile = ::open(QFile::encodeName(cardDir.filePath(QStringLiteral("C.JPG"))).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(cardFile, 0);
+    VerifiedCopyCheck check({root}, table);
+    check.setCard(cardDir.path());
+
+    const VerifiedCopyPlace sound = verifiedCopy(QStringLiteral("SOUND.JPG"), bytes);
+    // Written over in place, its size and time kept: the stat cannot tell.
+    VerifiedCopyPlace overwritten = verifiedCopy(QStringLiteral("OVER.JPG"), bytes);
+    {
+        const struct stat before = statOf(overwritten.path());
+        QFile file(overwritten.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(bytes.size() - 1);
+        file.write("x");
+        file.close();
+        putTimeBack(overwritten.path(), before);
+        // What a drive without change times shows: the identity as it was.
+        overwritten.verified = CopyPlaceRecord::VerifiedCopy::of(statOf(overwritten.path()));
+        overwritten.verified->identity->sha256 = sound.verified->identity->sha256;
+    }
+    EXPECT_EQ(check.check(overwritten), State::standing) << "the stat alone sees nothing";
+    // Records that kept no digest: held against the card file.
+    VerifiedCopyPlace noDigest = overwritten;
+    noDigest.verified->identity->sha256.clear();
+    VerifiedCopyPlace soundNoDigest = sound;
+    soundNoDigest.verified->identity->sha256.clear();
+    VerifiedCopyPlace sizeOnly = sound;
+    sizeOnly.verified.reset();
+
+    const struct {
+        const char* name;
+        const VerifiedCopyPlace& copy;
+        State state;
+    } cases[] = {
+        {"sound, by its digest", sound, State::standing},
+        {"written over, by its digest", overwritten, State::changed},
+        {"sound, by the card file", soundNoDigest, State::standing},
+        {"written over, by the card file", noDigest, State::changed},
+        {"a record of its size alone, by the card file", sizeOnly, State::standing},
+    };
+    for (const auto& c : cases) {
+        VerifiedCopyCheck::ReadProgress progress;
+        EXPECT_EQ(check.checkBeforeDeletion({c.copy}, cardFile, &progress), c.state) << c.name;
+        // A copy that proves was read whole, once; one that differs from the
+        // card file stops at the first piece that differs.
+        if (c.state == State::standing) {
+            EXPECT_EQ(progress.bytes, bytes.size()) << c.name;
+        }
+        EXPECT_EQ(progress.files, c.state == State::standing ? 1 : 0) << c.name;
+    }
+    // On a drive that keeps change times, the stat speaks: nothing is read.
+    VerifiedCopyCheck seeing({root});
+    VerifiedCopyCheck::ReadProgress unread;
+    EXPECT_EQ(seeing.checkBeforeDeletion({sound}, cardFile, &unread), State::standing);
+    EXPECT_EQ(unread.bytes, 0);
+
+    std::atomic<bool> stop{true};
+    check.setStop(&stop);
+    VerifiedCopyCheck::ReadProgress stopped;
+    EXPECT_EQ(check.checkBeforeDeletion({sound}, cardFile, &stopped), State::changed);
+    EXPECT_EQ(stopped.bytes, 0);
+    ::close(cardFile);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "engine/CleanupService.h"
 #include "engine/ReportStore.h"
 #include "l10n/L10n.h"
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 #include "views/cleanup/CleanupSelection.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "l10n/CopyProofTexts.h"

@@ -323,7 +323,8 @@ TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUnticke
         EXPECT_TRUE(shownTexts(QStringLiteral("unprovenFilePath")).isEmpty());
         clickWhenShown(QStringLiteral("unprovenShowAllButton"));
         EXPECT_EQ(shownTexts(QStringLiteral("unprovenFolderName")), QStringList{kPhotoFolder});
-        EXPECT_EQ(shownTexts(QStringLiteral("unprovenFilePath")), QStringList{added});
+        EXPECT_EQ(shownTexts(QStringLiteral("unprovenFilePath")),
+                  QStringList{CleanupChangeTexts::fileWithReason(added, CleanupChangeTexts::stayedNotInCopy())});
 
         // In the folder step the unticked row itself says why.
         if (pane->flow()->step() == CleanupStep::selectFolders) {

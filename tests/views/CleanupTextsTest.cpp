@@ -40,7 +40,7 @@ TEST_F(CleanupTextsTest, TheFinalAlertNamesOnlyTickedFoldersThatAreNotProven) {
     const CleanupFolderItem ticked = service.selectedFolders().first();
     const CardCleanupData scanned = service.cardDataList().first();
     const auto folder = [&](const QString& card, FolderProofReason reason, bool isSelected) {
-        return UnprovenFolder{scanned.id, ticked.id, card, ticked.relativePath, reason, {}, isSelected, {}};
+        return UnprovenFolder{scanned.id, ticked.id, card, ticked.relativePath, reason, {}, isSelected, {}, {}, {}};
     };
     const struct {
         const char* name;

@@ -6,13 +6,14 @@
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
+#include "platform/ByteFormatter.h"
 #include "views/cleanup/CardSelectionStep.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/shared/SymbolGlyphs.h"
 
-#include "l10n/CopyProofTexts.h"
+#include "support/CopyTampering.h"
 #include "support/EventLoop.h"
 #include "support/FuseFatDrive.h"
 #include "support/FakeCardWindow.h"
@@ -754,8 +755,8 @@ TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidOnItsDoneStepAndGoesWithIt) {
 }
 
 // A copy on a FAT drive, which keeps no change time of its own: the confirm
-// step says, for that destination and in the window's language, that a copy
-// written over with its size and time kept goes unseen there. The drive
+// step says, for that destination and in the window's language, that its
+// copies will be read again whole before their card files go. The drive
 // stands where GVfs puts a share, and is named as the share and its server.
 TEST_F(CleanupViewTest, TheConfirmStepNamesADestinationWhereAChangeKeepingSizeAndTimeGoesUnseen) {
     const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
@@ -775,8 +776,10 @@ TEST_F(CleanupViewTest, TheConfirmStepNamesADestinationWhereAChangeKeepingSizeAn
         QStringList said;
         for (QLabel* line : view->findChildren<QLabel*>(QStringLiteral("unseenChangesDestination")))
             if (line->isVisible()) said << line->text();
-        EXPECT_EQ(said, QStringList{CopyProofTexts::unseenChangesAt(NetworkShareTexts::shareOnServer(
+        EXPECT_EQ(said, QStringList{CleanupChangeTexts::copiesReadAgainAt(NetworkShareTexts::shareOnServer(
                             QStringLiteral("footage"), QStringLiteral("127.0.0.1")))});
+        EXPECT_EQ(find<QLabel>(QStringLiteral("copiesReadAgainTitle"))->text(),
+                  CleanupChangeTexts::copiesReadAgainTitle(photos + 2, ByteFormatter::format(qint64(photos + 2) * 100)));
         EXPECT_TRUE(shown(QStringLiteral("copyVerifiedBanner")));
         view.reset();
     }
@@ -818,7 +821,8 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
     QStringList named;
     for (QLabel* path : view->findChildren<QLabel*>(QStringLiteral("unprovenFilePath")))
         if (path->isVisible()) named << path->toolTip();
-    EXPECT_EQ(named, QStringList{QStringLiteral("PRIVATE/M4ROOT/CLIP/C0003.MP4")});
+    EXPECT_EQ(named, QStringList{CleanupChangeTexts::fileWithReason(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0003.MP4"),
+                                                                     CleanupChangeTexts::stayedNotInCopy())});
     EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)),
               L10n::cleanupFilesNotInCopyError(QStringLiteral("A001"), 1));
     QStringList badges;
@@ -850,6 +854,77 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
 
 // A card copied with quick verification: the quick clean card warns before
 // the click, and after it nothing is ticked and the banner says why.
+// Select All in the folder step over a card whose copy lacks some of its
+// files (a copy deleted, a copy written over with its time put back, a photo
+// shot after the copy), confirmed through the pane's own widgets. With a
+// verified copy the pane says in red how many will stay and why, the
+// deletion keeps exactly those, and the done step says so; without one the
+// card is warned about, and what is ticked goes.
+struct SelectAllCase {
+    const char* name;
+    VerificationMode mode;
+    QStringList staying;  // photos left on the card
+};
+
+class CleanupSelectAllTest : public CleanupViewTest, public ::testing::WithParamInterface<SelectAllCase> {};
+
+TEST_P(CleanupSelectAllTest, SelectAllOverFilesWithoutAGoodCopyKeepsThemAndSaysSoBeforeAndAfter) {
+    const SelectAllCase& c = GetParam();
+    photos = 4;
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir dest;
+    FileCopier copier;
+    copyCard(&copier, root, dest.path(), c.mode);
+    if (HasFatalFailure()) return;
+    const auto copyOf = [&](const QString& file) {
+        QDirIterator it(dest.path(), {file}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    };
+    ASSERT_TRUE(QFile::remove(copyOf(QStringLiteral("DSC00001.JPG"))));
+    CopyTampering::writeOverKeepingTime(copyOf(QStringLiteral("DSC00002.JPG")));
+    writeFile(root + QStringLiteral("/DCIM/100MSDCF/DSC00005.JPG"));
+    open(1, &copier);
+    view->resize(700, 900);
+    scanFirstCard();
+    if (HasFatalFailure()) return;
+    click(visible(QStringLiteral("headerSelectAllButton")));
+    EXPECT_EQ(view->service()->selectedFileCount(), photos + 1 + 2);
+
+    openGate();
+    if (HasFatalFailure()) return;
+    if (c.staying.isEmpty()) {
+        EXPECT_EQ(view->flow()->chosenFiles().staying, 0);
+        EXPECT_FALSE(shown(QStringLiteral("chosenStayText")));
+        EXPECT_TRUE(shown(QStringLiteral("copyMissingBanner")));
+    } else {
+        const QString said = CleanupChangeTexts::chosenFilesStay(
+            3, {CleanupChangeTexts::gapCount(0, 1), CleanupChangeTexts::gapCount(3, 1), CleanupChangeTexts::gapCount(4, 1)});
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("chosenStayText")); }, 20000));
+        EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("chosenStayText")))->text().remove(QChar(0x2060)), said);
+        EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
+    }
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    if (!c.staying.isEmpty()) {
+        EXPECT_TRUE(alert->text().startsWith(QStringLiteral("3 "))) << alert->text().toStdString();
+    }
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    settle();
+    EXPECT_EQ(QDir(root + QStringLiteral("/DCIM/100MSDCF")).entryList(QDir::Files), c.staying);
+    EXPECT_TRUE(QDir(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP")).entryList(QDir::Files).isEmpty());
+    // The done step says what stayed, or that the card is cleared, never both.
+    EXPECT_TRUE(waitUntil([&] { return shown(c.staying.isEmpty() ? QStringLiteral("allClearedBadge") : QStringLiteral("stayedHeading")); }));
+    EXPECT_FALSE(shown(c.staying.isEmpty() ? QStringLiteral("stayedHeading") : QStringLiteral("allClearedBadge")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, CleanupSelectAllTest,
+    ::testing::Values(SelectAllCase{"verified", VerificationMode::full,
+                                    {QStringLiteral("DSC00001.JPG"), QStringLiteral("DSC00002.JPG"), QStringLiteral("DSC00005.JPG")}},
+                      SelectAllCase{"unverified", VerificationMode::none, {}}),
+    [](const ::testing::TestParamInfo<SelectAllCase>& info) { return std::string(info.param.name); });
+
 TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
     const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
     QTemporaryDir dest;

@@ -1018,6 +1018,10 @@ bool CleanupFlow::requestDelete() {
     return true;
 }
 
+CleanupSelection::ChosenFiles CleanupFlow::chosenFiles() const {
+    return CleanupSelection::chosenFiles(scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
+}
+
 void CleanupFlow::dismissAlert() {
     if (!m_showDeleteConfirmAlert) return;
     m_showDeleteConfirmAlert = false;
@@ -1040,12 +1044,10 @@ bool CleanupFlow::confirmDeletion() {
     m_lastRunCancelled = false;
     m_deletionRunning = true;
     setStep(CleanupStep::deleting, CleanupMotion::kStepMs);
-    // Each file a copy proved is deleted only while that copy still stands
-    // as verified: the engine looks at it again right before the file goes.
-    QHash<QUuid, CleanupService::ProvenCopies> provenCopies;
-    for (auto it = m_proofs.cbegin(); it != m_proofs.cend(); ++it) provenCopies.insert(it.key(), it->standingCopies);
+    // The engine asks each card's verified copy, in the history the proofs
+    // were made with, for every chosen file right before it goes.
     // With nothing to delete the engine answers at once, before this returns.
-    if (!m_service->startDeletion(provenCopies)) {
+    if (!m_service->startDeletion(reports())) {
         m_deletionRunning = false;
         setStep(CleanupStep::confirm, 0);
         return false;

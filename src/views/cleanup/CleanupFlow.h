@@ -4,7 +4,7 @@
 #include "model/CopyReport.h"
 #include "model/VolumeInfo.h"
 #include "platform/OwnedThreads.h"
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupGates.h"
 #include "views/cleanup/CleanupSelection.h"
@@ -136,6 +136,9 @@ public:
     bool isCardVerified(const CardCleanupData& card) const { return cardProof(card).safeToClean(); }
     // The scanned media folders no verified copy of their card proves, ticked or not.
     QList<UnprovenFolder> unprovenFolders() const;
+    // What the deletion will make of the chosen files: how many stay and
+    // why, and which copies it reads again first.
+    CleanupSelection::ChosenFiles chosenFiles() const;
     std::optional<UnprovenFolder> unprovenFolder(const QUuid& folderID) const;
     // The copy history changed: proofs are worked out again, and a scan on
     // screen is made again.

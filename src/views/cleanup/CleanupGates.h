@@ -3,7 +3,7 @@
 #include "engine/CardMarker.h"
 #include "engine/CleanupRecords.h"
 #include "model/CopyReport.h"
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 
 #include <QList>
 #include <QString>

@@ -2,6 +2,8 @@
 
 #include "engine/CleanupService.h"
 
+#include <QMap>
+
 namespace CleanupSelection {
 
 FolderProofReason reasonOf(const CardCopyProof& proof, const CleanupFolderItem& folder) {
@@ -20,7 +22,14 @@ std::optional<UnprovenFolder> unprovenFolder(const CardCleanupData& card, const 
                                              const CardCopyProof& proof) {
     const FolderProofReason reason = reasonOf(proof, folder);
     if (reason == FolderProofReason::proven) return std::nullopt;
-    UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected, {}};
+    UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected, {}, {}, {}};
+    QMap<int, int> counts;
+    for (const QString& path : proof.gapFilesByFolder.value(folder.id)) {
+        const FileGap gap = proof.gaps.value(path, FileGap::notInCopy);
+        entry.gapFiles.append({path, gap});
+        ++counts[int(gap)];
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) entry.gapCounts.append({FileGap(it.key()), it.value()});
     if (reason == FolderProofReason::filesNotCovered) {
         entry.uncoveredFiles = proof.unprovenFilesByFolder.value(folder.id);
         const auto gone = proof.copiesGoneByFolder.constFind(folder.id);
@@ -45,6 +54,32 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
             if (std::optional<UnprovenFolder> entry = unprovenFolder(card, folder, proof)) unproven << *entry;
     }
     return unproven;
+}
+
+ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf) {
+    ChosenFiles chosen;
+    QMap<int, int> byGap;
+    for (const CardCleanupData& card : cards) {
+        const CardCopyProof proof = proofOf(card);
+        if (proof.level != CopyProofLevel::contentVerified) continue;
+        bool readsHere = false;
+        for (const CleanupFolderItem& folder : card.folders) {
+            if (!folder.isSelected) continue;
+            for (const QString& path : proof.gapFilesByFolder.value(folder.id)) {
+                ++chosen.staying;
+                ++byGap[int(proof.gaps.value(path, FileGap::notInCopy))];
+            }
+            const CardCopyProof::ReadAgain read = proof.readAgainByFolder.value(folder.id);
+            chosen.readAgain += read.files;
+            chosen.bytesReadAgain += read.bytes;
+            readsHere = readsHere || read.files > 0;
+        }
+        if (readsHere)
+            for (const QString& destination : proof.unseenChangeDestinations)
+                if (!chosen.readAgainAt.contains(destination)) chosen.readAgainAt << destination;
+    }
+    for (auto it = byGap.cbegin(); it != byGap.cend(); ++it) chosen.stayingByGap.append({FileGap(it.key()), it.value()});
+    return chosen;
 }
 
 void preselect(CleanupService& service, const QList<CardCleanupData>& cards, const ProofOf& proofOf) {

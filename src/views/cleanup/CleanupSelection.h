@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/CleanupRecords.h"
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +38,11 @@ struct UnprovenFolder {
     bool isSelected = false;
     // For copiesGone: how many copies, and why.
     CopiesGone copiesGone;
+    // Of a card that has a content-verified copy listing its files: every
+    // file of the folder that copy does not prove, with why, in the order
+    // the user reads them, and how many of each kind (in FileGap order).
+    QList<std::pair<QString, FileGap>> gapFiles;
+    QList<std::pair<FileGap, int>> gapCounts;
 
     bool operator==(const UnprovenFolder&) const = default;
 };
@@ -60,6 +65,20 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
 // One folder of `card` as that list names it; none when it is proven.
 std::optional<UnprovenFolder> unprovenFolder(const CardCleanupData& card, const CleanupFolderItem& folder,
                                              const CardCopyProof& proof);
+
+// What the deletion will make of the chosen media files, by the rule it
+// applies to each: of a card that has a content-verified copy, a file that
+// copy does not prove stays, whatever was ticked.
+struct ChosenFiles {
+    // The chosen files that will stay, by why, in FileGap order.
+    int staying = 0;
+    QList<std::pair<FileGap, int>> stayingByGap;
+    // The chosen files whose copies are read again first, and where.
+    int readAgain = 0;
+    qint64 bytesReadAgain = 0;
+    QStringList readAgainAt;
+};
+ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf);
 
 // Ticks exactly the proven media folders of the cards and unticks every other one.
 void preselect(CleanupService& service, const QList<CardCleanupData>& cards, const ProofOf& proofOf);

@@ -1,5 +1,6 @@
 #include "views/cleanup/CleanupTexts.h"
 
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
@@ -32,6 +33,13 @@ QString confirmDeleteLabel(const CleanupService& service) {
 
 QString joinCardNames(const QStringList& names) {
     return names.join(L10n::lang() == AppLanguage::english ? QStringLiteral(", ") : QStringLiteral("、"));
+}
+
+std::optional<QString> chosenFilesStayText(const CleanupSelection::ChosenFiles& chosen) {
+    if (chosen.staying == 0) return std::nullopt;
+    QStringList parts;
+    for (const auto& [gap, count] : chosen.stayingByGap) parts << CleanupChangeTexts::gapCount(int(gap), count);
+    return CleanupChangeTexts::chosenFilesStay(chosen.staying, parts);
 }
 
 QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven,
@@ -124,7 +132,28 @@ QString copiesGoneReason(const CopiesGone& gone, int maxNames) {
     return joinReasons(reasons);
 }
 
+namespace {
+
+// Every kind of gap of a folder holding files its card's verified copy
+// never held, counted: it may lack copies as well. None for a folder
+// unproven for another reason (one whose copies alone are gone says so,
+// counted, by copiesGoneReason).
+std::optional<QString> gapsOf(const UnprovenFolder& folder) {
+    if (folder.gapCounts.isEmpty() || folder.reason != FolderProofReason::filesNotCovered) return std::nullopt;
+    QStringList parts;
+    for (const auto& [gap, count] : folder.gapCounts) parts << CleanupChangeTexts::gapCount(int(gap), count);
+    return CleanupChangeTexts::folderGaps(parts);
+}
+
+}  // namespace
+
 QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
+    if (const std::optional<QString> gaps = gapsOf(folder)) {
+        if (maxNames <= 0) return *gaps;
+        QStringList paths;
+        for (const auto& [path, gap] : folder.gapFiles) paths << path;
+        return CleanupChangeTexts::fileWithReason(*gaps, namedFiles(paths, maxNames));
+    }
     switch (folder.reason) {
     case FolderProofReason::proven: return {};
     case FolderProofReason::noVerifiedCopy: return L10n::cleanupReasonNoVerifiedCopy();
@@ -140,10 +169,19 @@ QString folderReasonText(const UnprovenFolder& folder, int maxNames) {
                                               namedFiles(folder.uncoveredFiles, maxNames));
 }
 
+
 QString folderReasonHeadline(const UnprovenFolder& folder) {
+    if (const std::optional<QString> gaps = gapsOf(folder)) return *gaps;
     if (folder.reason == FolderProofReason::filesNotCovered)
         return L10n::cleanupReasonFilesNotCoveredCount(int(folder.uncoveredFiles.size()));
     return folderReasonText(folder, 0);
+}
+
+QStringList folderGapLines(const UnprovenFolder& folder) {
+    QStringList lines;
+    for (const auto& [path, gap] : folder.gapFiles)
+        lines << CleanupChangeTexts::fileWithReason(path, CleanupChangeTexts::gapReason(int(gap)));
+    return lines;
 }
 
 std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven) {

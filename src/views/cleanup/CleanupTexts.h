@@ -41,6 +41,8 @@ QString copiesGoneReason(const CopiesGone& gone, int maxNames = 0);
 QString folderReasonText(const UnprovenFolder& folder, int maxNames);
 // Why a folder is not proven, without its files: the notice lists them below.
 QString folderReasonHeadline(const UnprovenFolder& folder);
+// Each file of the folder a verified copy does not prove, with why.
+QStringList folderGapLines(const UnprovenFolder& folder);
 // The first line of the unproven-folders notice: the folders ticked by hand
 // when there are any, else those left unticked; none when nothing is unproven.
 std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven);
@@ -65,6 +67,9 @@ QString cardProofReason(const CardCopyProof& proof);
 QString quickCleanCardWarning(CopyProofLevel level, const std::optional<CardCopyProof>& files);
 // Card names joined the way the language lists them.
 QString joinCardNames(const QStringList& names);
+
+// How many of the chosen files will stay and why; none when every one is proven.
+std::optional<QString> chosenFilesStayText(const CleanupSelection::ChosenFiles& chosen);
 
 // The card step's start button.
 QString scanStartTitle(int chosenCount, const QString& firstChosenName);

@@ -460,13 +460,21 @@ void CleanupView::syncAlert() {
     alert->setTextFormat(Qt::PlainText);
     alert->setText(L10n::cleanupFinalConfirm());
     const QList<CardCleanupData> cards = m_flow->scannedCards();
-    alert->setInformativeText(CleanupTexts::alertMessage(*m_service, m_flow->unprovenFolders(), [&](const QUuid& id) {
+    const QString message = CleanupTexts::alertMessage(*m_service, m_flow->unprovenFolders(), [&](const QUuid& id) {
         for (const CardCleanupData& card : cards)
             if (card.id == id) return m_flow->cardProof(card);
         return CardCopyProof{};
-    }));
+    });
+    alert->setInformativeText(message);
     if (auto* informative = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
+    // The chosen files the deletion will keep are said first, in red, in
+    // place of the heading the window's title already gives.
+    if (const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(m_flow->chosenFiles())) {
+        alert->setText(*staying);
+        if (auto* text = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            text->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(css(red())));
+    }
     QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("alertCancelButton"));
     QPushButton* destroy = alert->addButton(L10n::cleanupConfirmDelete(), QMessageBox::DestructiveRole);

@@ -2,9 +2,10 @@
 
 #include "views/shared/ButtonStyles.h"
 #include "engine/CleanupService.h"
-#include "l10n/CopyProofTexts.h"
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "model/FolderDisplayName.h"
+#include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupGates.h"
@@ -184,7 +185,8 @@ QWidget* ConfirmStep::errorBanner() {
 QWidget* ConfirmStep::verificationBanner() {
     CleanupFlow* flow = m_pane->flow();
     const CleanupGates::VerificationStatus status = flow->verificationStatus();
-    if (status.allVerified) {
+    // "Safe to clean" only while the deletion can prove every chosen file.
+    if (status.allVerified && flow->chosenFiles().staying == 0) {
         QFrame* banner = box(QStringLiteral("copyVerifiedBanner"), withAlpha(green(), 0.06), withAlpha(green(), 0.15), 7);
         QVBoxLayout* layout = column(4, 10, 10, 10, 10);
         banner->setLayout(layout);
@@ -202,23 +204,36 @@ QWidget* ConfirmStep::verificationBanner() {
                                L10n::cleanupMissingVerification(), L10n::cleanupMissingVerificationDesc(), true);
 }
 
+QWidget* ConfirmStep::chosenStayBanner() {
+    const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(m_pane->flow()->chosenFiles());
+    if (!staying) return nullptr;
+    QFrame* banner = box(QStringLiteral("chosenStayBanner"), withAlpha(red(), 0.08), withAlpha(red(), 0.2), 7);
+    QHBoxLayout* line = row(6, 10, 10, 10, 10);
+    banner->setLayout(line);
+    line->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 14, red()), 0, Qt::AlignTop);
+    QLabel* text = wrappedLabel(*staying, 12, QFont::DemiBold, red());
+    text->setObjectName(QStringLiteral("chosenStayText"));
+    line->addWidget(text, 1);
+    return banner;
+}
+
 QWidget* ConfirmStep::unseenChangesBanner() {
-    CleanupFlow* flow = m_pane->flow();
-    QStringList destinations;
-    for (const CardCleanupData& card : flow->scannedCards())
-        for (const QString& destination : flow->cardProof(card).unseenChangeDestinations)
-            if (!destinations.contains(destination)) destinations << destination;
-    if (destinations.isEmpty()) return nullptr;
+    const CleanupSelection::ChosenFiles chosen = m_pane->flow()->chosenFiles();
+    if (chosen.readAgain == 0) return nullptr;
     QFrame* banner = box(QStringLiteral("unseenChangesBanner"), withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 7);
     QVBoxLayout* layout = column(4, 10, 10, 10, 10);
     banner->setLayout(layout);
     QHBoxLayout* top = row(6);
-    top->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, orange()), 0, Qt::AlignTop);
-    top->addWidget(wrappedLabel(CopyProofTexts::unseenChangesTitle(), 12, QFont::DemiBold, orange()), 1);
+    top->addWidget(symbol(QStringLiteral("arrow.triangle.2.circlepath"), 13, orange()), 0, Qt::AlignTop);
+    QLabel* title = wrappedLabel(
+        CleanupChangeTexts::copiesReadAgainTitle(chosen.readAgain, ByteFormatter::format(chosen.bytesReadAgain)), 12,
+        QFont::DemiBold, orange());
+    title->setObjectName(QStringLiteral("copiesReadAgainTitle"));
+    top->addWidget(title, 1);
     layout->addLayout(top);
-    for (const QString& destination : destinations) {
+    for (const QString& destination : chosen.readAgainAt) {
         // A share by its share and server, as everywhere.
-        QLabel* line = wrappedLabel(CopyProofTexts::unseenChangesAt(FolderDisplayName::ofPath(destination)), 10,
+        QLabel* line = wrappedLabel(CleanupChangeTexts::copiesReadAgainAt(FolderDisplayName::ofPath(destination)), 10,
                                     QFont::Normal, secondary());
         line->setObjectName(QStringLiteral("unseenChangesDestination"));
         layout->addWidget(line);
@@ -433,6 +448,7 @@ void ConfirmStep::refresh() {
     clear(m_content);
     m_heading->setText(L10n::cleanupConfirmDelete());
     if (QWidget* error = errorBanner()) m_banners->addWidget(error);
+    if (QWidget* staying = chosenStayBanner()) m_banners->addWidget(staying);
     if (QWidget* verification = verificationBanner()) m_banners->addWidget(verification);
     if (QWidget* unseen = unseenChangesBanner()) m_banners->addWidget(unseen);
     if (QWidget* notProven = notProvenBanner()) m_banners->addWidget(notProven);

@@ -39,6 +39,8 @@ private:
     // Names the destinations where a copy written over with its size and
     // time kept would not be seen by the proof; none when there is none.
     QWidget* unseenChangesBanner();
+    // How many chosen files will stay and why, in red; none when all are proven.
+    QWidget* chosenStayBanner();
     // The pane's error message (the quick clean's warnings) at the head of
     // the column: read with the warnings, it leaves the step the room for
     // the gate below them.

@@ -1,7 +1,9 @@
 #include "views/cleanup/DeletingStep.h"
 
 #include "engine/CleanupService.h"
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
+#include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupView.h"
@@ -9,7 +11,10 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Palette;
 using namespace CleanupWidgets;
@@ -33,7 +38,14 @@ DeletingStep::DeletingStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_files->setObjectName(QStringLiteral("deletingFilesCount"));
     m_empty = label(QString(), 12, QFont::Normal, orange(), this);
     m_trash = label(QString(), 12, QFont::Normal, red(), this);
-    for (QLabel* line : {m_files, m_empty, m_trash}) counts->addWidget(line, 0, Qt::AlignHCenter);
+    m_reading = label(QString(), 12, QFont::Normal, secondary(), this);
+    m_reading->setObjectName(QStringLiteral("readingCopiesAgain"));
+    for (QLabel* line : {m_files, m_empty, m_trash, m_reading}) counts->addWidget(line, 0, Qt::AlignHCenter);
+    // A copy of a long clip takes a while to read: its bytes are followed
+    // between the files' own updates.
+    m_readingTimer = new QTimer(this);
+    m_readingTimer->setInterval(200);
+    connect(m_readingTimer, &QTimer::timeout, this, &DeletingStep::refresh);
     layout->addLayout(counts);
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("cancelDeletionButton"));
@@ -55,6 +67,16 @@ void DeletingStep::refresh() {
     m_empty->setVisible(service->deletedEmptyDirCount() > 0);
     m_trash->setText(L10n::cleanupDeletedNTrash(service->deletedTrashCount()));
     m_trash->setVisible(service->deletedTrashCount() > 0);
+    const int toRead = service->copiesToReadAgain();
+    m_reading->setText(CleanupChangeTexts::readingCopiesAgain(
+        std::min(service->copiesReadAgain(), toRead), toRead,
+        ByteFormatter::format(std::min(service->bytesReadAgain(), service->bytesToReadAgain())),
+        ByteFormatter::format(service->bytesToReadAgain())));
+    m_reading->setVisible(service->isDeleting() && toRead > 0);
+    if (service->isDeleting() && toRead > 0 && isVisible())
+        m_readingTimer->start();
+    else
+        m_readingTimer->stop();
     m_cancel->setText(L10n::cancel());
     // Pressed and disabled once asked to stop; past 95 % there is nothing left to save.
     const bool asked = m_pane->flow()->cancelRequested();

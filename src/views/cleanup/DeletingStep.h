@@ -6,6 +6,7 @@ class CleanupProgressBar;
 class CleanupView;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 // The fifth step: the deletion's progress, what it removed so far and Cancel.
 // After Cancel the step stays, the button pressed and disabled, until the
@@ -23,5 +24,8 @@ private:
     QLabel* m_files = nullptr;
     QLabel* m_empty = nullptr;
     QLabel* m_trash = nullptr;
+    // The copies read again before their card files go, followed while it reads.
+    QLabel* m_reading = nullptr;
+    QTimer* m_readingTimer = nullptr;
     QPushButton* m_cancel = nullptr;
 };

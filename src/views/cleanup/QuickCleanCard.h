@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/VolumeInfo.h"
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 
 #include <QFrame>
 

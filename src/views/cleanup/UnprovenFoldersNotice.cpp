@@ -129,9 +129,11 @@ QWidget* UnprovenFoldersNotice::folderLines(const UnprovenFolder& folder, bool w
     layout->addWidget(reason);
     // The first files name what is at stake; a card of thousands of new
     // files gets a line that counts the rest, not a label each.
-    const qsizetype files = folder.uncoveredFiles.size();
+    // Each with why, when the copy lists the folder's files.
+    const QStringList named = folder.gapFiles.isEmpty() ? folder.uncoveredFiles : CleanupTexts::folderGapLines(folder);
+    const qsizetype files = named.size();
     for (qsizetype i = 0; i < files && i < kFilesNamed; ++i) {
-        QLabel* file = elidedLabel(folder.uncoveredFiles[i], 10, QFont::Medium, orange());
+        QLabel* file = elidedLabel(named[i], 10, QFont::Medium, orange());
         file->setObjectName(QStringLiteral("unprovenFilePath"));
         file->setContentsMargins(24, 0, 0, 0);
         layout->addWidget(file);

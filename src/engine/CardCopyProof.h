@@ -65,6 +65,16 @@ struct CopiesGone {
     bool operator==(const CopiesGone&) const = default;
 };
 
+// Why one card file is not proven by its card's content-verified copy.
+enum class FileGap {
+    notInCopy,        // the copy never held it as the card now holds it: shot later, or rewritten
+    unrecorded,       // the copy's record cannot speak for it (see CopyRecordGap)
+    destinationGone,  // the copy's destination is not there
+    copyMissing,      // the destination is there, the copy is not
+    copyChanged,      // written over or replaced since it was verified
+    notACopy,         // behind a link, or on the card itself: no copy at all
+};
+
 struct CardCopyProof {
     CopyProofLevel level = CopyProofLevel::none;
     // False when the content-verified copy's record predates each file's size
@@ -91,13 +101,28 @@ struct CardCopyProof {
     CopiesGone copiesGone;
     QHash<QUuid, CopiesGone> copiesGoneByFolder;
     // Every file whose copy stood when it was looked at, with the copies
-    // that may prove it: the deletion looks at them again right before it
-    // deletes the file.
+    // that may prove it (the deletion asks the card's coverage again, by the
+    // same rule, right before each file goes).
     QHash<QString, QList<VerifiedCopyPlace>> standingCopies;
     // Destinations holding copies that stood where a copy written over with
     // its size and modification time kept cannot be seen without reading it
-    // (the file system keeps no change time of its own): the user is told.
+    // (the file system keeps no change time of its own): the deletion reads
+    // those copies whole again, and the user is told which.
     QStringList unseenChangeDestinations;
+    // Every media file of the card that is not proven, and why; and, by
+    // folder, all of them in the order the user reads them, whatever kind
+    // of gap each has.
+    QHash<QString, FileGap> gaps;
+    QHash<QUuid, QStringList> gapFilesByFolder;
+    // Of the standing copies, the files whose copy stands where a change
+    // that kept its size and time cannot be seen: the deletion reads each
+    // of them whole again before its card file goes, and how many bytes.
+    struct ReadAgain {
+        int files = 0;
+        qint64 bytes = 0;
+        bool operator==(const ReadAgain&) const = default;
+    };
+    QHash<QUuid, ReadAgain> readAgainByFolder;
 
     bool safeToClean() const {
         return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();
@@ -118,6 +143,43 @@ struct ProofProgress {
 
 namespace CardCopyProofs {
 
+// What a look at a copy found, as a gap of its card file (none: it stands).
+std::optional<FileGap> gapOf(VerifiedCopyCheck::State state);
+
+// A card file as a verified copy saw it.
+struct CoveredFile {
+    qint64 size = 0;
+    std::optional<qint64> modifiedMs;
+    bool passed = false;  // never without a time to match
+    // Every passing copy of the file as the card holds it now: any one still
+    // standing at its destination keeps the file proven.
+    QList<VerifiedCopyPlace> copies;
+};
+
+// What the content-verified copies of a card covered, from their records
+// alone: no destination is looked at. Both the proof offered before a folder
+// is ticked and the deletion, for each file right before it goes, match the
+// card's files with it by one rule.
+struct CardCoverage {
+    CopyProofLevel level = CopyProofLevel::none;
+    bool recordListsFiles = true;
+    CopyRecordGap recordGap = CopyRecordGap::none;
+    QStringList roots;  // the destinations of the copies
+    // Every file a content-verified copy listed, by its path in the record.
+    QHash<QString, CoveredFile> listed;
+    // The reports whose record of places was read, by job.
+    QHash<QUuid, CopyReport> reportsByJob;
+
+    // Whether the card's files are deleted only as their copies prove them:
+    // a card with no content-verified copy keeps what the user ticks.
+    bool guardsDeletion() const { return level == CopyProofLevel::contentVerified; }
+    // The copy's word for the card file at `recordPath` as it now is (size
+    // and time), or none when the copy did not verify it so.
+    const CoveredFile* covering(const QString& recordPath, qint64 size, qint64 modifiedMs) const;
+    // Why a file the copy did not verify is not proven.
+    FileGap gapOfUncovered(const QString& recordPath) const;
+};
+
 // One media folder of a card as the scan listed it.
 struct ScannedMediaFolder {
     QUuid id;
@@ -135,6 +197,19 @@ CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>&
 using ProofRecordSource = std::function<std::optional<CardProofRecord>(const CopyReport&)>;
 // Where the copy of a report put each file (see CopyPlaceRecord), or none.
 using CopyPlacesSource = std::function<std::optional<CopyPlaceRecord>(const CopyReport&)>;
+
+// What the content-verified copies that left the card's marker covered,
+// read from their records (`records` and `places`, by default from the
+// reports folder). See prove() for the rule.
+CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>& marker,
+                        const QList<CopyReport>& reports, const ProofRecordSource& records = {},
+                        const CopyPlacesSource& places = {});
+
+// The path each file of a scanned folder has in a copy's record, in the
+// folder's order: a name that is not UTF-8 is copied under a name of its own
+// (its other bytes written out as "%" and two hexadecimal digits, numbered
+// where the folder already holds that name), and the record keeps that one.
+QStringList recordPathsOf(const QString& folderRelativePath, const QList<CleanupScan::ScannedFile>& files);
 
 // The card's files matched one by one with the content-verified copy that
 // left its marker: with the record of every file its report names (read

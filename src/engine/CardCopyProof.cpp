@@ -1,8 +1,9 @@
-#include "views/cleanup/CardCopyProof.h"
+#include "engine/CardCopyProof.h"
 
 #include "engine/CleanupRecords.h"
 #include "engine/ReportStore.h"
 #include "platform/AppPaths.h"
+#include "platform/NativeName.h"
 
 #include <QFile>
 #include <QHash>
@@ -38,16 +39,6 @@ QList<const CopyReport*> reportsOfMarker(const QString& cardName, const std::opt
 bool isContentVerified(const CopyReport& report, const CardMarker& marker) {
     return report.verdict() == CopyVerdict::verified && marker.passed();
 }
-
-// A card file as a verified copy saw it.
-struct CoveredFile {
-    qint64 size = 0;
-    std::optional<qint64> modifiedMs;
-    bool passed = false;  // never without a time to match
-    // Every passing copy of the file as the card holds it now: any one still
-    // standing at its destination keeps the file proven.
-    QList<VerifiedCopyPlace> copies;
-};
 
 // Takes one copy's word for a file into what the card's copies covered. A
 // pass in one copy is not undone by a failure in another; a second pass of
@@ -86,12 +77,14 @@ struct Reconfirmed {
 // Looks at the copies of every covered file, up to kLookers at a time,
 // counting each into `progress` as it is done. `blindRoots` gets the roots
 // of the copies that stood where a copy written over with its size and time
-// kept cannot be seen without a read.
+// kept cannot be seen without a read, `readAgain` which files they are.
 std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, const CoveredFile*>>& covered,
                                              const QStringList& roots, const QString& cardRoot,
                                              ProofProgress* progress, QList<Reconfirmed>* reconfirmed,
-                                             QStringList* blindRoots, const std::atomic<bool>* stop) {
+                                             QStringList* blindRoots, std::vector<char>* readAgain,
+                                             const std::atomic<bool>* stop) {
     std::vector<VerifiedCopyCheck::State> states(size_t(covered.size()), VerifiedCopyCheck::State::destinationGone);
+    readAgain->assign(size_t(covered.size()), 0);
     if (covered.isEmpty()) return states;
     if (progress) progress->total += int(covered.size());
     VerifiedCopyCheck check(roots);
@@ -109,6 +102,7 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
                 cardRoot.isEmpty() ? std::nullopt : check.cardFile(covered[i].first);
             states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs, cardFile);
             const bool standsBlind = standing >= 0 && !check.seesChangesKeepingTime(copies[standing].root);
+            (*readAgain)[size_t(i)] = standsBlind ? 1 : 0;
             if (confirmedAs || standsBlind) {
                 std::lock_guard<std::mutex> lock(reconfirmedMutex);
                 if (confirmedAs)
@@ -133,16 +127,16 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
 // look at many copies takes a while, and a record written meanwhile (by
 // another proof, or a copy of the card) is not put back to an older state.
 // A copy's entry is replaced only while it still reads as the proof read it.
-void keepReconfirmed(const QHash<QUuid, const CopyReport*>& reportsByJob, const QList<Reconfirmed>& reconfirmed) {
+void keepReconfirmed(const QHash<QUuid, CopyReport>& reportsByJob, const QList<Reconfirmed>& reconfirmed) {
     QHash<QUuid, QList<const Reconfirmed*>> byJob;
     for (const Reconfirmed& copy : reconfirmed) byJob[copy.jobId] << &copy;
     static std::mutex writing;  // one write-back of a record at a time
     const std::lock_guard<std::mutex> lock(writing);
     const ReportStore store(AppPaths::reportsDir());
     for (auto job = byJob.cbegin(); job != byJob.cend(); ++job) {
-        const CopyReport* report = reportsByJob.value(job.key());
+        const auto report = reportsByJob.constFind(job.key());
         std::optional<CopyPlaceRecord> current =
-            report ? ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report) : std::nullopt;
+            report != reportsByJob.cend() ? ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report) : std::nullopt;
         if (!current) continue;
         bool changed = false;
         for (const Reconfirmed* copy : job.value()) {
@@ -167,86 +161,146 @@ CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>&
     return level;
 }
 
-CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
-                    const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
-                    const ProofRecordSource& records, const CopyPlacesSource& places, ProofProgress* progress,
-                    const QString& cardRoot, const std::atomic<bool>* stop) {
-    CardCopyProof proof;
+CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>& marker,
+                        const QList<CopyReport>& reports, const ProofRecordSource& records,
+                        const CopyPlacesSource& places) {
+    CardCoverage coverage;
     const auto recordOf = [&](const CopyReport& report) {
         return records ? records(report) : ReportStore::readProofRecord(AppPaths::reportsDir(), report);
     };
     const auto placesOf = [&](const CopyReport& report) {
         return places ? places(report) : ReportStore::readCopyPlaces(AppPaths::reportsDir(), report);
     };
-    QStringList roots;
-    proof.level = levelOf(cardName, marker, reports);
+    QStringList& roots = coverage.roots;
+    coverage.level = levelOf(cardName, marker, reports);
+    if (coverage.level != CopyProofLevel::contentVerified) return coverage;
 
     // Every file a content-verified copy of this card listed, with the size
     // and time it had on the card and whether it passed.
-    QHash<QString, CoveredFile> listed;
-    // The records of where each copy went, by job, as read.
-    QHash<QUuid, const CopyReport*> reportsByJob;  // those whose record of places was read
+    QHash<QString, CoveredFile>& listed = coverage.listed;
     bool anyResultWithoutTimes = false;
-    if (proof.level == CopyProofLevel::contentVerified) {
-        for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
-            if (!isContentVerified(*report, *marker)) continue;
-            const QString& root = report->destinationPath;
-            roots << root;
-            std::optional<CopyPlaceRecord> placed;
-            const auto copyAt = [&](const QString& relativePath, qint64 cardFileSize) {
-                if (placed) {
-                    const auto found = placed->targets.constFind(relativePath);
-                    if (found != placed->targets.cend()) {
-                        const auto verified = placed->verifiedCopies.constFind(relativePath);
-                        if (verified == placed->verifiedCopies.cend())
-                            return VerifiedCopyPlace{root, *found, std::nullopt, cardFileSize, report->jobId};
-                        return VerifiedCopyPlace{root, *found, *verified, cardFileSize, report->jobId};
-                    }
+    for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
+        if (!isContentVerified(*report, *marker)) continue;
+        const QString& root = report->destinationPath;
+        if (!roots.contains(root)) roots << root;
+        std::optional<CopyPlaceRecord> placed;
+        const auto copyAt = [&](const QString& relativePath, qint64 cardFileSize) {
+            if (placed) {
+                const auto found = placed->targets.constFind(relativePath);
+                if (found != placed->targets.cend()) {
+                    const auto verified = placed->verifiedCopies.constFind(relativePath);
+                    if (verified == placed->verifiedCopies.cend())
+                        return VerifiedCopyPlace{root, *found, std::nullopt, cardFileSize, report->jobId};
+                    return VerifiedCopyPlace{root, *found, *verified, cardFileSize, report->jobId};
                 }
-                return VerifiedCopyPlace{root, defaultTarget(*report, relativePath), std::nullopt, cardFileSize,
-                                         report->jobId};
-            };
-            if (report->proofRecord) {
-                // A copy that kept its records proves only with them whole:
-                // without where each copy went and how it was left, only a
-                // copy's size could be held against its card file, and bytes
-                // written over it with its time put back would pass.
-                const std::optional<CardProofRecord> record = recordOf(*report);
-                placed = placesOf(*report);
-                const bool placesKept =
-                    report->copyPlaces.has_value() ||
-                    (!places && ReportStore::hasCopyPlaces(AppPaths::reportsDir(), *report));
-                if (!record || report->recordsNotKept() || (placesKept && !placed)) {
-                    proof.recordGap = CopyRecordGap::unreadable;
-                    continue;
-                }
-                if (placed) reportsByJob.insert(report->jobId, report);
-                for (const CardProofRecord::File& file : record->files)
-                    cover(listed[file.relativePath], file.size, file.modifiedMs,
-                          file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath, file.size));
+            }
+            return VerifiedCopyPlace{root, defaultTarget(*report, relativePath), std::nullopt, cardFileSize,
+                                     report->jobId};
+        };
+        if (report->proofRecord) {
+            // A copy that kept its records proves only with them whole:
+            // without where each copy went and how it was left, only a
+            // copy's size could be held against its card file, and bytes
+            // written over it with its time put back would pass.
+            const std::optional<CardProofRecord> record = recordOf(*report);
+            placed = placesOf(*report);
+            const bool placesKept = report->copyPlaces.has_value() ||
+                                    (!places && ReportStore::hasCopyPlaces(AppPaths::reportsDir(), *report));
+            if (!record || report->recordsNotKept() || (placesKept && !placed)) {
+                coverage.recordGap = CopyRecordGap::unreadable;
                 continue;
             }
-            // The kept results alone, read back from the report's file (the
-            // history holds none), of a report from before the record of
-            // every file: when they are only the first files the copy
-            // verified, the rest of the card is beyond what they list.
-            const std::optional<CopyReport> full = ReportStore::readFull(*report);
-            const QList<FileVerifyResult> results = full ? full->fileResults : QList<FileVerifyResult>();
-            if (qint64(results.size()) < report->totalFiles && proof.recordGap == CopyRecordGap::none)
-                proof.recordGap = CopyRecordGap::predatesCheck;
-            const std::optional<FullVerifyAlgorithm> algorithm = report->effectiveAlgorithm();
-            for (const FileVerifyResult& result : results) {
-                if (!result.sourceSize || !result.sourceModifiedAt) {
-                    anyResultWithoutTimes = true;
-                    continue;
-                }
-                const bool passed = algorithm ? result.passed(*algorithm) : result.passed();
-                cover(listed[result.relativePath], *result.sourceSize, result.sourceModifiedAt->toMSecsSinceEpoch(),
-                      passed, copyAt(result.relativePath, *result.sourceSize));
-            }
+            if (placed) coverage.reportsByJob.insert(report->jobId, *report);
+            for (const CardProofRecord::File& file : record->files)
+                cover(listed[file.relativePath], file.size, file.modifiedMs,
+                      file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath, file.size));
+            continue;
         }
-        proof.recordListsFiles = !listed.isEmpty() || !anyResultWithoutTimes;
+        // The kept results alone, read back from the report's file (the
+        // history holds none), of a report from before the record of
+        // every file: when they are only the first files the copy
+        // verified, the rest of the card is beyond what they list.
+        const std::optional<CopyReport> full = ReportStore::readFull(*report);
+        const QList<FileVerifyResult> results = full ? full->fileResults : QList<FileVerifyResult>();
+        if (qint64(results.size()) < report->totalFiles && coverage.recordGap == CopyRecordGap::none)
+            coverage.recordGap = CopyRecordGap::predatesCheck;
+        const std::optional<FullVerifyAlgorithm> algorithm = report->effectiveAlgorithm();
+        for (const FileVerifyResult& result : results) {
+            if (!result.sourceSize || !result.sourceModifiedAt) {
+                anyResultWithoutTimes = true;
+                continue;
+            }
+            const bool passed = algorithm ? result.passed(*algorithm) : result.passed();
+            cover(listed[result.relativePath], *result.sourceSize, result.sourceModifiedAt->toMSecsSinceEpoch(),
+                  passed, copyAt(result.relativePath, *result.sourceSize));
+        }
     }
+    coverage.recordListsFiles = !listed.isEmpty() || !anyResultWithoutTimes;
+    return coverage;
+}
+
+const CoveredFile* CardCoverage::covering(const QString& recordPath, qint64 size, qint64 modifiedMs) const {
+    const auto found = listed.constFind(recordPath);
+    if (found == listed.cend() || !found->passed || found->size != size ||
+        found->modifiedMs != std::optional<qint64>(modifiedMs))
+        return nullptr;
+    return &*found;
+}
+
+FileGap CardCoverage::gapOfUncovered(const QString& recordPath) const {
+    // Not listed where the record lists only part of the copy: the file may
+    // be one the copy verified.
+    return !listed.contains(recordPath) && recordGap != CopyRecordGap::none ? FileGap::unrecorded : FileGap::notInCopy;
+}
+
+QStringList recordPathsOf(const QString& folderRelativePath, const QList<CleanupScan::ScannedFile>& files) {
+    QSet<QString> taken;
+    for (const CleanupScan::ScannedFile& file : files)
+        if (NativeName::isUtf8(file.name)) taken.insert(QFile::decodeName(file.name));
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const CleanupScan::ScannedFile& file : files) {
+        QString name;
+        if (NativeName::isUtf8(file.name)) {
+            name = QFile::decodeName(file.name);
+        } else {
+            // As the copy named it: numbered before the extension while the
+            // name is taken by another file of the folder.
+            const QString wanted = NativeName::shownForm(file.name);
+            const qsizetype dot = wanted.lastIndexOf(QLatin1Char('.'));
+            const QString stem = dot <= 0 ? wanted : wanted.left(dot);
+            const QString extension = dot <= 0 ? QString() : wanted.mid(dot);
+            name = wanted;
+            for (int n = 1; taken.contains(name); ++n)
+                name = stem + QLatin1Char(' ') + QString::number(n) + extension;
+            taken.insert(name);
+        }
+        paths << cleanupFilePath(folderRelativePath, name);
+    }
+    return paths;
+}
+
+std::optional<FileGap> gapOf(VerifiedCopyCheck::State state) {
+    switch (state) {
+    case VerifiedCopyCheck::State::standing: return std::nullopt;
+    case VerifiedCopyCheck::State::destinationGone: return FileGap::destinationGone;
+    case VerifiedCopyCheck::State::missing: return FileGap::copyMissing;
+    case VerifiedCopyCheck::State::changed: return FileGap::copyChanged;
+    case VerifiedCopyCheck::State::notACopy: return FileGap::notACopy;
+    }
+    return FileGap::copyChanged;
+}
+
+CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
+                    const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
+                    const ProofRecordSource& records, const CopyPlacesSource& places, ProofProgress* progress,
+                    const QString& cardRoot, const std::atomic<bool>* stop) {
+    CardCopyProof proof;
+    const CardCoverage coverage = coverageOf(cardName, marker, reports, records, places);
+    proof.level = coverage.level;
+    proof.recordListsFiles = coverage.recordListsFiles;
+    proof.recordGap = coverage.recordGap;
+    const QStringList& roots = coverage.roots;
 
     // Which files the copy covered, folder by folder; then their copies are
     // looked at all together, many at once, before each folder is judged.
@@ -262,18 +316,18 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     for (const ScannedMediaFolder& folder : folders) {
         FolderCover cover;
         cover.firstCovered = covered.size();
-        for (const CleanupScan::ScannedFile& file : folder.files) {
-            const QString path = cleanupFilePath(folder.relativePath, QFile::decodeName(file.name));
-            const auto found = listed.constFind(path);
-            if (found != listed.cend() && found->passed && found->size == file.size &&
-                found->modifiedMs == std::optional<qint64>(file.modifiedMs)) {
-                covered.append({path, &*found});
+        const QStringList paths = recordPathsOf(folder.relativePath, folder.files);
+        for (qsizetype i = 0; i < folder.files.size(); ++i) {
+            const CleanupScan::ScannedFile& file = folder.files[i];
+            const QString& path = paths[i];
+            if (const CoveredFile* found = coverage.covering(path, file.size, file.modifiedMs)) {
+                covered.append({path, found});
                 continue;
             }
             cover.uncovered << path;
-            // Not listed where the record lists only part of the copy: the
-            // file may be one the copy verified.
-            if (found == listed.cend() && proof.recordGap != CopyRecordGap::none)
+            const FileGap gap = coverage.gapOfUncovered(path);
+            proof.gaps.insert(path, gap);
+            if (gap == FileGap::unrecorded)
                 proof.unrecordedFiles << path;
             else
                 cover.onlyUnrecorded = false;
@@ -282,13 +336,14 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         folderCovers << cover;
     }
     QList<Reconfirmed> reconfirmed;
+    std::vector<char> readAgain;
     const std::vector<VerifiedCopyCheck::State> states =
-        lookAt(covered, roots, cardRoot, progress, &reconfirmed, &proof.unseenChangeDestinations, stop);
+        lookAt(covered, roots, cardRoot, progress, &reconfirmed, &proof.unseenChangeDestinations, &readAgain, stop);
     // The app's own record takes each copy read again as it now stands, its
     // verified digest kept: the next look, also after a restart, reads it no
     // more (a delivery locked read-only is read once). Only the reports
     // folder's records: those the caller handed in are not its to write.
-    if (!places) keepReconfirmed(reportsByJob, reconfirmed);
+    if (!places) keepReconfirmed(coverage.reportsByJob, reconfirmed);
 
     for (qsizetype f = 0; f < folders.size(); ++f) {
         const ScannedMediaFolder& folder = folders[f];
@@ -300,17 +355,25 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         QStringList goneFiles;
         for (qsizetype i = cover.firstCovered; i < cover.firstCovered + cover.coveredCount; ++i) {
             const auto& [path, file] = covered[i];
-            switch (states[size_t(i)]) {
-            case VerifiedCopyCheck::State::standing:
+            const std::optional<FileGap> gap = gapOf(states[size_t(i)]);
+            if (!gap) {
                 proof.standingCopies.insert(path, file->copies);
+                if (readAgain[size_t(i)]) {
+                    CardCopyProof::ReadAgain& read = proof.readAgainByFolder[folder.id];
+                    read.files += 1;
+                    read.bytes += file->size;
+                }
                 continue;
-            case VerifiedCopyCheck::State::destinationGone: ++gone.destinationGone; break;
-            case VerifiedCopyCheck::State::missing: ++gone.missing; break;
-            case VerifiedCopyCheck::State::changed:
+            }
+            switch (*gap) {
+            case FileGap::destinationGone: ++gone.destinationGone; break;
+            case FileGap::copyChanged:
                 ++gone.changed;
                 gone.changedFiles << path;
                 break;
+            default: ++gone.missing; break;
             }
+            proof.gaps.insert(path, *gap);
             goneFiles << path;
         }
         // Named in the order the user reads them, whatever the card's listing order.
@@ -318,6 +381,9 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         proof.copiesGoneFiles << goneFiles;
         proof.copiesGone += gone;
         proof.unprovenFiles << cover.uncovered << goneFiles;
+        QStringList allGaps = cover.uncovered + goneFiles;
+        std::sort(allGaps.begin(), allGaps.end());
+        if (!allGaps.isEmpty()) proof.gapFilesByFolder.insert(folder.id, allGaps);
         if (cover.uncovered.isEmpty()) {
             if (goneFiles.isEmpty()) {
                 proof.provenFolders.insert(folder.id);
