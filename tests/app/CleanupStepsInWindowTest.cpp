@@ -257,8 +257,8 @@ TEST_P(CleanupStepsInWindow, ConfirmStepStaysPutWhileTheGateIsWorked) {
         ASSERT_TRUE(column && risk && field);
         ASSERT_GT(column->verticalScrollBar()->maximum(), 0) << "the column has nothing to scroll";
         column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum() / 2);
-        // In a short step the gate ends the column: the user scrolls down to it.
-        if (column->isAncestorOf(field)) column->ensureWidgetVisible(visible(QStringLiteral("confirmGate")), 0, 0);
+        // The gate stands below the column at every size, never in it.
+        EXPECT_FALSE(column->isAncestorOf(field));
         scenes->settle();
         const int scrolled = column->verticalScrollBar()->value();
         const QPoint fieldAt = field->mapTo(&scenes->window(), QPoint(0, 0));
@@ -284,11 +284,10 @@ TEST_P(CleanupStepsInWindow, ConfirmStepStaysPutWhileTheGateIsWorked) {
 }
 
 // However the user left it before, the confirm step opens at its title and
-// first banner; at the default size and larger the gate (the phrase field and
-// the delete button) of the two cards' step stands whole below them without
-// scrolling anything. (The quick clean's step of one card not proven file by
-// file holds its warning above the gate's half of the step: its gate follows
-// in the column there.)
+// first banner; at every size, the window's minimum included, the gate (the
+// totals, the risk box, the phrase field and the delete button) stands whole
+// below the column without scrolling anything, in the quick clean's step as
+// in the two cards' one.
 TEST_P(CleanupStepsInWindow, TheConfirmStepOpensAtItsTitleWithTheGateInView) {
     for (const QString& scene : {QStringLiteral("cleanup-quick-confirm"), QStringLiteral("cleanup-confirm")}) {
         showUpTo(scene);
@@ -314,13 +313,15 @@ TEST_P(CleanupStepsInWindow, TheConfirmStepOpensAtItsTitleWithTheGateInView) {
             QWidget* heading = visible(QStringLiteral("confirmHeading"));
             ASSERT_NE(heading, nullptr);
             EXPECT_EQ(LayoutWalk::shownHeight(heading), heading->height());
-            if (size == scenes->window().minimumSize() || scene == QLatin1String("cleanup-quick-confirm")) continue;
-            for (const QString& name : {QStringLiteral("confirmPhraseField"), QStringLiteral("permanentDeleteButton"),
-                                        QStringLiteral("riskCheckBox")}) {
+            for (const QString& name : {QStringLiteral("confirmTotals"), QStringLiteral("confirmPhraseField"),
+                                        QStringLiteral("permanentDeleteButton"), QStringLiteral("riskCheckBox")}) {
                 QWidget* part = visible(name);
                 ASSERT_NE(part, nullptr) << name.toStdString();
+                EXPECT_FALSE(column->isAncestorOf(part)) << name.toStdString() << " scrolls with the column";
                 EXPECT_EQ(LayoutWalk::shownHeight(part), part->height()) << name.toStdString() << " is below the fold";
             }
+            // The column keeps lines of its own to read above the gate.
+            EXPECT_GE(column->viewport()->height(), 3 * heading->fontMetrics().lineSpacing());
         }
         flow->setRiskAcknowledged(true);
         flow->setConfirmText(flow->confirmPhrase());

@@ -319,7 +319,7 @@ TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUnticke
 
         // The warning's first line stands in view; the list is one click away.
         ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 20000));
-        EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->toolTip(), L10n::cleanupUnprovenLeftUnticked(1));
+        EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->text(), L10n::cleanupUnprovenLeftUnticked(1));
         EXPECT_TRUE(shownTexts(QStringLiteral("unprovenFilePath")).isEmpty());
         clickWhenShown(QStringLiteral("unprovenShowAllButton"));
         EXPECT_EQ(shownTexts(QStringLiteral("unprovenFolderName")), QStringList{kPhotoFolder});
@@ -757,13 +757,13 @@ TEST_F(CleanupSelectionRule, AnUnprovenFolderTickedByHandIsNamedOnTheConfirmStep
     clickWhenShown(QStringLiteral("headerSelectAllButton"));
     EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
     ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 20000));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->toolTip(), L10n::cleanupUnprovenTickedByHand(1));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->text(), L10n::cleanupUnprovenTickedByHand(1));
 
     clickWhenShown(QStringLiteral("folderDeleteButton"));
     ASSERT_TRUE(waitStep(CleanupStep::confirm));
     settle();
     ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 20000));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->toolTip(), L10n::cleanupUnprovenTickedByHand(1));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->text(), L10n::cleanupUnprovenTickedByHand(1));
     const QStringList reasons = shownTexts(QStringLiteral("folderUnprovenReason"));
     ASSERT_EQ(reasons.size(), 1);
     EXPECT_TRUE(reasons.first().contains(QStringLiteral("DSC99999.JPG")));

@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QStyle>
@@ -259,6 +261,43 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     click(find(QStringLiteral("gotItButton")));
     ASSERT_TRUE(waitStep(CleanupStep::selectCard));
     EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
+}
+
+// Two deletions in a row from a short pane: the first done step counts its
+// 1,200 photos with the thousands grouped, as the window does elsewhere, and
+// is left scrolled to its end; the second opens at its headline all the same.
+TEST_F(CleanupViewTest, TheDoneStepOpensAtItsHeadlineAndGroupsItsThousands) {
+    photos = 1200;
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    view->resize(300, 420);
+    scanFirstCard();
+    click(find(QStringLiteral("headerDeselectAllButton")));
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("DCIM/100MSDCF"))));
+    ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 1200; }));
+    settle();
+    deleteWhatIsChosen();
+    settle();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("doneHeadline"))->text(), QStringLiteral("1,200 files deleted"));
+    auto* column = find<QScrollArea>(QStringLiteral("doneScroll"));
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return column->verticalScrollBar()->maximum() > 0; }, 5000)) << "the done step does not scroll";
+    column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+    settle();
+
+    click(find(QStringLiteral("viewResultButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    settle();
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("PRIVATE/M4ROOT/CLIP"))));
+    ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 2; }));
+    settle();
+    deleteWhatIsChosen();
+    settle();
+    EXPECT_EQ(column->verticalScrollBar()->value(), 0);
+    QWidget* headline = find(QStringLiteral("doneHeadline"));
+    ASSERT_NE(headline, nullptr);
+    EXPECT_EQ(headline->mapTo(column->viewport(), QPoint(0, 0)).y() >= 0, true);
+    EXPECT_LE(headline->mapTo(column->viewport(), QPoint(0, headline->height())).y(), column->viewport()->height());
 }
 
 // A step change shows the new page at once and fades the old one out over

@@ -87,8 +87,9 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     // warnings that wrap onto more lines in a narrow column.
     m_upper->addStretch(1);
 
-    // The gate: below the column, or at its end where the step is too short
-    // for both (see placeGate()).
+    // The gate stays below the column at every size: in a short step the
+    // column gives way and scrolls, never the gate, so the phrase and the
+    // delete button are where the user looks for them without scrolling.
     m_gate = new QWidget(this);
     m_gate->setObjectName(QStringLiteral("confirmGate"));
     QVBoxLayout* gateLayout = column(0);
@@ -443,26 +444,8 @@ void ConfirmStep::refresh() {
     refreshLowerArea();
 }
 
-// Where the gate below would leave the warnings less than half the step,
-// the gate follows them at the end of the one column that scrolls: each
-// warning is read whole, and nothing moves while the gate is worked.
-void ConfirmStep::placeGate() {
-    const bool inColumn = m_gate->sizeHint().height() > height() / 2;
-    QBoxLayout* outer = static_cast<QBoxLayout*>(layout());
-    if (inColumn == (m_upper->indexOf(m_gate) >= 0)) return;
-    if (inColumn) {
-        outer->removeWidget(m_gate);
-        m_upper->addWidget(m_gate);
-    } else {
-        m_upper->removeWidget(m_gate);
-        outer->addWidget(m_gate);
-    }
-    m_gate->show();
-}
-
 void ConfirmStep::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeGate();
     // A short step keeps the gate's blocks closer together and its totals
     // smaller, so the column above keeps lines in view; every text stays.
     const bool roomy = height() >= kRoomyHeight;

@@ -59,7 +59,6 @@ private:
     // Each caption beside its figure fits the share of the row its column gets.
     bool totalsFitOnOneLine(const QList<CleanupTexts::TotalsColumn>& columns) const;
     void resizeEvent(QResizeEvent* event) override;
-    void placeGate();
 
     // Below this height the gate's blocks stand closer together.
     static constexpr int kRoomyHeight = 420;

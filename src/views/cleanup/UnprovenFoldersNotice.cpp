@@ -42,14 +42,12 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
 
     QHBoxLayout* top = row(6);
     top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 14, orange(), this), 0, Qt::AlignTop);
-    // Closed, the title keeps to one line (whole in its tooltip); opened, it is read whole.
-    m_title = elidedLabel(QString(), 12, QFont::DemiBold, orange(), this);
+    // Open or closed, the title is read whole, on as many lines as it needs:
+    // cut to a line it lost its count's noun and what is at stake.
+    m_title = label(QString(), 12, QFont::DemiBold, orange(), this);
     m_title->setObjectName(QStringLiteral("unprovenNoticeTitle"));
+    m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
-    m_fullTitle = label(QString(), 12, QFont::DemiBold, orange(), this);
-    m_fullTitle->setObjectName(QStringLiteral("unprovenNoticeFullTitle"));
-    m_fullTitle->setWordWrap(true);
-    top->addWidget(m_fullTitle, 1);
 
     m_toggle = new QPushButton(this);
     m_toggle->setObjectName(QStringLiteral("unprovenShowAllButton"));
@@ -74,10 +72,7 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
 void UnprovenFoldersNotice::refresh(const QList<UnprovenFolder>& unproven) {
     const std::optional<QString> title = CleanupTexts::unprovenNoticeTitle(unproven);
     setVisible(title.has_value());
-    if (title) {
-        setElidedText(m_title, *title);
-        m_fullTitle->setText(*title);
-    }
+    if (title) m_title->setText(*title);
     // A tick elsewhere rebuilds the step; the list, up to hundreds of lines,
     // is built again only when what it says changes.
     if (!m_built || unproven != m_unproven) {
@@ -104,8 +99,6 @@ void UnprovenFoldersNotice::showState() {
     m_toggle->setText(glyph(m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")) +
                       QLatin1Char(' ') +
                       (m_expanded ? L10n::cleanupHideList() : L10n::cleanupShowAllN(int(m_unproven.size()))));
-    m_title->setVisible(!m_expanded);
-    m_fullTitle->setVisible(m_expanded);
     m_scroll->setVisible(m_expanded);
 }
 
