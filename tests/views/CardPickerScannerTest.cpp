@@ -188,15 +188,17 @@ TEST(CardPickerScanner, FiguresOfAScanStoppedAtItsCapReadAsAtLeast) {
                 ASSERT_GT(counted, 999);
                 ASSERT_LT(counted, 1200);
                 const QString atLeast = QStringLiteral("1,%1+").arg(counted - 1000, 3, 10, QLatin1Char('0'));
-                EXPECT_EQ(total->text(), language == AppLanguage::chinese ? QStringLiteral("共 %1 个文件").arg(atLeast)
-                                                                          : QStringLiteral("%1 files total").arg(atLeast));
+                EXPECT_EQ(total->text().toStdString(),
+                          (language == AppLanguage::chinese ? QStringLiteral("共 %1 个文件").arg(atLeast)
+                                                            : QStringLiteral("%1 files total").arg(atLeast))
+                              .toStdString());
                 EXPECT_FALSE(total->toolTip().isEmpty());
                 EXPECT_TRUE(size->text().endsWith(QLatin1Char('+'))) << size->text().toStdString();
                 EXPECT_TRUE(rowTexts.contains(atLeast)) << rowTexts.join(QLatin1Char('|')).toStdString();
             } else {
                 EXPECT_EQ(counted, 1200);
-                EXPECT_EQ(total->text(), language == AppLanguage::chinese ? QStringLiteral("共 1,200 个文件")
-                                                                          : QStringLiteral("1,200 files total"));
+                EXPECT_EQ(total->text().toStdString(),
+                          language == AppLanguage::chinese ? "共 1,200 个文件" : "1,200 files total");
                 EXPECT_FALSE(size->text().contains(QLatin1Char('+')));
                 EXPECT_TRUE(rowTexts.contains(QStringLiteral("1,200"))) << rowTexts.join(QLatin1Char('|')).toStdString();
             }

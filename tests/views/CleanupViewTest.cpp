@@ -270,13 +270,14 @@ TEST_F(CleanupViewTest, TheDoneStepOpensAtItsHeadlineAndGroupsItsThousands) {
     photos = 1200;
     mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
     open(1);
-    view->resize(300, 420);
     scanFirstCard();
     click(find(QStringLiteral("headerDeselectAllButton")));
     click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("DCIM/100MSDCF"))));
     ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 1200; }));
     settle();
     deleteWhatIsChosen();
+    // Short, as a done step with much to say is in a window of little height.
+    view->resize(300, 330);
     settle();
     EXPECT_EQ(find<QLabel>(QStringLiteral("doneHeadline"))->text(), QStringLiteral("1,200 files deleted"));
     auto* column = find<QScrollArea>(QStringLiteral("doneScroll"));
@@ -293,10 +294,12 @@ TEST_F(CleanupViewTest, TheDoneStepOpensAtItsHeadlineAndGroupsItsThousands) {
     settle();
     deleteWhatIsChosen();
     settle();
+    ASSERT_TRUE(waitUntil([&] { return column->verticalScrollBar()->maximum() > 0; }, 5000))
+        << "the second done step does not scroll";
     EXPECT_EQ(column->verticalScrollBar()->value(), 0);
     QWidget* headline = find(QStringLiteral("doneHeadline"));
     ASSERT_NE(headline, nullptr);
-    EXPECT_EQ(headline->mapTo(column->viewport(), QPoint(0, 0)).y() >= 0, true);
+    EXPECT_GE(headline->mapTo(column->viewport(), QPoint(0, 0)).y(), 0);
     EXPECT_LE(headline->mapTo(column->viewport(), QPoint(0, headline->height())).y(), column->viewport()->height());
 }
 
