@@ -110,15 +110,21 @@ TEST_P(CleanupStepsInWindow, ConfirmBannersAreWholeAtEverySize) {
                 QWidget* banner = visible(kind->name);
                 ASSERT_NE(banner, nullptr) << kind->name.toStdString();
                 // The banner scrolls with the step's column; the gate stays
-                // below it, or follows it at the column's end in a short step.
+                // below it at every size.
                 auto* column = visible(QStringLiteral("confirmPage"));
                 ASSERT_NE(column, nullptr);
                 EXPECT_TRUE(column->isAncestorOf(banner));
                 QWidget* field = visible(QStringLiteral("confirmPhraseField"));
+                EXPECT_FALSE(column->isAncestorOf(field));
                 EXPECT_GT(field->mapTo(&scenes->window(), QPoint(0, 0)).y(), banner->mapTo(&scenes->window(), QPoint(0, 0)).y());
                 // Read at once, not a line and a half at a time: the column
-                // holds the whole banner in view.
-                EXPECT_LE(banner->height(), qobject_cast<QScrollArea*>(column)->viewport()->height());
+                // holds the whole banner in view. At the window's minimum the
+                // gate keeps its place below and the column is shorter than
+                // the largest banner: each of its texts is read whole there
+                // once scrolled to (below).
+                if (size != scenes->window().minimumSize()) {
+                    EXPECT_LE(banner->height(), qobject_cast<QScrollArea*>(column)->viewport()->height());
+                }
                 for (const QString& text : kind->texts) EXPECT_EQ(wholeOnScreen(banner, text), "") << text.toStdString();
                 // So is the reason given for each card.
                 for (QLabel* reason : banner->findChildren<QLabel*>(QStringLiteral("unverifiedCardReason")))

@@ -79,6 +79,8 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_banners = column(14);
     m_upper->addLayout(m_banners);
     m_unproven = new UnprovenFoldersNotice(holder);
+    // The column scrolls: its title has the room to be read whole.
+    m_unproven->setTitleWhole(true);
     m_upper->addWidget(m_unproven);
     m_content = column(14);
     m_upper->addLayout(m_content);
@@ -92,11 +94,16 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     // delete button are where the user looks for them without scrolling.
     m_gate = new QWidget(this);
     m_gate->setObjectName(QStringLiteral("confirmGate"));
+
     QVBoxLayout* gateLayout = column(0);
     m_gate->setLayout(gateLayout);
     gateLayout->addWidget(divider(m_gate, css(withAlpha(primary(), 0.12))));
     m_lower = column(6, 0, 6, 0, 0);
     gateLayout->addLayout(m_lower);
+    // The gate's blocks keep the room of the column's scroll bar at their
+    // right, as the banners above them do: their edges line up.
+    m_barRoom = m_scroll->verticalScrollBar()->sizeHint().width();
+    m_lower->setContentsMargins(0, 6, m_barRoom, 0);
     layout->addWidget(m_gate);
     QVBoxLayout* lower = m_lower;
 
@@ -458,7 +465,7 @@ void ConfirmStep::resizeEvent(QResizeEvent* event) {
     }
     m_roomy = roomy;
     m_lower->setSpacing(roomy ? 14 : 3);
-    m_lower->setContentsMargins(0, roomy ? 10 : 4, 0, 0);
+    m_lower->setContentsMargins(0, roomy ? 10 : 4, m_barRoom, 0);
     m_upper->setSpacing(roomy ? 14 : 8);
     m_fieldBox->layout()->setContentsMargins(10, roomy ? 7 : 3, 10, roomy ? 7 : 3);
     refreshLowerArea();
@@ -470,7 +477,7 @@ int ConfirmStep::figurePixelSize(const CleanupTexts::TotalsColumn& totals) const
 
 bool ConfirmStep::totalsFitOnOneLine(const QList<CleanupTexts::TotalsColumn>& columns) const {
     if (columns.isEmpty()) return true;
-    const int share = width() / int(columns.size());
+    const int share = (width() - m_barRoom) / int(columns.size());
     QFont captionFont = font();
     captionFont.setPixelSize(10);
     for (const CleanupTexts::TotalsColumn& totals : columns) {

@@ -72,6 +72,7 @@ private:
     QVBoxLayout* m_content = nullptr;
     QWidget* m_gate = nullptr;
     QVBoxLayout* m_lower = nullptr;
+    int m_barRoom = 0;
     // Starts short: the first resize that gives room lays the gate out roomy.
     bool m_roomy = false;
     bool m_totalsInline = false;
