@@ -263,6 +263,34 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
 }
 
+// A card without a verified copy, its two media folders unticked, then one
+// ticked by hand: the notice's title counts the ticked folder and the one
+// left unticked, so its figures add up to the "Show all" beside it, and it
+// is read whole in a pane with the room for it.
+TEST_F(CleanupViewTest, TheUnprovenNoticeCountsTickedAndUntickedFoldersAndIsReadWhole) {
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    scanFirstCard();
+    click(find(QStringLiteral("headerDeselectAllButton")));
+    const auto title = [&]() -> QLabel* {
+        for (QLabel* label : view->findChildren<QLabel*>(QStringLiteral("unprovenNoticeTitle")))
+            if (label->isVisible()) return label;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return title() && title()->text() == L10n::cleanupUnprovenLeftUnticked(2); }, 5000))
+        << (title() ? title()->text().toStdString() : "no title");
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("DCIM/100MSDCF"))));
+    ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 3; }));
+    const QString both = L10n::cleanupUnprovenTickedByHand(1) + QStringLiteral("; ") + L10n::cleanupUnprovenLeftUnticked(1);
+    ASSERT_TRUE(waitUntil([&] { return title() && title()->text() == both; }, 5000))
+        << (title() ? title()->text().toStdString() : "no title");
+    EXPECT_TRUE(title()->wordWrap());
+    EXPECT_LE(title()->heightForWidth(title()->width()), title()->height());
+    auto* showAll = qobject_cast<QAbstractButton*>(visible(QStringLiteral("unprovenShowAllButton")));
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_TRUE(showAll->text().endsWith(L10n::cleanupShowAllN(2))) << showAll->text().toStdString();
+}
+
 // Two deletions in a row from a short pane: the first done step counts its
 // 1,200 photos with the thousands grouped, as the window does elsewhere, and
 // is left scrolled to its end; the second opens at its headline all the same.
