@@ -94,7 +94,6 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     // delete button are where the user looks for them without scrolling.
     m_gate = new QWidget(this);
     m_gate->setObjectName(QStringLiteral("confirmGate"));
-
     QVBoxLayout* gateLayout = column(0);
     m_gate->setLayout(gateLayout);
     gateLayout->addWidget(divider(m_gate, css(withAlpha(primary(), 0.12))));

@@ -44,7 +44,8 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
     QHBoxLayout* top = row(6);
     m_icon = symbol(QStringLiteral("exclamationmark.shield.fill"), 14, orange(), this);
     top->addWidget(m_icon, 0, Qt::AlignTop);
-    // Closed, the title keeps to one line (whole in its tooltip); opened, it is read whole.
+    // Where the step has no room for its lines, the closed title keeps to one
+    // line (whole in its tooltip); opened, or where there is room, it is read whole.
     m_title = elidedLabel(QString(), 12, QFont::DemiBold, orange(), this);
     m_title->setObjectName(QStringLiteral("unprovenNoticeTitle"));
     top->addWidget(m_title, 1);

@@ -10,8 +10,9 @@ class QPushButton;
 class QScrollArea;
 
 // The warning of the folder and confirm steps about media folders no
-// verified copy of their card proves. Closed, it is one line (its title and
-// "Show all"), so the step's own list keeps the room; opened, it names each
+// verified copy of their card proves. Closed, it is its title and "Show
+// all" (the title on one line where the step's own list needs the room);
+// opened, it names each
 // folder with its reason and its first files, in a list of its own that
 // scrolls when long and gives way to the step's list when the column is short.
 class UnprovenFoldersNotice : public QFrame {
