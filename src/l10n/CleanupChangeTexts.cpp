@@ -2,6 +2,7 @@
 // and what a deletion kept or could not remove.
 #include "l10n/CleanupChangeTexts.h"
 
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 
 #include <cerrno>
@@ -25,14 +26,14 @@ QString backFromConfirm(int count) {
     return L10n::filled(QStringLiteral("已返回文件夹选择：{1} 个勾选的文件夹自确认后发生了变化"),
                         count == 1 ? QStringLiteral("Back to folder selection: 1 ticked folder changed since you confirmed it")
                                    : QStringLiteral("Back to folder selection: {1} ticked folders changed since you confirmed them"),
-                        {QString::number(count)});
+                        {CountText::grouped(count)});
 }
 
 QString ticksNotKept(int count) {
     return L10n::filled(QStringLiteral("已重新扫描：{1} 个您勾选的文件夹无法保持勾选"),
                         count == 1 ? QStringLiteral("Scanned again: 1 folder you ticked could not stay ticked")
                                    : QStringLiteral("Scanned again: {1} folders you ticked could not stay ticked"),
-                        {QString::number(count)});
+                        {CountText::grouped(count)});
 }
 
 QString changedFolder(const QString& card, const QString& path, const QString& why) {
@@ -49,7 +50,7 @@ QString folderFilesChanged(int filesThen, int filesNow) {
                                QStringLiteral("its files on the card changed since you chose it"));
     return L10n::filled(QStringLiteral("选择后卡上的文件已变化：当时 {1} 个，现在 {2} 个"),
                         QStringLiteral("its files on the card changed since you chose it: {1} then, {2} now"),
-                        {QString::number(filesThen), QString::number(filesNow)});
+                        {CountText::grouped(filesThen), CountText::grouped(filesNow)});
 }
 
 QString emptyFolderNoLongerEmpty() {
@@ -156,12 +157,12 @@ QString stayedSummary(int count, const QList<std::pair<QString, int>>& reasons) 
     return L10n::filled(QStringLiteral("{1} 个所选项目未能删除，仍留在卡上：{2}"),
                         count == 1 ? QStringLiteral("1 chosen item could not be removed and stayed on the card: {2}")
                                    : QStringLiteral("{1} chosen items could not be removed and stayed on the card: {2}"),
-                        {QString::number(count), why});
+                        {CountText::grouped(count), why});
 }
 
 QString stayedHeading(int count) {
     return L10n::filled(QStringLiteral("未能删除，仍在卡上（{1}）"),
-                        QStringLiteral("Could not be removed, still on the card ({1})"), {QString::number(count)});
+                        QStringLiteral("Could not be removed, still on the card ({1})"), {CountText::grouped(count)});
 }
 
 QString keptByChoiceHeading() {

@@ -980,7 +980,8 @@ public:
     static QString cardPickerImage();
     static QString cardPickerVideo();
     static QString cardPickerAudio();
-    static QString cardPickerTotalFilesCount(int count);
+    // `cut`: the count stopped at the scan's cap and reads as "at least".
+    static QString cardPickerTotalFilesCount(int count, bool cut = false);
     static QString cardPickerNoMediaFound();
     static QString cardPickerScanningMedia();
     static QString cardPickerMediaNotAnswering();

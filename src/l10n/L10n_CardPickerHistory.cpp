@@ -1,4 +1,5 @@
 // Texts: Card picker and copy history.
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 
 QString L10n::cardPickerQuickAdd() {
@@ -224,10 +225,10 @@ QString L10n::cardPickerAudio() {
                      QStringLiteral("Audio"));
 }
 
-QString L10n::cardPickerTotalFilesCount(int count) {
+QString L10n::cardPickerTotalFilesCount(int count, bool cut) {
     return filled(QStringLiteral("共 {1} 个文件"),
                   QStringLiteral("{1} files total"),
-                  {QString::number(count)});
+                  {CountText::atLeast(count, cut)});
 }
 
 QString L10n::cardPickerNoMediaFound() {

@@ -1,4 +1,5 @@
 // Texts: Card cleanup.
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
 
@@ -57,7 +58,7 @@ QString L10n::scanNCards(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("扫描 {1} 张存储卡"),
                   QStringLiteral("Scan {1} Card") + pluralS(count),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupNoMediaFound() {
@@ -69,7 +70,7 @@ QString L10n::scanningNCards(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("正在扫描 {1} 张存储卡…"),
                   QStringLiteral("Scanning {1} card") + pluralS(count) + QStringLiteral("…"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupScanningFolders() {
@@ -80,7 +81,7 @@ QString L10n::cleanupScanningFolders() {
 QString L10n::cleanupCheckingCopies(int checked, int total) {
     return filled(QStringLiteral("正在核对目标位置的副本：{1} / {2}"),
                   QStringLiteral("Checking the copies at the destination: {1} of {2}"),
-                  {QString::number(checked), QString::number(total)});
+                  {CountText::grouped(checked), CountText::grouped(total)});
 }
 
 QString L10n::cleanupFolders() {
@@ -155,15 +156,15 @@ QString L10n::cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount, 
     if (fileCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件"), fileCount == 1 ? QStringLiteral("{1} file")
                                                                                        : QStringLiteral("{1} files")),
-                                     QString::number(fileCount));
+                                     CountText::grouped(fileCount));
     if (emptyCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), emptyCount == 1 ? QStringLiteral("{1} empty dir")
                                                                                          : QStringLiteral("{1} empty dirs")),
-                                     QString::number(emptyCount));
+                                     CountText::grouped(emptyCount));
     if (trashCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件"), trashCount == 1 ? QStringLiteral("{1} trash file")
                                                                                             : QStringLiteral("{1} trash files")),
-                                     QString::number(trashCount));
+                                     CountText::grouped(trashCount));
     for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
     const QString title = pick(QStringLiteral("删除所选"), QStringLiteral("Delete Selected"));
     // With nothing chosen the label names no count rather than empty brackets.
@@ -204,7 +205,7 @@ QString L10n::cleanupLocateInFinder() {
 QString L10n::cleanupHasPreviews(int count) {
     return filled(QStringLiteral("含 {1} 预览"),
                   QStringLiteral("{1} preview(s)"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupTrashDetail() {
@@ -235,7 +236,7 @@ QString L10n::cleanupUnknownDetailForce() {
 QString L10n::cleanupTrashFilesDetail(int count, const QString& size) {
     return filled(QStringLiteral("{1} 个 · {2}"),
                   QStringLiteral("{1} · {2}"),
-                  {QString::number(count), size});
+                  {CountText::grouped(count), size});
 }
 
 QString L10n::cleanupTotalSize() {
@@ -301,14 +302,14 @@ QString L10n::cleanupPermanentDeleteLabel(int fileCount, int emptyCount, int tra
     if (fileCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件"), fileCount == 1 ? QStringLiteral("{1} file")
                                                                                        : QStringLiteral("{1} files")),
-                                     QString::number(fileCount));
+                                     CountText::grouped(fileCount));
     if (emptyCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), emptyCount == 1 ? QStringLiteral("{1} empty dir")
                                                                                          : QStringLiteral("{1} empty dirs")),
-                                     QString::number(emptyCount));
+                                     CountText::grouped(emptyCount));
     if (trashCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓"), QStringLiteral("{1} trash")),
-                                     QString::number(trashCount));
+                                     CountText::grouped(trashCount));
     for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
     const QString title = pick(QStringLiteral("永久删除"), QStringLiteral("Permanently Delete"));
     if (pieces.isEmpty()) return title;
@@ -333,15 +334,15 @@ QString L10n::cleanupAlertSummary(int fileCount, const QString& fileSize, int em
     if (fileCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个文件（{2}）"), fileCount == 1 ? QStringLiteral("{1} file ({2})")
                                                                                           : QStringLiteral("{1} files ({2})")),
-                                     QString::number(fileCount), fileSize);
+                                     CountText::grouped(fileCount), fileSize);
     if (emptyCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个空目录"), emptyCount == 1 ? QStringLiteral("{1} empty dir")
                                                                                          : QStringLiteral("{1} empty dirs")),
-                                     QString::number(emptyCount));
+                                     CountText::grouped(emptyCount));
     if (trashCount > 0)
         pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件（{2}）"), trashCount == 1 ? QStringLiteral("{1} trash file ({2})")
                                                                                                   : QStringLiteral("{1} trash files ({2})")),
-                                     QString::number(trashCount), trashSize);
+                                     CountText::grouped(trashCount), trashSize);
     for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
     const QString joined = pieces.join(QStringLiteral(" + "));
     return pick(QStringLiteral("即将永久删除 "), QStringLiteral("About to permanently delete ")) + joined
@@ -385,14 +386,14 @@ QString L10n::cleanupRecordPredatesDesc(int count) {
     return filled(QStringLiteral("卡上有 {1} 个文件无法与拷贝记录逐个对上：这份拷贝记录早于此项检查（旧版本只记下了前面的部分文件）："),
                   count == 1 ? QStringLiteral("1 file on the card cannot be matched: the copy's record predates this check (an earlier version listed only the first files):")
                              : QStringLiteral("{1} files on the card cannot be matched: the copy's record predates this check (an earlier version listed only the first files):"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupRecordUnreadableDesc(int count) {
     return filled(QStringLiteral("卡上有 {1} 个文件无法与拷贝记录逐个对上：这份拷贝的逐文件记录缺失或无法读取："),
                   count == 1 ? QStringLiteral("1 file on the card cannot be matched: the copy's record of every file is missing or cannot be read:")
                              : QStringLiteral("{1} files on the card cannot be matched: the copy's record of every file is missing or cannot be read:"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupSizesOnlyBadge() {
@@ -426,21 +427,21 @@ QString L10n::cleanupFilesNotInCopyError(const QString& name, int count) {
     return filled(QStringLiteral("⚠️ 「{1}」上有 {2} 个文件不在已校验的拷贝中。含有它们的文件夹没有被勾选。"),
                   count == 1 ? QStringLiteral("⚠️ 1 file on \"{1}\" is not in its verified copy. The folder holding it was left unticked.")
                              : QStringLiteral("⚠️ {2} files on \"{1}\" are not in its verified copy. The folders holding them were left unticked."),
-                  {name, QString::number(count)});
+                  {name, CountText::grouped(count)});
 }
 
 QString L10n::cleanupRecordPredatesError(const QString& name, int count) {
     return filled(QStringLiteral("⚠️ 「{1}」上有 {2} 个文件无法核实：这份拷贝记录早于此项检查。含有它们的文件夹没有被勾选。"),
                   count == 1 ? QStringLiteral("⚠️ 1 file on \"{1}\" cannot be matched: the copy's record predates this check. The folder holding it was left unticked.")
                              : QStringLiteral("⚠️ {2} files on \"{1}\" cannot be matched: the copy's record predates this check. The folders holding them were left unticked."),
-                  {name, QString::number(count)});
+                  {name, CountText::grouped(count)});
 }
 
 QString L10n::cleanupRecordUnreadableError(const QString& name, int count) {
     return filled(QStringLiteral("⚠️ 「{1}」上有 {2} 个文件无法核实：这份拷贝的逐文件记录缺失或无法读取。含有它们的文件夹没有被勾选。"),
                   count == 1 ? QStringLiteral("⚠️ 1 file on \"{1}\" cannot be matched: the copy's record of every file is missing or cannot be read. The folder holding it was left unticked.")
                              : QStringLiteral("⚠️ {2} files on \"{1}\" cannot be matched: the copy's record of every file is missing or cannot be read. The folders holding them were left unticked."),
-                  {name, QString::number(count)});
+                  {name, CountText::grouped(count)});
 }
 
 QString L10n::cleanupReasonNoVerifiedCopy() {
@@ -462,7 +463,7 @@ QString L10n::cleanupReasonFilesNotCovered(int count, const QString& names) {
     return filled(QStringLiteral("{1} 个文件不在此卡已校验的拷贝中：{2}"),
                   count == 1 ? QStringLiteral("1 file not in this card's verified copy: {2}")
                              : QStringLiteral("{1} files not in this card's verified copy: {2}"),
-                  {QString::number(count), names});
+                  {CountText::grouped(count), names});
 }
 
 QString L10n::cleanupReasonDestinationNotConnected() {
@@ -473,21 +474,21 @@ QString L10n::cleanupReasonCopiesGone(int count) {
     return filled(QStringLiteral("{1} 份拷贝已不在目标位置"),
                   count == 1 ? QStringLiteral("1 copy is no longer at the destination")
                              : QStringLiteral("{1} copies are no longer at the destination"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupReasonCopiesChanged(int count) {
     return filled(QStringLiteral("{1} 份拷贝自校验后已在目标位置被更改"),
                   count == 1 ? QStringLiteral("1 copy changed at the destination since it was verified")
                              : QStringLiteral("{1} copies changed at the destination since they were verified"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupReasonCopiesChangedNamed(int count, const QString& names) {
     return filled(QStringLiteral("{1} 份拷贝自校验后已在目标位置被更改：{2}"),
                   count == 1 ? QStringLiteral("1 copy changed at the destination since it was verified: {2}")
                              : QStringLiteral("{1} copies changed at the destination since they were verified: {2}"),
-                  {QString::number(count), names});
+                  {CountText::grouped(count), names});
 }
 
 QString L10n::cleanupNotProvenBannerTitle() {
@@ -516,20 +517,20 @@ QString L10n::cleanupUnprovenLeftUnticked(int folderCount) {
     return filled(QStringLiteral("{1} 个文件夹未经此卡的校验拷贝证实，没有被勾选"),
                   folderCount == 1 ? QStringLiteral("1 folder is not proven by a verified copy of its card and was left unticked")
                                    : QStringLiteral("{1} folders are not proven by a verified copy of their card and were left unticked"),
-                  {QString::number(folderCount)});
+                  {CountText::grouped(folderCount)});
 }
 
 QString L10n::cleanupUnprovenTickedByHand(int folderCount) {
     return filled(QStringLiteral("{1} 个已勾选的文件夹未经此卡的校验拷贝证实，其中的素材可能没有别的副本"),
                   folderCount == 1 ? QStringLiteral("1 ticked folder is not proven by a verified copy of its card: its footage may exist nowhere else")
                                    : QStringLiteral("{1} ticked folders are not proven by a verified copy of their card: their footage may exist nowhere else"),
-                  {QString::number(folderCount)});
+                  {CountText::grouped(folderCount)});
 }
 
 QString L10n::cleanupShowAllN(int count) {
     return filled(QStringLiteral("全部显示（{1}）"),
                   QStringLiteral("Show all ({1})"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupHideList() {
@@ -547,21 +548,21 @@ QString L10n::cleanupAlertProvenFolders(int count) {
     return filled(QStringLiteral("\n\n✓ 已勾选的文件夹中有 {1} 个经此卡的校验拷贝逐个文件证实"),
                   count == 1 ? QStringLiteral("\n\n✓ 1 ticked folder is proven file by file by a verified copy of its card")
                              : QStringLiteral("\n\n✓ {1} ticked folders are proven file by file by a verified copy of their card"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupReasonFilesNotCoveredCount(int count) {
     return filled(QStringLiteral("{1} 个文件不在此卡已校验的拷贝中："),
                   count == 1 ? QStringLiteral("1 file not in this card's verified copy:")
                              : QStringLiteral("{1} files not in this card's verified copy:"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupCardFilesNotInCopy(int count) {
     return filled(QStringLiteral("卡上有 {1} 个文件不在已校验的拷贝中"),
                   count == 1 ? QStringLiteral("1 file on the card is not in its verified copy")
                              : QStringLiteral("{1} files on the card are not in its verified copy"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupReasonRecordUnreadable() {
@@ -573,13 +574,13 @@ QString L10n::cleanupQuickCleanNotAllProven(int count) {
     return filled(QStringLiteral("此卡上有 {1} 个文件不在已校验的拷贝中，含有它们的文件夹不会被勾选。"),
                   count == 1 ? QStringLiteral("1 file on this card is not in its verified copy: the folder holding it will be left unticked.")
                              : QStringLiteral("{1} files on this card are not in its verified copy: the folders holding them will be left unticked."),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupAndMoreFolders(int count) {
     return filled(QStringLiteral("…还有 {1} 个文件夹"),
                   count == 1 ? QStringLiteral("…and 1 more folder") : QStringLiteral("…and {1} more folders"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupNonStandardPathWarning() {
@@ -600,7 +601,7 @@ QString L10n::cleanupConfirmNonStandard() {
 QString L10n::cleanupAndMoreN(int count) {
     return filled(QStringLiteral("…还有 {1} 个"),
                   QStringLiteral("…{1} more"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupDeleting() {
@@ -611,19 +612,19 @@ QString L10n::cleanupDeleting() {
 QString L10n::cleanupDeletedNFiles(int count) {
     return filled(QStringLiteral("已删除 {1} 个文件"),
                   count == 1 ? QStringLiteral("{1} file deleted") : QStringLiteral("{1} files deleted"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupDeletedNEmpty(int count) {
     return filled(QStringLiteral("已删除 {1} 个空目录"),
                   QStringLiteral("{1} empty dirs deleted"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupDeletedNTrash(int count) {
     return filled(QStringLiteral("已清除 {1} 个废纸篓"),
                   QStringLiteral("{1} trash items cleared"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupDeleteIncomplete() {
@@ -674,7 +675,7 @@ QString L10n::cleanupAllCleared() {
 QString L10n::cleanupRemainingNFiles(int count) {
     return filled(QStringLiteral("剩余 {1} 个文件"),
                   count == 1 ? QStringLiteral("{1} file remaining") : QStringLiteral("{1} files remaining"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupAllClearedSafe() {
@@ -685,13 +686,13 @@ QString L10n::cleanupAllClearedSafe() {
 QString L10n::cleanupMoreNFolders(int count) {
     return filled(QStringLiteral("…还有 {1} 个文件夹"),
                   QStringLiteral("…{1} more folders"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupNEmptyNotDeleted(int count) {
     return filled(QStringLiteral("{1} 个空目录未删除"),
                   QStringLiteral("{1} empty dirs not deleted"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupShowInFinderWithName(const QString& name) {
@@ -708,19 +709,19 @@ QString L10n::cleanupQuickClean() {
 QString L10n::cleanupNPhotos(int count) {
     return filled(QStringLiteral("{1} 图"),
                   count == 1 ? QStringLiteral("{1} photo") : QStringLiteral("{1} photos"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupNVideos(int count) {
     return filled(QStringLiteral("{1} 视频"),
                   count == 1 ? QStringLiteral("{1} video") : QStringLiteral("{1} videos"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupNAudio(int count) {
     return filled(QStringLiteral("{1} 音频"),
                   count == 1 ? QStringLiteral("{1} audio file") : QStringLiteral("{1} audio files"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cleanupNothingToClean() {

@@ -1,67 +1,68 @@
 // Texts: Counted texts, time left and the cleanup confirmation prompts.
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 
 QString L10n::copyCompletedWithErrors(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("拷贝完成，{1} 个文件校验失败"),
                   QStringLiteral("Copy completed, {1} file") + pluralS(count) + QStringLiteral(" failed verification"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::netsFiltered(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("已过滤 {1} 个网盘"),
                   QStringLiteral("{1} network volume") + pluralS(count) + QStringLiteral(" filtered"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cardsScanned(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("已扫描 {1} 张卡"),
                   QStringLiteral("{1} card") + pluralS(count) + QStringLiteral(" scanned"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::foldersFiles(int folders, int files) {
     // Each English noun follows its own count.
     return filled(QStringLiteral("{1} 文件夹 · {2} 文件"),
                   QStringLiteral("{1} folder") + pluralS(folders) + QStringLiteral(" · {2} file") + pluralS(files),
-                  {QString::number(folders), QString::number(files)});
+                  {CountText::grouped(folders), CountText::grouped(files)});
 }
 
 QString L10n::nCards(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("{1} 张存储卡"),
                   QStringLiteral("{1} card") + pluralS(count),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::nFiles(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("{1} 个文件"),
                   QStringLiteral("{1} file") + pluralS(count),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::nFolders(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("{1} 个文件夹"),
                   QStringLiteral("{1} folder") + pluralS(count),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::nEmptyDirs(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("{1} 个空目录"),
                   QStringLiteral("{1} empty dir") + pluralS(count),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::nTrashFiles(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("{1} 个废纸篓文件"),
                   QStringLiteral("{1} trash file") + pluralS(count),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::inputToConfirm(const QString& phrase) {

@@ -1,33 +1,27 @@
 #include "l10n/PlacementTexts.h"
 
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 
-#include <QLocale>
-
-namespace {
-
-// "3,332": counts in the thousands read at a glance, in both languages.
-QString grouped(qint64 count) { return QLocale(QLocale::English).toString(count); }
-
-}  // namespace
+using CountText::grouped;
 
 namespace PlacementTexts {
 
 QString fileCount(qint64 files) {
     return L10n::filled(QStringLiteral("{1} 个文件"), QStringLiteral("{1} file") + L10n::pluralS(files),
-                        {QString::number(files)});
+                        {grouped(files)});
 }
 
 QString moreFolders(qint64 folders, qint64 files) {
     return L10n::filled(QStringLiteral("… 另有 {1} 个文件夹，{2} 个文件"),
                         QStringLiteral("… and {1} more folder") + L10n::pluralS(folders) + QStringLiteral(", {2} file") +
                             L10n::pluralS(files),
-                        {QString::number(folders), QString::number(files)});
+                        {grouped(folders), grouped(files)});
 }
 
 QString moreFiles(qint64 files) {
     return L10n::filled(QStringLiteral("… 另有 {1} 个文件"), QStringLiteral("… and {1} more file") + L10n::pluralS(files),
-                        {QString::number(files)});
+                        {grouped(files)});
 }
 
 QString readingCard() { return L10n::localized(QStringLiteral("正在读取存储卡…"), QStringLiteral("Reading the card…")); }

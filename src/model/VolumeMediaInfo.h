@@ -19,6 +19,9 @@ struct VolumeMediaInfo {
     std::optional<QString> topImageFolder;
     std::optional<QString> topVideoFolder;
     std::optional<QString> topAudioFolder;
+    // The scan stopped at its cap of entries: the figures count only what it
+    // read, so each is "at least", never the card's whole.
+    bool cutAtCap = false;
     // Working tallies while a scan runs: files per containing folder.
     QHash<QString, int> imageFolderCounts;
     QHash<QString, int> videoFolderCounts;

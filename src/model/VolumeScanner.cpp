@@ -66,7 +66,8 @@ qint64 steadyNowMs() {
 
 // Counts the media files below `root` (hidden entries passed over, links
 // neither counted nor followed), one folder at a time; false when the scan
-// was called off. Each entry read is progress, noted in `lastProgressMs`.
+// was called off. Past `maxEntries` entries it stops and marks the figures
+// as cut. Each entry read is progress, noted in `lastProgressMs`.
 bool countMedia(const QString& root, VolumeMediaInfo& info, std::atomic<qint64>& lastProgressMs,
                 const std::function<bool()>& stillWanted, const std::function<void(const QString&)>& beforeFolderRead,
                 int maxEntries) {
@@ -81,7 +82,10 @@ bool countMedia(const QString& root, VolumeMediaInfo& info, std::atomic<qint64>&
             it.next();
             lastProgressMs.store(steadyNowMs());
             if (!stillWanted()) return false;
-            if (++entries > maxEntries) return true;
+            if (++entries > maxEntries) {
+                info.cutAtCap = true;
+                return true;
+            }
             const QFileInfo entry = it.fileInfo();
             if (entry.isDir()) folders.append(entry.filePath());
             const QString extension = extensionOf(entry.fileName());
@@ -97,7 +101,8 @@ void logMediaScan(const QString& name, const VolumeMediaInfo& info) {
                              .arg(name, QString::number(info.imageCount), info.formattedImageSize(),
                                   QString::number(info.videoCount), info.formattedVideoSize(),
                                   QString::number(info.audioCount), info.formattedAudioSize(),
-                                  QString::number(info.otherCount), ByteFormatter::format(info.otherTotalSize));
+                                  QString::number(info.otherCount), ByteFormatter::format(info.otherTotalSize)) +
+                             (info.cutAtCap ? QStringLiteral(" (stopped at the entry cap)") : QString());
     Console::line(line);
     Console::errorLine(Console::utcStamped(line));
 }
@@ -371,11 +376,11 @@ void VolumeScanner::startMediaScan(const VolumeInfo& volume) {
 
 void VolumeScanner::launchMediaScan(const MediaScanRequest& request) {
     m_walkingRoots.insert(request.root);
-    std::thread([liveness = m_liveness, request, hook = m_options.beforeMediaFolderRead] {
+    std::thread([liveness = m_liveness, request, hook = m_options.beforeMediaFolderRead, cap = m_options.mediaEntryCap] {
         const std::shared_ptr<MediaScanRun>& run = request.run;
         auto stillWanted = [&] { return !run->cancelled.load() && liveness->alive(); };
         VolumeMediaInfo info;
-        const bool whole = countMedia(request.root, info, run->lastProgressMs, stillWanted, hook, kMaxMediaEntries);
+        const bool whole = countMedia(request.root, info, run->lastProgressMs, stillWanted, hook, cap);
         if (whole && stillWanted()) {
             info.finalize(request.root);
             // The line is written on the GUI thread: its byte counts take

@@ -80,7 +80,6 @@ public:
 
     static constexpr int kRescanDelayMs = 300;
     static constexpr int kSettingsDebounceMs = 300;
-    static constexpr int kMaxMediaEntries = 200000;
 
 signals:
     void changed();

@@ -110,15 +110,21 @@ TEST_P(CleanupStepsInWindow, ConfirmBannersAreWholeAtEverySize) {
                 QWidget* banner = visible(kind->name);
                 ASSERT_NE(banner, nullptr) << kind->name.toStdString();
                 // The banner scrolls with the step's column; the gate stays
-                // below it, or follows it at the column's end in a short step.
+                // below it at every size.
                 auto* column = visible(QStringLiteral("confirmPage"));
                 ASSERT_NE(column, nullptr);
                 EXPECT_TRUE(column->isAncestorOf(banner));
                 QWidget* field = visible(QStringLiteral("confirmPhraseField"));
+                EXPECT_FALSE(column->isAncestorOf(field));
                 EXPECT_GT(field->mapTo(&scenes->window(), QPoint(0, 0)).y(), banner->mapTo(&scenes->window(), QPoint(0, 0)).y());
                 // Read at once, not a line and a half at a time: the column
-                // holds the whole banner in view.
-                EXPECT_LE(banner->height(), qobject_cast<QScrollArea*>(column)->viewport()->height());
+                // holds the whole banner in view. At the window's minimum the
+                // gate keeps its place below and the column is shorter than
+                // the largest banner: each of its texts is read whole there
+                // once scrolled to (below).
+                if (size != scenes->window().minimumSize()) {
+                    EXPECT_LE(banner->height(), qobject_cast<QScrollArea*>(column)->viewport()->height());
+                }
                 for (const QString& text : kind->texts) EXPECT_EQ(wholeOnScreen(banner, text), "") << text.toStdString();
                 // So is the reason given for each card.
                 for (QLabel* reason : banner->findChildren<QLabel*>(QStringLiteral("unverifiedCardReason")))
@@ -257,8 +263,8 @@ TEST_P(CleanupStepsInWindow, ConfirmStepStaysPutWhileTheGateIsWorked) {
         ASSERT_TRUE(column && risk && field);
         ASSERT_GT(column->verticalScrollBar()->maximum(), 0) << "the column has nothing to scroll";
         column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum() / 2);
-        // In a short step the gate ends the column: the user scrolls down to it.
-        if (column->isAncestorOf(field)) column->ensureWidgetVisible(visible(QStringLiteral("confirmGate")), 0, 0);
+        // The gate stands below the column at every size, never in it.
+        EXPECT_FALSE(column->isAncestorOf(field));
         scenes->settle();
         const int scrolled = column->verticalScrollBar()->value();
         const QPoint fieldAt = field->mapTo(&scenes->window(), QPoint(0, 0));
@@ -284,11 +290,10 @@ TEST_P(CleanupStepsInWindow, ConfirmStepStaysPutWhileTheGateIsWorked) {
 }
 
 // However the user left it before, the confirm step opens at its title and
-// first banner; at the default size and larger the gate (the phrase field and
-// the delete button) of the two cards' step stands whole below them without
-// scrolling anything. (The quick clean's step of one card not proven file by
-// file holds its warning above the gate's half of the step: its gate follows
-// in the column there.)
+// first banner; at every size, the window's minimum included, the gate (the
+// totals, the risk box, the phrase field and the delete button) stands whole
+// below the column without scrolling anything, in the quick clean's step as
+// in the two cards' one.
 TEST_P(CleanupStepsInWindow, TheConfirmStepOpensAtItsTitleWithTheGateInView) {
     for (const QString& scene : {QStringLiteral("cleanup-quick-confirm"), QStringLiteral("cleanup-confirm")}) {
         showUpTo(scene);
@@ -314,13 +319,15 @@ TEST_P(CleanupStepsInWindow, TheConfirmStepOpensAtItsTitleWithTheGateInView) {
             QWidget* heading = visible(QStringLiteral("confirmHeading"));
             ASSERT_NE(heading, nullptr);
             EXPECT_EQ(LayoutWalk::shownHeight(heading), heading->height());
-            if (size == scenes->window().minimumSize() || scene == QLatin1String("cleanup-quick-confirm")) continue;
-            for (const QString& name : {QStringLiteral("confirmPhraseField"), QStringLiteral("permanentDeleteButton"),
-                                        QStringLiteral("riskCheckBox")}) {
+            for (const QString& name : {QStringLiteral("confirmTotals"), QStringLiteral("confirmPhraseField"),
+                                        QStringLiteral("permanentDeleteButton"), QStringLiteral("riskCheckBox")}) {
                 QWidget* part = visible(name);
                 ASSERT_NE(part, nullptr) << name.toStdString();
+                EXPECT_FALSE(column->isAncestorOf(part)) << name.toStdString() << " scrolls with the column";
                 EXPECT_EQ(LayoutWalk::shownHeight(part), part->height()) << name.toStdString() << " is below the fold";
             }
+            // The column keeps lines of its own to read above the gate.
+            EXPECT_GE(column->viewport()->height(), 3 * heading->fontMetrics().lineSpacing());
         }
         flow->setRiskAcknowledged(true);
         flow->setConfirmText(flow->confirmPhrase());

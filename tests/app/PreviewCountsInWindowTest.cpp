@@ -59,15 +59,15 @@ TEST(PreviewCountsInWindow, WhatTheTreeLeavesOutIsCountedAsTheCardHoldsIt) {
     };
     ASSERT_TRUE(waitUntil([&] { return rowOf(Row::Kind::more).has_value(); }, 30000));
     // Six folders shown, the other fifteen summed up: 14 of a thousand, one of 64.
-    EXPECT_EQ(rowOf(Row::Kind::more)->label, "… and 15 more folders, 14064 files");
-    EXPECT_TRUE(rowOf(Row::Kind::cardFolder)->hint.value_or(QString()).endsWith("20064 files"));
+    EXPECT_EQ(rowOf(Row::Kind::more)->label, "… and 15 more folders, 14,064 files");
+    EXPECT_TRUE(rowOf(Row::Kind::cardFolder)->hint.value_or(QString()).endsWith("20,064 files"));
 
     CommandBus::instance().post(AppNotification::startBatchCopy);
     auto* sheet = window.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     // The sheet places the files again, on the destination as it stands now.
     auto* folders = sheet->findChild<QLabel*>(QStringLiteral("cardFolders"));
-    EXPECT_TRUE(waitUntil([&] { return folders->text() == "DCIM: 20064 files"; }, 30000)) << folders->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return folders->text() == "DCIM: 20,064 files"; }, 30000)) << folders->text().toStdString();
     sheet->cancel();
 
     // Files added to the card, the card read again: the preview counts them.
@@ -76,10 +76,10 @@ TEST(PreviewCountsInWindow, WhatTheTreeLeavesOutIsCountedAsTheCardHoldsIt) {
     ASSERT_TRUE(waitUntil(
         [&] {
             const std::optional<Row> folder = rowOf(Row::Kind::cardFolder);
-            return folder && folder->hint.value_or(QString()).endsWith("20074 files");
+            return folder && folder->hint.value_or(QString()).endsWith("20,074 files");
         },
         30000));
-    EXPECT_EQ(rowOf(Row::Kind::more)->label, "… and 16 more folders, 14074 files");
+    EXPECT_EQ(rowOf(Row::Kind::more)->label, "… and 16 more folders, 14,074 files");
     L10n::setCurrent(AppLanguage::system);
 }
 

@@ -269,6 +269,42 @@ TEST(VolumeScanner, CountsMediaInTheBackground) {
     EXPECT_TRUE(scanner.mediaInfo(*find(scanner, QStringLiteral("card-b"))).has_value());
 }
 
+// A card of more entries than the scan reads (its cap lowered for the
+// test): the figures of what was read are published, marked as cut; at a
+// cap the card stays within, the same card's figures are whole.
+TEST(VolumeScanner, AMediaScanStoppedAtItsCapMarksItsFiguresAsCut) {
+    ScannerFixture s;
+    QDir().mkpath(s.card + QStringLiteral("/DCIM/100EOS"));
+    for (int i = 0; i < 30; ++i) {
+        QFile photo(s.card + QStringLiteral("/DCIM/100EOS/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+        photo.write("jpeg");
+    }
+    // 2 folders and 30 photos: 32 entries.
+    const struct {
+        int cap;
+        bool cut;
+    } cases[] = {{20, true}, {32, false}, {200000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cap);
+        VolumeLayerOptions options = s.fx.options();
+        options.mediaEntryCap = c.cap;
+        VolumeScanner scanner(options);
+        ASSERT_TRUE(waitForScans(scanner, 1));
+        const VolumeInfo card = *find(scanner, QStringLiteral("card-b"));
+        scanner.mediaInfo(card);
+        ASSERT_TRUE(waitUntil([&] { return scanner.mediaInfoMap().contains(card.id); }));
+        const VolumeMediaInfo info = scanner.mediaInfoMap().value(card.id);
+        EXPECT_EQ(info.cutAtCap, c.cut);
+        if (c.cut) {
+            EXPECT_GT(info.imageCount, 0);
+            EXPECT_LT(info.imageCount, 30);
+        } else {
+            EXPECT_EQ(info.imageCount, 30);
+        }
+    }
+}
+
 TEST(VolumeScanner, ACancelledMediaScanPublishesNothing) {
     ScannerFixture s;
     for (int i = 0; i < 200; ++i) QDir().mkpath(s.card + QStringLiteral("/d%1").arg(i));

@@ -3,6 +3,7 @@
 #include "views/cardpicker/CardPickerView.h"
 #include "views/cardpicker/CardRowView.h"
 #include "views/cardpicker/ScannerCardSource.h"
+#include "platform/VolumeLayerOptions.h"
 
 #include "support/EventLoop.h"
 #include "support/HungPaths.h"
@@ -130,6 +131,78 @@ TEST(CardPickerScanner, AShareThatStopsAnsweringSaysSoWhereTheScanShows) {
             return results && results->isVisible() && !line->isVisible();
         }, 10000));
     }
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// A card of more entries than the media scan reads (its cap lowered for the
+// test, 1,200 photos): the card's detail says in both languages that every
+// figure is "at least" — the total, the photo row and the sizes — with the
+// thousands grouped; under a cap it stays within, the figures are whole.
+TEST(CardPickerScanner, FiguresOfAScanStoppedAtItsCapReadAsAtLeast) {
+    TempHome home;
+    MountFixture fx;
+    const QString card = fx.addCard(QStringLiteral("TL"), 0);
+    QDir().mkpath(card + QStringLiteral("/DCIM/100EOS"));
+    for (int i = 0; i < 1200; ++i) {
+        QFile photo(card + QStringLiteral("/DCIM/100EOS/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+        photo.write("jpeg");
+    }
+    fx.mountCard(card, 0);
+    fx.writeTable();
+    const struct {
+        int cap;
+        bool cut;
+    } cases[] = {{1100, true}, {VolumeLayerOptions().mediaEntryCap, false}};
+    for (const auto& c : cases)
+        for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+            L10n::setCurrent(language);
+            SCOPED_TRACE(QStringLiteral("cap %1, %2").arg(c.cap).arg(language == AppLanguage::chinese ? "Chinese" : "English").toStdString());
+            VolumeLayerOptions options = fx.options();
+            options.mediaEntryCap = c.cap;
+            VolumeScanner scanner(options);
+            ASSERT_TRUE(waitUntil([&] { return scanner.volumes().size() == 1 && !scanner.isScanning(); }));
+            CardIdSet selected{scanner.volumes().first().id};
+            CardDestinationMap destinations;
+            CardRemarkMap names;
+            ScannerCardSource source(&scanner);
+            CardPickerView view(&source,
+                                {[&] { return selected; }, [&](const CardIdSet& s) { selected = s; },
+                                 [&] { return destinations; }, [&](const CardDestinationMap& d) { destinations = d; },
+                                 [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }},
+                                QStringLiteral("/srv/Footage"));
+            view.resize(420, 900);
+            view.show();
+            ASSERT_TRUE(waitUntil([&] {
+                auto* results = view.findChild<QWidget*>(QStringLiteral("mediaResults"));
+                return results && results->isVisible();
+            }, 20000));
+            const int counted = scanner.mediaInfoMap().value(*selected.begin()).imageCount;
+            auto* total = view.findChild<QLabel*>(QStringLiteral("mediaTotalFiles"));
+            auto* size = view.findChild<QLabel*>(QStringLiteral("mediaTotalSize"));
+            auto* photos = view.findChild<QWidget*>(QStringLiteral("mediaRowImages"));
+            ASSERT_TRUE(total && size && photos);
+            QStringList rowTexts;
+            for (QLabel* part : photos->findChildren<QLabel*>()) rowTexts << part->text();
+            if (c.cut) {
+                ASSERT_GT(counted, 999);
+                ASSERT_LT(counted, 1200);
+                const QString atLeast = QStringLiteral("1,%1+").arg(counted - 1000, 3, 10, QLatin1Char('0'));
+                EXPECT_EQ(total->text().toStdString(),
+                          (language == AppLanguage::chinese ? QStringLiteral("共 %1 个文件").arg(atLeast)
+                                                            : QStringLiteral("%1 files total").arg(atLeast))
+                              .toStdString());
+                EXPECT_FALSE(total->toolTip().isEmpty());
+                EXPECT_TRUE(size->text().endsWith(QLatin1Char('+'))) << size->text().toStdString();
+                EXPECT_TRUE(rowTexts.contains(atLeast)) << rowTexts.join(QLatin1Char('|')).toStdString();
+            } else {
+                EXPECT_EQ(counted, 1200);
+                EXPECT_EQ(total->text().toStdString(),
+                          language == AppLanguage::chinese ? "共 1,200 个文件" : "1,200 files total");
+                EXPECT_FALSE(size->text().contains(QLatin1Char('+')));
+                EXPECT_TRUE(rowTexts.contains(QStringLiteral("1,200"))) << rowTexts.join(QLatin1Char('|')).toStdString();
+            }
+        }
     L10n::setCurrent(AppLanguage::system);
 }
 

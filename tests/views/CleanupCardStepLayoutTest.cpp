@@ -6,7 +6,14 @@
 #include "support/LayoutWalk.h"
 #include "support/MountFixture.h"
 
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -42,6 +49,59 @@ TEST(CleanupCardStepLayout, AnExternalDriveAndATaggedCardShowWholeInANarrowPane)
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
     L10n::setCurrent(AppLanguage::english);
+}
+
+// Ten cards in a short pane: the user scrolls down the list and ticks a
+// card in view there, then another further up. Each tick rebuilds the rows; the list stays
+// where the user scrolled it and the card ticked stays under the pointer.
+TEST(CleanupCardStepLayout, TheCardListKeepsItsPlaceWhenACardIsTicked) {
+    MountFixture fx;
+    for (int i = 0; i < 10; ++i) fx.mountCard(fx.addCard(QStringLiteral("CARD%1").arg(i, 2, 10, QLatin1Char('0')), i), i);
+    fx.writeTable();
+    VolumeScanner scanner(fx.options());
+    ASSERT_TRUE(waitUntil([&] { return scanner.volumes().size() == 10 && !scanner.isScanning(); }, 10000));
+    CleanupView view(&scanner, nullptr);
+    view.resize(290, 420);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return view.findChildren<QWidget*>(QStringLiteral("volumeRow")).size() >= 10; }, 30000));
+    for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
+    auto* list = view.findChild<QScrollArea*>(QStringLiteral("cardList"));
+    ASSERT_NE(list, nullptr);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the list does not scroll in this pane";
+    bar->setValue(bar->maximum());
+    for (int tick = 0; tick < 2; ++tick) {
+        SCOPED_TRACE(tick == 0 ? "the first tick" : "the second tick");
+        const int scrolled = bar->value();
+        ASSERT_GT(scrolled, 0);
+        // The tick box nearest the middle of the list, as the user sees it
+        // (the Start button that comes with the first tick takes the list's foot).
+        QAbstractButton* lowest = nullptr;
+        const int middle = list->viewport()->height() / 2;
+        const auto distance = [&](QAbstractButton* box) {
+            return std::abs(box->mapTo(list->viewport(), box->rect().center()).y() - middle);
+        };
+        for (QAbstractButton* box : list->findChildren<QAbstractButton*>(QStringLiteral("volumeCheckBox"))) {
+            if (!box->isVisible() || box->isChecked()) continue;
+            if (!lowest || distance(box) < distance(lowest)) lowest = box;
+        }
+        ASSERT_NE(lowest, nullptr);
+        QWidget* tickedRow = lowest;
+        while (tickedRow && tickedRow->objectName() != QLatin1String("volumeRow")) tickedRow = tickedRow->parentWidget();
+        ASSERT_NE(tickedRow, nullptr);
+        const QString id = tickedRow->property("volumeId").toString();
+        const QPoint at = lowest->mapTo(&view, lowest->rect().center());
+        QTest::mouseClick(lowest, Qt::LeftButton, {}, lowest->rect().center());
+        for (int turn = 0; turn < 6; ++turn) QCoreApplication::processEvents();
+        EXPECT_EQ(bar->value(), scrolled);
+        // The row now under the pointer is the card just ticked.
+        QWidget* hit = view.childAt(at);
+        QWidget* row = hit;
+        while (row && row->objectName() != QLatin1String("volumeRow")) row = row->parentWidget();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->property("volumeId").toString().toStdString(), id.toStdString());
+        bar->setValue(std::max(1, bar->maximum() / 2));
+    }
 }
 
 }  // namespace

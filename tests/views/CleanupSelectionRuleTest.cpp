@@ -115,6 +115,13 @@ public:
             if (w->isVisible() && (id.isEmpty() || w->property("cleanupItemId").toString() == id)) return w;
         return nullptr;
     }
+    // The unproven-folders notice's title as the user can read it: on its
+    // lines, or in the tooltip of the line it is cut to.
+    QString noticeTitle() const {
+        QLabel* title = shown<QLabel>(QStringLiteral("unprovenNoticeTitle"));
+        if (!title) return QStringLiteral("(no title shown)");
+        return title->toolTip().isEmpty() ? title->text() : title->toolTip();
+    }
     QStringList shownTexts(const QString& name) const {
         QStringList texts;
         for (QLabel* l : window->findChildren<QLabel*>(name))
@@ -319,7 +326,7 @@ TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUnticke
 
         // The warning's first line stands in view; the list is one click away.
         ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 20000));
-        EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->toolTip(), L10n::cleanupUnprovenLeftUnticked(1));
+        EXPECT_EQ(noticeTitle(), L10n::cleanupUnprovenLeftUnticked(1));
         EXPECT_TRUE(shownTexts(QStringLiteral("unprovenFilePath")).isEmpty());
         clickWhenShown(QStringLiteral("unprovenShowAllButton"));
         EXPECT_EQ(shownTexts(QStringLiteral("unprovenFolderName")), QStringList{kPhotoFolder});
@@ -758,13 +765,13 @@ TEST_F(CleanupSelectionRule, AnUnprovenFolderTickedByHandIsNamedOnTheConfirmStep
     clickWhenShown(QStringLiteral("headerSelectAllButton"));
     EXPECT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
     ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 20000));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->toolTip(), L10n::cleanupUnprovenTickedByHand(1));
+    EXPECT_EQ(noticeTitle(), L10n::cleanupUnprovenTickedByHand(1));
 
     clickWhenShown(QStringLiteral("folderDeleteButton"));
     ASSERT_TRUE(waitStep(CleanupStep::confirm));
     settle();
     ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("unprovenNoticeTitle")); }, 20000));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("unprovenNoticeTitle"))->toolTip(), L10n::cleanupUnprovenTickedByHand(1));
+    EXPECT_EQ(noticeTitle(), L10n::cleanupUnprovenTickedByHand(1));
     const QStringList reasons = shownTexts(QStringLiteral("folderUnprovenReason"));
     ASSERT_EQ(reasons.size(), 1);
     EXPECT_TRUE(reasons.first().contains(QStringLiteral("DSC99999.JPG")));

@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QStyle>
@@ -261,6 +263,74 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     click(find(QStringLiteral("gotItButton")));
     ASSERT_TRUE(waitStep(CleanupStep::selectCard));
     EXPECT_TRUE(view->flow()->selectedVolumeIDs().isEmpty());
+}
+
+// A card without a verified copy, its two media folders unticked, then one
+// ticked by hand: the notice's title counts the ticked folder and the one
+// left unticked, so its figures add up to the "Show all" beside it, and it
+// is read whole in a pane with the room for it.
+TEST_F(CleanupViewTest, TheUnprovenNoticeCountsTickedAndUntickedFoldersAndIsReadWhole) {
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    scanFirstCard();
+    click(find(QStringLiteral("headerDeselectAllButton")));
+    const auto title = [&]() -> QLabel* {
+        for (QLabel* label : view->findChildren<QLabel*>(QStringLiteral("unprovenNoticeTitle")))
+            if (label->isVisible()) return label;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return title() && title()->text() == L10n::cleanupUnprovenLeftUnticked(2); }, 5000))
+        << (title() ? title()->text().toStdString() : "no title");
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("DCIM/100MSDCF"))));
+    ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 3; }));
+    const QString both = L10n::cleanupUnprovenTickedByHand(1) + QStringLiteral("; ") + L10n::cleanupUnprovenLeftUnticked(1);
+    ASSERT_TRUE(waitUntil([&] { return title() && title()->text() == both; }, 5000))
+        << (title() ? title()->text().toStdString() : "no title");
+    EXPECT_TRUE(title()->wordWrap());
+    EXPECT_LE(title()->heightForWidth(title()->width()), title()->height());
+    auto* showAll = qobject_cast<QAbstractButton*>(visible(QStringLiteral("unprovenShowAllButton")));
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_TRUE(showAll->text().endsWith(L10n::cleanupShowAllN(2))) << showAll->text().toStdString();
+}
+
+// Two deletions in a row from a short pane: the first done step counts its
+// 1,200 photos with the thousands grouped, as the window does elsewhere, and
+// is left scrolled to its end; the second opens at its headline all the same.
+TEST_F(CleanupViewTest, TheDoneStepOpensAtItsHeadlineAndGroupsItsThousands) {
+    photos = 1200;
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    scanFirstCard();
+    click(find(QStringLiteral("headerDeselectAllButton")));
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("DCIM/100MSDCF"))));
+    ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 1200; }));
+    settle();
+    deleteWhatIsChosen();
+    // Short, as a done step with much to say is in a window of little height.
+    view->resize(300, 330);
+    settle();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("doneHeadline"))->text(), QStringLiteral("1,200 files deleted"));
+    auto* column = find<QScrollArea>(QStringLiteral("doneScroll"));
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return column->verticalScrollBar()->maximum() > 0; }, 5000)) << "the done step does not scroll";
+    column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+    settle();
+
+    click(find(QStringLiteral("viewResultButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    settle();
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("PRIVATE/M4ROOT/CLIP"))));
+    ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == 2; }));
+    settle();
+    deleteWhatIsChosen();
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return column->verticalScrollBar()->maximum() > 0; }, 5000))
+        << "the second done step does not scroll";
+    EXPECT_EQ(column->verticalScrollBar()->value(), 0);
+    QWidget* headline = find(QStringLiteral("doneHeadline"));
+    ASSERT_NE(headline, nullptr);
+    EXPECT_GE(headline->mapTo(column->viewport(), QPoint(0, 0)).y(), 0);
+    EXPECT_LE(headline->mapTo(column->viewport(), QPoint(0, headline->height())).y(), column->viewport()->height());
 }
 
 // A step change shows the new page at once and fades the old one out over

@@ -1,5 +1,6 @@
 #include "views/cardpicker/MediaStatsSection.h"
 
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -155,8 +156,9 @@ QWidget* MediaStatsSection::makeRow(Category category) {
 
 void MediaStatsSection::fillRow(Category category, int count, const QString& size) {
     const int i = static_cast<int>(category);
-    m_counts[i]->setText(QString::number(count));
-    m_sizes[i]->setText(size);
+    const bool cut = m_statistics && m_statistics->cutAtCap;
+    m_counts[i]->setText(CountText::atLeast(count, cut));
+    m_sizes[i]->setText(CountText::atLeastBytes(size, cut));
 }
 
 void MediaStatsSection::setStatistics(const std::optional<VolumeMediaInfo>& statistics, bool scanning,
@@ -171,8 +173,10 @@ void MediaStatsSection::setStatistics(const std::optional<VolumeMediaInfo>& stat
     m_noMedia->setVisible(m_state == S::NoMedia);
     if (m_state != S::Results) return;
     const VolumeMediaInfo& info = *statistics;
-    m_totalFiles->setText(L10n::cardPickerTotalFilesCount(info.totalFileCount()));
-    m_totalSize->setText(info.formattedTotalSize());
+    // Figures of a scan stopped at its cap read as "at least", each of them.
+    m_totalFiles->setText(L10n::cardPickerTotalFilesCount(info.totalFileCount(), info.cutAtCap));
+    m_totalFiles->setToolTip(info.cutAtCap ? CountText::scanStoppedAtCap().toHtmlEscaped() : QString());
+    m_totalSize->setText(CountText::atLeastBytes(info.formattedTotalSize(), info.cutAtCap));
     fillRow(Category::Images, info.imageCount, info.formattedImageSize());
     fillRow(Category::Videos, info.videoCount, info.formattedVideoSize());
     fillRow(Category::Audio, info.audioCount, info.formattedAudioSize());

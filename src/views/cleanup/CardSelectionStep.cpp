@@ -296,7 +296,8 @@ void CardSelectionStep::refresh() {
         }
     }
     m_rows->addStretch(1);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    // A tick rebuilds the rows: the list stays where the user scrolled it.
+    keepScrolledAfterRebuild(m_scroll, scrolled);
     followSelection(local);
 
     // The cards the scan would take: a chosen card no longer listed is not counted.

@@ -1,5 +1,6 @@
 #include "views/cleanup/CleanupFolderLists.h"
 
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
@@ -99,7 +100,7 @@ QWidget* cardFolderSection(CleanupFlow* flow, const CardCleanupData& card) {
     figureColumn->addWidget(countText(card), 0, Qt::AlignRight);
     const int selectedFiles = fileCount(card.folders, true);
     if (selectedFiles > 0) {
-        QLabel* badge = label(L10n::cleanupSelected() + QLatin1Char(' ') + QString::number(selectedFiles), 10,
+        QLabel* badge = label(L10n::cleanupSelected() + QLatin1Char(' ') + CountText::grouped(selectedFiles), 10,
                               QFont::DemiBold, red());
         badge->setObjectName(QStringLiteral("cardSelectedBadge"));
         badge->setStyleSheet(badge->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 4px; }")

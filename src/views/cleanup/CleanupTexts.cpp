@@ -1,6 +1,7 @@
 #include "views/cleanup/CleanupTexts.h"
 
 #include "l10n/CleanupChangeTexts.h"
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
@@ -188,8 +189,13 @@ std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven
     if (unproven.isEmpty()) return std::nullopt;
     int ticked = 0;
     for (const UnprovenFolder& folder : unproven) ticked += folder.isSelected ? 1 : 0;
-    if (ticked > 0) return L10n::cleanupUnprovenTickedByHand(ticked);
-    return L10n::cleanupUnprovenLeftUnticked(int(unproven.size()));
+    const int unticked = int(unproven.size()) - ticked;
+    if (ticked == 0) return L10n::cleanupUnprovenLeftUnticked(unticked);
+    // Beside "Show all", which counts every such folder, the title counts
+    // the unticked ones as well: its figures add up to the list's.
+    if (unticked == 0) return L10n::cleanupUnprovenTickedByHand(ticked);
+    return L10n::cleanupUnprovenTickedByHand(ticked) + L10n::localized(QStringLiteral("；"), QStringLiteral("; ")) +
+           L10n::cleanupUnprovenLeftUnticked(unticked);
 }
 
 bool spansCards(const QList<UnprovenFolder>& unproven) {
@@ -264,31 +270,31 @@ QList<StatBadge> statBadges(const CleanupService& service) {
     qint64 totalSize = 0;
     for (const CleanupFolderItem& folder : folders) totalSize += folder.totalSize;
     QList<StatBadge> badges{
-        {QStringLiteral("folder"), QString::number(folders.size()), L10n::cleanupFolders()},
-        {QStringLiteral("doc"), QString::number(service.totalFileCount()), L10n::cleanupFiles()},
+        {QStringLiteral("folder"), CountText::grouped(folders.size()), L10n::cleanupFolders()},
+        {QStringLiteral("doc"), CountText::grouped(service.totalFileCount()), L10n::cleanupFiles()},
         {QStringLiteral("internaldrive"), ByteFormatter::format(totalSize), L10n::cleanupSize()},
     };
     if (service.totalPreviewCount() > 0)
-        badges.append({QStringLiteral("photo.badge.exclamationmark"), QString::number(service.totalPreviewCount()),
+        badges.append({QStringLiteral("photo.badge.exclamationmark"), CountText::grouped(service.totalPreviewCount()),
                        L10n::cleanupPreviews()});
     if (service.totalEmptyFolderCount() > 0)
-        badges.append({QStringLiteral("folder.badge.questionmark"), QString::number(service.totalEmptyFolderCount()),
+        badges.append({QStringLiteral("folder.badge.questionmark"), CountText::grouped(service.totalEmptyFolderCount()),
                        L10n::cleanupEmptyDirs()});
     if (service.anyTrash())
-        badges.append({QStringLiteral("trash.slash"), QString::number(service.totalTrashCount()), L10n::cleanupTrash()});
+        badges.append({QStringLiteral("trash.slash"), CountText::grouped(service.totalTrashCount()), L10n::cleanupTrash()});
     return badges;
 }
 
 QList<TotalsColumn> confirmTotals(const CleanupService& service) {
     using namespace Palette;
     QList<TotalsColumn> columns{
-        {QString::number(service.selectedFileCount()), L10n::cleanupFiles(), 30, red()},
+        {CountText::grouped(service.selectedFileCount()), L10n::cleanupFiles(), 30, red()},
         {service.selectedFormattedSize(), L10n::cleanupTotalSize(), 18, red()},
     };
     if (service.selectedEmptyCount() > 0)
-        columns.append({QString::number(service.selectedEmptyCount()), L10n::cleanupEmptyDirsCount(), 30, orange()});
+        columns.append({CountText::grouped(service.selectedEmptyCount()), L10n::cleanupEmptyDirsCount(), 30, orange()});
     if (service.anyTrash())
-        columns.append({QString::number(service.totalTrashCount()), L10n::cleanupTrashItems(), 30, red()});
+        columns.append({CountText::grouped(service.totalTrashCount()), L10n::cleanupTrashItems(), 30, red()});
     return columns;
 }
 

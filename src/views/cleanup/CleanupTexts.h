@@ -43,8 +43,9 @@ QString folderReasonText(const UnprovenFolder& folder, int maxNames);
 QString folderReasonHeadline(const UnprovenFolder& folder);
 // Each file of the folder a verified copy does not prove, with why.
 QStringList folderGapLines(const UnprovenFolder& folder);
-// The first line of the unproven-folders notice: the folders ticked by hand
-// when there are any, else those left unticked; none when nothing is unproven.
+// The title of the unproven-folders notice: the folders ticked by hand
+// first, then those left unticked, so its figures add up to the folders the
+// notice lists; none when nothing is unproven.
 std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven);
 // A folder as the notice and the alert name it: with its card's name when
 // the folders come from more than one card.

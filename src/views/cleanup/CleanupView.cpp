@@ -2,6 +2,7 @@
 
 #include "engine/CleanupService.h"
 #include "engine/FileCopier.h"
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "views/shared/Palette.h"
@@ -287,13 +288,15 @@ void CleanupView::refreshHeader() {
     m_deselectAll->setText(L10n::cleanupDeselectAll());
     m_headerActions->setVisible(folders);
     const int selectedFiles = m_service->selectedFileCount();
-    m_countBadge->setText(L10n::cleanupSelected() + QLatin1Char(' ') + QString::number(selectedFiles));
+    m_countBadge->setText(L10n::cleanupSelected() + QLatin1Char(' ') + CountText::grouped(selectedFiles));
     m_countBadge->setVisible(folders && selectedFiles > 0);
     // The badge's room is kept while it is away and holds the largest count
     // the cards allow: ticking the first folder never moves the rows below
     // the header, so the next click lands where the user aimed.
-    const QString widest = L10n::cleanupSelected() + QLatin1Char(' ') +
-                           QString(QString::number(std::max(1, m_service->totalFileCount())).size(), QLatin1Char('0'));
+    QString widestCount = CountText::grouped(std::max(1, m_service->totalFileCount()));
+    for (QChar& c : widestCount)
+        if (c.isDigit()) c = QLatin1Char('0');
+    const QString widest = L10n::cleanupSelected() + QLatin1Char(' ') + widestCount;
     m_countBadge->setMinimumWidth(m_countBadge->fontMetrics().horizontalAdvance(widest) + 2 * 6 + 2);
 }
 
@@ -374,7 +377,11 @@ void CleanupView::refreshNow() {
         page = m_confirmStep;
         break;
     case CleanupStep::deleting: m_deletingStep->refresh(); page = m_deletingStep; break;
-    case CleanupStep::done: m_doneStep->refresh(); page = m_doneStep; break;
+    case CleanupStep::done:
+        if (m_shownStep != int(CleanupStep::done)) m_doneStep->appeared();
+        m_doneStep->refresh();
+        page = m_doneStep;
+        break;
     }
     const bool stepChanged = m_shownStep != int(step);
     m_shownStep = int(step);

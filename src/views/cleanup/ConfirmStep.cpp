@@ -81,6 +81,8 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_banners = column(14);
     m_upper->addLayout(m_banners);
     m_unproven = new UnprovenFoldersNotice(holder);
+    // The column scrolls: its title has the room to be read whole.
+    m_unproven->setTitleWhole(true);
     m_upper->addWidget(m_unproven);
     m_content = column(14);
     m_upper->addLayout(m_content);
@@ -89,8 +91,9 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     // warnings that wrap onto more lines in a narrow column.
     m_upper->addStretch(1);
 
-    // The gate: below the column, or at its end where the step is too short
-    // for both (see placeGate()).
+    // The gate stays below the column at every size: in a short step the
+    // column gives way and scrolls, never the gate, so the phrase and the
+    // delete button are where the user looks for them without scrolling.
     m_gate = new QWidget(this);
     m_gate->setObjectName(QStringLiteral("confirmGate"));
     QVBoxLayout* gateLayout = column(0);
@@ -98,6 +101,10 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     gateLayout->addWidget(divider(m_gate, css(withAlpha(primary(), 0.12))));
     m_lower = column(6, 0, 6, 0, 0);
     gateLayout->addLayout(m_lower);
+    // The gate's blocks keep the room of the column's scroll bar at their
+    // right, as the banners above them do: their edges line up.
+    m_barRoom = m_scroll->verticalScrollBar()->sizeHint().width();
+    m_lower->setContentsMargins(0, 6, m_barRoom, 0);
     layout->addWidget(m_gate);
     QVBoxLayout* lower = m_lower;
 
@@ -462,26 +469,8 @@ void ConfirmStep::refresh() {
     refreshLowerArea();
 }
 
-// Where the gate below would leave the warnings less than half the step,
-// the gate follows them at the end of the one column that scrolls: each
-// warning is read whole, and nothing moves while the gate is worked.
-void ConfirmStep::placeGate() {
-    const bool inColumn = m_gate->sizeHint().height() > height() / 2;
-    QBoxLayout* outer = static_cast<QBoxLayout*>(layout());
-    if (inColumn == (m_upper->indexOf(m_gate) >= 0)) return;
-    if (inColumn) {
-        outer->removeWidget(m_gate);
-        m_upper->addWidget(m_gate);
-    } else {
-        m_upper->removeWidget(m_gate);
-        outer->addWidget(m_gate);
-    }
-    m_gate->show();
-}
-
 void ConfirmStep::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeGate();
     // A short step keeps the gate's blocks closer together and its totals
     // smaller, so the column above keeps lines in view; every text stays.
     const bool roomy = height() >= kRoomyHeight;
@@ -494,7 +483,7 @@ void ConfirmStep::resizeEvent(QResizeEvent* event) {
     }
     m_roomy = roomy;
     m_lower->setSpacing(roomy ? 14 : 3);
-    m_lower->setContentsMargins(0, roomy ? 10 : 4, 0, 0);
+    m_lower->setContentsMargins(0, roomy ? 10 : 4, m_barRoom, 0);
     m_upper->setSpacing(roomy ? 14 : 8);
     m_fieldBox->layout()->setContentsMargins(10, roomy ? 7 : 3, 10, roomy ? 7 : 3);
     refreshLowerArea();
@@ -506,7 +495,7 @@ int ConfirmStep::figurePixelSize(const CleanupTexts::TotalsColumn& totals) const
 
 bool ConfirmStep::totalsFitOnOneLine(const QList<CleanupTexts::TotalsColumn>& columns) const {
     if (columns.isEmpty()) return true;
-    const int share = width() / int(columns.size());
+    const int share = (width() - m_barRoom) / int(columns.size());
     QFont captionFont = font();
     captionFont.setPixelSize(10);
     for (const CleanupTexts::TotalsColumn& totals : columns) {

@@ -61,7 +61,6 @@ private:
     // Each caption beside its figure fits the share of the row its column gets.
     bool totalsFitOnOneLine(const QList<CleanupTexts::TotalsColumn>& columns) const;
     void resizeEvent(QResizeEvent* event) override;
-    void placeGate();
 
     // Below this height the gate's blocks stand closer together.
     static constexpr int kRoomyHeight = 420;
@@ -75,6 +74,7 @@ private:
     QVBoxLayout* m_content = nullptr;
     QWidget* m_gate = nullptr;
     QVBoxLayout* m_lower = nullptr;
+    int m_barRoom = 0;
     // Starts short: the first resize that gives room lays the gate out roomy.
     bool m_roomy = false;
     bool m_totalsInline = false;

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -37,6 +38,8 @@ DoneStep::DoneStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_scroll->setWidget(holder);
     layout->addWidget(m_scroll);
 }
+
+void DoneStep::appeared() { m_scroll->verticalScrollBar()->setValue(0); }
 
 namespace {
 

@@ -14,6 +14,9 @@ class DoneStep : public QWidget {
     Q_OBJECT
 public:
     explicit DoneStep(CleanupView* pane);
+    // Each time the step comes on screen it opens at its headline, not
+    // where an earlier visit left its column.
+    void appeared();
     void refresh();
 
 private:

@@ -142,8 +142,37 @@ void FolderSelectionStep::appeared() {
     aimAtListsSoon();
 }
 
+void FolderSelectionStep::fitNoticeTitleSoon() {
+    if (m_fitQueued) return;
+    m_fitQueued = true;
+    QTimer::singleShot(0, this, &FolderSelectionStep::fitNoticeTitle);
+}
+
+void FolderSelectionStep::fitNoticeTitle() {
+    m_fitQueued = false;
+    if (!isVisible() || !m_unproven->isVisible()) return;
+    QWidget* page = m_pageArea->widget();
+    // The page and the list as they are laid out now.
+    m_lists->activate();
+    page->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_pageArea, &request);
+    // The room the list has beyond its first rows, less what the page
+    // already scrolls: the title's extra lines must fit in it.
+    const int spare = m_scroll->height() - static_cast<FloorScrollArea*>(m_scroll)->floorHeight() -
+                      m_pageArea->verticalScrollBar()->maximum();
+    const bool whole = m_unproven->titleWhole() ? spare >= 0 : spare >= m_unproven->wholeTitleCost();
+    if (whole == m_unproven->titleWhole()) return;
+    m_unproven->setTitleWhole(whole);
+    // Looked at again once laid out: a title made whole that took the
+    // list's rows goes back to its line. The page is aimed at the list anew.
+    if (whole) fitNoticeTitleSoon();
+    if (m_aimAtLists) aimAtListsSoon();
+}
+
 void FolderSelectionStep::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitNoticeTitleSoon();
     const bool compact = height() < kRoomyHeight;
     if (compact != m_compact) {
         m_compact = compact;
@@ -236,6 +265,7 @@ void FolderSelectionStep::refresh() {
                             L10n::cleanupOpenPrivacySettings());
 
     m_unproven->refresh(flow->unprovenFolders());
+    fitNoticeTitleSoon();
 
     const int scrolled = m_scroll->verticalScrollBar()->value();
     clear(m_lists);

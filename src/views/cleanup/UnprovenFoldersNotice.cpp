@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,13 +42,16 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
     setLayout(layout);
 
     QHBoxLayout* top = row(6);
-    top->addWidget(symbol(QStringLiteral("exclamationmark.shield.fill"), 14, orange(), this), 0, Qt::AlignTop);
-    // Closed, the title keeps to one line (whole in its tooltip); opened, it is read whole.
+    m_icon = symbol(QStringLiteral("exclamationmark.shield.fill"), 14, orange(), this);
+    top->addWidget(m_icon, 0, Qt::AlignTop);
+    // Where the step has no room for its lines, the closed title keeps to one
+    // line (whole in its tooltip); opened, or where there is room, it is read whole.
     m_title = elidedLabel(QString(), 12, QFont::DemiBold, orange(), this);
     m_title->setObjectName(QStringLiteral("unprovenNoticeTitle"));
     top->addWidget(m_title, 1);
     m_fullTitle = label(QString(), 12, QFont::DemiBold, orange(), this);
-    m_fullTitle->setObjectName(QStringLiteral("unprovenNoticeFullTitle"));
+    // One name for both: the one shown is the title.
+    m_fullTitle->setObjectName(QStringLiteral("unprovenNoticeTitle"));
     m_fullTitle->setWordWrap(true);
     top->addWidget(m_fullTitle, 1);
 
@@ -100,12 +104,54 @@ void UnprovenFoldersNotice::setExpanded(bool expanded) {
     });
 }
 
+void UnprovenFoldersNotice::setTitleWhole(bool whole) {
+    if (whole == m_titleWhole) return;
+    m_titleWhole = whole;
+    showState();
+}
+
+int UnprovenFoldersNotice::tallestTitleHeight() const {
+    // The title's share of its row, worked out from the notice's own width:
+    // a label just shown still has the width it last had.
+    const QMargins margins = layout()->contentsMargins();
+    const int width = this->width() - margins.left() - margins.right() - m_icon->sizeHint().width() -
+                      m_toggle->sizeHint().width() - 2 * 6;
+    if (width <= 0 || m_unproven.isEmpty()) return 0;
+    // None, one, all but one or all of them ticked: the wordings a tick
+    // moves between, at their longest counts.
+    const qsizetype all = m_unproven.size();
+    int tallest = 0;
+    for (const qsizetype ticked : {qsizetype(0), qsizetype(1), all - 1, all}) {
+        QList<UnprovenFolder> folders = m_unproven;
+        for (qsizetype i = 0; i < folders.size(); ++i) folders[i].isSelected = i < ticked;
+        const std::optional<QString> title = CleanupTexts::unprovenNoticeTitle(folders);
+        if (!title) continue;
+        QLabel probe;
+        probe.setFont(m_fullTitle->font());
+        probe.setWordWrap(true);
+        probe.setText(*title);
+        tallest = std::max(tallest, probe.heightForWidth(width));
+    }
+    return tallest;
+}
+
+int UnprovenFoldersNotice::wholeTitleCost() const {
+    return std::max(0, tallestTitleHeight() - m_title->sizeHint().height());
+}
+
+void UnprovenFoldersNotice::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    if (m_titleWhole) m_fullTitle->setMinimumHeight(tallestTitleHeight());
+}
+
 void UnprovenFoldersNotice::showState() {
     m_toggle->setText(glyph(m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")) +
                       QLatin1Char(' ') +
                       (m_expanded ? L10n::cleanupHideList() : L10n::cleanupShowAllN(int(m_unproven.size()))));
-    m_title->setVisible(!m_expanded);
-    m_fullTitle->setVisible(m_expanded);
+    const bool whole = m_titleWhole || m_expanded;
+    m_title->setVisible(!whole);
+    m_fullTitle->setVisible(whole);
+    m_fullTitle->setMinimumHeight(m_titleWhole ? tallestTitleHeight() : 0);
     m_scroll->setVisible(m_expanded);
 }
 
