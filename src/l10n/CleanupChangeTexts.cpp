@@ -201,7 +201,7 @@ QString stayedNotACopy() {
 
 QString gapCount(int gap, int count) {
     const bool one = count == 1;
-    const QString n = QString::number(count);
+    const QString n = CountText::grouped(count);
     switch (gap) {
     case 0:
         return L10n::filled(QStringLiteral("{1} 个不在此卡的已校验拷贝中"),
@@ -262,14 +262,14 @@ QString chosenFilesStay(int count, const QStringList& whyParts) {
     return L10n::filled(QStringLiteral("所选文件中有 {1} 个没有已校验的拷贝证实，将留在卡上：{2}。"),
                         count == 1 ? QStringLiteral("1 of the chosen files has no verified copy proving it and will stay on the card: {2}.")
                                    : QStringLiteral("{1} of the chosen files have no verified copy proving them and will stay on the card: {2}."),
-                        {QString::number(count), why});
+                        {CountText::grouped(count), why});
 }
 
 QString copiesReadAgainTitle(int count, const QString& size) {
     return L10n::filled(QStringLiteral("删除卡上的文件前，将重新完整读取 {1} 个副本（{2}）"),
                         count == 1 ? QStringLiteral("1 copy ({2}) will be read again whole before its card file is deleted")
                                    : QStringLiteral("{1} copies ({2}) will be read again whole before their card files are deleted"),
-                        {QString::number(count), size});
+                        {CountText::grouped(count), size});
 }
 
 QString copiesReadAgainAt(const QString& destination) {
@@ -283,7 +283,7 @@ QString copiesReadAgainAt(const QString& destination) {
 QString readingCopiesAgain(int done, int total, const QString& doneSize, const QString& totalSize) {
     return L10n::filled(QStringLiteral("正在重新读取副本：{1}/{2} 个文件，{3}/{4}"),
                         QStringLiteral("Reading copies again: {1} of {2} files, {3} of {4}"),
-                        {QString::number(done), QString::number(total), doneSize, totalSize});
+                        {CountText::grouped(done), CountText::grouped(total), doneSize, totalSize});
 }
 
 }  // namespace CleanupChangeTexts
