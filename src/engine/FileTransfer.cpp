@@ -207,6 +207,14 @@ EngineStatus renameIntoPlace(const QString& part, const QString& target) {
     return std::nullopt;
 }
 
+// The same for a small file's part, made by this copy, to a target its
+// caller has looked at (see placeWrittenPart): neither is looked at again.
+EngineStatus moveWrittenIntoPlace(const QString& part, const QString& target) {
+    if (BeneathRoot::renameMadePath(part, target) != 0)
+        return EngineError::posix(errno, QStringLiteral("Cannot move into place"), target);
+    return std::nullopt;
+}
+
 // Feeds `sink` the source bytes [from, to) read from `fd`; a cancel stops it.
 EngineStatus feedRange(int fd, const QString& path, SourceSink* sink, qint64 from, qint64 to, char* buffer,
                        qint64 bufferSize, const Environment& env) {
@@ -619,8 +627,9 @@ std::optional<struct timespec> keepSourceTimes(const QString& target, const stru
         if (shown && nanoseconds(*shown) == nanoseconds(times[1])) return shown;
     }
     // Now that the file is closed and has its final name, nothing stamps it
-    // again: what is set by path stays.
-    const int setError = BeneathRoot::setTimesPath(path, times) == 0 ? 0 : errno;
+    // again: what is set by path stays. The copy was just renamed there by
+    // this copy: the name is not looked at first.
+    const int setError = BeneathRoot::setTimesOfMadePath(path, times) == 0 ? 0 : errno;
     // A share that drops (or a drive that goes) at this moment answers the
     // change or the look with a lost connection: that says nothing of the
     // times its files keep.
@@ -644,7 +653,7 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
     EngineStatus error = flushPart(written.fd, written.part, written.size, env, fileSystemFlushed, dropCache);
     ::close(written.fd);
     written.fd = -1;
-    if (!error) error = renameIntoPlace(written.part, written.target);
+    if (!error) error = moveWrittenIntoPlace(written.part, written.target);
     if (error) {
         removePartAfterFailure(written.part);
         return error;
@@ -668,6 +677,10 @@ EngineStatus copySmallFileFrom(int firstAttempt, const QString& source, const QS
     const qint64 bufferSize = smallBufferSize(expectedSize);
     char* const buffer = threadBuffer(bufferSize);
     return withSmallFileRetries(part, attemptLimit, env, [&](int) -> EngineStatus {
+        // The look placeWrittenPart leaves to its caller.
+        struct stat targetInfo {};
+        if (lstatKind(target, &targetInfo) == 3)
+            return EngineError::posix(ELOOP, QStringLiteral("Cannot move into place"), target);
         WrittenPart written;
         EngineStatus error;
         {
