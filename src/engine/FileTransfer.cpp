@@ -207,14 +207,6 @@ EngineStatus renameIntoPlace(const QString& part, const QString& target) {
     return std::nullopt;
 }
 
-// The same for a small file's part, made by this copy, to a target its
-// caller has looked at (see placeWrittenPart): neither is looked at again.
-EngineStatus moveWrittenIntoPlace(const QString& part, const QString& target) {
-    if (BeneathRoot::renameMadePath(part, target) != 0)
-        return EngineError::posix(errno, QStringLiteral("Cannot move into place"), target);
-    return std::nullopt;
-}
-
 // Feeds `sink` the source bytes [from, to) read from `fd`; a cancel stops it.
 EngineStatus feedRange(int fd, const QString& path, SourceSink* sink, qint64 from, qint64 to, char* buffer,
                        qint64 bufferSize, const Environment& env) {
@@ -589,12 +581,12 @@ qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1
 // The modification time of `path` as its file system reports it; with
 // `askAgain` a FUSE or network mount is asked rather than answered from the
 // kernel's cache (which the answer to a change of times has just renewed).
-std::optional<struct timespec> shownModifiedTime(const QString& path, bool askAgain) {
-    Fd held(BeneathRoot::openPath(path, O_PATH));
-    if (!held.valid()) return std::nullopt;
+// The same for the name `leaf` in the open folder `folder` (a link there is
+// not followed).
+std::optional<struct timespec> shownModifiedTime(int folder, const QByteArray& leaf, bool askAgain) {
     struct statx info {};
-    const int flags = AT_EMPTY_PATH | (askAgain ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT);
-    if (::statx(held.get(), "", flags, STATX_MTIME, &info) != 0 || !(info.stx_mask & STATX_MTIME))
+    const int flags = AT_SYMLINK_NOFOLLOW | (askAgain ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT);
+    if (::statx(folder, leaf.constData(), flags, STATX_MTIME, &info) != 0 || !(info.stx_mask & STATX_MTIME))
         return std::nullopt;
     return timespec{info.stx_mtime.tv_sec, long(info.stx_mtime.tv_nsec)};
 }
@@ -616,30 +608,44 @@ bool syncfsReachesMedium(int fd) {
 
 }  // namespace
 
-std::optional<struct timespec> keepSourceTimes(const QString& target, const struct timespec times[2],
-                                               const Environment& env, bool setOnOpenFile) {
-    const QString& path = target;
+namespace {
+
+// keepSourceTimes on the copy named `leaf` in the open folder `folder`.
+std::optional<struct timespec> keepSourceTimesIn(int folder, const QByteArray& leaf, const QString& target,
+                                                 const struct timespec times[2], const Environment& env,
+                                                 bool setOnOpenFile) {
     std::optional<struct timespec> shown;
     if (setOnOpenFile) {
         // Closed and renamed since: what this mount remembers of the times
         // set on the open file may be what the share has already replaced.
-        shown = shownModifiedTime(path, true);
+        shown = shownModifiedTime(folder, leaf, true);
         if (shown && nanoseconds(*shown) == nanoseconds(times[1])) return shown;
     }
     // Now that the file is closed and has its final name, nothing stamps it
     // again: what is set by path stays. The copy was just renamed there by
-    // this copy: the name is not looked at first.
-    const int setError = BeneathRoot::setTimesOfMadePath(path, times) == 0 ? 0 : errno;
+    // this copy: the name is not looked at first (a link put there since
+    // has its own times set, never those of what it points at).
+    const int setError = ::utimensat(folder, leaf.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
     // A share that drops (or a drive that goes) at this moment answers the
     // change or the look with a lost connection: that says nothing of the
     // times its files keep.
     const bool unreachable = setError != 0 && RetrySchedule::isNetworkError(EngineError::posix(setError, {}));
-    shown = shownModifiedTime(path, false);
+    shown = shownModifiedTime(folder, leaf, false);
     if (!shown || unreachable) return shown;
     if (std::llabs(nanoseconds(*shown) - nanoseconds(times[1])) >= kCoarsestTimeStepNs) {
         if (env.timesNotKept) env.timesNotKept(target);
     }
     return shown;
+}
+
+}  // namespace
+
+std::optional<struct timespec> keepSourceTimes(const QString& target, const struct timespec times[2],
+                                               const Environment& env, bool setOnOpenFile) {
+    QByteArray leaf;
+    Fd folder(BeneathRoot::openFolderOfPath(target, &leaf));
+    if (!folder.valid()) return std::nullopt;
+    return keepSourceTimesIn(folder.get(), leaf, target, times, env, setOnOpenFile);
 }
 
 EngineStatus flushFileSystemOf(int fd, const QString& path) {
@@ -653,12 +659,23 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
     EngineStatus error = flushPart(written.fd, written.part, written.size, env, fileSystemFlushed, dropCache);
     ::close(written.fd);
     written.fd = -1;
-    if (!error) error = moveWrittenIntoPlace(written.part, written.target);
+    // The part and its target share a folder: it is reached once for the
+    // rename and the times (each reach of it a look at every folder on the
+    // way, on a share a round trip once the names it caches have lapsed).
+    QByteArray targetLeaf;
+    Fd folder;
+    if (!error) {
+        folder.reset(BeneathRoot::openFolderOfPath(written.target, &targetLeaf));
+        if (!folder.valid()) error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
+    }
+    if (!error && ::renameat(folder.get(), QFile::encodeName(written.part.mid(written.part.lastIndexOf(QLatin1Char('/')) + 1)).constData(),
+                             folder.get(), targetLeaf.constData()) != 0)
+        error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     if (error) {
         removePartAfterFailure(written.part);
         return error;
     }
-    keepSourceTimes(written.target, written.sourceTimes, env, false);
+    keepSourceTimesIn(folder.get(), targetLeaf, written.target, written.sourceTimes, env, false);
     return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -223,35 +222,6 @@ int setTimes(int rootFd, const QByteArray& relative, const struct timespec times
     return rc;
 }
 
-int renameMade(int rootFd, const QByteArray& from, const QByteArray& to) {
-    QByteArray fromLeaf;
-    QByteArray toLeaf;
-    const int fromParent = openParent(rootFd, from, &fromLeaf);
-    if (fromParent < 0) return -1;
-    // A part file beside its target: their folder is reached once.
-    const auto folderOf = [](const QByteArray& path) { return path.left(std::max<qsizetype>(0, path.lastIndexOf('/'))); };
-    const bool sameFolder = folderOf(from) == folderOf(to);
-    const int toParent = sameFolder ? fromParent : openParent(rootFd, to, &toLeaf);
-    if (toParent < 0) {
-        closeKeepingErrno(fromParent);
-        return -1;
-    }
-    if (sameFolder) toLeaf = to.mid(to.lastIndexOf('/') + 1);
-    const int rc = ::renameat(fromParent, fromLeaf.constData(), toParent, toLeaf.constData());
-    if (!sameFolder) closeKeepingErrno(toParent);
-    closeKeepingErrno(fromParent);
-    return rc;
-}
-
-int setTimesOfMade(int rootFd, const QByteArray& relative, const struct timespec times[2]) {
-    QByteArray leaf;
-    const int parent = openParent(rootFd, relative, &leaf);
-    if (parent < 0) return -1;
-    const int rc = ::utimensat(parent, leaf.constData(), times, AT_SYMLINK_NOFOLLOW);
-    closeKeepingErrno(parent);
-    return rc;
-}
-
 QByteArray relativeTo(const QString& root, const QString& path) {
     const QString cleanRoot = QDir::cleanPath(root);
     const QString cleanPath = QDir::cleanPath(path);
@@ -402,21 +372,15 @@ int setTimesPath(const QString& path, const struct timespec times[2]) {
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-int renameMadePath(const QString& from, const QString& to) {
-    int fromRoot = -1;
-    int toRoot = -1;
-    QByteArray fromRelative;
-    QByteArray toRelative;
-    if (splitHeld(from, &fromRoot, &fromRelative) && splitHeld(to, &toRoot, &toRelative) && fromRoot == toRoot)
-        return renameMade(fromRoot, fromRelative, toRelative);
-    return renamePath(from, to);
-}
-
-int setTimesOfMadePath(const QString& path, const struct timespec times[2]) {
+int openFolderOfPath(const QString& path, QByteArray* leaf) {
     int rootFd = -1;
     QByteArray relative;
-    if (splitHeld(path, &rootFd, &relative)) return setTimesOfMade(rootFd, relative, times);
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+    if (splitHeld(path, &rootFd, &relative)) return openParent(rootFd, relative, leaf);
+    const QByteArray native = QFile::encodeName(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    *leaf = native.mid(slash + 1);
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+    return ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 int linkPath(const QString& from, const QString& to) {

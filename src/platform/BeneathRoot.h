@@ -53,15 +53,6 @@ int unlink(int rootFd, const QByteArray& relative, int flags = 0);
 // utimensat(2) of `relative` (a file or folder, never a link).
 int setTimes(int rootFd, const QByteArray& relative, const struct timespec times[2]);
 
-// rename and setTimes for a file the caller made itself beneath the root
-// (created exclusively, no link followed) and a target name it has just
-// looked at: neither name is looked at again first, as on a share each look
-// is a round trip to the server. Nothing outside is reached all the same:
-// renameat follows a link at neither name, and the times are set with
-// AT_SYMLINK_NOFOLLOW (a link put there since has its own times set).
-int renameMade(int rootFd, const QByteArray& from, const QByteArray& to);
-int setTimesOfMade(int rootFd, const QByteArray& relative, const struct timespec times[2]);
-
 // `path` relative to `root` ("" for the root itself), or a null QByteArray
 // when `path` is not at or below `root`. Both are taken as they are written
 // (no links resolved): "/proc/self/fd/4/CARD/A" below "/proc/self/fd/4".
@@ -94,8 +85,10 @@ int makeFoldersPath(const QString& path, mode_t mode = 0755);
 int renamePath(const QString& from, const QString& to, unsigned int flags = 0);
 int unlinkPath(const QString& path, int flags = 0);
 int setTimesPath(const QString& path, const struct timespec times[2]);
-int renameMadePath(const QString& from, const QString& to);
-int setTimesOfMadePath(const QString& path, const struct timespec times[2]);
+// The folder that holds `path`'s last name, opened O_PATH (beneath the held
+// root, no link on the way followed), and that name in `leaf`: several calls
+// on names of one folder then reach it once. -1 with errno when it cannot be.
+int openFolderOfPath(const QString& path, QByteArray* leaf);
 // linkat(2) of the file `from` as `to` (a hard link; a link at `from` is ELOOP).
 int linkPath(const QString& from, const QString& to);
 
