@@ -578,11 +578,10 @@ constexpr qint64 kCoarsestTimeStepNs = 2'000'000'000;
 
 qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
 
-// The modification time of `path` as its file system reports it; with
+// The modification time of the name `leaf` in the open folder `folder` (a
+// link there is not followed) as its file system reports it; with
 // `askAgain` a FUSE or network mount is asked rather than answered from the
 // kernel's cache (which the answer to a change of times has just renewed).
-// The same for the name `leaf` in the open folder `folder` (a link there is
-// not followed).
 std::optional<struct timespec> shownModifiedTime(int folder, const QByteArray& leaf, bool askAgain) {
     struct statx info {};
     const int flags = AT_SYMLINK_NOFOLLOW | (askAgain ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT);
@@ -668,8 +667,8 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
         folder.reset(BeneathRoot::openFolderOfPath(written.target, &targetLeaf));
         if (!folder.valid()) error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     }
-    if (!error && ::renameat(folder.get(), QFile::encodeName(written.part.mid(written.part.lastIndexOf(QLatin1Char('/')) + 1)).constData(),
-                             folder.get(), targetLeaf.constData()) != 0)
+    const QByteArray partLeaf = QFile::encodeName(written.part.mid(written.part.lastIndexOf(QLatin1Char('/')) + 1));
+    if (!error && ::renameat(folder.get(), partLeaf.constData(), folder.get(), targetLeaf.constData()) != 0)
         error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     if (error) {
         removePartAfterFailure(written.part);
