@@ -31,6 +31,8 @@ inline double runProcess(const QString& program, const QStringList& arguments) {
     timer.start();
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
+    // What it says when it fails is the reason the bench ends.
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         qFatal("%s failed", qPrintable(program));

@@ -1,4 +1,6 @@
 // Small files onto a slow share: the copy engine against `cp -r` into the same mount.
+// A simulated share whose server answers many requests at once; a real one
+// (Samba through GVfs, which answers one at a time) is SmbShareCopyBench's.
 //
 //   ShareCopyBench [--files N] [--per-folder N] [--size BYTES] [--latency-us U] [--serial] [--width N]
 //                  [--dir PATH] [--mode none|quick|full] [--repeat N] [--no-requests]

@@ -151,11 +151,17 @@ struct Existing {
     bool regular = false;
     qint64 size = 0;
     std::optional<qint64> modifiedMs;  // milliseconds since 1970
+    // A link stands at the path or on the way to it (nothing is followed).
+    bool link = false;
 };
 
 Existing lookAt(const QString& path) {
     struct stat info {};
-    if (BeneathRoot::statPath(path, &info) != 0) return {};
+    if (BeneathRoot::statPath(path, &info) != 0) {
+        Existing nothing;
+        nothing.link = errno == ELOOP;
+        return nothing;
+    }
     return {true, S_ISREG(info.st_mode), S_ISREG(info.st_mode) ? qint64(info.st_size) : 0,
             qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000};
 }
@@ -496,7 +502,8 @@ QString FileCopier::claimFreeName(const QString& target, const FileEntry& entry,
             std::lock_guard<std::mutex> lock(m_targetMutex);
             if (m_busyTargets.contains(busyKey) || call.plannedKeys.contains(targetKey(candidate))) continue;
             const Existing existing = lookAt(candidate);
-            if (!existing.exists) {
+            // A link is no free name: the copy would take its place.
+            if (!existing.exists && !existing.link) {
                 m_busyTargets.insert(busyKey);
                 return candidate;
             }
@@ -952,6 +959,11 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
                                   [&](const char* data, qint64 length) { hasher->update(QByteArrayView(data, length)); }};
     FileTransfer::SourceSink* sinkPointer = digests ? &sink : nullptr;
     if (entry.size <= m_tuning.largeFileThreshold) {
+        // The look above is the only one before the part is renamed into
+        // place (each is a round trip on a share): a link found at the
+        // target is neither followed nor replaced.
+        if (existing.link && target == plannedTarget)
+            return EngineError::posix(ELOOP, QStringLiteral("Cannot move into place"), target);
         FileTransfer::WrittenPart written;
         if (EngineStatus error = FileTransfer::writeSmallFilePart(entry.sourceURL, target, entry.size, maxRetries,
                                                                   *call.environment, sinkPointer, &written,

@@ -578,15 +578,14 @@ constexpr qint64 kCoarsestTimeStepNs = 2'000'000'000;
 
 qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
 
-// The modification time of `path` as its file system reports it; with
+// The modification time of the name `leaf` in the open folder `folder` (a
+// link there is not followed) as its file system reports it; with
 // `askAgain` a FUSE or network mount is asked rather than answered from the
 // kernel's cache (which the answer to a change of times has just renewed).
-std::optional<struct timespec> shownModifiedTime(const QString& path, bool askAgain) {
-    Fd held(BeneathRoot::openPath(path, O_PATH));
-    if (!held.valid()) return std::nullopt;
+std::optional<struct timespec> shownModifiedTime(int folder, const QByteArray& leaf, bool askAgain) {
     struct statx info {};
-    const int flags = AT_EMPTY_PATH | (askAgain ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT);
-    if (::statx(held.get(), "", flags, STATX_MTIME, &info) != 0 || !(info.stx_mask & STATX_MTIME))
+    const int flags = AT_SYMLINK_NOFOLLOW | (askAgain ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT);
+    if (::statx(folder, leaf.constData(), flags, STATX_MTIME, &info) != 0 || !(info.stx_mask & STATX_MTIME))
         return std::nullopt;
     return timespec{info.stx_mtime.tv_sec, long(info.stx_mtime.tv_nsec)};
 }
@@ -608,29 +607,44 @@ bool syncfsReachesMedium(int fd) {
 
 }  // namespace
 
-std::optional<struct timespec> keepSourceTimes(const QString& target, const struct timespec times[2],
-                                               const Environment& env, bool setOnOpenFile) {
-    const QString& path = target;
+namespace {
+
+// keepSourceTimes on the copy named `leaf` in the open folder `folder`.
+std::optional<struct timespec> keepSourceTimesIn(int folder, const QByteArray& leaf, const QString& target,
+                                                 const struct timespec times[2], const Environment& env,
+                                                 bool setOnOpenFile) {
     std::optional<struct timespec> shown;
     if (setOnOpenFile) {
         // Closed and renamed since: what this mount remembers of the times
         // set on the open file may be what the share has already replaced.
-        shown = shownModifiedTime(path, true);
+        shown = shownModifiedTime(folder, leaf, true);
         if (shown && nanoseconds(*shown) == nanoseconds(times[1])) return shown;
     }
     // Now that the file is closed and has its final name, nothing stamps it
-    // again: what is set by path stays.
-    const int setError = BeneathRoot::setTimesPath(path, times) == 0 ? 0 : errno;
+    // again: what is set by path stays. The copy was just renamed there by
+    // this copy: the name is not looked at first (a link put there since
+    // has its own times set, never those of what it points at).
+    const int setError = ::utimensat(folder, leaf.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
     // A share that drops (or a drive that goes) at this moment answers the
     // change or the look with a lost connection: that says nothing of the
     // times its files keep.
     const bool unreachable = setError != 0 && RetrySchedule::isNetworkError(EngineError::posix(setError, {}));
-    shown = shownModifiedTime(path, false);
+    shown = shownModifiedTime(folder, leaf, false);
     if (!shown || unreachable) return shown;
     if (std::llabs(nanoseconds(*shown) - nanoseconds(times[1])) >= kCoarsestTimeStepNs) {
         if (env.timesNotKept) env.timesNotKept(target);
     }
     return shown;
+}
+
+}  // namespace
+
+std::optional<struct timespec> keepSourceTimes(const QString& target, const struct timespec times[2],
+                                               const Environment& env, bool setOnOpenFile) {
+    QByteArray leaf;
+    Fd folder(BeneathRoot::openFolderOfPath(target, &leaf));
+    if (!folder.valid()) return std::nullopt;
+    return keepSourceTimesIn(folder.get(), leaf, target, times, env, setOnOpenFile);
 }
 
 EngineStatus flushFileSystemOf(int fd, const QString& path) {
@@ -644,12 +658,23 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
     EngineStatus error = flushPart(written.fd, written.part, written.size, env, fileSystemFlushed, dropCache);
     ::close(written.fd);
     written.fd = -1;
-    if (!error) error = renameIntoPlace(written.part, written.target);
+    // The part and its target share a folder: it is reached once for the
+    // rename and the times (each reach of it a look at every folder on the
+    // way, on a share a round trip once the names it caches have lapsed).
+    QByteArray targetLeaf;
+    Fd folder;
+    if (!error) {
+        folder.reset(BeneathRoot::openFolderOfPath(written.target, &targetLeaf));
+        if (!folder.valid()) error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
+    }
+    const QByteArray partLeaf = QFile::encodeName(written.part.mid(written.part.lastIndexOf(QLatin1Char('/')) + 1));
+    if (!error && ::renameat(folder.get(), partLeaf.constData(), folder.get(), targetLeaf.constData()) != 0)
+        error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     if (error) {
         removePartAfterFailure(written.part);
         return error;
     }
-    keepSourceTimes(written.target, written.sourceTimes, env, false);
+    keepSourceTimesIn(folder.get(), targetLeaf, written.target, written.sourceTimes, env, false);
     return std::nullopt;
 }
 
@@ -668,6 +693,10 @@ EngineStatus copySmallFileFrom(int firstAttempt, const QString& source, const QS
     const qint64 bufferSize = smallBufferSize(expectedSize);
     char* const buffer = threadBuffer(bufferSize);
     return withSmallFileRetries(part, attemptLimit, env, [&](int) -> EngineStatus {
+        // The look placeWrittenPart leaves to its caller.
+        struct stat targetInfo {};
+        if (lstatKind(target, &targetInfo) == 3)
+            return EngineError::posix(ELOOP, QStringLiteral("Cannot move into place"), target);
         WrittenPart written;
         EngineStatus error;
         {

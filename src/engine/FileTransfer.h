@@ -129,7 +129,9 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
 
 // The second half: flushes the part file to the medium, with `dropCache`
 // drops its cached pages, renames it to its final name and sees that it
-// shows the source's times there (keepSourceTimes). On failure the
+// shows the source's times there (keepSourceTimes). The caller has looked at
+// the target before the part was written and refused a link there: neither
+// name is looked at again (on a share each look is a round trip). On failure the
 // part file is removed and nothing carries the final name. With
 // `fileSystemFlushed` the caller has already flushed the whole file system
 // after the part was written and that flush reported no write error since

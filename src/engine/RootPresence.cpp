@@ -32,9 +32,13 @@ RootPresence::RootPresence(QString root, bool known, dev_t device, ino_t inode, 
 
 bool RootPresence::stillThere() {
     if (m_lost) return false;
-    const qint64 last = m_lastReachedMs.load();
-    const bool due = last < 0 || nowMs() - last >= kReachIntervalMs;
+    qint64 last = m_lastReachedMs.load();
+    const qint64 now = nowMs();
+    const bool due = last < 0 || now - last >= kReachIntervalMs;
     if (m_share && !due) return true;
+    // Of the copy's threads that find a look due at the same moment, one
+    // asks the share's server; the others go on with the answer it had.
+    if (m_share && !m_lastReachedMs.compare_exchange_strong(last, now)) return !m_lost;
     return look(due);
 }
 

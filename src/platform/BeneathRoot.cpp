@@ -372,6 +372,17 @@ int setTimesPath(const QString& path, const struct timespec times[2]) {
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
+int openFolderOfPath(const QString& path, QByteArray* leaf) {
+    int rootFd = -1;
+    QByteArray relative;
+    if (splitHeld(path, &rootFd, &relative)) return openParent(rootFd, relative, leaf);
+    const QByteArray native = QFile::encodeName(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    *leaf = native.mid(slash + 1);
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+    return ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 int linkPath(const QString& from, const QString& to) {
     Parent source;
     Parent target;

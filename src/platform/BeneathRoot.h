@@ -85,6 +85,10 @@ int makeFoldersPath(const QString& path, mode_t mode = 0755);
 int renamePath(const QString& from, const QString& to, unsigned int flags = 0);
 int unlinkPath(const QString& path, int flags = 0);
 int setTimesPath(const QString& path, const struct timespec times[2]);
+// The folder that holds `path`'s last name, opened O_PATH (beneath the held
+// root, no link on the way followed), and that name in `leaf`: several calls
+// on names of one folder then reach it once. -1 with errno when it cannot be.
+int openFolderOfPath(const QString& path, QByteArray* leaf);
 // linkat(2) of the file `from` as `to` (a hard link; a link at `from` is ELOOP).
 int linkPath(const QString& from, const QString& to);
 

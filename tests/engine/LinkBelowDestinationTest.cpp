@@ -203,6 +203,30 @@ TEST_F(LinkBelowDestinationTest, ALinkAtOneTargetIsNeitherFollowedNorReplaced) {
     }
 }
 
+// Another file at a photo's target and a link at the first free name beside
+// it: the link is no free name. The copy goes to the next one, and the link
+// stays a link, neither followed nor replaced.
+TEST_F(LinkBelowDestinationTest, ALinkAtTheFreeNameBesideAnotherFileIsPassedOver) {
+    for (const char* policy : {"skip", "rename"}) {
+        SCOPED_TRACE(policy);
+        SettingsStore::standard().setString("conflictResolution", policy);
+        QDir(dest()).removeRecursively();
+        const QString folder = dest() + "/A001/Images/DCIM";
+        writeFile(folder + "/IMG_0001.JPG", "somebody else's photo");
+        const QString link = folder + "/IMG_0001 1.JPG";
+        plantLink(link, outside() + "/DCIM/IMG_0001.JPG");
+        const auto job = copy(VerificationMode::full);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+        EXPECT_TRUE(job->failedFiles().isEmpty());
+        EXPECT_EQ(job->copiedFileCount(), 7);
+        EXPECT_EQ(readFile(folder + "/IMG_0001.JPG"), QByteArray("somebody else's photo"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(readFile(folder + "/IMG_0001 2.JPG"), photo(1));
+        expectNothingChangedOutside();
+    }
+}
+
 // The card's folder at the destination leading back to the card: no card
 // file is compared with itself, found "already there" or counted.
 TEST_F(LinkBelowDestinationTest, TheCardsFolderLinkedToTheCardItselfIsNeverTakenForACopy) {
