@@ -240,9 +240,9 @@ TEST(DestinationDriveInWindow, APlainFolderThatADriveIsMountedOverIsNamedAsChang
     L10n::setCurrent(AppLanguage::system);
 }
 
-// A destination or backup on the card being copied is not offered: the copy
-// would be compared with the card itself.
-TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOffered) {
+// A destination or backup on the card being copied is not offered, nor taken
+// through a link: the copy would be compared with the card itself.
+TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOfferedNorTakenThroughALink) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a card's tmpfs needs root";
     TempHome home;
     L10n::setCurrent(AppLanguage::english);
@@ -276,30 +276,12 @@ TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOffered) {
         << w.hint->fullText().toStdString();
     w.window->state().setBackupURL(dir.filePath("Backup"));
     EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
-    L10n::setCurrent(AppLanguage::system);
-}
 
-// A folder reached through a link into the card: the mount table cannot
-// tell, so the start is offered; the check before the copy finds the card
-// behind the link and refuses it as on the card, never for the card's room.
-TEST(DestinationDriveInWindow, AFolderReachedThroughALinkIntoTheCardIsRefusedAsOnTheCard) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a card's tmpfs needs root";
-    TempHome home;
-    L10n::setCurrent(AppLanguage::english);
-    QTemporaryDir dir;
-    const QString cardRoot = dir.filePath("volumes/A001");
-    QDir().mkpath(cardRoot);
-    const MountPointCleanup cleanup(cardRoot);
-    if (!mountDrive(cardRoot)) GTEST_SKIP() << "cannot mount a tmpfs here";
-    QDir().mkpath(cardRoot + "/BACKUP");
-    QDir().mkpath(dir.filePath("Footage"));
+    // Reached through a link into the card, the mount table cannot tell, so
+    // the start is offered; the check before the copy finds the card behind
+    // the link and refuses it as on the card, never for the card's room.
     const QString linked = dir.filePath("Linked");
     ASSERT_TRUE(QFile::link(cardRoot + "/BACKUP", linked));
-    const VolumeInfo card(cardRoot, QStringLiteral("A001"), 1'000, 500, true, true, false, QStringLiteral("exfat"),
-                          std::nullopt);
-    DriveWindow w(card, dir.filePath("volumes"));
-    ASSERT_NE(w.start, nullptr);
-
     const struct {
         const char* what;
         QString destination;
