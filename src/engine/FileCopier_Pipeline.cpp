@@ -71,17 +71,19 @@ QString markerVerdict(VerificationMode mode, qint64 errors) {
 
 // The manifest's entries name each copy from the manifest's own folder, so
 // whoever holds the folder can check every file against it.
-QList<FileVerifyResult> resultsFromFolder(const QList<FileVerifyResult>& results, const QList<FileEntry>& files,
+// The results are renamed where they stand: a card's worth of them is not
+// held twice while its manifests are written.
+QList<FileVerifyResult> resultsFromFolder(QList<FileVerifyResult> results, const QList<FileEntry>& files,
                                           const QStringList& targets, const QString& folder) {
     QHash<QString, QString> placed;
+    placed.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) placed.insert(files[i].relativePath, targets[i]);
     const QDir base(folder);
-    QList<FileVerifyResult> out = results;
-    for (FileVerifyResult& result : out) {
+    for (FileVerifyResult& result : results) {
         const auto it = placed.constFind(result.relativePath);
         if (it != placed.cend()) result.relativePath = base.relativeFilePath(*it);
     }
-    return out;
+    return results;
 }
 
 // Where each file's copy stands, below the destination root, and what each
@@ -585,6 +587,9 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         else
             verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults, &verifiedCopies,
                                 &cacheHintChecked, cancel, readBack ? &*readBack : nullptr, &card);
+        // What the copy stage read and read back is in the results now.
+        readBack.reset();
+        digests.clear();
         // A drive that went while its copies were read back proves nothing.
         if (!destination.isThere()) return errorPath(destination.lostError());
         // Nor does a card that went before the files it had to be read for.
@@ -603,6 +608,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         if (full) {
             extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
             extras.copyPlaces = placesOf(job->id(), files, placed, writeRoot, verifiedCopies);
+            verifiedCopies = {};
         }
         if (full) {
             const auto [total, errors] = onMain([&] {
@@ -612,7 +618,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             // another card's (same-label cards share a folder name).
             const QString folder = cardFolder(job, writeRoot);
             const QStringList written = ChecksumManifestWriter::writeBeside(
-                folder, {name, int(total), int(errors), resultsFromFolder(allResults, files, placed, folder)},
+                folder, {name, int(total), int(errors), resultsFromFolder(std::move(allResults), files, placed, folder)},
                 algorithm);
             const QDir root(QDir::cleanPath(writeRoot));
             for (const QString& manifestName : written)
