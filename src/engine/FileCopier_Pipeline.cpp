@@ -607,10 +607,6 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         if (cancelled()) return cancelledAfter(true);
         if (full) {
             extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
-            extras.copyPlaces = placesOf(job->id(), files, placed, writeRoot, verifiedCopies);
-            verifiedCopies = {};
-        }
-        if (full) {
             const auto [total, errors] = onMain([&] {
                 return std::pair<qint64, qint64>(job->totalFileCount(), job->checksumErrors());
             });
@@ -623,6 +619,10 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             const QDir root(QDir::cleanPath(writeRoot));
             for (const QString& manifestName : written)
                 extras.checksumManifests << root.relativeFilePath(folder + QLatin1Char('/') + manifestName);
+            // Made once the results are let go with their manifests: the two
+            // together would hold a big card twice over.
+            extras.copyPlaces = placesOf(job->id(), files, placed, writeRoot, verifiedCopies);
+            std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>().swap(verifiedCopies);
         }
     }
 
