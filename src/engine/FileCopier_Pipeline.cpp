@@ -28,6 +28,7 @@
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/DestinationDrive.h"
+#include "platform/HeapRelease.h"
 #include "platform/MountTable.h"
 #include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
@@ -557,6 +558,10 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // What is queued is read back before the verification stage, which
     // would otherwise read it itself.
     if (readBack) readBack->finish();
+    // The copy's workers freed their buffers and per-file state in arenas of
+    // their own, which the stages after it do not draw on: given back now,
+    // that memory is not held beside the verification's and the records'.
+    HeapRelease::giveBack();
     if (copyError) return errorPath(*copyError);
     if (m_tuning.afterDestinationCopy) m_tuning.afterDestinationCopy();
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
@@ -590,6 +595,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         // What the copy stage read and read back is in the results now.
         readBack.reset();
         digests.clear();
+        HeapRelease::giveBack();
         // A drive that went while its copies were read back proves nothing.
         if (!destination.isThere()) return errorPath(destination.lostError());
         // Nor does a card that went before the files it had to be read for.
