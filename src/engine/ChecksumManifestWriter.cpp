@@ -81,42 +81,45 @@ QStringList fileNames(FullVerifyAlgorithm algorithm) {
 }
 
 QByteArray encode(const Input& input, FullVerifyAlgorithm algorithm, const QDateTime& generatedAt) {
-    // Written straight into the one document, entry by entry: a card of
-    // 200,000 files makes a document of some 50 MB, and building it from a
-    // list of entries joined and converted took several times that at once.
-    QByteArray filesValue;
-    if (input.results.isEmpty()) {
-        filesValue = QByteArrayLiteral("[]");
-    } else {
-        filesValue.reserve(input.results.size() * 200);
-        filesValue += "[\n";
-        bool first = true;
-        for (const FileVerifyResult& result : input.results) {
-            if (!first) filesValue += ",\n";
-            first = false;
-            filesValue += "    {\n";
-            filesValue += member(6, QStringLiteral("md5"), jsonString(result.sourceMD5)).toUtf8();
-            filesValue += ",\n";
-            filesValue += member(6, QStringLiteral("path"), jsonString(result.relativePath)).toUtf8();
-            filesValue += ",\n";
-            filesValue += member(6, QStringLiteral("sha256"), jsonString(result.sourceSHA256)).toUtf8();
-            filesValue += ",\n";
-            filesValue += member(6, QStringLiteral("verified"), jsonBool(result.passed(algorithm))).toUtf8();
-            filesValue += "\n    }";
-        }
-        filesValue += "\n  ]";
-    }
+    // Written straight into the one document, entry by entry, in room asked
+    // for once: a card of 200,000 files makes a document of some 50 MB, and
+    // building it from parts (or letting it grow by doubling) held several
+    // times that at once.
     auto line = [](const QString& key, const QString& value) { return member(2, key, value).toUtf8(); };
+    // Each entry's fixed text, its digests and its path (which escaping or
+    // UTF-8 may lengthen: the document then grows past this on its own).
+    constexpr qsizetype kEntryFrame = 110;
+    qsizetype room = 1024;
+    for (const FileVerifyResult& result : input.results)
+        room += kEntryFrame + result.sourceMD5.size() + result.sourceSHA256.size() + result.relativePath.size();
     QByteArray document;
-    document.reserve(filesValue.size() + 512);
+    document.reserve(room);
     document += "{\n";
     document += line(QStringLiteral("algorithm"), jsonString(toRawValue(algorithm)));
     document += ",\n";
     document += line(QStringLiteral("checksum_errors"), QString::number(input.checksumErrors));
     document += ",\n";
     document += member(2, QStringLiteral("files"), QString()).toUtf8();
-    document += filesValue;
-    filesValue = QByteArray();
+    if (input.results.isEmpty()) {
+        document += "[]";
+    } else {
+        document += "[\n";
+        bool first = true;
+        for (const FileVerifyResult& result : input.results) {
+            if (!first) document += ",\n";
+            first = false;
+            document += "    {\n";
+            document += member(6, QStringLiteral("md5"), jsonString(result.sourceMD5)).toUtf8();
+            document += ",\n";
+            document += member(6, QStringLiteral("path"), jsonString(result.relativePath)).toUtf8();
+            document += ",\n";
+            document += member(6, QStringLiteral("sha256"), jsonString(result.sourceSHA256)).toUtf8();
+            document += ",\n";
+            document += member(6, QStringLiteral("verified"), jsonBool(result.passed(algorithm))).toUtf8();
+            document += "\n    }";
+        }
+        document += "\n  ]";
+    }
     document += ",\n";
     document += line(QStringLiteral("generated_at"),
                      jsonString(generatedAt.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"))));

@@ -372,7 +372,16 @@ struct FileCopier::CopyCall {
     BoundCard* card = nullptr;
     QString destinationRoot;
     // Every target the plan gave this call's files: a free name never takes one.
-    QSet<QString> plannedKeys;
+    const QStringList* planned = nullptr;
+    // Their keys, made when a name is first claimed: a card's copy rarely
+    // needs one, and the keys of every file of a big card take megabytes.
+    const QSet<QString>& plannedKeys() {
+        std::call_once(m_plannedKeysMade, [this] {
+            m_plannedKeys.reserve(planned->size());
+            for (const QString& target : *planned) m_plannedKeys.insert(targetKey(target));
+        });
+        return m_plannedKeys;
+    }
     // Full verification reads back each copy once it is flushed and in place.
     EarlyReadBack* readBack = nullptr;
     // Small files, once written, go here to be flushed and renamed.
@@ -475,6 +484,10 @@ struct FileCopier::CopyCall {
     }
     static constexpr std::chrono::milliseconds kRecordSaveInterval{1000};
     std::chrono::steady_clock::duration saveInterval = kRecordSaveInterval;
+
+private:
+    std::once_flag m_plannedKeysMade;
+    QSet<QString> m_plannedKeys;
 };
 
 bool FileCopier::provenByContent(const FileEntry& entry, const QString& copy, CopyCall& call, EngineStatus* error) {
@@ -500,7 +513,7 @@ QString FileCopier::claimFreeName(const QString& target, const FileEntry& entry,
         const QString busyKey = call.destination->shown(candidate);
         {
             std::lock_guard<std::mutex> lock(m_targetMutex);
-            if (m_busyTargets.contains(busyKey) || call.plannedKeys.contains(targetKey(candidate))) continue;
+            if (m_busyTargets.contains(busyKey) || call.plannedKeys().contains(targetKey(candidate))) continue;
             const Existing existing = lookAt(candidate);
             // A link is no free name: the copy would take its place.
             if (!existing.exists && !existing.link) {
@@ -643,7 +656,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     call.throttle->setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
     if (m_tuning.copyThrottled) m_tuning.copyThrottled(*job, backupCopy, *call.throttle);
     const QStringList planned = planTargets(files, destinationRoot, job, mixedMedia, true, &destination);
-    for (const QString& target : planned) call.plannedKeys.insert(targetKey(target));
+    call.planned = &planned;
     // Each worker writes only its own file's slot.
     std::vector<QString> placed(size_t(files.size()));
 

@@ -20,6 +20,10 @@ public:
         QMutexLocker locker(&m_mutex);
         m_digests.remove(relativePath);
     }
+    void clear() {
+        QMutexLocker locker(&m_mutex);
+        m_digests = {};
+    }
     std::optional<DualHash> get(const QString& relativePath) const {
         QMutexLocker locker(&m_mutex);
         const auto it = m_digests.constFind(relativePath);

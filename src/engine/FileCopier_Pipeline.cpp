@@ -28,6 +28,7 @@
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/DestinationDrive.h"
+#include "platform/HeapRelease.h"
 #include "platform/MountTable.h"
 #include "platform/PathSafety.h"
 #include "platform/SettingsStore.h"
@@ -71,17 +72,19 @@ QString markerVerdict(VerificationMode mode, qint64 errors) {
 
 // The manifest's entries name each copy from the manifest's own folder, so
 // whoever holds the folder can check every file against it.
-QList<FileVerifyResult> resultsFromFolder(const QList<FileVerifyResult>& results, const QList<FileEntry>& files,
+// The results are renamed where they stand: a card's worth of them is not
+// held twice while its manifests are written.
+QList<FileVerifyResult> resultsFromFolder(QList<FileVerifyResult> results, const QList<FileEntry>& files,
                                           const QStringList& targets, const QString& folder) {
     QHash<QString, QString> placed;
+    placed.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) placed.insert(files[i].relativePath, targets[i]);
     const QDir base(folder);
-    QList<FileVerifyResult> out = results;
-    for (FileVerifyResult& result : out) {
+    for (FileVerifyResult& result : results) {
         const auto it = placed.constFind(result.relativePath);
         if (it != placed.cend()) result.relativePath = base.relativeFilePath(*it);
     }
-    return out;
+    return results;
 }
 
 // Where each file's copy stands, below the destination root, and what each
@@ -607,6 +610,10 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // What is queued is read back before the verification stage, which
     // would otherwise read it itself.
     if (readBack) readBack->finish();
+    // The copy's workers freed their buffers and per-file state in arenas of
+    // their own, which the stages after it do not draw on: given back now,
+    // that memory is not held beside the verification's and the records'.
+    HeapRelease::giveBack();
     if (copyError) return errorPath(*copyError);
     if (m_tuning.afterDestinationCopy) m_tuning.afterDestinationCopy();
     const qsizetype failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
@@ -637,6 +644,10 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         else
             verifyFilesParallel(files, placed, destinationRoot, job, algorithm, &digests, &allResults, &verifiedCopies,
                                 &cacheHintChecked, cancel, readBack ? &*readBack : nullptr, &card);
+        // What the copy stage read and read back is in the results now.
+        readBack.reset();
+        digests.clear();
+        HeapRelease::giveBack();
         // A drive that went while its copies were read back proves nothing.
         if (!destination.isThere()) return errorPath(destination.lostError());
         // Nor does a card that went before the files it had to be read for.
@@ -654,9 +665,6 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         if (cancelled()) return cancelledAfter(true);
         if (full) {
             extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
-            extras.copyPlaces = placesOf(job->id(), files, placed, writeRoot, verifiedCopies);
-        }
-        if (full) {
             const auto [total, errors] = onMain([&] {
                 return std::pair<qint64, qint64>(job->totalFileCount(), job->checksumErrors());
             });
@@ -665,12 +673,16 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             const QString folder = cardFolder(job, writeRoot);
             QStringList linksMet;
             const QStringList written = ChecksumManifestWriter::writeBeside(
-                folder, {name, int(total), int(errors), resultsFromFolder(allResults, files, placed, folder)},
+                folder, {name, int(total), int(errors), resultsFromFolder(std::move(allResults), files, placed, folder)},
                 algorithm, QDateTime::currentDateTimeUtc(), &linksMet);
             const QDir root(QDir::cleanPath(writeRoot));
             for (const QString& manifestName : written)
                 extras.checksumManifests << root.relativeFilePath(folder + QLatin1Char('/') + manifestName);
             noteManifestLinks(job, destination, linksMet, written);
+            // Made once the results are let go with their manifests: the two
+            // together would hold a big card twice over.
+            extras.copyPlaces = placesOf(job->id(), files, placed, writeRoot, verifiedCopies);
+            std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>().swap(verifiedCopies);
         }
     }
 

@@ -81,9 +81,19 @@ std::function<void(qint64)> readHook(const FileCopier::Tuning& tuning, const QSt
     return [&hook = tuning.beforeVerifyRead, relativePath](qint64 offset) { hook(relativePath, offset); };
 }
 
+// A copy that matches holds the card's digest text itself rather than an
+// equal one of its own: a card's worth of results is kept until its
+// manifests and records are written, and this halves what their digests take.
 FileVerifyResult hashedResult(const QString& relativePath, const DualHash& source, const DualHash& copy) {
-    return {relativePath, source.sha256, copy.sha256, source.md5, copy.md5, source.sha256 == copy.sha256,
-            source.md5 == copy.md5};
+    const bool sha256Passed = source.sha256 == copy.sha256;
+    const bool md5Passed = source.md5 == copy.md5;
+    return {relativePath,
+            source.sha256,
+            sha256Passed ? source.sha256 : copy.sha256,
+            source.md5,
+            md5Passed ? source.md5 : copy.md5,
+            sha256Passed,
+            md5Passed};
 }
 
 // The card file as it was when copied, so a later look at the card can tell

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <cerrno>
 #include <cstring>
@@ -126,9 +127,12 @@ struct Walker {
             // and is shown and copied under a name of its own (see shownNameOf).
             const bool utf8 = NativeName::isUtf8(rawName);
             const QString name = utf8 ? QFile::decodeName(rawName) : NativeName::decode(rawName);
-            const QString path = dirPath.endsWith(QLatin1Char('/')) ? dirPath + name : dirPath + QLatin1Char('/') + name;
+            // Both paths are kept for every file of the card until its copy
+            // ends: built at their length, without the room an append leaves.
+            const QString path = dirPath.endsWith(QLatin1Char('/')) ? QString(dirPath % name)
+                                                                    : QString(dirPath % QLatin1Char('/') % name);
             const QString shown = utf8 ? name : shownNameOf(::dirfd(dir), rawName, path, issuedNames);
-            const QString relative = relativeDir.isEmpty() ? shown : relativeDir + QLatin1Char('/') + shown;
+            const QString relative = relativeDir.isEmpty() ? shown : QString(relativeDir % QLatin1Char('/') % shown);
             struct stat info {};
             if (::fstatat(::dirfd(dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
                 error = EngineError::posix(errno, QStringLiteral("Cannot read attributes of"), path);

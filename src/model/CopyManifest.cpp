@@ -9,29 +9,38 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+constexpr QByteArrayView kNoCompletedFiles = "\"completedFiles\":{}";
+
+// One file's member of "completedFiles", as the JSON writer writes it.
+QByteArray completedMember(const QString& path, const CompletedFileRecord& record) {
+    QJsonObject entry{
+        {QStringLiteral("size"), record.size},
+        {QStringLiteral("sourceModificationDate"), JsonDates::toJson(record.sourceModificationDate)},
+    };
+    if (!record.placedAs.isEmpty()) entry.insert(QStringLiteral("placedAs"), record.placedAs);
+    // {"path":{...}} without its braces.
+    const QByteArray wrapped = QJsonDocument(QJsonObject{{path, entry}}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+}  // namespace
+
 QByteArray CopyManifest::encode() const {
-    // A JSON object keeps its keys sorted: inserted in the hash's order, every
-    // key would shift the ones after it, and a record of 100,000 files would
-    // take minutes to write. Inserted in sorted order, each key is appended.
-    QStringList paths = completedFiles.keys();
-    std::sort(paths.begin(), paths.end());
-    QJsonObject completed;
-    for (const QString& path : std::as_const(paths)) {
-        const CompletedFileRecord& record = *completedFiles.constFind(path);
-        QJsonObject entry{
-            {QStringLiteral("size"), record.size},
-            {QStringLiteral("sourceModificationDate"), JsonDates::toJson(record.sourceModificationDate)},
-        };
-        if (!record.placedAs.isEmpty()) entry.insert(QStringLiteral("placedAs"), record.placedAs);
-        completed.insert(path, entry);
-    }
+    // The record is saved again and again while a card is copied, and holding
+    // all of its files as JSON values at once took several times the text
+    // (some 60 MB for 100,000 files). The JSON writer still writes every
+    // part: the fixed fields around an empty "completedFiles", and each file
+    // on its own, in the sorted order a JSON object keeps its keys in; the
+    // files are then set into the empty object.
     QJsonObject object{
         {QStringLiteral("jobId"), JsonRead::uuidText(jobId)},
         {QStringLiteral("sourceName"), sourceName},
         {QStringLiteral("destinationPath"), destinationPath},
         {QStringLiteral("totalFiles"), totalFiles},
         {QStringLiteral("totalBytes"), totalBytes},
-        {QStringLiteral("completedFiles"), completed},
+        {QStringLiteral("completedFiles"), QJsonObject()},
         {QStringLiteral("partialBytes"), partialBytes},
         {QStringLiteral("createdAt"), JsonDates::toJson(createdAt)},
         {QStringLiteral("updatedAt"), JsonDates::toJson(updatedAt)},
@@ -45,7 +54,26 @@ QByteArray CopyManifest::encode() const {
     }
     if (!cardIdentity.isEmpty()) object.insert(QStringLiteral("cardIdentity"), cardIdentity);
     if (cardFolder) object.insert(QStringLiteral("cardFolder"), *cardFolder);
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const QByteArray frame = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    // The key's own text: within a string value every quote is escaped, so
+    // it cannot stand there.
+    const qsizetype opened = frame.indexOf(kNoCompletedFiles) + kNoCompletedFiles.size() - 1;
+
+    QStringList paths = completedFiles.keys();
+    std::sort(paths.begin(), paths.end());
+    qsizetype room = frame.size();
+    for (const QString& path : std::as_const(paths)) room += path.size() + 64;
+    QByteArray document;
+    document.reserve(room);
+    document.append(frame.constData(), opened);
+    bool first = true;
+    for (const QString& path : std::as_const(paths)) {
+        if (!first) document += ',';
+        first = false;
+        document += completedMember(path, *completedFiles.constFind(path));
+    }
+    document.append(frame.constData() + opened, frame.size() - opened);
+    return document;
 }
 
 std::optional<CopyManifest> CopyManifest::decode(const QByteArray& json) {

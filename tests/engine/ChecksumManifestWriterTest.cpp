@@ -57,6 +57,55 @@ TEST(ChecksumManifestWriter, ListsEveryVerifiedFileBeyondTheDisplayLimit) {
     EXPECT_TRUE(sha.endsWith("  \"total_files\" : 3000,\n  \"verification_passed\" : false\n}"));
 }
 
+// The whole document to the byte, as tools that check a copy against it read
+// it: names that need escaping or are not ASCII, a file that failed, and a
+// card with no results.
+TEST(ChecksumManifestWriter, EncodesTheStoredFormToTheByte) {
+    const QDateTime when(QDate(2026, 3, 1), QTime(8, 5, 9), Qt::UTC);
+    const ChecksumManifestWriter::Input input{
+        QStringLiteral("卡 \"B\""),
+        2,
+        1,
+        {{QStringLiteral("DCIM/时间\t\"1\".JPG"), QStringLiteral("ab12"), QStringLiteral("ab12"), QStringLiteral("cd"),
+          QStringLiteral("cd"), true, true},
+         {QStringLiteral("DCIM/b\\c.MP4"), QStringLiteral("ee"), QStringLiteral("ff"), QStringLiteral("01"),
+          QStringLiteral("01"), false, true}}};
+    EXPECT_EQ(QString::fromUtf8(ChecksumManifestWriter::encode(input, FullVerifyAlgorithm::sha256, when)),
+              QStringLiteral("{\n"
+                             "  \"algorithm\" : \"SHA-256\",\n"
+                             "  \"checksum_errors\" : 1,\n"
+                             "  \"files\" : [\n"
+                             "    {\n"
+                             "      \"md5\" : \"cd\",\n"
+                             "      \"path\" : \"DCIM\\/时间\\t\\\"1\\\".JPG\",\n"
+                             "      \"sha256\" : \"ab12\",\n"
+                             "      \"verified\" : true\n"
+                             "    },\n"
+                             "    {\n"
+                             "      \"md5\" : \"01\",\n"
+                             "      \"path\" : \"DCIM\\/b\\\\c.MP4\",\n"
+                             "      \"sha256\" : \"ee\",\n"
+                             "      \"verified\" : false\n"
+                             "    }\n"
+                             "  ],\n"
+                             "  \"generated_at\" : \"2026-03-01T08:05:09Z\",\n"
+                             "  \"source\" : \"卡 \\\"B\\\"\",\n"
+                             "  \"total_files\" : 2,\n"
+                             "  \"verification_passed\" : false\n"
+                             "}"));
+    const ChecksumManifestWriter::Input empty{QStringLiteral("A"), 0, 0, {}};
+    EXPECT_EQ(ChecksumManifestWriter::encode(empty, FullVerifyAlgorithm::both, when),
+              QByteArray("{\n"
+                         "  \"algorithm\" : \"SHA-256+MD5\",\n"
+                         "  \"checksum_errors\" : 0,\n"
+                         "  \"files\" : [],\n"
+                         "  \"generated_at\" : \"2026-03-01T08:05:09Z\",\n"
+                         "  \"source\" : \"A\",\n"
+                         "  \"total_files\" : 0,\n"
+                         "  \"verification_passed\" : true\n"
+                         "}"));
+}
+
 TEST(ChecksumManifestWriter, AlgorithmChoosesFileNamesAndVerdicts) {
     const struct {
         FullVerifyAlgorithm algorithm;

@@ -1,3 +1,4 @@
+#include "model/CopyManifest.h"
 #include "model/CopyManifestState.h"
 
 #include "platform/JsonDates.h"
@@ -76,6 +77,88 @@ TEST_F(CopyManifestTest, RoundTripKeepsEveryField) {
     EXPECT_EQ(fileObject().value("completedFiles").toObject().value("DCIM/100/A.MOV").toObject()
                   .value("sourceModificationDate").toDouble(),
               JsonDates::toReferenceSeconds(date));
+}
+
+namespace {
+
+// The record as the JSON writer makes it when handed the whole record at
+// once: what every record on disk was written as.
+QByteArray wholeRecordAsJson(const CopyManifest& manifest) {
+    QJsonObject completed;
+    for (auto it = manifest.completedFiles.cbegin(); it != manifest.completedFiles.cend(); ++it) {
+        QJsonObject entry{{"size", it->size}, {"sourceModificationDate", JsonDates::toJson(it->sourceModificationDate)}};
+        if (!it->placedAs.isEmpty()) entry.insert("placedAs", it->placedAs);
+        completed.insert(it.key(), entry);
+    }
+    QJsonObject object{{"jobId", manifest.jobId.toString(QUuid::WithoutBraces).toUpper()},
+                       {"sourceName", manifest.sourceName},
+                       {"destinationPath", manifest.destinationPath},
+                       {"totalFiles", manifest.totalFiles},
+                       {"totalBytes", manifest.totalBytes},
+                       {"completedFiles", completed},
+                       {"partialBytes", manifest.partialBytes},
+                       {"createdAt", JsonDates::toJson(manifest.createdAt)},
+                       {"updatedAt", JsonDates::toJson(manifest.updatedAt)}};
+    if (manifest.partialFile) object.insert("partialFile", *manifest.partialFile);
+    if (!manifest.cardIdentity.isEmpty()) object.insert("cardIdentity", manifest.cardIdentity);
+    if (manifest.cardFolder) object.insert("cardFolder", *manifest.cardFolder);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+// The record is written file by file; its bytes are those of the whole
+// record written at once, whatever its names hold: quotes, backslashes,
+// control characters, text beyond ASCII and beyond the first plane (whose
+// order as UTF-16 differs from its order by code point), a name that looks
+// like the record's own keys, fractions of seconds, a file placed beside.
+TEST(CopyManifestEncoding, WritesTheBytesOfTheWholeRecordWrittenAtOnce) {
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(1750000000500, Qt::UTC);
+    const QStringList names{
+        QStringLiteral("DCIM/100/A.MOV"),
+        QStringLiteral("DCIM/100/\"q\"\\b.MOV"),
+        QStringLiteral("DCIM/tab\there\nnew\x01.JPG"),
+        QStringLiteral("DCIM/时间/卡.JPG"),
+        QString::fromUtf8("DCIM/\xF0\x9F\x93\xB7.JPG"),
+        QString::fromUtf8("DCIM/\xEF\xBD\x81.JPG"),
+        QStringLiteral("\"completedFiles\":{}"),
+        QStringLiteral("Z"),
+        QStringLiteral("a"),
+        QString(QChar(0xD800)) + QStringLiteral(".lone"),
+    };
+    const struct {
+        const char* name;
+        bool partial;
+        QString identity;
+        std::optional<QString> folder;
+        int files;
+    } cases[] = {
+        {"empty record", false, {}, std::nullopt, 0},
+        {"every field", true, QStringLiteral("id \"1\""), QStringLiteral("A001 \"completedFiles\":{}"), 10},
+        {"one file", false, {}, QStringLiteral("A001"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyManifest manifest;
+        manifest.jobId = QUuid::fromString(QStringLiteral("0b9f3c1e-5a6d-4e2f-9c1a-2b3c4d5e6f70"));
+        manifest.sourceName = QStringLiteral("卡 \"A\"");
+        manifest.destinationPath = QStringLiteral("/dest/A001");
+        manifest.totalFiles = 12;
+        manifest.totalBytes = 1'234'567'890'123;
+        if (c.partial) {
+            manifest.partialFile = QStringLiteral("DCIM/100/C.MOV");
+            manifest.partialBytes = 4096;
+        }
+        manifest.cardIdentity = c.identity;
+        manifest.cardFolder = c.folder;
+        manifest.createdAt = date.addMSecs(-1234567);
+        manifest.updatedAt = date.addMSecs(1);
+        for (int i = 0; i < c.files; ++i)
+            manifest.completedFiles.insert(
+                names[i], CompletedFileRecord{qint64(i) * 1'000'003, date.addMSecs(i * 250 - 1000),
+                                              i % 3 == 1 ? QStringLiteral("DCIM/100/A 2.MOV") : QString()});
+        EXPECT_EQ(manifest.encode(), wholeRecordAsJson(manifest));
+    }
 }
 
 TEST_F(CopyManifestTest, IsFileCompleteComparesSizeAndDateWithinOneSecond) {
