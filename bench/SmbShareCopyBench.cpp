@@ -3,7 +3,7 @@
 // into one folder of a Samba share connected through GVfs.
 //
 //   SmbShareCopyBench [--files N] [--per-folder N] [--size BYTES] [--repeat N]
-//                     [--mode none|full] [--width N] [--dir PATH]
+//                     [--mode none|full] [--width N] [--dir PATH] [--jobs]
 //
 // The bench starts everything it measures through and stops it again: smbd
 // on 127.0.0.1 on a free port of its own, with its own configuration and
@@ -13,12 +13,16 @@
 // folder, as a desktop does when the user opens the share in the file
 // manager. The card (N files of BYTES bytes in folders of 1,000 or
 // --per-folder) lies on the disk beneath --dir. Each round copies it with
-// `cp -r`, reads those copies back with `sha256sum`, then has the engine copy
-// it without verification and with full verification, each into a folder of
-// its own on the share. It prints each one's time, files a second and bytes
-// a second, and the ratios the engine is measured by. Where smbd, GVfs or
-// FUSE are missing or cannot be started it says what is missing and ends
-// without measuring.
+// `cp -r`, reads those copies back with `sha256sum`, copies it with `cp -r
+// --preserve=timestamps` (which keeps the card's times, as the engine does),
+// then has the engine copy it without verification and with full
+// verification, each into a folder of its own on the share. It prints each
+// one's time, files a second and bytes a second, and the ratios the engine is
+// measured by. With --jobs it also counts, for each of them, the requests
+// GVfs's FUSE server got and the jobs the share's backend took up (one after
+// another), a file, from GVfs's own log; that log slows every request, so
+// the times of such a run mean nothing. Where smbd, GVfs or FUSE are missing
+// or cannot be started it says what is missing and ends without measuring.
 
 #include "BestTime.h"
 #include "EngineRun.h"
@@ -31,7 +35,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -120,7 +126,12 @@ void stopProcess(QProcess& process) {
 // a session bus, and GVfs connecting the share into `runtimeDir`/gvfs.
 class GvfsShare {
 public:
-    GvfsShare(const QString& work, QString* whyNot) : m_work(work) { *whyNot = start(); }
+    // With `logJobs`, GVfs logs every request its share's backend takes up
+    // (jobLog()): the backend takes them one after another, so their count
+    // is what a copy costs.
+    GvfsShare(const QString& work, bool logJobs, QString* whyNot) : m_work(work), m_logJobs(logJobs) {
+        *whyNot = start();
+    }
     ~GvfsShare() { stop(); }
     GvfsShare(const GvfsShare&) = delete;
     GvfsShare& operator=(const GvfsShare&) = delete;
@@ -128,6 +139,7 @@ public:
     QString backing() const { return m_work + QStringLiteral("/served"); }
     QString mountPath() const { return m_mountPath; }
     quint16 port() const { return m_port; }
+    QString jobLog() const { return m_work + QStringLiteral("/gvfs.log"); }
 
 private:
     QString start() {
@@ -199,20 +211,24 @@ private:
         // The machine's disk and phone monitors are no part of the share.
         environment.insert(QStringLiteral("GVFS_REMOTE_VOLUME_MONITOR_IGNORE"), QStringLiteral("1"));
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        if (m_logJobs) {
+            environment.insert(QStringLiteral("GVFS_DEBUG"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("GVFS_DEBUG_FUSE"), QStringLiteral("1"));
+        }
         m_bus.setProcessEnvironment(environment);
         m_bus.setStandardErrorFile(m_work + QStringLiteral("/bus.err"));
+        // What GVfs prints goes to the bus's output, which nothing reads
+        // once the bus is up: a file, which never fills as a pipe does.
+        m_bus.setStandardOutputFile(jobLog());
         endWithThisProcess(m_bus);
+        const QString address = QStringLiteral("unix:path=") + m_work + QStringLiteral("/runtime/bus");
         m_bus.start(kDbusDaemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                  QStringLiteral("--print-address=1")});
+                                  QStringLiteral("--address=") + address});
         if (!m_bus.waitForStarted(10000)) return QStringLiteral("dbus-daemon did not start");
-        QByteArray address;
-        for (int i = 0; i < 100 && !address.contains('\n'); ++i) {
-            m_bus.waitForReadyRead(100);
-            address += m_bus.readAllStandardOutput();
-        }
-        address = address.trimmed();
-        if (address.isEmpty()) return QStringLiteral("dbus-daemon gave no address");
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
+        for (int i = 0; i < 100 && !QFileInfo::exists(m_work + QStringLiteral("/runtime/bus")); ++i)
+            QThread::msleep(50);
+        if (!QFileInfo::exists(m_work + QStringLiteral("/runtime/bus"))) return QStringLiteral("dbus-daemon made no socket");
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         m_environment = environment;
         return {};
     }
@@ -258,6 +274,7 @@ private:
     QString m_url;
     QString m_mountPath;
     bool m_connected = false;
+    bool m_logJobs = false;
     QProcess m_smbd;
     QProcess m_bus;
     QProcessEnvironment m_environment;
@@ -294,6 +311,35 @@ double readBackWithSha256sum(const QString& copies) {
     return seconds;
 }
 
+// What GVfs logged from `offset` of its log on: the requests its FUSE
+// server got (one "vfs_" call each) and the jobs the share's backend took up
+// one after another, by kind, per file of a card of `files`.
+QString requestsSince(const QString& log, qint64 offset, int files) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) return QStringLiteral("(no log)");
+    QMap<QString, int> fuse;
+    QMap<QString, int> backend;
+    static const QRegularExpression fuseCall(QStringLiteral("\\bvfs_(\\w+): (?!->)"));
+    static const QRegularExpression backendJob(QStringLiteral("Queued new job \\S+ \\(GVfsJob(\\w+)\\)"));
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine());
+        if (const QRegularExpressionMatch m = fuseCall.match(line); m.hasMatch()) ++fuse[m.captured(1)];
+        if (const QRegularExpressionMatch m = backendJob.match(line); m.hasMatch()) ++backend[m.captured(1)];
+    }
+    auto perFile = [files](const QMap<QString, int>& counts) {
+        int sum = 0;
+        QStringList parts;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            sum += it.value();
+            parts << QStringLiteral("%1 %2").arg(it.key()).arg(double(it.value()) / files, 0, 'f', 2);
+        }
+        return QStringLiteral("%1 (%2)").arg(double(sum) / files, 0, 'f', 2).arg(parts.join(QStringLiteral(", ")));
+    };
+    return QStringLiteral("FUSE calls %1; backend jobs %2").arg(perFile(fuse), perFile(backend));
+}
+
+qint64 sizeOf(const QString& path) { return QFileInfo(path).size(); }
+
 struct Figures {
     double seconds = 0;
     void print(const char* name, int files, qint64 bytes, const char* ratioName = nullptr, double reference = 0) const {
@@ -319,7 +365,10 @@ int main(int argc, char** argv) {
                                          "N");
     const QCommandLineOption dirOption("dir", "working folder (card, served folder, Samba's files)", "PATH",
                                        QDir::tempPath());
-    parser.addOptions({filesOption, sizeOption, perFolderOption, repeatOption, modeOption, widthOption, dirOption});
+    const QCommandLineOption jobsOption("jobs", "count the requests each file costs GVfs (its log slows every copy: "
+                                               "the times then mean nothing)");
+    parser.addOptions(
+        {filesOption, sizeOption, perFolderOption, repeatOption, modeOption, widthOption, dirOption, jobsOption});
     parser.process(app);
 
     if (const QString missing = missingForShare(); !missing.isEmpty()) {
@@ -338,7 +387,8 @@ int main(int argc, char** argv) {
     const qint64 total = makeCard(card, count, parser.value(sizeOption).toLongLong(), perFolder);
 
     QString whyNot;
-    GvfsShare share(work.filePath("server"), &whyNot);
+    const bool countJobs = parser.isSet(jobsOption);
+    GvfsShare share(work.filePath("server"), countJobs, &whyNot);
     if (!whyNot.isEmpty()) {
         std::printf("skipped: %s\n", qPrintable(whyNot));
         return 0;
@@ -352,7 +402,7 @@ int main(int argc, char** argv) {
     const bool engineNone = !parser.isSet(modeOption) || parser.value(modeOption) == QLatin1String("none");
     const bool engineFull = !parser.isSet(modeOption) || parser.value(modeOption) == QLatin1String("full");
     const int rounds = std::max(1, parser.value(repeatOption).toInt());
-    Figures cp, readBack, cpAndReadBack, none, full;
+    Figures cp, cpTimes, readBack, cpAndReadBack, none, full;
     auto best = [](Figures& figures, double seconds, int round) {
         if (round == 0 || seconds < figures.seconds) figures.seconds = seconds;
     };
@@ -360,15 +410,30 @@ int main(int argc, char** argv) {
         // Each measurement writes into a folder of its own, never met before:
         // nothing the mount remembers of an earlier one is in its way.
         const QString prefix = share.mountPath() + QStringLiteral("/round%1-").arg(round + 1);
+        QStringList requests;
+        qint64 logAt = sizeOf(share.jobLog());
+        auto noteRequests = [&](const QString& name) {
+            if (!countJobs) return;
+            requests << QStringLiteral("  %1 a file: %2").arg(name, requestsSince(share.jobLog(), logAt, count));
+            logAt = sizeOf(share.jobLog());
+        };
         const double cpSeconds = runProcess(kCp, {QStringLiteral("-r"), card, prefix + QStringLiteral("cp")});
+        noteRequests(QStringLiteral("cp -r"));
         const double shaSeconds = readBackWithSha256sum(prefix + QStringLiteral("cp"));
+        noteRequests(QStringLiteral("sha256sum"));
+        // What keeping the card's times costs cp, as the engine keeps them.
+        const double cpTimesSeconds = runProcess(
+            kCp, {QStringLiteral("-r"), QStringLiteral("--preserve=timestamps"), card, prefix + QStringLiteral("cp-times")});
+        noteRequests(QStringLiteral("cp -r --preserve=timestamps"));
+        best(cpTimes, cpTimesSeconds, round);
         best(cp, cpSeconds, round);
         best(readBack, shaSeconds, round);
         best(cpAndReadBack, cpSeconds + shaSeconds, round);
-        QString line = QStringLiteral("round %1: cp -r %2 s, sha256sum %3 s")
+        QString line = QStringLiteral("round %1: cp -r %2 s, sha256sum %3 s, cp -r keeping times %4 s")
                            .arg(round + 1)
                            .arg(cpSeconds, 0, 'f', 2)
-                           .arg(shaSeconds, 0, 'f', 2);
+                           .arg(shaSeconds, 0, 'f', 2)
+                           .arg(cpTimesSeconds, 0, 'f', 2);
         for (const EngineRun& run : kEngineRuns) {
             const bool wanted = run.mode == VerificationMode::none   ? engineNone
                                 : run.mode == VerificationMode::full ? engineFull
@@ -376,7 +441,9 @@ int main(int argc, char** argv) {
             if (!wanted) continue;
             const QString destination = prefix + QLatin1String(run.key);
             QDir().mkpath(destination);
+            logAt = sizeOf(share.jobLog());
             const double seconds = runEngine(card, destination, run.mode);
+            noteRequests(QLatin1String(run.name));
             best(run.mode == VerificationMode::none ? none : full, seconds, round);
             line += QStringLiteral(", %1 %2 s").arg(QLatin1String(run.name)).arg(seconds, 0, 'f', 2);
             // The engine leaves its mark on the card: the next round's card is the same one.
@@ -384,6 +451,7 @@ int main(int argc, char** argv) {
         }
         // After the engine's own lines, which go to the same output.
         std::printf("%s\n", qPrintable(line));
+        for (const QString& counts : requests) std::printf("%s\n", qPrintable(counts));
         std::fflush(stdout);
         // Cleared beneath the share, where it costs no round trips.
         for (const QFileInfo& entry : QDir(share.backing()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -391,9 +459,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%s:\n", rounds > 1 ? "best of each" : "figures");
     cp.print("cp -r", count, total);
+    cpTimes.print("cp -r keeping times", count, total, "cp -r", cp.seconds);
     readBack.print("sha256sum of the copies", count, total);
     cpAndReadBack.print("cp -r + sha256sum", count, total);
-    if (engineNone) none.print("engine, verification none", count, total, "cp -r", cp.seconds);
+    if (engineNone) {
+        none.print("engine, verification none", count, total, "cp -r", cp.seconds);
+        std::printf("%-32s %.2f× cp -r keeping times\n", "", none.seconds / cpTimes.seconds);
+    }
     if (engineFull) full.print("engine, full SHA-256+MD5", count, total, "cp -r + sha256sum", cpAndReadBack.seconds);
     return 0;
 }

@@ -297,7 +297,7 @@ private:
     // `attempt`: its further attempts, each writing it whole again.
     // `digest` becomes the card's digests from the last read, if taken.
     EngineStatus placeAgain(const FileEntry& entry, const QString& target, int attempt, const EngineStatus& failure,
-                            CopyCall& call, std::optional<DualHash>* digest);
+                            CopyCall& call, std::optional<DualHash>* digest, bool mayReplace);
     FileTransfer::Environment transferEnvironment(CopyCall& call);
     // Once per run, when the destination keeps dropped pages cached.
     static void logCacheHintIgnored(const QString& destinationRoot);

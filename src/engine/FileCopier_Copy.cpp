@@ -8,6 +8,7 @@
 #include "engine/FileCopier_p.h"
 #include "engine/FileCopier_ReadBack.h"
 #include "engine/FileTransfer.h"
+#include "engine/FolderListing.h"
 #include "engine/RetrySchedule.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
@@ -193,6 +194,14 @@ public:
         if (m_items.size() >= kBatchFiles || m_bytes >= kBatchBytes) m_wake.notify_one();
     }
 
+    // Returns once everything queued so far is placed and its `done` has
+    // run; the queue takes more afterwards.
+    void drain() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.notify_one();
+        m_idle.wait(lock, [this] { return m_items.empty() && !m_placing; });
+    }
+
     // Places everything queued, then stops.
     void finish() {
         {
@@ -233,6 +242,7 @@ private:
                 }
                 batch.swap(m_items);
                 m_bytes = 0;
+                m_placing = true;
             }
             // One file-system flush for the batch (every part of it is open
             // and written), through the part opened first: it reports any
@@ -241,22 +251,41 @@ private:
             const auto first = std::min_element(batch.begin(), batch.end(), [](const Item& a, const Item& b) {
                 return a.written.openedOrder < b.written.openedOrder;
             });
-            const bool flushed = batch.size() > 1 && !FileTransfer::flushFileSystemOf(first->written.fd, first->written.part);
+            const bool flushed = batch.size() > 1 && flushWholeFileSystem(*first);
             const int width = std::min<int>(kPlacers, int(batch.size()));
             m_pool.runWave(width, [&](int slice) {
                 for (size_t i = size_t(slice); i < batch.size(); i += size_t(width))
                     batch[i].done(m_place(batch[i].written, flushed));
             });
             // Room again only once the batch's descriptors are closed.
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_placing = false;
+            }
             m_room.notify_all();
+            m_idle.notify_all();
         }
     }
 
+    // One flush of the file system for the batch, unless its file system
+    // has shown that such a flush does not reach its medium (a share's FUSE
+    // server): it is not asked again each batch, as every question is a
+    // round trip there. Each file is then flushed on its own.
+    bool flushWholeFileSystem(const Item& first) {
+        if (m_noWholeFlush) return false;
+        const EngineStatus error = FileTransfer::flushFileSystemOf(first.written.fd, first.written.part);
+        if (error && error->domain == EngineError::posixDomain && error->code == EOPNOTSUPP) m_noWholeFlush = true;
+        return !error;
+    }
+
     Place m_place;
+    bool m_noWholeFlush = false;  // only the placing thread reads or writes it
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_room;
+    std::condition_variable m_idle;
     std::vector<Item> m_items;
+    bool m_placing = false;  // a batch taken from m_items is being placed
     qint64 m_bytes = 0;
     bool m_stopping = false;
     FileCopierDetail::WavePool m_pool;
@@ -289,6 +318,12 @@ QString numberedName(const QString& target, int n) {
     const QString stem = dot <= 0 ? name : name.left(dot);
     const QString extension = dot <= 0 ? QString() : name.mid(dot);
     return folder + NameLimit::fitInFolder(folder, stem, QLatin1Char(' ') + QString::number(n) + extension);
+}
+
+// A placement refused because a file stands at a target that was to take
+// none: one arrived after the conflict policy judged the target.
+bool arrivedMeanwhile(const EngineError& error, bool mayReplace) {
+    return !mayReplace && error.domain == EngineError::posixDomain && error.code == EEXIST;
 }
 
 // Targets compare the way a case-insensitive destination (exFAT, SMB) sees them.
@@ -422,6 +457,17 @@ struct FileCopier::CopyCall {
     // The card files that stand whole at this call's root, and their bytes.
     std::atomic<qint64> placedFiles{0};
     std::atomic<qint64> placedBytes{0};
+
+    // The names the destination's folders held when this call first came
+    // to them: a small file's target that was absent then is not looked at
+    // again, and its copy takes the name only where nothing stands.
+    FolderListing listing;
+    // Files whose copy found a file arrived at its target after the
+    // listing: copied again once the others are placed, their target looked
+    // at first (`lookFirst`, by index, set only between those passes).
+    std::mutex arrivedMutex;
+    std::vector<qsizetype> arrivedAtTarget;
+    std::vector<char> lookFirst;
 
     // Folders made (or found) by this call: each is created and looked at
     // once, not once per file.
@@ -579,9 +625,12 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     qint64 certain = 0;
     qint64 unreadBytes = 0;
     QList<qsizetype> unread;  // files the copy proves by their content
+    // Most targets of a new copy are in folders not made yet, or new in
+    // theirs: one listing of each folder answers for them.
+    FolderListing listing;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const FileEntry& entry = files[i];
-        const Existing existing = lookAt(planned[i]);
+        const Existing existing = listing.surelyAbsent(planned[i]) ? Existing{} : lookAt(planned[i]);
         if (manifest) {
             if (const std::optional<QString> recorded =
                     manifest->completedPlacement(entry.relativePath, entry.size, entry.modificationDate)) {
@@ -759,6 +808,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
         return FileTransfer::placeWrittenPart(written, environment, flushed, dropCache);
     });
     call.placements = &placements;
+    call.lookFirst.assign(size_t(files.size()), char(0));
 
     auto worker = [&](qsizetype index) {
         const FileEntry& entry = files[index];
@@ -800,6 +850,22 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
         });
         next = end;
         call.saveRecords(false);
+    }
+    // A file whose target filled after its folder was listed was not
+    // placed: once every other file is, it is copied again on this thread,
+    // its target looked at first and judged by the conflict policy.
+    for (;;) {
+        placements.drain();
+        std::vector<qsizetype> arrived;
+        {
+            std::lock_guard<std::mutex> lock(call.arrivedMutex);
+            arrived.swap(call.arrivedAtTarget);
+        }
+        if (arrived.empty() || cancel) break;
+        for (const qsizetype index : arrived) {
+            call.lookFirst[size_t(index)] = 1;
+            worker(index);
+        }
     }
     placements.finish();
     call.saveRecords(true);
@@ -885,7 +951,12 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     // Listed by this card's own resume record and still in place where the
     // record says: skip, unread. (The record says where its copy went; the
     // file at the planned target may be another card's of the same name.)
-    Existing existing = lookAt(target);
+    // A small file's target that its folder did not hold when listed is
+    // not looked at: its copy takes the name only where nothing stands
+    // (a file that arrives meanwhile sends it through here again).
+    const bool small = entry.size <= m_tuning.largeFileThreshold;
+    const bool absentWhenListed = small && !call.lookFirst[size_t(index)] && call.listing.surelyAbsent(target);
+    Existing existing = absentWhenListed ? Existing{} : lookAt(target);
     const bool looksLike = looksLikeCopyOf(existing, entry);
     if (manifest) {
         if (const std::optional<QString> recorded =
@@ -971,7 +1042,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     FileTransfer::SourceSink sink{[&] { hasher->reset(); },
                                   [&](const char* data, qint64 length) { hasher->update(QByteArrayView(data, length)); }};
     FileTransfer::SourceSink* sinkPointer = digests ? &sink : nullptr;
-    if (entry.size <= m_tuning.largeFileThreshold) {
+    if (small) {
         // The look above is the only one before the part is renamed into
         // place (each is a round trip on a share): a link found at the
         // target is neither followed nor replaced.
@@ -982,6 +1053,9 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
                                                                   *call.environment, sinkPointer, &written,
                                                                   &folder))
             return error;
+        // Whatever stands at the target when the copy takes its name was
+        // judged above to be replaced, or nothing stood there.
+        written.mayReplace = replacing;
         std::optional<DualHash> digest;
         if (digests && sink.complete) digest = hasher->finalize();
         // The file counts as copied once it is flushed and in place; until
@@ -990,9 +1064,18 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         *handedOff = true;
         const int attempt = written.attempt;
         call.placements->add(std::move(written), [this, &call, index, entry, digest, beside, placement = *how,
-                                                  locked = unlock.target, attempt](const EngineStatus& placed) {
+                                                  locked = unlock.target, attempt,
+                                                  replacing](const EngineStatus& placed) {
+            if (placed && arrivedMeanwhile(*placed, replacing) && !call.lookFirst[size_t(index)]) {
+                // Not copied yet: the driver copies it again (and reports it).
+                unlockTarget(*call.destination, locked);
+                std::lock_guard<std::mutex> lock(call.arrivedMutex);
+                call.arrivedAtTarget.push_back(index);
+                return;
+            }
             std::optional<DualHash> digestOfCopy = digest;
-            const EngineStatus error = placed ? placeAgain(entry, locked, attempt, placed, call, &digestOfCopy) : placed;
+            const EngineStatus error =
+                placed ? placeAgain(entry, locked, attempt, placed, call, &digestOfCopy, replacing) : placed;
             if (!error) {
                 if (digestOfCopy) call.digests->set(entry.relativePath, *digestOfCopy);
                 call.recordComplete(entry, beside, locked);
@@ -1042,7 +1125,8 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
 }
 
 EngineStatus FileCopier::placeAgain(const FileEntry& entry, const QString& target, int attempt,
-                                    const EngineStatus& failure, CopyCall& call, std::optional<DualHash>* digest) {
+                                    const EngineStatus& failure, CopyCall& call, std::optional<DualHash>* digest,
+                                    bool mayReplace) {
     // Rare (a flush or rename that failed), so the placing thread does it
     // itself: the file is read off the card again, and full verification
     // takes the card's digests from that read.
@@ -1052,7 +1136,7 @@ EngineStatus FileCopier::placeAgain(const FileEntry& entry, const QString& targe
                                   [&](const char* data, qint64 length) { hasher->update(QByteArrayView(data, length)); }};
     const EngineStatus error = FileTransfer::retrySmallFile(entry.sourceURL, target, entry.size, maxRetries, attempt,
                                                             failure, *call.environment,
-                                                            call.digests ? &sink : nullptr);
+                                                            call.digests ? &sink : nullptr, mayReplace);
     digest->reset();
     if (!error && hasher && sink.complete) *digest = hasher->finalize();
     return error;

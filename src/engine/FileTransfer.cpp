@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -515,7 +516,8 @@ WrittenPart::WrittenPart(WrittenPart&& other) noexcept
       target(std::move(other.target)),
       size(other.size),
       openedOrder(other.openedOrder),
-      attempt(other.attempt) {
+      attempt(other.attempt),
+      mayReplace(other.mayReplace) {
     std::copy(std::begin(other.sourceTimes), std::end(other.sourceTimes), sourceTimes);
 }
 
@@ -528,6 +530,7 @@ WrittenPart& WrittenPart::operator=(WrittenPart&& other) noexcept {
         size = other.size;
         openedOrder = other.openedOrder;
         attempt = other.attempt;
+        mayReplace = other.mayReplace;
         std::copy(std::begin(other.sourceTimes), std::end(other.sourceTimes), sourceTimes);
     }
     return *this;
@@ -654,6 +657,29 @@ EngineStatus flushFileSystemOf(int fd, const QString& path) {
     return std::nullopt;
 }
 
+namespace {
+
+// Whether a file system refuses renameat2's flags (FUSE servers without
+// them, NFS), rather than the rename.
+bool refusesRenameFlags(int code) { return code == EINVAL || code == ENOSYS || code == EOPNOTSUPP; }
+
+}  // namespace
+
+bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace) {
+    if (mayReplace) return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    if (::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (!refusesRenameFlags(errno)) return false;
+    // Where the file system cannot refuse an existing name itself, the name
+    // is looked at just before the rename, as close to it as can be.
+    struct stat info {};
+    if (::fstatat(folder, targetLeaf.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+}
+
 EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed, bool dropCache) {
     EngineStatus error = flushPart(written.fd, written.part, written.size, env, fileSystemFlushed, dropCache);
     ::close(written.fd);
@@ -668,7 +694,7 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
         if (!folder.valid()) error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     }
     const QByteArray partLeaf = QFile::encodeName(written.part.mid(written.part.lastIndexOf(QLatin1Char('/')) + 1));
-    if (!error && ::renameat(folder.get(), partLeaf.constData(), folder.get(), targetLeaf.constData()) != 0)
+    if (!error && !renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, written.mayReplace))
         error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     if (error) {
         removePartAfterFailure(written.part);
@@ -688,7 +714,7 @@ namespace {
 
 // copySmallFile's attempts from `firstAttempt` on.
 EngineStatus copySmallFileFrom(int firstAttempt, const QString& source, const QString& target, qint64 expectedSize,
-                               int attemptLimit, const Environment& env, SourceSink* sink) {
+                               int attemptLimit, const Environment& env, SourceSink* sink, bool mayReplace = true) {
     const QString part = partPathFor(target);
     const qint64 bufferSize = smallBufferSize(expectedSize);
     char* const buffer = threadBuffer(bufferSize);
@@ -707,6 +733,7 @@ EngineStatus copySmallFileFrom(int firstAttempt, const QString& source, const QS
                 written.fd = out.release();
                 written.part = part;
                 written.target = target;
+                written.mayReplace = mayReplace;
             }
         }
         if (!error) error = placeWrittenPart(written, env);
@@ -725,14 +752,14 @@ EngineStatus copySmallFile(const QString& source, const QString& target, qint64 
 
 EngineStatus retrySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
                             int failedAttempt, const EngineStatus& failure, const Environment& env,
-                            SourceSink* sink) {
+                            SourceSink* sink, bool mayReplace) {
     if (!failure || failure->isCancellation() || !RetrySchedule::waitingMayHelp(*failure) ||
         failedAttempt >= attemptLimit - 1)
         return failure;
     EngineStatus outcome = failure;
     if (!neitherWent(env, &outcome)) return outcome;
     if (!waitBeforeRetry(env, failedAttempt, false)) return EngineError::cancelled();
-    return copySmallFileFrom(failedAttempt + 1, source, target, expectedSize, attemptLimit, env, sink);
+    return copySmallFileFrom(failedAttempt + 1, source, target, expectedSize, attemptLimit, env, sink, mayReplace);
 }
 
 qint64 continuableBytes(const QString& target, qint64 size) {

@@ -96,6 +96,10 @@ struct WrittenPart {
     qint64 size = 0;
     quint64 openedOrder = 0;  // parts opened earlier have lower numbers
     int attempt = 0;          // the attempt (from 0) that wrote it
+    // False: the copy takes its final name only where nothing stands at it
+    // (whatever stood there was not meant to be replaced): a file that
+    // arrived there meanwhile makes the placement fail with EEXIST.
+    bool mayReplace = true;
     // The source's access and modification times, for the copy in place.
     struct timespec sourceTimes[2] = {};
 
@@ -130,13 +134,21 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
 // The second half: flushes the part file to the medium, with `dropCache`
 // drops its cached pages, renames it to its final name and sees that it
 // shows the source's times there (keepSourceTimes). The caller has looked at
-// the target before the part was written and refused a link there: neither
-// name is looked at again (on a share each look is a round trip). On failure the
+// the target before the part was written (or knows it was absent) and
+// refused a link there: neither name is looked at again (on a share each
+// look is a round trip). A part that may not replace what it finds
+// (`mayReplace` false) fails with EEXIST where a file stands. On failure the
 // part file is removed and nothing carries the final name. With
 // `fileSystemFlushed` the caller has already flushed the whole file system
 // after the part was written and that flush reported no write error since
 // the part was opened (flushFileSystemOf): the file's data is on the medium,
 // and it is only renamed.
+// Renames `partLeaf` to `targetLeaf` in the open folder `folder`; without
+// `mayReplace` only where nothing stands at the target (else EEXIST), also
+// on a file system that cannot refuse an existing name by itself. errno on
+// false.
+bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace);
+
 EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed = false,
                               bool dropCache = true);
 
@@ -148,10 +160,11 @@ void discardWrittenPart(WrittenPart& written);
 // `failure`, waits as after that attempt and copies the file
 // whole again (written, flushed and renamed by each further attempt) up to
 // `attemptLimit` attempts in all. Returns `failure` itself when no attempt is
-// left, it was a cancel or waiting cannot help.
+// left, it was a cancel or waiting cannot help. `mayReplace` as the failed
+// attempt's (WrittenPart).
 EngineStatus retrySmallFile(const QString& source, const QString& target, qint64 expectedSize, int attemptLimit,
                             int failedAttempt, const EngineStatus& failure, const Environment& env,
-                            SourceSink* sink = nullptr);
+                            SourceSink* sink = nullptr, bool mayReplace = true);
 
 // Gives the copy at `target`, just renamed into place, the source's times
 // `times` (access, modification) and reads back the modification time its
