@@ -8,6 +8,7 @@
 
 #include "engine/FolderListing.h"
 #include "platform/SettingsStore.h"
+#include "support/FuseExfatDrive.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrivalCase{"TheCardFilesOwnBytesCountAsItsCopy", "skip", true, true, false},
                       ArrivalCase{"AlwaysOverwriteReplacesIt", "alwaysOverwrite", false, true, false}),
     [](const ::testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
+
+// exfat-fuse takes no flags on a rename (EINVAL): every copy there takes
+// its name by a plain rename after a look, and what arrived still stays.
+TEST_F(TargetArrivingMeanwhileTest, OnADriveWhoseRenameTakesNoFlagsEveryFileArrivesAndWhatArrivedStays) {
+    FuseExfatDrive drive(dir.filePath("drive.img"), dest());
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QByteArray cardFile = bytes(40 * 1024, 7);
+    writeFile(card() + "/DCIM/IMG_0002.JPG", cardFile);
+    plantWhileWriting("IMG_0002.JPG", [&](const QString& target) { writeFile(target, "theirs"); });
+
+    const auto job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(readFile(dest() + "/A001/DCIM/IMG_0002.JPG"), "theirs");
+    EXPECT_EQ(readFile(dest() + "/A001/DCIM/IMG_0002 1.JPG"), cardFile);
+}
 
 // A link that arrives where the copy goes is neither followed nor replaced.
 TEST_F(TargetArrivingMeanwhileTest, ALinkThatArrivesAtTheTargetIsRefusedAndLeftAsItIs) {
