@@ -12,6 +12,7 @@
 // (the engine flushes before it completes), and prints its wall time; the
 // uncapped run shows what the disk alone allows.
 
+#include "BenchCards.h"
 #include "engine/FileCopier.h"
 #include "engine/IoThrottle.h"
 #include "platform/SettingsStore.h"
@@ -32,16 +33,6 @@
 #include <mutex>
 
 namespace {
-
-void writeRandomFile(const QString& path, qint64 size, QRandomGenerator& random) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (qint64 done = 0; done < size; done += block.size()) {
-        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
-        file.write(block.constData(), std::min<qint64>(block.size(), size - done));
-    }
-}
 
 QString cardLabel(int i) { return QStringLiteral("CARD%1").arg(i + 1); }
 

@@ -13,6 +13,7 @@
 // the limit allows beside it: a card held to the limit on its own writes at
 // about the limit, not at the limit shared by the cards.
 
+#include "BenchCards.h"
 #include "engine/FileCopier.h"
 #include "platform/SettingsStore.h"
 
@@ -30,16 +31,6 @@
 #include <cstdio>
 
 namespace {
-
-void writeRandomFile(const QString& path, qint64 size, QRandomGenerator& random) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (qint64 done = 0; done < size; done += block.size()) {
-        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
-        file.write(block.constData(), std::min<qint64>(block.size(), size - done));
-    }
-}
 
 struct Batch {
     const char* name;

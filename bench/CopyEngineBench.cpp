@@ -19,6 +19,7 @@
 // of `cp -a` and of each engine run (the run alone, in a child process of this
 // program), with the most frequent calls.
 
+#include "BenchCards.h"
 #include "BestTime.h"
 #include "EngineRun.h"
 
@@ -42,16 +43,6 @@
 #include <vector>
 
 namespace {
-
-void writeRandomFile(const QString& path, qint64 size, QRandomGenerator& random) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (qint64 done = 0; done < size; done += block.size()) {
-        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
-        file.write(block.constData(), std::min<qint64>(block.size(), size - done));
-    }
-}
 
 qint64 makeCard(const QString& root, double scale) {
     QRandomGenerator random(42);

@@ -20,6 +20,7 @@
 // It then counts the requests each file costs the server, by kind, for
 // `cp -r` and for the engine (bindfs's debug output, without the latency).
 
+#include "BenchCards.h"
 #include "BestTime.h"
 #include "EngineRun.h"
 #include "support/MountPoint.h"
@@ -45,19 +46,6 @@ namespace {
 
 const QString kBindfs = QStringLiteral("/usr/bin/bindfs");
 const QString kStrace = QStringLiteral("/usr/bin/strace");
-
-qint64 makeCard(const QString& root, int count, qint64 size, int perFolder) {
-    QRandomGenerator random(42);
-    QByteArray data(int(size), Qt::Uninitialized);
-    for (int i = 0; i < count; ++i) {
-        const QString folder = root + QStringLiteral("/DCIM/%1CANON").arg(100 + i / perFolder);
-        if (i % perFolder == 0) QDir().mkpath(folder);
-        random.fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
-        QFile file(folder + QStringLiteral("/IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) qFatal("cannot write the card");
-    }
-    return size * count;
-}
 
 // A bindfs mount of `backing` at `mountPoint` for as long as it lives, its
 // server's replies held back by `latencyUs` (strace delaying each reply the
@@ -168,7 +156,7 @@ int main(int argc, char** argv) {
     const QString card = work.filePath("card");
     const int count = parser.value(filesOption).toInt();
     const int perFolder = std::max(1, parser.value(perFolderOption).toInt());
-    const qint64 total = makeCard(card, count, parser.value(sizeOption).toLongLong(), perFolder);
+    const qint64 total = makePhotoCard(card, count, parser.value(sizeOption).toLongLong(), perFolder);
     const QString backing = work.filePath("backing");
     const QString share = work.filePath("share");
     QDir().mkpath(backing);

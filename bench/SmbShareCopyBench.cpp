@@ -24,6 +24,7 @@
 // the times of such a run mean nothing. Where smbd, GVfs or FUSE are missing
 // or cannot be started it says what is missing and ends without measuring.
 
+#include "BenchCards.h"
 #include "BestTime.h"
 #include "EngineRun.h"
 #include "engine/CardMarker.h"
@@ -62,19 +63,6 @@ const QString kGvfsSmb = QStringLiteral("/usr/libexec/gvfsd-smb");
 const QString kCp = QStringLiteral("/bin/cp");
 const QString kSha256sum = QStringLiteral("/usr/bin/sha256sum");
 const QString kShareName = QStringLiteral("share");
-
-qint64 makeCard(const QString& root, int count, qint64 size, int perFolder) {
-    QRandomGenerator random(42);
-    QByteArray data(int(size), Qt::Uninitialized);
-    for (int i = 0; i < count; ++i) {
-        const QString folder = root + QStringLiteral("/DCIM/%1CANON").arg(100 + i / perFolder);
-        if (i % perFolder == 0) QDir().mkpath(folder);
-        random.fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
-        QFile file(folder + QStringLiteral("/IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) qFatal("cannot write the card");
-    }
-    return size * count;
-}
 
 // A port on 127.0.0.1 that nothing listens on at the moment.
 std::optional<quint16> freeLocalPort() {
@@ -384,7 +372,7 @@ int main(int argc, char** argv) {
     const QString card = work.filePath("card");
     const int count = parser.value(filesOption).toInt();
     const int perFolder = std::max(1, parser.value(perFolderOption).toInt());
-    const qint64 total = makeCard(card, count, parser.value(sizeOption).toLongLong(), perFolder);
+    const qint64 total = makePhotoCard(card, count, parser.value(sizeOption).toLongLong(), perFolder);
 
     QString whyNot;
     const bool countJobs = parser.isSet(jobsOption);
