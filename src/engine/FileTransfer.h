@@ -143,17 +143,17 @@ EngineStatus writeSmallFilePart(const QString& source, const QString& target, qi
 // after the part was written and that flush reported no write error since
 // the part was opened (flushFileSystemOf): the file's data is on the medium,
 // and it is only renamed.
-// Renames `partLeaf` to `targetLeaf` in the open folder `folder`; without
-// `mayReplace` only where nothing stands at the target (else EEXIST), also
-// on a file system that cannot refuse an existing name by itself. errno on
-// false.
-bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace);
-
 EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed = false,
                               bool dropCache = true);
 
 // Closes a written part that will not be put in place and removes it.
 void discardWrittenPart(WrittenPart& written);
+
+// Renames `partLeaf` to `targetLeaf` in the open folder `folder`; without
+// `mayReplace` only where nothing stands at the target (else EEXIST), also
+// on a file system that cannot refuse an existing name by itself. errno on
+// false.
+bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace);
 
 // The flush and the rename belong to a small file's attempts: when placing
 // the part written by attempt `failedAttempt` (WrittenPart::attempt) ended in
