@@ -454,6 +454,10 @@ int main(int argc, char** argv) {
         none.print("engine, verification none", count, total, "cp -r", cp.seconds);
         std::printf("%-32s %.2f× cp -r keeping times\n", "", none.seconds / cpTimes.seconds);
     }
-    if (engineFull) full.print("engine, full SHA-256+MD5", count, total, "cp -r + sha256sum", cpAndReadBack.seconds);
+    if (engineFull) {
+        full.print("engine, full SHA-256+MD5", count, total, "cp -r + sha256sum", cpAndReadBack.seconds);
+        std::printf("%-32s %.2f× cp -r keeping times + sha256sum\n", "",
+                    full.seconds / (cpTimes.seconds + readBack.seconds));
+    }
     return 0;
 }
