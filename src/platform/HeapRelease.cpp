@@ -14,9 +14,20 @@ namespace {
 constexpr int kArenas = 4;
 constexpr int kMapThresholdBytes = 256 * 1024;
 constexpr int kTrimThresholdBytes = 4 * 1024 * 1024;
+
+// Under AddressSanitizer every block comes from the sanitizer's own
+// allocator: glibc's arenas hold nothing to tune or give back, and glibc sets
+// them up on their first use without a lock, a setup that two threads giving
+// back at once race on (one of them reading an arena list not yet made).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcAllocates = false;
+#else
+constexpr bool kGlibcAllocates = true;
+#endif
 }  // namespace
 
 void configure() {
+    if (!kGlibcAllocates) return;
     static std::once_flag once;
     std::call_once(once, [] {
         // Set explicitly, the thresholds no longer follow the largest block freed.
@@ -26,6 +37,8 @@ void configure() {
     });
 }
 
-void giveBack() { malloc_trim(0); }
+void giveBack() {
+    if (kGlibcAllocates) malloc_trim(0);
+}
 
 }  // namespace HeapRelease
