@@ -1,5 +1,9 @@
 #include "platform/OneLineText.h"
 
+#include "platform/VisibleText.h"
+
+#include <QChar>
+
 namespace OneLineText {
 namespace {
 
@@ -13,14 +17,11 @@ QString escaped(char32_t code) {
     return QStringLiteral("\\u") + QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
-// Control characters, line and paragraph separators, and the format
-// characters (bidirectional overrides, zero-width marks) that change how
-// the text around them is laid out without showing themselves.
+// What draws nothing yet changes how the text around it reads (controls,
+// separators, direction and zero-width marks), as names are shown
+// elsewhere, and a lone half of a surrogate pair.
 bool mustBeShownEscaped(char32_t code) {
-    const QChar::Category category = QChar::category(code);
-    return category == QChar::Other_Control || category == QChar::Other_Format ||
-           category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
-           category == QChar::Other_Surrogate;
+    return VisibleText::isInvisible(code) || QChar::category(code) == QChar::Other_Surrogate;
 }
 
 }  // namespace
