@@ -132,7 +132,7 @@ TEST_F(PDFReportGeneratorTest, EveryFailedFileIsListedAcrossPages) {
     for (const QString& name : r.failedFiles) EXPECT_TRUE(text.contains(name)) << name.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("60 errors")));
     // Kept without reasons, they failed as the report's checksum errors say.
-    EXPECT_TRUE(QString(text).replace(QChar(0xFB01), QStringLiteral("fi")).contains("Verification Failed Files"));
+    EXPECT_TRUE(text.contains("Verification Failed Files"));
     // The last failed name stands on the last page, above its footer.
     EXPECT_TRUE(PdfTools::text(pdf, pages).contains(r.failedFiles.last()));
 }
@@ -161,11 +161,7 @@ TEST_F(PDFReportGeneratorTest, EachFailedFileStandsUnderTheHeadingOfHowItFailed)
         const Generator::FailedFileLines lines = Generator::failedFileLines(r);
         EXPECT_EQ(lines.copy, c.copy);
         EXPECT_EQ(lines.verification, c.verification);
-        // The reader gives back the font's "ff" and "fi" ligatures as one character each.
-        const QString text = PdfTools::text(write(r))
-                                 .replace(QChar(0xFB00), QStringLiteral("ff"))
-                                 .replace(QChar(0xFB01), QStringLiteral("fi"))
-                                 .simplified();
+        const QString text = PdfTools::text(write(r)).simplified();
         const qsizetype copyHeading = text.indexOf(QStringLiteral("Copy Failed Files"));
         const qsizetype verificationHeading = text.indexOf(QStringLiteral("Verification Failed Files"));
         ASSERT_GE(copyHeading, 0) << text.toStdString();
@@ -178,7 +174,7 @@ TEST_F(PDFReportGeneratorTest, EachFailedFileStandsUnderTheHeadingOfHowItFailed)
     }
     // Only the kind that occurred is headed.
     r.failedFiles = {QStringLiteral("DCIM/A.JPG")};
-    const QString copyOnly = PdfTools::text(write(r)).replace(QChar(0xFB01), QStringLiteral("fi"));
+    const QString copyOnly = PdfTools::text(write(r));
     EXPECT_TRUE(copyOnly.contains(QStringLiteral("Copy Failed Files")));
     EXPECT_FALSE(copyOnly.contains(QStringLiteral("Verification Failed Files")));
 }

@@ -25,12 +25,23 @@ inline QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// All pages, or page `page` alone (1-based).
+// The letters of the fonts' ligatures ("ff", "fi", "fl", "ffi", "ffl"), which
+// the reader gives back as one character each: a path such as
+// "/tmp/test-iffMyf" reads as it was written.
+inline QString withoutLigatures(QString text) {
+    return text.replace(QChar(0xFB00), QStringLiteral("ff"))
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"))
+        .replace(QChar(0xFB03), QStringLiteral("ffi"))
+        .replace(QChar(0xFB04), QStringLiteral("ffl"));
+}
+
+// All pages, or page `page` alone (1-based), with the ligatures' letters.
 inline QString text(const QString& pdf, int page = 0) {
     QStringList args;
     if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
     args << pdf << "-";
-    return run(QStringLiteral("/usr/bin/pdftotext"), args);
+    return withoutLigatures(run(QStringLiteral("/usr/bin/pdftotext"), args));
 }
 
 // A window text as the reader gives it back from a PDF: byte counts keep

@@ -85,7 +85,6 @@ protected:
     }
     QString pdfText(const CopyReport& report) {
         const auto pdf = PDFReportGenerator::generate(ReportExport::deliveryReport(report, "0.1.0"), dir.filePath("pdf"));
-        // The reader gives back the font's "fi" ligature as one character.
-        return pdf ? PdfTools::text(*pdf).replace(QChar(0xFB01), QStringLiteral("fi")) : QString();
+        return pdf ? PdfTools::text(*pdf) : QString();
     }
 };
