@@ -120,19 +120,33 @@ uint ideographOfRadical(uint radical) {
     return found;
 }
 
-// Whether the report's faces draw `c`: the Latin face, else the CJK face the
-// text falls back to. Anything else would print as a blank or a box.
-bool drawable(char32_t c) {
-    static std::mutex mutex;
-    const std::lock_guard lock(mutex);
-    static const QRawFont latin = QRawFont::fromFont(font(10));
-    static const QRawFont cjk = [] {
-        QFont notoCjk;
-        notoCjk.setFamilies({QStringLiteral("Noto Sans CJK SC")});
-        return QRawFont::fromFont(notoCjk, QFontDatabase::SimplifiedChinese);
-    }();
-    return (latin.isValid() && latin.supportsCharacter(uint(c))) || (cjk.isValid() && cjk.supportsCharacter(uint(c)));
-}
+}  // namespace
+
+// Which characters the report's faces draw: the Latin face, else the CJK face
+// the text falls back to; anything else would print as a blank or a box.
+// Asked of the faces as the thread at work loads them: a font's data belong
+// to the thread that loaded it, and the history renders each report on a
+// thread of its own that ends with the export (faces kept from an earlier
+// export's thread answered that no face draws 中).
+class PDFReportGenerator::Faces {
+public:
+    Faces()
+        : m_latin(QRawFont::fromFont(font(10))), m_cjk([] {
+              QFont notoCjk;
+              notoCjk.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+              return QRawFont::fromFont(notoCjk, QFontDatabase::SimplifiedChinese);
+          }()) {}
+    bool draw(char32_t c) const {
+        return (m_latin.isValid() && m_latin.supportsCharacter(uint(c))) ||
+               (m_cjk.isValid() && m_cjk.supportsCharacter(uint(c)));
+    }
+
+private:
+    QRawFont m_latin;
+    QRawFont m_cjk;
+};
+
+namespace {
 
 }  // namespace
 
@@ -142,6 +156,7 @@ bool drawable(char32_t c) {
 class PDFReportGenerator::Page {
 public:
     explicit Page(QPdfWriter* writer) : m_writer(writer), m_painter(writer) {}
+    const Faces& faces() const { return m_faces; }
     bool isActive() const { return m_painter.isActive(); }
     void newPage() { m_writer->newPage(); }
     void end() { m_painter.end(); }
@@ -240,6 +255,7 @@ private:
 
     QPdfWriter* m_writer;
     QPainter m_painter;
+    Faces m_faces;
 };
 
 QByteArray PDFReportGenerator::mendTextMapping(const QByteArray& pdf) {
@@ -280,11 +296,13 @@ QString PDFReportGenerator::printable(const QString& text) {
     return out;
 }
 
-QString PDFReportGenerator::shownName(const QString& name) {
+QString PDFReportGenerator::shownName(const QString& name) { return shownName(name, Faces()); }
+
+QString PDFReportGenerator::shownName(const QString& name, const Faces& faces) {
     QString shown;
     shown.reserve(name.size());
     for (const char32_t c : name.toUcs4())
-        shown += VisibleText::isInvisible(c) || !drawable(c) ? VisibleText::codeOf(c) : QString::fromUcs4(&c, 1);
+        shown += VisibleText::isInvisible(c) || !faces.draw(c) ? VisibleText::codeOf(c) : QString::fromUcs4(&c, 1);
     return shown;
 }
 
@@ -425,12 +443,12 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     auto row = [&](const QString& label, const QString& value, const QColor& color = kBlack) {
         y += 22 + page.infoRow(label, value, y, color);
     };
-    row(L10n::pdfStorageCard(), shownName(report.sourceName));
-    if (report.projectName && !report.projectName->isEmpty()) row(L10n::pdfProjectName(), shownName(*report.projectName));
-    if (report.cameraRemark && !report.cameraRemark->isEmpty()) row(L10n::pdfCameraRemark(), shownName(*report.cameraRemark));
-    row(L10n::pdfTargetPath(), shownName(FolderDisplayName::ofPath(report.destinationPath)));
+    row(L10n::pdfStorageCard(), shownName(report.sourceName, page.faces()));
+    if (report.projectName && !report.projectName->isEmpty()) row(L10n::pdfProjectName(), shownName(*report.projectName, page.faces()));
+    if (report.cameraRemark && !report.cameraRemark->isEmpty()) row(L10n::pdfCameraRemark(), shownName(*report.cameraRemark, page.faces()));
+    row(L10n::pdfTargetPath(), shownName(FolderDisplayName::ofPath(report.destinationPath), page.faces()));
     if (report.cardFolderName && !report.cardFolderName->isEmpty())
-        row(L10n::pdfCardFolder(), shownName(*report.cardFolderName));
+        row(L10n::pdfCardFolder(), shownName(*report.cardFolderName, page.faces()));
     row(L10n::pdfFileCount(),
         report.cardListed ? L10n::pdfNFiles(clampedToInt(report.fileCount)) : OutcomeTexts::fileCountUnknown());
     row(L10n::pdfDataSize(), bytes(report.totalBytes));
@@ -586,7 +604,7 @@ double PDFReportGenerator::drawFileListHeader(Page& page, double y) {
 }
 
 QStringList PDFReportGenerator::pathLines(Page& page, const FileVerifyResult& result) {
-    return page.wrap(shownName(result.relativePath), font(8), columnRoom(0));
+    return page.wrap(shownName(result.relativePath, page.faces()), font(8), columnRoom(0));
 }
 
 double PDFReportGenerator::drawFileRow(Page& page, const FileVerifyResult& result, double y) {
@@ -614,11 +632,12 @@ PDFReportGenerator::FailedFileLines PDFReportGenerator::failedFileLines(const De
     // kept) failed the way the report's files failed: verification where it
     // counts checksum errors, else the copy.
     const bool reasonlessFailedVerification = report.checksumErrors > 0;
+    const Faces faces;
     FailedFileLines lines;
     for (const QString& name : report.failedFiles) {
         const FileFailure* failure = reasons.value(name);
         const bool verification = failure ? failure->failedVerification() : reasonlessFailedVerification;
-        const QString shown = shownName(name);
+        const QString shown = shownName(name, faces);
         (verification ? lines.verification : lines.copy)
             << (failure ? OutcomeTexts::fileWithReason(shown, failure->reasonText()) : shown);
     }

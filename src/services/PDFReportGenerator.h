@@ -170,7 +170,9 @@ public:
     static QByteArray mendTextMapping(const QByteArray& pdf);
 
 private:
+    class Faces;
     class Page;
+    static QString shownName(const QString& name, const Faces& faces);
     static double drawHeader(Page& page, const DeliveryReport& report);
     static double drawSummary(Page& page, double y, const DeliveryReport& report);
     static double drawMediaBlock(Page& page, double y, const DeliveryReport& report);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -312,9 +313,13 @@ TEST_F(PDFReportGeneratorTest, NamesReadAsThemselves) {
         {QStringLiteral("DCIM/clip\u200B1.MOV"), QStringLiteral("DCIM/clip[U+200B]1.MOV"), QStringLiteral("clip1.MOV")},
         {QStringLiteral("DCIM/take\U0001F3AC.MOV"), QStringLiteral("DCIM/take[U+1F3AC].MOV"), QStringLiteral("take▶")},
         {QStringLiteral("DCIM/新娘_02.MP4"), QStringLiteral("DCIM/新娘_02.MP4"), QStringLiteral("[U+")},
+        // The Chinese beside the marks is drawn, only the marks go by code.
+        {QStringLiteral("DCIM/BAD_\u202Eevil\u200B中.MP4"), QStringLiteral("DCIM/BAD_[U+202E]evil[U+200B]中.MP4"),
+         QStringLiteral("[U+4E2D]")},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reads.toStdString());
+    for (const auto& c : cases) for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        SCOPED_TRACE(c.reads.toStdString() + (language == AppLanguage::english ? " in English" : " in Chinese"));
+        L10n::setCurrent(language);
         Generator::DeliveryReport r = delivery(2, 1);
         r.sourceName = QStringLiteral("CARD_") + c.name.section(QLatin1Char('/'), 1);
         r.fileResults[1].relativePath = c.name;
@@ -325,6 +330,32 @@ TEST_F(PDFReportGeneratorTest, NamesReadAsThemselves) {
         EXPECT_TRUE(text.contains(QStringLiteral("CARD_") + c.reads.section(QLatin1Char('/'), 1)));
         EXPECT_FALSE(text.contains(c.never)) << text.toStdString();
         for (const QChar hidden : {QChar(0x202E), QChar(0x200B)}) EXPECT_FALSE(text.contains(hidden));
+    }
+}
+
+// Mend: the history renders each PDF on a thread of its own. A name is
+// drawn with the faces as the rendering thread has them, so a report made
+// after another one's thread ended still draws the Chinese in a name (it
+// showed "[U+4E2D]" in place of 中) and only the marks by their code.
+TEST_F(PDFReportGeneratorTest, EachExportsThreadDrawsChineseInNames) {
+    const QString name = QStringLiteral("DCIM/BAD_\u202Eevil\u200B中.MP4");
+    QStringList texts;
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        L10n::setCurrent(language);
+        Generator::DeliveryReport r = delivery(2, 1);
+        r.failedFiles[0] = name;
+        QByteArray document;
+        std::thread exportThread([&] { document = Generator::render(r); });
+        exportThread.join();
+        QFile file(dir.filePath(QStringLiteral("threaded.pdf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(document);
+        file.close();
+        texts << PdfTools::text(file.fileName());
+    }
+    for (const QString& text : texts) {
+        EXPECT_TRUE(text.contains(QStringLiteral("DCIM/BAD_[U+202E]evil[U+200B]中.MP4"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("[U+4E2D]"))) << text.toStdString();
     }
 }
 
