@@ -180,14 +180,26 @@ public:
         f.setPointSizeF(fittedPointSize(text, f, roomFrom(x), smallest));
         return this->text(text, x, y, f, color);
     }
+    // Where a block of `height` starts: at y while it ends above the page's
+    // foot, else at the top of a new page.
+    double fit(double y, double height) {
+        if (y + height <= kRowBreakY) return y;
+        newPage();
+        return kContinuationTop;
+    }
     // The text over as many lines as it needs within the room up to the right
-    // margin; returns how far below y the last line starts. Lines stand one
-    // and a half sizes apart: the Chinese face is taller than the Latin one.
+    // margin, going on over new pages when it reaches the page's foot (a
+    // destination path of thousands of letters); returns where the last line
+    // starts. Lines stand one and a half sizes apart: the Chinese face is
+    // taller than the Latin one.
     double wrappedText(const QString& text, double x, double y, const QFont& f, const QColor& color) {
         const double step = 1.5 * f.pointSizeF();
         const QStringList lines = wrap(text, f, roomFrom(x));
-        for (int i = 0; i < lines.size(); ++i) this->text(lines.at(i), x, y + i * step, f, color);
-        return (lines.size() - 1) * step;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0) y = fit(y + step, step);
+            this->text(lines.at(i), x, y, f, color);
+        }
+        return y;
     }
     double width(const QString& text, const QFont& f) const {
         return QFontMetricsF(f, m_writer).horizontalAdvance(PDFReportGenerator::printable(text));
@@ -240,10 +252,12 @@ public:
         m_painter.drawLine(QPointF(kMargin, y), QPointF(kMargin + kContentWidth, y));
     }
     // A label and its value; the label shrinks to its column, the value wraps
-    // within the rest of the line. Returns the height the value took beyond
-    // its first line, for the caller to add to its step.
+    // within the rest of the line. A row that would start below the page's
+    // foot starts the next page. Returns where the value's last line starts,
+    // for the caller to add its step to.
     double infoRow(const QString& label, const QString& value, double y, const QColor& valueColor = kBlack) {
         constexpr double kLabelRoom = kValueColumn - 6;
+        y = fit(y, 15);
         const QFont labelFont = font(10, QFont::Medium);
         text(label, kMargin, y, font(fittedPointSize(label, labelFont, kLabelRoom, 7), QFont::Medium), kGray, kLabelRoom);
         return wrappedText(value, kMargin + kValueColumn, y, font(10), valueColor);
@@ -441,7 +455,7 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     page.text(L10n::pdfCopyOverview(), kMargin, y, font(16, QFont::Bold));
     y += 28;
     auto row = [&](const QString& label, const QString& value, const QColor& color = kBlack) {
-        y += 22 + page.infoRow(label, value, y, color);
+        y = page.infoRow(label, value, y, color) + 22;
     };
     row(L10n::pdfStorageCard(), shownName(report.sourceName, page.faces()));
     if (report.projectName && !report.projectName->isEmpty()) row(L10n::pdfProjectName(), shownName(*report.projectName, page.faces()));
@@ -486,8 +500,7 @@ double PDFReportGenerator::drawSummary(Page& page, double y, const DeliveryRepor
     y = drawVerificationBlock(page, y, report);
     const QString note = manifestNote(report);
     if (note.isEmpty()) return y;
-    y += 6;
-    y += page.wrappedText(note, kMargin, y, font(8), kLightGray);
+    y = page.wrappedText(note, kMargin, page.fit(y + 6, 12), font(8), kLightGray);
     return y + 14;
 }
 
@@ -519,7 +532,7 @@ QString PDFReportGenerator::manifestNote(const DeliveryReport& report) {
 
 double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryReport& report) {
     auto row = [&](const QString& label, const QString& value, const QColor& color = kBlack) {
-        y += 22 + page.infoRow(label, value, y, color);
+        y = page.infoRow(label, value, y, color) + 22;
     };
     if (report.verdict == CopyVerdict::failed && !report.errorMessage.isEmpty())
         row(L10n::verdictPdfMessage(), VisibleText::ofMessage(report.errorMessage), kRed);
@@ -539,6 +552,7 @@ double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryR
 
 double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryReport& report) {
     if (report.imageCount + report.videoCount + report.audioCount + report.otherCount < 1) return y;
+    y = page.fit(y, 18 + 24 + 15);  // the heading stays with its first row
     page.line(y + 4, true);
     y += 18;
     page.text(L10n::pdfMediaStats(), kMargin, y, font(13, QFont::Bold), kDarkGray);
@@ -547,7 +561,7 @@ double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryRe
         if (count <= 0) return;
         // A stored report knows no sizes per media type: an unknown size is
         // left out rather than shown as "Zero KB" beside gigabytes of footage.
-        y += 20 + page.infoRow(label,
+        y = 20 + page.infoRow(label,
                                size > 0 ? L10n::pdfMediaCountWithSize(clampedToInt(count), bytes(size))
                                         : L10n::pdfNFiles(clampedToInt(count)),
                                y);
@@ -556,8 +570,7 @@ double PDFReportGenerator::drawMediaBlock(Page& page, double y, const DeliveryRe
     row(L10n::pdfVideoLabel(), report.videoCount, report.videoTotalSize);
     row(L10n::pdfAudioLabel(), report.audioCount, report.audioTotalSize);
     if (report.otherCount > 0) {
-        page.infoRow(L10n::pdfOtherLabel(), L10n::pdfNFiles(clampedToInt(report.otherCount)), y);
-        y += 20;
+        y = page.infoRow(L10n::pdfOtherLabel(), L10n::pdfNFiles(clampedToInt(report.otherCount)), y) + 20;
     }
     return y;
 }
@@ -568,28 +581,30 @@ double PDFReportGenerator::drawVerificationBlock(Page& page, double y, const Del
     // before its check did, of all the card's files.
     const qint64 n = report.endedEarly ? report.fileCount : report.verifiedFiles;
     if (report.verifiedFiles <= 0 || n <= 0 || !report.digestsCompared) return y;
+    y = page.fit(y, 18 + 24 + 15);
     page.line(y + 4, true);
     y += 18;
     page.text(L10n::pdfVerificationDetail(), kMargin, y, font(13, QFont::Bold), kDarkGray);
     y += 24;
     auto passColor = [n](qint64 passed) { return passed == n ? kGreen : kRed; };
-    page.infoRow(QStringLiteral("SHA-256"), L10n::pdfPassedDetail(clampedToInt(report.sha256PassedCount), clampedToInt(n)), y,
-                 passColor(report.sha256PassedCount));
-    y += 20;
+    y = page.infoRow(QStringLiteral("SHA-256"), L10n::pdfPassedDetail(clampedToInt(report.sha256PassedCount), clampedToInt(n)),
+                     y, passColor(report.sha256PassedCount)) +
+        20;
     if (report.md5PassedCount > 0 || report.checksumAlgorithm.contains(QStringLiteral("MD5"))) {
-        page.infoRow(QStringLiteral("MD5"), L10n::pdfPassedDetail(clampedToInt(report.md5PassedCount), clampedToInt(n)), y,
-                     passColor(report.md5PassedCount));
-        y += 20;
+        y = page.infoRow(QStringLiteral("MD5"), L10n::pdfPassedDetail(clampedToInt(report.md5PassedCount), clampedToInt(n)),
+                         y, passColor(report.md5PassedCount)) +
+            20;
     }
     if (report.endedEarly) return y;
     // Rounded down: one failed file in any number keeps the rate below 100%.
     const qint64 permille = std::clamp<qint64>(report.sha256PassedCount, 0, n) * 1000 / n;
-    page.infoRow(L10n::pdfPassRate(), QString::asprintf("%lld.%lld%%", permille / 10, permille % 10), y,
-                 permille < 1000 ? kRed : kGreen);
-    return y + 20;
+    return page.infoRow(L10n::pdfPassRate(), QString::asprintf("%lld.%lld%%", permille / 10, permille % 10), y,
+                        permille < 1000 ? kRed : kGreen) +
+           20;
 }
 
 double PDFReportGenerator::drawFileListHeader(Page& page, double y) {
+    y = page.fit(y, 20 + 26 + 24 + kFileRowStep);  // the head stays with a row
     page.line(y + 6);
     y += 20;
     page.text(L10n::pdfFileDetail(), kMargin, y, font(16, QFont::Bold));

@@ -299,6 +299,32 @@ TEST_F(PDFReportGeneratorTest, EveryWordStaysInsideTheMarginsAndClearOfEveryOthe
     }
 }
 
+// Mend: a destination path of thousands of letters goes on onto the next
+// page with the rows after it, instead of running below the page's edge.
+TEST_F(PDFReportGeneratorTest, ALongDestinationContinuesTheOverviewOnTheNextPage) {
+    Generator::DeliveryReport r = delivery(3);
+    QStringList levels;
+    for (int i = 0; i < 300; ++i) levels << QStringLiteral("Level_%1").arg(i, 3, 10, QLatin1Char('0'));
+    r.destinationPath = QLatin1Char('/') + levels.join(QLatin1Char('/'));
+    const QString pdf = write(r);
+    const PdfTools::Layout layout = PdfTools::layout(pdf);
+    ASSERT_GE(layout.pages.size(), 2);
+    int fileCountPage = 0;
+    for (const PdfTools::Word& word : layout.words) {
+        // Nothing but the footer below the foot of the rows, on any page.
+        if (word.box.top() < Generator::kFooterY - 1) {
+            EXPECT_LE(word.box.bottom(), Generator::kRowBreakY + 15) << word.text.toStdString() << " on page " << word.page;
+        }
+        if (word.text == L10n::pdfFileCount().section(QLatin1Char(' '), 0, 0) && fileCountPage == 0)
+            fileCountPage = word.page;
+    }
+    EXPECT_GE(fileCountPage, 2);
+    EXPECT_TRUE(PdfTools::text(pdf, 1).contains(QStringLiteral("Level_000")));
+    const QString text = PdfTools::text(pdf).simplified().remove(QLatin1Char(' '));
+    EXPECT_TRUE(text.contains(r.destinationPath));
+    EXPECT_TRUE(text.contains(QStringLiteral("CLIP/C0003.MP4")));
+}
+
 // Names read as themselves: a direction override or a zero-width character
 // in a name is shown by its code, never obeyed, and a character the report's
 // fonts cannot draw (an emoji) is named by its code rather than printed as a
