@@ -23,6 +23,4 @@ QString durationSeconds(int seconds) {
 
 QString durationJoiner() { return L10n::localized(QString(), QStringLiteral(" ")); }
 
-QString durationUnderSecond() { return L10n::localized(QStringLiteral("< 1秒"), QStringLiteral("< 1s")); }
-
 }  // namespace HistoryTexts

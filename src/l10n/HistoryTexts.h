@@ -15,7 +15,5 @@ QString durationHours(qint64 hours);
 QString durationMinutes(int minutes);
 QString durationSeconds(int seconds);
 QString durationJoiner();
-// A copy shorter than a second: "< 1s", "< 1秒".
-QString durationUnderSecond();
 
 }  // namespace HistoryTexts

@@ -908,7 +908,6 @@ public:
     static QString contentDurationFormat(int seconds);
     static QString contentDurationFormatMS(int minutes, int seconds);
     static QString contentDurationFormatHMS(int hours, int minutes);
-    static QString contentDurationUnderSecond();
     static QString contentDurationETAS(int seconds);
     static QString contentDurationETAMS(int minutes, int seconds);
     static QString contentDurationETA(int hours, int minutes);

@@ -457,11 +457,6 @@ QString L10n::contentDurationFormatHMS(int hours, int minutes) {
                   {QString::number(hours), QString::number(minutes)});
 }
 
-QString L10n::contentDurationUnderSecond() {
-    return localized(QStringLiteral("< 1 秒"),
-                     QStringLiteral("< 1 sec"));
-}
-
 QString L10n::contentDurationETAS(int seconds) {
     return filled(QStringLiteral("{1}秒"),
                   QStringLiteral("{1}s"),

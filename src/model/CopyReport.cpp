@@ -207,7 +207,6 @@ QString CopyReport::durationWithFractions() const {
 
 QString CopyReport::formattedDuration() const {
     const double seconds = duration();
-    if (RunFigures::underOneSecond(seconds)) return HistoryTexts::durationUnderSecond();
     const std::optional<qint64> whole = Int64Range::truncated(seconds);
     if (!whole || *whole == 0) return HistoryTexts::durationSeconds(0);
     const qint64 magnitude = *whole < 0 ? -*whole : *whole;

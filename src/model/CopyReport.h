@@ -213,7 +213,7 @@ struct CopyReport {
     // Seconds from creation to completion; negative when completion comes first.
     double duration() const;
     // Hours, minutes and seconds, abbreviated, in the language in force
-    // ("1h 2m 3s", "1小时2分钟3秒"); "< 1s" for a run shorter than a second.
+    // ("1h 2m 3s", "1小时2分钟3秒"); "0s" for a run shorter than a second.
     QString formattedDuration() const;
     // The same duration to the hundredth of a second ("3.96s", "1m 2.05s"),
     // as the CSV gives it.

@@ -16,9 +16,6 @@ namespace RunFigures {
 // negative when the end comes first (a clock set back).
 double seconds(const QDateTime& startedAt, const QDateTime& endedAt);
 
-// A duration that shows as "under a second" rather than "0 sec".
-inline bool underOneSecond(double seconds) { return seconds >= 0 && seconds < 1; }
-
 // Bytes written per second over the run; none without a positive duration,
 // when nothing was written, or for a rate that is no finite 64-bit number.
 std::optional<double> bytesPerSecond(qint64 writtenBytes, double seconds);

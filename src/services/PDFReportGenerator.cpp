@@ -321,8 +321,7 @@ QString PDFReportGenerator::shownName(const QString& name, const Faces& faces) {
 }
 
 QString PDFReportGenerator::formatDuration(double seconds) {
-    // A run takes some time: under a second it says so, never "0s".
-    if (RunFigures::underOneSecond(seconds)) return QStringLiteral("< ") + L10n::pdfDurationS(1);
+    // Whole seconds, cut towards zero: a run under a second reads "0s".
     // A negative, infinite or undefined duration (a clock set back) reads as 0.
     const qint64 t = seconds > 0 ? Int64Range::truncated(seconds).value_or(0) : 0;
     if (t < 60) return L10n::pdfDurationS(int(t));

@@ -134,7 +134,7 @@ public:
     // The PDF document itself.
     static QByteArray render(const DeliveryReport& report);
 
-    // "1h1m1s", "1m0s", "59s", "< 1s"; a duration that is no finite number in range counts as 0.
+    // "1h1m1s", "1m0s", "59s", "0s"; a duration that is no finite number in range counts as 0.
     static QString formatDuration(double seconds);
     // "yyyyMMdd_HHmmss" in local time.
     static QString dateFileName(const QDateTime& date);

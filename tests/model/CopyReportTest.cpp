@@ -285,15 +285,15 @@ TEST(CopyReport, DurationAndSpeedNeverMisbehave) {
     EXPECT_EQ(report.formattedDuration(), QStringLiteral("1h 2m 3s"));
     EXPECT_EQ(report.averageSpeed(), QStringLiteral("1\u00A0MB/s"));
 
-    // A run takes some time: under a second it says so, never "0s".
+    // Whole seconds: a run under a second reads "0s".
     report.completedAt = report.createdAt.addMSecs(400);
-    EXPECT_EQ(report.formattedDuration(), QStringLiteral("< 1s"));
+    EXPECT_EQ(report.formattedDuration(), QStringLiteral("0s"));
     EXPECT_EQ(report.averageSpeed(), ByteFormatter::formatSpeed(3'723'000'000 / 0.4));
     report.completedAt = report.createdAt.addMSecs(1000);
     EXPECT_EQ(report.formattedDuration(), QStringLiteral("1s"));
     report.completedAt = report.createdAt;
     EXPECT_EQ(report.averageSpeed(), QStringLiteral("N/A"));
-    EXPECT_EQ(report.formattedDuration(), QStringLiteral("< 1s"));
+    EXPECT_EQ(report.formattedDuration(), QStringLiteral("0s"));
     report.completedAt = report.createdAt.addSecs(-5);
     EXPECT_LT(report.duration(), 0);
     EXPECT_EQ(report.averageSpeed(), QStringLiteral("N/A"));

@@ -439,7 +439,7 @@ TEST(PDFReportGeneratorNames, DurationsAndFileNames) {
     L10n::setCurrent(AppLanguage::english);
     // The report's own duration texts: every unit below the largest shown, unpadded.
     const struct { double seconds; const char* english; const char* chinese; } durations[] = {
-        {0, "< 1s", "< 1秒"},        {0.5, "< 1s", "< 1秒"},         {1, "1s", "1秒"},
+        {0, "0s", "0秒"},            {0.5, "0s", "0秒"},             {1, "1s", "1秒"},
         {59.9, "59s", "59秒"},       {60, "1m0s", "1分0秒"},         {980, "16m20s", "16分20秒"},
         {3661, "1h1m1s", "1时1分1秒"}, {7200, "2h0m0s", "2时0分0秒"}, {-5, "0s", "0秒"}};
     for (const auto& d : durations) {

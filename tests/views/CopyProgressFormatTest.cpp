@@ -42,7 +42,7 @@ TEST_F(CopyProgressFormatTest, RemainingTimeIsCompactAndDropsSecondsFromOneHour)
 TEST_F(CopyProgressFormatTest, ElapsedTimeIsSpaced) {
     struct Case { double seconds; const char* english; const char* chinese; };
     const Case cases[] = {
-        {0, "< 1 sec", "< 1 秒"}, {0.4, "< 1 sec", "< 1 秒"}, {1, "1 sec", "1 秒"}, {59.9, "59 sec", "59 秒"}, {61, "1 min 1 sec", "1 分 1 秒"},
+        {0, "0 sec", "0 秒"}, {0.4, "0 sec", "0 秒"}, {1, "1 sec", "1 秒"}, {59.9, "59 sec", "59 秒"}, {61, "1 min 1 sec", "1 分 1 秒"},
         {125, "2 min 5 sec", "2 分 5 秒"}, {3661, "1 hr 1 min", "1 时 1 分"}, {3725, "1 hr 2 min", "1 时 2 分"},
     };
     for (const Case& c : cases) {

@@ -205,7 +205,7 @@ TEST_F(LogViewTest, ACardsDurationSpeaksTheLanguageInForce) {
         const char* english;
         const char* chinese;
     } cases[] = {
-        {0.4, "< 1s", "< 1秒"},
+        {0.4, "0s", "0秒"},
         {75, "1m 15s", "1分钟15秒"},
         {3723, "1h 2m 3s", "1小时2分钟3秒"},
         {7200, "2h", "2小时"},

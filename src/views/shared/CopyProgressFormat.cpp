@@ -31,8 +31,6 @@ QString formattedETA(double speed, qint64 copiedBytes, qint64 totalBytes) {
 }
 
 QString formatDuration(double seconds) {
-    // Never "0 sec" beside a speed: a run takes some time.
-    if (seconds >= 0 && seconds < 1) return L10n::contentDurationUnderSecond();
     const qint64 s = Int64Range::clamped(seconds);
     if (s < 60) return L10n::contentDurationFormat(clampedToInt(s));
     const qint64 m = s / 60;

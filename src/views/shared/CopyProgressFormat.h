@@ -21,7 +21,7 @@ std::optional<qint64> remainingSeconds(double speed, qint64 copiedBytes, qint64 
 // Remaining time of a job from its published speed and byte counters;
 // "Calculating…" while no estimate can be made.
 QString formattedETA(double speed, qint64 copiedBytes, qint64 totalBytes);
-// "59 sec", "2 min 5 sec", "1 hr 2 min"; "< 1 sec" under one second.
+// "59 sec", "2 min 5 sec", "1 hr 2 min"; "0 sec" under one second.
 QString formatDuration(double seconds);
 // The progress value × 100, truncated, plus "%"; "0%" for a value that is
 // not finite or does not fit 64 bits.
