@@ -22,6 +22,10 @@ QString L10n::verdictNotVerifiedDetail() {
 }
 
 QString L10n::verdictFailedDetail(const QString& message) {
+    // The engine's message of a copy in which files failed opens with these
+    // words itself, in the language it was written in: they are said once.
+    for (const QString& said : {QStringLiteral("拷贝失败："), QStringLiteral("拷贝失败:"), QStringLiteral("Copy failed:")})
+        if (message.startsWith(said)) return message;
     return filled(QStringLiteral("拷贝失败：{1}"),
                   QStringLiteral("Copy failed: {1}"),
                   {message});

@@ -119,37 +119,44 @@ QString copiedWhenEnded(qint64 copied, qint64 total, qint64 failed, const QStrin
 
 QString partialCopyHeading(qint64 failed, bool anyCopied) {
     // A copy in which files failed has failed: it never says "completed".
+    const bool one = failed == 1;
     return anyCopied ? L10n::filled(QStringLiteral("拷贝失败：{1} 个文件未能拷贝"),
-                                    QStringLiteral("Copy failed: {1} files could not be copied"),
+                                    one ? QStringLiteral("Copy failed: {1} file could not be copied")
+                                        : QStringLiteral("Copy failed: {1} files could not be copied"),
                                     {QString::number(failed)})
                      : L10n::filled(QStringLiteral("{1} 个文件都未能拷贝"),
-                                    QStringLiteral("None of the {1} files could be copied"), {QString::number(failed)});
+                                    one ? QStringLiteral("{1} file could not be copied")
+                                        : QStringLiteral("None of the {1} files could be copied"),
+                                    {QString::number(failed)});
 }
 
 QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPaths, qint64 more) {
     QString text = partialCopyHeading(failed, copiedInCall > 0);
     text += QStringLiteral(": ") + firstPaths;
     if (more > 0)
-        text += L10n::filled(QStringLiteral("，另有 {1} 个文件"), QStringLiteral(" and {1} more files"),
-                             {QString::number(more)});
+        text += L10n::filled(QStringLiteral("，另有 {1} 个文件"), QStringLiteral(" and {1} more file{2}"),
+                             {QString::number(more), L10n::pluralS(more)});
     return text;
 }
 
 QString destinationDisconnected(const QString& root, qint64 notCopied) {
     return L10n::filled(QStringLiteral("目标磁盘已断开连接（{1}），{2} 个文件未拷贝"),
-                        QStringLiteral("The destination drive was disconnected ({1}); {2} files were not copied"),
+                        notCopied == 1 ? QStringLiteral("The destination drive was disconnected ({1}); {2} file was not copied")
+                                       : QStringLiteral("The destination drive was disconnected ({1}); {2} files were not copied"),
                         {root, QString::number(notCopied)});
 }
 
 QString cardDisconnected(const QString& root, qint64 notCopied) {
     return L10n::filled(QStringLiteral("存储卡已断开连接（{1}），{2} 个文件未拷贝"),
-                        QStringLiteral("The card was disconnected ({1}); {2} files were not copied"),
+                        notCopied == 1 ? QStringLiteral("The card was disconnected ({1}); {2} file was not copied")
+                                       : QStringLiteral("The card was disconnected ({1}); {2} files were not copied"),
                         {root, QString::number(notCopied)});
 }
 
 QString cardDisconnectedBeforeVerified(const QString& root, qint64 notVerified) {
     return L10n::filled(QStringLiteral("存储卡已断开连接（{1}），{2} 个文件未能校验"),
-                        QStringLiteral("The card was disconnected ({1}); {2} files could not be verified"),
+                        notVerified == 1 ? QStringLiteral("The card was disconnected ({1}); {2} file could not be verified")
+                                         : QStringLiteral("The card was disconnected ({1}); {2} files could not be verified"),
                         {root, QString::number(notVerified)});
 }
 

@@ -105,7 +105,7 @@ TEST_F(DurableCopyTest, AFailingFileFlushFailsTheJobAndItIsNeverCompleted) {
         ASSERT_TRUE(job);
         EXPECT_EQ(job->status(), CopyJobStatus::failed);
         EXPECT_FALSE(statusesOf(job).contains(CopyJobStatus::completed));
-        EXPECT_EQ(job->errorMessage(), "Copy failed: 1 files could not be copied: BAD.MOV");
+        EXPECT_EQ(job->errorMessage(), "Copy failed: 1 file could not be copied: BAD.MOV");
         EXPECT_EQ(job->failedFiles(), QStringList{"BAD.MOV"});
         // Nothing unflushed ever carries the final name; the good file is in place.
         EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/BAD.MOV"));

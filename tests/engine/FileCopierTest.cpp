@@ -381,7 +381,7 @@ TEST_F(FileCopierTest, AnUnreadableSourceFileFailsTheJobAndKeepsTheOthers) {
     }
     const auto job = copy(VerificationMode::full);
     EXPECT_EQ(job->status(), CopyJobStatus::failed);
-    EXPECT_EQ(job->errorMessage(), "Copy failed: 1 files could not be copied: bad.MOV");
+    EXPECT_EQ(job->errorMessage(), "Copy failed: 1 file could not be copied: bad.MOV");
     EXPECT_EQ(job->failedFiles(), QStringList{"bad.MOV"});
     EXPECT_EQ(readFile(dest() + "/A001/good.MOV"), bytes(1000, 7));
     EXPECT_FALSE(QFileInfo::exists(dest() + "/A001/bad.MOV"));

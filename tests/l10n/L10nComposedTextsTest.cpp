@@ -1,5 +1,6 @@
 #include "L10nFixture.h"
 #include "l10n/CleanupChangeTexts.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/VolumeIconKind.h"
 #include "platform/BuildInfo.h"
 #include "platform/ByteFormatter.h"
@@ -39,6 +40,26 @@ TEST_F(ComposedTexts, EnglishPluralTakesSExceptForExactlyOne) {
         {L10n::volPickerSelectedNCards, "0 cards selected", "1 card selected", "2 cards selected", "已选 1 张卡"},
         {L10n::volPickerSelectedNVolumes, "0 storage cards selected", "1 storage card selected",
          "2 storage cards selected", "已选 1 张存储卡"},
+        // A failed copy's messages, as the alert, the history and the PDF give them.
+        {[](int n) { return OutcomeTexts::partialCopyHeading(n, true); }, "Copy failed: 0 files could not be copied",
+         "Copy failed: 1 file could not be copied", "Copy failed: 2 files could not be copied", "拷贝失败：1 个文件未能拷贝"},
+        {[](int n) { return OutcomeTexts::partialCopyHeading(n, false); }, "None of the 0 files could be copied",
+         "1 file could not be copied", "None of the 2 files could be copied", "1 个文件都未能拷贝"},
+        {[](int n) { return OutcomeTexts::partialCopy(3, 2, QStringLiteral("A.MOV"), n); },
+         "Copy failed: 3 files could not be copied: A.MOV", "Copy failed: 3 files could not be copied: A.MOV and 1 more file",
+         "Copy failed: 3 files could not be copied: A.MOV and 2 more files", "拷贝失败：3 个文件未能拷贝: A.MOV，另有 1 个文件"},
+        {[](int n) { return OutcomeTexts::destinationDisconnected(QStringLiteral("/media/u/T7"), n); },
+         "The destination drive was disconnected (/media/u/T7); 0 files were not copied",
+         "The destination drive was disconnected (/media/u/T7); 1 file was not copied",
+         "The destination drive was disconnected (/media/u/T7); 2 files were not copied", "目标磁盘已断开连接（/media/u/T7），1 个文件未拷贝"},
+        {[](int n) { return OutcomeTexts::cardDisconnected(QStringLiteral("/media/u/A001"), n); },
+         "The card was disconnected (/media/u/A001); 0 files were not copied",
+         "The card was disconnected (/media/u/A001); 1 file was not copied",
+         "The card was disconnected (/media/u/A001); 2 files were not copied", "存储卡已断开连接（/media/u/A001），1 个文件未拷贝"},
+        {[](int n) { return OutcomeTexts::cardDisconnectedBeforeVerified(QStringLiteral("/media/u/A001"), n); },
+         "The card was disconnected (/media/u/A001); 0 files could not be verified",
+         "The card was disconnected (/media/u/A001); 1 file could not be verified",
+         "The card was disconnected (/media/u/A001); 2 files could not be verified", "存储卡已断开连接（/media/u/A001），1 个文件未能校验"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(english([&] { return c.text(0); }), u8(c.en0));

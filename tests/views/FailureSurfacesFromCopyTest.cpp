@@ -315,4 +315,54 @@ TEST_F(FailureSurfacesFromCopyTest, ACancelledCopyNamesTheBackupItDidNotMake) {
     EXPECT_TRUE(engineLog().contains(QStringLiteral("💾 Backup copy not made: ") + backup()));
 }
 
+// Mend: a copy in which one file of two failed opens its message with
+// "Copy failed:" once on the history card and the completion card (they read
+// "Copy failed: Copy failed: …"), and counts that one file in the singular
+// there, in the PDF and in the message the alert shows.
+TEST_F(FailureSurfacesFromCopyTest, OneFailedFileIsSaidOnceAndInTheSingular) {
+    if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+    const struct {
+        AppLanguage language;
+        const char* prefix;
+        const char* count;
+    } cases[] = {
+        {AppLanguage::english, "Copy failed:", "Copy failed: 1 file could not be copied: BAD.MOV"},
+        {AppLanguage::chinese, "拷贝失败：", "拷贝失败：1 个文件未能拷贝: BAD.MOV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        L10n::setCurrent(c.language);
+        QDir(card()).removeRecursively();
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        writeFile(card() + "/GOOD.MOV", bytes(1000, 4));
+        writeFile(card() + "/BAD.MOV", bytes(1000, 5));
+        // The file goes between the listing and the copy: it fails for root too.
+        tuning.afterScan = [this](const QList<FileEntry>&) { QFile::remove(card() + "/BAD.MOV"); };
+        retune();
+        const FileCopier::JobPtr job = copyWith({.destination = dest(), .verificationMode = VerificationMode::full});
+        ASSERT_TRUE(job);
+        ASSERT_EQ(job->status(), CopyJobStatus::failed);
+        const QString prefix = QString::fromUtf8(c.prefix);
+        EXPECT_EQ(job->errorMessage(), QString::fromUtf8(c.count));
+        ASSERT_FALSE(copier->reports().isEmpty());
+        const CopyReport report = StoredHistory::full(copier->reports().first());
+        WindowState state;
+        CompletionOverlay overlay(&state, nullptr);
+        overlay.showFor({job}, std::nullopt);
+        const QString subtitle = asRead(overlay.findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text());
+        const QString history = historyTexts(report, "reportOutcome").join(QLatin1Char('\n'));
+        const QString pdf = pdfText(report);
+        for (const auto& [surface, text] : {std::pair{"completion card", subtitle}, std::pair{"history card", history},
+                                            std::pair{"PDF", pdf}}) {
+            SCOPED_TRACE(surface);
+            EXPECT_EQ(text.count(prefix), 1) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("1 files"))) << text.toStdString();
+        }
+        EXPECT_TRUE(history.contains(QString::fromUtf8(c.count))) << history.toStdString();
+        EXPECT_TRUE(pdf.simplified().remove(QLatin1Char(' ')).contains(QString::fromUtf8(c.count).remove(QLatin1Char(' '))))
+            << pdf.toStdString();
+    }
+}
+
 }  // namespace
