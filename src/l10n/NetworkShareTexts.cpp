@@ -1,11 +1,24 @@
 #include "l10n/NetworkShareTexts.h"
 
 #include "l10n/L10n.h"
+#include "platform/TextUtil.h"
 
 namespace NetworkShareTexts {
 
+namespace {
+
+const QString kShareOnServerZh = QStringLiteral("{2} 上的 {1}");
+const QString kShareOnServerEn = QStringLiteral("{1} on {2}");
+
+}  // namespace
+
 QString shareOnServer(const QString& share, const QString& server) {
-    return L10n::filled(QStringLiteral("{2} 上的 {1}"), QStringLiteral("{1} on {2}"), {share, server});
+    return L10n::filled(kShareOnServerZh, kShareOnServerEn, {share, server});
+}
+
+bool isShareOnServer(const QString& text, const QString& share, const QString& server) {
+    return text == TextUtil::fill(kShareOnServerZh, {share, server}) ||
+           text == TextUtil::fill(kShareOnServerEn, {share, server});
 }
 
 QString destinationLocked(const QString& holder, const QString& card, const QString& timeOfDay,

@@ -9,6 +9,9 @@ namespace NetworkShareTexts {
 
 // A share named by its share and server: "footage on 127.0.0.1".
 QString shareOnServer(const QString& share, const QString& server);
+// Whether `text` is that name in either language (a name stored while the
+// window spoke the other one).
+bool isShareOnServer(const QString& text, const QString& share, const QString& server);
 
 // Why a copy may not write into a shared folder another copy holds: who
 // holds it and for which card since when, where the lock file lies and when

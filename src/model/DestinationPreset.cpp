@@ -1,6 +1,7 @@
 #include "model/DestinationPreset.h"
 
 #include "model/NetworkMonitor.h"
+#include "model/StoredText.h"
 #include "platform/DestinationDrive.h"
 #include "platform/MountTable.h"
 #include "platform/SettingsStore.h"
@@ -44,8 +45,12 @@ std::optional<DestinationPreset> DestinationPreset::fromJson(const QJsonValue& v
     const QString idText = id.toString();
     const QUuid uuid = QUuid::fromString(idText);
     if (uuid.isNull() || idText.size() != 36) return std::nullopt;
-    DestinationPreset preset(name.toString(), path.toString(), host.toString(), ip.toString(), isDefault.toBool(),
-                             uuid);
+    // Cut to what a real name and path can be (a stored name of 400,000
+    // letters is damage, and would be written back whole with every save).
+    using StoredText::cut;
+    DestinationPreset preset(cut(name.toString(), StoredText::kName), cut(path.toString(), StoredText::kPath),
+                             cut(host.toString(), StoredText::kName), cut(ip.toString(), StoredText::kName),
+                             isDefault.toBool(), uuid);
     preset.mount = DestinationMount::fromJson(o.value(QStringLiteral("mount")));
     return preset;
 }

@@ -26,12 +26,25 @@ std::optional<ShareLevels> shareLevels(const QString& path) {
     return std::nullopt;
 }
 
+// The share and the folders below it: "footage/Day 1".
+QString withinShare(const ShareLevels& levels) {
+    QStringList within = levels.below;
+    within.prepend(levels.share.share);
+    return within.join(QLatin1Char('/'));
+}
+
 std::optional<QString> shareName(const QString& path) {
     const std::optional<ShareLevels> levels = shareLevels(path);
     if (!levels) return std::nullopt;
-    QStringList within = levels->below;
-    within.prepend(levels->share.share);
-    return NetworkShareTexts::shareOnServer(within.join(QLatin1Char('/')), levels->share.server);
+    return NetworkShareTexts::shareOnServer(withinShare(*levels), levels->share.server);
+}
+
+// Whether `name` is what of(path) gives for a folder in a share, in either
+// language: a preset made for the folder stored the name in the language
+// the window spoke then.
+bool isShareNameOf(const QString& name, const QString& path) {
+    const std::optional<ShareLevels> levels = shareLevels(path);
+    return levels && NetworkShareTexts::isShareOnServer(name, withinShare(*levels), levels->share.server);
 }
 
 // Where a path written into a text stops: what follows it is punctuation of
@@ -98,7 +111,7 @@ QString ofVolume(const QString& name, const QString& mountPoint) {
 }
 
 QString named(const QString& name, const QString& path) {
-    return name == PathText::lastPathComponent(path) ? of(path) : name;
+    return name == PathText::lastPathComponent(path) || isShareNameOf(name, path) ? of(path) : name;
 }
 
 }  // namespace FolderDisplayName

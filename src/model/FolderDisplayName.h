@@ -36,7 +36,8 @@ QString gvfsServer(const QString& path);
 QString ofVolume(const QString& name, const QString& mountPoint);
 
 // A name stored for the folder at `path` (a preset's): the folder's own raw
-// name reads as of(path), any other name stays as the user gave it.
+// name, and a share's name as of(path) gave it in either language, read as
+// of(path) gives it now; any other name stays as the user gave it.
 QString named(const QString& name, const QString& path);
 
 }  // namespace FolderDisplayName

@@ -2,6 +2,7 @@
 
 #include "model/FolderDisplayName.h"
 #include "platform/PathText.h"
+#include "platform/VisibleText.h"
 
 #include <QStringList>
 
@@ -10,7 +11,11 @@
 namespace PresetNames {
 namespace {
 
-QString ownName(const DestinationPreset& preset) { return FolderDisplayName::named(preset.name, preset.path); }
+// A direction mark or zero-width character in a name shows by its code, so
+// no preset reads as another.
+QString ownName(const DestinationPreset& preset) {
+    return VisibleText::ofName(FolderDisplayName::named(preset.name, preset.path));
+}
 
 QStringList parentLevels(const QString& path) {
     QStringList levels = PathText::withoutTrailingSlash(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);

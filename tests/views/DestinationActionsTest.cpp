@@ -2,6 +2,7 @@
 #include "views/destpicker/DestinationPickerModel.h"
 
 #include "l10n/L10n.h"
+#include "model/PresetNames.h"
 #include "platform/DestinationDrive.h"
 #include "platform/SettingsStore.h"
 #include "support/EventLoop.h"
@@ -100,14 +101,17 @@ TEST_F(DestinationActionsTest, AFolderOnAFileManagerShareIsSavedWithItsShareName
     ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 1; }));
     EXPECT_EQ(model.presets()[0].serverHost, QStringLiteral("nas"));
     EXPECT_EQ(model.presets()[0].serverIP, QStringLiteral("NAS"));
-    EXPECT_EQ(model.presets()[0].name, QStringLiteral("Media on NAS"));
+    // Stored under the folder's own name, shown by the share's in the language in force.
+    EXPECT_EQ(model.presets()[0].name, QStringLiteral("smb-share:port=4455,server=NAS,share=Media,user=root"));
+    EXPECT_EQ(PresetNames::shown(model.presets()[0], model.presets()), QStringLiteral("Media on NAS"));
 
     actions.pickDestinationFolder();
     chooser.answer(share + QStringLiteral("/s2a"));
     ASSERT_TRUE(waitUntil([&] { return model.presets().size() == 2; }));
     EXPECT_EQ(model.presets()[1].serverHost, QStringLiteral("nas"));
     EXPECT_EQ(model.presets()[1].serverIP, QStringLiteral("NAS"));
-    EXPECT_EQ(model.presets()[1].name, QStringLiteral("Media/s2a on NAS"));
+    EXPECT_EQ(model.presets()[1].name, QStringLiteral("s2a"));
+    EXPECT_EQ(PresetNames::shown(model.presets()[1], model.presets()), QStringLiteral("Media/s2a on NAS"));
     EXPECT_EQ(DestinationPreset::loadAll(), model.presets());
     L10n::setCurrent(AppLanguage::system);
 }

@@ -1,6 +1,7 @@
 #include "views/destpicker/CardRemarkSection.h"
 #include "views/destpicker/CompactPresetsSection.h"
 #include "views/destpicker/DestinationPickerModel.h"
+#include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/DestinationPickerView.h"
 #include "views/destpicker/PresetChip.h"
 #include "views/shared/ActionMenu.h"
@@ -110,6 +111,70 @@ TEST_F(DestinationPickerSectionsTest, AGvfsShareGoesByItsShareAndServer) {
     EXPECT_EQ(chips()[0]->accessibleName(), "footage on 127.0.0.1");
     EXPECT_EQ(chips()[0]->preset().name, folder);  // stored as it was saved
     EXPECT_EQ(chips()[1]->accessibleName(), "Studio");
+}
+
+// Mend: a share's chip is named in the language in force, not in the one
+// its preset was made in. A new preset keeps the folder's own name; presets
+// stored with the share's name in either language read the same way; a name
+// the user gave stays.
+TEST_F(DestinationPickerSectionsTest, AShareChipIsNamedInTheLanguageInForce) {
+    const QString share = QStringLiteral("/run/user/1000/gvfs/smb-share:server=127.0.0.1,share=footage,user=smbtest");
+    const std::optional<DestinationPreset> made =
+        DestinationPickerLogic::presetForNewFolder({}, share + QStringLiteral("/DAY04"), std::nullopt);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->name, QStringLiteral("DAY04"));
+    const QList<DestinationPreset> presets{
+        *made,
+        DestinationPreset(QStringLiteral("footage/DAY05 on 127.0.0.1"), share + QStringLiteral("/DAY05")),
+        DestinationPreset(QStringLiteral("127.0.0.1 上的 footage/DAY06"), share + QStringLiteral("/DAY06")),
+        DestinationPreset(QStringLiteral("Studio"), share + QStringLiteral("/DAY07"))};
+    const struct {
+        AppLanguage language;
+        QStringList names;
+    } cases[] = {
+        {AppLanguage::english,
+         {"footage/DAY04 on 127.0.0.1", "footage/DAY05 on 127.0.0.1", "footage/DAY06 on 127.0.0.1", "Studio"}},
+        {AppLanguage::chinese,
+         {"127.0.0.1 上的 footage/DAY04", "127.0.0.1 上的 footage/DAY05", "127.0.0.1 上的 footage/DAY06", "Studio"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        L10n::setCurrent(c.language);
+        DestinationPickerView pane{window.bindings(), SettingsStore::standard()};
+        pane.model()->setPresets(presets);
+        QStringList names;
+        for (PresetChip* chip : pane.findChild<CompactPresetsSection*>()->chips()) names << chip->accessibleName();
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+// Mend: a stored preset name of 400,000 letters is cut when read, as report
+// texts are, and so written back cut; its chip stays within the pane beside
+// the others, and a direction override in it shows by its code.
+TEST_F(DestinationPickerSectionsTest, AHugeStoredPresetNameIsCutAndItsChipStaysInThePane) {
+    const QString huge = QStringLiteral("\u202E") + QString(400'000, QLatin1Char('N'));
+    DestinationPreset::saveAll({DestinationPreset(huge, QStringLiteral("/srv/huge")),
+                                DestinationPreset(QStringLiteral("Raid"), QStringLiteral("/srv/raid"))});
+    const QList<DestinationPreset> read = DestinationPreset::loadAll();
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].name.size(), 255);
+    EXPECT_TRUE(huge.startsWith(read[0].name));
+    DestinationPreset::saveAll(read);
+    EXPECT_LT(SettingsStore::standard().optionalData(QStringLiteral("destinationPresets")).value_or(QByteArray()).size(),
+              4096);
+
+    view.model()->reloadPresets();
+    view.refresh();
+    settle();
+    ASSERT_EQ(chips().size(), 2);
+    PresetChip* chip = chips()[0];
+    EXPECT_TRUE(chip->accessibleName().startsWith(QStringLiteral("[U+202E]NNN")));
+    EXPECT_FALSE(chip->accessibleName().contains(QChar(0x202E)));
+    auto* strip = child<QWidget>("presetChipStrip");
+    EXPECT_LE(chip->width(), strip->width());
+    EXPECT_LT(chip->width(), chip->fontMetrics().horizontalAdvance(chip->accessibleName()) / 4);
+    // The chip beside it starts within the pane.
+    EXPECT_LT(chips()[1]->mapTo(strip, QPoint(0, 0)).x(), strip->width());
 }
 
 TEST_F(DestinationPickerSectionsTest, RootCardLooksFollowTheTable) {

@@ -103,7 +103,9 @@ CompactPresetsSection::CompactPresetsSection(DestinationPickerModel* model, Dest
 void CompactPresetsSection::refresh() {
     m_title->setText(L10n::volPickerQuickTarget());
     m_manage->setText(L10n::volPickerManage());
-    if (m_built && m_shownPresets == m_model->presets() && m_shownDestination == m_model->destinationURL()) return;
+    if (m_built && m_shownPresets == m_model->presets() && m_shownDestination == m_model->destinationURL() &&
+        m_shownLanguage == L10n::lang())
+        return;
     rebuildChips();
 }
 
@@ -114,6 +116,7 @@ void CompactPresetsSection::rebuildChips() {
     m_built = true;
     m_shownPresets = m_model->presets();
     m_shownDestination = m_model->destinationURL();
+    m_shownLanguage = L10n::lang();
     // A chip that stays but changes its highlight plays the change, so a
     // click visibly moves the highlight from one chip to the other. Chips of
     // presets that were added fade in, those of deleted presets fade out.
@@ -152,6 +155,18 @@ void CompactPresetsSection::rebuildChips() {
         else if (hadChips)
             chip->playAppearance(ViewAnimation::kDefaultMs);
     }
+    fitChipsToStrip();
     const int height = m_chips.isEmpty() ? 0 : m_chips.first()->sizeHint().height();
     m_scroll->setFixedHeight(height);
+}
+
+void CompactPresetsSection::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitChipsToStrip();
+}
+
+void CompactPresetsSection::fitChipsToStrip() {
+    const QMargins margins = m_rowLayout->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    for (PresetChip* chip : std::as_const(m_chips)) chip->setMaximumWidth(room > 0 ? room : QWIDGETSIZE_MAX);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/AppLanguage.h"
 #include "model/DestinationPreset.h"
 
 #include <QWidget>
@@ -25,9 +26,14 @@ public:
 
     QList<PresetChip*> chips() const { return m_chips; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
     void rebuildChips();
+    // No chip is wider than the strip shows: a long name loses its middle.
+    void fitChipsToStrip();
 
     DestinationPickerModel* m_model;
     DestinationActions* m_actions;
@@ -41,4 +47,7 @@ private:
     QList<DestinationPreset> m_shownPresets;
     std::optional<QString> m_shownDestination;
     bool m_built = false;
+    // The language the chips were named in: a share's chip is named in the
+    // language in force.
+    AppLanguage m_shownLanguage = AppLanguage::system;
 };

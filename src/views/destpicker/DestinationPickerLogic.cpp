@@ -251,12 +251,15 @@ struct PresetNaming {
 };
 
 PresetNaming presetNaming(const QString& folderPath, const std::optional<QString>& smbServer) {
-    if (FolderDisplayName::isInGvfsShare(folderPath)) {
-        const QString server = FolderDisplayName::gvfsServer(folderPath);
-        return {FolderDisplayName::of(folderPath), server.toLower(), server};
-    }
+    // The folder's own name is stored: wherever a preset is listed, the name
+    // of a folder in a share reads as its share and server in the language
+    // in force (FolderDisplayName::named), never in the one it was made in.
     QString name = QFileInfo(folderPath).fileName();
     if (name.isEmpty()) name = folderPath;  // the root folder keeps "/" as its name
+    if (FolderDisplayName::isInGvfsShare(folderPath)) {
+        const QString server = FolderDisplayName::gvfsServer(folderPath);
+        return {name, server.toLower(), server};
+    }
     if (!smbServer) return {name, QString(), QString()};
     return {name, smbServer->toLower(), *smbServer};
 }

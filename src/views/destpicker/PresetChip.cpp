@@ -21,6 +21,9 @@ constexpr int kHorizontalPadding = 8;
 constexpr int kVerticalPadding = 4;
 constexpr int kSpacing = 3;
 constexpr double kRadius = 5;
+// A chip is never wider than this, so a long name (up to 255 letters) leaves
+// the pane and the chips beside it in view; the name loses its middle.
+constexpr int kMaxWidth = 200;
 
 QColor mix(const QColor& from, const QColor& to, double t) {
     auto channel = [t](double a, double b) { return a + (b - a) * t; };
@@ -85,7 +88,7 @@ QSize PresetChip::sizeHint() const {
     const QFontMetricsF icon(iconFont());
     const int width = kHorizontalPadding * 2 + qCeil(icon.horizontalAdvance(SymbolGlyphs::glyph(QStringLiteral("folder.fill")))) + kSpacing +
                       qCeil(name.horizontalAdvance(m_name));
-    return {width, qCeil(name.height()) + kVerticalPadding * 2};
+    return {std::min(width, kMaxWidth), qCeil(name.height()) + kVerticalPadding * 2};
 }
 
 void PresetChip::paintEvent(QPaintEvent*) {
@@ -112,10 +115,11 @@ void PresetChip::paintEvent(QPaintEvent*) {
     p.drawText(QRect(content.left(), content.top(), iconWidth, content.height()), Qt::AlignCenter, glyph);
     content.setLeft(content.left() + iconWidth + kSpacing);
     p.setFont(nameFont());
-    // The name verbatim on one line; a narrower chip than asked cuts its end.
+    // The name verbatim on one line; a name too long for the chip loses its
+    // middle, so its beginning and its end still tell it from the others.
     const QFontMetricsF metrics(nameFont());
     const QString shown = metrics.horizontalAdvance(m_name) <= content.width()
                               ? m_name
-                              : metrics.elidedText(m_name, Qt::ElideRight, content.width());
+                              : metrics.elidedText(m_name, Qt::ElideMiddle, content.width());
     p.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
