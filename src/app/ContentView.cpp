@@ -22,6 +22,7 @@
 #include "platform/TextUtil.h"
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/shared/FolderChooser.h"
+#include "views/shared/WrappingPaths.h"
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/WheelGuard.h"
@@ -340,7 +341,10 @@ void ContentView::setCopyErrorMessage(const std::optional<QString>& message) {
         connect(m_errorAlert, &QDialog::finished, this, [this] { m_state.m_copyErrorMessage.reset(); });
     }
     m_errorAlert->setWindowTitle(L10n::contentCopyFailedAlert());
-    m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError() : FolderDisplayName::inText(*message));
+    // Names from outside (a lock holder's, a file's) may run on for hundreds
+    // of letters: they break where they must, so the alert keeps its width.
+    m_errorAlert->setText(message->isEmpty() ? L10n::contentUnknownError()
+                                             : WrappingPaths::breakable(FolderDisplayName::inText(*message)));
     m_errorAlert->open();
 }
 

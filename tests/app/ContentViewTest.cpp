@@ -253,7 +253,7 @@ TEST_F(ContentViewTest, TheErrorAlertNamesAShareByItsShareAndServer) {
         QStringLiteral("/run/user/0/gvfs/smb-share:port=4455,server=127.0.0.1,share=footage,user=root/s2a/A001/C1.MP4");
     fake->finish({CopyJobStatus::failed}, {QStringLiteral("Cannot create ") + file + QStringLiteral(": Permission denied")});
     ASSERT_NE(view->errorAlert(), nullptr);
-    EXPECT_EQ(view->errorAlert()->text(),
+    EXPECT_EQ(view->errorAlert()->text().remove(QChar(0x200B)),  // the places a long line may break
               QStringLiteral("A001: Cannot create footage/s2a/A001/C1.MP4 on 127.0.0.1: Permission denied"));
     L10n::setCurrent(AppLanguage::system);
 }

@@ -134,6 +134,54 @@ TEST_F(LockTextsInWindow, TheRefusalsAlertKeepsItsButtonOnTheScreen) {
     }
 }
 
+// Mend: a lock held by a machine whose name is 256 letters long: the "Copy
+// Failed" alert keeps the width it has for any message (it grew to 1,000 px)
+// and wraps the name over lines, nothing of the message lost.
+TEST_F(LockTextsInWindow, ALongLockHoldersNameWrapsInAnAlertOfItsUsualWidth) {
+    const QString holder = QStringLiteral("render-node-") + QString(244, QLatin1Char('q'));
+    ASSERT_EQ(holder.size(), 256);
+    const VolumeInfo card(QStringLiteral("/media/u/A001"), QStringLiteral("A001"), 1'000, 500, true, true, false,
+                          QStringLiteral("exfat"), std::nullopt);
+    auto engine = std::make_unique<PosedEngine>();
+    PosedEngine* fake = engine.get();
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    volumes->setVolumes({card});
+    QTemporaryDir dest;
+    ContentView window(std::move(engine), std::move(volumes), nullptr);
+    window.resize(1200, 640);
+    window.show();
+    // The width the alert takes for a message of ordinary words.
+    int usualWidth = 0;
+    for (const QString& message : {refusalFor(hostileLock(QStringLiteral("mac-b"), QStringLiteral("A001"))),
+                                   refusalFor(hostileLock(holder, QStringLiteral("A001")))}) {
+        window.state().setDestinationURL(dest.path());
+        window.state().setBatchSelectedVolumes({card.id});
+        ASSERT_TRUE(window.startBatchCopy(dest.path()));
+        ASSERT_TRUE(waitUntil([&] { return !fake->jobs.isEmpty() && window.state().isCopying(); }, 30000));
+        fake->jobs.last()->setErrorMessage(message);
+        fake->jobs.last()->setStatus(CopyJobStatus::failed);
+        fake->finish();
+        QMessageBox* alert = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            alert = window.findChild<QMessageBox*>(QStringLiteral("copyErrorAlert"));
+            return alert && alert->isVisible();
+        }));
+        QCoreApplication::processEvents();
+        auto* label = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (usualWidth == 0) {
+            usualWidth = alert->width();
+        } else {
+            EXPECT_LE(alert->width(), usualWidth);
+            EXPECT_EQ(QString(label->text()).remove(QChar(0x200B)), QStringLiteral("A001: ") + message);
+            EXPECT_GE(label->height(), 4 * label->fontMetrics().height());
+        }
+        alert->close();
+        ASSERT_TRUE(waitUntil([&] { return !window.findChild<QMessageBox*>(QStringLiteral("copyErrorAlert")); }));
+        ASSERT_TRUE(waitUntil([&] { return !window.state().isCopying(); }));
+        fake->jobs.clear();
+    }
+}
+
 // A refused copy's history entry names the lock's card, a thousand letters
 // long in a row: opening the entry leaves the window as wide as it was.
 TEST_F(LockTextsInWindow, OpeningARefusedCopysHistoryEntryKeepsTheWindowsWidth) {

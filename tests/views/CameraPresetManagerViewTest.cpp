@@ -119,7 +119,7 @@ TEST_F(CameraPresetManager, AddEditDeleteAndResetAreStoredAtOnceInOrder) {
     // Delete asks; Cancel keeps the preset, Delete removes it.
     clickIn(view, added.id, "cameraPresetDelete");
     ASSERT_NE(view.deleteAlert(), nullptr);
-    EXPECT_EQ(view.deleteAlert()->text(), L10n::cameraPresetDeleteConfirm(u8("Under water")));
+    EXPECT_EQ(view.deleteAlert()->text().remove(QChar(0x200B)), L10n::cameraPresetDeleteConfirm(u8("Under water")));
     QTest::mouseClick(view.deleteAlert()->findChild<QPushButton*>(u8("cameraPresetDeleteCancel")), Qt::LeftButton);
     EXPECT_FALSE(view.pendingDelete().has_value());
     EXPECT_EQ(CameraPosition::presets().size(), 16);

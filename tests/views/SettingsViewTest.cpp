@@ -411,7 +411,7 @@ TEST_F(SettingsViewTest, ImportTakesOnlyWhatThePaneAllowsAndNamesEverythingElse)
     auto* alert = view->findChild<QMessageBox*>(QStringLiteral("settingsImportAlert"));
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->isVisible());
-    EXPECT_EQ(alert->text(),
+    EXPECT_EQ(alert->text().remove(QChar(0x200B)),  // without the places a long line may break
               "Settings imported: 4 values, 1 brought into the allowed range; 8 not used (invalid)\n\n"
               "• Verification (verificationMode): \"paranoid\" is not valid, not used; the setting is unchanged\n"
               "• Parallel Copy (copyParallelism): \"8\" is not valid, not used; the setting is unchanged\n"
@@ -433,7 +433,7 @@ TEST_F(SettingsViewTest, ImportTakesOnlyWhatThePaneAllowsAndNamesEverythingElse)
     L10n::setCurrent(AppLanguage::chinese);
     importFile(*view, writeFile("zh.json", R"({"verificationMode": "bogus-mode", "copyParallelism": 3})"));
     EXPECT_TRUE(alert->isVisible());
-    EXPECT_EQ(alert->text(),
+    EXPECT_EQ(alert->text().remove(QChar(0x200B)),  // without the places a long line may break
               "已导入 1 项设置，其中 1 项已调整到允许范围；1 项无效，未使用\n\n"
               "• 数据校验（verificationMode）：\"bogus-mode\" 无效，未使用，保留原设置\n"
               "• 并行拷贝（copyParallelism）：3 已调整为 2（允许范围内）");
@@ -539,7 +539,7 @@ TEST_F(SettingsViewTest, AfterEveryImportThePaneAndTheStoredFileAgree) {
         const bool alerted = alert && alert->isVisible();
         EXPECT_EQ(alerted, c.outcome != Outcome::taken);
         if (alerted) {
-            EXPECT_TRUE(alert->text().contains(SettingsValues::title(c.key) + " (" + c.key + "): "))
+            EXPECT_TRUE(alert->text().remove(QChar(0x200B)).contains(SettingsValues::title(c.key) + " (" + c.key + "): "))
                 << alert->text().toStdString();
             alert->accept();
         }

@@ -9,6 +9,7 @@
 #include "views/settings/SettingsTransfer.h"
 #include "views/shared/FileChooser.h"
 #include "views/shared/OutcomeNotice.h"
+#include "views/shared/WrappingPaths.h"
 
 #include <QDateTime>
 #include <QFutureWatcher>
@@ -103,7 +104,9 @@ void SettingsView::showImportAlert(const QString& summary, const QStringList& no
         m_importAlert->setTextFormat(Qt::PlainText);
         m_importAlert->addButton(L10n::ok(), QMessageBox::AcceptRole);
     }
-    m_importAlert->setText(summary + QStringLiteral("\n\n") + notes.join(QLatin1Char('\n')));
+    // The file's values may run on for hundreds of letters: they break where
+    // they must, so the alert keeps its width.
+    m_importAlert->setText(WrappingPaths::breakable(summary + QStringLiteral("\n\n") + notes.join(QLatin1Char('\n'))));
     m_importAlert->open();
 }
 

@@ -1,6 +1,7 @@
 #include "views/shared/DeleteAlert.h"
 
 #include "l10n/L10n.h"
+#include "views/shared/WrappingPaths.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,7 +10,9 @@
 
 QMessageBox* openDeleteAlert(QWidget* parent, const QString& objectName, const QString& title, const QString& message,
                              std::function<void()> confirmed, std::function<void()> closed) {
-    auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    // A long name breaks where it must: the alert keeps its width.
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, WrappingPaths::breakable(message), QMessageBox::NoButton,
+                                  parent);
     alert->setObjectName(objectName + QStringLiteral("Alert"));
     alert->setTextFormat(Qt::PlainText);  // the name in the message is the user's own text
     alert->setAttribute(Qt::WA_DeleteOnClose);
