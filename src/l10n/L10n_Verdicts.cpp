@@ -33,8 +33,8 @@ QString L10n::verdictFailedDetail(const QString& message) {
 
 QString L10n::verdictCopiedBeforeEnd(qint64 copied, qint64 total, const QString& bytes) {
     return filled(QStringLiteral("结束前已拷贝 {1}/{2} 个文件（{3}）"),
-                  QStringLiteral("{1} of {2} files ({3}) copied before it ended"),
-                  {QString::number(copied), QString::number(total), bytes});
+                  QStringLiteral("{1} of {2} file{4} ({3}) copied before it ended"),
+                  {QString::number(copied), QString::number(total), bytes, pluralS(total)});
 }
 
 QString L10n::verdictAlreadyPresent(qint64 count) {
@@ -92,8 +92,8 @@ QString L10n::verdictBytesWritten(const QString& bytes) {
 
 QString L10n::verdictPassedOfCard(qint64 passed, qint64 total) {
     return filled(QStringLiteral("{1}/{2} 个文件校验通过"),
-                  QStringLiteral("{1} of {2} files passed"),
-                  {QString::number(passed), QString::number(total)});
+                  QStringLiteral("{1} of {2} file{3} passed"),
+                  {QString::number(passed), QString::number(total), pluralS(total)});
 }
 
 QString L10n::verdictNoneVerified() {

@@ -113,8 +113,9 @@ QString failedCount(qint64 count) {
 QString copiedWhenEnded(qint64 copied, qint64 total, qint64 failed, const QString& bytes) {
     if (failed <= 0 || copied + failed < total) return L10n::verdictCopiedBeforeEnd(copied, total, bytes);
     return L10n::filled(QStringLiteral("已拷贝 {1}/{2} 个文件（{3}），{4} 个失败"),
-                        QStringLiteral("{1} of {2} files ({3}) copied, {4} failed"),
-                        {QString::number(copied), QString::number(total), bytes, QString::number(failed)});
+                        QStringLiteral("{1} of {2} file{5} ({3}) copied, {4} failed"),
+                        {QString::number(copied), QString::number(total), bytes, QString::number(failed),
+                         L10n::pluralS(total)});
 }
 
 QString partialCopyHeading(qint64 failed, bool anyCopied) {

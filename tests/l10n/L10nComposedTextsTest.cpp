@@ -60,6 +60,14 @@ TEST_F(ComposedTexts, EnglishPluralTakesSExceptForExactlyOne) {
          "The card was disconnected (/media/u/A001); 0 files could not be verified",
          "The card was disconnected (/media/u/A001); 1 file could not be verified",
          "The card was disconnected (/media/u/A001); 2 files could not be verified", "存储卡已断开连接（/media/u/A001），1 个文件未能校验"},
+        {[](int n) { return OutcomeTexts::copiedWhenEnded(0, n, n, QStringLiteral("0 bytes")); },
+         "0 of 0 files (0 bytes) copied before it ended", "0 of 1 file (0 bytes) copied, 1 failed",
+         "0 of 2 files (0 bytes) copied, 2 failed", "已拷贝 0/1 个文件（0 bytes），1 个失败"},
+        {[](int n) { return OutcomeTexts::copiedWhenEnded(0, n, 0, QStringLiteral("0 bytes")); },
+         "0 of 0 files (0 bytes) copied before it ended", "0 of 1 file (0 bytes) copied before it ended",
+         "0 of 2 files (0 bytes) copied before it ended", "结束前已拷贝 0/1 个文件（0 bytes）"},
+        {[](int n) { return L10n::verdictPassedOfCard(n, n); }, "0 of 0 files passed", "1 of 1 file passed",
+         "2 of 2 files passed", "1/1 个文件校验通过"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(english([&] { return c.text(0); }), u8(c.en0));

@@ -62,7 +62,7 @@ TEST_F(VerdictSurfacesFromCopyTest, EverySurfaceSaysWhatTheEngineProved) {
         // The unreadable folder's files are not even listed: what could be read is
     // copied and checked, and counted against the card without a rate.
         {"failed card", Ending::failedCard, V::failed, M::warning, "Copy Failed", "Copy failed: 1 folders on the card",
-         "Copy Failed", "Copy Failed", "failed", "N/A", 1, {"Copy Failed", "1 of 1 files (", "could not be read"}, {"Pass Rate"}},
+         "Copy Failed", "Copy Failed", "failed", "N/A", 1, {"Copy Failed", "1 of 1 file (", "could not be read"}, {"Pass Rate"}},
         {"cancelled mid-copy", Ending::cancelled, V::cancelled, M::neutral, "Cancelled", " of 3 files (", "Cancelled",
          "Cancelled", "cancelled", "N/A", -1, {"Cancelled", " of 3 files ("}, digestCounts},
     };
