@@ -146,10 +146,6 @@ private:
     QRawFont m_cjk;
 };
 
-namespace {
-
-}  // namespace
-
 // The page being drawn: top-left origin, y downward, one unit one point.
 // Nothing drawn through it crosses the right margin: a text too long for its
 // room is wrapped, shrunk or cut in the middle, as the caller asks.
