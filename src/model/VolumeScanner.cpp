@@ -1,8 +1,8 @@
 #include "model/VolumeScanner.h"
 
+#include "l10n/CountText.h"
 #include "model/CardMarkerName.h"
 #include "model/MediaCategory.h"
-#include "l10n/CountText.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/FileManagerReveal.h"
