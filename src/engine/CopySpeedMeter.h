@@ -9,12 +9,12 @@
 // from the bytes that copy's writers have put out so far: the newest five
 // rates, the newest weighted most.
 //
-// The bytes are those counted as each piece is written, never the job's
+// The bytes are those counted as each write goes out, never the job's
 // published figure: that arrives in lumps of 16 MiB per writer, and a
 // quarter second that catches the lumps of several writers read as several
 // times the speed (and the next ones as none). Under a speed limit the
 // figure never reads above it: the limit holds the writes to it, and a rate
-// beyond it is a piece counted at a window's edge, not speed.
+// beyond it is a write counted at a window's edge, not speed.
 class CopySpeedMeter {
 public:
     explicit CopySpeedMeter(qint64 startMs) : m_lastMs(startMs) {}

@@ -44,7 +44,7 @@ using FileCopierDetail::onMain;
 namespace {
 
 // Shows a copy's speed every quarter second, from the bytes its own writers
-// have written (counted by the call as each piece goes out) and the card's
+// have written (counted by the call as each write goes out) and the card's
 // own limit: each card's figure is its own and never above what it may write.
 class SpeedSampler {
 public:
