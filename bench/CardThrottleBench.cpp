@@ -11,7 +11,9 @@
 // card's own write rate (its bytes to the destination plus those to the
 // backup, over the batch's time, all cards running at once), with the rate
 // the limit allows beside it: a card held to the limit on its own writes at
-// about the limit, not at the limit shared by the cards.
+// about the limit, not at the limit shared by the cards. The last column is
+// the highest speed the window showed for any card while it copied (each
+// card's figure, read every 20 ms): under a limit, never above it.
 
 #include "BenchCards.h"
 #include "engine/FileCopier.h"
@@ -26,6 +28,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +46,7 @@ struct Run {
     double seconds = 0;
     double slowestCardMBs = 0;
     double fastestCardMBs = 0;
+    double highestShownMBs = 0;
 };
 
 Run runBatch(const QList<VolumeInfo>& cards, const QString& destination, const std::optional<QString>& backup) {
@@ -55,6 +59,13 @@ Run runBatch(const QList<VolumeInfo>& cards, const QString& destination, const s
     FileCopier copier;
     QEventLoop loop;
     QObject::connect(&copier, &FileCopier::batchFinished, &loop, &QEventLoop::quit);
+    Run run;
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, [&] {
+        for (const FileCopier::JobPtr& job : copier.batchJobs())
+            run.highestShownMBs = std::max(run.highestShownMBs, job->speed() / 1e6);
+    });
+    shown.start(20);
     QElapsedTimer timer;
     timer.start();
     copier.startBatchCopy({.sources = cards,
@@ -62,7 +73,7 @@ Run runBatch(const QList<VolumeInfo>& cards, const QString& destination, const s
                                       .verificationMode = VerificationMode::none,
                                       .backupURL = backup}});
     loop.exec();
-    Run run;
+    shown.stop();
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
     run.slowestCardMBs = 1e300;
     for (const FileCopier::JobPtr& job : copier.batchJobs()) {
@@ -106,7 +117,8 @@ int main(int argc, char** argv) {
     QRandomGenerator random(64);
     std::printf("per-card limit %lld MB/s, %d files a card, verification off\n", static_cast<long long>(limit),
                 filesPerCard);
-    std::printf("%-26s %-10s %9s %22s %16s\n", "batch", "limit", "wall s", "per card MB/s (min-max)", "limit allows");
+    std::printf("%-26s %-10s %9s %22s %16s %14s\n", "batch", "limit", "wall s", "per card MB/s (min-max)",
+                "limit allows", "shown at most");
     for (const Batch& batch : batches) {
         QList<VolumeInfo> cards;
         for (int c = 0; c < batch.cards; ++c) {
@@ -133,8 +145,9 @@ int main(int argc, char** argv) {
             }
             const QString limitText = setting ? QStringLiteral("%1 MB/s").arg(setting) : QStringLiteral("none");
             const QString allows = setting ? QStringLiteral("%1 MB/s").arg(setting) : QStringLiteral("-");
-            std::printf("%-26s %-10s %9.2f %11.1f - %-8.1f %16s\n", batch.name, qPrintable(limitText), best.seconds,
-                        best.slowestCardMBs, best.fastestCardMBs, qPrintable(allows));
+            std::printf("%-26s %-10s %9.2f %11.1f - %-8.1f %16s %14.1f\n", batch.name, qPrintable(limitText),
+                        best.seconds, best.slowestCardMBs, best.fastestCardMBs, qPrintable(allows),
+                        best.highestShownMBs);
             std::fflush(stdout);
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/CardMarker.h"
 
+#include "model/CardMarkerName.h"
 #include "model/CopyReport.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString CardMarker::fileName() { return QStringLiteral(".Vovi_COPIED_OK"); }
+QString CardMarker::fileName() { return CardMarkerName::fileName(); }
 
 QDateTime CardMarker::copiedAt() const {
     QDateTime when = QDateTime::fromString(fields.value(QStringLiteral("copied_at")), Qt::ISODate);

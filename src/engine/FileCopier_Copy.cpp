@@ -2,6 +2,7 @@
 
 #include "engine/FileCopier.h"
 
+#include "engine/CopySpeedMeter.h"
 #include "engine/DestinationChecks.h"
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_Digests.h"
@@ -42,38 +43,33 @@ using FileCopierDetail::onMain;
 
 namespace {
 
-// Recomputes a job's copy speed every 250 ms from its published byte count:
-// the newest five rates, newest weighted most.
+// Shows a copy's speed every quarter second, from the bytes its own writers
+// have written (counted by the call as each write goes out) and the card's
+// own limit: each card's figure is its own and never above what it may write.
 class SpeedSampler {
 public:
-    SpeedSampler(FileCopier::JobPtr job, bool backup)
-        : m_job(std::move(job)), m_backup(backup), m_ticker(std::chrono::milliseconds(250), [this] { sample(); }) {}
+    SpeedSampler(FileCopier::JobPtr job, EngineClock& clock, const std::atomic<qint64>& written,
+                 const IoThrottle& throttle)
+        : m_job(std::move(job)),
+          m_clock(clock),
+          m_written(written),
+          m_throttle(throttle),
+          m_meter(clock.nowMs()),
+          m_ticker(std::chrono::milliseconds(CopySpeedMeter::kIntervalMs), [this] { sample(); }) {}
     void stop() { m_ticker.stop(); }
 
 private:
     void sample() {
-        const qint64 current = m_backup ? m_job->backupCopiedBytes() : m_job->copiedBytes();
-        const auto now = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(now - m_lastTime).count();
-        if (elapsed < 0.25) return;
-        m_window << double(std::max<qint64>(0, current - m_lastBytes)) / elapsed;
-        if (m_window.size() > 5) m_window.removeFirst();
-        double weighted = 0;
-        double weights = 0;
-        for (qsizetype i = 0; i < m_window.size(); ++i) {
-            weighted += m_window[i] * double(i + 1);
-            weights += double(i + 1);
-        }
-        m_lastTime = now;
-        m_lastBytes = current;
-        MainThread::post([job = m_job, speed = weighted / weights] { job->setSpeed(speed); });
+        const std::optional<double> speed =
+            m_meter.sample(m_clock.nowMs(), m_written.load(std::memory_order_relaxed), m_throttle.limit());
+        if (speed) MainThread::post([job = m_job, speed = *speed] { job->setSpeed(speed); });
     }
 
     FileCopier::JobPtr m_job;
-    const bool m_backup;
-    std::chrono::steady_clock::time_point m_lastTime = std::chrono::steady_clock::now();
-    qint64 m_lastBytes = 0;
-    QList<double> m_window;
+    EngineClock& m_clock;
+    const std::atomic<qint64>& m_written;
+    const IoThrottle& m_throttle;
+    CopySpeedMeter m_meter;
     // Last: its thread starts sampling once the state above exists, and it
     // is stopped and joined before that state goes away.
     FileCopierDetail::Ticker m_ticker;
@@ -425,6 +421,8 @@ struct FileCopier::CopyCall {
     const FileTransfer::Environment* environment = nullptr;
     // The card's copy-speed limit, shared by its destination and backup copies.
     IoThrottle* throttle = nullptr;
+    // The bytes its writers have written so far, added as they go: its speed.
+    std::atomic<qint64>* bytesWritten = nullptr;
     // A file's outcome for the job (from a worker or a placing thread).
     std::function<void(qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
                        Placement how)>
@@ -686,7 +684,6 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
                                            CopyManifestState* manifest, SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
                                            const std::atomic<bool>& cancel, QStringList* placedAt,
                                            EarlyReadBack* readBack, PlacedTotals* placedTotals, bool backupCopy) {
-    SpeedSampler sampler(job, backupCopy);
     std::mutex failedMutex;
     QStringList failedInCall;
     const qint64 flushThreshold = m_tuning.progressFlushBytes;
@@ -704,6 +701,10 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     call.throttle = &throttleOf(job.get());
     call.throttle->setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
     if (m_tuning.copyThrottled) m_tuning.copyThrottled(*job, backupCopy, *call.throttle);
+    // Every byte this call's writers put out, as they go: what its speed is read from.
+    std::atomic<qint64> written{0};
+    call.bytesWritten = &written;
+    SpeedSampler sampler(job, *m_tuning.clock, written, *call.throttle);
     const QStringList planned = planTargets(files, destinationRoot, job, mixedMedia, true, &destination);
     call.planned = &planned;
     // Each worker writes only its own file's slot.
@@ -1146,6 +1147,7 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
     FileTransfer::Environment env;
     env.clock = m_tuning.clock;
     env.throttle = call.throttle;
+    env.bytesWritten = call.bytesWritten;
     env.cancel = call.cancel;
     env.destinationGone = [destination = call.destination](bool lookAgain) -> EngineStatus {
         if (lookAgain ? destination->isThere() : destination->stillThere()) return std::nullopt;

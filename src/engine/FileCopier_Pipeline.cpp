@@ -17,6 +17,7 @@
 #include "engine/PartFileSweeper.h"
 #include "engine/SourceScan.h"
 #include "l10n/BackupTexts.h"
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/CopyManifestState.h"
@@ -189,7 +190,7 @@ std::optional<QString> FileCopier::writeCardMarker(const JobPtr& job, Verificati
 }
 
 void FileCopier::logBackup(const BackupCopy& backup) {
-    const QString figures = QStringLiteral("%1/%2 files, ").arg(backup.files).arg(backup.totalFiles) +
+    const QString figures = QStringLiteral("%1/%2 files, ").arg(CountText::grouped(backup.files), CountText::grouped(backup.totalFiles)) +
                             ByteFormatter::format(backup.bytes) + QStringLiteral(", not verified");
     QString heading;
     switch (backup.state) {
@@ -754,7 +755,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     const qint64 processed = copied + failedByCopy;
     if (processed != total) {
         const QString message = L10n::copierFileCountMismatch(int(total), int(copied), int(failedByCopy)) +
-                                QStringLiteral(", missing %1").arg(total - processed);
+                                QStringLiteral(", missing %1").arg(CountText::grouped(total - processed));
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(message);
         report();
@@ -805,9 +806,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());
     });
     appendLog(QStringLiteral("✅ Copy done: ") + name + QStringLiteral(" — %1/%2 files, verify errors %3")
-                                                          .arg(doneCopied)
-                                                          .arg(doneTotal)
-                                                          .arg(doneErrors));
+                                                          .arg(CountText::grouped(doneCopied), CountText::grouped(doneTotal),
+                                                               CountText::grouped(doneErrors)));
     if (EngineSettings::autoEjectAfterCopy(SettingsStore::standard())) ejectCard(job);
     releaseLock();
     leaveRoot();

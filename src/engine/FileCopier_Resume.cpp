@@ -7,6 +7,7 @@
 #include "engine/FileCopier_p.h"
 #include "engine/FileTransfer.h"
 #include "engine/InterruptedCopy.h"
+#include "l10n/CountText.h"
 #include "model/CopyManifestState.h"
 #include "platform/BeneathRoot.h"
 #include "platform/ByteFormatter.h"
@@ -120,8 +121,8 @@ void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinatio
         if (removed.files > 0) {
             const QString line = QStringLiteral("Removed %1 part files (%2) of the earlier copy from \"%3\"; its %4 whole "
                                                 "files stay")
-                                     .arg(QString::number(removed.files), ByteFormatter::format(removed.bytes), folder,
-                                          QString::number(wholeFiles));
+                                     .arg(CountText::grouped(removed.files), ByteFormatter::format(removed.bytes), folder,
+                                          CountText::grouped(wholeFiles));
             Console::line(QStringLiteral("🧹 [Copy] ") + line);
             appendLog(QStringLiteral("🧹 ") + line);
         }
@@ -154,7 +155,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         if ((sameFolder || chosen) && continueInRecordedFolder(job, root, folder)) {
             const QString line = QStringLiteral("Resuming \"%1\" in its earlier folder \"%2\" (%3 files done)")
                                      .arg(name, folder.isEmpty() ? root : folder)
-                                     .arg(record->completedCount());
+                                     .arg(CountText::grouped(record->completedCount()));
             Console::line(QStringLiteral("📋 [Copy] ") + line);
             appendLog(QStringLiteral("📋 ") + line);
             return record;
@@ -162,7 +163,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         if (!sameFolder) {
             const QString line =
                 QStringLiteral("Not continuing the earlier copy of \"%1\" in \"%2\" (%3 files done): copying into \"%4\"")
-                    .arg(name, folder, QString::number(record->completedCount()), named.isEmpty() ? root : named);
+                    .arg(name, folder, CountText::grouped(record->completedCount()), named.isEmpty() ? root : named);
             Console::line(QStringLiteral("📋 [Copy] ") + line);
             appendLog(QStringLiteral("📋 ") + line);
             leaveEarlierFolder(job, root, writeRoot, folder, files, record->completedCount());

@@ -132,6 +132,10 @@ EngineStatus stopReason(const Environment& env, Stops stops) {
     return std::nullopt;
 }
 
+void countWritten(const Environment& env, qint64 bytes) {
+    if (env.bytesWritten && bytes > 0) env.bytesWritten->fetch_add(bytes, std::memory_order_relaxed);
+}
+
 // Writes `length` bytes at `offset`, paced by the speed limit, in pieces
 // between which what `stops` names stops it.
 EngineStatus writeAt(int fd, const QString& path, const char* data, qint64 length, qint64 offset,
@@ -154,6 +158,7 @@ EngineStatus writeAt(int fd, const QString& path, const char* data, qint64 lengt
                 return EngineError::posix(errno, QStringLiteral("Cannot write"), path);
             }
             sliceDone += n;
+            countWritten(env, n);
         }
         done += slice;
     }
@@ -393,6 +398,7 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
         }
         if (n == 0) break;
         at += n;
+        countWritten(env, n);
     }
     if (!inKernel || at == 0) {
         while (at < sourceSize) {
@@ -950,6 +956,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                 }
                 if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot copy"), source);
                 if (n == 0) return shortSource(source, resumeOffset, size);
+                countWritten(env, n);
             } else {
                 n = preadFull(in.get(), buffer, want, resumeOffset);
                 if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);

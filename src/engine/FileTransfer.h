@@ -34,6 +34,9 @@ QString partPathFor(const QString& target);
 struct Environment {
     EngineClock* clock = &EngineClock::system();
     IoThrottle* throttle = nullptr;
+    // Every byte written to the destination, added as each write goes out
+    // (not once a file is done): what a copy's speed is read from.
+    std::atomic<qint64>* bytesWritten = nullptr;
     // Raised by cancel: back-off and throttle waits end early, and a large
     // file being written stops within a piece of it (see kCancelPieceBytes).
     const std::atomic<bool>* cancel = nullptr;

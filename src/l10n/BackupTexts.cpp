@@ -1,5 +1,7 @@
 #include "l10n/BackupTexts.h"
 
+#include "l10n/CountText.h"
+
 #include "l10n/L10n.h"
 
 namespace BackupTexts {
@@ -17,19 +19,19 @@ QString progressTitle() {
 QString copyComplete(const QString& path, qint64 files, const QString& bytes) {
     return L10n::filled(QStringLiteral("已备份到 {1}：{2} 个文件，{3}（备份未校验）"),
                         QStringLiteral("Backup copy made in {1}: {2} file{4}, {3} (backup not verified)"),
-                        {path, QString::number(files), bytes, L10n::pluralS(files)});
+                        {path, CountText::grouped(files), bytes, L10n::pluralS(files)});
 }
 
 QString copyFailed(const QString& path, qint64 files, qint64 total, const QString& bytes) {
     return L10n::filled(QStringLiteral("备份失败：{1} 中只有 {2}/{3} 个文件，{4}（备份未校验）"),
                         QStringLiteral("Backup copy failed: {2} of {3} files, {4}, in {1} (backup not verified)"),
-                        {path, QString::number(files), QString::number(total), bytes});
+                        {path, CountText::grouped(files), CountText::grouped(total), bytes});
 }
 
 QString copyStopped(const QString& path, qint64 files, qint64 total, const QString& bytes) {
     return L10n::filled(QStringLiteral("备份未完成：{1} 中只有 {2}/{3} 个文件，{4}（备份未校验）"),
                         QStringLiteral("Backup copy stopped part-way: {2} of {3} files, {4}, in {1} (backup not verified)"),
-                        {path, QString::number(files), QString::number(total), bytes});
+                        {path, CountText::grouped(files), CountText::grouped(total), bytes});
 }
 
 QString copyError(const QString& message) {

@@ -55,7 +55,7 @@ QString L10n::cardPickerSyncDest() {
 QString L10n::cardPickerSelectedCount(int count) {
     return filled(QStringLiteral("已选 {1}"),
                   QStringLiteral("{1} Selected"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::cardPickerUsedPercent(int percent) {
@@ -299,7 +299,7 @@ QString L10n::logReportUnreadable() {
 QString L10n::logFilesStat(int copied, int total) {
     return filled(QStringLiteral("{1}/{2} 文件"),
                   QStringLiteral("{1}/{2} files"),
-                  {QString::number(copied), QString::number(total)});
+                  {CountText::grouped(copied), CountText::grouped(total)});
 }
 
 QString L10n::logPassPercent(int percent) {
@@ -311,13 +311,13 @@ QString L10n::logPassPercent(int percent) {
 QString L10n::logVerifyFailedCount(int count) {
     return filled(QStringLiteral("校验失败 ({1}):"),
                   QStringLiteral("Verification failed ({1}):"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::logAndMoreN(int count) {
     return filled(QStringLiteral("…还有 {1} 个"),
                   QStringLiteral("…{1} more"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::logDeliveryReport() {

@@ -1,6 +1,8 @@
 // Texts: Main window.
 #include "l10n/L10n.h"
 
+#include "l10n/CountText.h"
+
 QString L10n::contentAppTitle() {
     return localized(QStringLiteral("Vovi Redoroz"),
                      QStringLiteral("Vovi Image Copier"));
@@ -134,14 +136,14 @@ QString L10n::contentPreparing() {
 QString L10n::contentNFiles(int copied, int total) {
     return filled(QStringLiteral("{1}/{2} 文件"),
                   QStringLiteral("{1}/{2} files"),
-                  {QString::number(copied), QString::number(total)});
+                  {CountText::grouped(copied), CountText::grouped(total)});
 }
 
 QString L10n::contentNCard(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("{1} 张存储卡"),
                   QStringLiteral("{1} card") + pluralS(count),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::contentBatchCopy() {
@@ -152,7 +154,7 @@ QString L10n::contentBatchCopy() {
 QString L10n::contentNComplete(int finished, int total) {
     return filled(QStringLiteral("{1}/{2} 完成"),
                   QStringLiteral("{1}/{2} done"),
-                  {QString::number(finished), QString::number(total)});
+                  {CountText::grouped(finished), CountText::grouped(total)});
 }
 
 QString L10n::contentCancelAll() {
@@ -228,7 +230,7 @@ QString L10n::contentAllPassedCheck() {
 QString L10n::contentPassFailed(int passed, int failed) {
     return filled(QStringLiteral("通过 {1}, 失败 {2}"),
                   QStringLiteral("Passed {1}, Failed {2}"),
-                  {QString::number(passed), QString::number(failed)});
+                  {CountText::grouped(passed), CountText::grouped(failed)});
 }
 
 QString L10n::contentAlgorithm() {
@@ -300,7 +302,7 @@ QString L10n::contentStartCopyNCards(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("开始拷贝 {1} 张卡"),
                   QStringLiteral("Start copying {1} card") + pluralS(count),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::contentStartCopyCard(const QString& name) {

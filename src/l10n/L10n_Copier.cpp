@@ -1,6 +1,8 @@
 // Texts: Copy engine.
 #include "l10n/L10n.h"
 
+#include "l10n/CountText.h"
+
 QString L10n::copierDestNotWritable(const QString& path) {
     return filled(QStringLiteral("目标文件夹不可写\n\n路径: {1}\n\n请确认:\n• SMB/NAS 连接是否正常\n• 文件夹权限是否允许写入\n• 磁盘是否已满或只读"),
                   QStringLiteral("Destination folder is not writable\n\nPath: {1}\n\nPlease check:\n• SMB/NAS connection is working\n• Folder has write permission\n• Disk is not full or read-only"),
@@ -69,13 +71,13 @@ QString L10n::copierError() {
 QString L10n::copierFileCountMismatch(int total, int copied, int failed) {
     return filled(QStringLiteral("文件数不一致: 源 {1} 个, 已拷贝 {2} 个, 失败 {3} 个"),
                   QStringLiteral("File count mismatch: source {1}, copied {2}, failed {3}"),
-                  {QString::number(total), QString::number(copied), QString::number(failed)});
+                  {CountText::grouped(total), CountText::grouped(copied), CountText::grouped(failed)});
 }
 
 QString L10n::copierCopyFailedN(int count) {
     return filled(QStringLiteral("拷贝完成但 {1} 个文件失败"),
                   QStringLiteral("Copy completed but {1} files failed"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::copierCopyCompleteTitle(bool hasErrors) {
@@ -90,31 +92,31 @@ QString L10n::copierCopyCompleteTitle(bool hasErrors) {
 QString L10n::copierCopyCompleteBody(const QString& name, int count) {
     return filled(QStringLiteral("{1}: {2} 个文件全部通过校验"),
                   QStringLiteral("{1}: {2} files all passed verification"),
-                  {name, QString::number(count)});
+                  {name, CountText::grouped(count)});
 }
 
 QString L10n::copierCopyCompleteErrorBody(const QString& name, int errors) {
     return filled(QStringLiteral("{1}: {2} 个文件校验失败"),
                   QStringLiteral("{1}: {2} files failed verification"),
-                  {name, QString::number(errors)});
+                  {name, CountText::grouped(errors)});
 }
 
 QString L10n::copierCopyCompleteNotVerifiedBody(const QString& name, int count) {
     return filled(QStringLiteral("{1}: {2} 个文件已拷贝，未校验"),
                   QStringLiteral("{1}: {2} files copied, not verified"),
-                  {name, QString::number(count)});
+                  {name, CountText::grouped(count)});
 }
 
 QString L10n::copierCopyCompleteSizesCheckedBody(const QString& name, int count) {
     return filled(QStringLiteral("{1}: {2} 个文件已拷贝，仅核对了大小"),
                   QStringLiteral("{1}: {2} files copied, sizes checked only"),
-                  {name, QString::number(count)});
+                  {name, CountText::grouped(count)});
 }
 
 QString L10n::copierSourceUnreadable(int count, const QString& folders) {
     return filled(QStringLiteral("卡上有 {1} 个文件夹无法读取，其中的文件未拷贝: {2}"),
                   QStringLiteral("{1} folders on the card could not be read; their files were not copied: {2}"),
-                  {QString::number(count), folders});
+                  {CountText::grouped(count), folders});
 }
 
 QString L10n::copierAppLaunchLog() {

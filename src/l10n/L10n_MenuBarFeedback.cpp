@@ -1,5 +1,7 @@
 // Texts: Menu-bar panel, completion notices, speed history and feedback.
 #include "l10n/L10n.h"
+
+#include "l10n/CountText.h"
 #include "platform/BuildInfo.h"
 
 QString L10n::menuShowApp() {
@@ -25,7 +27,7 @@ QString L10n::menuBarOpenWindow() {
 QString L10n::menuBarTaskCount(int count) {
     return filled(QStringLiteral("{1} 任务"),
                   QStringLiteral("{1} tasks"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::soundPickerTitle() {
@@ -57,7 +59,7 @@ QString L10n::watchCopyFailed() {
 QString L10n::watchCopyCompleteBody(const QString& name, int count, const QString& size) {
     return filled(QStringLiteral("{1}: {2} 个文件 ({3}) 已成功拷贝"),
                   QStringLiteral("{1}: {2} files ({3}) copied successfully"),
-                  {name, QString::number(count), size});
+                  {name, CountText::grouped(count), size});
 }
 
 QString L10n::watchCopyFailedBody(const QString& name) {

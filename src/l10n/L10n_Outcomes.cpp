@@ -1,6 +1,8 @@
 // Texts: what the window says about an outcome the user caused.
 #include "l10n/L10n.h"
 
+#include "l10n/CountText.h"
+
 QString L10n::contentSpaceCheckTimedOutTitle() {
     return localized(QStringLiteral("无法确认可用空间"),
                      QStringLiteral("Free Space Unknown"));
@@ -98,7 +100,7 @@ QString L10n::outcomeImported(int written, int adjusted, int skipped) {
         zh += QStringLiteral("；{3} 项无效，未使用");
         en += QStringLiteral("; {3} not used (invalid)");
     }
-    return filled(zh, en, {QString::number(written), QString::number(adjusted), QString::number(skipped)});
+    return filled(zh, en, {CountText::grouped(written), CountText::grouped(adjusted), CountText::grouped(skipped)});
 }
 
 QString L10n::outcomeImportRefused(const QString& reason) {

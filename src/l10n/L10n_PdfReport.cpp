@@ -1,5 +1,7 @@
 // Texts: PDF delivery report.
 #include "l10n/L10n.h"
+
+#include "l10n/CountText.h"
 #include "platform/BuildInfo.h"
 
 QString L10n::pdfTitle() {
@@ -103,7 +105,7 @@ QString L10n::pdfAverageSpeed() {
 QString L10n::pdfNFiles(int count) {
     return filled(QStringLiteral("{1} 个"),
                   QStringLiteral("{1}"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::pdfAllPassedWithCheck() {
@@ -114,7 +116,7 @@ QString L10n::pdfAllPassedWithCheck() {
 QString L10n::pdfNErrors(int count) {
     return filled(QStringLiteral("⚠️ {1} 个错误"),
                   QStringLiteral("⚠️ {1} errors"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::pdfMediaStats() {
@@ -145,7 +147,7 @@ QString L10n::pdfOtherLabel() {
 QString L10n::pdfMediaCountWithSize(int count, const QString& size) {
     return filled(QStringLiteral("{1} 个  |  {2}"),
                   QStringLiteral("{1} | {2}"),
-                  {QString::number(count), size});
+                  {CountText::grouped(count), size});
 }
 
 QString L10n::pdfVerificationDetail() {
@@ -156,7 +158,7 @@ QString L10n::pdfVerificationDetail() {
 QString L10n::pdfPassedDetail(int passed, int verified) {
     return filled(QStringLiteral("{1}/{2} 通过"),
                   QStringLiteral("{1}/{2} passed"),
-                  {QString::number(passed), QString::number(verified)});
+                  {CountText::grouped(passed), CountText::grouped(verified)});
 }
 
 QString L10n::pdfPassRate() {

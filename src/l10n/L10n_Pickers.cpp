@@ -1,6 +1,8 @@
 // Texts: Destination picker, quick targets and the combined volume picker.
 #include "l10n/L10n.h"
 
+#include "l10n/CountText.h"
+
 QString L10n::destPickerTitle() {
     return localized(QStringLiteral("目的地文件夹"),
                      QStringLiteral("Destination Folder"));
@@ -302,14 +304,14 @@ QString L10n::volPickerSelectNewPathMsg(const QString& name) {
 QString L10n::volPickerAssignedNOfM(int assigned, int selected) {
     return filled(QStringLiteral("已为 {1}/{2} 张卡分配目标"),
                   QStringLiteral("{1}/{2} cards assigned destination"),
-                  {QString::number(assigned), QString::number(selected)});
+                  {CountText::grouped(assigned), CountText::grouped(selected)});
 }
 
 QString L10n::volPickerSelectedNVolumes(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("已选 {1} 张存储卡"),
                   QStringLiteral("{1} storage card") + pluralS(count) + QStringLiteral(" selected"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::volPickerManagePresets() {
@@ -472,7 +474,7 @@ QString L10n::volPickerSelectedNCards(int count) {
     // English adds "s" unless the count is exactly 1.
     return filled(QStringLiteral("已选 {1} 张卡"),
                   QStringLiteral("{1} card") + pluralS(count) + QStringLiteral(" selected"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::volPickerTargetFolder() {

@@ -1,6 +1,8 @@
 // Texts: the main window's own additions.
 #include "l10n/L10n.h"
 
+#include "l10n/CountText.h"
+
 QString L10n::feedbackSaveLocalFailed() {
     return localized(QStringLiteral("反馈未能保存到本地，请稍后重试，或复制内容后通过其他方式发送给开发者。"),
                      QStringLiteral("Feedback could not be saved locally. Please try again, or copy your text and send it to the developer another way."));
@@ -35,13 +37,13 @@ QString L10n::contentBatchCardsSummary(int count, const QString& names) {
     // The completion card of a batch names every card it copied.
     return filled(QStringLiteral("{1} 张存储卡：{2}"),
                   QStringLiteral("{1} card") + pluralS(count) + QStringLiteral(": {2}"),
-                  {QString::number(count), names});
+                  {CountText::grouped(count), names});
 }
 
 QString L10n::contentBatchNeedsCheck(int failedCards, int count) {
     return filled(QStringLiteral("{1}/{2} 张存储卡有文件校验失败，建议重新拷贝"),
                   QStringLiteral("{1} of {2} cards had files fail verification, re-copy recommended"),
-                  {QString::number(failedCards), QString::number(count)});
+                  {CountText::grouped(failedCards), CountText::grouped(count)});
 }
 
 QString L10n::menuCopy() {

@@ -1,6 +1,8 @@
 // Texts: Folder templates, naming rules, conflict policies and the template manager.
 #include "l10n/L10n.h"
 
+#include "l10n/CountText.h"
+
 QString L10n::templateFlatName() {
     return localized(QStringLiteral("不建子文件夹"),
                      QStringLiteral("No Subfolders"));
@@ -289,13 +291,13 @@ QString L10n::templateManagerAddNew() {
 QString L10n::templateManagerCount(int count) {
     return filled(QStringLiteral("{1} 个模板"),
                   QStringLiteral("{1} templates"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::templateManagerRestoreHidden(int count) {
     return filled(QStringLiteral("恢复 {1} 个已隐藏"),
                   QStringLiteral("Restore {1} hidden"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::templateManagerDeleteTitle() {

@@ -1,6 +1,8 @@
 // Texts: what a finished copy may be said to have achieved.
 #include "l10n/L10n.h"
 
+#include "l10n/CountText.h"
+
 QString L10n::verdictSizesChecked() {
     return localized(QStringLiteral("已核对大小"),
                      QStringLiteral("Sizes checked"));
@@ -34,13 +36,13 @@ QString L10n::verdictFailedDetail(const QString& message) {
 QString L10n::verdictCopiedBeforeEnd(qint64 copied, qint64 total, const QString& bytes) {
     return filled(QStringLiteral("结束前已拷贝 {1}/{2} 个文件（{3}）"),
                   QStringLiteral("{1} of {2} file{4} ({3}) copied before it ended"),
-                  {QString::number(copied), QString::number(total), bytes, pluralS(total)});
+                  {CountText::grouped(copied), CountText::grouped(total), bytes, pluralS(total)});
 }
 
 QString L10n::verdictAlreadyPresent(qint64 count) {
     return filled(QStringLiteral("{1} 个文件已在目标位置"),
                   QStringLiteral("{1} already at the destination"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::verdictWrittenBeside(qint64 count) {
@@ -48,7 +50,7 @@ QString L10n::verdictWrittenBeside(qint64 count) {
     return filled(QStringLiteral("{1} 个文件写在同名的已有文件旁"),
                   count == 1 ? QStringLiteral("{1} written beside an existing file")
                              : QStringLiteral("{1} written beside existing files"),
-                  {QString::number(count)});
+                  {CountText::grouped(count)});
 }
 
 QString L10n::verdictAllAlreadyPresent() {
@@ -64,13 +66,13 @@ QString L10n::verdictNotes() {
 QString L10n::verdictCancelledToast(qint64 copied, qint64 total) {
     return filled(QStringLiteral("拷贝已取消，已拷贝 {1}/{2} 个文件"),
                   QStringLiteral("Copy cancelled: {1} of {2} files copied"),
-                  {QString::number(copied), QString::number(total)});
+                  {CountText::grouped(copied), CountText::grouped(total)});
 }
 
 QString L10n::verdictBatchCancelledToast(int cancelled, int count) {
     return filled(QStringLiteral("拷贝已取消：{1}/{2} 张存储卡未完成"),
                   QStringLiteral("Copy cancelled: {1} of {2} cards not finished"),
-                  {QString::number(cancelled), QString::number(count)});
+                  {CountText::grouped(cancelled), CountText::grouped(count)});
 }
 
 QString L10n::verdictPdfMessage() {
@@ -81,7 +83,7 @@ QString L10n::verdictPdfMessage() {
 QString L10n::verdictWrittenNow(qint64 files, const QString& bytes) {
     return filled(QStringLiteral("本次写入 {1} 个文件（{2}）"),
                   QStringLiteral("{1} written by this copy ({2})"),
-                  {QString::number(files), bytes});
+                  {CountText::grouped(files), bytes});
 }
 
 QString L10n::verdictBytesWritten(const QString& bytes) {
@@ -93,7 +95,7 @@ QString L10n::verdictBytesWritten(const QString& bytes) {
 QString L10n::verdictPassedOfCard(qint64 passed, qint64 total) {
     return filled(QStringLiteral("{1}/{2} 个文件校验通过"),
                   QStringLiteral("{1} of {2} file{3} passed"),
-                  {QString::number(passed), QString::number(total), pluralS(total)});
+                  {CountText::grouped(passed), CountText::grouped(total), pluralS(total)});
 }
 
 QString L10n::verdictNoneVerified() {

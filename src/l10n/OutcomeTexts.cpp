@@ -1,5 +1,7 @@
 #include "l10n/OutcomeTexts.h"
 
+#include "l10n/CountText.h"
+
 #include "l10n/L10n.h"
 
 namespace OutcomeTexts {
@@ -45,7 +47,7 @@ QString linkKeptFilesOut(const QString& link, qint64 count) {
     return L10n::filled(QStringLiteral("目标处有链接挡在副本的文件夹或文件的位置：{1}；未通过它写入任何内容（{2} 个文件因此未复制）"),
                         QStringLiteral("A link stands in the way at the destination: {1}; nothing was written "
                                        "through it ({2} file{3} kept out)"),
-                        {link, QString::number(count), L10n::pluralS(count)});
+                        {link, CountText::grouped(count), L10n::pluralS(count)});
 }
 
 QString manifestBesideLink(const QString& link) {
@@ -97,24 +99,24 @@ QString fileWithReason(const QString& path, const QString& reason) {
 QString failedFilesHeading(qint64 count) {
     return L10n::filled(QStringLiteral("{1} 个文件失败："),
                         QStringLiteral("{1} file{2} failed:"),
-                        {QString::number(count), L10n::pluralS(count)});
+                        {CountText::grouped(count), L10n::pluralS(count)});
 }
 
 QString andMoreFiles(qint64 count) {
     return L10n::filled(QStringLiteral("…另有 {1} 个文件"),
                         QStringLiteral("… and {1} more file{2}"),
-                        {QString::number(count), L10n::pluralS(count)});
+                        {CountText::grouped(count), L10n::pluralS(count)});
 }
 
 QString failedCount(qint64 count) {
-    return L10n::filled(QStringLiteral("{1} 个失败"), QStringLiteral("{1} failed"), {QString::number(count)});
+    return L10n::filled(QStringLiteral("{1} 个失败"), QStringLiteral("{1} failed"), {CountText::grouped(count)});
 }
 
 QString copiedWhenEnded(qint64 copied, qint64 total, qint64 failed, const QString& bytes) {
     if (failed <= 0 || copied + failed < total) return L10n::verdictCopiedBeforeEnd(copied, total, bytes);
     return L10n::filled(QStringLiteral("已拷贝 {1}/{2} 个文件（{3}），{4} 个失败"),
                         QStringLiteral("{1} of {2} file{5} ({3}) copied, {4} failed"),
-                        {QString::number(copied), QString::number(total), bytes, QString::number(failed),
+                        {CountText::grouped(copied), CountText::grouped(total), bytes, CountText::grouped(failed),
                          L10n::pluralS(total)});
 }
 
@@ -124,11 +126,11 @@ QString partialCopyHeading(qint64 failed, bool anyCopied) {
     return anyCopied ? L10n::filled(QStringLiteral("拷贝失败：{1} 个文件未能拷贝"),
                                     one ? QStringLiteral("Copy failed: {1} file could not be copied")
                                         : QStringLiteral("Copy failed: {1} files could not be copied"),
-                                    {QString::number(failed)})
+                                    {CountText::grouped(failed)})
                      : L10n::filled(QStringLiteral("{1} 个文件都未能拷贝"),
                                     one ? QStringLiteral("{1} file could not be copied")
                                         : QStringLiteral("None of the {1} files could be copied"),
-                                    {QString::number(failed)});
+                                    {CountText::grouped(failed)});
 }
 
 QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPaths, qint64 more) {
@@ -136,7 +138,7 @@ QString partialCopy(qint64 failed, qint64 copiedInCall, const QString& firstPath
     text += QStringLiteral(": ") + firstPaths;
     if (more > 0)
         text += L10n::filled(QStringLiteral("，另有 {1} 个文件"), QStringLiteral(" and {1} more file{2}"),
-                             {QString::number(more), L10n::pluralS(more)});
+                             {CountText::grouped(more), L10n::pluralS(more)});
     return text;
 }
 
@@ -144,28 +146,28 @@ QString destinationDisconnected(const QString& root, qint64 notCopied) {
     return L10n::filled(QStringLiteral("目标磁盘已断开连接（{1}），{2} 个文件未拷贝"),
                         notCopied == 1 ? QStringLiteral("The destination drive was disconnected ({1}); {2} file was not copied")
                                        : QStringLiteral("The destination drive was disconnected ({1}); {2} files were not copied"),
-                        {root, QString::number(notCopied)});
+                        {root, CountText::grouped(notCopied)});
 }
 
 QString cardDisconnected(const QString& root, qint64 notCopied) {
     return L10n::filled(QStringLiteral("存储卡已断开连接（{1}），{2} 个文件未拷贝"),
                         notCopied == 1 ? QStringLiteral("The card was disconnected ({1}); {2} file was not copied")
                                        : QStringLiteral("The card was disconnected ({1}); {2} files were not copied"),
-                        {root, QString::number(notCopied)});
+                        {root, CountText::grouped(notCopied)});
 }
 
 QString cardDisconnectedBeforeVerified(const QString& root, qint64 notVerified) {
     return L10n::filled(QStringLiteral("存储卡已断开连接（{1}），{2} 个文件未能校验"),
                         notVerified == 1 ? QStringLiteral("The card was disconnected ({1}); {2} file could not be verified")
                                          : QStringLiteral("The card was disconnected ({1}); {2} files could not be verified"),
-                        {root, QString::number(notVerified)});
+                        {root, CountText::grouped(notVerified)});
 }
 
 QString besideHeading(qint64 count) {
     return L10n::filled(QStringLiteral("{1} 个文件因目标处已有同名的其他文件而另起名字："),
                         count == 1 ? QStringLiteral("{1} file written beside a different file of the same name:")
                                    : QStringLiteral("{1} files written beside different files of the same name:"),
-                        {QString::number(count)});
+                        {CountText::grouped(count)});
 }
 
 QString besidePlacement(const QString& path, const QString& placedAs) {

@@ -59,6 +59,20 @@ void VolumeMediaInfo::addFile(const QString& filePath, const QString& extension,
     }
 }
 
+void VolumeMediaInfo::markCut(const QString& extension) {
+    cutAtCap = true;
+    switch (MediaCategory::category(extension)) {
+    case MediaCategory::Kind::image: imagesCut = true; break;
+    case MediaCategory::Kind::video: videosCut = true; break;
+    case MediaCategory::Kind::audio: audioCut = true; break;
+    case MediaCategory::Kind::other: otherCut = true; break;
+    }
+}
+
+void VolumeMediaInfo::markAllCut() {
+    cutAtCap = imagesCut = videosCut = audioCut = otherCut = true;
+}
+
 void VolumeMediaInfo::finalize(const QString& volumeRoot) {
     finalizeCategory(imageFolderCounts, imageCount, topImageFolder, volumeRoot);
     finalizeCategory(videoFolderCounts, videoCount, topVideoFolder, volumeRoot);

@@ -1,5 +1,7 @@
 #include "model/VolumeScanner.h"
 
+#include "l10n/CountText.h"
+#include "model/CardMarkerName.h"
 #include "model/MediaCategory.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
@@ -64,32 +66,54 @@ qint64 steadyNowMs() {
         .count();
 }
 
-// Counts the media files below `root` (hidden entries passed over, links
-// neither counted nor followed), one folder at a time; false when the scan
-// was called off. Past `maxEntries` entries it stops and marks the figures
-// as cut. Each entry read is progress, noted in `lastProgressMs`.
+// Counts the media files below `root` as the copy finds them: hidden
+// entries passed over, but not those named like the card's marker, which
+// the copy copies (only the marker file in the root is left out); links
+// neither counted nor followed. One folder at a time; false when the scan
+// was called off. Each entry read is progress, noted in `lastProgressMs`.
+//
+// At most `maxFiles` files are counted, so a cut total reads as the cap
+// itself. Past the cap the walk only looks at names, for as many entries
+// again, to learn which categories have files beyond their figures: those
+// are marked as cut, and a category with none after the cap reads whole.
+// Where that look stops short of the card's end, every figure is cut.
 bool countMedia(const QString& root, VolumeMediaInfo& info, std::atomic<qint64>& lastProgressMs,
                 const std::function<bool()>& stillWanted, const std::function<void(const QString&)>& beforeFolderRead,
-                int maxEntries) {
-    int entries = 0;
+                int maxFiles) {
+    const QString markerName = CardMarkerName::fileName();
+    int counted = 0;
+    qint64 lookedPast = 0;
     QStringList folders{root};
     while (!folders.isEmpty()) {
         const QString folder = folders.takeLast();
         lastProgressMs.store(steadyNowMs());
         if (beforeFolderRead) beforeFolderRead(folder);
-        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         while (it.hasNext()) {
             it.next();
             lastProgressMs.store(steadyNowMs());
             if (!stillWanted()) return false;
-            if (++entries > maxEntries) {
-                info.cutAtCap = true;
+            const QString name = it.fileName();
+            const bool markerNamed = name == markerName;
+            if (name.startsWith(QLatin1Char('.')) && !markerNamed) continue;
+            if (counted >= maxFiles && ++lookedPast > maxFiles) {
+                info.markAllCut();
                 return true;
             }
             const QFileInfo entry = it.fileInfo();
-            if (entry.isDir()) folders.append(entry.filePath());
-            const QString extension = extensionOf(entry.fileName());
+            if (entry.isDir()) {
+                folders.append(entry.filePath());
+                continue;
+            }
+            if (!entry.isFile() || (markerNamed && folder == root)) continue;
+            const QString extension = extensionOf(name);
             if (!MediaCategory::isMediaExtension(extension)) continue;
+            if (counted >= maxFiles) {
+                info.markCut(extension);
+                if (info.allCut()) return true;
+                continue;
+            }
+            ++counted;
             info.addFile(entry.filePath(), extension, std::max<qint64>(0, entry.size()));
         }
     }
@@ -98,10 +122,10 @@ bool countMedia(const QString& root, VolumeMediaInfo& info, std::atomic<qint64>&
 
 void logMediaScan(const QString& name, const VolumeMediaInfo& info) {
     const QString line = QStringLiteral("📊 VolScan \"%1\": Images %2(%3) Videos %4(%5) Audio %6(%7) Other %8(%9)")
-                             .arg(name, QString::number(info.imageCount), info.formattedImageSize(),
-                                  QString::number(info.videoCount), info.formattedVideoSize(),
-                                  QString::number(info.audioCount), info.formattedAudioSize(),
-                                  QString::number(info.otherCount), ByteFormatter::format(info.otherTotalSize)) +
+                             .arg(name, CountText::grouped(info.imageCount), info.formattedImageSize(),
+                                  CountText::grouped(info.videoCount), info.formattedVideoSize(),
+                                  CountText::grouped(info.audioCount), info.formattedAudioSize(),
+                                  CountText::grouped(info.otherCount), ByteFormatter::format(info.otherTotalSize)) +
                              (info.cutAtCap ? QStringLiteral(" (stopped at the entry cap)") : QString());
     Console::line(line);
     Console::errorLine(Console::utcStamped(line));

@@ -47,8 +47,9 @@ struct VolumeLayerOptions {
     int gvfsPollMs = 2000;
     // A media scan that reads no entry for this long says the volume is not answering.
     int mediaStallMs = 10000;
-    // A media scan reads at most this many entries (files and folders) of a
-    // volume; figures of a volume that holds more say they were cut there.
+    // A media scan counts at most this many files of a volume (the folders
+    // holding them not counted); figures of a volume that holds more say they
+    // were cut there.
     int mediaEntryCap = 200000;
     // The total and free bytes of the file system at a path (statvfs). Tests
     // put a share that stops answering in its place.

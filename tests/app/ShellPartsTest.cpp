@@ -268,8 +268,8 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     // Room for the longest value: the percentage is never cut.
     EXPECT_GE(percent->width(), percent->fontMetrics().horizontalAdvance("100%"));
     auto* files = view.findChild<QLabel*>(QStringLiteral("fileCounts"));
-    EXPECT_EQ(files->text(), "1516/3000 files");
-    EXPECT_GE(files->width(), files->fontMetrics().horizontalAdvance("3000/3000 files"));
+    EXPECT_EQ(files->text(), "1,516/3,000 files");
+    EXPECT_GE(files->width(), files->fontMetrics().horizontalAdvance("3,000/3,000 files"));
     // Files that fail are counted as they fail, not only once the copy ends.
     auto* failed = view.findChild<QLabel*>(QStringLiteral("failedCount"));
     EXPECT_FALSE(failed->isVisible());
@@ -301,7 +301,7 @@ TEST_F(ShellPartsTest, BottomBarSingleJobPanel) {
     ASSERT_TRUE(waitUntil([&] { return stage->text() == "Syncing Backup"; }, 30000));
     EXPECT_EQ(percent->text(), "25%");
     EXPECT_DOUBLE_EQ(view.findChild<ProgressStrip*>(QStringLiteral("singleProgressBar"))->progress(), 0.25);
-    EXPECT_EQ(files->text(), "750/3000 files");
+    EXPECT_EQ(files->text(), "750/3,000 files");
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("byteCounts"))->text(),
               CopyProgressFormat::formatBytes(250'000) + "/" + CopyProgressFormat::formatBytes(1'000'000));
 

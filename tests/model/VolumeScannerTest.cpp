@@ -1,4 +1,6 @@
 #include "model/VolumeScanner.h"
+#include "engine/CardMarker.h"
+#include "engine/SourceScan.h"
 
 #include "platform/AppPaths.h"
 #include "platform/SettingsStore.h"
@@ -269,40 +271,98 @@ TEST(VolumeScanner, CountsMediaInTheBackground) {
     EXPECT_TRUE(scanner.mediaInfo(*find(scanner, QStringLiteral("card-b"))).has_value());
 }
 
-// A card of more entries than the scan reads (its cap lowered for the
-// test): the figures of what was read are published, marked as cut; at a
-// cap the card stays within, the same card's figures are whole.
-TEST(VolumeScanner, AMediaScanStoppedAtItsCapMarksItsFiguresAsCut) {
+VolumeMediaInfo mediaInfoOf(const ScannerFixture& s, int cap) {
+    VolumeLayerOptions options = s.fx.options();
+    options.mediaEntryCap = cap;
+    VolumeScanner scanner(options);
+    EXPECT_TRUE(waitForScans(scanner, 1));
+    const VolumeInfo card = *find(scanner, QStringLiteral("card-b"));
+    scanner.mediaInfo(card);
+    EXPECT_TRUE(waitUntil([&] { return scanner.mediaInfoMap().contains(card.id); }));
+    return scanner.mediaInfoMap().value(card.id);
+}
+
+// A card of more files than the scan counts (its cap lowered for the test):
+// the cap counts files, not the folders holding them, so a cut total reads
+// as the cap itself; a category with no file past the cap is not cut, and
+// where the scan stops looking before the card's end every figure is.
+TEST(VolumeScanner, AMediaScanStoppedAtItsCapCutsOnlyTheFiguresItCut) {
     ScannerFixture s;
-    QDir().mkpath(s.card + QStringLiteral("/DCIM/100EOS"));
+    // 30 photos in three folders, and two files that are no media.
     for (int i = 0; i < 30; ++i) {
-        QFile photo(s.card + QStringLiteral("/DCIM/100EOS/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
+        const QString folder = s.card + QStringLiteral("/DCIM/10%1EOS").arg(i % 3);
+        QDir().mkpath(folder);
+        QFile photo(folder + QStringLiteral("/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
         ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
         photo.write("jpeg");
     }
-    // 2 folders and 30 photos: 32 entries.
+    for (const char* name : {"/DCIM/notes.txt", "/index.db"}) {
+        QFile other(s.card + QLatin1String(name));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
     const struct {
         int cap;
-        bool cut;
-    } cases[] = {{20, true}, {32, false}, {200000, false}};
+        int images;
+        bool cut;        // the total and the photos
+        bool othersCut;  // videos and audio
+    } cases[] = {
+        {20, 20, true, false},      // ten photos past the cap, looked at: only the photos are cut
+        {30, 30, false, false},     // the cap met exactly (four folders beside the photos)
+        {200000, 30, false, false},
+        {8, 8, true, true},         // the look past the cap ends before the card does
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cap);
-        VolumeLayerOptions options = s.fx.options();
-        options.mediaEntryCap = c.cap;
-        VolumeScanner scanner(options);
-        ASSERT_TRUE(waitForScans(scanner, 1));
-        const VolumeInfo card = *find(scanner, QStringLiteral("card-b"));
-        scanner.mediaInfo(card);
-        ASSERT_TRUE(waitUntil([&] { return scanner.mediaInfoMap().contains(card.id); }));
-        const VolumeMediaInfo info = scanner.mediaInfoMap().value(card.id);
+        const VolumeMediaInfo info = mediaInfoOf(s, c.cap);
+        EXPECT_EQ(info.imageCount, c.images);
+        EXPECT_EQ(info.totalFileCount(), c.images);
+        EXPECT_EQ(info.imageTotalSize, 4 * c.images);
         EXPECT_EQ(info.cutAtCap, c.cut);
-        if (c.cut) {
-            EXPECT_GT(info.imageCount, 0);
-            EXPECT_LT(info.imageCount, 30);
-        } else {
-            EXPECT_EQ(info.imageCount, 30);
-        }
+        EXPECT_EQ(info.imagesCut, c.cut);
+        EXPECT_EQ(info.videosCut, c.othersCut);
+        EXPECT_EQ(info.audioCut, c.othersCut);
     }
+}
+
+// The card's figures count what the copy copies: the files of a folder
+// named like the card's marker are the user's, while other hidden entries
+// and links are passed over by both. A folder named like a photo is no photo.
+TEST(VolumeScanner, AMediaScanCountsTheFilesOfAFolderNamedLikeTheMarker) {
+    ScannerFixture s;
+    const QString markerFolder = s.card + QLatin1Char('/') + CardMarker::fileName();
+    QDir().mkpath(markerFolder + QStringLiteral("/CLIPS"));
+    QDir().mkpath(s.card + QStringLiteral("/.Trashes"));
+    QDir().mkpath(s.card + QStringLiteral("/DCIM/FOLDER.JPG"));
+    const QList<QPair<QString, int>> files = {
+        {markerFolder + QStringLiteral("/A001.JPG"), 10},
+        {markerFolder + QStringLiteral("/CLIPS/C0001.MP4"), 20},
+        {s.card + QStringLiteral("/DCIM/IMG_0001.JPG"), 30},
+        {s.card + QStringLiteral("/.Trashes/OLD.JPG"), 40},
+        {s.card + QStringLiteral("/DCIM/.hidden.JPG"), 50},
+    };
+    for (const auto& [path, size] : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    }
+    ASSERT_TRUE(QFile::link(s.card + QStringLiteral("/DCIM/IMG_0001.JPG"), s.card + QStringLiteral("/DCIM/LINK.JPG")));
+
+    const VolumeMediaInfo info = mediaInfoOf(s, 200000);
+    EXPECT_EQ(info.imageCount, 2);
+    EXPECT_EQ(info.imageTotalSize, 40);
+    EXPECT_EQ(info.videoCount, 1);
+    EXPECT_EQ(info.videoTotalSize, 20);
+    EXPECT_FALSE(info.cutAtCap);
+
+    // The copy's own list of the card: the same files.
+    const SourceScan::Result listed = SourceScan::scan(s.card, true, false, nullptr);
+    ASSERT_FALSE(listed.error);
+    QStringList copied;
+    for (const FileEntry& entry : listed.files) copied << entry.relativePath;
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{CardMarker::fileName() + QStringLiteral("/A001.JPG"),
+                                   CardMarker::fileName() + QStringLiteral("/CLIPS/C0001.MP4"),
+                                   QStringLiteral("DCIM/IMG_0001.JPG")}));
 }
 
 TEST(VolumeScanner, ACancelledMediaScanPublishesNothing) {

@@ -19,6 +19,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -185,9 +188,9 @@ TEST(CardPickerScanner, FiguresOfAScanStoppedAtItsCapReadAsAtLeast) {
             QStringList rowTexts;
             for (QLabel* part : photos->findChildren<QLabel*>()) rowTexts << part->text();
             if (c.cut) {
-                ASSERT_GT(counted, 999);
-                ASSERT_LT(counted, 1200);
-                const QString atLeast = QStringLiteral("1,%1+").arg(counted - 1000, 3, 10, QLatin1Char('0'));
+                // The cap counts files: the cut total is the cap itself.
+                ASSERT_EQ(counted, 1100);
+                const QString atLeast = QStringLiteral("1,100+");
                 EXPECT_EQ(total->text().toStdString(),
                           (language == AppLanguage::chinese ? QStringLiteral("共 %1 个文件").arg(atLeast)
                                                             : QStringLiteral("%1 files total").arg(atLeast))
@@ -203,6 +206,65 @@ TEST(CardPickerScanner, FiguresOfAScanStoppedAtItsCapReadAsAtLeast) {
                 EXPECT_TRUE(rowTexts.contains(QStringLiteral("1,200"))) << rowTexts.join(QLatin1Char('|')).toStdString();
             }
         }
+    L10n::setCurrent(AppLanguage::system);
+}
+
+QStringList textsOfRow(const QWidget& view, const char* name) {
+    QStringList texts;
+    if (auto* row = view.findChild<QWidget*>(QLatin1String(name)))
+        for (QLabel* part : row->findChildren<QLabel*>()) texts << part->text();
+    return texts;
+}
+
+// A card of 205,000 files in 205 folders at the scan's own cap: the total
+// reads as the cap it reached ("200,000+"), the photos cut with it, and the
+// videos and sounds, none of which came after the cap, read whole ("0",
+// "Zero KB") instead of "0+".
+TEST(CardPickerScanner, ACardPastTheCapReadsTheCapAndLeavesUncutFiguresWhole) {
+    TempHome home;
+    MountFixture fx;
+    const QString card = fx.addCard(QStringLiteral("BIG"), 0);
+    for (int folder = 0; folder < 205; ++folder) {
+        const QByteArray path = QFile::encodeName(card + QStringLiteral("/DCIM/%1EOS").arg(100 + folder));
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(path)));
+        for (int i = 0; i < 1000; ++i) {
+            const QByteArray file = path + QByteArrayLiteral("/IMG_") + QByteArray::number(i) + QByteArrayLiteral(".JPG");
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << file.constData();
+            ::close(fd);
+        }
+    }
+    fx.mountCard(card, 0);
+    fx.writeTable();
+    L10n::setCurrent(AppLanguage::english);
+    VolumeScanner scanner(fx.options());
+    ASSERT_TRUE(waitUntil([&] { return scanner.volumes().size() == 1 && !scanner.isScanning(); }));
+    CardIdSet selected{scanner.volumes().first().id};
+    CardDestinationMap destinations;
+    CardRemarkMap names;
+    ScannerCardSource source(&scanner);
+    CardPickerView view(&source,
+                        {[&] { return selected; }, [&](const CardIdSet& s) { selected = s; },
+                         [&] { return destinations; }, [&](const CardDestinationMap& d) { destinations = d; },
+                         [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }},
+                        QStringLiteral("/srv/Footage"));
+    view.resize(420, 900);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* results = view.findChild<QWidget*>(QStringLiteral("mediaResults"));
+        return results && results->isVisible();
+    }, 60000));
+    auto* total = view.findChild<QLabel*>(QStringLiteral("mediaTotalFiles"));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->text().toStdString(), "200,000+ files total");
+    EXPECT_TRUE(textsOfRow(view, "mediaRowImages").contains(QStringLiteral("200,000+")))
+        << textsOfRow(view, "mediaRowImages").join(QLatin1Char('|')).toStdString();
+    for (const char* row : {"mediaRowVideos", "mediaRowAudio"}) {
+        SCOPED_TRACE(row);
+        const QStringList texts = textsOfRow(view, row);
+        EXPECT_TRUE(texts.contains(QStringLiteral("0"))) << texts.join(QLatin1Char('|')).toStdString();
+        for (const QString& text : texts) EXPECT_FALSE(text.endsWith(QLatin1Char('+'))) << text.toStdString();
+    }
     L10n::setCurrent(AppLanguage::system);
 }
 

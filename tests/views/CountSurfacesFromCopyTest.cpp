@@ -8,7 +8,9 @@
 #include "app/CompletionOverlay.h"
 #include "app/CompletionSummary.h"
 #include "app/WindowState.h"
+#include "engine/EngineLog.h"
 #include "l10n/L10n.h"
+#include "platform/AppPaths.h"
 #include "platform/ByteFormatter.h"
 #include "platform/SettingsStore.h"
 #include "services/PDFReportGenerator.h"
@@ -28,6 +30,9 @@ namespace {
 
 class CountSurfacesFromCopyTest : public CopySurfacesFixture {
 protected:
+    static QString engineLog() {
+        return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+    }
 
     // `count` tiny files in folders of 100: DCIM/100/F0000.JPG …
     void fillCard(int count, qsizetype size) {
@@ -66,18 +71,21 @@ TEST_F(CountSurfacesFromCopyTest, OneCorruptedCopyAmongTheLastFilesIsOneErrorOnE
         QStringList says;
         QStringList neverSays;
     } surfaces[] = {
-        {"completion card", [&] { return completionRow(job, "statVerification"); }, {"Passed 2599, Failed 1"}, {}},
+        {"completion card", [&] { return completionRow(job, "statVerification"); }, {"Passed 2,599, Failed 1"}, {}},
+        {"completion card's files", [&] { return completionRow(job, "statFiles"); }, {"2,600/2,600 files"}, {}},
+        {"history card's files", [&] { return historyTexts(report).join(" | "); }, {"2,600/2,600 files"}, {"2600"}},
+        {"engine log", [&] { return engineLog(); }, {"2,600/2,600 files, verify errors 1"}, {"2600/2600"}},
         {"progress view badges", [&] { return badge("passedBadge") + " passed, " + badge("failedBadge") + " failed"; },
-         {"2599 passed, 1 failed"}, {}},
+         {"2,599 passed, 1 failed"}, {}},
         {"history card", [&] { return (historyTexts(report, "reportPassPercent") + historyTexts(report, "reportFailedHeading") +
                                        historyTexts(report, "reportFailedFile")).join(" | "); },
          {"99% passed", "Verification failed (1):", "F2550.JPG"}, {"100%"}},
         {"CSV", [&] { return "errors " + row["Verify Errors"] + ", rate " + row["Pass Rate"] + ", verified " + row["Verified"]; },
          {"errors 1, rate 99.9%, verified 2600"}, {}},
         {"PDF", [&] { return pdfText(report); },
-         {"1 errors", "2599/2600 passed", "99.9%",
+         {"1 errors", "2,599/2,600 passed", "99.9%",
           PdfTools::asRead(L10n::pdfMediaCountWithSize(2600, ByteFormatter::format(2600 * 16)))},
-         {"100.0%", "/2000 passed", PdfTools::asRead(L10n::pdfMediaCountWithSize(2000, ByteFormatter::format(2000 * 16)))}},
+         {"100.0%", "/2,000 passed", PdfTools::asRead(L10n::pdfMediaCountWithSize(2000, ByteFormatter::format(2000 * 16)))}},
     };
     for (const auto& surface : surfaces) {
         SCOPED_TRACE(surface.surface);

@@ -154,9 +154,8 @@ QWidget* MediaStatsSection::makeRow(Category category) {
     return row;
 }
 
-void MediaStatsSection::fillRow(Category category, int count, const QString& size) {
+void MediaStatsSection::fillRow(Category category, int count, const QString& size, bool cut) {
     const int i = static_cast<int>(category);
-    const bool cut = m_statistics && m_statistics->cutAtCap;
     m_counts[i]->setText(CountText::atLeast(count, cut));
     m_sizes[i]->setText(CountText::atLeastBytes(size, cut));
 }
@@ -173,13 +172,14 @@ void MediaStatsSection::setStatistics(const std::optional<VolumeMediaInfo>& stat
     m_noMedia->setVisible(m_state == S::NoMedia);
     if (m_state != S::Results) return;
     const VolumeMediaInfo& info = *statistics;
-    // Figures of a scan stopped at its cap read as "at least", each of them.
+    // Figures of a scan stopped at its cap read as "at least": the total, and
+    // each category the cap cut (files of it came after the cap).
     m_totalFiles->setText(L10n::cardPickerTotalFilesCount(info.totalFileCount(), info.cutAtCap));
     m_totalFiles->setToolTip(info.cutAtCap ? CountText::scanStoppedAtCap().toHtmlEscaped() : QString());
     m_totalSize->setText(CountText::atLeastBytes(info.formattedTotalSize(), info.cutAtCap));
-    fillRow(Category::Images, info.imageCount, info.formattedImageSize());
-    fillRow(Category::Videos, info.videoCount, info.formattedVideoSize());
-    fillRow(Category::Audio, info.audioCount, info.formattedAudioSize());
+    fillRow(Category::Images, info.imageCount, info.formattedImageSize(), info.imagesCut);
+    fillRow(Category::Videos, info.videoCount, info.formattedVideoSize(), info.videosCut);
+    fillRow(Category::Audio, info.audioCount, info.formattedAudioSize(), info.audioCut);
     m_bar->setSegments({{info.imageTotalSize, blue()}, {info.videoTotalSize, orange()}, {info.audioTotalSize, green()}},
                        info.totalSize());
 }

@@ -29,7 +29,7 @@ signals:
 
 private:
     QWidget* makeRow(Category category);
-    void fillRow(Category category, int count, const QString& size);
+    void fillRow(Category category, int count, const QString& size, bool cut);
 
     MediaStatsModel::SectionState m_state = MediaStatsModel::SectionState::Nothing;
     std::optional<VolumeMediaInfo> m_statistics;

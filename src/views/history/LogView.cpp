@@ -1,6 +1,7 @@
 #include "views/history/LogView.h"
 
 #include "engine/ReportStore.h"
+#include "l10n/CountText.h"
 #include "l10n/HistoryTexts.h"
 #include "l10n/L10n.h"
 #include "platform/BuildInfo.h"
@@ -349,7 +350,7 @@ QWidget* LogView::groupSection(const HistoryGroup& group, QWidget* parent) {
     auto* title = plainLabel(group.title(), 11, QFont::DemiBold, Palette::neutral(), header);
     title->setObjectName(QStringLiteral("historyGroupTitle"));
     header->addPart(title);
-    auto* count = plainLabel(QStringLiteral("· ") + QString::number(group.count()), 10, QFont::Normal, Palette::neutral(), header);
+    auto* count = plainLabel(QStringLiteral("· ") + CountText::grouped(group.count()), 10, QFont::Normal, Palette::neutral(), header);
     count->setObjectName(QStringLiteral("historyGroupCount"));
     header->addPart(count);
     header->content()->addStretch(1);

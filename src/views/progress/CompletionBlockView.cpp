@@ -1,5 +1,6 @@
 #include "views/progress/CompletionBlockView.h"
 
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
 #include "views/progress/ProgressStyle.h"
@@ -80,7 +81,7 @@ ResultBadge::ResultBadge(const char* objectName, const QColor& color, const QStr
 }
 
 void ResultBadge::setValues(qint64 count, const QString& label) {
-    ProgressStyle::setText(m_count, QString::number(count));
+    ProgressStyle::setText(m_count, CountText::grouped(count));
     ProgressStyle::setText(m_label, label);
 }
 

@@ -1,6 +1,7 @@
 #include "views/progress/CopyProgressLogic.h"
 
 #include "views/shared/CopyProgressFormat.h"
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/CopyJob.h"
@@ -123,7 +124,7 @@ std::optional<QString> copyDetail(double speed) {
 }
 
 QString verifyDetail(qint64 validatedFileCount, qint64 totalFileCount, double verifySpeed) {
-    QString text = QString::number(validatedFileCount) + QLatin1Char('/') + QString::number(totalFileCount) +
+    QString text = CountText::grouped(validatedFileCount) + QLatin1Char('/') + CountText::grouped(totalFileCount) +
                    QLatin1Char(' ') + L10n::progressFilesVerifiedSimple();
     if (isMeasuredSpeed(verifySpeed))
         text += QStringLiteral(" · ") + QString::number(verifySpeed, 'f', 1) + QLatin1Char(' ') + L10n::speedFilesPerSec();
@@ -226,7 +227,7 @@ BatchTotals batchTotals(const QList<const CopyJob*>& jobs) {
 }
 
 QString batchCountText(const BatchTotals& totals) {
-    return QString::number(totals.completed + totals.failed) + QLatin1Char('/') + QString::number(totals.jobCount) +
+    return CountText::grouped(totals.completed + totals.failed) + QLatin1Char('/') + CountText::grouped(totals.jobCount) +
            QLatin1Char(' ') + L10n::batchCompleted();
 }
 

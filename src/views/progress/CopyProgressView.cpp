@@ -1,6 +1,7 @@
 #include "views/progress/CopyProgressView.h"
 
 #include "l10n/BackupTexts.h"
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "model/SpeedHistoryRecorder.h"
 #include "platform/SettingsStore.h"
@@ -345,7 +346,7 @@ void CopyProgressView::refreshFailedFiles() {
         m_job->checksumErrors() > 0 ? L10n::progressFailedFiles() : L10n::progressCopyFailedFiles();
     ProgressStyle::setText(m_failedHeading,
                            ProgressStyle::withSymbol(QStringLiteral("exclamationmark.triangle.fill"),
-                                                     heading + QStringLiteral(" (") + QString::number(files.size()) +
+                                                     heading + QStringLiteral(" (") + CountText::grouped(files.size()) +
                                                          QLatin1Char(')')));
     if (files == m_shownFailedFiles) return;
     // Failures only ever grow during a run: add the new ones; anything else

@@ -1,5 +1,6 @@
 #include "views/progress/SpeedHistoryChartView.h"
 
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
 #include "views/progress/ProgressStyle.h"
@@ -122,7 +123,7 @@ void SpeedHistoryChartView::setInput(const Input& input) {
     m_canvas->setValues(m_kept, baseline, lineColor, input.showGrid);
 
     ProgressStyle::setShown(m_footer, n > 1);
-    ProgressStyle::setText(m_count, QString::number(n) + QLatin1Char(' ') + L10n::speedSamples());
+    ProgressStyle::setText(m_count, CountText::grouped(n) + QLatin1Char(' ') + L10n::speedSamples());
     ProgressStyle::setText(m_latestCaption, L10n::speedLatest());
 }
 

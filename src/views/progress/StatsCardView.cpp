@@ -1,6 +1,7 @@
 #include "views/progress/StatsCardView.h"
 
 #include "views/shared/CopyProgressFormat.h"
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/CopyJob.h"
@@ -115,8 +116,8 @@ void StatsCardView::setJob(const CopyJob& job) {
     // The files that failed to copy so far stand beside the count, as they fail.
     const qsizetype copyFailures = job.checksumErrors() > 0 ? 0 : job.failedFiles().size();
     ProgressStyle::setText(m_filesValue,
-                           QString::number(job.copiedFileCount()) + QStringLiteral(" / ") +
-                               QString::number(job.totalFileCount()) +
+                           CountText::grouped(job.copiedFileCount()) + QStringLiteral(" / ") +
+                               CountText::grouped(job.totalFileCount()) +
                                (copyFailures > 0 ? QStringLiteral(" · ") + OutcomeTexts::failedCount(copyFailures)
                                                  : QString()));
     // Files already at the destination count as done from the start.
@@ -127,9 +128,9 @@ void StatsCardView::setJob(const CopyJob& job) {
     ProgressStyle::setShown(m_verifyRow, verifyShown);
     ProgressStyle::setShown(m_errorsRow, verifyShown);
     if (verifyShown) {
-        ProgressStyle::setText(m_verifyValue, QString::number(job.validatedFileCount()) + QStringLiteral(" / ") +
-                                                  QString::number(job.totalFileCount()));
-        ProgressStyle::setText(m_errorsValue, QString::number(job.checksumErrors()));
+        ProgressStyle::setText(m_verifyValue, CountText::grouped(job.validatedFileCount()) + QStringLiteral(" / ") +
+                                                  CountText::grouped(job.totalFileCount()));
+        ProgressStyle::setText(m_errorsValue, CountText::grouped(job.checksumErrors()));
         ProgressStyle::setColor(m_errorsValue, job.checksumErrors() > 0 ? red() : green());
     }
 
