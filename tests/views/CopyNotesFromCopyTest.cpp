@@ -1,14 +1,16 @@
-// What a copy met beside its figures (a destination it could not guard,
-// part files of an earlier copy it wrote again) is kept in its report: the
-// history card, the CSV and the PDF read it back from the stored file as the
-// completion card said it. A share is named in the CSV and the engine log as
-// the user knows it, never by the machine's own folder for it.
+// What a copy met beside its figures (a destination it could not guard, a
+// link in a checksum manifest's way, part files of an earlier copy it wrote
+// again) is kept in its report: the history card, the CSV and the PDF read it
+// back from the stored file as the completion card said it. A share is named
+// in the CSV and the engine log as the user knows it, never by the machine's
+// own folder for it.
 
 #include "views/CopySurfacesFixture.h"
 
 #include "engine/EngineLog.h"
 #include "l10n/ContinuedCopyTexts.h"
 #include "l10n/NetworkShareTexts.h"
+#include "l10n/OutcomeTexts.h"
 #include "support/StoredHistory.h"
 
 #include <QJsonObject>
@@ -34,6 +36,20 @@ protected:
     static QStringList todaysLogLines() {
         const QString path = EngineLog().directory() + QLatin1Char('/') + EngineLog::fileNameFor(QDate::currentDate());
         return QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The PDF breaks a path anywhere: it is asked for the first words of
+    // the line that are no part of one.
+    static QString pdfWords(const QString& line) {
+        QStringList run;
+        for (const QString& word : line.split(QLatin1Char(' '))) {
+            if (word.contains(QLatin1Char('/'))) {
+                if (!run.isEmpty()) break;
+                continue;
+            }
+            run << word;
+            if (run.size() == 4) break;
+        }
+        return run.join(QLatin1Char(' '));
     }
     // The report of the last copy as the next start reads it from its file.
     CopyReport storedReport() {
@@ -68,6 +84,18 @@ TEST_F(CopyNotesFromCopyTest, EveryNoteOfACopyIsReadBackFromItsStoredReport) {
          [](const CopyJob& job) {
              return job.unguardedReason() ? QStringList{NetworkShareTexts::destinationNotGuarded(*job.unguardedReason())}
                                           : QStringList{QStringLiteral("(the job was guarded)")};
+         }},
+        {"a link where a checksum manifest goes",
+         [&] {
+             writeFile(dir.filePath("theirs.json"), "the user's");
+             QDir().mkpath(dest() + "/A001");
+             ASSERT_TRUE(QFile::link(dir.filePath("theirs.json"), dest() + "/A001/SHA256_MANIFEST.json"));
+         },
+         [&](const CopyJob& job) {
+             // Named as the destination names it, and never written through.
+             EXPECT_EQ(readFile(dir.filePath("theirs.json")), QByteArray("the user's"));
+             return job.manifestLinks().isEmpty() ? QStringList{QStringLiteral("(no link was met)")}
+                                                  : QStringList{OutcomeTexts::manifestBesideLink(job.manifestLinks().first())};
          }},
         {"a part file holding another file's bytes",
          [&] { writeFile(part, bytes(90 * 1024, 77)); },
@@ -109,9 +137,7 @@ TEST_F(CopyNotesFromCopyTest, EveryNoteOfACopyIsReadBackFromItsStoredReport) {
             EXPECT_TRUE(notes.contains(line)) << "completion card: " << notes.toStdString();
             EXPECT_TRUE(history.contains(line)) << "history: " << history.join('|').toStdString();
             EXPECT_TRUE(csv.split('\n').contains(line)) << "CSV: " << csv.toStdString();
-            // A path may break anywhere: the PDF is asked for what follows it.
-            const QString words = line.contains(QStringLiteral(": ")) ? line.section(QStringLiteral(": "), -1) : line;
-            const QString opening = words.section(QLatin1Char(' '), 0, 3);
+            const QString opening = pdfWords(line);
             EXPECT_TRUE(pdf.contains(opening)) << "PDF lacks \"" << opening.toStdString() << "\"";
         }
     }
