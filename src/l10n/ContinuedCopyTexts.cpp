@@ -57,4 +57,9 @@ QString partUnreadable() {
                                           "proven"));
 }
 
+QString partOfOutdatedRecord() {
+    return L10n::localized(QStringLiteral("之前拷贝的续传记录已与存储卡不符"),
+                           QStringLiteral("the earlier copy's resume record no longer matches the card"));
+}
+
 }  // namespace ContinuedCopyTexts

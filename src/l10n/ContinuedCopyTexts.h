@@ -24,5 +24,6 @@ QString partsWrittenAgainHeading(qint64 count);
 QString partHeldOtherBytes();
 QString partLongerThanFile();
 QString partUnreadable();
+QString partOfOutdatedRecord();
 
 }  // namespace ContinuedCopyTexts

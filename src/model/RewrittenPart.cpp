@@ -16,6 +16,7 @@ QString reasonText(RewrittenPart::Reason reason) {
     case RewrittenPart::Reason::otherBytes: return ContinuedCopyTexts::partHeldOtherBytes();
     case RewrittenPart::Reason::longerThanFile: return ContinuedCopyTexts::partLongerThanFile();
     case RewrittenPart::Reason::unreadable: return ContinuedCopyTexts::partUnreadable();
+    case RewrittenPart::Reason::recordOutdated: return ContinuedCopyTexts::partOfOutdatedRecord();
     }
     return ContinuedCopyTexts::partHeldOtherBytes();
 }
@@ -27,13 +28,14 @@ QString toRawValue(RewrittenPart::Reason reason) {
     case RewrittenPart::Reason::otherBytes: return QStringLiteral("otherBytes");
     case RewrittenPart::Reason::longerThanFile: return QStringLiteral("longerThanFile");
     case RewrittenPart::Reason::unreadable: return QStringLiteral("unreadable");
+    case RewrittenPart::Reason::recordOutdated: return QStringLiteral("recordOutdated");
     }
     return QStringLiteral("otherBytes");
 }
 
 std::optional<RewrittenPart::Reason> rewrittenPartReasonFromRawValue(const QString& raw) {
     for (const RewrittenPart::Reason reason : {RewrittenPart::Reason::otherBytes, RewrittenPart::Reason::longerThanFile,
-                                               RewrittenPart::Reason::unreadable})
+                                               RewrittenPart::Reason::unreadable, RewrittenPart::Reason::recordOutdated})
         if (toRawValue(reason) == raw) return reason;
     return std::nullopt;
 }

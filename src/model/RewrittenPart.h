@@ -21,6 +21,9 @@ struct RewrittenPart {
         // Its file system would not let it be read back, so its bytes could
         // not be proven.
         unreadable,
+        // The card's resume record that named it no longer matches the card
+        // (its files changed since): nothing it names is proven the card's.
+        recordOutdated,
     };
     // The part file, as the destination names it.
     QString path;
