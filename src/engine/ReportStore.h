@@ -113,9 +113,11 @@ public:
 
     // Empties the list at once and removes, on a worker thread, exactly the
     // report files it listed, by their own names, and the records of every
-    // file their jobs left ("<id>.proof", "<id>.places"): regular files only,
-    // reached without following a link; nothing else in the folder or at
-    // destinations, and no report saved afterwards. clearFinished() once the
+    // file their jobs left ("<id>.proof", "<id>.places"), also of a listed
+    // report that could not be saved, and the records the last read found
+    // without their report: regular files only, reached without following
+    // a link; nothing else in the folder or at destinations, and no report
+    // saved afterwards. clearFinished() once the
     // files are gone; a load started meanwhile reads the folder only after that.
     void clearReports();
     bool isClearing() const { return m_clearsRunning > 0; }
@@ -133,7 +135,9 @@ public:
         QStringList linkedReports;
         QStringList undecodableNames;
         // Records of every file ("<id>.proof", "<id>.places") whose job has
-        // no report in the folder: a report that could not be saved left them.
+        // no report in the folder: a report that could not be saved left
+        // them. Only where every report was read, and only records that have
+        // not changed for a while (a copy writes them just before its report).
         QStringList recordsWithoutReport;
     };
     // What the last read of the folder could not read, for the history to say.
