@@ -56,7 +56,11 @@ protected:
         ReportStore again(reportsFolder());
         EXPECT_TRUE(StoredHistory::load(again));
         EXPECT_FALSE(again.reports().isEmpty());
-        return again.reports().isEmpty() ? CopyReport() : StoredHistory::full(again.reports().first());
+        if (again.reports().isEmpty()) return CopyReport();
+        // The history holds each report without its lists: its notes are all there.
+        const CopyReport whole = StoredHistory::full(again.reports().first());
+        EXPECT_EQ(again.reports().first().noteLines(), whole.noteLines());
+        return whole;
     }
 };
 
