@@ -59,6 +59,9 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         summary.continuedBytes += job->continuedBytes();
         summary.writtenBesideFiles += job->writtenBesideCount();
         if (job->earlierFolder()) summary.earlierFolderLines << prefix + job->earlierFolder()->summaryLine();
+        if (const QStringList rewritten = ::rewrittenPartLines(job->rewrittenParts(), job->rewrittenPartCount());
+            !rewritten.isEmpty())
+            summary.rewrittenPartLines << prefix + rewritten.first() << VisibleText::ofNames(rewritten.mid(1));
         for (const QString& link : job->manifestLinks())
             summary.manifestLinkLines << prefix + OutcomeTexts::manifestBesideLink(link);
         if (job->backupCopy())
@@ -161,7 +164,7 @@ QStringList CompletionSummary::notes() const {
         if (!nothingWritten()) notes << L10n::verdictWrittenNow(writtenFiles(), ByteFormatter::format(copiedBytes));
     }
     if (continuedFiles > 0) notes << ContinuedCopyTexts::continuedFromParts(continuedFiles, ByteFormatter::format(continuedBytes));
-    notes << unguardedLines << besideLines << failureLines << unlistedLines << earlierFolderLines << manifestLinkLines
+    notes << rewrittenPartLines << unguardedLines << besideLines << failureLines << unlistedLines << earlierFolderLines << manifestLinkLines
           << backupLines;
     // Cards of a batch that gave nothing, beside the ones that copied (a
     // batch of such cards alone says it in its subtitle).

@@ -61,6 +61,9 @@ struct CompletionSummary {
     QStringList unlistedLines;
     // Links found at the checksum manifests' names, each card's.
     QStringList manifestLinkLines;
+    // Each card's part files left by an earlier copy that were written again
+    // from the start, with why (headed, the first ten, then how many more).
+    QStringList rewrittenPartLines;
     // What cards could not keep of their report, records or marker, with
     // why and what it means (a batch's lines start with the card's name).
     QStringList unkeptLines;

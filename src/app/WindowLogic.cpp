@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
+#include "l10n/RecordKeepingTexts.h"
 #include "model/FolderDisplayName.h"
 #include "model/FolderStructureTemplate.h"
 #include "platform/TextUtil.h"
@@ -134,7 +135,16 @@ BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>
         if (cardDestinations.contains(id)) outcome.keptCardDestinations.insert(id, cardDestinations.value(id));
     }
     if (!outcome.failureLines.isEmpty()) {
-        outcome.errorMessage = outcome.failureLines.join(QLatin1Char('\n'));
+        // The alert stands in for every card's completion card: what any
+        // card, failed or not, could not keep of its report, records or
+        // marker is said in it too.
+        for (const JobPtr& job : jobs) {
+            if (!job) continue;
+            const UnkeptRecords& unkept = job->unkeptRecords();
+            for (const QString& line : RecordKeepingTexts::unkeptLines(unkept.report, unkept.records, unkept.marker))
+                outcome.unkeptLines.append(job->sourceVolume().name + QStringLiteral(": ") + line);
+        }
+        outcome.errorMessage = QStringList(outcome.failureLines + outcome.unkeptLines).join(QLatin1Char('\n'));
     } else if (!jobs.isEmpty() && completed == jobs.size()) {
         outcome.completedJob = jobs.first();
     }

@@ -57,6 +57,9 @@ std::optional<QString> cancelNotice(const QList<JobPtr>& jobs);
 struct BatchOutcome {
     std::optional<QString> errorMessage;
     QStringList failureLines;
+    // What cards of a batch with a failure could not keep, each line after
+    // the card's name; part of the alert text.
+    QStringList unkeptLines;
     JobPtr completedJob;  // set when every job completed
     QHash<QUuid, QString> keptCardDestinations;
 };

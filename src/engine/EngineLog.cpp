@@ -1,5 +1,6 @@
 #include "engine/EngineLog.h"
 
+#include "model/FolderDisplayName.h"
 #include "platform/AppPaths.h"
 #include "platform/RegularFile.h"
 
@@ -37,7 +38,9 @@ void EngineLog::appendLine(const QString& message) const {
     const QString folder = directory();
     if (!AppPaths::ensureDir(folder)) return;
     const QString path = folder + QLatin1Char('/') + fileNameFor(time.date());
-    const QByteArray bytes = formatLine(time, message).toUtf8();
+    // A share is named as every other surface names it, its folder on this
+    // machine after the name, so the log reads as the window did.
+    const QByteArray bytes = formatLine(time, FolderDisplayName::inText(message, true)).toUtf8();
 
     // Never waits on a FIFO or device standing in the log's place: a line
     // that cannot be logged is dropped, the copy goes on.

@@ -442,6 +442,9 @@ struct FileCopier::CopyCall {
     std::function<void(qint64 bytes, qint64 counted)> continuedFromPart;
     // A part file taken up for continuing counts at once (negative: given back).
     std::function<void(qint64 bytes)> continuing;
+    // A part file an earlier run left, written again from the start, as the
+    // destination names it (any thread).
+    std::function<void(const RewrittenPart& part)> partWrittenAgain;
     // The backup copy: its figures are the job's backup figures, never the
     // destination copy's.
     bool backup = false;
@@ -730,6 +733,10 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
         };
         call.continuing = [job](qint64 bytes) { job->addContinuing(bytes); };
     }
+    // Both copies: a part file the backup wrote again is named by its own path.
+    call.partWrittenAgain = [job](const RewrittenPart& part) {
+        MainThread::post([job, part] { job->addRewrittenPart(part); });
+    };
     countRecordedAhead(files, job, call);
     call.report = [&, job](qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
                            Placement how) {
@@ -1158,6 +1165,17 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
         return card->lostError();
     };
     env.log = [destination = call.destination](const QString& line) { appendLog(destination->shown(line)); };
+    env.partWrittenAgain = [&call](const QString& part, RewrittenPart::Reason reason) {
+        const QString shown = call.destination->shown(part);
+        // Bytes of another file are logged where they are found.
+        if (reason != RewrittenPart::Reason::otherBytes) {
+            const QString line = QStringLiteral("Part file left by an earlier copy written again from the start (") +
+                                 toRawValue(reason) + QStringLiteral("): ") + shown;
+            Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+            appendLog(QStringLiteral("⚠ ") + line);
+        }
+        if (call.partWrittenAgain) call.partWrittenAgain(RewrittenPart{shown, reason});
+    };
     // The hooks of tests know the destination by the path they chose.
     if (m_tuning.writeFault)
         env.writeFault = [fault = m_tuning.writeFault, destination = call.destination](

@@ -59,9 +59,9 @@ bool anotherCardWritesAt(const QList<FileCopier::JobPtr>& batch, const FileCopie
     return false;
 }
 
-void removeRegularFile(const QString& path) {
+bool removeRegularFile(const QString& path) {
     struct stat info {};
-    if (BeneathRoot::statPath(path, &info) == 0 && S_ISREG(info.st_mode)) BeneathRoot::unlinkPath(path);
+    return BeneathRoot::statPath(path, &info) == 0 && S_ISREG(info.st_mode) && BeneathRoot::unlinkPath(path) == 0;
 }
 
 }  // namespace
@@ -191,7 +191,10 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
                               *part);
             } else if (part) {
                 // Through the bound root, so a drive that went takes nothing beneath it.
-                removeRegularFile(QDir::cleanPath(writeRoot) + part->mid(root.size()));
+                if (removeRegularFile(QDir::cleanPath(writeRoot) + part->mid(root.size())))
+                    MainThread::post([job, shown = *part] {
+                        job->addRewrittenPart({shown, RewrittenPart::Reason::recordOutdated});
+                    });
             }
         }
     }

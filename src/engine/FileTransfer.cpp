@@ -790,12 +790,20 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         // fresh part file: whatever lies there was not written by this run.
         if (EngineStatus error = removeLeftoverPart(part)) return error;
     }
+    // An earlier run's part file not continued is told once, whatever the
+    // attempts that follow find.
+    bool toldWrittenAgain = false;
+    auto noteWrittenAgain = [&](RewrittenPart::Reason reason) {
+        if (toldWrittenAgain || !env.partWrittenAgain) return;
+        toldWrittenAgain = true;
+        env.partWrittenAgain(part, reason);
+    };
     // Where the last run stopped: the part file's own length, and only once
     // its bytes are proven to be this source's (see proveResumedPrefix).
     qint64 resumeOffset = continuableBytes(target, size);
     if (resumeOffset == 0 && lstatKind(part, &info) == 1 && info.st_size > size) {
         // Left by an earlier, larger file at this target: start over.
-        BeneathRoot::unlinkPath(part);
+        if (BeneathRoot::unlinkPath(part) == 0) noteWrittenAgain(RewrittenPart::Reason::longerThanFile);
     }
 
     const qint64 chunk = std::max<qint64>(options.chunkSize, 1);
@@ -867,6 +875,10 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             resumeOffset = partInfo.st_size;
             if (resumeOffset > size || (appendOnly && !reader.valid() && resumeOffset > 0)) {
                 // Longer than the file, or unreadable so unprovable: from the start.
+                // Only bytes this call did not write itself were an earlier run's.
+                if (provenUpTo == 0)
+                    noteWrittenAgain(resumeOffset > size ? RewrittenPart::Reason::longerThanFile
+                                                         : RewrittenPart::Reason::unreadable);
                 if (EngineStatus error = truncateToStart()) return error;
                 resumeOffset = 0;
             }
@@ -908,6 +920,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                     part;
                 Console::line(QStringLiteral("⚠️ [Copy] ") + line);
                 if (env.log) env.log(QStringLiteral("⚠ ") + line);
+                noteWrittenAgain(RewrittenPart::Reason::otherBytes);
                 if (sink && hashedUpTo > 0) sink->reset();
                 hashedUpTo = 0;
                 provenUpTo = 0;

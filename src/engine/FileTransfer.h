@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RewrittenPart.h"
+
 #include "engine/EngineClock.h"
 #include "engine/EngineError.h"
 #include "engine/IoThrottle.h"
@@ -67,6 +69,9 @@ struct Environment {
     std::function<int(const QByteArray& path, int flags)> openExistingPart;
     // Engine-log line (repeated network errors).
     std::function<void(const QString&)> log;
+    // Called with a part file an earlier run left that is not continued but
+    // emptied or removed, the file written again from its first byte, and why.
+    std::function<void(const QString& part, RewrittenPart::Reason reason)> partWrittenAgain;
     // Tests only: may change bytes on their way to the destination (after the
     // source digest has seen them), to prove verification catches it.
     std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;

@@ -3,6 +3,7 @@
 #include "engine/EngineLog.h"
 #include "engine/PartFileSweeper.h"
 #include "engine/WritingRoots.h"
+#include "l10n/HistoryTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/RecordKeepingTexts.h"
 #include "model/CopyJob.h"
@@ -13,17 +14,21 @@
 #include "platform/MainThread.h"
 #include "platform/RegularFile.h"
 #include "platform/SetAsideNotices.h"
+#include "platform/VisibleText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSet>
+#include <QStringDecoder>
 #include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <tuple>
 #include <stdio.h>  // renameat2
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,24 +40,8 @@ namespace {
 // results); a larger file is not read into memory.
 constexpr qint64 kMaxReportSize = 256LL * 1024 * 1024;
 
-bool hasJsonExtension(const QString& name) {
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 && name.mid(dot + 1) == QLatin1String("json");
-}
-
 // A record of every file is some 40 bytes a file: this allows millions.
 constexpr qint64 kMaxProofRecordSize = 512LL * 1024 * 1024;
-
-// The files of `folder` whose names `wanted` takes, hidden ones included.
-QStringList filesIn(const QString& folder, bool (*wanted)(const QString& name)) {
-    QStringList paths;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (wanted(name)) paths << dir.filePath(name);
-    return paths;
-}
-
-QStringList jsonFiles(const QString& folder) { return filesIn(folder, hasJsonExtension); }
 
 // The bytes of a record file in the reports folder; none when it is no
 // regular file or larger than any record.
@@ -120,6 +109,109 @@ void removeClearedFiles(const ClearedFiles& files) {
     ::close(fd);
 }
 
+// Why the folder at `folder` cannot be read as the app's own, judged from
+// what stands at its name and the `code` its opening failed with; none for a
+// folder that is not there (a history that is empty).
+std::pair<ReportStore::FolderProblem, QString> problemOf(const QString& folder, int code) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return errno == ENOENT ? std::pair{ReportStore::FolderProblem::none, QString()}
+                               : std::pair{ReportStore::FolderProblem::other, systemError(errno)};
+    if (S_ISLNK(info.st_mode)) return {ReportStore::FolderProblem::isLink, QString()};
+    if (!S_ISDIR(info.st_mode)) return {ReportStore::FolderProblem::notAFolder, QString()};
+    return {ReportStore::FolderProblem::other, systemError(code)};
+}
+
+// "\xFF" for every byte of `raw` that is not part of valid UTF-8, the rest
+// as it reads: a name that cannot be shown as it is still names its file.
+QString shownBytes(const QByteArray& raw) {
+    QString shown;
+    qsizetype i = 0;
+    while (i < raw.size()) {
+        const uchar lead = uchar(raw.at(i));
+        const qsizetype length = lead < 0x80                     ? 1
+                                 : lead >= 0xC2 && lead <= 0xDF ? 2
+                                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                : 0;
+        if (length > 0 && i + length <= raw.size()) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString character = utf8.decode(raw.mid(i, length));
+            if (!utf8.hasError()) {
+                shown += character;
+                i += length;
+                continue;
+            }
+        }
+        shown += QStringLiteral("\\x") + QStringLiteral("%1").arg(uint(lead), 2, 16, QLatin1Char('0')).toUpper();
+        ++i;
+    }
+    return shown;
+}
+
+// A copy writes its records moments before its report, in this window or
+// another: a record is taken for one whose report is missing only once it
+// has not changed for this long.
+constexpr qint64 kRecordSettledSeconds = 600;
+
+bool isSettledRecord(int fd, const QByteArray& name) {
+    struct stat info {};
+    if (::fstatat(fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return false;
+    return qint64(info.st_mtim.tv_sec) < QDateTime::currentSecsSinceEpoch() - kRecordSettledSeconds;
+}
+
+bool isRecordName(const QString& name) {
+    return CardProofRecord::isRecordFileName(name) || CopyPlaceRecord::isRecordFileName(name);
+}
+
+// The entries of the folder held by `fd` by their bytes: a name that is not
+// UTF-8 reads back as another name through Qt's listing, and would be
+// passed over without a word.
+struct Listing {
+    QStringList reports;      // "*.json" entries that are no link
+    QStringList linked;       // "*.json" links
+    QStringList undecodable;  // "*.json" entries whose names are not UTF-8, shown
+    QStringList records;      // record files of every verified file, settled
+};
+
+Listing listHeldFolder(int fd) {
+    Listing listing;
+    const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) return listing;
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        ::close(own);
+        return listing;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == "..") continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString name = utf8.decode(raw);
+        const bool decodes = !utf8.hasError();
+        const int dot = int(raw.lastIndexOf('.'));
+        if (dot <= 0 || raw.mid(dot + 1) != "json") {
+            if (decodes && isRecordName(name) && isSettledRecord(fd, raw)) listing.records << name;
+            continue;
+        }
+        if (!decodes) {
+            listing.undecodable << shownBytes(raw);
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(fd, raw.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+            listing.linked << name;
+            continue;
+        }
+        listing.reports << name;
+    }
+    ::closedir(dir);
+    listing.reports.sort();
+    listing.linked.sort();
+    listing.undecodable.sort();
+    return listing;
+}
+
 // Reading a report whole this long (a few milliseconds) is kept off the GUI thread.
 constexpr qint64 kLargeListEntries = 200;
 
@@ -178,6 +270,11 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.backup = job.backupCopy();
     report.mediaCounts = job.mediaCounts();
     report.nothingToCopy = job.nothingToCopy();
+    // What else the copy met, which its completion card says.
+    report.unguardedReason = job.unguardedReason();
+    report.manifestLinks = job.manifestLinks();
+    report.rewrittenParts = job.rewrittenParts();
+    report.rewrittenPartCount = job.rewrittenPartCount();
     return report;
 }
 
@@ -312,10 +409,13 @@ ReportStore::FolderContents ReportStore::readFolder(const QString& folder) {
     const int fd = openFolder(folder);
     if (fd < 0) {
         contents.reached = false;
+        std::tie(contents.problem, contents.problemReason) = problemOf(folder, errno);
         return contents;
     }
-    QStringList names;
-    for (const QString& path : jsonFiles(inHeldFolder(fd, QString()))) names << QFileInfo(path).fileName();
+    const Listing listing = listHeldFolder(fd);
+    const QStringList& names = listing.reports;
+    contents.linkedReports = listing.linked;
+    contents.undecodableNames = listing.undecodable;
     QThreadPool pool;
     pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxReadThreads));
     const QList<Read> reads = QtConcurrent::blockingMapped<QList<Read>>(&pool, names, [&](const QString& name) {
@@ -338,12 +438,23 @@ ReportStore::FolderContents ReportStore::readFolder(const QString& folder) {
         return read;
     });
     ::close(fd);
+    QSet<QString> jobs;
     for (const Read& read : reads) {
-        if (read.report)
+        if (read.report) {
             contents.reports << *read.report;
-        else if (read.damaged)
+            jobs.insert(read.report->jobId.toString(QUuid::WithoutBraces));
+        } else if (read.damaged) {
             contents.unreadable << read.name;
+        }
     }
+    // Only where every report was read: the records of one that was not
+    // (damaged, a link, a name that is not UTF-8) may be its own.
+    const bool allRead = contents.unreadable.isEmpty() && listing.linked.isEmpty() && listing.undecodable.isEmpty() &&
+                         contents.reports.size() == names.size();
+    if (allRead)
+        for (const QString& record : listing.records)
+            if (!jobs.contains(record.left(record.lastIndexOf(QLatin1Char('.')))))
+                contents.recordsWithoutReport << record;
     return contents;
 }
 
@@ -380,7 +491,15 @@ QStringList ReportStore::setAsideUnreadable(const QString& folder, const QString
 void ReportStore::loadReports() {
     EngineLog::pruneOld();
     EngineLog::append(L10n::copierAppLaunchLog());
-    if (!QFileInfo(m_directory).isDir()) return;
+    if (!QFileInfo(m_directory).isDir()) {
+        // Nothing to read; the history says why where something stands in
+        // the folder's place.
+        ReadNotes notes;
+        std::tie(notes.problem, notes.problemReason) = problemOf(m_directory, ENOTDIR);
+        m_readNotes = notes;
+        emit reportsChanged();
+        return;
+    }
 
     const int generation = ++m_loadGeneration;
     m_loading = true;
@@ -403,6 +522,23 @@ void ReportStore::loadReports() {
     });
 }
 
+QStringList ReportStore::readNoteLines() const {
+    QStringList lines;
+    switch (m_readNotes.problem) {
+    case FolderProblem::none: break;
+    case FolderProblem::isLink: lines << HistoryTexts::folderNotRead(HistoryTexts::folderIsLink(), m_directory); break;
+    case FolderProblem::notAFolder:
+        lines << HistoryTexts::folderNotRead(HistoryTexts::folderIsNoFolder(), m_directory);
+        break;
+    case FolderProblem::other: lines << HistoryTexts::folderNotRead(m_readNotes.problemReason, m_directory); break;
+    }
+    QStringList named;
+    for (const QString& name : m_readNotes.linkedReports) named << HistoryTexts::passedOverLink(VisibleText::ofName(name));
+    for (const QString& name : m_readNotes.undecodableNames) named << HistoryTexts::passedOverName(VisibleText::ofName(name));
+    if (!named.isEmpty()) lines << HistoryTexts::passedOver(named.size(), named);
+    return lines;
+}
+
 void ReportStore::finishLoad(int generation, FolderContents contents) {
     if (generation != m_loadGeneration) return;
     // The folder's reports replace the list, behind those saved while it was
@@ -414,6 +550,14 @@ void ReportStore::finishLoad(int generation, FolderContents contents) {
         if (!m_savedWhileLoading.contains(report.id)) reports << std::move(report);
     m_reports = std::move(reports);
     m_savedWhileLoading.clear();
+    m_readNotes = {contents.problem, contents.problemReason, contents.linkedReports, contents.undecodableNames};
+    // A report saved meanwhile may be the one a record was found without.
+    QSet<QString> listedJobs;
+    for (const CopyReport& report : std::as_const(m_reports))
+        listedJobs.insert(report.jobId.toString(QUuid::WithoutBraces));
+    m_recordsWithoutReport.clear();
+    for (const QString& record : std::as_const(contents.recordsWithoutReport))
+        if (!listedJobs.contains(record.left(record.lastIndexOf(QLatin1Char('.'))))) m_recordsWithoutReport << record;
     m_loading = false;
     emit reportsChanged();
     emit loadingChanged();
@@ -444,13 +588,20 @@ void ReportStore::clearReports() {
     files.folder = m_directory;
     const QString folder = QDir::cleanPath(QFileInfo(m_directory).absoluteFilePath());
     for (const CopyReport& report : std::as_const(m_reports)) {
-        if (report.storedPath.isEmpty()) continue;
-        const QFileInfo stored(report.storedPath);
-        if (QDir::cleanPath(stored.absolutePath()) != folder) continue;
-        files.names << stored.fileName();
+        if (!report.storedPath.isEmpty()) {
+            const QFileInfo stored(report.storedPath);
+            if (QDir::cleanPath(stored.absolutePath()) != folder) continue;
+            files.names << stored.fileName();
+        } else if (!report.reportNotSaved) {
+            continue;
+        }
+        // A report that could not be saved is listed all the same: the
+        // records its job wrote before it go with it.
         if (!report.jobId.isNull())
             files.names << CardProofRecord::fileNameFor(report.jobId) << CopyPlaceRecord::fileNameFor(report.jobId);
     }
+    // And those an earlier run's unsaved report left, found at the last read.
+    files.names << std::exchange(m_recordsWithoutReport, {});
 
     m_reports.clear();
     // A load still reading the folder would bring back what is deleted here.

@@ -113,18 +113,47 @@ public:
 
     // Empties the list at once and removes, on a worker thread, exactly the
     // report files it listed, by their own names, and the records of every
-    // file their jobs left ("<id>.proof", "<id>.places"): regular files only,
-    // reached without following a link; nothing else in the folder or at
-    // destinations, and no report saved afterwards. clearFinished() once the
+    // file their jobs left ("<id>.proof", "<id>.places"), also of a listed
+    // report that could not be saved, and the records the last read found
+    // without their report: regular files only, reached without following
+    // a link; nothing else in the folder or at destinations, and no report
+    // saved afterwards. clearFinished() once the
     // files are gone; a load started meanwhile reads the folder only after that.
     void clearReports();
     bool isClearing() const { return m_clearsRunning > 0; }
 
+    // Why the folder could not be read as the app's own.
+    enum class FolderProblem { none, isLink, notAFolder, other };
     struct FolderContents {
         QList<CopyReport> reports;  // in listing order, without their lists
         QStringList unreadable;     // names of ".json" regular files that are no report
         bool reached = true;        // false: the folder is missing or a link
+        FolderProblem problem = FolderProblem::none;
+        QString problemReason;      // the system's, for FolderProblem::other
+        // ".json" entries passed over: links (never followed), and names
+        // that are not UTF-8 (shown with their odd bytes as "\xFF").
+        QStringList linkedReports;
+        QStringList undecodableNames;
+        // Records of every file ("<id>.proof", "<id>.places") whose job has
+        // no report in the folder: a report that could not be saved left
+        // them. Only where every report was read, and only records that have
+        // not changed for a while (a copy writes them just before its report).
+        QStringList recordsWithoutReport;
     };
+    // What the last read of the folder could not read, for the history to say.
+    struct ReadNotes {
+        FolderProblem problem = FolderProblem::none;
+        QString problemReason;
+        QStringList linkedReports;
+        QStringList undecodableNames;
+        bool any() const {
+            return problem != FolderProblem::none || !linkedReports.isEmpty() || !undecodableNames.isEmpty();
+        }
+    };
+    const ReadNotes& readNotes() const { return m_readNotes; }
+    // The texts the history shows for readNotes(), in the language in force;
+    // empty when the folder was read whole.
+    QStringList readNoteLines() const;
     // Reads every "*.json" regular file directly in `folder`, several at a
     // time, never through a link (a linked folder reads as not reached).
     // Any thread.
@@ -157,6 +186,9 @@ private:
     std::function<QDateTime()> m_sweepTime;
     // Raised when the store goes away; the sweep on its worker thread stops at its next entry.
     std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
+    ReadNotes m_readNotes;
+    // Records found without their report at the last read: they go with Clear.
+    QStringList m_recordsWithoutReport;
     QFuture<void> m_clearing;
     int m_clearsRunning = 0;
 };

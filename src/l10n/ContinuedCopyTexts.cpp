@@ -36,4 +36,32 @@ QString earlierPartsRemoved(const QString& folder, qint64 wholeFiles, qint64 par
         {folder, CountText::grouped(wholeFiles), CountText::grouped(partFiles), bytes});
 }
 
+QString partsWrittenAgainHeading(qint64 count) {
+    return L10n::filled(QStringLiteral("{1} 个之前留下的部分文件未能续接，已丢弃并从头重新写入："),
+                        count == 1 ? QStringLiteral("{1} part file left by an earlier copy was discarded and written "
+                                                    "again from the start:")
+                                   : QStringLiteral("{1} part files left by an earlier copy were discarded and written "
+                                                    "again from the start:"),
+                        {QString::number(count)});
+}
+
+QString partHeldOtherBytes() {
+    return L10n::localized(QStringLiteral("其内容与卡上的文件不符"), QStringLiteral("its bytes are not the card file's"));
+}
+
+QString partLongerThanFile() {
+    return L10n::localized(QStringLiteral("比卡上的文件更长"), QStringLiteral("it is longer than the card file"));
+}
+
+QString partUnreadable() {
+    return L10n::localized(QStringLiteral("其所在文件系统不允许读回，无法证明其内容"),
+                           QStringLiteral("its file system would not let it be read back, so its bytes could not be "
+                                          "proven"));
+}
+
+QString partOfOutdatedRecord() {
+    return L10n::localized(QStringLiteral("之前拷贝的续传记录已与存储卡不符"),
+                           QStringLiteral("the earlier copy's resume record no longer matches the card"));
+}
+
 }  // namespace ContinuedCopyTexts

@@ -18,5 +18,12 @@ QString continuedFromParts(qint64 files, const QString& bytes);
 // the unfinished part files removed from it.
 QString earlierFolderKeeps(const QString& folder, qint64 wholeFiles);
 QString earlierPartsRemoved(const QString& folder, qint64 wholeFiles, qint64 partFiles, const QString& bytes);
+// Part files an earlier run left that were not continued: the heading with
+// their count, and why each was written again from the start.
+QString partsWrittenAgainHeading(qint64 count);
+QString partHeldOtherBytes();
+QString partLongerThanFile();
+QString partUnreadable();
+QString partOfOutdatedRecord();
 
 }  // namespace ContinuedCopyTexts

@@ -121,6 +121,12 @@ REDOROZ_JOB_SETTER(setUnguardedReason, m_unguardedReason, const std::optional<QS
 
 #undef REDOROZ_JOB_SETTER
 
+void CopyJob::addRewrittenPart(const RewrittenPart& part) {
+    if (m_rewrittenParts.size() < kNamedFilesAtMost) m_rewrittenParts.append(part);
+    ++m_rewrittenPartCount;
+    emit changed();
+}
+
 void CopyJob::addContinuedFromPart(qint64 bytes) {
     ++m_continuedFiles;
     m_continuedBytes += bytes;

@@ -11,6 +11,7 @@
 #include "model/FileVerifyResult.h"
 #include "model/MediaFileCounts.h"
 #include "model/NothingToCopy.h"
+#include "model/RewrittenPart.h"
 #include "model/UnkeptRecords.h"
 #include "model/VerificationMode.h"
 #include "model/VolumeInfo.h"
@@ -125,6 +126,11 @@ public:
     // could not be taken or written, when the job copied without it: the
     // destination was not guarded.
     const std::optional<QString>& unguardedReason() const { return m_unguardedReason; }
+    // Part files an earlier run left that this job did not continue but
+    // wrote again from the start, with why: the first of them
+    // (kNamedFilesAtMost), and how many in all.
+    const QList<RewrittenPart>& rewrittenParts() const { return m_rewrittenParts; }
+    qint64 rewrittenPartCount() const { return m_rewrittenPartCount; }
     // Bytes of the card done: written by this job, already there or
     // continued from part files. Progress counts all three; the copy speed
     // only what was written.
@@ -195,6 +201,7 @@ public:
     void setEarlierFolder(const std::optional<EarlierCopyFolder>& value);
     void setManifestLinks(const QStringList& value);
     void setUnguardedReason(const std::optional<QString>& value);
+    void addRewrittenPart(const RewrittenPart& part);
     void setWrittenBesideCount(qint64 value);
     // Counts one more file placed beside and keeps its placement while
     // fewer than kNamedFilesAtMost are kept.
@@ -280,6 +287,8 @@ private:
     std::optional<EarlierCopyFolder> m_earlierFolder;
     QStringList m_manifestLinks;
     std::optional<QString> m_unguardedReason;
+    QList<RewrittenPart> m_rewrittenParts;
+    qint64 m_rewrittenPartCount = 0;
     qint64 m_writtenBesideCount = 0;
     QList<BesidePlacement> m_besidePlacements;
     QList<FileFailure> m_failureReasons;

@@ -1,7 +1,12 @@
 #include "model/CopyReport.h"
 
+#include "l10n/CopyProofTexts.h"
 #include "l10n/HistoryTexts.h"
+#include "l10n/NetworkShareTexts.h"
+#include "l10n/OutcomeTexts.h"
+#include "l10n/RecordKeepingTexts.h"
 
+#include "model/FolderDisplayName.h"
 #include "model/JsonRead.h"
 #include "model/RunFigures.h"
 #include "model/StoredText.h"
@@ -51,6 +56,10 @@ QString csvEscape(const QString& value) {
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+// A text of the report as a client gets it: every path in it that lies in
+// a share named as the user knows the share.
+QString clientText(const QString& text) { return FolderDisplayName::inText(text); }
+
 QString isoSeconds(const QDateTime& date) { return date.toUTC().toString(Qt::ISODate); }
 
 // A count the report may not hold: empty when absent.
@@ -90,6 +99,19 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
         if (const auto placement = BesidePlacement::fromJson(entry)) report->besidePlacements << *placement;
     for (const QJsonValue& entry : object.value(QLatin1String("failureReasons")).toArray())
         if (const auto failure = FileFailure::fromJson(entry)) report->failureReasons << *failure;
+    const QJsonValue unguarded = object.value(QLatin1String("destinationNotGuarded"));
+    if (unguarded.isString()) report->unguardedReason = StoredText::cut(unguarded.toString(), StoredText::kMessage);
+    for (const QJsonValue& link : object.value(QLatin1String("manifestLinks")).toArray())
+        if (link.isString()) report->manifestLinks << StoredText::cut(link.toString(), StoredText::kPath);
+    for (const QJsonValue& entry : object.value(QLatin1String("partFilesWrittenAgain")).toArray())
+        if (auto part = RewrittenPart::fromJson(entry)) {
+            part->path = StoredText::cut(part->path, StoredText::kPath);
+            report->rewrittenParts << *part;
+        }
+    // The count covers the part files not named; never fewer than those named.
+    qint64 rewritten = 0;
+    if (!JsonRead::int64(object, "partFilesWrittenAgainCount", &rewritten) || rewritten < 0) rewritten = 0;
+    report->rewrittenPartCount = std::max<qint64>(rewritten, report->rewrittenParts.size());
     const QJsonValue listed = object.value(QLatin1String("cardListed"));
     if (listed.isBool()) report->cardListed = listed.toBool();
 }
@@ -152,6 +174,18 @@ CopyReport CopyReport::withoutLists() const {
     light.fileResults = QList<FileVerifyResult>();
     light.listsOnDisk = figures;
     return light;
+}
+
+QStringList CopyReport::noteLines() const {
+    QStringList lines;
+    if (unguardedReason) lines << NetworkShareTexts::destinationNotGuarded(*unguardedReason);
+    // A record missing for a reason not known (a report from before reasons
+    // were kept) says what it means all the same.
+    if (recordsUnwritten && !recordsUnwrittenReason) lines << CopyProofTexts::recordsUnwritten();
+    lines << RecordKeepingTexts::unkeptLines(reportNotSaved, recordsUnwrittenReason, markerNotWritten);
+    for (const QString& link : manifestLinks) lines << OutcomeTexts::manifestBesideLink(link);
+    lines << rewrittenPartLines(rewrittenParts, rewrittenPartCount);
+    return lines;
 }
 
 std::optional<qint64> CopyReport::bytesAtDestination() const {
@@ -297,6 +331,14 @@ QJsonObject CopyReport::toJson() const {
         object.insert(QStringLiteral("failureReasons"), reasons);
     }
     if (!cardListed) object.insert(QStringLiteral("cardListed"), false);
+    if (unguardedReason) object.insert(QStringLiteral("destinationNotGuarded"), *unguardedReason);
+    if (!manifestLinks.isEmpty()) object.insert(QStringLiteral("manifestLinks"), QJsonArray::fromStringList(manifestLinks));
+    if (rewrittenPartCount > 0) {
+        QJsonArray parts;
+        for (const RewrittenPart& part : rewrittenParts) parts.append(part.toJson());
+        object.insert(QStringLiteral("partFilesWrittenAgain"), parts);
+        object.insert(QStringLiteral("partFilesWrittenAgainCount"), rewrittenPartCount);
+    }
     return object;
 }
 
@@ -372,6 +414,7 @@ void CopyReport::cutStoredTexts() {
     for (QString& file : failedFiles) file = cut(file, StoredText::kPath);
     for (QString& manifest : checksumManifests) manifest = cut(manifest, StoredText::kPath);
     for (FileVerifyResult& result : fileResults) result.relativePath = cut(result.relativePath, StoredText::kPath);
+    if (unguardedReason) unguardedReason = cut(*unguardedReason, StoredText::kMessage);
 }
 
 std::optional<CopyReport> CopyReport::decode(const QByteArray& json) {
@@ -419,7 +462,7 @@ QString CopyReport::csvHeader() {
                                           "Backup",        "Backup Path",  "Backup Files",  "Backup Bytes",   "Backup Verified",
                                           "Written Bytes",
                                           "Failed File Reasons", "Written Beside Paths", "Card Listed",
-                                          "Continued Files", "Continued Bytes"};
+                                          "Continued Files", "Continued Bytes", "Notes"};
     QStringList titles;
     for (const char* title : kTitles) titles << csvEscape(QString::fromLatin1(title));
     return titles.join(QLatin1Char(','));
@@ -430,7 +473,10 @@ QString CopyReport::toCSVRow() const {
         csvEscape(isoSeconds(createdAt)),
         csvEscape(isoSeconds(completedAt)),
         csvEscape(sourceName),
-        csvEscape(destinationPath),
+        // The file goes to clients: a share is named as the user knows it
+        // ("footage/DAY04 on 127.0.0.1"), never by the machine's own folder
+        // for it; so is any path in the texts below.
+        csvEscape(FolderDisplayName::ofPath(destinationPath)),
         // Unknown, not 0, where the copy ended before it listed the card.
         cardListed ? QString::number(totalFiles) : QString(),
         QString::number(copiedFiles),
@@ -456,21 +502,21 @@ QString CopyReport::toCSVRow() const {
         optionalCount(bytesAtDestination()),
         alreadyPresentByRecord || alreadyPresentByContent ? QString::number(alreadyPresentFiles()) : QString(),
         optionalCount(writtenBesideFiles),
-        csvEscape(errorMessage ? *errorMessage : nothingToCopy ? reasonText(*nothingToCopy) : QString()),
+        csvEscape(clientText(errorMessage ? *errorMessage : nothingToCopy ? reasonText(*nothingToCopy) : QString())),
         // Counted over the whole card, where the report holds the counts.
         validatedFiles ? QString::number(*validatedFiles) : QString(),
         copiedBytes ? QString::number(writtenFiles()) : QString(),
         optionalCount(alreadyPresentBytes),
         // The backup copy, when the job began one; it is never verified.
         backup ? toRawValue(backup->state) : QString(),
-        csvEscape(backup ? backup->path : QString()),
+        csvEscape(backup ? FolderDisplayName::ofPath(backup->path) : QString()),
         backup ? QString::number(backup->files) : QString(),
         backup ? QString::number(backup->bytes) : QString(),
         backup ? QStringLiteral("false") : QString(),
         optionalCount(copiedBytes),
         // Every failed file with its reason, one per line; where each file
         // written beside stands: the first ten, then how many more.
-        csvEscape(allFailureLines().join(QLatin1Char('\n'))),
+        csvEscape(clientText(allFailureLines().join(QLatin1Char('\n')))),
         csvEscape(besideLines().mid(1).join(QLatin1Char('\n'))),
         cardListed ? QStringLiteral("true") : QStringLiteral("false"),
         // Large files finished from the part files an earlier run left, and
@@ -478,6 +524,8 @@ QString CopyReport::toCSVRow() const {
         // Bytes" they make up "Copied Bytes".
         optionalCount(continuedFiles),
         optionalCount(continuedBytes),
+        // What else the copy met, one per line, as its completion card said it.
+        csvEscape(clientText(noteLines().join(QLatin1Char('\n')))),
     };
     return values.join(QLatin1Char(','));
 }

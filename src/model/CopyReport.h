@@ -8,6 +8,7 @@
 #include "model/FileVerifyResult.h"
 #include "model/MediaFileCounts.h"
 #include "model/NothingToCopy.h"
+#include "model/RewrittenPart.h"
 #include "model/VerificationMode.h"
 
 #include <QByteArray>
@@ -123,6 +124,22 @@ struct CopyReport {
     // The photos, videos, audio and other files among every file the job
     // listed (stored under "mediaCounts"; none in a report written before).
     std::optional<MediaFileCounts> mediaCounts;
+    // What else the copy met that its card said, kept so that the history,
+    // the CSV and the PDF say it too. Each is stored only when present;
+    // readers that do not know the keys ignore them, and a report written
+    // before them reads as having met none.
+    // Why the lock that keeps other machines out of a shared destination
+    // could not be taken or written: the copy ran unguarded (stored under
+    // "destinationNotGuarded").
+    std::optional<QString> unguardedReason;
+    // Links found where the checksum manifests' names go, as the
+    // destination names them (stored under "manifestLinks").
+    QStringList manifestLinks;
+    // Part files an earlier run left that this copy wrote again from the
+    // start, with why: the first of them, and how many in all (stored under
+    // "partFilesWrittenAgain" and "partFilesWrittenAgainCount").
+    QList<RewrittenPart> rewrittenParts;
+    qint64 rewrittenPartCount = 0;
     // Set for a run whose card gave no file to copy (stored under
     // "nothingToCopy"): it wrote nothing and is no copy of the card. A reader
     // that does not know the key sees a completed run of no file, recorded
@@ -178,6 +195,11 @@ struct CopyReport {
     // Every failed file with its reason, where the report holds its lists.
     QStringList allFailureLines() const { return failureLines(std::numeric_limits<qsizetype>::max()); }
     QStringList besideLines() const { return ::besideLines(besidePlacements, writtenBesideFiles.value_or(0)); }
+    // Everything the copy met beside its figures, as its completion card
+    // said it: the destination not guarded, what of its report, records and
+    // marker was not kept, links in the manifests' way and part files
+    // written again. Empty when it met none of them.
+    QStringList noteLines() const;
     // What of the card stands at the destination, written, already there or
     // continued from part files; none where the report does not say.
     std::optional<qint64> bytesAtDestination() const;

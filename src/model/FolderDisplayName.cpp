@@ -77,7 +77,9 @@ QString of(const QString& path) {
 
 QString ofPath(const QString& path) { return shareName(path).value_or(path); }
 
-QString inText(const QString& text) {
+QString inText(const QString& text) { return inText(text, false); }
+
+QString inText(const QString& text, bool withFolder) {
     static const QString kMarker = QStringLiteral("/smb-share:");
     QString result;
     qsizetype done = 0;
@@ -89,7 +91,12 @@ QString inText(const QString& text) {
         const qsizetype end = pathEnd(text, marker);
         const QString path = text.mid(start, end - start);
         result += text.mid(done, start - done);
-        result += isInGvfsShare(path) ? ofPath(path) : path;
+        if (!isInGvfsShare(path))
+            result += path;
+        else if (withFolder)
+            result += ofPath(path) + QStringLiteral(" [") + path + QLatin1Char(']');
+        else
+            result += ofPath(path);
         done = end;
     }
     return result + text.mid(done);

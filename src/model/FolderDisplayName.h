@@ -22,6 +22,11 @@ QString ofPath(const QString& path);
 // named as ofPath() names it. A path ends at a line break, the text's end or
 // a separator (": ", ", ", a closing bracket or quote, a Chinese comma).
 QString inText(const QString& text);
+// The same, with the share's folder on this machine after each name, in
+// brackets: "footage/DAY04 on 127.0.0.1 [/run/user/1000/gvfs/smb-share:…]",
+// for a record that names the share as the user knows it and still leads
+// to the folder.
+QString inText(const QString& text, bool withFolder);
 
 // Whether `path` lies in a GVfs share (the share's folder or below it).
 bool isInGvfsShare(const QString& path);

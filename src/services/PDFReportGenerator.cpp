@@ -538,6 +538,7 @@ double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryR
     }
     if (report.continuedFiles > 0) notes << ContinuedCopyTexts::continuedFromParts(report.continuedFiles, bytes(report.continuedBytes));
     for (const QString& line : report.besideLines) notes << VisibleText::ofName(line);
+    for (const QString& line : report.copyNotes) notes << VisibleText::ofName(FolderDisplayName::inText(line));
     for (qsizetype i = 0; i < notes.size(); ++i) row(i == 0 ? L10n::verdictNotes() : QString(), notes.at(i));
     if (report.backup)
         row(BackupTexts::label(), report.backup->summaryLine(),

@@ -97,6 +97,10 @@ public:
         std::optional<BackupCopy> backup;
         // Why the card gave no file to copy; empty for a copy.
         QString nothingToCopy;
+        // What else the copy met, as its completion card said it (the
+        // destination unguarded, records not kept, links in the manifests'
+        // way, part files written again); empty when none.
+        QStringList copyNotes;
     };
 
     // Page geometry in points (the writer runs at 72 dpi: one unit, one point).

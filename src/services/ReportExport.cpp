@@ -111,12 +111,10 @@ QStringList outcomeLines(const CopyReport& report) {
     if (report.failedFileCount() > 0)
         lines << OutcomeTexts::failedFilesHeading(report.failedFileCount()) << VisibleText::ofNames(report.failureLines());
     if (report.backup) lines << report.backup->summaryLine();
-    // What the copy could not keep, with why; a record missing for a reason
-    // not known (a report from before reasons were kept) says what it means.
-    const QStringList unkept =
-        RecordKeepingTexts::unkeptLines(report.reportNotSaved, report.recordsUnwrittenReason, report.markerNotWritten);
-    if (report.recordsUnwritten && !report.recordsUnwrittenReason) lines << CopyProofTexts::recordsUnwritten();
-    lines << unkept;
+    // What else the copy met, as its completion card said it: the
+    // destination unguarded, what it could not keep with why, links in the
+    // manifests' way, part files written again.
+    lines << VisibleText::ofNames(report.noteLines());
     return lines;
 }
 
@@ -182,6 +180,7 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
     // Paths below the destination; a report from before they were recorded
     // names none, and the note then speaks of the manifests in general.
     record.manifestFiles = report.checksumManifests;
+    record.copyNotes = report.noteLines();
     return record;
 }
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/time.h>
 #include <atomic>
 #include <thread>
@@ -233,6 +234,79 @@ TEST(ReportStore, ClearEmptiesAtOnceAndRemovesOnlyWhatTheHistoryListed) {
                          CardProofRecord::fileNameFor(otherJob)};
     expected.sort();
     EXPECT_EQ(jsonNames(folder), expected);
+}
+
+// The records a copy writes before its report stay behind when the report
+// cannot be saved (a full reports folder): they go with Clear, in the run
+// that could not save it and at a later start, where they are records with
+// no report. A record just written (another window's copy about to save its
+// report) stays, and so does every record beside a report the history
+// passed over, which may be that report's.
+TEST(ReportStore, RecordsWithoutTheirReportGoWithClear) {
+    const auto age = [](const QString& path) {
+        const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), hourAgo), 0);
+    };
+    const auto recordsOf = [](const QString& folder, const QUuid& job) {
+        return QStringList{folder + QLatin1Char('/') + CardProofRecord::fileNameFor(job),
+                           folder + QLatin1Char('/') + CopyPlaceRecord::fileNameFor(job)};
+    };
+    const struct Case {
+        const char* what;
+        bool besideALinkedReport;
+        bool gone;
+    } cases[] = {{"records alone", false, true}, {"beside a linked report", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Reports"));
+        QDir().mkpath(folder);
+        ASSERT_FALSE(reportAt(QStringLiteral("A001"), dir.path(), QDateTime::currentDateTimeUtc()).writeToFolder(folder).isEmpty());
+        const QUuid unsaved = QUuid::createUuid();
+        for (const QString& record : recordsOf(folder, unsaved)) {
+            writeFile(record, "record");
+            age(record);
+        }
+        const QUuid fresh = QUuid::createUuid();
+        writeFile(recordsOf(folder, fresh).first(), "just written");
+        if (c.besideALinkedReport) {
+            const QString outside =
+                reportAt(QStringLiteral("B002"), dir.path(), QDateTime::currentDateTimeUtc()).writeToFolder(dir.path());
+            ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/linked.json")));
+        }
+        ReportStore store(folder);
+        ASSERT_TRUE(StoredHistory::load(store));
+        ASSERT_EQ(store.reports().size(), 1);
+        ASSERT_TRUE(StoredHistory::clear(store));
+        for (const QString& record : recordsOf(folder, unsaved)) EXPECT_EQ(QFileInfo::exists(record), !c.gone) << qPrintable(record);
+        EXPECT_TRUE(QFileInfo::exists(recordsOf(folder, fresh).first()));
+    }
+
+    // In the run whose report could not be saved: a reports folder with room
+    // for the records and not for the report.
+    QTemporaryDir dir;
+    const QString full = dir.filePath(QStringLiteral("full"));
+    QDir().mkpath(full);
+    // The folder itself and the two records: no inode is left for the report.
+    if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "nr_inodes=3") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    struct Unmount {
+        QString path;
+        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+    } unmount{full};
+    ReportStore store(full);
+    CopyJob job({.source = card(QStringLiteral("C003")), .destination = dir.filePath(QStringLiteral("dest"))});
+    job.setStatus(CopyJobStatus::completed);
+    for (const QString& record : recordsOf(full, job.id())) writeFile(record, "record");
+    ::testing::internal::CaptureStdout();
+    const std::optional<QString> notSaved = store.saveReport(job);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(notSaved.has_value());
+    ASSERT_EQ(store.reports().size(), 1);
+    EXPECT_EQ(store.reports().first().reportNotSaved, notSaved);
+    ASSERT_TRUE(StoredHistory::clear(store));
+    EXPECT_TRUE(QDir(full).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty())
+        << qPrintable(QDir(full).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).join(' '));
 }
 
 // Clear removes the reports the history lists and nothing else, also where

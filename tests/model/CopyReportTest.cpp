@@ -332,7 +332,7 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
                                                       "Already There Bytes,Backup,Backup Path,Backup Files,Backup Bytes,"
                                                       "Backup Verified,Written Bytes,Failed File Reasons,"
                                                       "Written Beside Paths,Card Listed,Continued Files,"
-                                                      "Continued Bytes"));
+                                                      "Continued Bytes,Notes"));
 }
 
 // The CSV gives a run's duration to the hundredth: the speed beside it is

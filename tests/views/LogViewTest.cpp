@@ -35,6 +35,9 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 #include <condition_variable>
 #include <mutex>
 
@@ -697,6 +700,88 @@ TEST_F(LogViewTest, OpenedCardsAndExportsGiveWhatTheWholeReportGives) {
     EXPECT_FALSE(finished.first().at(1).toBool());
     EXPECT_EQ(said.first().first().toString(), L10n::outcomeExportFailed(L10n::logReportUnreadable()));
     EXPECT_EQ(chooser.openCount(), 0);
+}
+
+// A reports folder the history cannot read as its own says why in place of
+// "No copy history"; reports it passes over (a link, a name that is not
+// UTF-8) are named beside those it lists.
+TEST(LogViewReadNotes, AFolderItCannotReadIsSaidAndWhatItPassedOverIsNamed) {
+    L10n::setCurrent(AppLanguage::english);
+    const struct Case {
+        const char* what;
+        // Lays out `folder` (not there yet) in `dir`.
+        std::function<void(const QString& folder, const QTemporaryDir& dir)> arrange;
+        int listed;
+        std::function<QStringList(const QString& folder)> notes;
+    } cases[] = {
+        {"the folder a link",
+         [](const QString& folder, const QTemporaryDir& dir) {
+             const QString elsewhere = dir.filePath("Documents");
+             QDir().mkpath(elsewhere);
+             ASSERT_FALSE(report("A001", at(2026, 3, 18, 9)).writeToFolder(elsewhere).isEmpty());
+             ASSERT_TRUE(QFile::link(elsewhere, folder));
+         },
+         0,
+         [](const QString& folder) {
+             return QStringList{HistoryTexts::folderNotRead(HistoryTexts::folderIsLink(), folder)};
+         }},
+        {"a file in the folder's place",
+         [](const QString& folder, const QTemporaryDir&) {
+             QFile file(folder);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("not a folder");
+         },
+         0,
+         [](const QString& folder) {
+             return QStringList{HistoryTexts::folderNotRead(HistoryTexts::folderIsNoFolder(), folder)};
+         }},
+        {"a linked report and one named in Latin-1",
+         [](const QString& folder, const QTemporaryDir& dir) {
+             QDir().mkpath(folder);
+             ASSERT_FALSE(report("A001", at(2026, 3, 18, 9)).writeToFolder(folder).isEmpty());
+             const QString outside = report("B002", at(2026, 3, 18, 10)).writeToFolder(dir.path());
+             ASSERT_FALSE(outside.isEmpty());
+             ASSERT_TRUE(QFile::link(outside, folder + "/linked.json"));
+             const QByteArray latin1 = QFile::encodeName(folder) + "/caf\xE9.json";
+             QFile file(outside);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             const QByteArray bytes = file.readAll();
+             const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+             ::close(fd);
+         },
+         1,
+         [](const QString&) {
+             return QStringList{HistoryTexts::passedOver(
+                 2, {HistoryTexts::passedOverLink("linked.json"), HistoryTexts::passedOverName("caf\\xE9.json")})};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Reports");
+        c.arrange(folder, dir);
+        ReportStore store(folder);
+        LogView view(&store);
+        view.resize(320, 700);
+        view.show();
+        ::testing::internal::CaptureStdout();
+        const bool loaded = StoredHistory::load(store);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(store.reports().size(), c.listed);
+        const QStringList expected = c.notes(folder);
+        EXPECT_EQ(store.readNoteLines(), expected);
+        auto* note = view.findChild<QLabel*>("historyReadNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text().remove(QChar(0x200B)), expected.join('\n'));
+        // An empty history it could not read is never called one of no copies.
+        EXPECT_FALSE(view.findChild<QWidget*>("historyEmptyPlaceholder")->isVisible());
+    }
+    L10n::setCurrent(AppLanguage::system);
 }
 
 TEST(ReportCardModelTest, VerdictAndFailuresFollowTheAlgorithm) {

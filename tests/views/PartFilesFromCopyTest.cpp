@@ -190,4 +190,30 @@ TEST_F(PartFilesFromCopyTest, CopyingIntoTheFolderNamedNowRemovesTheEarlierPartF
     EXPECT_TRUE(completionNotes(job).contains(said)) << completionNotes(job).toStdString();
 }
 
+// A card that changed since its copy was cut short: its resume record no
+// longer matches it, so the part files it names are not continued but
+// written again, and the completion card and the stored report say which
+// and why.
+TEST_F(PartFilesFromCopyTest, PartFilesOfARecordThatNoLongerMatchesAreNamedAsWrittenAgain) {
+    interruptIn("Shoot1");
+    writeFile(card() + "/A/NEW.MOV", bytes(2000, 84));
+
+    const auto job = run(request("Shoot1"));
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->verdict(), CopyVerdict::verified) << job->errorMessage().toStdString();
+    EXPECT_EQ(readFile(dest() + "/Shoot1/A/BIG.MOV"), big);
+    EXPECT_EQ(readFile(dest() + "/Shoot1/A/BIG2.MOV"), big2);
+    EXPECT_EQ(job->continuedFiles(), 0);
+
+    const QString why = ContinuedCopyTexts::partOfOutdatedRecord();
+    const QStringList said{ContinuedCopyTexts::partsWrittenAgainHeading(2), part("Shoot1", "BIG") + ": " + why,
+                           part("Shoot1", "BIG2") + ": " + why};
+    const QString notes = completionNotes(job);
+    const CopyReport stored = *CopyReport::decode(readFile(copier->reports().first().storedPath));
+    for (const QString& line : said) {
+        EXPECT_TRUE(notes.contains(line)) << notes.toStdString();
+        EXPECT_TRUE(stored.noteLines().contains(line)) << stored.noteLines().join('|').toStdString();
+    }
+}
+
 }  // namespace

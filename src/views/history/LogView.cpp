@@ -22,6 +22,7 @@
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/WindowKeys.h"
+#include "views/shared/WrappingPaths.h"
 
 #include <QAction>
 #include <QFile>
@@ -86,6 +87,14 @@ LogView::LogView(ReportStore* store, QWidget* parent)
     m_loading->setAlignment(Qt::AlignCenter);
     m_loading->setContentsMargins(0, 12, 0, 12);
     column->addWidget(m_loading);
+
+    // Why the history holds less than its folder: the folder could not be
+    // read as the app's own, or files in it were passed over.
+    m_readNote = plainLabel(QString(), 10, QFont::Normal, Palette::orange(), this);
+    m_readNote->setObjectName(QStringLiteral("historyReadNote"));
+    m_readNote->setWordWrap(true);
+    m_readNote->setContentsMargins(0, 6, 0, 6);
+    column->addWidget(m_readNote);
 
     m_empty = new QWidget(this);
     m_empty->setObjectName(QStringLiteral("historyEmptyPlaceholder"));
@@ -307,7 +316,13 @@ void LogView::refresh() {
     m_searchBar->setVisible(any);
     m_searchClear->setVisible(!m_searchText.isEmpty());
     m_loading->setVisible(loading);
-    m_empty->setVisible(!any && !loading);
+    const QStringList readNotes = m_store ? m_store->readNoteLines() : QStringList();
+    m_readNote->setText(WrappingPaths::breakable(readNotes.join(QLatin1Char('\n'))));
+    m_readNote->setVisible(!readNotes.isEmpty());
+    // "No copy history" only where the folder was read: one that could not be
+    // is no history of no copies.
+    const bool folderRead = !m_store || m_store->readNotes().problem == ReportStore::FolderProblem::none;
+    m_empty->setVisible(!any && !loading && folderRead);
     m_list->setVisible(any);
 
     // The list is rebuilt whole: a history holds tens of reports, and only the

@@ -106,6 +106,7 @@ private:
     QLineEdit* m_searchField = nullptr;
     QToolButton* m_searchClear = nullptr;
     QLabel* m_loading = nullptr;
+    QLabel* m_readNote = nullptr;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyText = nullptr;
     QWidget* m_list = nullptr;
