@@ -333,10 +333,12 @@ private:
     // only its content can prove (the copy reads it) counts whole, unless
     // `fitsUnread` says the total without such files would not fit: then
     // they are read, as the copy would read them, and those found equal count
-    // for nothing.
+    // for nothing. A cancel, or `driveThere` turning false, ends it early
+    // with a figure the caller must not use.
     qint64 bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
                              bool mixedMedia, const CopyManifestState* manifest,
-                             const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel);
+                             const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel,
+                             const std::function<bool()>& driveThere);
     // Files of one destination path are written one at a time, whichever
     // job's bound path names it.
     void lockTarget(const BoundDestination& destination, const QString& target);

@@ -460,8 +460,9 @@ struct FileCopier::CopyCall {
 
     // The names the destination's folders held when this call first came
     // to them: a small file's target that was absent then is not looked at
-    // again, and its copy takes the name only where nothing stands.
-    FolderListing listing;
+    // again, and its copy takes the name only where nothing stands. Made
+    // with the call's cancel and drive, which stop a listing under way.
+    std::optional<FolderListing> listing;
     // Files whose copy found a file arrived at its target after the
     // listing: copied again once the others are placed, their target looked
     // at first (`lookFirst`, by index, set only between those passes).
@@ -616,7 +617,8 @@ void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
 
 qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
                                      bool mixedMedia, const CopyManifestState* manifest,
-                                     const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel) {
+                                     const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel,
+                                     const std::function<bool()>& driveThere) {
     const QStringList planned = planTargets(files, writeRoot, job, mixedMedia, false);
     const QString recordFolder = cardFolder(job, writeRoot);
     const ConflictResolution policy =
@@ -627,8 +629,10 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     QList<qsizetype> unread;  // files the copy proves by their content
     // Most targets of a new copy are in folders not made yet, or new in
     // theirs: one listing of each folder answers for them.
-    FolderListing listing;
+    FolderListing listing({FolderListing::nameBoundFor(files.size()), &cancel, driveThere});
     for (qsizetype i = 0; i < files.size(); ++i) {
+        // What is counted so far will not be used: the caller ends the copy.
+        if (cancel || (driveThere && !driveThere())) return certain + unreadBytes;
         const FileEntry& entry = files[i];
         const Existing existing = listing.surelyAbsent(planned[i]) ? Existing{} : lookAt(planned[i]);
         if (manifest) {
@@ -809,6 +813,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     });
     call.placements = &placements;
     call.lookFirst.assign(size_t(files.size()), char(0));
+    call.listing.emplace(FolderListing::Stops{FolderListing::nameBoundFor(files.size()), &cancel,
+                                              [&destination] { return destination.stillThere(); }});
 
     auto worker = [&](qsizetype index) {
         const FileEntry& entry = files[index];
@@ -955,7 +961,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     // not looked at: its copy takes the name only where nothing stands
     // (a file that arrives meanwhile sends it through here again).
     const bool small = entry.size <= m_tuning.largeFileThreshold;
-    const bool absentWhenListed = small && !call.lookFirst[size_t(index)] && call.listing.surelyAbsent(target);
+    const bool absentWhenListed = small && !call.lookFirst[size_t(index)] && call.listing->surelyAbsent(target);
     Existing existing = absentWhenListed ? Existing{} : lookAt(target);
     const bool looksLike = looksLikeCopyOf(existing, entry);
     if (manifest) {

@@ -9,6 +9,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+FolderListing::FolderListing(Stops stops) : m_stops(std::move(stops)), m_namesLeft(m_stops.nameBound) {}
+
+bool FolderListing::stopped() const {
+    return (m_stops.cancel && m_stops.cancel->load()) || (m_stops.driveThere && !m_stops.driveThere());
+}
+
 QString FolderListing::keyOf(const QString& name) {
     return name.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
@@ -27,15 +33,32 @@ FolderListing::Folder FolderListing::list(const QString& folder) {
         ::close(fd);
         return result;
     }
-    errno = 0;
-    while (const struct dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..") result.names.insert(keyOf(QFile::decodeName(name)));
+    // A listing that stops before its end is no listing: the names it read
+    // are let go, and their share of the bound given back.
+    qint64 taken = 0;
+    bool complete = false;
+    for (;;) {
+        if (taken % kNamesBetweenLooks == 0 && stopped()) break;
         errno = 0;
+        const struct dirent* entry = ::readdir(dir);
+        if (!entry) {
+            complete = errno == 0;  // else an error cut it short
+            break;
+        }
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        if (m_namesLeft.fetch_sub(1) <= 0) {
+            m_namesLeft.fetch_add(1);
+            break;
+        }
+        ++taken;
+        result.names.insert(keyOf(QFile::decodeName(name)));
     }
-    // A listing cut short by an error is no listing.
-    result.listed = errno == 0;
-    if (!result.listed) result.names.clear();
+    result.listed = complete;
+    if (!complete) {
+        result.names = {};
+        m_namesLeft.fetch_add(taken);
+    }
     ::closedir(dir);
     return result;
 }
