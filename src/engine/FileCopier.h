@@ -80,6 +80,8 @@ public:
         QStringList plainFolderRoots;
         // Tests only: may change bytes on their way to a destination.
         std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
+        // Tests only: see FileTransfer::Environment::beforeTakingName.
+        std::function<void(const QString& target)> beforeTakingName;
         // Tests only: makes folders of the card fail to open or to list.
         SourceScan::ListingFault listingFault;
         // Tests only: runs on the job thread once the card is scanned.

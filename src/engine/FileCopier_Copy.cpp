@@ -1168,6 +1168,9 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
                              const QString& target, qint64 offset, char* data, qint64 length) {
             fault(destination->shown(target), offset, data, length);
         };
+    if (m_tuning.beforeTakingName)
+        env.beforeTakingName = [hook = m_tuning.beforeTakingName, destination = call.destination](
+                                   const QString& target) { hook(destination->shown(target)); };
     env.syncFile = m_tuning.syncFile;
     env.openExistingPart = m_tuning.openExistingPart;
     env.cacheHintChecked = call.cacheHintChecked;

@@ -665,19 +665,65 @@ bool refusesRenameFlags(int code) { return code == EINVAL || code == ENOSYS || c
 
 }  // namespace
 
-bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace) {
-    if (mayReplace) return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
-    if (::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (!refusesRenameFlags(errno)) return false;
-    // Where the file system cannot refuse an existing name itself, the name
-    // is looked at just before the rename, as close to it as can be.
-    struct stat info {};
-    if (::fstatat(folder, targetLeaf.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+namespace {
+
+// Whether the file at a claimed name is the claim as it was made: the same
+// file, a regular one, still empty. Another program that wrote into it, or
+// removed it and made a file of its own there, made it theirs.
+bool stillOwnClaim(const struct stat& now, const struct stat& claimed) {
+    return now.st_dev == claimed.st_dev && now.st_ino == claimed.st_ino && S_ISREG(now.st_mode) && now.st_size == 0;
+}
+
+// Removes a claim that did not become the copy, only while it is still the
+// empty file this copy made.
+void withdrawClaim(int folder, const QByteArray& targetLeaf, const struct stat& claimed) {
+    struct stat now {};
+    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && stillOwnClaim(now, claimed))
+        ::unlinkat(folder, targetLeaf.constData(), 0);
+}
+
+// A rename that may replace nothing, where the file system takes no flags on
+// a rename: a look at the name and then a rename would replace a file that
+// arrived in between. The name is taken first by creating it exclusively
+// (O_EXCL is decided under the folder's lock, on FUSE as on any drive), so a
+// file that arrives finds it taken; the copy then replaces only that claim.
+bool renameOverOwnClaim(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf,
+                        const std::function<void()>& beforeTakingName) {
+    const int claim =
+        ::openat(folder, targetLeaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (claim < 0) return false;  // EEXIST: something stands there
+    struct stat claimed {};
+    const bool known = ::fstat(claim, &claimed) == 0;
+    const int closeCode = ::close(claim) == 0 ? 0 : errno;
+    if (!known || closeCode != 0) {
+        const int code = known ? closeCode : errno;
+        if (known) withdrawClaim(folder, targetLeaf, claimed);
+        errno = code ? code : EIO;
+        return false;
+    }
+    if (beforeTakingName) beforeTakingName();
+    // Looked at as close to the rename as can be: only the claim as made is
+    // replaced. A name taken over meanwhile stays with what is there now.
+    struct stat now {};
+    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !stillOwnClaim(now, claimed)) {
         errno = EEXIST;
         return false;
     }
-    if (errno != ENOENT) return false;
-    return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    if (::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0) return true;
+    const int code = errno;
+    withdrawClaim(folder, targetLeaf, claimed);
+    errno = code;
+    return false;
+}
+
+}  // namespace
+
+bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace,
+                       const std::function<void()>& beforeTakingName) {
+    if (mayReplace) return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    if (::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (!refusesRenameFlags(errno)) return false;
+    return renameOverOwnClaim(folder, partLeaf, targetLeaf, beforeTakingName);
 }
 
 EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed, bool dropCache) {
@@ -694,7 +740,9 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
         if (!folder.valid()) error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     }
     const QByteArray partLeaf = QFile::encodeName(written.part.mid(written.part.lastIndexOf(QLatin1Char('/')) + 1));
-    if (!error && !renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, written.mayReplace))
+    std::function<void()> beforeTakingName;
+    if (env.beforeTakingName) beforeTakingName = [&] { env.beforeTakingName(written.target); };
+    if (!error && !renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, written.mayReplace, beforeTakingName))
         error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     if (error) {
         removePartAfterFailure(written.part);

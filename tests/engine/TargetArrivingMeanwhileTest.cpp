@@ -29,6 +29,16 @@ protected:
         };
         retune();
     }
+    // Runs `plant` on the target named `leaf` once, when a copy that may
+    // replace nothing has settled that the name is its to take.
+    void plantAsTheNameIsTaken(const QString& leaf, const std::function<void(const QString& target)>& plant) {
+        tuning.beforeTakingName = [leaf, plant, planted = std::make_shared<bool>(false)](const QString& target) {
+            if (*planted || QFileInfo(target).fileName() != leaf) return;
+            *planted = true;
+            plant(target);
+        };
+        retune();
+    }
 };
 
 struct ArrivalCase {
@@ -88,6 +98,48 @@ TEST_F(TargetArrivingMeanwhileTest, OnADriveWhoseRenameTakesNoFlagsEveryFileArri
     EXPECT_EQ(readFile(dest() + "/A001/DCIM/IMG_0002.JPG"), "theirs");
     EXPECT_EQ(readFile(dest() + "/A001/DCIM/IMG_0002 1.JPG"), cardFile);
 }
+
+// On such a drive a look and a rename leave a moment in which another
+// program's file can arrive and be replaced. However it arrives in that
+// moment (written at the name, or made anew there after whatever stood
+// there was removed), it stays, and the card file goes beside it.
+struct LastMomentArrival {
+    const char* name;
+    bool removeFirst;  // the other program removes what stands at the name
+};
+
+class ArrivalAsTheNameIsTaken : public TargetArrivingMeanwhileTest,
+                                public ::testing::WithParamInterface<LastMomentArrival> {};
+
+TEST_P(ArrivalAsTheNameIsTaken, OnADriveWhoseRenameTakesNoFlagsAFileArrivingAsTheCopyTakesItsNameStays) {
+    FuseExfatDrive drive(dir.filePath("drive.img"), dest());
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QByteArray cardFile = bytes(40 * 1024, 7);
+    writeFile(card() + "/DCIM/IMG_0001.JPG", bytes(3000, 1));
+    writeFile(card() + "/DCIM/IMG_0002.JPG", cardFile);
+    const bool removeFirst = GetParam().removeFirst;
+    plantAsTheNameIsTaken("IMG_0002.JPG", [&](const QString& target) {
+        if (removeFirst) QFile::remove(target);
+        writeFile(target, "theirs");
+    });
+
+    const auto job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(job->checksumErrors(), 0);
+    const QString folder = dest() + "/A001/DCIM/";
+    EXPECT_EQ(readFile(folder + "IMG_0002.JPG"), "theirs");
+    EXPECT_EQ(readFile(folder + "IMG_0002 1.JPG"), cardFile);
+    EXPECT_EQ(readFile(folder + "IMG_0001.JPG"), bytes(3000, 1));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no claim or part file left
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherProgram, ArrivalAsTheNameIsTaken,
+                         ::testing::Values(LastMomentArrival{"WritesAtTheName", false},
+                                           LastMomentArrival{"RemovesWhatStandsAndMakesItsOwn", true}),
+                         [](const ::testing::TestParamInfo<LastMomentArrival>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A link that arrives where the copy goes is neither followed nor replaced.
 TEST_F(TargetArrivingMeanwhileTest, ALinkThatArrivesAtTheTargetIsRefusedAndLeftAsItIs) {
