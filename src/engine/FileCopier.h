@@ -292,9 +292,10 @@ private:
     // from both); under full verification the card's digests are kept from
     // that read. `*error`: the card file could not be read, or a cancel.
     bool provenByContent(const FileEntry& entry, const QString& copy, CopyCall& call, EngineStatus* error);
+    // `mayReplace`: whatever stood at `target` was judged to be replaced.
     EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
                                FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
-                               qint64* continued);
+                               qint64* continued, bool mayReplace);
     // A small file whose flush or rename failed after write attempt
     // `attempt`: its further attempts, each writing it whole again.
     // `digest` becomes the card's digests from the last read, if taken.

@@ -821,7 +821,8 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
         qint64 unreported = 0;
         auto onBytes = [&](qint64 n) {
             unreported += n;
-            if (unreported >= flushThreshold) {
+            // Bytes given back (a copy begun again) leave the job at once.
+            if (unreported >= flushThreshold || unreported < 0) {
                 const qint64 taken = unreported;
                 unreported = 0;
                 if (call.backup)
@@ -946,7 +947,18 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     } unlock{this, call.destination, target};
 
     *how = Placement::written;
+    // A large file sent round again because a file arrived at its target
+    // while it was copied left its whole part file there: once the file is
+    // kept or copied beside, that part file is no longer wanted.
+    auto dropPartLeftByArrival = [&] {
+        if (!call.lookFirst[size_t(index)] || entry.size <= m_tuning.largeFileThreshold) return;
+        const QString leftPart = FileTransfer::partPathFor(plannedTarget);
+        struct stat left {};
+        if (BeneathRoot::statPath(leftPart, &left) == 0 && S_ISREG(left.st_mode) && left.st_size <= entry.size)
+            BeneathRoot::unlinkPath(leftPart);
+    };
     auto keep = [&](Placement kept, bool record) -> EngineStatus {
+        dropPartLeftByArrival();
         *placedAt = target;
         *how = kept;
         if (record) call.recordComplete(entry, target != plannedTarget, target);
@@ -1113,10 +1125,22 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         }
         onBytes(n);
     };
-    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, countBytes, &continued)) {
+    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, countBytes, &continued, replacing)) {
         if (counted > 0) call.continuing(-counted);
+        if (arrivedMeanwhile(*error, replacing) && !call.lookFirst[size_t(index)]) {
+            // A file arrived at the target while this one was copied: not
+            // copied yet, the driver copies it again, its target looked at
+            // first, and it reports it. The whole part file stays, to be
+            // continued should the policy replace what arrived.
+            if (reported > 0) onBytes(-reported);
+            *handedOff = true;
+            std::lock_guard<std::mutex> lock(call.arrivedMutex);
+            call.arrivedAtTarget.push_back(index);
+            return std::nullopt;
+        }
         return error;
     }
+    if (target != plannedTarget) dropPartLeftByArrival();
     if ((continued > 0 || counted > 0) && call.continuedFromPart) call.continuedFromPart(continued, counted);
     // An attempt that found its part file gone or cut short wrote those bytes
     // again: the file counts what it holds, the continued bytes apart, so
@@ -1194,7 +1218,7 @@ void FileCopier::logCacheHintIgnored(const QString& destinationRoot) {
 
 EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
                                        FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
-                                       qint64* continued) {
+                                       qint64* continued, bool mayReplace) {
     auto isNetwork = [&](const QString& path) {
         return m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(path) : DestinationChecks::isNetworkVolume(path);
     };
@@ -1209,8 +1233,10 @@ EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& ta
     // its bytes are proven the card file's, whoever left it.
     options.resume = true;
     // Whatever stands at the target was judged by the conflict policy: it is
-    // either replaced by this copy or this target is a free name.
+    // either replaced by this copy or this target is a free name, which a
+    // file arriving meanwhile keeps.
     options.keepWholeTarget = false;
+    options.mayReplace = mayReplace;
     FileTransfer::PartialRecord partial{[&](qint64 bytes) {
                                             manifest->setPartialFile(entry.relativePath, bytes);
                                             manifest->saveToDisk();

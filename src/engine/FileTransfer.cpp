@@ -712,6 +712,18 @@ bool renameOverOwnClaim(int folder, const QByteArray& partLeaf, const QByteArray
     if (::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0) return true;
     const int code = errno;
     withdrawClaim(folder, targetLeaf, claimed);
+    // A drive that renames onto no existing name at all (a share's server
+    // that refuses to replace) cannot be given a claim: there the name is
+    // looked at, as close to the rename as can be.
+    if (code == EEXIST || code == ENOTEMPTY) {
+        struct stat standing {};
+        if (::fstatat(folder, targetLeaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        if (errno != ENOENT) return false;
+        return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    }
     errno = code;
     return false;
 }
@@ -725,6 +737,24 @@ bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray&
     if (!refusesRenameFlags(errno)) return false;
     return renameOverOwnClaim(folder, partLeaf, targetLeaf, beforeTakingName);
 }
+
+namespace {
+
+// Renames a part into place only where nothing stands at the target, as a
+// small file's part is (see renameIntoPlaceIn).
+EngineStatus renameIntoPlaceAlone(const QString& part, const QString& target, const Environment& env) {
+    QByteArray targetLeaf;
+    Fd folder(BeneathRoot::openFolderOfPath(target, &targetLeaf));
+    if (!folder.valid()) return EngineError::posix(errno, QStringLiteral("Cannot move into place"), target);
+    const QByteArray partLeaf = QFile::encodeName(part.mid(part.lastIndexOf(QLatin1Char('/')) + 1));
+    std::function<void()> beforeTakingName;
+    if (env.beforeTakingName) beforeTakingName = [&] { env.beforeTakingName(target); };
+    if (!renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, false, beforeTakingName))
+        return EngineError::posix(errno, QStringLiteral("Cannot move into place"), target);
+    return std::nullopt;
+}
+
+}  // namespace
 
 EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed, bool dropCache) {
     EngineStatus error = flushPart(written.fd, written.part, written.size, env, fileSystemFlushed, dropCache);
@@ -1030,7 +1060,9 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         if (EngineStatus error = flushPart(out.get(), part, size, env)) return error;
         if (partial) partial->save(resumeOffset);
         out.close();
-        if (EngineStatus error = renameIntoPlace(part, target)) return error;
+        if (EngineStatus error = options.mayReplace ? renameIntoPlace(part, target)
+                                                    : renameIntoPlaceAlone(part, target, env))
+            return error;
         // Set on the open file too: there they reach the medium with its
         // flush wherever the drive keeps them.
         keepSourceTimes(target, times, env, true);

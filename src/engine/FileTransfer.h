@@ -211,6 +211,11 @@ struct LargeCopyOptions {
     // Whether a part file left by an earlier run may be continued (once its
     // bytes are proven the source's); without, a fresh part file is begun.
     bool resume = true;
+    // False: the copy takes its final name only where nothing stands at it
+    // (whatever stood there when the caller looked was not meant to be
+    // replaced): a file that arrived there meanwhile fails it with EEXIST,
+    // the part file kept whole. As a small file's (WrittenPart::mayReplace).
+    bool mayReplace = true;
     // Whether a target already at the file's size may be taken as copied.
     // The overwrite policy clears it: the file standing there can be another
     // one of the same size, so the copy is written anew and renamed over it.
