@@ -749,8 +749,15 @@ EngineStatus renameIntoPlaceAlone(const QString& part, const QString& target, co
     const QByteArray partLeaf = QFile::encodeName(part.mid(part.lastIndexOf(QLatin1Char('/')) + 1));
     std::function<void()> beforeTakingName;
     if (env.beforeTakingName) beforeTakingName = [&] { env.beforeTakingName(target); };
-    if (!renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, false, beforeTakingName))
-        return EngineError::posix(errno, QStringLiteral("Cannot move into place"), target);
+    if (!renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, false, beforeTakingName)) {
+        int code = errno;
+        // A link in the way is named as one, whichever way it was met.
+        struct stat standing {};
+        if (code == EEXIST && ::fstatat(folder.get(), targetLeaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(standing.st_mode))
+            code = ELOOP;
+        return EngineError::posix(code, QStringLiteral("Cannot move into place"), target);
+    }
     return std::nullopt;
 }
 
