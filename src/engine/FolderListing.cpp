@@ -11,9 +11,8 @@
 
 FolderListing::FolderListing(Stops stops) : m_stops(std::move(stops)), m_namesLeft(m_stops.nameBound) {}
 
-bool FolderListing::stopped() const {
-    return (m_stops.cancel && m_stops.cancel->load()) || (m_stops.driveThere && !m_stops.driveThere());
-}
+bool FolderListing::cancelled() const { return m_stops.cancel && m_stops.cancel->load(); }
+bool FolderListing::driveGone() const { return m_stops.driveThere && !m_stops.driveThere(); }
 
 QString FolderListing::keyOf(const QString& name) {
     return name.normalized(QString::NormalizationForm_C).toCaseFolded();
@@ -38,26 +37,31 @@ FolderListing::Folder FolderListing::list(const QString& folder) {
     qint64 taken = 0;
     bool complete = false;
     for (;;) {
-        if (taken % kNamesBetweenLooks == 0 && stopped()) break;
+        // Cancel is looked at for every name (a slow server gives few at a
+        // time); the drive, which may take a call to reach, now and then.
+        if (cancelled() || (taken % kNamesBetweenLooks == 0 && driveGone())) break;
         errno = 0;
         const struct dirent* entry = ::readdir(dir);
         if (!entry) {
             complete = errno == 0;  // else an error cut it short
             break;
         }
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..") continue;
+        // Every entry counts, "." and ".." and names given again among them:
+        // a server may give those without end too.
         if (m_namesLeft.fetch_sub(1) <= 0) {
             m_namesLeft.fetch_add(1);
             break;
         }
         ++taken;
-        result.names.insert(keyOf(QFile::decodeName(name)));
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") result.names.insert(keyOf(QFile::decodeName(name)));
     }
     result.listed = complete;
+    result.held = taken;
     if (!complete) {
         result.names = {};
         m_namesLeft.fetch_add(taken);
+        result.held = 0;
     }
     ::closedir(dir);
     return result;
@@ -77,7 +81,10 @@ bool FolderListing::surelyAbsent(const QString& target) {
         Folder listed = list(folder);
         lock.lock();
         it = m_folders.find(folder);
-        if (it == m_folders.end()) it = m_folders.insert(folder, std::move(listed));
+        if (it == m_folders.end())
+            it = m_folders.insert(folder, std::move(listed));
+        else
+            m_namesLeft.fetch_add(listed.held);
     }
     if (it->missing) return true;
     return it->listed && !it->names.contains(key);

@@ -39,7 +39,7 @@ public:
     // names), and for folders that hold other things.
     static qint64 nameBoundFor(qint64 fileCount) { return 2 * fileCount + kDefaultNameBound; }
     static constexpr qint64 kDefaultNameBound = 65536;
-    // Names read between two looks at the cancel flag and at the drive.
+    // Names read between two looks at the drive.
     static constexpr int kNamesBetweenLooks = 256;
 
     FolderListing() = default;
@@ -58,9 +58,11 @@ private:
         bool missing = false;  // no folder there: nothing beneath it exists
         bool listed = false;   // `names` holds everything it held
         QSet<QString> names;
+        qint64 held = 0;  // what its names took of the bound
     };
     Folder list(const QString& folder);
-    bool stopped() const;
+    bool cancelled() const;
+    bool driveGone() const;
 
     Stops m_stops;
     // Names that may still be held: taken as a listing reads them, given
