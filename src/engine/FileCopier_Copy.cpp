@@ -677,6 +677,7 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     environment.cancel = &cancel;
     qint64 differing = 0;
     for (const qsizetype i : std::as_const(unread)) {
+        if (cancel || (driveThere && !driveThere())) break;
         bool same = false;
         const EngineStatus error =
             FileTransfer::compareWithSource(files[i].sourceURL, planned[i], files[i].size, environment, nullptr, &same);
