@@ -89,6 +89,22 @@ TEST_F(EndlessListingTest, CancelEndsACopyWhoseDestinationListingNeverEnds) {
     EXPECT_EQ(finished->copiedFileCount(), 0);
 }
 
+// The drive goes while its listing is read (a lazy unmount: the listing
+// open on it goes on being served): the copy sees its root gone, stops
+// reading and ends failed, without a Cancel.
+TEST_F(EndlessListingTest, ACopyWhoseDriveGoesWhileAListingIsReadEndsFailed) {
+    mount({.namesPerCall = 16, .pauseMicros = 20000, .cap = 0});
+    if (IsSkipped()) return;
+    start(VerificationMode::full);
+    ASSERT_TRUE(waitUntil([&] { return drive->counts().madeUp > 300; }, 60000));
+    drive->detach();
+    ASSERT_TRUE(ended(60000)) << "the copy did not end when its drive went";
+    EXPECT_EQ(finished->status(), CopyJobStatus::failed);
+    EXPECT_EQ(finished->copiedFileCount(), 0);
+    // Nothing was written on the disk beneath the mount point.
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/A001"));
+}
+
 // Without Cancel the copy stops reading each listing at a bound of its own,
 // looks at the names it could not take one by one, and ends with every file
 // copied and verified; no listing was read to the server's cap, and the

@@ -65,11 +65,16 @@ public:
     // Unmounts; a server held by a reader that never lets go is killed,
     // which fails whatever the reader waits for.
     void unmount() {
-        if (m_mounted) {
-            ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
-            m_mounted = false;
-        }
+        detach();
         if (m_server.state() != QProcess::NotRunning && !m_server.waitForFinished(5000)) kill();
+    }
+    // The drive goes as a lazy unmount takes it: the mount point shows the
+    // folder beneath at once, while what is open on the drive goes on being
+    // served until it is closed.
+    void detach() {
+        if (!m_mounted) return;
+        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
+        m_mounted = false;
     }
     void kill() {
         m_server.kill();
