@@ -14,6 +14,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 // This process's resident memory now and at its peak since the peak was last
 // reset, in KiB (0 where the kernel does not say).
 struct Resident {
@@ -128,7 +134,9 @@ TEST_F(EndlessListingTest, ACopyOntoADestinationWhoseListingNeverEndsEndsByItsel
     const EndlessListingDrive::Counts counts = drive->counts();
     EXPECT_GT(counts.madeUp, 0) << "the copy read no listing of the drive";
     EXPECT_EQ(counts.capped, 0) << "a listing was read to the server's cap";
-    if (before.peakKiB > 0) {
+    // AddressSanitizer keeps freed blocks in quarantine (256 MiB by default):
+    // there the memory says nothing, and the listings' bound speaks alone.
+    if (before.peakKiB > 0 && !kUnderAddressSanitizer) {
         EXPECT_LT(after.peakKiB - before.nowKiB, 128 * 1024) << "peak resident memory grew by "
                                                              << (after.peakKiB - before.nowKiB) / 1024 << " MiB";
     }
