@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,11 +32,27 @@ bool isLeftTemporary(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
-// Removes them (never through a link: unlink takes the entry itself).
+// The most names of a folder looked at for them: a destination decides
+// what its listing gives, and one that never ends must not hold the copy.
+constexpr int kMostNamesLookedAt = 1 << 18;
+
+// Removes them (never through a link: unlink takes the entry itself). The
+// names are taken one at a time as the listing gives them, none kept.
 void removeLeftTemporaries(const QString& folder) {
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names)
-        if (isLeftTemporary(name)) ::unlink(QFile::encodeName(QDir(folder).filePath(name)).constData());
+    const int fd = BeneathRoot::openPath(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    for (int seen = 0; seen < kMostNamesLookedAt; ++seen) {
+        const struct dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        if (entry->d_name[0] != '.' || !isLeftTemporary(QFile::decodeName(entry->d_name))) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 QString jsonString(const QString& text) {

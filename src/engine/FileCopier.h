@@ -80,6 +80,8 @@ public:
         QStringList plainFolderRoots;
         // Tests only: may change bytes on their way to a destination.
         std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
+        // Tests only: see FileTransfer::Environment::beforeTakingName.
+        std::function<void(const QString& target)> beforeTakingName;
         // Tests only: makes folders of the card fail to open or to list.
         SourceScan::ListingFault listingFault;
         // Tests only: runs on the job thread once the card is scanned.
@@ -290,9 +292,10 @@ private:
     // from both); under full verification the card's digests are kept from
     // that read. `*error`: the card file could not be read, or a cancel.
     bool provenByContent(const FileEntry& entry, const QString& copy, CopyCall& call, EngineStatus* error);
+    // `mayReplace`: whatever stood at `target` was judged to be replaced.
     EngineStatus copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
                                FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
-                               qint64* continued);
+                               qint64* continued, bool mayReplace);
     // A small file whose flush or rename failed after write attempt
     // `attempt`: its further attempts, each writing it whole again.
     // `digest` becomes the card's digests from the last read, if taken.
@@ -333,10 +336,12 @@ private:
     // only its content can prove (the copy reads it) counts whole, unless
     // `fitsUnread` says the total without such files would not fit: then
     // they are read, as the copy would read them, and those found equal count
-    // for nothing.
+    // for nothing. A cancel, or `driveThere` turning false, ends it early
+    // with a figure the caller must not use.
     qint64 bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
                              bool mixedMedia, const CopyManifestState* manifest,
-                             const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel);
+                             const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel,
+                             const std::function<bool()>& driveThere);
     // Files of one destination path are written one at a time, whichever
     // job's bound path names it.
     void lockTarget(const BoundDestination& destination, const QString& target);

@@ -461,8 +461,9 @@ struct FileCopier::CopyCall {
 
     // The names the destination's folders held when this call first came
     // to them: a small file's target that was absent then is not looked at
-    // again, and its copy takes the name only where nothing stands.
-    FolderListing listing;
+    // again, and its copy takes the name only where nothing stands. Made
+    // with the call's cancel and drive, which stop a listing under way.
+    std::optional<FolderListing> listing;
     // Files whose copy found a file arrived at its target after the
     // listing: copied again once the others are placed, their target looked
     // at first (`lookFirst`, by index, set only between those passes).
@@ -617,7 +618,8 @@ void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
 
 qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
                                      bool mixedMedia, const CopyManifestState* manifest,
-                                     const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel) {
+                                     const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel,
+                                     const std::function<bool()>& driveThere) {
     const QStringList planned = planTargets(files, writeRoot, job, mixedMedia, false);
     const QString recordFolder = cardFolder(job, writeRoot);
     const ConflictResolution policy =
@@ -628,8 +630,10 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     QList<qsizetype> unread;  // files the copy proves by their content
     // Most targets of a new copy are in folders not made yet, or new in
     // theirs: one listing of each folder answers for them.
-    FolderListing listing;
+    FolderListing listing({FolderListing::nameBoundFor(files.size()), &cancel, driveThere});
     for (qsizetype i = 0; i < files.size(); ++i) {
+        // What is counted so far will not be used: the caller ends the copy.
+        if (cancel || (driveThere && !driveThere())) return certain + unreadBytes;
         const FileEntry& entry = files[i];
         const Existing existing = listing.surelyAbsent(planned[i]) ? Existing{} : lookAt(planned[i]);
         if (manifest) {
@@ -674,6 +678,7 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     environment.cancel = &cancel;
     qint64 differing = 0;
     for (const qsizetype i : std::as_const(unread)) {
+        if (cancel || (driveThere && !driveThere())) break;
         bool same = false;
         const EngineStatus error =
             FileTransfer::compareWithSource(files[i].sourceURL, planned[i], files[i].size, environment, nullptr, &same);
@@ -817,13 +822,16 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     });
     call.placements = &placements;
     call.lookFirst.assign(size_t(files.size()), char(0));
+    call.listing.emplace(FolderListing::Stops{FolderListing::nameBoundFor(files.size()), &cancel,
+                                              [&destination] { return destination.stillThere(); }});
 
     auto worker = [&](qsizetype index) {
         const FileEntry& entry = files[index];
         qint64 unreported = 0;
         auto onBytes = [&](qint64 n) {
             unreported += n;
-            if (unreported >= flushThreshold) {
+            // Bytes given back (a copy begun again) leave the job at once.
+            if (unreported >= flushThreshold || unreported < 0) {
                 const qint64 taken = unreported;
                 unreported = 0;
                 if (call.backup)
@@ -948,7 +956,18 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     } unlock{this, call.destination, target};
 
     *how = Placement::written;
+    // A large file sent round again because a file arrived at its target
+    // while it was copied left its whole part file there: once the file is
+    // kept or copied beside, that part file is no longer wanted.
+    auto dropPartLeftByArrival = [&] {
+        if (!call.lookFirst[size_t(index)] || entry.size <= m_tuning.largeFileThreshold) return;
+        const QString leftPart = FileTransfer::partPathFor(plannedTarget);
+        struct stat left {};
+        if (BeneathRoot::statPath(leftPart, &left) == 0 && S_ISREG(left.st_mode) && left.st_size <= entry.size)
+            BeneathRoot::unlinkPath(leftPart);
+    };
     auto keep = [&](Placement kept, bool record) -> EngineStatus {
+        dropPartLeftByArrival();
         *placedAt = target;
         *how = kept;
         if (record) call.recordComplete(entry, target != plannedTarget, target);
@@ -963,7 +982,7 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     // not looked at: its copy takes the name only where nothing stands
     // (a file that arrives meanwhile sends it through here again).
     const bool small = entry.size <= m_tuning.largeFileThreshold;
-    const bool absentWhenListed = small && !call.lookFirst[size_t(index)] && call.listing.surelyAbsent(target);
+    const bool absentWhenListed = small && !call.lookFirst[size_t(index)] && call.listing->surelyAbsent(target);
     Existing existing = absentWhenListed ? Existing{} : lookAt(target);
     const bool looksLike = looksLikeCopyOf(existing, entry);
     if (manifest) {
@@ -1115,10 +1134,22 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         }
         onBytes(n);
     };
-    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, countBytes, &continued)) {
+    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, countBytes, &continued, replacing)) {
         if (counted > 0) call.continuing(-counted);
+        if (arrivedMeanwhile(*error, replacing) && !call.lookFirst[size_t(index)]) {
+            // A file arrived at the target while this one was copied: not
+            // copied yet, the driver copies it again, its target looked at
+            // first, and it reports it. The whole part file stays, to be
+            // continued should the policy replace what arrived.
+            if (reported > 0) onBytes(-reported);
+            *handedOff = true;
+            std::lock_guard<std::mutex> lock(call.arrivedMutex);
+            call.arrivedAtTarget.push_back(index);
+            return std::nullopt;
+        }
         return error;
     }
+    if (target != plannedTarget) dropPartLeftByArrival();
     if ((continued > 0 || counted > 0) && call.continuedFromPart) call.continuedFromPart(continued, counted);
     // An attempt that found its part file gone or cut short wrote those bytes
     // again: the file counts what it holds, the continued bytes apart, so
@@ -1182,6 +1213,9 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
                              const QString& target, qint64 offset, char* data, qint64 length) {
             fault(destination->shown(target), offset, data, length);
         };
+    if (m_tuning.beforeTakingName)
+        env.beforeTakingName = [hook = m_tuning.beforeTakingName, destination = call.destination](
+                                   const QString& target) { hook(destination->shown(target)); };
     env.syncFile = m_tuning.syncFile;
     env.openExistingPart = m_tuning.openExistingPart;
     env.cacheHintChecked = call.cacheHintChecked;
@@ -1205,7 +1239,7 @@ void FileCopier::logCacheHintIgnored(const QString& destinationRoot) {
 
 EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& target, CopyCall& call,
                                        FileTransfer::SourceSink* sink, const std::function<void(qint64)>& onChunk,
-                                       qint64* continued) {
+                                       qint64* continued, bool mayReplace) {
     auto isNetwork = [&](const QString& path) {
         return m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(path) : DestinationChecks::isNetworkVolume(path);
     };
@@ -1220,8 +1254,10 @@ EngineStatus FileCopier::copyLargeFile(const FileEntry& entry, const QString& ta
     // its bytes are proven the card file's, whoever left it.
     options.resume = true;
     // Whatever stands at the target was judged by the conflict policy: it is
-    // either replaced by this copy or this target is a free name.
+    // either replaced by this copy or this target is a free name, which a
+    // file arriving meanwhile keeps.
     options.keepWholeTarget = false;
+    options.mayReplace = mayReplace;
     FileTransfer::PartialRecord partial{[&](qint64 bytes) {
                                             manifest->setPartialFile(entry.relativePath, bytes);
                                             manifest->saveToDisk();

@@ -562,16 +562,20 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         leaveRoot();
     };
     const qint64 destinationNeed =
-        bytesStillToWrite(files, writeRoot, job, mixed, manifest.get(), fitsOn(destination), cancel);
+        bytesStillToWrite(files, writeRoot, job, mixed, manifest.get(), fitsOn(destination), cancel,
+                          [&] { return destination.stillThere(); });
     if (cancelled()) return errorPath(EngineError::cancelled());
+    if (!destination.isThere()) return errorPath(destination.lostError());
     if (!checkDestinationSpace(job, destination, destinationNeed)) {
         Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
         return refusedForSpace(onMain([&] { return job->errorMessage(); }), destinationRoot);
     }
     if (backupRoot) {
-        const qint64 backupNeed = bytesStillToWrite(files, backupDestination->writePath(), job, mixed, nullptr,
-                                                    fitsOn(*backupDestination), cancel);
+        const qint64 backupNeed =
+            bytesStillToWrite(files, backupDestination->writePath(), job, mixed, nullptr, fitsOn(*backupDestination),
+                              cancel, [&] { return backupDestination->stillThere(); });
         if (cancelled()) return errorPath(EngineError::cancelled());
+        if (!backupDestination->isThere()) return errorPath(backupDestination->lostError());
         DestinationChecks::SpaceShortfall shortfall;
         if (!reserveSpace(job, *backupDestination, backupNeed, [job] { return job->backupCopiedBytes(); },
                           &shortfall)) {

@@ -671,20 +671,103 @@ bool refusesRenameFlags(int code) { return code == EINVAL || code == ENOSYS || c
 
 }  // namespace
 
-bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace) {
-    if (mayReplace) return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
-    if (::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (!refusesRenameFlags(errno)) return false;
-    // Where the file system cannot refuse an existing name itself, the name
-    // is looked at just before the rename, as close to it as can be.
-    struct stat info {};
-    if (::fstatat(folder, targetLeaf.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+namespace {
+
+// Whether the file at a claimed name is the claim as it was made: the same
+// file, a regular one, still empty. Another program that wrote into it, or
+// removed it and made a file of its own there, made it theirs.
+bool stillOwnClaim(const struct stat& now, const struct stat& claimed) {
+    return now.st_dev == claimed.st_dev && now.st_ino == claimed.st_ino && S_ISREG(now.st_mode) && now.st_size == 0;
+}
+
+// Removes a claim that did not become the copy, only while it is still the
+// empty file this copy made.
+void withdrawClaim(int folder, const QByteArray& targetLeaf, const struct stat& claimed) {
+    struct stat now {};
+    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && stillOwnClaim(now, claimed))
+        ::unlinkat(folder, targetLeaf.constData(), 0);
+}
+
+// A rename that may replace nothing, where the file system takes no flags on
+// a rename: a look at the name and then a rename would replace a file that
+// arrived in between. The name is taken first by creating it exclusively
+// (O_EXCL is decided under the folder's lock, on FUSE as on any drive), so a
+// file that arrives finds it taken; the copy then replaces only that claim.
+bool renameOverOwnClaim(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf,
+                        const std::function<void()>& beforeTakingName) {
+    const int claim =
+        ::openat(folder, targetLeaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (claim < 0) return false;  // EEXIST: something stands there
+    struct stat claimed {};
+    const bool known = ::fstat(claim, &claimed) == 0;
+    const int closeCode = ::close(claim) == 0 ? 0 : errno;
+    if (!known || closeCode != 0) {
+        const int code = known ? closeCode : errno;
+        if (known) withdrawClaim(folder, targetLeaf, claimed);
+        errno = code ? code : EIO;
+        return false;
+    }
+    if (beforeTakingName) beforeTakingName();
+    // Looked at as close to the rename as can be: only the claim as made is
+    // replaced. A name taken over meanwhile stays with what is there now.
+    struct stat now {};
+    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !stillOwnClaim(now, claimed)) {
         errno = EEXIST;
         return false;
     }
-    if (errno != ENOENT) return false;
-    return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    if (::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0) return true;
+    const int code = errno;
+    withdrawClaim(folder, targetLeaf, claimed);
+    // A drive that renames onto no existing name at all (a share's server
+    // that refuses to replace) cannot be given a claim: there the name is
+    // looked at, as close to the rename as can be.
+    if (code == EEXIST || code == ENOTEMPTY) {
+        struct stat standing {};
+        if (::fstatat(folder, targetLeaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        if (errno != ENOENT) return false;
+        return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    }
+    errno = code;
+    return false;
 }
+
+}  // namespace
+
+bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace,
+                       const std::function<void()>& beforeTakingName) {
+    if (mayReplace) return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    if (::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (!refusesRenameFlags(errno)) return false;
+    return renameOverOwnClaim(folder, partLeaf, targetLeaf, beforeTakingName);
+}
+
+namespace {
+
+// Renames a part into place only where nothing stands at the target, as a
+// small file's part is (see renameIntoPlaceIn).
+EngineStatus renameIntoPlaceAlone(const QString& part, const QString& target, const Environment& env) {
+    QByteArray targetLeaf;
+    Fd folder(BeneathRoot::openFolderOfPath(target, &targetLeaf));
+    if (!folder.valid()) return EngineError::posix(errno, QStringLiteral("Cannot move into place"), target);
+    const QByteArray partLeaf = QFile::encodeName(part.mid(part.lastIndexOf(QLatin1Char('/')) + 1));
+    std::function<void()> beforeTakingName;
+    if (env.beforeTakingName) beforeTakingName = [&] { env.beforeTakingName(target); };
+    if (!renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, false, beforeTakingName)) {
+        int code = errno;
+        // A link in the way is named as one, whichever way it was met.
+        struct stat standing {};
+        if (code == EEXIST && ::fstatat(folder.get(), targetLeaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(standing.st_mode))
+            code = ELOOP;
+        return EngineError::posix(code, QStringLiteral("Cannot move into place"), target);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool fileSystemFlushed, bool dropCache) {
     EngineStatus error = flushPart(written.fd, written.part, written.size, env, fileSystemFlushed, dropCache);
@@ -700,7 +783,9 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
         if (!folder.valid()) error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     }
     const QByteArray partLeaf = QFile::encodeName(written.part.mid(written.part.lastIndexOf(QLatin1Char('/')) + 1));
-    if (!error && !renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, written.mayReplace))
+    std::function<void()> beforeTakingName;
+    if (env.beforeTakingName) beforeTakingName = [&] { env.beforeTakingName(written.target); };
+    if (!error && !renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, written.mayReplace, beforeTakingName))
         error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
     if (error) {
         removePartAfterFailure(written.part);
@@ -1002,7 +1087,9 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         if (EngineStatus error = flushPart(out.get(), part, size, env)) return error;
         if (partial) partial->save(resumeOffset);
         out.close();
-        if (EngineStatus error = renameIntoPlace(part, target)) return error;
+        if (EngineStatus error = options.mayReplace ? renameIntoPlace(part, target)
+                                                    : renameIntoPlaceAlone(part, target, env))
+            return error;
         // Set on the open file too: there they reach the medium with its
         // flush wherever the drive keeps them.
         keepSourceTimes(target, times, env, true);

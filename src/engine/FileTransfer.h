@@ -75,6 +75,10 @@ struct Environment {
     // Tests only: may change bytes on their way to the destination (after the
     // source digest has seen them), to prove verification catches it.
     std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
+    // Tests only: called when a copy that may replace nothing has settled
+    // that the name is its to take and is about to rename onto it, with
+    // the target: a file made there now must stay.
+    std::function<void(const QString& target)> beforeTakingName;
 };
 
 // Receives the bytes read off the source, in order from its first byte.
@@ -159,9 +163,13 @@ void discardWrittenPart(WrittenPart& written);
 
 // Renames `partLeaf` to `targetLeaf` in the open folder `folder`; without
 // `mayReplace` only where nothing stands at the target (else EEXIST), also
-// on a file system that cannot refuse an existing name by itself. errno on
-// false.
-bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace);
+// on a file system whose rename takes no flags (exfat-fuse, NFS): there the
+// name is first claimed by creating it exclusively, and the copy renamed
+// only over that claim, seen to be still its own (the same file, still
+// empty) right before the rename. errno on false. `beforeTakingName`: as
+// Environment's.
+bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace,
+                       const std::function<void()>& beforeTakingName = {});
 
 // The flush and the rename belong to a small file's attempts: when placing
 // the part written by attempt `failedAttempt` (WrittenPart::attempt) ended in
@@ -211,6 +219,11 @@ struct LargeCopyOptions {
     // Whether a part file left by an earlier run may be continued (once its
     // bytes are proven the source's); without, a fresh part file is begun.
     bool resume = true;
+    // False: the copy takes its final name only where nothing stands at it
+    // (whatever stood there when the caller looked was not meant to be
+    // replaced): a file that arrived there meanwhile fails it with EEXIST,
+    // the part file kept whole. As a small file's (WrittenPart::mayReplace).
+    bool mayReplace = true;
     // Whether a target already at the file's size may be taken as copied.
     // The overwrite policy clears it: the file standing there can be another
     // one of the same size, so the copy is written anew and renamed over it.

@@ -9,6 +9,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+FolderListing::FolderListing(Stops stops) : m_stops(std::move(stops)), m_namesLeft(m_stops.nameBound) {}
+
+bool FolderListing::cancelled() const { return m_stops.cancel && m_stops.cancel->load(); }
+bool FolderListing::driveGone() const { return m_stops.driveThere && !m_stops.driveThere(); }
+
 QString FolderListing::keyOf(const QString& name) {
     return name.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
@@ -27,15 +32,37 @@ FolderListing::Folder FolderListing::list(const QString& folder) {
         ::close(fd);
         return result;
     }
-    errno = 0;
-    while (const struct dirent* entry = ::readdir(dir)) {
+    // A listing that stops before its end is no listing: the names it read
+    // are let go, and their share of the bound given back.
+    qint64 taken = 0;
+    bool complete = false;
+    for (;;) {
+        // Cancel is looked at for every name (a slow server gives few at a
+        // time); the drive, which may take a call to reach, now and then.
+        if (cancelled() || (taken % kNamesBetweenLooks == 0 && driveGone())) break;
+        errno = 0;
+        const struct dirent* entry = ::readdir(dir);
+        if (!entry) {
+            complete = errno == 0;  // else an error cut it short
+            break;
+        }
+        // Every entry counts, "." and ".." and names given again among them:
+        // a server may give those without end too.
+        if (m_namesLeft.fetch_sub(1) <= 0) {
+            m_namesLeft.fetch_add(1);
+            break;
+        }
+        ++taken;
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..") result.names.insert(keyOf(QFile::decodeName(name)));
-        errno = 0;
     }
-    // A listing cut short by an error is no listing.
-    result.listed = errno == 0;
-    if (!result.listed) result.names.clear();
+    result.listed = complete;
+    result.held = taken;
+    if (!complete) {
+        result.names = {};
+        m_namesLeft.fetch_add(taken);
+        result.held = 0;
+    }
     ::closedir(dir);
     return result;
 }
@@ -54,7 +81,10 @@ bool FolderListing::surelyAbsent(const QString& target) {
         Folder listed = list(folder);
         lock.lock();
         it = m_folders.find(folder);
-        if (it == m_folders.end()) it = m_folders.insert(folder, std::move(listed));
+        if (it == m_folders.end())
+            it = m_folders.insert(folder, std::move(listed));
+        else
+            m_namesLeft.fetch_add(listed.held);
     }
     if (it->missing) return true;
     return it->listed && !it->names.contains(key);

@@ -24,6 +24,8 @@ namespace {
 // A part file's name cut to the name limit no longer shows its target's
 // name; only such a long name is matched against every card file.
 constexpr qsizetype kCutNameBytes = 200;
+// The most entries of an earlier copy's folder looked at for its part files.
+constexpr qint64 kMostEntriesWalked = qint64(1) << 18;
 
 QString lastComponent(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
@@ -102,10 +104,16 @@ InterruptedCopy::RemovedParts InterruptedCopy::removeUnfinishedParts(const QStri
     };
 
     // Links are neither followed nor removed: the walk stays inside the folder.
-    QDirIterator walk(root, {QStringLiteral("*") + FileTransfer::kPartSuffix},
-                      QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    // Every entry comes out of the walk to be counted (a filter of the walk's
+    // own would pass over names without end): a destination whose listing
+    // never ends stops the walk at a bound, its further part files left.
+    QDirIterator walk(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                      QDirIterator::Subdirectories);
     QStringList parts;
-    while (walk.hasNext()) parts << QDir::cleanPath(walk.next());
+    for (qint64 seen = 0; seen < kMostEntriesWalked && walk.hasNext(); ++seen) {
+        const QString path = walk.next();
+        if (path.endsWith(FileTransfer::kPartSuffix) && walk.fileInfo().isFile()) parts << QDir::cleanPath(path);
+    }
     for (const QString& part : std::as_const(parts)) {
         const FileEntry* owner = ownerOf(part);
         if (!owner) continue;

@@ -22,6 +22,9 @@ namespace PartFileSweeper {
 namespace {
 
 constexpr int kMaxDepth = 256;
+// The most entries of one folder looked at: a destination decides what its
+// listing gives, and one that never ends must not keep the sweep going.
+constexpr qint64 kMostEntriesPerFolder = qint64(1) << 18;
 
 bool isPartFileName(const QString& name) {
     const int dot = name.lastIndexOf(QLatin1Char('.'));
@@ -57,8 +60,9 @@ void sweepFolder(int folderFd, const QString& folderPath, int depth, Sweep& swee
         ::close(folderFd);
         return;
     }
+    qint64 entries = 0;
     while (dirent* entry = ::readdir(listing)) {
-        if (sweep.stopped()) break;
+        if (sweep.stopped() || ++entries > kMostEntriesPerFolder) break;
         const char* rawName = entry->d_name;
         if (rawName[0] == '.') continue;  // hidden entries, "." and ".."
         // A destination holds thousands of copies for each part file: the

@@ -29,6 +29,16 @@ protected:
         };
         retune();
     }
+    // Runs `plant` on the target named `leaf` once, when a copy that may
+    // replace nothing has settled that the name is its to take.
+    void plantAsTheNameIsTaken(const QString& leaf, const std::function<void(const QString& target)>& plant) {
+        tuning.beforeTakingName = [leaf, plant, planted = std::make_shared<bool>(false)](const QString& target) {
+            if (*planted || QFileInfo(target).fileName() != leaf) return;
+            *planted = true;
+            plant(target);
+        };
+        retune();
+    }
 };
 
 struct ArrivalCase {
@@ -37,6 +47,7 @@ struct ArrivalCase {
     bool sameBytes;       // the file that arrives holds the card file's bytes
     bool cardBytesThere;  // afterwards the target holds the card file's bytes
     bool besideCopy;      // the card file went beside it as "IMG_0002 1.JPG"
+    qsizetype size = 40 * 1024;  // above 64 KiB: copied in chunks, its own part file renamed
 };
 
 class ArrivalPolicy : public TargetArrivingMeanwhileTest, public ::testing::WithParamInterface<ArrivalCase> {};
@@ -44,8 +55,8 @@ class ArrivalPolicy : public TargetArrivingMeanwhileTest, public ::testing::With
 TEST_P(ArrivalPolicy, TheFileThatArrivedIsJudgedAsIfItHadStoodThereFromTheStart) {
     const ArrivalCase& c = GetParam();
     SettingsStore::standard().setString("conflictResolution", QString::fromLatin1(c.policy));
-    const QByteArray cardFile = bytes(40 * 1024, 7);
-    const QByteArray theirs = c.sameBytes ? cardFile : bytes(40 * 1024, 99);
+    const QByteArray cardFile = bytes(c.size, 7);
+    const QByteArray theirs = c.sameBytes ? cardFile : bytes(c.size, 99);
     writeFile(card() + "/DCIM/IMG_0001.JPG", bytes(3000, 1));
     writeFile(card() + "/DCIM/IMG_0002.JPG", cardFile);
     plantWhileWriting("IMG_0002.JPG", [&](const QString& target) { writeFile(target, theirs); });
@@ -59,6 +70,8 @@ TEST_P(ArrivalPolicy, TheFileThatArrivedIsJudgedAsIfItHadStoodThereFromTheStart)
     EXPECT_EQ(QFileInfo::exists(folder + "IMG_0002 1.JPG"), c.besideCopy);
     if (c.besideCopy) {
         EXPECT_EQ(readFile(folder + "IMG_0002 1.JPG"), cardFile);
+        // Bytes of a first copy that could not take its name count no more.
+        EXPECT_EQ(job->copiedBytes(), 3000 + c.size);
     }
     EXPECT_EQ(readFile(folder + "IMG_0001.JPG"), bytes(3000, 1));
     EXPECT_FALSE(QFileInfo::exists(folder + "IMG_0002.JPG.Dazovoda"));
@@ -70,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ArrivalCase{"SkipKeepsTheirsAndCopiesBeside", "skip", false, false, true},
                       ArrivalCase{"RenameKeepsTheirsAndCopiesBeside", "rename", false, false, true},
                       ArrivalCase{"TheCardFilesOwnBytesCountAsItsCopy", "skip", true, true, false},
-                      ArrivalCase{"AlwaysOverwriteReplacesIt", "alwaysOverwrite", false, true, false}),
+                      ArrivalCase{"AlwaysOverwriteReplacesIt", "alwaysOverwrite", false, true, false},
+                      ArrivalCase{"ALargeFileSkipKeepsTheirsAndCopiesBeside", "skip", false, false, true, 300 * 1024},
+                      ArrivalCase{"ALargeFileOfTheCardFilesOwnBytesCountsAsItsCopy", "skip", true, true, false,
+                                  300 * 1024}),
     [](const ::testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
 
 // exfat-fuse takes no flags on a rename (EINVAL): every copy there takes
@@ -88,6 +104,50 @@ TEST_F(TargetArrivingMeanwhileTest, OnADriveWhoseRenameTakesNoFlagsEveryFileArri
     EXPECT_EQ(readFile(dest() + "/A001/DCIM/IMG_0002.JPG"), "theirs");
     EXPECT_EQ(readFile(dest() + "/A001/DCIM/IMG_0002 1.JPG"), cardFile);
 }
+
+// On such a drive a look and a rename leave a moment in which another
+// program's file can arrive and be replaced. However it arrives in that
+// moment (written at the name, or made anew there after whatever stood
+// there was removed), it stays, and the card file goes beside it.
+struct LastMomentArrival {
+    const char* name;
+    bool removeFirst;  // the other program removes what stands at the name
+    qsizetype size = 40 * 1024;
+};
+
+class ArrivalAsTheNameIsTaken : public TargetArrivingMeanwhileTest,
+                                public ::testing::WithParamInterface<LastMomentArrival> {};
+
+TEST_P(ArrivalAsTheNameIsTaken, OnADriveWhoseRenameTakesNoFlagsAFileArrivingAsTheCopyTakesItsNameStays) {
+    FuseExfatDrive drive(dir.filePath("drive.img"), dest());
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const QByteArray cardFile = bytes(GetParam().size, 7);
+    writeFile(card() + "/DCIM/IMG_0001.JPG", bytes(3000, 1));
+    writeFile(card() + "/DCIM/IMG_0002.JPG", cardFile);
+    const bool removeFirst = GetParam().removeFirst;
+    plantAsTheNameIsTaken("IMG_0002.JPG", [&](const QString& target) {
+        if (removeFirst) QFile::remove(target);
+        writeFile(target, "theirs");
+    });
+
+    const auto job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(job->checksumErrors(), 0);
+    const QString folder = dest() + "/A001/DCIM/";
+    EXPECT_EQ(readFile(folder + "IMG_0002.JPG"), "theirs");
+    EXPECT_EQ(readFile(folder + "IMG_0002 1.JPG"), cardFile);
+    EXPECT_EQ(readFile(folder + "IMG_0001.JPG"), bytes(3000, 1));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no claim or part file left
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherProgram, ArrivalAsTheNameIsTaken,
+                         ::testing::Values(LastMomentArrival{"WritesAtTheName", false},
+                                           LastMomentArrival{"RemovesWhatStandsAndMakesItsOwn", true},
+                                           LastMomentArrival{"WritesAtTheNameOfALargeFile", false, 300 * 1024}),
+                         [](const ::testing::TestParamInfo<LastMomentArrival>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A link that arrives where the copy goes is neither followed nor replaced.
 TEST_F(TargetArrivingMeanwhileTest, ALinkThatArrivesAtTheTargetIsRefusedAndLeftAsItIs) {
