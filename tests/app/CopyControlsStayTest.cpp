@@ -174,4 +174,42 @@ TEST_F(CopyControlsStayTest, ACancelsOutcomeStaysInTheBarUntilTheUserMovesOn) {
     EXPECT_FALSE(view->state().cancelOutcome().has_value());
 }
 
+// Mend: a backup cancelled at 4 of 46 files left "46 of 46 files copied",
+// the destination's count alone. With a backup the bar counts each folder's
+// files, the backup by its own count, in both languages.
+TEST_F(CopyControlsStayTest, ACancelledCopyWithABackupCountsEachFoldersFiles) {
+    QTemporaryDir backup;
+    const struct {
+        AppLanguage language;
+        std::optional<BackupCopy::State> backupState;  // none: cancelled before the backup copy was told of
+        qint64 backupFiles;
+        QString shown;
+    } cases[] = {
+        {AppLanguage::english, BackupCopy::State::stopped, 4,
+         "Copy cancelled: 46 of 46 files copied to the destination, 4 of 46 to the backup"},
+        {AppLanguage::chinese, BackupCopy::State::stopped, 4,
+         "拷贝已取消：目标位置已拷贝 46/46 个文件，备份位置已拷贝 4/46 个文件"},
+        {AppLanguage::english, std::nullopt, 0,
+         "Copy cancelled: 46 of 46 files copied to the destination, 0 of 46 to the backup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        L10n::setCurrent(c.language);
+        open({card("A001")});
+        view->state().setBackupURL(backup.path());
+        start();
+        const JobPtr job = fake->jobs.first();
+        ASSERT_EQ(job->backupURL(), std::optional<QString>(backup.path()));
+        pose(job, {CopyJobStatus::syncingBackup, 1e6, 46'000, 46'000, 46, 46});
+        if (c.backupState)
+            job->setBackupCopy(BackupCopy{*c.backupState, backup.path(), c.backupFiles, c.backupFiles * 1000, 46});
+        job->setStatus(CopyJobStatus::cancelled);
+        fake->finish();
+        auto* text = child<QLabel>("cancelOutcomeText");
+        ASSERT_TRUE(waitUntil([&] { return text->isVisible(); }));
+        EXPECT_EQ(text->text(), c.shown);
+        view.reset();
+    }
+}
+
 }  // namespace
