@@ -142,12 +142,12 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         return InterruptedCopy::isOwnRecord(record.get(), name, identity);
     };
     // A record naming more part files than the card has files was not left
-    // by a copy of this card (each file leaves one part file at most):
-    // someone who can write to the destination may have planted it. It is
-    // set aside as damaged before anything walks its list: none of its part
-    // files is taken or removed, and this copy's new record takes its place.
+    // by a copy of this card: someone who can write to the destination may
+    // have planted it. It is set aside as damaged before anything walks its
+    // list: none of its part files is taken or removed, and this copy's new
+    // record takes its place.
     auto setAsideIfDamaged = [&](std::shared_ptr<CopyManifestState> record) -> std::shared_ptr<CopyManifestState> {
-        if (!record || record->partialFiles().size() <= files.size()) return record;
+        if (!record || !InterruptedCopy::namesMorePartFilesThanFiles(*record, files.size())) return record;
         const QString line = QStringLiteral("Set aside a damaged resume record of \"%1\" (it names %2 part files, the "
                                             "card has %3 files): %4")
                                  .arg(name, QString::number(record->partialFiles().size()),

@@ -21,7 +21,7 @@ class PlantedResumeRecordTest : public EngineFixture {
 protected:
     // A record for card "A001" at the name its copy looks under, naming
     // `partFiles` part files below its folder "A001".
-    void plantRecord(qint64 totalFiles, int partFiles) {
+    void plantRecord(qint64 totalFiles, int partFiles, const QString& identity) {
         QJsonArray parts;
         for (int i = 0; i < partFiles; ++i)
             parts.append(QJsonObject{{"path", QStringLiteral("DCIM/P%1.MP4").arg(i, 6, 10, QLatin1Char('0'))},
@@ -39,9 +39,7 @@ protected:
             {"partialFiles", parts},
             {"createdAt", now},
             {"updatedAt", now},
-            // Not this card's identity: the planter knows the record's name,
-            // not the card's files.
-            {"cardIdentity", "planted"},
+            {"cardIdentity", identity},
             {"cardFolder", "A001"},
         };
         writeFile(recordOf(), QJsonDocument(record).toJson(QJsonDocument::Compact));
@@ -68,16 +66,19 @@ TEST_F(PlantedResumeRecordTest, ARecordNamingMorePartFilesThanTheCardHasFilesIsS
     const struct {
         const char* name;
         qint64 totalFiles;
-        bool namedInLog;  // set aside by the engine (a record that reads) rather than unreadable
+        bool ownIdentity;  // the planter read the card's identity off an earlier record
+        bool namedInLog;   // set aside by the copy (a record that reads) rather than unreadable
     } cases[] = {
-        {"a record claiming three files", 3, false},
-        {"a record claiming as many files", 200'000, true},
+        {"a record claiming three files", 3, false, false},
+        {"a record claiming as many files", 200'000, false, true},
+        {"a record claiming as many files, with the card's identity", 200'000, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(dest()).removeRecursively();
         QDir().mkpath(dest());
-        plantRecord(c.totalFiles, 150'000);
+        plantRecord(c.totalFiles, 150'000, c.ownIdentity ? cardIdentityOf(card()) : QStringLiteral("planted"));
+        const qsizetype logBefore = todaysEngineLog().size();
         // A part file the record names, of a file the card does not have.
         const QString named = FileTransfer::partPathFor(dest() + "/A001/DCIM/P000001.MP4");
         writeFile(named, bytes(4096, 43));
@@ -93,7 +94,7 @@ TEST_F(PlantedResumeRecordTest, ARecordNamingMorePartFilesThanTheCardHasFilesIsS
         // The completed copy removes its own record: the planted one is gone
         // with it, replaced at the start.
         EXPECT_FALSE(QFileInfo::exists(recordOf()));
-        EXPECT_EQ(todaysEngineLog().contains("Set aside a damaged resume record of \"A001\" (it names 150000 part files, "
+        EXPECT_EQ(todaysEngineLog().mid(logBefore).contains("Set aside a damaged resume record of \"A001\" (it names 150000 part files, "
                                              "the card has 3 files)"),
                   c.namedInLog);
     }
