@@ -1,6 +1,8 @@
 // Texts: what a finished copy may be said to have achieved.
 #include "l10n/L10n.h"
 
+#include "l10n/CountText.h"
+
 QString L10n::verdictSizesChecked() {
     return localized(QStringLiteral("已核对大小"),
                      QStringLiteral("Sizes checked"));
@@ -66,8 +68,8 @@ QString L10n::verdictCancelledToast(qint64 copied, qint64 total) {
 QString L10n::verdictCancelledWithBackupToast(qint64 copied, qint64 total, qint64 backupCopied, qint64 backupTotal) {
     return filled(QStringLiteral("拷贝已取消：目标位置已拷贝 {1}/{2} 个文件，备份位置已拷贝 {3}/{4} 个文件"),
                   QStringLiteral("Copy cancelled: {1} of {2} files copied to the destination, {3} of {4} to the backup"),
-                  {QString::number(copied), QString::number(total), QString::number(backupCopied),
-                   QString::number(backupTotal)});
+                  {CountText::grouped(copied), CountText::grouped(total), CountText::grouped(backupCopied),
+                   CountText::grouped(backupTotal)});
 }
 
 QString L10n::verdictBatchCancelledToast(int cancelled, int count) {
