@@ -218,8 +218,8 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
 }
 
 bool PreCopyConfirmView::eventFilter(QObject* watched, QEvent* event) {
-    if (parentWidget() && watched == parentWidget()->window() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        fitToWindow();
+    const bool windowMoved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (windowMoved && parentWidget() && watched == parentWidget()->window()) fitToWindow();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -235,7 +235,10 @@ void PreCopyConfirmView::fitToWindow() {
     if (!window) return;
     constexpr int kMargin = 8;
     QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
-    if (const QScreen* screen = window->screen()) room = room.intersected(screen->availableGeometry());
+    // The part of the window on its screen; all of it when none is (a
+    // window placed off every screen still gets its sheet over it).
+    if (const QScreen* screen = window->screen(); screen && room.intersects(screen->availableGeometry()))
+        room = room.intersected(screen->availableGeometry());
     room = room.marginsRemoved(QMargins(kMargin, kMargin, kMargin, kMargin));
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
