@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 
@@ -152,7 +153,7 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     : QDialog(parent), m_content(std::move(content)), m_onConfirm(std::move(onConfirm)), m_onCancel(std::move(onCancel)) {
     setObjectName(QStringLiteral("preCopyConfirmView"));
     setWindowTitle(L10n::contentCopyManifestConfirm());
-    setFixedSize(480, 620);
+    setFixedSize(kPreferredSize);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -209,6 +210,47 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &PreCopyConfirmView::confirm);
     }
+
+    // The window can be smaller than the sheet would be (at its minimum, or
+    // on a small screen): the sheet follows its size and place.
+    if (parent) parent->window()->installEventFilter(this);
+    fitToWindow();
+}
+
+bool PreCopyConfirmView::eventFilter(QObject* watched, QEvent* event) {
+    const bool windowMoved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (windowMoved && parentWidget() && watched == parentWidget()->window()) fitToWindow();
+    return QDialog::eventFilter(watched, event);
+}
+
+void PreCopyConfirmView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The frame the window manager draws around the sheet is known once it
+    // is shown: it takes room too.
+    fitToWindow();
+}
+
+void PreCopyConfirmView::fitToWindow() {
+    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!window) return;
+    constexpr int kMargin = 8;
+    QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
+    // The part of the window on its screen; all of it when none is (a
+    // window placed off every screen still gets its sheet over it).
+    if (const QScreen* screen = window->screen(); screen && room.intersects(screen->availableGeometry()))
+        room = room.intersected(screen->availableGeometry());
+    room = room.marginsRemoved(QMargins(kMargin, kMargin, kMargin, kMargin));
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QSize size = kPreferredSize.boundedTo(room.size().shrunkBy(frame));
+    if (size != this->size()) setFixedSize(size);
+    // move() places the frame's corner: the frame and the sheet together
+    // stand centred in the room.
+    const QSize whole = size.grownBy(frame);
+    const QPoint corner(room.left() + (room.width() - whole.width()) / 2, room.top() + (room.height() - whole.height()) / 2);
+    if (pos() != corner) move(corner);
 }
 
 QWidget* PreCopyConfirmView::buildBody() {

@@ -56,7 +56,19 @@ public:
     void confirm();
     void cancel();
 
+    // The size the sheet takes where the window has room for it.
+    static constexpr QSize kPreferredSize{480, 620};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Within the window it was opened over (and its screen), whatever size
+    // the window takes: as large as it can be up to kPreferredSize, centred.
+    // The header with the title and Cancel and the footer with the start
+    // button keep their height; the body between them scrolls.
+    void fitToWindow();
     QWidget* buildBody();
     QWidget* buildDestinations(QWidget* body);
     // Where each card's files go and the folders they fill, from the card's

@@ -99,8 +99,17 @@ std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
     for (const JobPtr& job : jobs)
         if (job && job->status() == CopyJobStatus::cancelled) cancelled.append(job);
     if (cancelled.isEmpty()) return std::nullopt;
-    if (jobs.size() == 1)
-        return L10n::verdictCancelledToast(cancelled.first()->copiedFileCount(), cancelled.first()->totalFileCount());
+    if (jobs.size() == 1) {
+        const JobPtr& job = cancelled.first();
+        if (!job->backupURL())
+            return L10n::verdictCancelledToast(job->copiedFileCount(), job->totalFileCount());
+        // Each folder by its own count: the destination may stand whole while
+        // the backup copy was stopped a few files in.
+        const std::optional<BackupCopy>& backup = job->backupCopy();
+        return L10n::verdictCancelledWithBackupToast(job->copiedFileCount(), job->totalFileCount(),
+                                                     backup ? backup->files : job->backupCopiedFiles(),
+                                                     backup ? backup->totalFiles : job->totalFileCount());
+    }
     return L10n::verdictBatchCancelledToast(int(cancelled.size()), int(jobs.size()));
 }
 

@@ -142,8 +142,23 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
     auto isOwn = [&](const std::shared_ptr<CopyManifestState>& record) {
         return InterruptedCopy::isOwnRecord(record.get(), name, identity);
     };
+    // A record naming more part files than the card has files was not left
+    // by a copy of this card: someone who can write to the destination may
+    // have planted it. It is set aside as damaged before anything walks its
+    // list: none of its part files is taken or removed, and this copy's new
+    // record takes its place.
+    auto setAsideIfDamaged = [&](std::shared_ptr<CopyManifestState> record) -> std::shared_ptr<CopyManifestState> {
+        if (!record || !InterruptedCopy::namesMorePartFilesThanFiles(*record, files.size())) return record;
+        const QString line = QStringLiteral("Set aside a damaged resume record of \"%1\" (it names %2 part files, the "
+                                            "card has %3 files): %4")
+                                 .arg(name, QString::number(record->partialFiles().size()),
+                                      QString::number(files.size()), record->manifestURL());
+        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+        appendLog(QStringLiteral("⚠️ ") + line);
+        return nullptr;
+    };
 
-    std::shared_ptr<CopyManifestState> record = CopyManifestState::load(recordURL);
+    std::shared_ptr<CopyManifestState> record = setAsideIfDamaged(CopyManifestState::load(recordURL));
     if (isOwn(record)) {
         const QString named = job->cardFolderName();
         const QString folder = record->cardFolder().value_or(named);
@@ -202,8 +217,8 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
     const QString folder = cardFolder(job, root);
     // A record an earlier version kept in the card's folder: taken when it is
     // this card's, left alone when it is another card's.
-    const std::shared_ptr<CopyManifestState> legacy =
-        CopyManifestState::load(QDir(cardFolder(job, writeRoot)).filePath(CardIdentity::kRecordName));
+    const std::shared_ptr<CopyManifestState> legacy = setAsideIfDamaged(
+        CopyManifestState::load(QDir(cardFolder(job, writeRoot)).filePath(CardIdentity::kRecordName)));
     if (isOwn(legacy)) {
         Console::line(QStringLiteral("📋 [Copy] Found resume manifest (completed %1/%2), resuming...")
                           .arg(legacy->completedCount())

@@ -45,6 +45,7 @@ std::optional<InterruptedCopy> InterruptedCopy::find(const CopyRequest& request,
     if (PathSafety::safeSegment(folder) != folder || !QFileInfo(root + QLatin1Char('/') + folder).isDir())
         return std::nullopt;
     if (!isOwnRecord(record.get(), label, CardIdentity::of(request.source.url, files))) return std::nullopt;
+    if (namesMorePartFilesThanFiles(*record, files.size())) return std::nullopt;  // the copy sets it aside
     return InterruptedCopy{folder, record->completedCount(), record->totalFiles(), sameNaming(folder, namedFolder),
                            leftSomething(*record)};
 }
@@ -54,6 +55,10 @@ bool InterruptedCopy::isOwnRecord(const CopyManifestState* record, const QString
            record->sourceName().normalized(QString::NormalizationForm_C) ==
                label.normalized(QString::NormalizationForm_C) &&
            record->cardIdentity() == identity;
+}
+
+bool InterruptedCopy::namesMorePartFilesThanFiles(const CopyManifestState& record, qint64 cardFiles) {
+    return record.partialFiles().size() > cardFiles;
 }
 
 bool InterruptedCopy::leftSomething(const CopyManifestState& record) {

@@ -39,6 +39,11 @@ struct InterruptedCopy {
     // Whether `record` is the resume record of the card `label` whose files
     // give `identity`.
     static bool isOwnRecord(const CopyManifestState* record, const QString& label, const QString& identity);
+    // Whether `record` is damaged for a card of `cardFiles` files: it names
+    // more part files than the card has files, which no copy of the card
+    // leaves (one part file per file at most). Such a record was planted or
+    // broken; it is set aside without walking its list.
+    static bool namesMorePartFilesThanFiles(const CopyManifestState& record, qint64 cardFiles);
     // Whether the run `record` describes left anything to continue from: a
     // file copied whole, or part of a large one. A run that ended before
     // that leaves nothing to keep.

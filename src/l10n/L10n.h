@@ -843,6 +843,9 @@ public:
     static QString verdictAllAlreadyPresent();
     static QString verdictNotes();
     static QString verdictCancelledToast(qint64 copied, qint64 total);
+    // A card copied to a destination and a backup: each folder's own count.
+    static QString verdictCancelledWithBackupToast(qint64 copied, qint64 total, qint64 backupCopied,
+                                                   qint64 backupTotal);
     static QString verdictBatchCancelledToast(int cancelled, int count);
     static QString verdictPdfMessage();
     // What a copy that found files already at the destination wrote itself:

@@ -69,6 +69,13 @@ QString L10n::verdictCancelledToast(qint64 copied, qint64 total) {
                   {CountText::grouped(copied), CountText::grouped(total)});
 }
 
+QString L10n::verdictCancelledWithBackupToast(qint64 copied, qint64 total, qint64 backupCopied, qint64 backupTotal) {
+    return filled(QStringLiteral("拷贝已取消：目标位置已拷贝 {1}/{2} 个文件，备份位置已拷贝 {3}/{4} 个文件"),
+                  QStringLiteral("Copy cancelled: {1} of {2} files copied to the destination, {3} of {4} to the backup"),
+                  {CountText::grouped(copied), CountText::grouped(total), CountText::grouped(backupCopied),
+                   CountText::grouped(backupTotal)});
+}
+
 QString L10n::verdictBatchCancelledToast(int cancelled, int count) {
     return filled(QStringLiteral("拷贝已取消：{1}/{2} 张存储卡未完成"),
                   QStringLiteral("Copy cancelled: {1} of {2} cards not finished"),

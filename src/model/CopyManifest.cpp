@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -120,19 +121,27 @@ std::optional<CopyManifest> CopyManifest::decode(const QByteArray& json) {
     else if (!partial.isUndefined() && !partial.isNull())
         return std::nullopt;
     // Optional, and read leniently: an entry that is not a path with a byte
-    // count names no part file, and the record stays readable.
-    const QJsonValue parts = object.value(QLatin1String("partialFiles"));
-    for (const QJsonValue& part : parts.toArray()) {
+    // count names no part file, and the record stays readable. A path named
+    // twice counts once, its first entry kept; the names seen are looked up
+    // in a set, since the record lies on a drive others write to and a
+    // planted list of a hundred thousand entries must not take minutes.
+    const QJsonArray parts = object.value(QLatin1String("partialFiles")).toArray();
+    QSet<QString> named;
+    named.reserve(parts.size());
+    for (const QJsonValue& part : parts) {
         const QJsonObject entry = part.toObject();
         QString path;
         qint64 bytes = 0;
         if (!JsonRead::string(entry, "path", &path) || !JsonRead::int64(entry, "bytes", &bytes)) continue;
-        if (std::none_of(manifest.partialFiles.cbegin(), manifest.partialFiles.cend(),
-                         [&](const auto& known) { return known.first == path; }))
-            manifest.partialFiles.append({path, bytes});
+        if (named.contains(path)) continue;
+        named.insert(path);
+        manifest.partialFiles.append({path, bytes});
     }
     // A record of a version that kept only the one field.
-    if (manifest.partialFile && parts.isUndefined())
+    if (manifest.partialFile && !object.contains(QLatin1String("partialFiles")))
         manifest.partialFiles.append({*manifest.partialFile, manifest.partialBytes});
+    // A card leaves at most one part file per file: a record naming more
+    // was not written by a copy of its card, and is damaged.
+    if (manifest.partialFiles.size() > manifest.totalFiles) return std::nullopt;
     return manifest;
 }

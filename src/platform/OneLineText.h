@@ -7,7 +7,10 @@
 // no longer than a host or card name can be. Line breaks, tabs and every
 // other control or format character are written as visible escapes ("\n",
 // "\t", "\u202E"), so such a text can neither add a line to an alert or the
-// log nor reorder what follows it; a backslash stays as it stands.
+// log nor reorder what follows it. So are the characters that draw nothing
+// and the combining marks stacked past VisibleText::kMaxStackedMarks: such a
+// text can neither show blank nor smear over the lines around it. A
+// backslash stays as it stands.
 namespace OneLineText {
 
 // A host name is at most 253 characters and a card's volume name 255 bytes:

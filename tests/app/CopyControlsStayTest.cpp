@@ -1,6 +1,7 @@
 #include "app/ContentView.h"
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
+#include "model/BackupCopy.h"
 
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
@@ -172,6 +173,47 @@ TEST_F(CopyControlsStayTest, ACancelsOutcomeStaysInTheBarUntilTheUserMovesOn) {
     ASSERT_TRUE(outcome->isVisible());
     start();
     EXPECT_FALSE(view->state().cancelOutcome().has_value());
+}
+
+// Mend: a backup cancelled at 4 of 46 files left "46 of 46 files copied",
+// the destination's count alone. With a backup the bar counts each folder's
+// files, the backup by its own count, in both languages.
+TEST_F(CopyControlsStayTest, ACancelledCopyWithABackupCountsEachFoldersFiles) {
+    QTemporaryDir backup;
+    const struct {
+        AppLanguage language;
+        qint64 files;  // of the card, all at the destination
+        std::optional<BackupCopy::State> backupState;  // none: cancelled before the backup copy was told of
+        qint64 backupFiles;
+        QString shown;
+    } cases[] = {
+        {AppLanguage::english, 46, BackupCopy::State::stopped, 4,
+         "Copy cancelled: 46 of 46 files copied to the destination, 4 of 46 to the backup"},
+        {AppLanguage::chinese, 46, BackupCopy::State::stopped, 4,
+         "拷贝已取消：目标位置已拷贝 46/46 个文件，备份位置已拷贝 4/46 个文件"},
+        {AppLanguage::english, 46, std::nullopt, 0,
+         "Copy cancelled: 46 of 46 files copied to the destination, 0 of 46 to the backup"},
+        {AppLanguage::english, 12'345, BackupCopy::State::stopped, 1'204,
+         "Copy cancelled: 12,345 of 12,345 files copied to the destination, 1,204 of 12,345 to the backup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        L10n::setCurrent(c.language);
+        open({card("A001")});
+        view->state().setBackupURL(backup.path());
+        start();
+        const JobPtr job = fake->jobs.first();
+        ASSERT_EQ(job->backupURL(), std::optional<QString>(backup.path()));
+        pose(job, {CopyJobStatus::syncingBackup, 1e6, c.files * 1000, c.files * 1000, c.files, c.files});
+        if (c.backupState)
+            job->setBackupCopy(BackupCopy{*c.backupState, backup.path(), c.backupFiles, c.backupFiles * 1000, c.files});
+        job->setStatus(CopyJobStatus::cancelled);
+        fake->finish();
+        auto* text = child<QLabel>("cancelOutcomeText");
+        ASSERT_TRUE(waitUntil([&] { return text->isVisible(); }));
+        EXPECT_EQ(text->text(), c.shown);
+        view.reset();
+    }
 }
 
 }  // namespace

@@ -276,7 +276,8 @@ TEST(LayoutWalkTest, FindsAStepListShowingFewerRowsThanItsFloor) {
 // without its drive and what a cleanup could not remove, at the default
 // size, maximised and at the window's minimum: nothing scrolls sideways, no
 // text is cut by accident, no unit is parted from its number, no control is
-// half hidden and no list is squeezed while room is spare.
+// half hidden and no list is squeezed while room is spare; a sheet lies
+// inside the window with its title and its way out in view.
 class WindowLayoutTest : public ::testing::TestWithParam<AppLanguage> {};
 
 TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
@@ -298,7 +299,8 @@ TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
         for (const QSize& size : sizes) {
             scenes.resize(size);
             QStringList found = LayoutWalk::faults(&scenes.window());
-            if (const QWidget* sheet = scenes.sheet()) found += LayoutWalk::faults(sheet);
+            if (const QWidget* sheet = scenes.sheet())
+                found += LayoutWalk::faults(sheet) + LayoutWalk::sheetFaults(sheet, &scenes.window());
             for (const QString& fault : std::as_const(found))
                 faults << QStringLiteral("[%1 at %2×%3] %4").arg(scene.name).arg(size.width()).arg(size.height()).arg(fault);
         }

@@ -254,6 +254,44 @@ TEST_F(CopyManifestTest, ARecordWithoutTheListOrWithBadEntriesInItStillReads) {
     EXPECT_EQ(loaded->getPartialInfo(), std::make_pair(QStringLiteral("CLIPS/A.MP4"), qint64(100)));
 }
 
+// A card leaves at most one part file per file: a record naming more
+// distinct part files than its files is damaged and does not load. A path
+// named twice counts once, its first entry kept.
+TEST_F(CopyManifestTest, ARecordNamingMorePartFilesThanItsFilesIsDamaged) {
+    fresh(3)->saveToDisk();
+    const QJsonObject good = fileObject();
+    const auto entry = [](const char* path, qint64 bytes) { return QJsonObject{{"path", path}, {"bytes", bytes}}; };
+    const struct {
+        const char* name;
+        QJsonArray parts;
+        std::optional<QList<std::pair<QString, qint64>>> loaded;  // none: not loaded
+    } cases[] = {
+        {"as many as its files", QJsonArray{entry("A", 1), entry("B", 2), entry("C", 3)},
+         QList<std::pair<QString, qint64>>{{"A", 1}, {"B", 2}, {"C", 3}}},
+        {"one more than its files", QJsonArray{entry("A", 1), entry("B", 2), entry("C", 3), entry("D", 4)},
+         std::nullopt},
+        {"repeats counted once", QJsonArray{entry("A", 1), entry("B", 2), entry("A", 9), entry("C", 3), entry("B", 8)},
+         QList<std::pair<QString, qint64>>{{"A", 1}, {"B", 2}, {"C", 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject object = good;
+        object.insert("partialFiles", c.parts);
+        writeFile(QJsonDocument(object).toJson(QJsonDocument::Compact));
+        const auto loaded = CopyManifestState::load(manifestPath());
+        ASSERT_EQ(bool(loaded), c.loaded.has_value());
+        if (loaded) {
+            EXPECT_EQ(loaded->partialFiles(), *c.loaded);
+        }
+    }
+    // The one field of an older record counts too.
+    QJsonObject single = good;
+    single.insert("totalFiles", 0);
+    single.insert("partialFile", "A");
+    writeFile(QJsonDocument(single).toJson(QJsonDocument::Compact));
+    EXPECT_FALSE(CopyManifestState::load(manifestPath()));
+}
+
 TEST_F(CopyManifestTest, UnwritableFolderStillWorksInMemory) {
     const QString path = m_dir.filePath("missing-folder/.Vovi_copy_manifest.json");
     CopyManifestState state(QUuid::createUuid(), "A001", "/x", 1, 1, path);

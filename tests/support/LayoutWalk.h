@@ -613,4 +613,41 @@ inline QStringList faults(const QWidget* root) {
     return found;
 }
 
+// Whether `widget` lies in a scroll area's content below `root`: scrolled
+// out of view on purpose, not cut.
+inline bool scrolls(const QWidget* widget, const QWidget* root) {
+    for (const QWidget* at = widget->parentWidget(); at && at != root; at = at->parentWidget())
+        if (isViewport(at)) return true;
+    return false;
+}
+
+// A sheet opened over `window` lies wholly inside it, and so does each of
+// its controls and texts that does not scroll (its title, its Cancel, its
+// start button): a sheet taller than the window put its title and Cancel
+// above the top of the screen.
+inline QStringList sheetFaults(const QWidget* sheet, const QWidget* window) {
+    QStringList found;
+    const QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
+    if (!room.contains(sheet->frameGeometry()))
+        found << QStringLiteral("%1: %2×%3 at (%4, %5) does not lie inside the window, %6×%7 at (%8, %9)")
+                     .arg(sheet->objectName().isEmpty() ? QString::fromLatin1(sheet->metaObject()->className())
+                                                        : sheet->objectName())
+                     .arg(sheet->frameGeometry().width())
+                     .arg(sheet->frameGeometry().height())
+                     .arg(sheet->frameGeometry().x())
+                     .arg(sheet->frameGeometry().y())
+                     .arg(room.width())
+                     .arg(room.height())
+                     .arg(room.x())
+                     .arg(room.y());
+    for (const QWidget* widget : sheet->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->isWindow() || scrolls(widget, sheet)) continue;
+        if (!qobject_cast<const QLabel*>(widget) && !qobject_cast<const QAbstractButton*>(widget)) continue;
+        const QRect at(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        if (!room.contains(at) || !QRect(sheet->mapToGlobal(QPoint(0, 0)), sheet->size()).contains(at))
+            found << QStringLiteral("%1: out of view, outside the window or its sheet").arg(where(widget));
+    }
+    return found;
+}
+
 }  // namespace LayoutWalk

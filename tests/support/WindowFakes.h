@@ -28,6 +28,7 @@ public:
             card.source = source;
             card.destination = request.shared.destination;
             card.folderNameOverride = request.cardNames.value(source.id);
+            card.backupURL = request.shared.backupURL;
             jobs.append(std::make_shared<CopyJob>(card));
         }
         emit jobsChanged();
