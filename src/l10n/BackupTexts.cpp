@@ -35,9 +35,7 @@ QString copyStopped(const QString& path, qint64 files, qint64 total, const QStri
 }
 
 QString copyError(const QString& message) {
-    return L10n::filled(QStringLiteral("备份失败：{1}"),
-                        QStringLiteral("Backup copy failed: {1}"),
-                        {message});
+    return L10n::failureSaidOnce(L10n::FailedCopy::backup, message);
 }
 
 }  // namespace BackupTexts

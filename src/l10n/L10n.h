@@ -837,6 +837,12 @@ public:
     static QString verdictSizesCheckedDetail();
     static QString verdictNotVerifiedDetail();
     static QString verdictFailedDetail(const QString& message);
+    // What failed, said once before its message: the copy to the destination
+    // or its backup. A message that opens with the copy's own heading (the
+    // engine's message of a copy in which files failed does) or with the
+    // backup's says it already; under the backup's heading the copy's goes.
+    enum class FailedCopy { destination, backup };
+    static QString failureSaidOnce(FailedCopy failed, const QString& message);
     static QString verdictCopiedBeforeEnd(qint64 copied, qint64 total, const QString& bytes);
     static QString verdictAlreadyPresent(qint64 count);
     static QString verdictWrittenBeside(qint64 count);

@@ -23,14 +23,40 @@ QString L10n::verdictNotVerifiedDetail() {
                      QStringLiteral("Files copied without verification"));
 }
 
-QString L10n::verdictFailedDetail(const QString& message) {
-    // The engine's message of a copy in which files failed opens with these
-    // words itself, in the language it was written in: they are said once.
-    for (const QString& said : {QStringLiteral("拷贝失败："), QStringLiteral("拷贝失败:"), QStringLiteral("Copy failed:")})
-        if (message.startsWith(said)) return message;
-    return filled(QStringLiteral("拷贝失败：{1}"),
-                  QStringLiteral("Copy failed: {1}"),
-                  {message});
+QString L10n::verdictFailedDetail(const QString& message) { return failureSaidOnce(FailedCopy::destination, message); }
+
+namespace {
+
+// How long the heading `message` opens with is, in either language and with
+// either colon (stored reports keep the words they were written in); 0 when
+// it opens with none.
+qsizetype headingLength(const QString& message, const QString& zh, const QString& en) {
+    for (const QString& said : {zh + QStringLiteral("："), zh + QStringLiteral(":"), en + QStringLiteral(":")})
+        if (message.startsWith(said)) return said.size();
+    return 0;
+}
+
+qsizetype copyHeadingLength(const QString& message) {
+    return headingLength(message, QStringLiteral("拷贝失败"), QStringLiteral("Copy failed"));
+}
+
+qsizetype backupHeadingLength(const QString& message) {
+    return headingLength(message, QStringLiteral("备份失败"), QStringLiteral("Backup copy failed"));
+}
+
+}  // namespace
+
+QString L10n::failureSaidOnce(FailedCopy failed, const QString& message) {
+    // The backup's heading says more than the copy's: it stands wherever it is met.
+    if (backupHeadingLength(message) > 0) return message;
+    const qsizetype copyHeading = copyHeadingLength(message);
+    if (failed == FailedCopy::destination) {
+        if (copyHeading > 0) return message;
+        return filled(QStringLiteral("拷贝失败：{1}"), QStringLiteral("Copy failed: {1}"), {message});
+    }
+    qsizetype start = copyHeading;
+    while (start < message.size() && message.at(start).isSpace()) ++start;
+    return filled(QStringLiteral("备份失败：{1}"), QStringLiteral("Backup copy failed: {1}"), {message.mid(start)});
 }
 
 QString L10n::verdictCopiedBeforeEnd(qint64 copied, qint64 total, const QString& bytes) {

@@ -1,6 +1,7 @@
 #include "app/ContentView.h"
 #include "app/FileCopierBridge.h"
 #include "l10n/L10n.h"
+#include "model/DestinationPreset.h"
 #include "views/destpicker/AdvancedOptionsSection.h"
 #include "views/destpicker/BatchAccordionPreview.h"
 #include "views/destpicker/CardAccordionRow.h"
@@ -21,6 +22,7 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -157,6 +159,41 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
         EXPECT_EQ(inFolder.size(), 1) << e.card << " in " << folder.toStdString() << ": "
                                       << all.join(", ").toStdString();
         EXPECT_EQ(all.filter(QLatin1String(e.file)).size(), 1) << all.join(", ").toStdString();
+    }
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// Mend: a share's quick-target chip kept the language the window opened in
+// when the language was switched (the pane read the window again only when
+// its cards or folders changed). Switched both ways, the chip and the row's
+// title follow at once.
+TEST(DestinationPickerInWindow, AShareChipFollowsALanguageSwitch) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    const QString share = QStringLiteral("/run/user/1000/gvfs/smb-share:server=127.0.0.1,share=footage,user=smbtest");
+    DestinationPreset::saveAll({DestinationPreset(QStringLiteral("DAY04"), share + QStringLiteral("/DAY04"))});
+    ContentView window(std::make_unique<IdleEngine>(), std::make_unique<FixedVolumeSource>(), nullptr);
+    window.resize(1200, 900);
+    window.show();
+    auto* presets = window.findChild<CompactPresetsSection*>(QStringLiteral("compactPresetsSection"));
+    ASSERT_NE(presets, nullptr);
+    auto* title = presets->findChild<QLabel*>(QStringLiteral("quickTargetTitle"));
+    ASSERT_NE(title, nullptr);
+    const auto chipName = [&] { return presets->chips().size() == 1 ? presets->chips()[0]->accessibleName() : QString(); };
+    ASSERT_EQ(chipName(), QStringLiteral("footage/DAY04 on 127.0.0.1"));
+
+    const struct {
+        AppLanguage language;
+        const char* chip;
+    } switches[] = {
+        {AppLanguage::chinese, "127.0.0.1 上的 footage/DAY04"},
+        {AppLanguage::english, "footage/DAY04 on 127.0.0.1"},
+    };
+    for (const auto& to : switches) {
+        SCOPED_TRACE(to.chip);
+        L10n::setCurrent(to.language);
+        EXPECT_TRUE(waitUntil([&] { return chipName() == QString::fromUtf8(to.chip); }, 5000)) << chipName().toStdString();
+        EXPECT_EQ(title->text(), L10n::volPickerQuickTarget());
     }
     L10n::setCurrent(AppLanguage::system);
 }

@@ -123,7 +123,7 @@ TEST_F(FileCopierPipelineTest, AFileThatCannotReachTheBackupFailsTheJobAndKeepsT
     const auto job = copy(VerificationMode::quick, "A001", backup);
     ASSERT_TRUE(job);
     EXPECT_EQ(job->status(), CopyJobStatus::failed);
-    EXPECT_EQ(job->errorMessage(), "Backup copy failed: Copy failed: 1 file could not be copied: B.MOV");
+    EXPECT_EQ(job->errorMessage(), "Backup copy failed: 1 file could not be copied: B.MOV");
     // The destination copy's counts stay whole; the backup's own record says what missed it.
     EXPECT_EQ(job->copiedFileCount(), 2);
     EXPECT_TRUE(job->failedFiles().isEmpty());

@@ -6,6 +6,7 @@
 #include "views/CopySurfacesFixture.h"
 
 #include "app/CompletionOverlay.h"
+#include "app/WindowLogic.h"
 #include "app/WindowState.h"
 #include "engine/EngineLog.h"
 #include "l10n/OutcomeTexts.h"
@@ -318,29 +319,46 @@ TEST_F(FailureSurfacesFromCopyTest, ACancelledCopyNamesTheBackupItDidNotMake) {
 // Mend: a copy in which one file of two failed opens its message with
 // "Copy failed:" once on the history card and the completion card (they read
 // "Copy failed: Copy failed: …"), and counts that one file in the singular
-// there, in the PDF and in the message the alert shows.
+// there, in the PDF and in the message the alert shows. A backup that missed
+// one file says "Backup copy failed:" once in place of the copy's heading
+// (it read "Backup copy failed: Copy failed: …", and "Copy failed: Backup
+// copy failed: …" on the cards).
 TEST_F(FailureSurfacesFromCopyTest, OneFailedFileIsSaidOnceAndInTheSingular) {
     if (!PdfTools::available()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
     const struct {
         AppLanguage language;
+        bool backupFails;  // else the destination copy fails the file
         const char* prefix;
         const char* count;
+        const char* otherHeading;  // a heading the message never also says
     } cases[] = {
-        {AppLanguage::english, "Copy failed:", "Copy failed: 1 file could not be copied: BAD.MOV"},
-        {AppLanguage::chinese, "拷贝失败：", "拷贝失败：1 个文件未能拷贝: BAD.MOV"},
+        {AppLanguage::english, false, "Copy failed:", "Copy failed: 1 file could not be copied: DCIM/BAD.MOV",
+         "Backup copy failed:"},
+        {AppLanguage::chinese, false, "拷贝失败：", "拷贝失败：1 个文件未能拷贝: DCIM/BAD.MOV", "备份失败："},
+        {AppLanguage::english, true, "Backup copy failed:",
+         "Backup copy failed: 1 file could not be copied: DCIM/BAD.MOV", "Copy failed:"},
+        {AppLanguage::chinese, true, "备份失败：", "备份失败：1 个文件未能拷贝: DCIM/BAD.MOV", "拷贝失败："},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.language));
+        SCOPED_TRACE(std::string(c.count));
         L10n::setCurrent(c.language);
-        QDir(card()).removeRecursively();
-        QDir(dest()).removeRecursively();
+        for (const QString& folder : {card(), dest(), backup()}) QDir(folder).removeRecursively();
         QDir().mkpath(dest());
+        QDir().mkpath(backup());
         writeFile(card() + "/GOOD.MOV", bytes(1000, 4));
-        writeFile(card() + "/BAD.MOV", bytes(1000, 5));
-        // The file goes between the listing and the copy: it fails for root too.
-        tuning.afterScan = [this](const QList<FileEntry>&) { QFile::remove(card() + "/BAD.MOV"); };
+        writeFile(card() + "/DCIM/BAD.MOV", bytes(1000, 5));
+        if (c.backupFails) {
+            // A file stands where the backup's DCIM folder must go.
+            writeFile(backup() + "/A001/DCIM", "in the way");
+            tuning.afterScan = nullptr;
+        } else {
+            // The file goes between the listing and the copy: it fails for root too.
+            tuning.afterScan = [this](const QList<FileEntry>&) { QFile::remove(card() + "/DCIM/BAD.MOV"); };
+        }
         retune();
-        const FileCopier::JobPtr job = copyWith({.destination = dest(), .verificationMode = VerificationMode::full});
+        const FileCopier::JobPtr job = copyWith({.destination = dest(),
+                                                 .verificationMode = VerificationMode::full,
+                                                 .backupURL = c.backupFails ? std::optional(backup()) : std::nullopt});
         ASSERT_TRUE(job);
         ASSERT_EQ(job->status(), CopyJobStatus::failed);
         const QString prefix = QString::fromUtf8(c.prefix);
@@ -353,15 +371,26 @@ TEST_F(FailureSurfacesFromCopyTest, OneFailedFileIsSaidOnceAndInTheSingular) {
         const QString subtitle = asRead(overlay.findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text());
         const QString history = historyTexts(report, "reportOutcome").join(QLatin1Char('\n'));
         const QString pdf = pdfText(report);
+        // The window's alert over the failed batch.
+        const QString alert = WindowLogic::batchOutcome({job}, {}).errorMessage.value_or(QString());
+        // Two headings in a row, of the copy or of its backup, in either language.
+        static const QRegularExpression twice(
+            QStringLiteral("(Copy failed|Backup copy failed|拷贝失败|备份失败)[:：]\\s*(Copy failed|Backup copy failed|拷贝失败|备份失败)[:：]"));
+        const QString message = QString::fromUtf8(c.count).remove(QLatin1Char(' '));
         for (const auto& [surface, text] : {std::pair{"completion card", subtitle}, std::pair{"history card", history},
-                                            std::pair{"PDF", pdf}}) {
+                                            std::pair{"PDF", pdf}, std::pair{"alert", alert}}) {
             SCOPED_TRACE(surface);
-            EXPECT_EQ(text.count(prefix), 1) << text.toStdString();
+            EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).contains(message))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(twice)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QString::fromUtf8(c.otherHeading))) << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("1 files"))) << text.toStdString();
         }
-        EXPECT_TRUE(history.contains(QString::fromUtf8(c.count))) << history.toStdString();
-        EXPECT_TRUE(pdf.simplified().remove(QLatin1Char(' ')).contains(QString::fromUtf8(c.count).remove(QLatin1Char(' '))))
-            << pdf.toStdString();
+        if (!c.backupFails) {
+            EXPECT_EQ(subtitle.count(prefix), 1) << subtitle.toStdString();
+            EXPECT_EQ(history.count(prefix), 1) << history.toStdString();
+            EXPECT_EQ(pdf.count(prefix), 1) << pdf.toStdString();
+        }
     }
 }
 

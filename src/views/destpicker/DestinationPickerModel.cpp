@@ -342,7 +342,7 @@ DestinationPickerModel::Reading DestinationPickerModel::currentReading() const {
     for (const VolumeInfo& volume : volumes()) listed << volume.id.toString() + volume.name + volume.url;
     return {destinationURL(), folderNameOverride(), batchSelectedVolumes(), batchCardDestinations(),
             batchCardNames(), batchResumeFolders(), listed, destinationWithoutItsDrive(), destinationOnItsCard(),
-            backupURL()};
+            backupURL(), L10n::lang()};
 }
 
 void DestinationPickerModel::refresh() {

@@ -4,6 +4,7 @@
 #include "views/destpicker/DestinationPickerLogic.h"
 #include "views/destpicker/FolderNameFields.h"
 
+#include "l10n/AppLanguage.h"
 #include "model/DestinationPreset.h"
 #include "model/FolderStructureTemplate.h"
 #include "model/NamingRule.h"
@@ -131,10 +132,12 @@ private:
     std::optional<QString> backupURL() const;
     void lookUpDestinationNames();
 
-    // What the pane showed from the window's state at the last reading.
+    // What the pane showed from the window's state at the last reading, and
+    // the language it was shown in: the window tells a language switch as a
+    // change of its state, as it tells every setting's.
     using Reading = std::tuple<std::optional<QString>, QString, QSet<QUuid>, QHash<QUuid, QString>,
                                QHash<QUuid, QString>, QHash<QUuid, QString>, QStringList, QString, QString,
-                               std::optional<QString>>;
+                               std::optional<QString>, AppLanguage>;
     Reading currentReading() const;
 
     DestinationPickerBindings m_bindings;
