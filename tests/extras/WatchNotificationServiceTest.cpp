@@ -106,7 +106,7 @@ TEST_F(WatchNotices, CopyNoticesCarryTextSoundKindAndFigures) {
     const auto& done = m_server.calls[0];
     EXPECT_EQ(done.summary, QStringLiteral("✅ Copy Complete"));
     // The markup-reading server gets the card name escaped.
-    EXPECT_EQ(done.body, QStringLiteral("A&lt;001&gt;&amp;: 1234 files (1.5\u00A0MB) copied successfully"));
+    EXPECT_EQ(done.body, QStringLiteral("A&lt;001&gt;&amp;: 1,234 files (1.5\u00A0MB) copied successfully"));
     EXPECT_EQ(done.hints.value(QStringLiteral("category")).toString(), QStringLiteral("COPY_COMPLETE"));
     EXPECT_EQ(done.hints.value(QStringLiteral("urgency")).toInt(), 1);
     EXPECT_FALSE(done.hints.contains(QStringLiteral("suppress-sound")));
