@@ -231,6 +231,112 @@ TEST_F(FileCopierBatchTest, EachCardWritesThroughASpeedLimitOfItsOwnThatItsBacku
     retune();
 }
 
+// What each card's progress shows as its speed, read as the window reads it
+// (the job's speed every time the job announces a change) while two cards
+// copy at once under a limit of 1 MB/s per card. The first card writes
+// nothing until the second has put out every byte: all that while its figure
+// reads 0, whatever the other card writes. Every figure of either card stays
+// at or under the limit, and under what the card had written by then: a
+// figure is a mean of rates each taken over at least a quarter second, so it
+// never reads more than four times the bytes the card wrote per second. The
+// job's progress arrives in lumps, as in the application (16 MiB per writer
+// there, a MiB here): the second card's clip of 2 MiB reaches it a MiB at a
+// time, which a figure read from the progress shows above the limit.
+TEST_F(FileCopierBatchTest, EachCardsShownSpeedIsItsOwnWritesAndNeverAboveItsLimit) {
+    const qint64 limit = 1'000'000;
+    const QString labels[] = {"A001", "B001"};
+    const qint64 clipSizes[] = {400'000, 2 * 1024 * 1024};
+    qint64 total[2] = {0, 0};
+    for (int c = 0; c < 2; ++c) {
+        QMap<QString, QByteArray> files;
+        for (int i = 1; i <= 3; ++i)
+            files.insert(QString("DCIM/IMG_%1.JPG").arg(i, 4, 10, QChar('0')), bytes(40'000, quint32(100 * c + i)));
+        files.insert("CLIP/C0001.MP4", bytes(clipSizes[c], quint32(100 * c + 10)));
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            writeFile(card(c == 0 ? "a" : "b") + "/" + it.key(), it.value());
+            total[c] += it.value().size();
+        }
+    }
+    SettingsStore::standard().setInt("batchConcurrency", 2);
+    SettingsStore::standard().setInt("ioThrottleMB", 1);
+    // Waits take real time here: the limit paces the writes as it does for the user.
+    tuning.clock = &EngineClock::system();
+    tuning.progressFlushBytes = 1024 * 1024;
+
+    struct Figure {
+        double speed;
+        qint64 written;       // the card's bytes handed to a write by then
+        qint64 otherWritten;  // the other card's
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    qint64 handed[2] = {0, 0};
+    bool shownMoving[2] = {false, false};
+    int firstCardsFiguresSinceSecondWrote = 0;
+    bool firstMayWrite = false;
+    bool gaveUpWaiting = false;
+    QList<Figure> figures[2];
+
+    // Each write is counted as it is handed over, so the count is never less
+    // than what the card has written. The first card waits before its first
+    // byte; each card, halfway, waits until its own figure has moved (its
+    // meter ran while it wrote).
+    tuning.writeFault = [&](const QString& target, qint64, char*, qint64 length) {
+        const int c = target.startsWith(dest() + "/" + labels[0] + "/") ? 0 : 1;
+        std::unique_lock<std::mutex> lock(mutex);
+        const auto waitFor = [&](const std::function<bool()>& condition) {
+            if (!wake.wait_for(lock, std::chrono::seconds(60), condition)) gaveUpWaiting = true;
+        };
+        if (c == 0) waitFor([&] { return firstMayWrite; });
+        if (handed[c] >= total[c] / 2) waitFor([&] { return shownMoving[c]; });
+        handed[c] += length;
+    };
+    retune();
+    // The second card has handed over every byte, then the first card's job
+    // announced itself three times more (its speed among them): only then does
+    // the first card write.
+    const auto watch = [&](CopyJob* job) {
+        const int c = job->sourceVolume().name == labels[0] ? 0 : 1;
+        std::lock_guard<std::mutex> lock(mutex);
+        figures[c] << Figure{job->speed(), handed[c], handed[1 - c]};
+        if (job->speed() > 0) shownMoving[c] = true;
+        if (c == 0 && handed[1] >= total[1] && ++firstCardsFiguresSinceSecondWrote >= 3) firstMayWrite = true;
+        wake.notify_all();
+    };
+    QSet<CopyJob*> watched;
+    QObject::connect(copier.get(), &FileCopier::batchJobsChanged, copier.get(), [&] {
+        for (const auto& job : copier->batchJobs()) {
+            if (watched.contains(job.get())) continue;
+            watched.insert(job.get());
+            QObject::connect(job.get(), &CopyJob::changed, copier.get(), [&watch, job = job.get()] { watch(job); });
+        }
+    });
+    const auto jobs = batch({volume(labels[0], card("a")), volume(labels[1], card("b"))}, VerificationMode::quick);
+
+    ASSERT_EQ(jobs.size(), 2);
+    for (const auto& job : jobs) EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_FALSE(gaveUpWaiting) << "a card's figure never moved, or the first card's job fell silent";
+    EXPECT_GE(handed[0], total[0]);
+    EXPECT_GE(handed[1], total[1]);
+    int heldFigures = 0;
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(labels[c].toStdString());
+        EXPECT_TRUE(shownMoving[c]) << "the card's own writes never showed";
+        double highest = 0;
+        std::optional<Figure> beyondWritten;
+        for (const Figure& figure : std::as_const(figures[c])) {
+            highest = std::max(highest, figure.speed);
+            if (figure.speed > 4.0 * double(figure.written) + 1.0 && !beyondWritten) beyondWritten = figure;
+            if (c == 0 && figure.written == 0 && figure.otherWritten > 0) ++heldFigures;
+        }
+        EXPECT_LE(highest, double(limit) + 1.0) << "above the card's limit";
+        EXPECT_FALSE(beyondWritten.has_value()) << "more than the card had written: " << beyondWritten->speed << " B/s after "
+                                    << beyondWritten->written << " bytes (the other card " << beyondWritten->otherWritten << ")";
+    }
+    EXPECT_GE(heldFigures, 3) << "the first card showed no figure while only the second wrote";
+}
+
 // A batch cancelled while both cards copy into one destination: each card's
 // resume record lists its own files and no other card's, and the next run of
 // the batch takes each card up from its own record.

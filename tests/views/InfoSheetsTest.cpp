@@ -243,6 +243,28 @@ TEST_F(FeedbackViewTest, TheQueueIsReadOnceAndAgainOnlyWhenItChanges) {
     EXPECT_TRUE(waitUntil([&] { return !exportButton()->isVisibleTo(view); }, 10000));
 }
 
+// A long queue reads its count as the window reads counts, grouped, in both
+// languages.
+TEST_F(FeedbackViewTest, TheUnsentCountReadsGrouped) {
+    const QString queue = view->service()->pendingDirectory();
+    ASSERT_TRUE(QDir().mkpath(queue));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 1'200; ++i) {
+        const FeedbackEntry entry =
+            FeedbackForm::makeEntry(FeedbackType::bug, "T", "D", "", false, "1.4.0", "Debian 12", now.addSecs(i));
+        QFile file(queue + "/" + entry.id.toString(QUuid::WithoutBraces).toUpper() + ".json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write(entry.toJSON().value()) > 0);
+    }
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        L10n::setCurrent(language);
+        // The form reads the queue and the language at its next refresh (a keystroke).
+        QTest::keyClicks(view->findChild<QLineEdit*>("feedbackTitleField"), "x");
+        EXPECT_TRUE(waitUntil([&] { return exportButton()->text().endsWith(L10n::feedbackUnsent() + " (1,200)"); }, 10000))
+            << exportButton()->text().toStdString();
+    }
+}
+
 // The form goes through the service, which sends only to http and https.
 TEST_F(FeedbackViewTest, EndpointOutsideHttpIsRefusedAndTheEntryKept) {
     fill("T", "D");

@@ -1,6 +1,7 @@
 #include "views/info/FeedbackView.h"
 
 #include "services/FeedbackService.h"
+#include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"
@@ -313,7 +314,7 @@ void FeedbackView::refresh() {
     const int pending = m_service ? int(m_service->pendingEntries().size()) : 0;
     m_exportPending->setVisible(pending > 0);
     m_exportPending->setText(glyph(QStringLiteral("tray.and.arrow.down")) + QLatin1Char(' ') + L10n::feedbackUnsent() +
-                             QStringLiteral(" (") + QString::number(pending) + QLatin1Char(')'));
+                             QStringLiteral(" (") + CountText::grouped(pending) + QLatin1Char(')'));
     const std::optional<QString> error = m_service ? m_service->lastError() : std::nullopt;
     const std::optional<QString> success = m_service ? m_service->lastSuccessMessage() : std::nullopt;
     m_errorRow->setVisible(error.has_value());
