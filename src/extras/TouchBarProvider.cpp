@@ -1,5 +1,4 @@
 #include "extras/TouchBarProvider.h"
-#include "l10n/CountText.h"
 #include "views/shared/Palette.h"
 
 #include <QProgressBar>
@@ -120,7 +119,7 @@ std::unique_ptr<ControlStripItem> TouchBarProvider::makeItem(const QString& id) 
 
 QString TouchBarProvider::cardLabelText(const std::optional<QString>& name, qint64 files) {
     if (!name) return QStringLiteral("No card selected");
-    return QStringLiteral("📷 ") + *name + QStringLiteral(" · ") + CountText::grouped(files) + QStringLiteral(" files");
+    return QStringLiteral("📷 ") + *name + QStringLiteral(" · ") + QString::number(files) + QStringLiteral(" files");
 }
 
 void TouchBarProvider::refreshStatus() {

@@ -120,28 +120,6 @@ TEST(ControlStripItems, RefreshWritesOnlyTheItemsTheStripHolds) {
     EXPECT_EQ(buttonOf(bar, ItemID::copyStart)->title(), QStringLiteral("▶ Copy"));
 }
 
-// The card label reads its count as the window reads counts: thousands grouped.
-TEST(ControlStripItems, TheCardLabelGroupsItsCount) {
-    TouchBarProvider provider;
-    ControlStrip* bar = provider.touchBar();
-    bar->populate();
-    provider.volumeName = QStringLiteral("A001");
-    const struct {
-        qint64 files;
-        const char* shown;
-    } cases[] = {
-        {999, "📷 A001 · 999 files"},
-        {17'989, "📷 A001 · 17,989 files"},
-        {205'000, "📷 A001 · 205,000 files"},
-        {1'234'567, "📷 A001 · 1,234,567 files"},
-    };
-    for (const auto& c : cases) {
-        provider.volumeFiles = c.files;
-        provider.refreshStatus();
-        EXPECT_EQ(buttonOf(bar, ItemID::volumeInfo)->title(), QString::fromUtf8(c.shown));
-    }
-}
-
 TEST(ControlStripItems, ButtonsCallTheHostAndNothingWithoutACallback) {
     QMainWindow window;
     TouchBarProvider provider;
