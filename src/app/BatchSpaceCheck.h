@@ -3,6 +3,7 @@
 #include "model/VolumeInfo.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -44,15 +45,35 @@ struct Answers {
     bool hasBackup = false;
     std::optional<std::optional<qint64>> destination;
     std::optional<std::optional<qint64>> backup;
-    // What the backup folder must find free, where that is not the
-    // destination's need (a backup on the destination's drive).
-    std::optional<qint64> backupNeed;
+
+    bool complete() const { return destination && (!hasBackup || backup); }
 };
 
-// The verdict once the answers settle it: the destination fell short (the
-// backup is not waited for), or every folder asked has answered. None while
-// an answer that could change it is still out.
-std::optional<Result> decide(qint64 need, const Answers& answers);
+// One folder a batch writes (the destination, a card's own folder, the
+// backup), with what each card's copy still needs there by the engine's room
+// rule.
+struct Folder {
+    bool backup = false;
+    QString path;
+    std::optional<quint64> device;    // the folders of one file system share its free space
+    std::optional<qint64> available;  // as the drive reports it; none when it would not tell
+    std::optional<qint64> total;      // the drive's size, for the log
+    QStringList cards;                // the cards copied into it, by name
+    QList<qint64> copies;             // what each of those copies still writes there
+};
+
+struct Shortfall {
+    Folder folder;
+    qint64 need = 0;
+    qint64 available = 0;
+};
+
+// The first folder, in the order given, whose drive lacks room for its
+// copies on top of those of the folders before it on that drive (the folders
+// of one file system weighed together, with one margin, see need()); none
+// when each has room.
+// A drive whose capacity is unknown, 0 or less is not weighed.
+std::optional<Shortfall> firstShortfall(const QList<Folder>& folders);
 
 // How long a check waits for a folder's answer before it gives up and lets
 // the user choose (a share that dropped may never answer).

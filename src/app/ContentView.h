@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,9 +121,12 @@ private:
         QString defaultDest;
         std::optional<QString> chosenDestination;
         std::optional<QString> backup;
-        qint64 need = 0;
-        qint64 cardBytes = 0;  // what the cards still write, without the margin
+        // What each card writes as far as the window knows (see bytesToWrite):
+        // where the engine cannot say what a folder still needs.
+        QList<qint64> countedBytes;
         BatchSpaceCheck::Answers answers;
+        // Raised when the check ends: its look at the room stops.
+        std::shared_ptr<std::atomic<bool>> cancel;
     };
     // What each card of `sources` writes, as far as the window knows now: the
     // bytes its listing counted, else its bytes in use.
@@ -133,9 +137,15 @@ private:
     void endSpaceCheck();
     void askCapacity(int serial, SpaceFolder folder, const QString& path);
     void noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available);
-    // The folder turned out to lie on a card of the batch: the check ends
-    // with that reason.
-    void refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path);
+    // Every folder answered: what each still needs, by the engine's rule.
+    void lookAtRoom(int serial);
+    void noteRoom(int serial, const QList<BatchSpaceCheck::Folder>& folders);
+    // The folder turned out to lie on the card `card` of the batch: the
+    // check ends with that reason.
+    void refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path, const QString& card);
+    // Nothing starts: the alert names the cards and the reason (which names
+    // `folder`), and the engine's log keeps `logLine` with them.
+    void refuseBeforeCopy(const QString& cards, const QString& folder, const QString& reason, const QString& logLine);
     void spaceCheckTimedOut(int serial);
     void abandonSpaceCheck(const QString& why);
     bool stillAsksFor(const SpaceCheck& check) const;

@@ -295,7 +295,8 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     EXPECT_TRUE(fake->requests.isEmpty());
     EXPECT_FALSE(view->state().isCopying());
     EXPECT_FALSE(view->state().isCheckingSpace());
-    EXPECT_TRUE(view->state().copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
+    EXPECT_TRUE(view->state().copyErrorMessage()->startsWith(
+        "HUGE: Destination disk space insufficient; nothing was written\n\nPath: " + dest.path() + "\nNeeds "));
 }
 
 // A backup folder on the destination's drive takes a second copy of the
@@ -314,8 +315,9 @@ TEST_F(ContentViewTest, ABackupOnTheDestinationsDriveIsCheckedForBothCopies) {
     ASSERT_TRUE(waitUntil([&] { return view->state().copyErrorMessage().has_value(); }, 30000));
     EXPECT_TRUE(fake->requests.isEmpty());
     EXPECT_EQ(*view->state().copyErrorMessage(),
-              "Backup destination space insufficient\nNeed " + ByteFormatter::format(500'000'000) + "\nAvailable " +
-                  ByteFormatter::format(400'000'000));
+              "BIG: " + OutcomeTexts::backupLacksRoom(dest.filePath(QStringLiteral("backup")),
+                                                      ByteFormatter::format(500'000'000),
+                                                      ByteFormatter::format(400'000'000)));
     view->errorAlert()->buttons().first()->click();
     ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
 
@@ -412,8 +414,9 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
         } else {
             EXPECT_EQ(fake->requests.size(), started);
             EXPECT_EQ(*view->state().copyErrorMessage(),
-                      "Insufficient destination space\nNeed " + ByteFormatter::format(450'000'000) +
-                          "\nAvailable " + ByteFormatter::format(400'000'000));
+                      c.card.name + ": " +
+                          OutcomeTexts::destinationLacksRoom(dest.path(), ByteFormatter::format(450'000'000),
+                                                             ByteFormatter::format(400'000'000)));
             view->errorAlert()->buttons().first()->click();
             ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
         }
