@@ -260,6 +260,9 @@ bool ContentView::canStartCopy() const {
 void ContentView::requestStartCopy() {
     // The menu, the start button and its shortcut all obey one rule.
     if (!canStartCopy()) return;
+    // A folder that leads onto a card, or onto a drive other than the one
+    // chosen, is refused now, not after the sheet was read and confirmed.
+    if (refusedForItsPlace()) return;
     openPreCopyConfirm();
 }
 

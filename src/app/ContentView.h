@@ -5,6 +5,7 @@
 #include "app/PreCopyConfirmView.h"
 #include "app/VolumeSource.h"
 #include "app/WindowState.h"
+#include "engine/DestinationPlace.h"
 
 #include <QMessageBox>
 
@@ -137,9 +138,19 @@ private:
     void endSpaceCheck();
     void askCapacity(int serial, SpaceFolder folder, const QString& path);
     void noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available);
+    // Whether a folder the batch would write is no place for it by the
+    // engine's place rules, judged as the copy opens it (see
+    // DestinationPlace); the refusal is shown and logged. Waits a bounded
+    // time for the file systems: a folder that does not answer in time is
+    // left to the check before the copy.
+    bool refusedForItsPlace();
     // Every folder answered: what each still needs, by the engine's rule.
     void lookAtRoom(int serial);
-    void noteRoom(int serial, const QList<BatchSpaceCheck::Folder>& folders);
+    struct RoomLook {
+        std::optional<DestinationPlace::Refusal> place;  // a folder that is no place for the copy
+        QList<BatchSpaceCheck::Folder> folders;           // else each folder with what it still needs
+    };
+    void noteRoom(int serial, const RoomLook& look);
     // The folder turned out to lie on the card `card` of the batch: the
     // check ends with that reason.
     void refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path, const QString& card);
@@ -167,6 +178,8 @@ private:
     std::optional<SpaceCheck> m_spaceCheck;
     int m_spaceCheckSerial = 0;
     int m_spaceCheckTimeLimitMs = BatchSpaceCheck::kDefaultTimeLimitMs;
+    // How long a start waits for the place rules before the sheet opens.
+    static constexpr int kPlaceCheckTimeLimitMs = 1500;
     CapacityProbe m_capacityProbe;
     bool m_shownOnce = false;
 

@@ -6,15 +6,19 @@
 #include "app/WindowLogic.h"
 #include "engine/DestinationChecks.h"
 #include "engine/DestinationOnCard.h"
+#include "engine/DestinationPlace.h"
 #include "engine/FileCopier.h"
 #include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
+#include "model/VolumeScanner.h"
 #include "model/FolderDisplayName.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/DestinationDrive.h"
+#include "platform/MountTable.h"
 #include "platform/OffThread.h"
+#include "platform/TimedCheck.h"
 #include "platform/TextUtil.h"
 #include "views/destpicker/PlacementPlanCache.h"
 #include "views/shared/FolderChooser.h"
@@ -132,6 +136,57 @@ void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<
     if (m_spaceCheck->answers.complete()) lookAtRoom(serial);
 }
 
+namespace {
+
+// The mount table and drive roots the window judges drives by: its volume
+// scanner's, as the destination pane's; the system's without one.
+struct DriveLayout {
+    QString mountInfoPath = QString::fromLatin1(MountTable::kDefaultPath);
+    DriveRoots roots = DriveRoots::system();
+};
+DriveLayout driveLayoutOf(VolumeSource* volumes) {
+    DriveLayout layout;
+    if (auto* scanner = volumes ? qobject_cast<VolumeScanner*>(volumes->scannerObject()) : nullptr) {
+        layout.mountInfoPath = scanner->options().mountInfoPath;
+        layout.roots = scanner->options().driveRoots();
+    }
+    return layout;
+}
+
+// A place check's answer: none when every folder may be written.
+struct PlaceAnswer {
+    std::optional<DestinationPlace::Refusal> refusal;
+};
+
+}  // namespace
+
+bool ContentView::refusedForItsPlace() {
+    const QList<VolumeInfo> sources = selectedSources();
+    const std::optional<QString> destination = m_state.destinationURL();
+    if (sources.isEmpty() || !destination) return false;
+    const QList<CopyRequest> requests = FilePlacement::cardRequests(batchRequest(sources, *destination));
+    const DriveLayout layout = driveLayoutOf(m_volumes.get());
+    QStringList key{QStringLiteral("place")};
+    for (const CopyRequest& request : requests) key << request.source.url << request.destination;
+    key << m_state.backupURL().value_or(QString());
+    const std::optional<PlaceAnswer> answer = TimedCheck::run<PlaceAnswer>(
+        key.join(QLatin1Char('\n')),
+        [requests, layout]() -> std::optional<PlaceAnswer> {
+            return PlaceAnswer{DestinationPlace::firstRefused(requests, MountTable::read(layout.mountInfoPath),
+                                                              layout.roots)};
+        },
+        kPlaceCheckTimeLimitMs);
+    if (!answer) {
+        Console::line(QStringLiteral("🟠 [UI] The folders did not answer in time; the check before the copy asks again"));
+        return false;
+    }
+    if (!answer->refusal) return false;
+    refuseBeforeCopy(answer->refusal->card, answer->refusal->folder, answer->refusal->text,
+                     QStringLiteral("⚠ Refused before the copy"));
+    m_state.publish();
+    return true;
+}
+
 void ContentView::lookAtRoom(int serial) {
     // Each folder is weighed by what the engine's own room rule says its
     // copies still need: the resume record at the destination, the files
@@ -147,8 +202,15 @@ void ContentView::lookAtRoom(int serial) {
     const QList<qint64> counted = check.countedBytes;
     const std::shared_ptr<std::atomic<bool>> cancel = check.cancel;
     CopyEngineBridge* engine = m_engine.get();
-    OffThread::run<QList<BatchSpaceCheck::Folder>>(
+    const DriveLayout layout = driveLayoutOf(m_volumes.get());
+    OffThread::run<RoomLook>(
         [=] {
+            // A drive mounted over a folder since the sheet opened, or
+            // swapped at its mount point, is refused as such, never weighed
+            // for its room.
+            if (auto refusal =
+                    DestinationPlace::firstRefused(requests, MountTable::read(layout.mountInfoPath), layout.roots))
+                return RoomLook{refusal, {}};
             QList<BatchSpaceCheck::Folder> folders;
             auto folderAt = [&](const QString& path, bool backup, std::optional<qint64> known) -> qsizetype {
                 for (qsizetype i = 0; i < folders.size(); ++i)
@@ -187,12 +249,12 @@ void ContentView::lookAtRoom(int serial) {
                     folders[backup].copies << (room ? room->backup.value_or(fallback) : fallback);
                 }
             }
-            return folders;
+            return RoomLook{std::nullopt, folders};
         },
-        this, [this, serial](const QList<BatchSpaceCheck::Folder>& folders) { noteRoom(serial, folders); });
+        this, [this, serial](const RoomLook& look) { noteRoom(serial, look); });
 }
 
-void ContentView::noteRoom(int serial, const QList<BatchSpaceCheck::Folder>& folders) {
+void ContentView::noteRoom(int serial, const RoomLook& look) {
     if (!m_spaceCheck || m_spaceCheck->serial != serial) return;
     const SpaceCheck check = *m_spaceCheck;
     endSpaceCheck();
@@ -203,7 +265,13 @@ void ContentView::noteRoom(int serial, const QList<BatchSpaceCheck::Folder>& fol
         m_state.publish();
         return;
     }
-    if (const std::optional<BatchSpaceCheck::Shortfall> shortfall = BatchSpaceCheck::firstShortfall(folders)) {
+    if (look.place) {
+        refuseBeforeCopy(look.place->card, look.place->folder, look.place->text,
+                         QStringLiteral("⚠ Refused before the copy"));
+        m_state.publish();
+        return;
+    }
+    if (const std::optional<BatchSpaceCheck::Shortfall> shortfall = BatchSpaceCheck::firstShortfall(look.folders)) {
         const BatchSpaceCheck::Folder& folder = shortfall->folder;
         const QString need = ByteFormatter::format(shortfall->need);
         const QString available = ByteFormatter::format(shortfall->available);

@@ -208,10 +208,6 @@ private:
     // The pipeline (job thread).
     void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel);
     bool isLocalDestination(const QString& root) const;
-    // Whether `root` is on its drive now (see DestinationDrive).
-    bool isOnItsDrive(const QString& root) const;
-    // Whether `root` was chosen on the system disk and a drive covers it now.
-    bool isCoveredSinceChosen(const QString& root) const;
     DriveRoots driveRoots() const;
     // On a refusal the job's message names the destination with what it
     // needs and has.

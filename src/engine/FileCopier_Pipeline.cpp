@@ -6,6 +6,7 @@
 #include "engine/ChecksumManifestWriter.h"
 #include "engine/DestinationChecks.h"
 #include "engine/DestinationOnCard.h"
+#include "engine/DestinationPlace.h"
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_p.h"
 #include "engine/FileCopier_Digests.h"
@@ -120,27 +121,6 @@ bool FileCopier::isLocalDestination(const QString& root) const {
 DriveRoots FileCopier::driveRoots() const {
     return m_tuning.userVolumeRoots.isEmpty() ? DriveRoots::system()
                                               : DriveRoots{m_tuning.userVolumeRoots, m_tuning.plainFolderRoots};
-}
-
-bool FileCopier::isOnItsDrive(const QString& root) const {
-    const DriveRoots roots = driveRoots();
-    // The mount remembered for the chosen root (see DestinationDrive); a root
-    // reached through a link is judged where it leads.
-    const QString canonical = QFileInfo(root).canonicalFilePath();
-    const QString path = canonical.isEmpty() ? root : canonical;
-    if (canonical != QDir::cleanPath(root)) {
-        const DestinationMount chosen = DestinationDrive::rememberedMount(root);
-        if (!chosen.isEmpty()) DestinationDrive::rememberStored(path, chosen);
-    }
-    // A GVfs share unmounted leaves the GVfs mount in place: its folder goes.
-    auto shareThere = [](const QString& folder) { return QFileInfo::exists(folder); };
-    return DestinationDrive::isConnected(path, MountTable::read(), roots, shareThere);
-}
-
-bool FileCopier::isCoveredSinceChosen(const QString& root) const {
-    const QString canonical = QFileInfo(root).canonicalFilePath();
-    return DestinationDrive::isCoveredSinceChosen(canonical.isEmpty() ? root : canonical, MountTable::read(),
-                                                  driveRoots());
 }
 
 bool FileCopier::reserveSpace(const JobPtr& job, const BoundDestination& bound, qint64 totalBytes,
@@ -314,16 +294,19 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         reportUnverified();
         logRefused(message, root);
     };
-    if (!isOnItsDrive(destinationRoot)) {
-        refuseUnmounted(destinationRoot, isCoveredSinceChosen(destinationRoot)
-                                             ? OutcomeTexts::destinationCoveredByDrive(destinationRoot)
-                                             : OutcomeTexts::destinationNotConnected(destinationRoot));
+    // Each root is held to the mount remembered for it, judged where its
+    // links lead, and a refusal says which: not there, covered since it was
+    // chosen, or another drive at its mount point.
+    const QList<MountEntry> mounts = MountTable::read();
+    if (const auto refusal = DestinationPlace::driveRefusal(destinationRoot, false, mounts, driveRoots())) {
+        refuseUnmounted(destinationRoot, *refusal);
         return;
     }
-    if (backupRoot && !isOnItsDrive(*backupRoot)) {
-        refuseUnmounted(*backupRoot, isCoveredSinceChosen(*backupRoot) ? OutcomeTexts::backupCoveredByDrive(*backupRoot)
-                                                                       : OutcomeTexts::backupNotConnected(*backupRoot));
-        return;
+    if (backupRoot) {
+        if (const auto refusal = DestinationPlace::driveRefusal(*backupRoot, true, mounts, driveRoots())) {
+            refuseUnmounted(*backupRoot, *refusal);
+            return;
+        }
     }
     // A copy onto the card itself would be checked against the card, found
     // whole and called safe to clean: the card would then be cleaned of its

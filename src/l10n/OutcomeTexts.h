@@ -82,6 +82,10 @@ QString backupNotConnected(const QString& path);
 // drive is mounted over it now: writing there would fill that drive.
 QString destinationCoveredByDrive(const QString& path);
 QString backupCoveredByDrive(const QString& path);
+// The drive holding the root (or the backup root) when it was chosen is not
+// at its mount point `mountPoint`: another drive is mounted there.
+QString destinationAnotherDrive(const QString& path, const QString& mountPoint);
+QString backupAnotherDrive(const QString& path, const QString& mountPoint);
 // The root is on the card being copied (inside it, or on its file system).
 QString destinationOnCard(const QString& path);
 QString backupOnCard(const QString& path);
