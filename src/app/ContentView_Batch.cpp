@@ -108,7 +108,7 @@ void ContentView::refuseFolderOnCard(int serial, SpaceFolder folder, const QStri
     endSpaceCheck();
     refuseBeforeCopy(card, path,
                      folder == SpaceFolder::destination ? OutcomeTexts::destinationOnCard(path)
-                                                        : OutcomeTexts::backupOnCard(path),
+                                                        : OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(path)),
                      QStringLiteral("⚠ On the card being copied"));
     m_state.publish();
 }

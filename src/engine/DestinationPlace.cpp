@@ -32,10 +32,13 @@ std::optional<QString> driveRefusal(const QString& root, bool backup, const QLis
     auto shareThere = [](const QString& folder) { return QFileInfo::exists(folder); };
     if (DestinationDrive::isConnected(opened, table, roots, shareThere)) return std::nullopt;
     if (DestinationDrive::isCoveredSinceChosen(opened, table, roots))
-        return backup ? OutcomeTexts::backupCoveredByDrive(root) : OutcomeTexts::destinationCoveredByDrive(root);
+        return backup ? OutcomeTexts::backupRefused(OutcomeTexts::backupCoveredByDrive(root))
+                      : OutcomeTexts::destinationCoveredByDrive(root);
     if (const QString other = DestinationDrive::anotherDriveAt(opened, table); !other.isEmpty())
-        return backup ? OutcomeTexts::backupAnotherDrive(root, other) : OutcomeTexts::destinationAnotherDrive(root, other);
-    return backup ? OutcomeTexts::backupNotConnected(root) : OutcomeTexts::destinationNotConnected(root);
+        return backup ? OutcomeTexts::backupRefused(OutcomeTexts::backupAnotherDrive(root, other))
+                      : OutcomeTexts::destinationAnotherDrive(root, other);
+    return backup ? OutcomeTexts::backupRefused(OutcomeTexts::backupNotConnected(root))
+                  : OutcomeTexts::destinationNotConnected(root);
 }
 
 std::optional<Refusal> firstRefused(const QList<CopyRequest>& requests, const QList<MountEntry>& table,
@@ -60,7 +63,7 @@ std::optional<Refusal> firstRefused(const QList<CopyRequest>& requests, const QL
                 for (const CopyRequest& other : requests) {
                     if (!DestinationOnCard::isOnCard(place, QString(), other.source.url)) continue;
                     return Refusal{other.source.name, place,
-                                   root.backup ? OutcomeTexts::backupOnCard(place)
+                                   root.backup ? OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(place))
                                                : OutcomeTexts::destinationOnCard(place)};
                 }
             }

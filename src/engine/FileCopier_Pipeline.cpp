@@ -316,7 +316,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         return;
     }
     if (backupRoot && DestinationOnCard::isOnCard(*backupRoot, backupDestination->writePath(), sourceRoot)) {
-        refuseUnmounted(*backupRoot, OutcomeTexts::backupOnCard(*backupRoot));
+        refuseUnmounted(*backupRoot, OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(*backupRoot)));
         return;
     }
 

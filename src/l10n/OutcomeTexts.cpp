@@ -239,6 +239,11 @@ QString backupAnotherDrive(const QString& path, const QString& mountPoint) {
                         {path, mountPoint});
 }
 
+QString backupRefused(const QString& reason) {
+    // On a line of its own: a path ends the reason's line, as shown.
+    return L10n::filled(QStringLiteral("{1}\n\n未写入任何内容"), QStringLiteral("{1}\n\nNothing was written"), {reason});
+}
+
 QString destinationOnCard(const QString& path) {
     return L10n::filled(QStringLiteral("目标文件夹位于正在拷贝的卡上，未写入任何内容\n\n路径: {1}\n\n请选择另一块磁盘上的文件夹"),
                         QStringLiteral("The destination is on the card being copied; nothing was written\n\nPath: {1}\n\nPlease choose a folder on another drive"),

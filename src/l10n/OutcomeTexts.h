@@ -86,6 +86,9 @@ QString backupCoveredByDrive(const QString& path);
 // at its mount point `mountPoint`: another drive is mounted there.
 QString destinationAnotherDrive(const QString& path, const QString& mountPoint);
 QString backupAnotherDrive(const QString& path, const QString& mountPoint);
+// A backup refusal before the copy (the short texts above that the start bar
+// shows too) as the alert and the report give it: nothing was written.
+QString backupRefused(const QString& reason);
 // The root is on the card being copied (inside it, or on its file system).
 QString destinationOnCard(const QString& path);
 QString backupOnCard(const QString& path);

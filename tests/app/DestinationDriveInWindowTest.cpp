@@ -249,6 +249,19 @@ TEST(DestinationDriveInWindow, APlainFolderThatADriveIsMountedOverIsNamedAsChang
 
     ASSERT_EQ(::umount2(QFile::encodeName(archive).constData(), MNT_DETACH), 0);
     EXPECT_TRUE(w.offers()) << "the plain folder again: " << w.hint->fullText().toStdString();
+
+    // A small drive mounted over it while the sheet is open: confirmed, the
+    // copy is refused as covered, never for that drive's room.
+    w.window->requestStartCopy();
+    ASSERT_NE(w.window->preCopyConfirmView(), nullptr);
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(archive).constData(), "tmpfs", 0, "size=1m"), 0);
+    auto* confirm = w.window->preCopyConfirmView()->findChild<QPushButton*>(QStringLiteral("confirmStartButton"));
+    ASSERT_NE(confirm, nullptr);
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return w.window->state().copyErrorMessage().has_value(); }, 30000));
+    EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(),
+              ("A001: " + OutcomeTexts::destinationCoveredByDrive(archive)).toStdString());
+    EXPECT_FALSE(w.window->state().isCopying());
     L10n::setCurrent(AppLanguage::system);
 }
 
@@ -309,7 +322,8 @@ TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOfferedNorTaken
         bool checkedBeforeTheCopyToo;
     } cases[] = {
         {"the destination", linked, std::nullopt, OutcomeTexts::destinationOnCard(linked), true},
-        {"the backup", dir.filePath("Footage"), linked, OutcomeTexts::backupOnCard(linked), true},
+        {"the backup", dir.filePath("Footage"), linked,
+         OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(linked)), true},
         {"the card's folder in the destination", holdsLink, std::nullopt,
          OutcomeTexts::destinationOnCard(holdsLink + "/A001"), false},
     };
