@@ -437,6 +437,19 @@ TEST(DestinationDriveInWindow, AGvfsShareUnmountedIsNotConnectedBeforeTheSheet) 
     EXPECT_FALSE(w.window->state().showPreCopyConfirm());
     ASSERT_TRUE(QDir().mkpath(share + "/Day1"));
     EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+
+    // Refused for its room, the share goes by its share and server in the
+    // alert and in the engine's log.
+    w.window->setCapacityProbe([](const QString&) { return std::optional<qint64>(1'000); });
+    ASSERT_TRUE(w.window->startBatchCopy(share + "/Day1"));
+    ASSERT_TRUE(waitUntil([&] { return w.window->errorAlert() && w.window->errorAlert()->isVisible(); }, 30000));
+    const QString alert = w.window->errorAlert()->text();
+    EXPECT_TRUE(alert.startsWith(QStringLiteral("A001: Destination disk space insufficient; nothing was written")))
+        << alert.toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("Path: footage/Day1 on nas.local\n"))) << alert.toStdString();
+    EXPECT_FALSE(alert.contains(gvfs)) << alert.toStdString();
+    EXPECT_TRUE(engineLogText().contains(QStringLiteral("A001 → footage/Day1 on nas.local: ")))
+        << engineLogText().toStdString();
     L10n::setCurrent(AppLanguage::system);
 }
 
