@@ -330,6 +330,41 @@ TEST_F(ContentViewTest, ABackupOnTheDestinationsDriveIsCheckedForBothCopies) {
     fake->finish({CopyJobStatus::completed});
 }
 
+// A card's own folder is weighed for that card's copy on its own drive: a
+// short one is refused by its card and its folder, though the batch's
+// destination has room for every card.
+TEST_F(ContentViewTest, ACardsOwnFolderIsWeighedForThatCardAndNamedWithIt) {
+    // A file system of its own, apart from the destination's.
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isDir()) GTEST_SKIP() << "no /dev/shm to stand for another drive";
+    QTemporaryDir own(QStringLiteral("/dev/shm/own-folder-XXXXXX"));
+    ASSERT_TRUE(own.isValid());
+    const VolumeInfo big(QStringLiteral("/media/u/BIG"), QStringLiteral("BIG"), 537'000'000, 337'000'000, true, true,
+                         false, QStringLiteral("exfat"), std::nullopt);
+    source->setVolumes({a, big});
+    const QString ownFolder = own.path();
+    view->setCapacityProbe([ownFolder](const QString& path) {
+        return std::optional<qint64>(path == ownFolder ? 250'000'000 : 10'000'000'000);
+    });
+    view->state().setDestinationURL(dest.path());
+    view->state().setBatchSelectedVolumes({a.id, big.id});
+    view->state().setBatchCardDestinations({{big.id, ownFolder}});
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return view->state().copyErrorMessage().has_value(); }, 30000));
+    EXPECT_TRUE(fake->requests.isEmpty());
+    EXPECT_EQ(view->state().copyErrorMessage()->toStdString(),
+              ("BIG: " + OutcomeTexts::destinationLacksRoom(ownFolder, ByteFormatter::format(300'000'000),
+                                                            ByteFormatter::format(250'000'000)))
+                  .toStdString());
+    view->errorAlert()->buttons().first()->click();
+    ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
+
+    // With room there, the batch starts.
+    view->setCapacityProbe([](const QString&) { return std::optional<qint64>(10'000'000'000); });
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
+    fake->finish({CopyJobStatus::completed, CopyJobStatus::completed});
+}
+
 // The check asks room for what the copies write, not for the cards'
 // capacity: a 537 MB card holding 111.7 MB goes onto a drive with 400 MB
 // free; one holding 350 MB does not, and the refusal names both figures. A
