@@ -74,7 +74,11 @@ void ContentView::connectRequests() {
     connect(&m_state, &WindowState::celebrationDismissRequested, this, &ContentView::dismissCelebration);
 }
 
-ContentView::~ContentView() = default;
+ContentView::~ContentView() {
+    // A look at the room under way stops at its next file: the engine waits
+    // for it before it goes.
+    if (m_spaceCheck && m_spaceCheck->cancel) *m_spaceCheck->cancel = true;
+}
 
 QSize ContentView::minimumSizeHint() const {
     // Never below 920 × 580; larger where the panes need more in this
