@@ -18,7 +18,8 @@ qint64 bytesToWrite(const VolumeInfo& card, std::optional<qint64> counted) {
 qint64 need(const QList<qint64>& cardBytes) {
     qint64 total = 0;
     for (qint64 size : cardBytes) total += std::max<qint64>(size, 0);
-    return total + std::max<qint64>(total / 20, kMinimumMargin);
+    // The engine's own margin, so the window never asks for other room than it.
+    return DestinationChecks::spaceNeeded(total);
 }
 
 namespace {

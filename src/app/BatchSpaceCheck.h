@@ -14,8 +14,6 @@
 // destination's drive must find room for both copies.
 namespace BatchSpaceCheck {
 
-inline constexpr qint64 kMinimumMargin = 100'000'000;
-
 // What one card's copy can write: the bytes its listing counted as still to
 // write (see PlacementPlan::bytesStillToWrite), when the card was listed,
 // else its bytes in use (its capacity less its free space), which no copy of
