@@ -28,12 +28,6 @@ bool fallsShort(qint64 need, std::optional<qint64> available) {
 }
 }  // namespace
 
-Result check(qint64 need, std::optional<qint64> destinationAvailable, std::optional<qint64> backupAvailable) {
-    if (fallsShort(need, destinationAvailable)) return {Verdict::destinationShort, need, *destinationAvailable};
-    if (fallsShort(need, backupAvailable)) return {Verdict::backupShort, need, *backupAvailable};
-    return {Verdict::ok, need, 0};
-}
-
 std::optional<Shortfall> firstShortfall(const QList<Folder>& folders) {
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const Folder& folder = folders[i];

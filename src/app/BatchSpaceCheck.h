@@ -8,10 +8,11 @@
 
 #include <optional>
 
-// The free-space rule a batch must pass before it starts: what the selected
-// cards' copies still write plus a margin of 5 % (at least 100 MB) must fit at
-// the destination, then at the backup destination; a backup folder on the
-// destination's drive must find room for both copies.
+// The free-space rule a batch must pass before it starts: what each card's
+// copy still writes at each folder (the engine's room rule, see
+// FileCopier::roomStillNeeded) plus a margin of 5 % (at least 100 MB) must fit
+// on that folder's drive, the destinations first, then the backup; folders on
+// one drive must find room for all their copies.
 namespace BatchSpaceCheck {
 
 // What one card's copy can write: the bytes its listing counted as still to
@@ -21,21 +22,9 @@ namespace BatchSpaceCheck {
 // 500 GB are free.
 qint64 bytesToWrite(const VolumeInfo& card, std::optional<qint64> counted);
 
-enum class Verdict { ok, destinationShort, backupShort };
-
-struct Result {
-    Verdict verdict = Verdict::ok;
-    qint64 need = 0;
-    qint64 available = 0;  // the capacity that fell short; 0 when ok
-};
-
-// total + max(total / 20, 100 000 000), the total being what the cards write.
+// total + max(total / 20, 100 000 000), the total being what the cards write
+// (the engine's margin, see DestinationChecks::spaceNeeded).
 qint64 need(const QList<qint64>& cardBytes);
-
-// `destinationAvailable` and `backupAvailable` hold what the folders report;
-// an unknown capacity, or one of 0 or less, skips that folder's check.
-// `backupAvailable` is only looked at when the destination passed.
-Result check(qint64 need, std::optional<qint64> destinationAvailable, std::optional<qint64> backupAvailable);
 
 // What a check under way has heard so far: each folder's answer once it came
 // (the inner optional is the capacity, none when it could not be read).
