@@ -160,12 +160,12 @@ public:
     // `fitsOnDestination` and `fitsOnBackup` say whether a total fits the
     // folder's drive, as the copy's own check would (none: files standing at
     // their targets are counted whole, unread). None when the card cannot be
-    // listed. Looks at the card and the folders: not for the GUI thread.
+    // listed. Looks at the card and the folders: not for the GUI thread; the
+    // engine waits for every look under way before it goes.
     struct RoomStillNeeded {
         qint64 destination = 0;
         std::optional<qint64> backup;
     };
-    // The engine waits for every look under way before it goes.
     std::optional<RoomStillNeeded> roomStillNeeded(const CopyRequest& request,
                                                    const std::function<bool(qint64)>& fitsOnDestination,
                                                    const std::function<bool(qint64)>& fitsOnBackup,
