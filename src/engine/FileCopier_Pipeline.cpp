@@ -347,9 +347,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     }
     Console::line(QStringLiteral("✅ [Copy] Destination writable"));
     if (backupRoot && !DestinationChecks::checkWritable(backupDestination->writePath(), *backupRoot)) {
-        const QString message = DestinationChecks::folderExists(*backupRoot) ? L10n::copierBackupNotWritable()
-                                                                              : OutcomeTexts::backupMissing(*backupRoot);
-        Console::line(QStringLiteral("❌ [Copy] ") + message + QStringLiteral(": ") + *backupRoot);
+        const bool there = DestinationChecks::folderExists(*backupRoot);
+        const QString reason = there ? L10n::copierBackupNotWritable() : OutcomeTexts::backupMissing(*backupRoot);
+        Console::line(QStringLiteral("❌ [Copy] ") + reason + QStringLiteral(": ") + *backupRoot);
+        // Named with its folder, as the destination's refusal is.
+        const QString message = OutcomeTexts::backupRefused(there ? OutcomeTexts::backupNotWritable(*backupRoot)
+                                                                  : reason);
         fail(message);
         reportUnverified();
         logRefused(message, *backupRoot);

@@ -239,6 +239,11 @@ QString backupAnotherDrive(const QString& path, const QString& mountPoint) {
                         {path, mountPoint});
 }
 
+QString backupNotWritable(const QString& path) {
+    return L10n::filled(QStringLiteral("{1}\n\n路径: {2}"), QStringLiteral("{1}\n\nPath: {2}"),
+                        {L10n::copierBackupNotWritable(), path});
+}
+
 QString backupRefused(const QString& reason) {
     // On a line of its own: a path ends the reason's line, as shown.
     return L10n::filled(QStringLiteral("{1}\n\n未写入任何内容"), QStringLiteral("{1}\n\nNothing was written"), {reason});

@@ -86,6 +86,8 @@ QString backupCoveredByDrive(const QString& path);
 // at its mount point `mountPoint`: another drive is mounted there.
 QString destinationAnotherDrive(const QString& path, const QString& mountPoint);
 QString backupAnotherDrive(const QString& path, const QString& mountPoint);
+// The backup folder takes no new file: the engine's short text with the folder.
+QString backupNotWritable(const QString& path);
 // A backup refusal before the copy (the short texts above that the start bar
 // shows too) as the alert and the report give it: nothing was written.
 QString backupRefused(const QString& reason);
