@@ -18,7 +18,8 @@ qint64 bytesToWrite(const VolumeInfo& card, std::optional<qint64> counted) {
 qint64 need(const QList<qint64>& cardBytes) {
     qint64 total = 0;
     for (qint64 size : cardBytes) total += std::max<qint64>(size, 0);
-    return total + std::max<qint64>(total / 20, kMinimumMargin);
+    // The engine's own margin, so the window never asks for other room than it.
+    return DestinationChecks::spaceNeeded(total);
 }
 
 namespace {
@@ -27,21 +28,21 @@ bool fallsShort(qint64 need, std::optional<qint64> available) {
 }
 }  // namespace
 
-Result check(qint64 need, std::optional<qint64> destinationAvailable, std::optional<qint64> backupAvailable) {
-    if (fallsShort(need, destinationAvailable)) return {Verdict::destinationShort, need, *destinationAvailable};
-    if (fallsShort(need, backupAvailable)) return {Verdict::backupShort, need, *backupAvailable};
-    return {Verdict::ok, need, 0};
-}
-
-std::optional<Result> decide(qint64 need, const Answers& answers) {
-    if (answers.destination && fallsShort(need, *answers.destination))
-        return Result{Verdict::destinationShort, need, **answers.destination};
-    if (!answers.destination || (answers.hasBackup && !answers.backup)) return std::nullopt;
-    if (fallsShort(need, *answers.destination)) return Result{Verdict::destinationShort, need, **answers.destination};
-    const qint64 backupNeed = answers.backupNeed.value_or(need);
-    if (answers.hasBackup && fallsShort(backupNeed, *answers.backup))
-        return Result{Verdict::backupShort, backupNeed, **answers.backup};
-    return Result{Verdict::ok, need, 0};
+std::optional<Shortfall> firstShortfall(const QList<Folder>& folders) {
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const Folder& folder = folders[i];
+        if (!folder.available || *folder.available <= 0) continue;
+        // What the batch writes onto this folder's file system, this folder
+        // on top of those before it (the destination's copy comes before the
+        // backup's, as the engine asks for them): the one named is the
+        // folder whose copies no longer fit.
+        QList<qint64> onDrive = folder.copies;
+        for (qsizetype j = 0; j < i; ++j)
+            if (folder.device && folders[j].device == folder.device) onDrive += folders[j].copies;
+        const qint64 needed = need(onDrive);
+        if (fallsShort(needed, folder.available)) return Shortfall{folder, needed, *folder.available};
+    }
+    return std::nullopt;
 }
 
 std::optional<qint64> availableCapacity(const QString& path) {

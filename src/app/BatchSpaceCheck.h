@@ -3,17 +3,17 @@
 #include "model/VolumeInfo.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
 
-// The free-space rule a batch must pass before it starts: what the selected
-// cards' copies still write plus a margin of 5 % (at least 100 MB) must fit at
-// the destination, then at the backup destination; a backup folder on the
-// destination's drive must find room for both copies.
+// The free-space rule a batch must pass before it starts: what each card's
+// copy still writes at each folder (the engine's room rule, see
+// FileCopier::roomStillNeeded) plus a margin of 5 % (at least 100 MB) must fit
+// on that folder's drive, the destinations first, then the backup; folders on
+// one drive must find room for all their copies.
 namespace BatchSpaceCheck {
-
-inline constexpr qint64 kMinimumMargin = 100'000'000;
 
 // What one card's copy can write: the bytes its listing counted as still to
 // write (see PlacementPlan::bytesStillToWrite), when the card was listed,
@@ -22,21 +22,9 @@ inline constexpr qint64 kMinimumMargin = 100'000'000;
 // 500 GB are free.
 qint64 bytesToWrite(const VolumeInfo& card, std::optional<qint64> counted);
 
-enum class Verdict { ok, destinationShort, backupShort };
-
-struct Result {
-    Verdict verdict = Verdict::ok;
-    qint64 need = 0;
-    qint64 available = 0;  // the capacity that fell short; 0 when ok
-};
-
-// total + max(total / 20, 100 000 000), the total being what the cards write.
+// total + max(total / 20, 100 000 000), the total being what the cards write
+// (the engine's margin, see DestinationChecks::spaceNeeded).
 qint64 need(const QList<qint64>& cardBytes);
-
-// `destinationAvailable` and `backupAvailable` hold what the folders report;
-// an unknown capacity, or one of 0 or less, skips that folder's check.
-// `backupAvailable` is only looked at when the destination passed.
-Result check(qint64 need, std::optional<qint64> destinationAvailable, std::optional<qint64> backupAvailable);
 
 // What a check under way has heard so far: each folder's answer once it came
 // (the inner optional is the capacity, none when it could not be read).
@@ -44,15 +32,35 @@ struct Answers {
     bool hasBackup = false;
     std::optional<std::optional<qint64>> destination;
     std::optional<std::optional<qint64>> backup;
-    // What the backup folder must find free, where that is not the
-    // destination's need (a backup on the destination's drive).
-    std::optional<qint64> backupNeed;
+
+    bool complete() const { return destination && (!hasBackup || backup); }
 };
 
-// The verdict once the answers settle it: the destination fell short (the
-// backup is not waited for), or every folder asked has answered. None while
-// an answer that could change it is still out.
-std::optional<Result> decide(qint64 need, const Answers& answers);
+// One folder a batch writes (the destination, a card's own folder, the
+// backup), with what each card's copy still needs there by the engine's room
+// rule.
+struct Folder {
+    bool backup = false;
+    QString path;
+    std::optional<quint64> device;    // the folders of one file system share its free space
+    std::optional<qint64> available;  // as the drive reports it; none when it would not tell
+    std::optional<qint64> total;      // the drive's size, for the log
+    QStringList cards;                // the cards copied into it, by name
+    QList<qint64> copies;             // what each of those copies still writes there
+};
+
+struct Shortfall {
+    Folder folder;
+    qint64 need = 0;
+    qint64 available = 0;
+};
+
+// The first folder, in the order given, whose drive lacks room for its
+// copies on top of those of the folders before it on that drive (the folders
+// of one file system weighed together, with one margin, see need()); none
+// when each has room.
+// A drive whose capacity is unknown, 0 or less is not weighed.
+std::optional<Shortfall> firstShortfall(const QList<Folder>& folders);
 
 // How long a check waits for a folder's answer before it gives up and lets
 // the user choose (a share that dropped may never answer).

@@ -75,7 +75,11 @@ void ContentView::connectRequests() {
     connect(&m_state, &WindowState::celebrationDismissRequested, this, &ContentView::dismissCelebration);
 }
 
-ContentView::~ContentView() = default;
+ContentView::~ContentView() {
+    // A look at the room under way stops at its next file: the engine waits
+    // for it before it goes.
+    if (m_spaceCheck && m_spaceCheck->cancel) *m_spaceCheck->cancel = true;
+}
 
 QSize ContentView::minimumSizeHint() const {
     // Never below 920 × 580; larger where the panes need more in this
@@ -261,6 +265,9 @@ bool ContentView::canStartCopy() const {
 void ContentView::requestStartCopy() {
     // The menu, the start button and its shortcut all obey one rule.
     if (!canStartCopy()) return;
+    // A folder that leads onto a card, or onto a drive other than the one
+    // chosen, is refused now, not after the sheet was read and confirmed.
+    if (refusedForItsPlace()) return;
     openPreCopyConfirm();
 }
 

@@ -5,12 +5,14 @@
 #include "app/PreCopyConfirmView.h"
 #include "app/VolumeSource.h"
 #include "app/WindowState.h"
+#include "engine/DestinationPlace.h"
 
 #include <QMessageBox>
 
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,9 +122,12 @@ private:
         QString defaultDest;
         std::optional<QString> chosenDestination;
         std::optional<QString> backup;
-        qint64 need = 0;
-        qint64 cardBytes = 0;  // what the cards still write, without the margin
+        // What each card writes as far as the window knows (see bytesToWrite):
+        // where the engine cannot say what a folder still needs.
+        QList<qint64> countedBytes;
         BatchSpaceCheck::Answers answers;
+        // Raised when the check ends: its look at the room stops.
+        std::shared_ptr<std::atomic<bool>> cancel;
     };
     // What each card of `sources` writes, as far as the window knows now: the
     // bytes its listing counted, else its bytes in use.
@@ -133,9 +138,25 @@ private:
     void endSpaceCheck();
     void askCapacity(int serial, SpaceFolder folder, const QString& path);
     void noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available);
-    // The folder turned out to lie on a card of the batch: the check ends
-    // with that reason.
-    void refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path);
+    // Whether a folder the batch would write is no place for it by the
+    // engine's place rules, judged as the copy opens it (see
+    // DestinationPlace); the refusal is shown and logged. Waits a bounded
+    // time for the file systems: a folder that does not answer in time is
+    // left to the check before the copy.
+    bool refusedForItsPlace();
+    // Every folder answered: what each still needs, by the engine's rule.
+    void lookAtRoom(int serial);
+    struct RoomLook {
+        std::optional<DestinationPlace::Refusal> place;  // a folder that is no place for the copy
+        QList<BatchSpaceCheck::Folder> folders;           // else each folder with what it still needs
+    };
+    void noteRoom(int serial, const RoomLook& look);
+    // The folder turned out to lie on the card `card` of the batch: the
+    // check ends with that reason.
+    void refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path, const QString& card);
+    // Nothing starts: the alert names the cards and the reason (which names
+    // `folder`), and the engine's log keeps `logLine` with them.
+    void refuseBeforeCopy(const QString& cards, const QString& folder, const QString& reason, const QString& logLine);
     void spaceCheckTimedOut(int serial);
     void abandonSpaceCheck(const QString& why);
     bool stillAsksFor(const SpaceCheck& check) const;
@@ -157,6 +178,8 @@ private:
     std::optional<SpaceCheck> m_spaceCheck;
     int m_spaceCheckSerial = 0;
     int m_spaceCheckTimeLimitMs = BatchSpaceCheck::kDefaultTimeLimitMs;
+    // How long a start waits for the place rules before the sheet opens.
+    static constexpr int kPlaceCheckTimeLimitMs = 1500;
     CapacityProbe m_capacityProbe;
     bool m_shownOnce = false;
 

@@ -4,14 +4,21 @@
 #include "app/ContentView.h"
 
 #include "app/WindowLogic.h"
+#include "engine/DestinationChecks.h"
 #include "engine/DestinationOnCard.h"
+#include "engine/DestinationPlace.h"
+#include "engine/FileCopier.h"
 #include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
+#include "model/VolumeScanner.h"
+#include "model/FolderDisplayName.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
 #include "platform/DestinationDrive.h"
+#include "platform/MountTable.h"
 #include "platform/OffThread.h"
+#include "platform/TimedCheck.h"
 #include "platform/TextUtil.h"
 #include "views/destpicker/PlacementPlanCache.h"
 #include "views/shared/FolderChooser.h"
@@ -43,14 +50,13 @@ bool ContentView::startBatchCopy(const QString& defaultDest) {
     // that it is checking, and the wait ends after a time limit.
     SpaceCheck check;
     check.serial = ++m_spaceCheckSerial;
+    check.cancel = std::make_shared<std::atomic<bool>>(false);
     check.sources = sources;
     check.defaultDest = defaultDest;
     check.chosenDestination = m_state.destinationURL();
     check.backup = m_state.backupURL();
     check.answers.hasBackup = m_state.backupURL().has_value();
-    const QList<qint64> cardBytes = bytesToWrite(sources, defaultDest);
-    check.need = BatchSpaceCheck::need(cardBytes);
-    for (const qint64 bytes : cardBytes) check.cardBytes += std::max<qint64>(0, bytes);
+    check.countedBytes = bytesToWrite(sources, defaultDest);
     beginSpaceCheck(check);
     const int serial = check.serial;
     QTimer::singleShot(m_spaceCheckTimeLimitMs, this, [this, serial] { spaceCheckTimedOut(serial); });
@@ -66,52 +72,58 @@ void ContentView::beginSpaceCheck(const SpaceCheck& check) {
 }
 
 void ContentView::endSpaceCheck() {
+    // A look at the room still under way stops at its next file.
+    if (m_spaceCheck && m_spaceCheck->cancel) *m_spaceCheck->cancel = true;
     m_spaceCheck.reset();
     m_state.m_isCheckingSpace = false;
 }
 
 void ContentView::askCapacity(int serial, SpaceFolder folder, const QString& path) {
     const CapacityProbe probe = m_capacityProbe ? m_capacityProbe : CapacityProbe(&BatchSpaceCheck::availableCapacity);
-    // A backup folder on the destination's drive shares its free space.
-    const QString destination = m_spaceCheck ? m_spaceCheck->defaultDest : QString();
-    const bool backup = folder == SpaceFolder::backup;
     // A folder reached through a link into a card lies on the card, whatever
     // the mount table says of its path: it is refused as on the card, not
     // weighed against the card's free space.
-    QStringList cards;
-    if (m_spaceCheck)
-        for (const VolumeInfo& source : std::as_const(m_spaceCheck->sources)) cards << source.url;
+    QList<VolumeInfo> cards;
+    if (m_spaceCheck) cards = m_spaceCheck->sources;
     struct Answer {
         std::optional<qint64> available;
-        bool sharesDestinationDrive = false;
-        bool onCard = false;
+        std::optional<QString> onCard;  // the card's name
     };
     OffThread::run<Answer>(
-        [probe, path, destination, backup, cards] {
+        [probe, path, cards] {
             Answer answer;
-            answer.onCard = std::any_of(cards.cbegin(), cards.cend(), [&](const QString& card) {
-                return DestinationOnCard::isOnCard(path, QString(), card);
-            });
-            if (answer.onCard) return answer;
+            for (const VolumeInfo& card : cards)
+                if (DestinationOnCard::isOnCard(path, QString(), card.url)) return Answer{std::nullopt, card.name};
             answer.available = probe(path);
-            answer.sharesDestinationDrive = backup && BatchSpaceCheck::shareOneDrive(destination, path);
             return answer;
         },
         this, [this, serial, folder, path](const Answer& answer) {
-            if (answer.onCard) return refuseFolderOnCard(serial, folder, path);
-            if (answer.sharesDestinationDrive && m_spaceCheck && m_spaceCheck->serial == serial)
-                m_spaceCheck->answers.backupNeed = m_spaceCheck->need + m_spaceCheck->cardBytes;
+            if (answer.onCard) return refuseFolderOnCard(serial, folder, path, *answer.onCard);
             noteSpaceAnswer(serial, folder, answer.available);
         });
 }
 
-void ContentView::refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path) {
+void ContentView::refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path, const QString& card) {
     if (!m_spaceCheck || m_spaceCheck->serial != serial) return;
     endSpaceCheck();
-    Console::line(QStringLiteral("🟠 [UI] Refused before the copy: the folder lies on a card being copied: ") + path);
-    setCopyErrorMessage(folder == SpaceFolder::destination ? OutcomeTexts::destinationOnCard(path)
-                                                           : OutcomeTexts::backupOnCard(path));
+    refuseBeforeCopy(card, path,
+                     folder == SpaceFolder::destination ? OutcomeTexts::destinationOnCard(path)
+                                                        : OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(path)),
+                     QStringLiteral("⚠ On the card being copied"));
     m_state.publish();
+}
+
+void ContentView::refuseBeforeCopy(const QString& cards, const QString& folder, const QString& reason,
+                                   const QString& logLine) {
+    // Named as the engine names a card's failure, so a refusal reads the
+    // same whoever made it; the log keeps it beside the engine's own lines,
+    // the folder named as the user knows it (a share by share and server).
+    const QString text = cards + QStringLiteral(": ") + reason;
+    Console::line(QStringLiteral("🟠 [UI] Refused before the copy: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    const QString heading = reason.section(QLatin1Char('\n'), 0, 0);
+    FileCopier::appendLog(logLine + QStringLiteral(" — ") + cards + QStringLiteral(" → ") +
+                          FolderDisplayName::ofPath(folder) + QStringLiteral(": ") + heading);
+    setCopyErrorMessage(text);
 }
 
 void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available) {
@@ -121,10 +133,129 @@ void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<
         m_spaceCheck->answers.destination = available;
     else
         m_spaceCheck->answers.backup = available;
+    if (m_spaceCheck->answers.complete()) lookAtRoom(serial);
+}
 
-    const std::optional<BatchSpaceCheck::Result> space =
-        BatchSpaceCheck::decide(m_spaceCheck->need, m_spaceCheck->answers);
-    if (!space) return;
+namespace {
+
+// The mount table and drive roots the window judges drives by: its volume
+// scanner's, as the destination pane's; the system's without one.
+struct DriveLayout {
+    QString mountInfoPath = QString::fromLatin1(MountTable::kDefaultPath);
+    DriveRoots roots = DriveRoots::system();
+};
+DriveLayout driveLayoutOf(VolumeSource* volumes) {
+    DriveLayout layout;
+    if (auto* scanner = volumes ? qobject_cast<VolumeScanner*>(volumes->scannerObject()) : nullptr) {
+        layout.mountInfoPath = scanner->options().mountInfoPath;
+        layout.roots = scanner->options().driveRoots();
+    }
+    return layout;
+}
+
+// A place check's answer: none when every folder may be written.
+struct PlaceAnswer {
+    std::optional<DestinationPlace::Refusal> refusal;
+};
+
+}  // namespace
+
+bool ContentView::refusedForItsPlace() {
+    const QList<VolumeInfo> sources = selectedSources();
+    const std::optional<QString> destination = m_state.destinationURL();
+    if (sources.isEmpty() || !destination) return false;
+    const QList<CopyRequest> requests = FilePlacement::cardRequests(batchRequest(sources, *destination));
+    const DriveLayout layout = driveLayoutOf(m_volumes.get());
+    QStringList key{QStringLiteral("place")};
+    for (const CopyRequest& request : requests) key << request.source.url << request.destination;
+    key << m_state.backupURL().value_or(QString());
+    const std::optional<PlaceAnswer> answer = TimedCheck::run<PlaceAnswer>(
+        key.join(QLatin1Char('\n')),
+        [requests, layout]() -> std::optional<PlaceAnswer> {
+            return PlaceAnswer{DestinationPlace::firstRefused(requests, MountTable::read(layout.mountInfoPath),
+                                                              layout.roots)};
+        },
+        kPlaceCheckTimeLimitMs);
+    if (!answer) {
+        Console::line(QStringLiteral("🟠 [UI] The folders did not answer in time; the check before the copy asks again"));
+        return false;
+    }
+    if (!answer->refusal) return false;
+    refuseBeforeCopy(answer->refusal->card, answer->refusal->folder, answer->refusal->text,
+                     QStringLiteral("⚠ Refused before the copy"));
+    m_state.publish();
+    return true;
+}
+
+void ContentView::lookAtRoom(int serial) {
+    // Each folder is weighed by what the engine's own room rule says its
+    // copies still need: the resume record at the destination, the files
+    // and part files already at each folder (a backup holding most of the
+    // card needs room only for the rest). The rule lists the card and looks
+    // at the folders: a worker does it, within the check's time limit.
+    const SpaceCheck& check = *m_spaceCheck;
+    QList<CopyRequest> requests = FilePlacement::cardRequests(batchRequest(check.sources, check.defaultDest));
+    const CapacityProbe probe = m_capacityProbe ? m_capacityProbe : CapacityProbe(&BatchSpaceCheck::availableCapacity);
+    const QString defaultDest = check.defaultDest;
+    const std::optional<qint64> destinationAvailable = check.answers.destination.value_or(std::nullopt);
+    const std::optional<qint64> backupAvailable = check.answers.backup.value_or(std::nullopt);
+    const QList<qint64> counted = check.countedBytes;
+    const std::shared_ptr<std::atomic<bool>> cancel = check.cancel;
+    CopyEngineBridge* engine = m_engine.get();
+    const DriveLayout layout = driveLayoutOf(m_volumes.get());
+    OffThread::run<RoomLook>(
+        [=] {
+            // A drive mounted over a folder since the sheet opened, or
+            // swapped at its mount point, is refused as such, never weighed
+            // for its room.
+            if (auto refusal =
+                    DestinationPlace::firstRefused(requests, MountTable::read(layout.mountInfoPath), layout.roots))
+                return RoomLook{refusal, {}};
+            QList<BatchSpaceCheck::Folder> folders;
+            auto folderAt = [&](const QString& path, bool backup, std::optional<qint64> known) -> qsizetype {
+                for (qsizetype i = 0; i < folders.size(); ++i)
+                    if (folders[i].backup == backup && folders[i].path == path) return i;
+                BatchSpaceCheck::Folder folder;
+                folder.backup = backup;
+                folder.path = path;
+                const DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(path);
+                folder.device = figures.device;
+                folder.total = figures.total;
+                folder.available = known ? known : probe(path);
+                folders.append(folder);
+                return folders.size() - 1;
+            };
+            auto fitsIn = [](std::optional<qint64> available) {
+                return [available](qint64 bytes) {
+                    return !available || *available <= 0 || *available >= DestinationChecks::spaceNeeded(bytes);
+                };
+            };
+            for (qsizetype i = 0; i < requests.size() && !*cancel; ++i) {
+                const CopyRequest& request = requests[i];
+                const bool defaultFolder = request.destination == defaultDest;
+                const qsizetype destination =
+                    folderAt(request.destination, false, defaultFolder ? destinationAvailable : std::nullopt);
+                const bool hasBackup = request.backupURL && !request.backupURL->isEmpty();
+                const qsizetype backup = hasBackup ? folderAt(*request.backupURL, true, backupAvailable) : -1;
+                const std::optional<CopyEngineBridge::CardRoom> room = engine->roomStillNeeded(
+                    request, fitsIn(folders[destination].available),
+                    fitsIn(hasBackup ? folders[backup].available : std::nullopt), *cancel);
+                // An engine that cannot tell: the card's bytes, as the sheet counted them.
+                const qint64 fallback = counted.value(i);
+                folders[destination].cards << request.source.name;
+                folders[destination].copies << (room ? room->destination : fallback);
+                if (hasBackup) {
+                    folders[backup].cards << request.source.name;
+                    folders[backup].copies << (room ? room->backup.value_or(fallback) : fallback);
+                }
+            }
+            return RoomLook{std::nullopt, folders};
+        },
+        this, [this, serial](const RoomLook& look) { noteRoom(serial, look); });
+}
+
+void ContentView::noteRoom(int serial, const RoomLook& look) {
+    if (!m_spaceCheck || m_spaceCheck->serial != serial) return;
     const SpaceCheck check = *m_spaceCheck;
     endSpaceCheck();
     if (!stillAsksFor(check)) {
@@ -134,15 +265,22 @@ void ContentView::noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<
         m_state.publish();
         return;
     }
-    if (space->verdict == BatchSpaceCheck::Verdict::destinationShort) {
-        setCopyErrorMessage(L10n::contentDestSpaceInsufficientDetail(ByteFormatter::format(space->need),
-                                                                    ByteFormatter::format(space->available)));
+    if (look.place) {
+        refuseBeforeCopy(look.place->card, look.place->folder, look.place->text,
+                         QStringLiteral("⚠ Refused before the copy"));
         m_state.publish();
         return;
     }
-    if (space->verdict == BatchSpaceCheck::Verdict::backupShort) {
-        setCopyErrorMessage(L10n::contentBackupSpaceInsufficientDetail(ByteFormatter::format(space->need),
-                                                                      ByteFormatter::format(space->available)));
+    if (const std::optional<BatchSpaceCheck::Shortfall> shortfall = BatchSpaceCheck::firstShortfall(look.folders)) {
+        const BatchSpaceCheck::Folder& folder = shortfall->folder;
+        const QString need = ByteFormatter::format(shortfall->need);
+        const QString available = ByteFormatter::format(shortfall->available);
+        const QString reason = folder.backup ? OutcomeTexts::backupLacksRoom(folder.path, need, available)
+                                             : OutcomeTexts::destinationLacksRoom(folder.path, need, available);
+        const QString total =
+            folder.total && *folder.total > 0 ? ByteFormatter::format(*folder.total) : QStringLiteral("?");
+        refuseBeforeCopy(folder.cards.join(QStringLiteral(", ")), folder.path, reason,
+                         QStringLiteral("⚠ Space insufficient: need %1, available %2/%3").arg(need, available, total));
         m_state.publish();
         return;
     }

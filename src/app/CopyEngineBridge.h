@@ -6,7 +6,10 @@
 #include <QList>
 #include <QObject>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 // What the window drives of the copy engine: start a batch, cancel, and the
 // jobs of the latest batch, held by shared ownership so a view that still
@@ -26,6 +29,21 @@ public:
     virtual void loadReports() = 0;
     // The engine object panes of other views observe (history, cleanup); may be null.
     virtual QObject* engineObject() { return nullptr; }
+
+    // The room a card's copy still needs at its destination and its backup
+    // folder, by the engine's own rule (see FileCopier::roomStillNeeded);
+    // `fitsOn…` say whether a total fits that folder's drive. None where this
+    // engine cannot tell: the window then counts the card's bytes. Called on
+    // a worker; the engine outlives every call.
+    struct CardRoom {
+        qint64 destination = 0;
+        std::optional<qint64> backup;
+    };
+    using Fits = std::function<bool(qint64)>;
+    virtual std::optional<CardRoom> roomStillNeeded(const CopyRequest& /*request*/, const Fits& /*fitsOnDestination*/,
+                                                    const Fits& /*fitsOnBackup*/, const std::atomic<bool>& /*cancel*/) {
+        return std::nullopt;
+    }
 
 signals:
     // The list of batch jobs or any field of one of them changed.

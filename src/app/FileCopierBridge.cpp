@@ -18,3 +18,13 @@ void FileCopierBridge::cancelCopy() { m_copier->cancelCopy(); }
 void FileCopierBridge::cancelAll() { m_copier->cancelAll(); }
 void FileCopierBridge::loadReports() { m_copier->loadReports(); }
 QObject* FileCopierBridge::engineObject() { return m_copier; }
+
+std::optional<CopyEngineBridge::CardRoom> FileCopierBridge::roomStillNeeded(const CopyRequest& request,
+                                                                           const Fits& fitsOnDestination,
+                                                                           const Fits& fitsOnBackup,
+                                                                           const std::atomic<bool>& cancel) {
+    const std::optional<FileCopier::RoomStillNeeded> room =
+        m_copier->roomStillNeeded(request, fitsOnDestination, fitsOnBackup, cancel);
+    if (!room) return std::nullopt;
+    return CardRoom{room->destination, room->backup};
+}

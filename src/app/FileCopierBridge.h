@@ -17,6 +17,8 @@ public:
     void cancelAll() override;
     void loadReports() override;
     QObject* engineObject() override;
+    std::optional<CardRoom> roomStillNeeded(const CopyRequest& request, const Fits& fitsOnDestination,
+                                            const Fits& fitsOnBackup, const std::atomic<bool>& cancel) override;
     FileCopier& copier() { return *m_copier; }
 
 private:

@@ -57,7 +57,7 @@ FileCopier::~FileCopier() {
     m_turns.stop();
     m_targetFree.notify_all();
     m_placeGiven.notify_all();
-    while (!m_jobThreads.empty()) {
+    while (!m_jobThreads.empty() || m_roomLooks.load() > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }

@@ -153,6 +153,26 @@ public:
     // One line in the engine's daily log; from any thread.
     static void appendLog(const QString& message);
 
+    // The room a copy of `request`'s card still needs at its destination and
+    // at its backup folder (none without one), by the rule the copy itself
+    // asks its drives with before it writes (see bytesStillToWrite): the card
+    // listed as the copy lists it, the card's resume record at the
+    // destination continued as the copy would continue it, and each part
+    // file counted for what the copy does with it, continued or discarded.
+    // `fitsOnDestination` and `fitsOnBackup` say whether a total fits the
+    // folder's drive, as the copy's own check would (none: files standing at
+    // their targets are counted whole, unread). None when the card cannot be
+    // listed. Looks at the card and the folders: not for the GUI thread; the
+    // engine waits for every look under way before it goes.
+    struct RoomStillNeeded {
+        qint64 destination = 0;
+        std::optional<qint64> backup;
+    };
+    std::optional<RoomStillNeeded> roomStillNeeded(const CopyRequest& request,
+                                                   const std::function<bool(qint64)>& fitsOnDestination,
+                                                   const std::function<bool(qint64)>& fitsOnBackup,
+                                                   const std::atomic<bool>& cancel);
+
 signals:
     void currentJobChanged();
     void batchJobsChanged();
@@ -190,10 +210,6 @@ private:
     // The pipeline (job thread).
     void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel);
     bool isLocalDestination(const QString& root) const;
-    // Whether `root` is on its drive now (see DestinationDrive).
-    bool isOnItsDrive(const QString& root) const;
-    // Whether `root` was chosen on the system disk and a drive covers it now.
-    bool isCoveredSinceChosen(const QString& root) const;
     DriveRoots driveRoots() const;
     // On a refusal the job's message names the destination with what it
     // needs and has.
@@ -357,6 +373,8 @@ private:
     // The cancel flag of every job whose thread runs (GUI thread).
     std::map<CopyJob*, CancelFlag> m_jobCancels;
     std::atomic<bool> m_shutdown{false};
+    // Looks at the room copies still need, running on the window's workers.
+    std::atomic<int> m_roomLooks{0};
     // Raised when the engine goes: sweeps still walking stop at their next entry.
     std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
     // Each card's own copy-speed limit, for as long as its job runs: the

@@ -656,12 +656,12 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
             }
             continue;
         }
-        // Every part file at a large file's target is continued (or emptied
-        // and written again), as the copy reckons it: each needs room only
-        // for what it lacks, however many an interrupted run left.
-        const qint64 continued =
-            entry.size > m_tuning.largeFileThreshold ? FileTransfer::continuableBytes(planned[i], entry.size) : 0;
-        certain += entry.size - continued;
+        // Every part file at a large file's target is continued, emptied and
+        // written again, or (longer than the file) removed, as the copy
+        // reckons it: each needs room only for what it lacks, however many an
+        // interrupted run left, and one removed needs none.
+        certain += entry.size > m_tuning.largeFileThreshold ? FileTransfer::roomStillNeeded(planned[i], entry.size)
+                                                            : entry.size;
     }
     // Reading is worth it only where it may make the difference.
     if (unread.isEmpty() || !fitsUnread || fitsUnread(certain + unreadBytes) || !fitsUnread(certain))

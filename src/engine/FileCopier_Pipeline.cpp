@@ -6,6 +6,7 @@
 #include "engine/ChecksumManifestWriter.h"
 #include "engine/DestinationChecks.h"
 #include "engine/DestinationOnCard.h"
+#include "engine/DestinationPlace.h"
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_p.h"
 #include "engine/FileCopier_Digests.h"
@@ -121,27 +122,6 @@ bool FileCopier::isLocalDestination(const QString& root) const {
 DriveRoots FileCopier::driveRoots() const {
     return m_tuning.userVolumeRoots.isEmpty() ? DriveRoots::system()
                                               : DriveRoots{m_tuning.userVolumeRoots, m_tuning.plainFolderRoots};
-}
-
-bool FileCopier::isOnItsDrive(const QString& root) const {
-    const DriveRoots roots = driveRoots();
-    // The mount remembered for the chosen root (see DestinationDrive); a root
-    // reached through a link is judged where it leads.
-    const QString canonical = QFileInfo(root).canonicalFilePath();
-    const QString path = canonical.isEmpty() ? root : canonical;
-    if (canonical != QDir::cleanPath(root)) {
-        const DestinationMount chosen = DestinationDrive::rememberedMount(root);
-        if (!chosen.isEmpty()) DestinationDrive::rememberStored(path, chosen);
-    }
-    // A GVfs share unmounted leaves the GVfs mount in place: its folder goes.
-    auto shareThere = [](const QString& folder) { return QFileInfo::exists(folder); };
-    return DestinationDrive::isConnected(path, MountTable::read(), roots, shareThere);
-}
-
-bool FileCopier::isCoveredSinceChosen(const QString& root) const {
-    const QString canonical = QFileInfo(root).canonicalFilePath();
-    return DestinationDrive::isCoveredSinceChosen(canonical.isEmpty() ? root : canonical, MountTable::read(),
-                                                  driveRoots());
 }
 
 bool FileCopier::reserveSpace(const JobPtr& job, const BoundDestination& bound, qint64 totalBytes,
@@ -315,16 +295,19 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         reportUnverified();
         logRefused(message, root);
     };
-    if (!isOnItsDrive(destinationRoot)) {
-        refuseUnmounted(destinationRoot, isCoveredSinceChosen(destinationRoot)
-                                             ? OutcomeTexts::destinationCoveredByDrive(destinationRoot)
-                                             : OutcomeTexts::destinationNotConnected(destinationRoot));
+    // Each root is held to the mount remembered for it, judged where its
+    // links lead, and a refusal says which: not there, covered since it was
+    // chosen, or another drive at its mount point.
+    const QList<MountEntry> mounts = MountTable::read();
+    if (const auto refusal = DestinationPlace::driveRefusal(destinationRoot, false, mounts, driveRoots())) {
+        refuseUnmounted(destinationRoot, *refusal);
         return;
     }
-    if (backupRoot && !isOnItsDrive(*backupRoot)) {
-        refuseUnmounted(*backupRoot, isCoveredSinceChosen(*backupRoot) ? OutcomeTexts::backupCoveredByDrive(*backupRoot)
-                                                                       : OutcomeTexts::backupNotConnected(*backupRoot));
-        return;
+    if (backupRoot) {
+        if (const auto refusal = DestinationPlace::driveRefusal(*backupRoot, true, mounts, driveRoots())) {
+            refuseUnmounted(*backupRoot, *refusal);
+            return;
+        }
     }
     // A copy onto the card itself would be checked against the card, found
     // whole and called safe to clean: the card would then be cleaned of its
@@ -334,7 +317,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         return;
     }
     if (backupRoot && DestinationOnCard::isOnCard(*backupRoot, backupDestination->writePath(), sourceRoot)) {
-        refuseUnmounted(*backupRoot, OutcomeTexts::backupOnCard(*backupRoot));
+        refuseUnmounted(*backupRoot, OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(*backupRoot)));
         return;
     }
 
@@ -365,9 +348,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     }
     Console::line(QStringLiteral("✅ [Copy] Destination writable"));
     if (backupRoot && !DestinationChecks::checkWritable(backupDestination->writePath(), *backupRoot)) {
-        const QString message = DestinationChecks::folderExists(*backupRoot) ? L10n::copierBackupNotWritable()
-                                                                              : OutcomeTexts::backupMissing(*backupRoot);
-        Console::line(QStringLiteral("❌ [Copy] ") + message + QStringLiteral(": ") + *backupRoot);
+        const bool there = DestinationChecks::folderExists(*backupRoot);
+        const QString reason = there ? L10n::copierBackupNotWritable() : OutcomeTexts::backupMissing(*backupRoot);
+        Console::line(QStringLiteral("❌ [Copy] ") + reason + QStringLiteral(": ") + *backupRoot);
+        // Named with its folder, as the destination's refusal is.
+        const QString message = OutcomeTexts::backupRefused(there ? OutcomeTexts::backupNotWritable(*backupRoot)
+                                                                  : reason);
         fail(message);
         reportUnverified();
         logRefused(message, *backupRoot);

@@ -859,6 +859,12 @@ qint64 continuableBytes(const QString& target, qint64 size) {
     return info.st_size;
 }
 
+qint64 roomStillNeeded(const QString& target, qint64 size) {
+    struct stat info {};
+    if (lstatKind(partPathFor(target), &info) != 1) return size;
+    return size - std::min<qint64>(info.st_size, size);
+}
+
 EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
                                     const LargeCopyOptions& options, const Environment& env, PartialRecord* partial,
                                     SourceSink* sink, const std::function<void(qint64)>& onChunk,

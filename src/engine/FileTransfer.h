@@ -238,6 +238,14 @@ struct LargeCopyOptions {
 // room only for `size` less this. The room checks count with it.
 qint64 continuableBytes(const QString& target, qint64 size);
 
+// The room on its drive a large file's copy to `target` still needs: `size`
+// less what the part file there holds, whatever the copy does with it. One it
+// continues, or empties and writes again, needs room only for the rest; one
+// longer than `size` (left by another file) is removed before the copy writes
+// and frees at least what the copy takes, so it needs none. `size` when no
+// part file is there.
+qint64 roomStillNeeded(const QString& target, qint64 size);
+
 // Copies a large file in chunks into its part file, continuing from the part
 // file's length once its bytes are proven to be the source's (compared with
 // the source, read back from the medium; a part file that differs is copied

@@ -1068,6 +1068,8 @@ public:
     static QString destPickerEnterProjectName();
     static QString destPickerDestinationDriveNotConnected(const QString& path);
     static QString destPickerDestinationCoveredByDrive(const QString& path);
+    // The destination's drive is not at its mount point: another drive is.
+    static QString destPickerDestinationAnotherDrive(const QString& path, const QString& mountPoint);
     static QString destPickerDestinationOnCard(const QString& path);
     // A folder name the destination cannot hold, said under the field it was
     // typed in: the name (its beginning), then why.

@@ -242,6 +242,11 @@ QString L10n::destPickerDestinationCoveredByDrive(const QString& path) {
                   {path});
 }
 
+QString L10n::destPickerDestinationAnotherDrive(const QString& path, const QString& mountPoint) {
+    return filled(QStringLiteral("{2} 处挂载的是另一块磁盘（不是所选的那块）：{1}"),
+                  QStringLiteral("Another drive is mounted at {2} (not the one chosen): {1}"), {path, mountPoint});
+}
+
 QString L10n::destPickerDestinationOnCard(const QString& path) {
     return filled(QStringLiteral("目标文件夹位于正在拷贝的卡上：{1}"),
                   QStringLiteral("The destination is on the card being copied: {1}"), {path});

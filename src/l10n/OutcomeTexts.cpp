@@ -237,6 +237,28 @@ QString backupCoveredByDrive(const QString& path) {
                         {path});
 }
 
+QString destinationAnotherDrive(const QString& path, const QString& mountPoint) {
+    return L10n::filled(QStringLiteral("{2} 处挂载的是另一块磁盘（不是所选的那块），未写入任何内容\n\n路径: {1}\n\n请连接所选的磁盘，或重新选择目标文件夹"),
+                        QStringLiteral("Another drive is mounted at {2} (not the one chosen); nothing was written\n\nPath: {1}\n\nPlease connect the drive chosen, or choose the destination again"),
+                        {path, mountPoint});
+}
+
+QString backupAnotherDrive(const QString& path, const QString& mountPoint) {
+    return L10n::filled(QStringLiteral("备份：{2} 处挂载的是另一块磁盘（不是所选的那块）：{1}"),
+                        QStringLiteral("Backup: another drive is mounted at {2} (not the one chosen): {1}"),
+                        {path, mountPoint});
+}
+
+QString backupNotWritable(const QString& path) {
+    return L10n::filled(QStringLiteral("{1}\n\n路径: {2}"), QStringLiteral("{1}\n\nPath: {2}"),
+                        {L10n::copierBackupNotWritable(), path});
+}
+
+QString backupRefused(const QString& reason) {
+    // On a line of its own: a path ends the reason's line, as shown.
+    return L10n::filled(QStringLiteral("{1}\n\n未写入任何内容"), QStringLiteral("{1}\n\nNothing was written"), {reason});
+}
+
 QString destinationOnCard(const QString& path) {
     return L10n::filled(QStringLiteral("目标文件夹位于正在拷贝的卡上，未写入任何内容\n\n路径: {1}\n\n请选择另一块磁盘上的文件夹"),
                         QStringLiteral("The destination is on the card being copied; nothing was written\n\nPath: {1}\n\nPlease choose a folder on another drive"),

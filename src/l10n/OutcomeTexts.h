@@ -82,6 +82,15 @@ QString backupNotConnected(const QString& path);
 // drive is mounted over it now: writing there would fill that drive.
 QString destinationCoveredByDrive(const QString& path);
 QString backupCoveredByDrive(const QString& path);
+// The drive holding the root (or the backup root) when it was chosen is not
+// at its mount point `mountPoint`: another drive is mounted there.
+QString destinationAnotherDrive(const QString& path, const QString& mountPoint);
+QString backupAnotherDrive(const QString& path, const QString& mountPoint);
+// The backup folder takes no new file: the engine's short text with the folder.
+QString backupNotWritable(const QString& path);
+// A backup refusal before the copy (the short texts above that the start bar
+// shows too) as the alert and the report give it: nothing was written.
+QString backupRefused(const QString& reason);
 // The root is on the card being copied (inside it, or on its file system).
 QString destinationOnCard(const QString& path);
 QString backupOnCard(const QString& path);

@@ -173,6 +173,15 @@ bool isConnected(const QString& path, const QList<MountEntry>& table, const Driv
     return entry->mountPoint == mount.mountPoint && isSameDrive(*entry, mount);
 }
 
+QString anotherDriveAt(const QString& path, const QList<MountEntry>& table) {
+    if (path.isEmpty()) return {};
+    const DestinationMount mount = rememberedMount(QDir::cleanPath(path));
+    // A GVfs share has no mount point of its own another drive could take.
+    if (mount.isEmpty() || MountTable::isGvfsFileSystem(mount.fsType)) return {};
+    const MountEntry* entry = MountTable::visibleAt(table, mount.mountPoint);
+    return entry && entry->mountPoint == mount.mountPoint && !isSameDrive(*entry, mount) ? mount.mountPoint : QString();
+}
+
 bool isCoveredSinceChosen(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots) {
     const QString clean = QDir::cleanPath(path);
     return !path.isEmpty() && isRememberedPlain(clean) &&

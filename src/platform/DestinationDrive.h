@@ -84,6 +84,13 @@ bool isConnected(const QString& path, const QList<MountEntry>& table, const Driv
 // gives false), and the user is told so rather than that a drive is missing.
 bool isCoveredSinceChosen(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots);
 
+// The mount point of the drive remembered for `path` when another drive is
+// mounted there now, per `table` (swapped at the same mount point, even on
+// the same device node); empty otherwise. Such a destination is not the one
+// chosen (isConnected gives false), and the user is told which drive is
+// there rather than that none is.
+QString anotherDriveAt(const QString& path, const QList<MountEntry>& table);
+
 // The user chose `path` (in a folder chooser, as a volume): whatever was
 // remembered for it goes, and the next look remembers the mount holding it then.
 void forgetChoice(const QString& path);

@@ -295,7 +295,8 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     EXPECT_TRUE(fake->requests.isEmpty());
     EXPECT_FALSE(view->state().isCopying());
     EXPECT_FALSE(view->state().isCheckingSpace());
-    EXPECT_TRUE(view->state().copyErrorMessage()->startsWith("Insufficient destination space\nNeed "));
+    EXPECT_TRUE(view->state().copyErrorMessage()->startsWith(
+        "HUGE: Destination disk space insufficient; nothing was written\n\nPath: " + dest.path() + "\nNeeds "));
 }
 
 // A backup folder on the destination's drive takes a second copy of the
@@ -314,8 +315,9 @@ TEST_F(ContentViewTest, ABackupOnTheDestinationsDriveIsCheckedForBothCopies) {
     ASSERT_TRUE(waitUntil([&] { return view->state().copyErrorMessage().has_value(); }, 30000));
     EXPECT_TRUE(fake->requests.isEmpty());
     EXPECT_EQ(*view->state().copyErrorMessage(),
-              "Backup destination space insufficient\nNeed " + ByteFormatter::format(500'000'000) + "\nAvailable " +
-                  ByteFormatter::format(400'000'000));
+              "BIG: " + OutcomeTexts::backupLacksRoom(dest.filePath(QStringLiteral("backup")),
+                                                      ByteFormatter::format(500'000'000),
+                                                      ByteFormatter::format(400'000'000)));
     view->errorAlert()->buttons().first()->click();
     ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
 
@@ -326,6 +328,41 @@ TEST_F(ContentViewTest, ABackupOnTheDestinationsDriveIsCheckedForBothCopies) {
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
     EXPECT_FALSE(view->state().copyErrorMessage().has_value());
     fake->finish({CopyJobStatus::completed});
+}
+
+// A card's own folder is weighed for that card's copy on its own drive: a
+// short one is refused by its card and its folder, though the batch's
+// destination has room for every card.
+TEST_F(ContentViewTest, ACardsOwnFolderIsWeighedForThatCardAndNamedWithIt) {
+    // A file system of its own, apart from the destination's.
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isDir()) GTEST_SKIP() << "no /dev/shm to stand for another drive";
+    QTemporaryDir own(QStringLiteral("/dev/shm/own-folder-XXXXXX"));
+    ASSERT_TRUE(own.isValid());
+    const VolumeInfo big(QStringLiteral("/media/u/BIG"), QStringLiteral("BIG"), 537'000'000, 337'000'000, true, true,
+                         false, QStringLiteral("exfat"), std::nullopt);
+    source->setVolumes({a, big});
+    const QString ownFolder = own.path();
+    view->setCapacityProbe([ownFolder](const QString& path) {
+        return std::optional<qint64>(path == ownFolder ? 250'000'000 : 10'000'000'000);
+    });
+    view->state().setDestinationURL(dest.path());
+    view->state().setBatchSelectedVolumes({a.id, big.id});
+    view->state().setBatchCardDestinations({{big.id, ownFolder}});
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return view->state().copyErrorMessage().has_value(); }, 30000));
+    EXPECT_TRUE(fake->requests.isEmpty());
+    EXPECT_EQ(view->state().copyErrorMessage()->toStdString(),
+              ("BIG: " + OutcomeTexts::destinationLacksRoom(ownFolder, ByteFormatter::format(300'000'000),
+                                                            ByteFormatter::format(250'000'000)))
+                  .toStdString());
+    view->errorAlert()->buttons().first()->click();
+    ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
+
+    // With room there, the batch starts.
+    view->setCapacityProbe([](const QString&) { return std::optional<qint64>(10'000'000'000); });
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1; }, 30000));
+    fake->finish({CopyJobStatus::completed, CopyJobStatus::completed});
 }
 
 // The check asks room for what the copies write, not for the cards'
@@ -412,8 +449,9 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
         } else {
             EXPECT_EQ(fake->requests.size(), started);
             EXPECT_EQ(*view->state().copyErrorMessage(),
-                      "Insufficient destination space\nNeed " + ByteFormatter::format(450'000'000) +
-                          "\nAvailable " + ByteFormatter::format(400'000'000));
+                      c.card.name + ": " +
+                          OutcomeTexts::destinationLacksRoom(dest.path(), ByteFormatter::format(450'000'000),
+                                                             ByteFormatter::format(400'000'000)));
             view->errorAlert()->buttons().first()->click();
             ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
         }

@@ -1,4 +1,5 @@
 #include "app/ContentView.h"
+#include "engine/EngineLog.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "views/destpicker/DestinationPickerModel.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -60,6 +62,16 @@ private:
     VolumeInfo m_card;
     VolumeScanner* m_scanner;
 };
+
+QString engineLogText() {
+    QString text;
+    QDirIterator it(EngineLog().directory(), {QStringLiteral("*.log")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
 
 bool mountDrive(const QString& mountPoint) {
     return ::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64m") == 0;
@@ -237,6 +249,19 @@ TEST(DestinationDriveInWindow, APlainFolderThatADriveIsMountedOverIsNamedAsChang
 
     ASSERT_EQ(::umount2(QFile::encodeName(archive).constData(), MNT_DETACH), 0);
     EXPECT_TRUE(w.offers()) << "the plain folder again: " << w.hint->fullText().toStdString();
+
+    // A small drive mounted over it while the sheet is open: confirmed, the
+    // copy is refused as covered, never for that drive's room.
+    w.window->requestStartCopy();
+    ASSERT_NE(w.window->preCopyConfirmView(), nullptr);
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(archive).constData(), "tmpfs", 0, "size=1m"), 0);
+    auto* confirm = w.window->preCopyConfirmView()->findChild<QPushButton*>(QStringLiteral("confirmStartButton"));
+    ASSERT_NE(confirm, nullptr);
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return w.window->state().copyErrorMessage().has_value(); }, 30000));
+    EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(),
+              ("A001: " + OutcomeTexts::destinationCoveredByDrive(archive)).toStdString());
+    EXPECT_FALSE(w.window->state().isCopying());
     L10n::setCurrent(AppLanguage::system);
 }
 
@@ -278,32 +303,105 @@ TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOfferedNorTaken
     EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
 
     // Reached through a link into the card, the mount table cannot tell, so
-    // the start is offered; the check before the copy finds the card behind
-    // the link and refuses it as on the card, never for the card's room.
+    // the start bar offers the copy; the start asks the place rules of the
+    // folder as the copy would open it and refuses it as on the card before
+    // the sheet opens, never for the card's room. The check before the copy
+    // says the same, and every refusal names the card and leaves its line in
+    // the engine's log.
     const QString linked = dir.filePath("Linked");
     ASSERT_TRUE(QFile::link(cardRoot + "/BACKUP", linked));
+    // A destination whose card folder (the folder the copy fills) leads onto the card.
+    const QString holdsLink = dir.filePath("Footage2");
+    QDir().mkpath(holdsLink);
+    ASSERT_TRUE(QFile::link(cardRoot, holdsLink + "/A001"));
     const struct {
         const char* what;
         QString destination;
         std::optional<QString> backup;
         QString refusal;
+        bool checkedBeforeTheCopyToo;
     } cases[] = {
-        {"the destination", linked, std::nullopt, OutcomeTexts::destinationOnCard(linked)},
-        {"the backup", dir.filePath("Footage"), linked, OutcomeTexts::backupOnCard(linked)},
+        {"the destination", linked, std::nullopt, OutcomeTexts::destinationOnCard(linked), true},
+        {"the backup", dir.filePath("Footage"), linked,
+         OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(linked)), true},
+        {"the card's folder in the destination", holdsLink, std::nullopt,
+         OutcomeTexts::destinationOnCard(holdsLink + "/A001"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         w.window->state().setDestinationURL(c.destination);
         w.window->state().setBackupURL(c.backup);
         ASSERT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+        const QString named = QStringLiteral("A001: ") + c.refusal;
+        w.window->requestStartCopy();
+        EXPECT_FALSE(w.window->state().showPreCopyConfirm()) << "the sheet opened";
+        ASSERT_TRUE(w.window->state().copyErrorMessage().has_value());
+        EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(), named.toStdString());
+        EXPECT_TRUE(engineLogText().contains(c.refusal.section('\n', 0, 0))) << engineLogText().toStdString();
+        ASSERT_NE(w.window->errorAlert(), nullptr);
+        w.window->errorAlert()->buttons().first()->click();
+        ASSERT_TRUE(waitUntil([&] { return !w.window->state().copyErrorMessage().has_value(); }, 30000));
+        if (!c.checkedBeforeTheCopyToo) continue;
         ASSERT_TRUE(w.window->startBatchCopy(c.destination));
         ASSERT_TRUE(waitUntil([&] { return w.window->state().copyErrorMessage().has_value(); }, 30000));
-        EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(), c.refusal.toStdString());
+        EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(), named.toStdString());
         EXPECT_FALSE(w.window->state().isCopying());
         ASSERT_NE(w.window->errorAlert(), nullptr);
         w.window->errorAlert()->buttons().first()->click();
         ASSERT_TRUE(waitUntil([&] { return !w.window->state().copyErrorMessage().has_value(); }, 30000));
     }
+    L10n::setCurrent(AppLanguage::system);
+}
+
+// The drive chosen taken off its mount point and another drive mounted
+// there: the sidebar shows a drive, so the start bar says it is another one
+// than the one chosen, in either language, not that none is connected; no
+// way in opens the sheet, and the check before the copy, asked all the same,
+// says the same.
+TEST(DestinationDriveInWindow, AnotherDriveAtTheChosenMountPointIsNamedAsAnotherDrive) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting drives needs root";
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    QTemporaryDir dir;
+    const QString volumes = dir.filePath("volumes");
+    const QString mountPoint = volumes + "/shuttle";
+    const QString footage = mountPoint + "/Footage";
+    QDir().mkpath(mountPoint);
+    const MountPointCleanup cleanup(mountPoint);
+    if (!mountDrive(mountPoint)) GTEST_SKIP() << "cannot mount a tmpfs here";
+    ASSERT_TRUE(QDir().mkpath(footage));
+    const VolumeInfo card(dir.filePath("A001"), QStringLiteral("A001"), 1'000, 500, true, true, false,
+                          QStringLiteral("exfat"), std::nullopt);
+    DriveWindow w(card, volumes);
+    ASSERT_NE(w.start, nullptr);
+    ASSERT_NE(w.hint, nullptr);
+    ASSERT_TRUE(w.watching);
+    w.window->state().setDestinationURL(footage);
+    EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+
+    // Another drive, of another kind, at the same mount point.
+    ASSERT_EQ(::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH), 0);
+    if (::mount("ramfs", QFile::encodeName(mountPoint).constData(), "ramfs", 0, nullptr) != 0)
+        GTEST_SKIP() << "cannot mount a ramfs here";
+    ASSERT_TRUE(QDir().mkpath(footage));
+    EXPECT_TRUE(w.refuses(QStringLiteral("Another drive is mounted at ") + mountPoint +
+                          QStringLiteral(" (not the one chosen): ") + footage))
+        << w.hint->fullText().toStdString();
+    w.window->requestStartCopy();
+    EXPECT_FALSE(w.window->state().showPreCopyConfirm());
+    auto* pane = w.window->findChild<DestinationPickerView*>();
+    ASSERT_NE(pane, nullptr);
+    L10n::setCurrent(AppLanguage::chinese);
+    EXPECT_EQ(pane->model()->missingRequirementHint(),
+              mountPoint + QString::fromUtf8(" 处挂载的是另一块磁盘（不是所选的那块）：") + footage);
+    L10n::setCurrent(AppLanguage::english);
+
+    // The check before the copy says which too.
+    ASSERT_TRUE(w.window->startBatchCopy(footage));
+    ASSERT_TRUE(waitUntil([&] { return w.window->state().copyErrorMessage().has_value(); }, 30000));
+    EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(),
+              ("A001: " + OutcomeTexts::destinationAnotherDrive(footage, mountPoint)).toStdString());
+    EXPECT_TRUE(engineLogText().contains(QStringLiteral("A001 → ") + footage)) << engineLogText().toStdString();
     L10n::setCurrent(AppLanguage::system);
 }
 
@@ -339,6 +437,19 @@ TEST(DestinationDriveInWindow, AGvfsShareUnmountedIsNotConnectedBeforeTheSheet) 
     EXPECT_FALSE(w.window->state().showPreCopyConfirm());
     ASSERT_TRUE(QDir().mkpath(share + "/Day1"));
     EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
+
+    // Refused for its room, the share goes by its share and server in the
+    // alert and in the engine's log.
+    w.window->setCapacityProbe([](const QString&) { return std::optional<qint64>(1'000); });
+    ASSERT_TRUE(w.window->startBatchCopy(share + "/Day1"));
+    ASSERT_TRUE(waitUntil([&] { return w.window->errorAlert() && w.window->errorAlert()->isVisible(); }, 30000));
+    const QString alert = w.window->errorAlert()->text();
+    EXPECT_TRUE(alert.startsWith(QStringLiteral("A001: Destination disk space insufficient; nothing was written")))
+        << alert.toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("Path: footage/Day1 on nas.local\n"))) << alert.toStdString();
+    EXPECT_FALSE(alert.contains(gvfs)) << alert.toStdString();
+    EXPECT_TRUE(engineLogText().contains(QStringLiteral("A001 → footage/Day1 on nas.local: ")))
+        << engineLogText().toStdString();
     L10n::setCurrent(AppLanguage::system);
 }
 

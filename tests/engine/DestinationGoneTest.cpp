@@ -391,8 +391,9 @@ TEST_F(DestinationGoneTest, APlainFolderThatADriveIsMountedOverSinceItWasChosenT
         const FileCopier::JobPtr covered = copyOnce();
         ASSERT_TRUE(covered);
         EXPECT_EQ(covered->status(), CopyJobStatus::failed);
-        EXPECT_EQ(covered->errorMessage(), c.backup ? OutcomeTexts::backupCoveredByDrive(archive)
-                                                    : OutcomeTexts::destinationCoveredByDrive(archive));
+        EXPECT_EQ(covered->errorMessage(),
+                  c.backup ? OutcomeTexts::backupRefused(OutcomeTexts::backupCoveredByDrive(archive))
+                           : OutcomeTexts::destinationCoveredByDrive(archive));
         EXPECT_EQ(covered->copiedFileCount(), 0);
         EXPECT_EQ(entriesBelow(archive), QStringList{}) << "written onto the drive mounted over the folder";
         EXPECT_EQ(entriesBelow(other), QStringList{});

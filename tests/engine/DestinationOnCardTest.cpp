@@ -93,6 +93,8 @@ TEST_F(DestinationOnCardTest, ADestinationOrBackupOnTheCardIsRefusedBeforeAnythi
                                           : QStringLiteral("The destination is on the card being copied");
         EXPECT_TRUE(job->errorMessage().contains(expected)) << job->errorMessage().toStdString();
         EXPECT_TRUE(job->errorMessage().contains(c.refused)) << job->errorMessage().toStdString();
+        EXPECT_TRUE(job->errorMessage().contains(QStringLiteral("othing was written")))
+            << job->errorMessage().toStdString();
         EXPECT_EQ(job->copiedFileCount(), 0);
         EXPECT_EQ(treeOf(card()), cardBefore) << "something was written onto the card";
         EXPECT_EQ(treeOf(dest()), QStringList{}) << "something was written at the destination";

@@ -336,7 +336,8 @@ TEST_F(FileCopierTest, EndingsBeforeTheCopy) {
     job = copy(VerificationMode::full, "A001", dir.filePath("no/backup"));
     EXPECT_EQ(job->status(), CopyJobStatus::failed);
     // A folder that is not there says so, not that it cannot be written.
-    EXPECT_EQ(job->errorMessage(), "Backup destination folder does not exist: " + dir.filePath("no/backup"));
+    EXPECT_EQ(job->errorMessage(),
+              "Backup destination folder does not exist: " + dir.filePath("no/backup") + "\n\nNothing was written");
     EXPECT_FALSE(QFileInfo::exists(dest() + "/A001"));
 }
 

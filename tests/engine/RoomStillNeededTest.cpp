@@ -370,4 +370,26 @@ TEST_F(RoomStillNeededTest, AFailedCopyAndAFailedBackupStoreTheVerificationThatR
     EXPECT_EQ(stored->backup->state, BackupCopy::State::failed);
 }
 
+// 240 MiB (251.6 MB) of drive holding a part file of 130 MB at the target of
+// a 120 MB clip, left by a longer file: about 121 MB free. The copy removes
+// such a part file before it writes, so it needs room only for its margin,
+// never 220 MB for the whole clip, and ends whole.
+TEST_F(RoomStillNeededTest, APartFileLongerThanItsClipCostsNoRoomAndTheCopyEndsWhole) {
+    if (!mountSmallDrive(dest(), 240)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const QByteArray data = clip(120'000'000, 7);
+    writeFile(card() + "/CLIPS/C0001.MP4", data);
+    const QString target = dest() + "/A001/CLIPS/C0001.MP4";
+    const QString part = FileTransfer::partPathFor(target);
+    writeFile(part, clip(130'000'000, 8));
+    ASSERT_LT(available(dest()), 220'000'000) << "the drive would take the whole clip with its margin";
+    ASSERT_GE(available(dest()), 100'000'000);
+    tuning.localChunkSize = 1024 * 1024;
+    retune();
+    const auto job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(readFile(target), data);
+    EXPECT_FALSE(QFileInfo::exists(part));
+}
+
 }  // namespace

@@ -265,6 +265,11 @@ TEST_F(FailureSurfacesFromCopyTest, ARefusedCopySaysItsCountIsUnknownAndClosesIt
         ASSERT_TRUE(job);
         EXPECT_EQ(job->status(), CopyJobStatus::failed);
         EXPECT_TRUE(job->errorMessage().startsWith(QString::fromUtf8(c.message))) << job->errorMessage().toStdString();
+        if (c.backup) {
+            // Every refusal names its folder and says that nothing was written.
+            EXPECT_TRUE(job->errorMessage().contains(*c.backup)) << job->errorMessage().toStdString();
+            EXPECT_TRUE(job->errorMessage().endsWith(QStringLiteral("Nothing was written"))) << job->errorMessage().toStdString();
+        }
         const CopyReport report = StoredHistory::full(copier->reports().first());  // as an opened card and an export read it
         EXPECT_FALSE(report.cardListed);
         EXPECT_EQ(report.backup.has_value(), c.backup.has_value());

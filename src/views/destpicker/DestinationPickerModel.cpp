@@ -199,9 +199,14 @@ QString DestinationPickerModel::missingRequirementHint() const {
         const QString shown = FolderDisplayName::ofPath(folder);
         // A folder of the system disk that a drive now covers is there, but
         // it is no longer the place the user chose.
-        if (DestinationDrive::isCoveredSinceChosen(folder, MountTable::read(m_driveMountInfoPath), m_driveRoots))
+        const QList<MountEntry> table = MountTable::read(m_driveMountInfoPath);
+        if (DestinationDrive::isCoveredSinceChosen(folder, table, m_driveRoots))
             return destination ? L10n::destPickerDestinationCoveredByDrive(shown)
                                : OutcomeTexts::backupCoveredByDrive(shown);
+        // The sidebar shows a drive there: it is another one than the one chosen.
+        if (const QString other = DestinationDrive::anotherDriveAt(folder, table); !other.isEmpty())
+            return destination ? L10n::destPickerDestinationAnotherDrive(shown, other)
+                               : OutcomeTexts::backupAnotherDrive(shown, other);
         return destination ? L10n::destPickerDestinationDriveNotConnected(shown) : OutcomeTexts::backupNotConnected(shown);
     }
     if (missing == Logic::MissingRequirement::destinationOffTheCard) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/CopyRequest.h"
+#include "platform/DestinationDrive.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Whether the folders a batch writes are places a copy may write, judged as
+// the copy opens them: through any link, where it leads. A folder that
+// leads onto a card of the batch (itself, or the card's folder the copy
+// makes in it, being a link into the card), a drive mounted over a folder
+// chosen on the system disk, another drive at the chosen drive's mount
+// point, or a drive that is not there: each is refused, and said which. The
+// window asks this before its pre-copy sheet opens; the copy asks the same
+// rules of each root as it starts.
+namespace DestinationPlace {
+
+struct Refusal {
+    QString card;    // the card whose copy would go there, by name
+    QString folder;  // the folder as the user chose it
+    QString text;    // what the user is told (see OutcomeTexts)
+};
+
+// The first folder of `requests` (each card's destination and backup, and
+// the card's folder in each) that a copy must not write; none when every one
+// may be written. `table`: the mount table to judge drives by. Looks at the
+// folders and follows their links: not for the GUI thread.
+std::optional<Refusal> firstRefused(const QList<CopyRequest>& requests, const QList<MountEntry>& table,
+                                    const DriveRoots& roots);
+
+// The drive rules for one root: why the drive remembered for `root` is not
+// where `root`, as opened, now lies; none when it is. `backup` picks the
+// backup's texts.
+std::optional<QString> driveRefusal(const QString& root, bool backup, const QList<MountEntry>& table,
+                                    const DriveRoots& roots);
+
+}  // namespace DestinationPlace
