@@ -60,12 +60,16 @@ std::optional<FileCopier::RoomStillNeeded> FileCopier::roomStillNeeded(
     const std::shared_ptr<CopyManifestState> manifest = recordContinued(*job, root, scan.files);
     const bool mixed = FilePlacement::hasMixedMedia(job->autoSplitMediaTypes(), scan.files);
 
+    // The look binds no drive: its listings are bounded and stop at Cancel,
+    // and the copy binds and checks the drive itself when it starts.
+    const auto noDriveBound = [] { return true; };
     RoomStillNeeded room;
-    room.destination = bytesStillToWrite(scan.files, root, job, mixed, manifest.get(), fitsOnDestination, cancel);
+    room.destination =
+        bytesStillToWrite(scan.files, root, job, mixed, manifest.get(), fitsOnDestination, cancel, noDriveBound);
     // The backup copy keeps no record: only what stands there counts.
     if (request.backupURL && !request.backupURL->isEmpty())
         room.backup = bytesStillToWrite(scan.files, QDir::cleanPath(*request.backupURL), job, mixed, nullptr,
-                                        fitsOnBackup, cancel);
+                                        fitsOnBackup, cancel, noDriveBound);
     // The reads paced by the card's limit were this look's, not a job's.
     {
         std::lock_guard<std::mutex> lock(m_throttleMutex);
