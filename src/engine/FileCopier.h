@@ -359,6 +359,8 @@ private:
     std::atomic<bool> m_shutdown{false};
     // Raised when the engine goes: sweeps still walking stop at their next entry.
     std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
+    // The sweeps walking now: the engine's end waits for them to stop.
+    std::shared_ptr<std::atomic<int>> m_sweepsRunning = std::make_shared<std::atomic<int>>(0);
     // Each card's own copy-speed limit, for as long as its job runs: the
     // setting holds per card, so cards copied at once never share one
     // figure, and a card's backup copy draws on the card's own. Made and

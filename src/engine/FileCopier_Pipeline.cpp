@@ -210,9 +210,12 @@ void FileCopier::sweepPartFilesApart(const QStringList& roots) {
     // ended. It holds neither the job, nor a pool, nor the engine's end: the
     // copies running meanwhile are kept by the writing roots, and the engine
     // going away stops it.
-    std::thread([roots, sweepTime = m_tuning.partFileSweepTime, inUse = m_writingRoots, stop = m_sweepStop] {
+    ++*m_sweepsRunning;
+    std::thread([roots, sweepTime = m_tuning.partFileSweepTime, inUse = m_writingRoots, stop = m_sweepStop,
+                 running = m_sweepsRunning] {
         const QDateTime now = sweepTime ? sweepTime() : QDateTime::currentDateTimeUtc();
         PartFileSweeper::cleanupStalePartFiles(roots, now, inUse.get(), stop.get());
+        --*running;
     }).detach();
 }
 

@@ -90,6 +90,8 @@ public:
     }
 
     const QString& skipReason() const { return m_skipReason; }
+    // The server's process, for a watchdog on another thread to kill it by.
+    qint64 serverPid() const { return m_server.processId(); }
 
 private:
     static QString program() { return QStringLiteral(REDOROZ_TEST_BIN_DIR "/EndlessListingFs"); }
