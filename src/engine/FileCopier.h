@@ -10,6 +10,7 @@
 #include "engine/FileTransfer.h"
 #include "engine/IoThrottle.h"
 #include "engine/FilePlacement.h"
+#include "engine/InterruptedCopy.h"
 #include "engine/MediaTypeFolder.h"
 #include "engine/ReportStore.h"
 #include "engine/SourceScan.h"
@@ -221,9 +222,10 @@ private:
     // it that folder or the user chose to continue there), or a fresh one.
     // The record is read and written through `writeRoot`, the root's bound
     // path (see BoundDestination).
+    // `stops` ends the walk of an earlier copy's folder (see leaveEarlierFolder).
     std::shared_ptr<CopyManifestState> openResumeRecord(const JobPtr& job, const QString& destinationRoot,
                                                         const QString& writeRoot, const QList<FileEntry>& files,
-                                                        qint64 totalBytes);
+                                                        qint64 totalBytes, const InterruptedCopy::WalkStops& stops);
     // Whether the job may continue in `recordedFolder` ("" for the root); if
     // so, the job now names that folder.
     bool continueInRecordedFolder(const JobPtr& job, const QString& destinationRoot, const QString& recordedFolder);
@@ -231,8 +233,10 @@ private:
     // elsewhere: the earlier copy's part files go (unless another card of the
     // batch writes into that folder now), its whole files stay, and the job
     // notes the folder for its completion card.
+    // A cancel, or the drive going, ends its walk of the folder early.
     void leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& writeRoot,
-                            const QString& earlierFolder, const QList<FileEntry>& files, qint64 wholeFiles);
+                            const QString& earlierFolder, const QList<FileEntry>& files, qint64 wholeFiles,
+                            const InterruptedCopy::WalkStops& stops);
     // Removes stale part files below `roots` on a thread of its own (see
     // FileCopier_Pipeline.cpp); the caller goes on at once.
     void sweepPartFilesApart(const QStringList& roots);

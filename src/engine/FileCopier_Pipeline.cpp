@@ -541,7 +541,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // is written for a drive that went while the card was scanned.
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::copying); });
     if (!destination.isThere()) return errorPath(destination.lostError());
-    std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes);
+    std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes, {&cancel, [&] { return destination.stillThere(); }});
 
     // Space, for what this copy still writes: the record tells what an
     // earlier run of the card left whole or in part files. A backup folder
