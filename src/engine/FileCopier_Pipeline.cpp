@@ -681,7 +681,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             QStringList linksMet;
             const QStringList written = ChecksumManifestWriter::writeBeside(
                 folder, {name, int(total), int(errors), resultsFromFolder(std::move(allResults), files, placed, folder)},
-                algorithm, QDateTime::currentDateTimeUtc(), &linksMet);
+                algorithm, QDateTime::currentDateTimeUtc(), &linksMet,
+                {&cancel, [&] { return destination.stillThere(); }});
             const QDir root(QDir::cleanPath(writeRoot));
             for (const QString& manifestName : written)
                 extras.checksumManifests << root.relativeFilePath(folder + QLatin1Char('/') + manifestName);

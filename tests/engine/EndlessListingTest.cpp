@@ -5,6 +5,7 @@
 
 #include "EngineTestSupport.h"
 
+#include "engine/ChecksumManifestWriter.h"
 #include "engine/FolderListing.h"
 #include "engine/InterruptedCopy.h"
 #include "support/EndlessListingDrive.h"
@@ -215,6 +216,43 @@ TEST_F(EndlessListingTest, TheWalkOfAnEarlierCopysFolderStopsAtItsBoundAndAtCanc
         if (!ended) drive->kill();
         walk.join();
         EXPECT_TRUE(ended) << "the walk did not end after Cancel";
+    }
+}
+
+// The manifests of a verified copy are written into the card folder once the
+// temporaries an earlier writer left there are gone: that listing stops at
+// Cancel and when the drive goes, and the manifests are written all the same.
+TEST_F(EndlessListingTest, TheManifestWriterStopsReadingTheCardFolderAtCancelAndWhenTheDriveGoes) {
+    mount({.namesPerCall = 16, .pauseMicros = 20000, .cap = 0});
+    if (IsSkipped()) return;
+    const ChecksumManifestWriter::Input input{
+        "A001", 1, 0, {FileVerifyResult("DCIM/100MEDIA/IMG_0001.JPG", "aa", "aa", "bb", "bb", true, true)}};
+    const struct {
+        const char* name;
+        bool byCancel;
+    } cases[] = {{"cancelled", true}, {"the drive went", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = drive->counts().madeUp;
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> driveGone{false};
+        std::atomic<bool> done{false};
+        QStringList written;
+        std::thread writer([&] {
+            written = ChecksumManifestWriter::writeBeside(
+                dest() + "/A001", input, FullVerifyAlgorithm::sha256, QDateTime::currentDateTimeUtc(), nullptr,
+                {&cancel, [&] { return !driveGone.load(); }});
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return drive->counts().madeUp > before + 300; }, 60000));
+        (c.byCancel ? cancel : driveGone) = true;
+        const bool ended = waitUntil([&] { return done.load(); }, 60000);
+        if (!ended) drive->kill();
+        writer.join();
+        ASSERT_TRUE(ended) << "the writer went on reading the listing";
+        EXPECT_EQ(written, QStringList{"SHA256_MANIFEST.json"});
+        EXPECT_TRUE(QFileInfo::exists(backing() + "/A001/SHA256_MANIFEST.json"));
+        QFile::remove(backing() + "/A001/SHA256_MANIFEST.json");
     }
 }
 
