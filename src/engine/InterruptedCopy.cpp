@@ -150,6 +150,26 @@ InterruptedCopy::RemovedParts InterruptedCopy::removeUnfinishedParts(const QStri
         return flat ? lastComponent(target) == lastComponent(entry.relativePath)
                     : target.endsWith(QLatin1Char('/') + entry.relativePath);
     };
+    // The card files by the cut part-file names the copy gives them in a
+    // folder, worked out once for each name limit a folder there has: a
+    // destination may hold a great many long names, and each must not cost
+    // a look at every card file (nor a call to the drive for each).
+    QHash<QString, int> limitOfFolder;
+    QHash<int, QHash<QString, QList<qsizetype>>> ownersByLimit;
+    auto cutPartOwners = [&](const QString& folderOfPart) -> const QHash<QString, QList<qsizetype>>& {
+        auto limit = limitOfFolder.constFind(folderOfPart);
+        if (limit == limitOfFolder.cend()) limit = limitOfFolder.insert(folderOfPart, NameLimit::of(folderOfPart));
+        auto owners = ownersByLimit.find(*limit);
+        if (owners == ownersByLimit.end()) {
+            owners = ownersByLimit.insert(*limit, {});
+            // Only names of kCutNameBytes and more are looked up here, and
+            // those are cut the same in every folder of this limit.
+            for (qsizetype i = 0; i < files.size(); ++i)
+                (*owners)[NameLimit::fit(lastComponent(files[i].relativePath), FileTransfer::kPartSuffix, *limit)]
+                    << i;
+        }
+        return *owners;
+    };
     // The card file whose part file `part` is, if any.
     auto ownerOf = [&](const QString& part) -> const FileEntry* {
         const QString name = lastComponent(part);
@@ -161,9 +181,9 @@ InterruptedCopy::RemovedParts InterruptedCopy::removeUnfinishedParts(const QStri
                 if (isTargetOf(target, files[i])) return &files[i];
         }
         if (QFile::encodeName(name).size() < kCutNameBytes) return nullptr;
-        for (const FileEntry& entry : files) {
-            const QString target = folderOfPart + lastComponent(entry.relativePath);
-            if (FileTransfer::partPathFor(target) == part && isTargetOf(target, entry)) return &entry;
+        for (qsizetype i : cutPartOwners(folderOfPart).value(name)) {
+            const QString target = folderOfPart + lastComponent(files[i].relativePath);
+            if (FileTransfer::partPathFor(target) == part && isTargetOf(target, files[i])) return &files[i];
         }
         return nullptr;
     };
