@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include <dirent.h>
@@ -35,10 +36,15 @@ bool isLeftTemporary(const QString& name) {
 // The most names of a folder looked at for them: a destination decides
 // what its listing gives, and one that never ends must not hold the copy.
 constexpr int kMostNamesLookedAt = 1 << 18;
+// Names read between two looks at the drive, which may take a call to reach.
+constexpr int kNamesBetweenLooks = 256;
+
+bool cancelled(const Stops& stops) { return stops.cancel && stops.cancel->load(); }
 
 // Removes them (never through a link: unlink takes the entry itself). The
-// names are taken one at a time as the listing gives them, none kept.
-void removeLeftTemporaries(const QString& folder) {
+// names are taken one at a time as the listing gives them, none kept. Cancel
+// is looked at for every name: a slow server gives few at a time.
+void removeLeftTemporaries(const QString& folder, const Stops& stops) {
     const int fd = BeneathRoot::openPath(folder, O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     DIR* dir = ::fdopendir(fd);
@@ -47,6 +53,7 @@ void removeLeftTemporaries(const QString& folder) {
         return;
     }
     for (int seen = 0; seen < kMostNamesLookedAt; ++seen) {
+        if (cancelled(stops) || (seen % kNamesBetweenLooks == 0 && stops.driveThere && !stops.driveThere())) break;
         const struct dirent* entry = ::readdir(dir);
         if (!entry) break;
         if (entry->d_name[0] != '.' || !isLeftTemporary(QFile::decodeName(entry->d_name))) continue;
@@ -182,7 +189,7 @@ bool describesTheseFiles(const QByteArray& document, const Input& input) {
 }
 
 QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
-                        const QDateTime& generatedAt, QStringList* linksMet) {
+                        const QDateTime& generatedAt, QStringList* linksMet, const Stops& stops) {
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     // A name is taken unless nothing is there or an earlier manifest of
     // this very copy is (see describesTheseFiles), which the new one updates.
@@ -207,9 +214,13 @@ QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlg
     const QByteArray document = encode(input, algorithm, generatedAt);
     // Cards copying at once into one folder ("keep parent folder") finish at
     // once too: one writer at a time, so two never take the same free number.
-    static std::mutex writing;
-    std::lock_guard<std::mutex> lock(writing);
-    removeLeftTemporaries(folder);
+    // The turn is waited for with an eye on `stops`: the writer before may
+    // be reading a slow listing.
+    static std::timed_mutex writing;
+    std::unique_lock<std::timed_mutex> lock(writing, std::defer_lock);
+    while (!lock.try_lock_for(std::chrono::milliseconds(50)))
+        if (cancelled(stops) || (stops.driveThere && !stops.driveThere())) return {};
+    removeLeftTemporaries(folder, stops);
     for (int n = 0; n < 1000; ++n) {
         const QStringList names = fileNames(algorithm, n);
         // Every name is looked at, so each link among them is named.

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
+
 // The checksum manifests left beside a fully verified copy
 // ("SHA256_MANIFEST.json", "MD5_MANIFEST.json"): the card, the algorithm, the
 // time, the totals and every verified file with its digests and verdict.
@@ -43,15 +46,24 @@ QStringList fileNames(FullVerifyAlgorithm algorithm, int n);
 // names) never is; replacing one that is loses nothing it said.
 bool describesTheseFiles(const QByteArray& document, const Input& input);
 
+// What ends the removal of the temporaries an earlier writer left in the
+// folder (see writeBeside) before its listing is read to its end: a
+// destination decides what the listing gives, and one may never end.
+struct Stops {
+    const std::atomic<bool>* cancel = nullptr;  // raised by cancel
+    std::function<bool()> driveThere;           // false once the drive went
+};
+
 // Writes the algorithm's files into `folder` (a card's own folder) without
 // ever replacing another's manifest (an earlier card of the same label, a
 // file of somebody's): the names take the lowest number at which each of
 // them is free or holds an earlier manifest of this copy, which is updated
 // in place, so a copy run again leaves one set of manifests. Returns the
 // names written; `linksMet` gets the path of each link found at a name
-// passed over, which is neither followed nor replaced.
+// passed over, which is neither followed nor replaced. A writer that waits
+// for another's turn in the folder writes nothing once `stops` says so.
 QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
                         const QDateTime& generatedAt = QDateTime::currentDateTimeUtc(),
-                        QStringList* linksMet = nullptr);
+                        QStringList* linksMet = nullptr, const Stops& stops = {});
 
 }  // namespace ChecksumManifestWriter

@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
 
@@ -21,6 +22,9 @@
 using FileCopierDetail::onMain;
 
 namespace {
+
+// How long the engine's end waits for the sweeps still walking.
+constexpr int kSweepsEndWaitMs = 10000;
 
 // Written small files wait for their flush with their descriptors open, a few
 // hundred per job and several jobs at once: more than the usual soft limit of
@@ -61,6 +65,11 @@ FileCopier::~FileCopier() {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+    // A sweep stops at its next entry, so it is waited for: none goes on
+    // reading a drive behind a window that closed. Only a drive whose one
+    // call never returns keeps its sweep past the wait, and not the exit.
+    QDeadlineTimer sweepsEnd(kSweepsEndWaitMs);
+    while (*m_sweepsRunning > 0 && !sweepsEnd.hasExpired()) QThread::msleep(2);
 }
 
 void FileCopier::appendLog(const QString& message) { EngineLog::append(message); }

@@ -10,6 +10,7 @@
 #include "engine/FileTransfer.h"
 #include "engine/IoThrottle.h"
 #include "engine/FilePlacement.h"
+#include "engine/InterruptedCopy.h"
 #include "engine/MediaTypeFolder.h"
 #include "engine/ReportStore.h"
 #include "engine/SourceScan.h"
@@ -237,9 +238,10 @@ private:
     // it that folder or the user chose to continue there), or a fresh one.
     // The record is read and written through `writeRoot`, the root's bound
     // path (see BoundDestination).
+    // `stops` ends the walk of an earlier copy's folder (see leaveEarlierFolder).
     std::shared_ptr<CopyManifestState> openResumeRecord(const JobPtr& job, const QString& destinationRoot,
                                                         const QString& writeRoot, const QList<FileEntry>& files,
-                                                        qint64 totalBytes);
+                                                        qint64 totalBytes, const InterruptedCopy::WalkStops& stops);
     // Whether the job may continue in `recordedFolder` ("" for the root); if
     // so, the job now names that folder.
     bool continueInRecordedFolder(const JobPtr& job, const QString& destinationRoot, const QString& recordedFolder);
@@ -247,8 +249,10 @@ private:
     // elsewhere: the earlier copy's part files go (unless another card of the
     // batch writes into that folder now), its whole files stay, and the job
     // notes the folder for its completion card.
+    // A cancel, or the drive going, ends its walk of the folder early.
     void leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& writeRoot,
-                            const QString& earlierFolder, const QList<FileEntry>& files, qint64 wholeFiles);
+                            const QString& earlierFolder, const QList<FileEntry>& files, qint64 wholeFiles,
+                            const InterruptedCopy::WalkStops& stops);
     // Removes stale part files below `roots` on a thread of its own (see
     // FileCopier_Pipeline.cpp); the caller goes on at once.
     void sweepPartFilesApart(const QStringList& roots);
@@ -377,6 +381,8 @@ private:
     std::atomic<int> m_roomLooks{0};
     // Raised when the engine goes: sweeps still walking stop at their next entry.
     std::shared_ptr<std::atomic<bool>> m_sweepStop = std::make_shared<std::atomic<bool>>(false);
+    // The sweeps walking now: the engine's end waits for them to stop.
+    std::shared_ptr<std::atomic<int>> m_sweepsRunning = std::make_shared<std::atomic<int>>(0);
     // Each card's own copy-speed limit, for as long as its job runs: the
     // setting holds per card, so cards copied at once never share one
     // figure, and a card's backup copy draws on the card's own. Made and

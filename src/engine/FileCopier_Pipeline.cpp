@@ -191,9 +191,12 @@ void FileCopier::sweepPartFilesApart(const QStringList& roots) {
     // ended. It holds neither the job, nor a pool, nor the engine's end: the
     // copies running meanwhile are kept by the writing roots, and the engine
     // going away stops it.
-    std::thread([roots, sweepTime = m_tuning.partFileSweepTime, inUse = m_writingRoots, stop = m_sweepStop] {
+    ++*m_sweepsRunning;
+    std::thread([roots, sweepTime = m_tuning.partFileSweepTime, inUse = m_writingRoots, stop = m_sweepStop,
+                 running = m_sweepsRunning] {
         const QDateTime now = sweepTime ? sweepTime() : QDateTime::currentDateTimeUtc();
         PartFileSweeper::cleanupStalePartFiles(roots, now, inUse.get(), stop.get());
+        --*running;
     }).detach();
 }
 
@@ -525,7 +528,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // is written for a drive that went while the card was scanned.
     update([](CopyJob& j) { j.setStatus(CopyJobStatus::copying); });
     if (!destination.isThere()) return errorPath(destination.lostError());
-    std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes);
+    std::shared_ptr<CopyManifestState> manifest = openResumeRecord(job, destinationRoot, writeRoot, files, totalBytes, {&cancel, [&] { return destination.stillThere(); }});
 
     // Space, for what this copy still writes: the record tells what an
     // earlier run of the card left whole or in part files. A backup folder
@@ -665,7 +668,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             QStringList linksMet;
             const QStringList written = ChecksumManifestWriter::writeBeside(
                 folder, {name, int(total), int(errors), resultsFromFolder(std::move(allResults), files, placed, folder)},
-                algorithm, QDateTime::currentDateTimeUtc(), &linksMet);
+                algorithm, QDateTime::currentDateTimeUtc(), &linksMet,
+                {&cancel, [&] { return destination.stillThere(); }});
             const QDir root(QDir::cleanPath(writeRoot));
             for (const QString& manifestName : written)
                 extras.checksumManifests << root.relativeFilePath(folder + QLatin1Char('/') + manifestName);

@@ -93,7 +93,8 @@ bool FileCopier::continueInRecordedFolder(const JobPtr& job, const QString& dest
 
 void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& writeRoot,
                                     const QString& earlierFolder,
-                                    const QList<FileEntry>& files, qint64 wholeFiles) {
+                                    const QList<FileEntry>& files, qint64 wholeFiles,
+                                    const InterruptedCopy::WalkStops& stops) {
     // Only a card folder of its own below the root: never the root itself.
     if (earlierFolder.isEmpty() || PathSafety::safeSegment(earlierFolder) != earlierFolder) return;
     const QString root = QDir::cleanPath(destinationRoot);
@@ -115,7 +116,7 @@ void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinatio
         // Through the bound root, so a drive that went takes nothing beneath it.
         const QString boundFolder = QDir::cleanPath(writeRoot) + QLatin1Char('/') + earlierFolder;
         const InterruptedCopy::RemovedParts removed =
-            InterruptedCopy::removeUnfinishedParts(boundFolder, files, job->flatHierarchy());
+            InterruptedCopy::removeUnfinishedParts(boundFolder, files, job->flatHierarchy(), stops);
         left.removedPartFiles = removed.files;
         left.removedPartBytes = removed.bytes;
         if (removed.files > 0) {
@@ -133,7 +134,8 @@ void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinatio
 
 std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& job, const QString& destinationRoot,
                                                                 const QString& writeRoot,
-                                                                const QList<FileEntry>& files, qint64 totalBytes) {
+                                                                const QList<FileEntry>& files, qint64 totalBytes,
+                                                                const InterruptedCopy::WalkStops& stops) {
     const QString name = job->sourceVolume().name;
     const QString sourceRoot = job->sourceVolume().url;
     const QString root = QDir::cleanPath(destinationRoot);
@@ -181,7 +183,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
                     .arg(name, folder, CountText::grouped(record->completedCount()), named.isEmpty() ? root : named);
             Console::line(QStringLiteral("📋 [Copy] ") + line);
             appendLog(QStringLiteral("📋 ") + line);
-            leaveEarlierFolder(job, root, writeRoot, folder, files, record->completedCount());
+            leaveEarlierFolder(job, root, writeRoot, folder, files, record->completedCount(), stops);
         }
     }
     if (record) {

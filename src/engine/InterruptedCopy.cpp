@@ -8,13 +8,16 @@
 #include "platform/PathSafety.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +27,71 @@ namespace {
 // A part file's name cut to the name limit no longer shows its target's
 // name; only such a long name is matched against every card file.
 constexpr qsizetype kCutNameBytes = 200;
-// The most entries of an earlier copy's folder looked at for its part files.
-constexpr qint64 kMostEntriesWalked = qint64(1) << 18;
+// Folders below the earlier copy's card folder that are walked: deeper than
+// any card's own.
+constexpr int kMostDepth = 256;
+// Entries read between two looks at the drive, which may take a call to reach.
+constexpr qint64 kEntriesBetweenLooks = 256;
 
 QString lastComponent(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+// The part files below a folder, found by reading its listings by hand: every
+// entry they give is counted against one bound and Cancel is looked at for
+// each, "." and ".." and names given again among them (a walker that passes
+// over those by itself would go on without end on a server that gives them
+// forever). Links are neither followed nor taken.
+class PartFileWalk {
+public:
+    explicit PartFileWalk(const InterruptedCopy::WalkStops& stops) : m_stops(stops) {}
+
+    QStringList partsBelow(const QString& root) {
+        const int fd = BeneathRoot::openPath(root, O_RDONLY | O_DIRECTORY);
+        if (fd >= 0) walk(fd, root, 0);
+        return m_parts;
+    }
+private:
+    bool mustStop() {
+        if (m_stopped) return true;
+        const bool driveLook = m_read % kEntriesBetweenLooks == 0;
+        m_stopped = (m_stops.cancel && m_stops.cancel->load()) || m_read >= InterruptedCopy::kMostEntriesWalked ||
+                    (driveLook && m_stops.driveThere && !m_stops.driveThere());
+        return m_stopped;
+    }
+
+    void walk(int folderFd, const QString& folder, int depth) {
+        DIR* dir = ::fdopendir(folderFd);
+        if (!dir) {
+            ::close(folderFd);
+            return;
+        }
+        while (!mustStop()) {
+            const struct dirent* entry = ::readdir(dir);
+            if (!entry) break;
+            ++m_read;
+            const char* raw = entry->d_name;
+            if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0) continue;
+            const QString name = QFile::decodeName(raw);
+            const bool partName = name.endsWith(FileTransfer::kPartSuffix);
+            // The listing's own type spares a look at most whole files.
+            if ((entry->d_type == DT_REG && !partName) || entry->d_type == DT_LNK) continue;
+            struct stat info {};
+            if (::fstatat(::dirfd(dir), raw, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            const QString path = folder + QLatin1Char('/') + name;
+            if (S_ISREG(info.st_mode) && partName) {
+                m_parts << path;
+            } else if (S_ISDIR(info.st_mode) && depth < kMostDepth) {
+                const int child = ::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (child >= 0) walk(child, path, depth + 1);
+            }
+        }
+        ::closedir(dir);
+    }
+
+    const InterruptedCopy::WalkStops& m_stops;
+    qint64 m_read = 0;
+    bool m_stopped = false;
+    QStringList m_parts;
+};
 
 }  // namespace
 
@@ -77,7 +141,8 @@ bool InterruptedCopy::sameNaming(const QString& recorded, const QString& named) 
 }
 
 InterruptedCopy::RemovedParts InterruptedCopy::removeUnfinishedParts(const QString& folder,
-                                                                     const QList<FileEntry>& files, bool flat) {
+                                                                     const QList<FileEntry>& files, bool flat,
+                                                                     const WalkStops& stops) {
     RemovedParts removed;
     const QString root = QDir::cleanPath(folder);
     if (root.isEmpty() || files.isEmpty()) return removed;
@@ -90,6 +155,26 @@ InterruptedCopy::RemovedParts InterruptedCopy::removeUnfinishedParts(const QStri
         return flat ? lastComponent(target) == lastComponent(entry.relativePath)
                     : target.endsWith(QLatin1Char('/') + entry.relativePath);
     };
+    // The card files by the cut part-file names the copy gives them in a
+    // folder, worked out once for each name limit a folder there has: a
+    // destination may hold a great many long names, and each must not cost
+    // a look at every card file (nor a call to the drive for each).
+    QHash<QString, int> limitOfFolder;
+    QHash<int, QHash<QString, QList<qsizetype>>> ownersByLimit;
+    auto cutPartOwners = [&](const QString& folderOfPart) -> const QHash<QString, QList<qsizetype>>& {
+        auto limit = limitOfFolder.constFind(folderOfPart);
+        if (limit == limitOfFolder.cend()) limit = limitOfFolder.insert(folderOfPart, NameLimit::of(folderOfPart));
+        auto owners = ownersByLimit.find(*limit);
+        if (owners == ownersByLimit.end()) {
+            owners = ownersByLimit.insert(*limit, {});
+            // Only names of kCutNameBytes and more are looked up here, and
+            // those are cut the same in every folder of this limit.
+            for (qsizetype i = 0; i < files.size(); ++i)
+                (*owners)[NameLimit::fit(lastComponent(files[i].relativePath), FileTransfer::kPartSuffix, *limit)]
+                    << i;
+        }
+        return *owners;
+    };
     // The card file whose part file `part` is, if any.
     auto ownerOf = [&](const QString& part) -> const FileEntry* {
         const QString name = lastComponent(part);
@@ -101,25 +186,17 @@ InterruptedCopy::RemovedParts InterruptedCopy::removeUnfinishedParts(const QStri
                 if (isTargetOf(target, files[i])) return &files[i];
         }
         if (QFile::encodeName(name).size() < kCutNameBytes) return nullptr;
-        for (const FileEntry& entry : files) {
-            const QString target = folderOfPart + lastComponent(entry.relativePath);
-            if (FileTransfer::partPathFor(target) == part && isTargetOf(target, entry)) return &entry;
+        for (qsizetype i : cutPartOwners(folderOfPart).value(name)) {
+            const QString target = folderOfPart + lastComponent(files[i].relativePath);
+            if (FileTransfer::partPathFor(target) == part && isTargetOf(target, files[i])) return &files[i];
         }
         return nullptr;
     };
 
-    // Links are neither followed nor removed: the walk stays inside the folder.
-    // Every entry comes out of the walk to be counted (a filter of the walk's
-    // own would pass over names without end): a destination whose listing
-    // never ends stops the walk at a bound, its further part files left.
-    QDirIterator walk(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks,
-                      QDirIterator::Subdirectories);
-    QStringList parts;
-    for (qint64 seen = 0; seen < kMostEntriesWalked && walk.hasNext(); ++seen) {
-        const QString path = walk.next();
-        if (path.endsWith(FileTransfer::kPartSuffix) && walk.fileInfo().isFile()) parts << QDir::cleanPath(path);
-    }
-    for (const QString& part : std::as_const(parts)) {
+    PartFileWalk walk(stops);
+    const QStringList parts = walk.partsBelow(root);
+    for (const QString& part : parts) {
+        if (stops.cancel && stops.cancel->load()) break;
         const FileEntry* owner = ownerOf(part);
         if (!owner) continue;
         // Removed beneath the bound root: a link on the way removes nothing.

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 class CopyManifestState;
@@ -62,5 +64,14 @@ struct InterruptedCopy {
         qint64 files = 0;
         qint64 bytes = 0;
     };
-    static RemovedParts removeUnfinishedParts(const QString& folder, const QList<FileEntry>& files, bool flat);
+    // What stops the walk of the folder before its end: a destination decides
+    // what its listings give, and one may never end.
+    struct WalkStops {
+        const std::atomic<bool>* cancel = nullptr;  // raised by cancel
+        std::function<bool()> driveThere;           // false once the drive went
+    };
+    // The most entries of the folder looked at, "." and ".." among them.
+    static constexpr qint64 kMostEntriesWalked = qint64(1) << 18;
+    static RemovedParts removeUnfinishedParts(const QString& folder, const QList<FileEntry>& files, bool flat,
+                                              const WalkStops& stops);
 };

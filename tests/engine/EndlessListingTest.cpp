@@ -5,12 +5,15 @@
 
 #include "EngineTestSupport.h"
 
+#include "engine/ChecksumManifestWriter.h"
 #include "engine/FolderListing.h"
+#include "engine/InterruptedCopy.h"
 #include "support/EndlessListingDrive.h"
 
 #include <QTextStream>
 
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -167,6 +170,89 @@ TEST_F(EndlessListingTest, AFolderPastTheBoundOrCutShortAnswersForNoName) {
         EXPECT_EQ(listing.surelyAbsent(dest() + "/one/NEW.JPG"), c.firstListed) << c.name;
         EXPECT_EQ(listing.surelyAbsent(dest() + "/two/NEW.JPG"), c.secondListed) << c.name;
         EXPECT_FALSE(listing.surelyAbsent(dest() + "/one/IMG_3.JPG")) << c.name;
+    }
+}
+
+// An earlier copy's card folder is walked for its part files once the copy
+// goes elsewhere. Every entry its listings give counts against the walk's
+// bound, "." given again and again as well as made-up names, and Cancel ends
+// the walk however slowly the listing comes.
+TEST_F(EndlessListingTest, TheWalkOfAnEarlierCopysFolderStopsAtItsBoundAndAtCancel) {
+    const QString earlier = QStringLiteral("/A001_old/DCIM/100MEDIA/");
+    FileEntry entry;
+    entry.relativePath = QStringLiteral("DCIM/100MEDIA/IMG_0001.JPG");
+    entry.size = 4000;
+    const struct {
+        const char* name;
+        bool dots;
+    } kinds[] = {{"made-up names", false}, {"\".\" again and again", true}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        // Read whole, each listing would go on far past the walk's bound.
+        mount({.namesPerCall = 4096, .pauseMicros = 0, .cap = 4 * InterruptedCopy::kMostEntriesWalked,
+               .dots = kind.dots});
+        if (IsSkipped()) return;
+        writeFile(backing() + earlier + "IMG_0001.JPG" + FileTransfer::kPartSuffix, bytes(1000, 1));
+        writeFile(backing() + earlier + "IMG_0002.JPG", bytes(3000, 2));
+        const InterruptedCopy::RemovedParts removed =
+            InterruptedCopy::removeUnfinishedParts(dest() + "/A001_old", {entry}, false, {});
+        EXPECT_EQ(removed.files, 1);
+        EXPECT_FALSE(QFileInfo::exists(backing() + earlier + "IMG_0001.JPG" + FileTransfer::kPartSuffix));
+        EXPECT_EQ(readFile(backing() + earlier + "IMG_0002.JPG"), bytes(3000, 2));
+        EXPECT_EQ(drive->counts().capped, 0) << "a listing was read to the server's cap";
+
+        // A few entries at a time, slowly, and without end: Cancel ends it.
+        mount({.namesPerCall = 16, .pauseMicros = 20000, .cap = 0, .dots = kind.dots});
+        writeFile(backing() + earlier + "IMG_0001.JPG" + FileTransfer::kPartSuffix, bytes(1000, 1));
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> done{false};
+        std::thread walk([&] {
+            InterruptedCopy::removeUnfinishedParts(dest() + "/A001_old", {entry}, false, {&cancel, {}});
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return drive->counts().madeUp > 300; }, 60000));
+        cancel = true;
+        const bool ended = waitUntil([&] { return done.load(); }, 60000);
+        if (!ended) drive->kill();
+        walk.join();
+        EXPECT_TRUE(ended) << "the walk did not end after Cancel";
+    }
+}
+
+// The manifests of a verified copy are written into the card folder once the
+// temporaries an earlier writer left there are gone: that listing stops at
+// Cancel and when the drive goes, and the manifests are written all the same.
+TEST_F(EndlessListingTest, TheManifestWriterStopsReadingTheCardFolderAtCancelAndWhenTheDriveGoes) {
+    mount({.namesPerCall = 16, .pauseMicros = 20000, .cap = 0});
+    if (IsSkipped()) return;
+    const ChecksumManifestWriter::Input input{
+        "A001", 1, 0, {FileVerifyResult("DCIM/100MEDIA/IMG_0001.JPG", "aa", "aa", "bb", "bb", true, true)}};
+    const struct {
+        const char* name;
+        bool byCancel;
+    } cases[] = {{"cancelled", true}, {"the drive went", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = drive->counts().madeUp;
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> driveGone{false};
+        std::atomic<bool> done{false};
+        QStringList written;
+        std::thread writer([&] {
+            written = ChecksumManifestWriter::writeBeside(
+                dest() + "/A001", input, FullVerifyAlgorithm::sha256, QDateTime::currentDateTimeUtc(), nullptr,
+                {&cancel, [&] { return !driveGone.load(); }});
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return drive->counts().madeUp > before + 300; }, 60000));
+        (c.byCancel ? cancel : driveGone) = true;
+        const bool ended = waitUntil([&] { return done.load(); }, 60000);
+        if (!ended) drive->kill();
+        writer.join();
+        ASSERT_TRUE(ended) << "the writer went on reading the listing";
+        EXPECT_EQ(written, QStringList{"SHA256_MANIFEST.json"});
+        EXPECT_TRUE(QFileInfo::exists(backing() + "/A001/SHA256_MANIFEST.json"));
+        QFile::remove(backing() + "/A001/SHA256_MANIFEST.json");
     }
 }
 

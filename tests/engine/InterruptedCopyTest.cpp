@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 
+#include "engine/FileTransfer.h"
 #include "engine/InterruptedCopy.h"
 #include "engine/PlacementPlan.h"
 #include "model/CopyManifestState.h"
@@ -176,6 +177,43 @@ TEST_F(InterruptedCopyTest, ARunThatCopiedNothingLeavesNothingToContinue) {
     EXPECT_EQ(readFile(dir.filePath("backup/SoundBackup/A/A2.MOV")), other);
     EXPECT_FALSE(QFileInfo::exists(dest() + "/LongSeg/A/A1.MOV"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("backup/LongSeg")));
+}
+
+// The part files an earlier copy left go once the copy goes elsewhere, those
+// of long names too, which the copy cut to fit: only a card file's own, in
+// its own place, no longer than the file, and never a whole file.
+TEST_F(InterruptedCopyTest, TheEarlierCopysPartFilesGoLongNamesAmongThemAndNothingElse) {
+    const QString folder = dest() + "/Earlier";
+    QList<FileEntry> files;
+    for (int i = 0; i < 300; ++i) {
+        FileEntry entry;
+        entry.relativePath = QStringLiteral("DCIM/%1_%2.MOV").arg(QString(240, QLatin1Char('L'))).arg(i);
+        entry.size = 5000;
+        files << entry;
+    }
+    FileEntry shortName;
+    shortName.relativePath = QStringLiteral("DCIM/A1.MOV");
+    shortName.size = 5000;
+    files << shortName;
+    auto partOf = [&](const FileEntry& entry) { return FileTransfer::partPathFor(folder + "/" + entry.relativePath); };
+    for (int i = 0; i < 300; i += 3) writeFile(partOf(files[i]), bytes(100, 1));
+    writeFile(partOf(shortName), bytes(100, 2));
+    // Not the card's: a long part name of no card file, a card file's part
+    // in another folder, and a part longer than its card file.
+    const QString stray = folder + "/DCIM/" + QString(230, QLatin1Char('X')) + FileTransfer::kPartSuffix;
+    writeFile(stray, bytes(100, 3));
+    const QString elsewhere = FileTransfer::partPathFor(folder + "/OTHER/" + files[0].fileName());
+    writeFile(elsewhere, bytes(100, 4));
+    writeFile(partOf(files[1]), bytes(6000, 5));
+    writeFile(folder + "/DCIM/A2.MOV", bytes(4000, 6));
+
+    const InterruptedCopy::RemovedParts removed = InterruptedCopy::removeUnfinishedParts(folder, files, false, {});
+    EXPECT_EQ(removed.files, 101);
+    EXPECT_EQ(removed.bytes, 101 * 100);
+    for (int i = 0; i < 300; i += 3) EXPECT_FALSE(QFileInfo::exists(partOf(files[i]))) << i;
+    EXPECT_FALSE(QFileInfo::exists(partOf(shortName)));
+    for (const QString& kept : {stray, elsewhere, partOf(files[1]), folder + "/DCIM/A2.MOV"})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
 }
 
 TEST(InterruptedCopyNaming, TheBatchNumberOfACardFolderIsTheSameNaming) {

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 // A destination whose folders list their real names and then go on giving
-// made-up ones (see support/fuse/EndlessListingFs.cpp), mounted at a folder
-// over a backing folder that holds what is written. Unmounted when it goes.
+// made-up ones, or "." again and again (see support/fuse/EndlessListingFs.cpp),
+// mounted at a folder over a backing folder that holds what is written. Unmounted when it goes.
 // `skipReason()` is set when this machine cannot mount one.
 class EndlessListingDrive {
 public:
@@ -25,6 +25,8 @@ public:
         // Ends each listing after this many made-up names: a reader that
         // never stops must not take the machine's memory.
         qint64 cap = 0;
+        // The made-up entries are "." again and again, not new names.
+        bool dots = false;
     };
 
     // `counts`: a file outside the mount where the server keeps its counts.
@@ -35,8 +37,10 @@ public:
         QDir().mkpath(backing);
         QDir().mkpath(mountPoint);
         m_server.setProcessChannelMode(QProcess::SeparateChannels);
-        m_server.start(program(), {backing, mountPoint, QString::number(pace.namesPerCall),
-                                   QString::number(pace.pauseMicros), QString::number(pace.cap), counts});
+        QStringList arguments{backing, mountPoint, QString::number(pace.namesPerCall),
+                              QString::number(pace.pauseMicros), QString::number(pace.cap), counts};
+        if (pace.dots) arguments << QStringLiteral("dots");
+        m_server.start(program(), arguments);
         QElapsedTimer waited;
         waited.start();
         while (!isMountPoint(mountPoint) && m_server.state() != QProcess::NotRunning && waited.elapsed() < 20000)
@@ -90,6 +94,8 @@ public:
     }
 
     const QString& skipReason() const { return m_skipReason; }
+    // The server's process, for a watchdog on another thread to kill it by.
+    qint64 serverPid() const { return m_server.processId(); }
 
 private:
     static QString program() { return QStringLiteral(REDOROZ_TEST_BIN_DIR "/EndlessListingFs"); }

@@ -4,8 +4,10 @@
 // finds, as a hostile or broken server may. The copy engine must stop
 // reading such a listing by itself and at Cancel.
 //
-//   EndlessListingFs BACKING MOUNTPOINT NAMES_PER_CALL PAUSE_MICROSECONDS CAP COUNTS
+//   EndlessListingFs BACKING MOUNTPOINT NAMES_PER_CALL PAUSE_MICROSECONDS CAP COUNTS [dots]
 //
+// With "dots" the made-up entries are "." again and again, which a walker
+// that passes over "." by itself never counts.
 // Each listing call gives at most NAMES_PER_CALL names and first sleeps
 // PAUSE_MICROSECONDS (a slow server). CAP (0: none) ends a listing after that
 // many made-up names, so that a reader that never stops cannot take the
@@ -41,6 +43,7 @@ unsigned long long g_cap = 0;
 std::atomic<unsigned long long> g_madeUp{0};
 std::atomic<unsigned long long> g_capped{0};
 int g_counts = -1;
+bool g_dots = false;
 
 void writeCounts() {
     char line[64];
@@ -87,8 +90,8 @@ int doReaddir(const char* path, void* buffer, fuse_fill_dir_t filler, off_t offs
                 ++g_capped;
                 break;
             }
-            name = "endless-" + std::to_string(made);
-            info.st_mode = S_IFREG;
+            name = g_dots ? std::string(".") : "endless-" + std::to_string(made);
+            info.st_mode = g_dots ? S_IFDIR : S_IFREG;
         }
         if (filler(buffer, name.c_str(), &info, off_t(i + 1), fuse_fill_dir_flags(0))) break;
         if (i >= names.size()) ++g_madeUp;
@@ -181,10 +184,12 @@ void* doInit(struct fuse_conn_info*, struct fuse_config* config) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT NAMES_PER_CALL PAUSE_MICROSECONDS CAP COUNTS\n", argv[0]);
+    if (argc != 7 && !(argc == 8 && std::strcmp(argv[7], "dots") == 0)) {
+        std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT NAMES_PER_CALL PAUSE_MICROSECONDS CAP COUNTS [dots]\n",
+                     argv[0]);
         return 2;
     }
+    g_dots = argc == 8;
     g_counts = ::open(argv[6], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (g_counts < 0) {
         std::perror(argv[6]);

@@ -1,0 +1,142 @@
+// Closing the window while a copy reads a destination listing that never
+// ends (a broken or hostile FUSE server): "Cancel All" must end the copy,
+// and the window and the engine must really go, with no thread of the copy
+// left reading the drive behind a window that is no longer shown.
+
+#include "app/Application.h"
+#include "app/ContentView.h"
+#include "app/FileCopierBridge.h"
+#include "engine/FileCopier.h"
+#include "l10n/L10n.h"
+#include "model/NamingRule.h"
+#include "platform/SettingsStore.h"
+
+#include "support/EndlessListingDrive.h"
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <atomic>
+#include <csignal>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Kills the drive's server when `seconds` pass before `done()`: a reader
+// held by the drive then fails, so a test that found the fault still ends.
+class Watchdog {
+public:
+    Watchdog(EndlessListingDrive& drive, int seconds)
+        : m_thread([this, pid = drive.serverPid(), seconds] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; })) return;
+              m_fired = true;
+              lock.unlock();
+              if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+          }) {}
+    ~Watchdog() { done(); }
+    void done() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
+
+class ClosingOnAnEndlessListing : public ::testing::Test {
+protected:
+    void SetUp() override { L10n::setCurrent(AppLanguage::english); }
+    void TearDown() override {
+        window.reset();
+        drive.reset();
+        L10n::setCurrent(AppLanguage::system);
+    }
+    QString backing() const { return work.filePath("backing"); }
+    QString mountPoint() const { return work.filePath("mount"); }
+
+    TempHome home;
+    QTemporaryDir work;
+    std::optional<EndlessListingDrive> drive;
+    std::unique_ptr<ImageVoviCopierApp> window;
+};
+
+TEST_F(ClosingOnAnEndlessListing, CancelAllOnClosingEndsTheCopyAndTheEngineGoesCleanly) {
+    const QString missing = EndlessListingDrive::missingPrerequisite();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    // An earlier copy of the card left its folders: the copy lists them, a
+    // few names at a time and slowly, so that read to any bound it would
+    // take minutes.
+    QDir().mkpath(backing() + "/A001/DCIM/100MEDIA");
+    drive.emplace(backing(), mountPoint(), work.filePath("counts"),
+                  EndlessListingDrive::Pace{.namesPerCall = 16, .pauseMicros = 20000, .cap = 0});
+    ASSERT_TRUE(drive->skipReason().isEmpty()) << drive->skipReason().toStdString();
+    const QString card = work.filePath("card");
+    for (int i = 0; i < 30; ++i)
+        writeFile(card + QStringLiteral("/DCIM/100MEDIA/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')),
+                  QByteArray(2000 + i, char('a' + i % 26)));
+    const VolumeInfo source(card, QStringLiteral("A001"), 1'000'000, 500'000, true, true, false,
+                            QStringLiteral("exfat"), std::nullopt);
+
+    // The card's folder is its label: "A001", the folder the drive holds.
+    SettingsStore::standard().setString(QStringLiteral("namingRule"), toRawValue(NamingRule::cardName));
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    volumes->setVolumes({source});
+    auto* content = new ContentView(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+    window = std::make_unique<ImageVoviCopierApp>(content);
+    window->show();
+    content->state().setDestinationURL(mountPoint());
+    content->state().setBatchSelectedVolumes({source.id});
+    ASSERT_TRUE(content->startBatchCopy(mountPoint()));
+    // The copy is reading the listing now.
+    ASSERT_TRUE(waitUntil([&] { return drive->counts().madeUp > 300; }, 60000)) << "the copy read no listing";
+    const std::shared_ptr<CopyJob> job = content->engine()->batchJobs().value(0);
+    ASSERT_NE(job, nullptr);
+
+    Watchdog watchdog(*drive, 60);
+    auto alert = [&] { return window->findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }));
+    QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("cancelCopyAndCloseButton")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }, 60000)) << "the window stayed after Cancel All";
+    // The engine goes with the window, and waits for every copy thread.
+    window.reset();
+    const qint64 readWhenGone = drive->counts().madeUp;
+    watchdog.done();
+    EXPECT_FALSE(watchdog.fired()) << "the copy's thread was still reading the drive a minute after Cancel All";
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    EXPECT_EQ(job->copiedFileCount(), 0);
+    // Nothing reads the drive once the engine is gone.
+    QTest::qWait(300);
+    EXPECT_EQ(drive->counts().madeUp, readWhenGone);
+}
+
+}  // namespace
