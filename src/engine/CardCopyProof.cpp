@@ -102,7 +102,9 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
                 cardRoot.isEmpty() ? std::nullopt : check.cardFile(covered[i].first);
             states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs, cardFile);
             const bool standsBlind = standing >= 0 && !check.seesChangesKeepingTime(copies[standing].root);
-            (*readAgain)[size_t(i)] = standsBlind ? 1 : 0;
+            // A copy on a drive unmounted since it was verified is read again
+            // too: while the drive was away, anything could change it unseen.
+            (*readAgain)[size_t(i)] = standing >= 0 && check.mustReadAgain(copies[standing]) ? 1 : 0;
             if (confirmedAs || standsBlind) {
                 std::lock_guard<std::mutex> lock(reconfirmedMutex);
                 if (confirmedAs)
@@ -287,6 +289,7 @@ std::optional<FileGap> gapOf(VerifiedCopyCheck::State state) {
     case VerifiedCopyCheck::State::missing: return FileGap::copyMissing;
     case VerifiedCopyCheck::State::changed: return FileGap::copyChanged;
     case VerifiedCopyCheck::State::notACopy: return FileGap::notACopy;
+    case VerifiedCopyCheck::State::cardFileChanged: return FileGap::notInCopy;
     }
     return FileGap::copyChanged;
 }

@@ -862,9 +862,11 @@ TEST_F(CleanupSelectionRule, ACopyLockedReadOnlyStillProvesAndItsCardFileIsDelet
 
 // The copy's record keeps each verified copy's identity as it stands after
 // the copy ended, so that a copy nobody touched is never read again; a
-// record written before the identity was kept proves as it did: by size and
-// modification time alone.
-TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
+// record written before the identity was kept is offered as it was, by size
+// and modification time, but cannot say the drive stayed mounted since: at
+// the deletion each copy is held against its card file byte for byte, and
+// one written over with its time kept keeps its card file.
+TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityIsOfferedAsBeforeAndItsCopiesAreReadBeforeDeletion) {
     const CopyReport* report = copiedReport();
     ASSERT_NE(report, nullptr);
     std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
@@ -881,7 +883,8 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
         it->identity.reset();  // as an earlier version wrote it
     }
     ReportStore(AppPaths::reportsDir()).writeCopyPlaces(*places);
-    // Its change time moved, its size and time as verified: proof enough then.
+    // Its change time moved, its size and time as verified: offered, and
+    // its bytes still the card file's.
     ASSERT_EQ(::chmod(QFile::encodeName(copyOf(QStringLiteral("C0001.MP4"))).constData(), 0444), 0);
     writeOverKeepingTime(copyOf(QStringLiteral("DSC00042.JPG")));
 
@@ -891,8 +894,11 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
     openGateAndAlert();
     click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
     ASSERT_TRUE(waitStep(CleanupStep::done));
-    EXPECT_EQ(pane->service()->deletedCount(), kPhotos + 1);
-    EXPECT_TRUE(pane->service()->stayedItems().isEmpty());
+    EXPECT_EQ(pane->service()->deletedCount(), kPhotos);
+    ASSERT_EQ(pane->service()->stayedItems().size(), 1);
+    EXPECT_EQ(pane->service()->stayedItems().first().relativePath, kPhotoFolder + QStringLiteral("/DSC00042.JPG"));
+    EXPECT_EQ(pane->service()->stayedItems().first().reason, CleanupChangeTexts::stayedCopyChanged());
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00042.JPG")));
 }
 
 // Every file of the card with its bytes.
