@@ -12,7 +12,8 @@
 // temporary folder (below `--dir`, the system's temporary folder by
 // default). Times, best of R, with every file read from its drive:
 //   - sha256sum over the files the check reads (each copy and its card
-//     file), one child process for all of them;
+//     file), one child process for all of them (and, for reference, over
+//     the copies alone);
 //   - the deletion's check of each card file and its copy right before the
 //     card file goes (VerifiedCopyCheck::checkBeforeDeletion): a stat of the
 //     copy, then both read whole in one pass and held against each other.
@@ -76,8 +77,9 @@ bool runShape(const Shape& shape, const QString& workDir, int repeat) {
     const QString mount = work.filePath(QStringLiteral("drive"));
     QDir().mkpath(card);
     // Room for the files at exFAT's cluster size, and for the file system.
-    FuseExfatDrive drive(work.filePath(QStringLiteral("drive.img")), mount,
-                         total + qint64(shape.sizes.size()) * 128 * 1024 + 256 * 1024 * 1024);
+    constexpr qint64 kMiB = 1024 * 1024;
+    const qint64 room = total + qint64(shape.sizes.size()) * 128 * 1024 + 256 * kMiB;
+    FuseExfatDrive drive(work.filePath(QStringLiteral("drive.img")), mount, (room + kMiB - 1) / kMiB * kMiB);
     if (!drive.skipReason().isEmpty()) {
         std::printf("skipped: %s\n", qPrintable(drive.skipReason()));
         return true;
@@ -114,6 +116,18 @@ bool runShape(const Shape& shape, const QString& workDir, int repeat) {
         process.waitForFinished(-1);
     });
 
+    // For reference: the copies alone, as a read of the copies without
+    // their card files would go.
+    QStringList copyPaths;
+    for (qsizetype i = 0; i < readPaths.size(); i += 2) copyPaths << readPaths[i];
+    const double copiesOnly = bestMs(repeat, [&] {
+        dropCaches();
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QStringLiteral("/usr/bin/sha256sum"), copyPaths);
+        process.waitForFinished(-1);
+    });
+
     int stood = 0;
     const double check = bestMs(repeat, [&] {
         dropCaches();
@@ -130,7 +144,8 @@ bool runShape(const Shape& shape, const QString& workDir, int repeat) {
         }
     });
     const double mib = 2.0 * double(total) / (1024.0 * 1024.0);
-    std::printf("  sha256sum:               %8.0f ms  (%6.0f MiB/s)\n", sha256sum, mib / (sha256sum / 1000.0));
+    std::printf("  sha256sum, both:         %8.0f ms  (%6.0f MiB/s)\n", sha256sum, mib / (sha256sum / 1000.0));
+    std::printf("  sha256sum, copies only:  %8.0f ms\n", copiesOnly);
     std::printf("  check before deletion:   %8.0f ms  (%6.0f MiB/s), %d of %lld proven\n", check,
                 mib / (check / 1000.0), stood, qint64(copies.size()));
     std::printf("  ratio:                   %8.2f  (goal: at most 1.20)\n", check / sha256sum);

@@ -353,6 +353,10 @@ VerifiedCopyCheck::State VerifiedCopyCheck::readBeforeDeletion(const VerifiedCop
     for (qint64 offset = 0; offset < size;) {
         if (m_stop && m_stop->load()) return State::changed;
         const qint64 length = std::min(piece, size - offset);
+        // The card file's piece is asked for first, so that its drive reads
+        // it while the copy's drive reads the copy's: the two drives work at
+        // once, and a card of small photos is not two waits a file.
+        if (reads.copy && reads.cardFile) ::posix_fadvise(cardFileFd, offset, length, POSIX_FADV_WILLNEED);
         if (reads.copy && !readPiece(file.get(), copyPiece, length, offset)) return State::changed;
         if (reads.cardFile && !readPiece(cardFileFd, cardPiece, length, offset)) return State::cardFileChanged;
         if (reads.copy && reads.cardFile) {
