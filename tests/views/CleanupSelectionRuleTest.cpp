@@ -8,6 +8,7 @@
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "platform/AppPaths.h"
+#include "platform/ByteFormatter.h"
 #include "platform/MountInstance.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -29,6 +30,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -899,6 +901,47 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityIsOfferedAsBeforeAndItsCop
     EXPECT_EQ(pane->service()->stayedItems().first().relativePath, kPhotoFolder + QStringLiteral("/DSC00042.JPG"));
     EXPECT_EQ(pane->service()->stayedItems().first().reason, CleanupChangeTexts::stayedCopyChanged());
     EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00042.JPG")));
+}
+
+// Each card file is read whole right before it goes (nothing the copy's
+// record keeps tells a photo rewritten in place with its time put back from
+// the one copied): the deleting step shows that read as it goes, counted in
+// files and bytes with any copy read with it.
+TEST_F(CleanupSelectionRule, TheDeletingStepShowsTheCardFilesReadBeforeTheyGo) {
+    qint64 cardBytes = 0;
+    QDirIterator it(root, {QStringLiteral("*.JPG"), QStringLiteral("*.MP4")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) cardBytes += QFileInfo(it.next()).size();
+    QSemaphore reached;
+    QSemaphore release;
+    pane->service()->setFileStepHook([&](int index) {
+        if (index == 2) {
+            reached.release();
+            release.acquire();
+        }
+    });
+    throughQuickClean();
+    ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+    openGateAndAlert();
+    click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(reached.tryAcquire(1, 30000));
+    settle();
+    CleanupService* service = pane->service();
+    // The copies stand on a drive that shows every change and stayed
+    // mounted: only the card files are read, every one of them.
+    EXPECT_EQ(service->copiesToReadAgain(), kPhotos + 1);
+    EXPECT_EQ(service->bytesToReadAgain(), cardBytes);
+    EXPECT_EQ(service->copiesReadAgain(), 2);
+    auto* reading = pane->findChild<QLabel*>(QStringLiteral("readingCopiesAgain"));
+    ASSERT_NE(reading, nullptr);
+    EXPECT_TRUE(reading->isVisible());
+    EXPECT_EQ(reading->text(), CleanupChangeTexts::readingCopiesAgain(2, kPhotos + 1,
+                                                                      ByteFormatter::format(service->bytesReadAgain()),
+                                                                      ByteFormatter::format(cardBytes)));
+    release.release();
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    EXPECT_EQ(service->deletedCount(), kPhotos + 1);
+    EXPECT_EQ(service->copiesReadAgain(), kPhotos + 1);
+    EXPECT_EQ(service->bytesReadAgain(), cardBytes);
 }
 
 // Every file of the card with its bytes.
