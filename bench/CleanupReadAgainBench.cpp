@@ -102,7 +102,7 @@ bool runShape(const Shape& shape, const QString& workDir, int repeat) {
         CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(info, MountInstance::idOf(fd));
         ::close(fd);
         verified.identity->sha256 = ChecksumVerifier(ChecksumAlgorithm::sha256).computeChecksum(copyPath)->toLatin1();
-        copies << VerifiedCopyPlace{mount, name, verified, shape.sizes[i], {}};
+        copies << VerifiedCopyPlace{mount, name, verified, shape.sizes[i], {}, {}};
         readPaths << copyPath << card + QLatin1Char('/') + name;
     }
     std::printf("%s: %lld card files and copies on FUSE exFAT (%s), best of %d\n", qPrintable(shape.name),

@@ -192,12 +192,12 @@ CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>
                 if (found != placed->targets.cend()) {
                     const auto verified = placed->verifiedCopies.constFind(relativePath);
                     if (verified == placed->verifiedCopies.cend())
-                        return VerifiedCopyPlace{root, *found, std::nullopt, cardFileSize, report->jobId};
-                    return VerifiedCopyPlace{root, *found, *verified, cardFileSize, report->jobId};
+                        return VerifiedCopyPlace{root, *found, std::nullopt, cardFileSize, report->jobId, {}};
+                    return VerifiedCopyPlace{root, *found, *verified, cardFileSize, report->jobId, {}};
                 }
             }
             return VerifiedCopyPlace{root, defaultTarget(*report, relativePath), std::nullopt, cardFileSize,
-                                     report->jobId};
+                                     report->jobId, {}};
         };
         if (report->proofRecord) {
             // A copy that kept its records proves only with them whole:
@@ -213,9 +213,12 @@ CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>
                 continue;
             }
             if (placed) coverage.reportsByJob.insert(report->jobId, *report);
-            for (const CardProofRecord::File& file : record->files)
+            for (const CardProofRecord::File& file : record->files) {
+                VerifiedCopyPlace at = copyAt(file.relativePath, file.size);
+                at.cardFile = file.identity;
                 cover(listed[file.relativePath], file.size, file.modifiedMs,
-                      file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath, file.size));
+                      file.passed && file.modifiedMs.has_value(), std::move(at));
+            }
             continue;
         }
         // The kept results alone, read back from the report's file (the

@@ -160,6 +160,7 @@ void VerifiedCopyCheck::setCard(const QString& cardRoot) {
     m_card.wholeFileSystem = !above || above->device != folder->device || *above == *folder;
     if (const MountEntry* mount = MountTable::holdingOpen(m_mounts, m_card.fd))
         m_card.fields = identityFieldsOf(mount->fsType);
+    m_card.mounting = MountInstance::idOf(m_card.fd);
     for (Root& root : m_roots)
         if (root.there) root.onTheCard = liesWithin(root.fd, m_card.folder);
 }
@@ -246,14 +247,21 @@ bool VerifiedCopyCheck::mustReadAgain(const VerifiedCopyPlace& copy) const {
     return !root->fields.changeTimeOfItsOwn || !stayedMounted(copy, *root);
 }
 
-VerifiedCopyCheck::ReadBeforeDeletion VerifiedCopyCheck::readsBeforeDeletion(const VerifiedCopyPlace& copy) const {
+bool VerifiedCopyCheck::cardFileStandsAsRecorded(const VerifiedCopyPlace& copy, const struct stat* cardFileNow) const {
+    // A tool that rewrites a photo in place and puts its time back keeps its
+    // size and modification time as they were: only a change time of the
+    // file system's own, on the mounting the copy's scan saw, tells.
+    if (m_card.fd < 0 || !m_card.fields.changeTimeOfItsOwn || !m_card.fields.inode || !copy.cardFile) return false;
+    const CardFileIdentity& then = *copy.cardFile;
+    if (then.mounting == 0 || then.mounting != m_card.mounting || MountInstance::isReusable(then.mounting)) return false;
+    return !cardFileNow || CardFileIdentity::of(*cardFileNow, m_card.mounting) == then;
+}
+
+VerifiedCopyCheck::ReadBeforeDeletion VerifiedCopyCheck::readsBeforeDeletion(const VerifiedCopyPlace& copy,
+                                                                              const struct stat* cardFileNow) const {
     ReadBeforeDeletion reads;
     reads.copy = mustReadAgain(copy);
-    // The copy's record keeps nothing of the card file the copy read but its
-    // size and modification time, which a tool that rewrites a photo in
-    // place and puts its time back keeps as they were, on every card: the
-    // card file proves to be that file only by its bytes.
-    reads.cardFile = true;
+    reads.cardFile = !cardFileStandsAsRecorded(copy, cardFileNow);
     // Without a digest the copy's verification kept, card file and copy are
     // held against each other.
     const bool digestKept = copy.verified && copy.verified->identity && !copy.verified->identity->sha256.isEmpty();
@@ -268,7 +276,10 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkBeforeDeletion(const QList<Veri
     for (const VerifiedCopyPlace& copy : copies) {
         State state = check(copy, nullptr, cardFile);
         if (state == State::standing) {
-            const ReadBeforeDeletion reads = readsBeforeDeletion(copy);
+            struct stat cardNow {};
+            const bool cardSeen = ::fstat(cardFileFd, &cardNow) == 0;
+            ReadBeforeDeletion reads = readsBeforeDeletion(copy, cardSeen ? &cardNow : nullptr);
+            if (!cardSeen) reads.cardFile = true;
             if (reads.any()) state = readBeforeDeletion(copy, *m_roots.constFind(copy.root), cardFileFd, reads, progress);
         }
         if (state == State::standing) return state;

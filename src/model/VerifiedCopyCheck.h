@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CardFileIdentity.h"
 #include "model/CopyPlaceRecord.h"
 #include "platform/MountTable.h"
 
@@ -21,6 +22,9 @@ struct VerifiedCopyPlace {
     std::optional<CopyPlaceRecord::VerifiedCopy> verified;
     qint64 cardFileSize = 0;
     QUuid jobId;  // the copy whose record keeps it
+    // The card file as the copy's scan found it; none in records written
+    // before it was kept.
+    std::optional<CardFileIdentity> cardFile;
 
     QString path() const { return root + QLatin1Char('/') + target; }
     bool operator==(const VerifiedCopyPlace&) const = default;
@@ -117,13 +121,18 @@ public:
         // time, or it was unmounted since the copy was verified (while a
         // drive is away anything can change it unseen).
         bool copy = false;
-        // The card file: nothing recorded of it tells it from the file the
-        // copy read without its bytes.
+        // The card file: its file system does not give every change a new
+        // change time (FAT, exFAT, any FUSE card), the card was unmounted
+        // since, or its identity is not the one the copy's scan recorded
+        // (or none was recorded).
         bool cardFile = false;
         bool any() const { return copy || cardFile; }
         bool operator==(const ReadBeforeDeletion&) const = default;
     };
-    ReadBeforeDeletion readsBeforeDeletion(const VerifiedCopyPlace& copy) const;
+    // `cardFileNow`: the card file's status right before it goes; none
+    // gives what is to be read while the card file is as the scan found it.
+    ReadBeforeDeletion readsBeforeDeletion(const VerifiedCopyPlace& copy,
+                                           const struct stat* cardFileNow = nullptr) const;
     // Whether the copy must be read again before its card file goes (see
     // ReadBeforeDeletion::copy).
     bool mustReadAgain(const VerifiedCopyPlace& copy) const;
@@ -176,7 +185,9 @@ private:
         // that device is on the card.
         bool wholeFileSystem = false;
         IdentityFields fields;  // of the card's file system, as opened
+        quint64 mounting = 0;   // MountInstance::idOf the card as opened
     };
+    bool cardFileStandsAsRecorded(const VerifiedCopyPlace& copy, const struct stat* cardFileNow) const;
     State checkOne(const VerifiedCopyPlace& copy, const Root& root, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs,
                    const std::optional<FileId>& cardFile) const;
     bool isOnTheCard(const struct stat& copy, const std::optional<FileId>& cardFile) const;

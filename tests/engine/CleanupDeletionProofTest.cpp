@@ -314,6 +314,12 @@ TEST_P(CleanupUnseenChange, KeepsTheCardFileWhoseBytesStandInNoCopy) {
     EXPECT_EQ(cleanEverything(), (std::map<QString, QString>{{kept, reason}}));
     EXPECT_EQ(left(), QStringList{kept});
     EXPECT_EQ(service.deletedCount(), files - 1);
+    // What was proven by reading: nothing where card and destination both
+    // showed every change all along (the ext4 card on a disk that stayed
+    // mounted); elsewhere each file that went, by its card file, its copy
+    // or both.
+    const int provenByReading = GetParam() == Unseen::cardFileRewrittenOnExt4 ? 0 : files - 1;
+    EXPECT_EQ(service.copiesReadAgain(), provenByReading);
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivesAsOpened, CleanupUnseenChange,

@@ -55,7 +55,7 @@ protected:
         putTimeBack(root + QLatin1Char('/') + target, info);
         CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(statOf(root + QLatin1Char('/') + target));
         verified.identity->sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-        return {root, target, verified, bytes.size(), {}};
+        return {root, target, verified, bytes.size(), {}, {}};
     }
     State check(const VerifiedCopyPlace& copy) const { return VerifiedCopyCheck({root}).check(copy); }
 
@@ -166,7 +166,7 @@ TEST_F(VerifiedCopyCheckTest, AShareThroughGvfsIsJudgedWithoutTheInodeAndChangeT
     verified.identity->inode += 2;           // renumbered since
     verified.identity->changedNs -= 60'000;  // and its change time as GVfs gave it then
     verified.identity->sha256 = QByteArray(64, '0');  // a read would find the bytes differ
-    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/GVFS.JPG"), verified, 2000, {}};
+    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/GVFS.JPG"), verified, 2000, {}, {}};
 
     const QString table = dest.path() + QStringLiteral("/mountinfo");
     writeFile(table, QByteArray("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n") +
@@ -204,7 +204,7 @@ TEST_F(VerifiedCopyCheckTest, OnADriveThatStayedMountedAChangedInodeIsReadAgain)
     CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(now, mounting);
     verified.identity->inode += 11;                   // another file renamed over it since
     verified.identity->sha256 = QByteArray(64, '0');  // whose bytes a read finds other
-    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/FAT.JPG"), verified, 2000, {}};
+    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/FAT.JPG"), verified, 2000, {}, {}};
     VerifiedCopyPlace remounted = copy;
     remounted.verified->identity->mountId = mounting + 1;
 
@@ -269,7 +269,7 @@ TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
     CopyPlaceRecord::VerifiedCopy onCard =
         CopyPlaceRecord::VerifiedCopy::of(statOf(backup + QStringLiteral("/A001/DCIM/C0001.JPG")));
     onCard.identity->sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    const VerifiedCopyPlace backedUp{backup, QStringLiteral("A001/DCIM/C0001.JPG"), onCard, bytes.size(), {}};
+    const VerifiedCopyPlace backedUp{backup, QStringLiteral("A001/DCIM/C0001.JPG"), onCard, bytes.size(), {}, {}};
     EXPECT_EQ(VerifiedCopyCheck({backup}).check(backedUp), State::standing);
     VerifiedCopyCheck backupForCard({backup});
     backupForCard.setCard(card);

@@ -17,6 +17,7 @@
 
 #include "support/CopyTampering.h"
 #include "support/EventLoop.h"
+#include "support/FakeMountLine.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
 #include "support/WindowFakes.h"
@@ -903,11 +904,15 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityIsOfferedAsBeforeAndItsCop
     EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00042.JPG")));
 }
 
-// Each card file is read whole right before it goes (nothing the copy's
-// record keeps tells a photo rewritten in place with its time put back from
-// the one copied): the deleting step shows that read as it goes, counted in
-// files and bytes with any copy read with it.
+// On an exFAT card each card file is read whole right before it goes (its
+// file system keeps no change time that would tell a photo rewritten in
+// place with its time put back from the one copied): the deleting step
+// shows that read as it goes, counted in files and bytes with any copy read
+// with it.
 TEST_F(CleanupSelectionRule, TheDeletingStepShowsTheCardFilesReadBeforeTheyGo) {
+    const QString table = dest.path() + QStringLiteral("/mountinfo");
+    writeFile(table, fakeMountLineFor(root, "exfat"));
+    pane->service()->setMountTablePath(table);
     qint64 cardBytes = 0;
     QDirIterator it(root, {QStringLiteral("*.JPG"), QStringLiteral("*.MP4")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) cardBytes += QFileInfo(it.next()).size();
@@ -926,22 +931,22 @@ TEST_F(CleanupSelectionRule, TheDeletingStepShowsTheCardFilesReadBeforeTheyGo) {
     ASSERT_TRUE(reached.tryAcquire(1, 30000));
     settle();
     CleanupService* service = pane->service();
-    // The copies stand on a drive that shows every change and stayed
-    // mounted: only the card files are read, every one of them.
+    // Here the copies lie on the card's disk, which the table calls exFAT
+    // too: each card file is read with its copy, every one of them.
     EXPECT_EQ(service->copiesToReadAgain(), kPhotos + 1);
-    EXPECT_EQ(service->bytesToReadAgain(), cardBytes);
+    EXPECT_EQ(service->bytesToReadAgain(), 2 * cardBytes);
     EXPECT_EQ(service->copiesReadAgain(), 2);
     auto* reading = pane->findChild<QLabel*>(QStringLiteral("readingCopiesAgain"));
     ASSERT_NE(reading, nullptr);
     EXPECT_TRUE(reading->isVisible());
     EXPECT_EQ(reading->text(), CleanupChangeTexts::readingCopiesAgain(2, kPhotos + 1,
                                                                       ByteFormatter::format(service->bytesReadAgain()),
-                                                                      ByteFormatter::format(cardBytes)));
+                                                                      ByteFormatter::format(2 * cardBytes)));
     release.release();
     ASSERT_TRUE(waitStep(CleanupStep::done));
     EXPECT_EQ(service->deletedCount(), kPhotos + 1);
     EXPECT_EQ(service->copiesReadAgain(), kPhotos + 1);
-    EXPECT_EQ(service->bytesReadAgain(), cardBytes);
+    EXPECT_EQ(service->bytesReadAgain(), 2 * cardBytes);
 }
 
 // Every file of the card with its bytes.
