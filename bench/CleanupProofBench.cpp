@@ -58,7 +58,7 @@ CardProofRecord recordOf(const QUuid& jobId, int files) {
     record.jobId = jobId;
     record.files.reserve(files);
     for (int i = 0; i < files; ++i)
-        record.files.append({folderName(i / kFilesPerFolder) + QLatin1Char('/') + fileName(i), sizeOf(i), timeOf(i), true});
+        record.files.append({folderName(i / kFilesPerFolder) + QLatin1Char('/') + fileName(i), sizeOf(i), timeOf(i), true, {}});
     return record;
 }
 

@@ -1,20 +1,24 @@
-// Reading copies again before their card files are deleted, on a drive that
-// cannot show a change keeping a file's size and time.
+// Reading card files and their copies again before the card files are
+// deleted, on a drive that cannot show a change keeping a file's size and
+// time.
 //
-//   CleanupReadAgainBench [--files N] [--mib M] [--repeat R] [--dir DIR]
+//   CleanupReadAgainBench [--files N] [--mib M] [--small N] [--repeat R] [--dir DIR]
 //
 // An exFAT image on a loop device mounted through exfat-fuse (as root; the
-// bench says so and stops where it cannot mount one), holding N copies of
-// M MiB each (24 of 16 MiB by default) as a verified copy left them, their
-// digests recorded. The card files lie in a temporary folder (below `--dir`,
-// the system's temporary folder by default). Times, best of R, with every
-// copy read from the drive:
-//   - sha256sum over the copies, one child process for all of them;
-//   - the deletion's check of each copy right before its card file goes
-//     (VerifiedCopyCheck::checkBeforeDeletion): a stat, then a read of the
-//     whole copy and its digest held against the recorded one.
-// The check should cost no more than about 1.2 times sha256sum: it reads
-// each copy once.
+// bench says so and stops where it cannot mount one), holding copies as a
+// verified copy left them, their digests recorded, in two shapes: N copies
+// of M MiB each (24 of 16 MiB by default), and `--small` photos of 12 to
+// 36 KB (4,000 by default; 0 leaves the shape out). The card files lie in a
+// temporary folder (below `--dir`, the system's temporary folder by
+// default). Times, best of R, with every file read from its drive:
+//   - sha256sum over the files the check reads (each copy and its card
+//     file), one child process for all of them (and, for reference, over
+//     the copies alone);
+//   - the deletion's check of each card file and its copy right before the
+//     card file goes (VerifiedCopyCheck::checkBeforeDeletion): a stat of the
+//     copy, then both read whole in one pass and held against each other.
+// The check should cost no more than about 1.2 times sha256sum in either
+// shape: it reads each file once.
 
 #include "BestTime.h"
 #include "model/ChecksumVerifier.h"
@@ -58,60 +62,65 @@ void dropCaches() {
     if (drop.open(QIODevice::WriteOnly)) drop.write("3\n");
 }
 
-}  // namespace
+struct Shape {
+    QString name;
+    QList<qint64> sizes;  // one per card file
+};
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("files"), QStringLiteral("Copies on the drive."), QStringLiteral("N"), QStringLiteral("24")});
-    parser.addOption({QStringLiteral("mib"), QStringLiteral("Size of each copy in MiB."), QStringLiteral("M"), QStringLiteral("16")});
-    parser.addOption({QStringLiteral("repeat"), QStringLiteral("Runs; the best counts."), QStringLiteral("R"), QStringLiteral("3")});
-    parser.addOption({QStringLiteral("dir"), QStringLiteral("Folder for the temporary files."), QStringLiteral("DIR"), QDir::tempPath()});
-    parser.process(app);
-    const int files = parser.value(QStringLiteral("files")).toInt();
-    const qint64 size = parser.value(QStringLiteral("mib")).toLongLong() * 1024 * 1024;
-    const int repeat = std::max(1, parser.value(QStringLiteral("repeat")).toInt());
-
-    const QString prerequisite = FuseExfatDrive::missingPrerequisite();
-    if (!prerequisite.isEmpty()) {
-        std::printf("skipped: %s\n", qPrintable(prerequisite));
-        return 0;
-    }
-    QTemporaryDir work(parser.value(QStringLiteral("dir")) + QStringLiteral("/readagain-XXXXXX"));
+// Times sha256sum and the check over one shape; false when the files could
+// not be made or not every copy was proven.
+bool runShape(const Shape& shape, const QString& workDir, int repeat) {
+    qint64 total = 0;
+    for (qint64 size : shape.sizes) total += size;
+    QTemporaryDir work(workDir + QStringLiteral("/readagain-XXXXXX"));
     const QString card = work.filePath(QStringLiteral("card"));
     const QString mount = work.filePath(QStringLiteral("drive"));
     QDir().mkpath(card);
-    FuseExfatDrive drive(work.filePath(QStringLiteral("drive.img")), mount, qint64(files) * size + 256 * 1024 * 1024);
+    // Room for the files at exFAT's cluster size, and for the file system.
+    constexpr qint64 kMiB = 1024 * 1024;
+    const qint64 room = total + qint64(shape.sizes.size()) * 128 * 1024 + 256 * kMiB;
+    FuseExfatDrive drive(work.filePath(QStringLiteral("drive.img")), mount, (room + kMiB - 1) / kMiB * kMiB);
     if (!drive.skipReason().isEmpty()) {
         std::printf("skipped: %s\n", qPrintable(drive.skipReason()));
-        return 0;
+        return true;
     }
 
     // The card files and their copies, each as its verification recorded it.
     QList<VerifiedCopyPlace> copies;
-    QStringList copyPaths;
-    for (int i = 0; i < files; ++i) {
-        const QString name = QStringLiteral("C%1.MP4").arg(i, 4, 10, QLatin1Char('0'));
-        const QByteArray data = randomBytes(size, quint32(i + 1));
-        if (!writeAll(card + QLatin1Char('/') + name, data) || !writeAll(mount + QLatin1Char('/') + name, data)) {
-            std::printf("cannot write the files\n");
-            return 1;
-        }
+    QStringList readPaths;
+    for (qsizetype i = 0; i < shape.sizes.size(); ++i) {
+        const QString name = QStringLiteral("C%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
+        const QByteArray data = randomBytes(shape.sizes[i], quint32(i + 1));
         const QString copyPath = mount + QLatin1Char('/') + name;
+        if (!writeAll(card + QLatin1Char('/') + name, data) || !writeAll(copyPath, data)) {
+            std::printf("cannot write the files\n");
+            return false;
+        }
         const int fd = ::open(QFile::encodeName(copyPath).constData(), O_RDONLY | O_CLOEXEC);
         struct stat info {};
         ::fstat(fd, &info);
         CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(info, MountInstance::idOf(fd));
         ::close(fd);
         verified.identity->sha256 = ChecksumVerifier(ChecksumAlgorithm::sha256).computeChecksum(copyPath)->toLatin1();
-        copies << VerifiedCopyPlace{mount, name, verified, size, {}};
-        copyPaths << copyPath;
+        copies << VerifiedCopyPlace{mount, name, verified, shape.sizes[i], {}, {}};
+        readPaths << copyPath << card + QLatin1Char('/') + name;
     }
-    std::printf("%d copies of %lld MiB on FUSE exFAT (%s), best of %d\n", files, size / (1024 * 1024),
-                qPrintable(mount), repeat);
+    std::printf("%s: %lld card files and copies on FUSE exFAT (%s), best of %d\n", qPrintable(shape.name),
+                qint64(shape.sizes.size()), qPrintable(mount), repeat);
 
     const double sha256sum = bestMs(repeat, [&] {
+        dropCaches();
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QStringLiteral("/usr/bin/sha256sum"), readPaths);
+        process.waitForFinished(-1);
+    });
+
+    // For reference: the copies alone, as a read of the copies without
+    // their card files would go.
+    QStringList copyPaths;
+    for (qsizetype i = 0; i < readPaths.size(); i += 2) copyPaths << readPaths[i];
+    const double copiesOnly = bestMs(repeat, [&] {
         dropCaches();
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -134,10 +143,45 @@ int main(int argc, char** argv) {
             ::close(cardFile);
         }
     });
-    const double mib = double(files) * double(size) / (1024.0 * 1024.0);
-    std::printf("sha256sum:               %8.0f ms  (%6.0f MiB/s)\n", sha256sum, mib / (sha256sum / 1000.0));
-    std::printf("check before deletion:   %8.0f ms  (%6.0f MiB/s), %d of %d copies proven\n", check,
-                mib / (check / 1000.0), stood, files);
-    std::printf("ratio:                   %8.2f  (goal: at most 1.20)\n", check / sha256sum);
-    return stood == files ? 0 : 1;
+    const double mib = 2.0 * double(total) / (1024.0 * 1024.0);
+    std::printf("  sha256sum, both:         %8.0f ms  (%6.0f MiB/s)\n", sha256sum, mib / (sha256sum / 1000.0));
+    std::printf("  sha256sum, copies only:  %8.0f ms\n", copiesOnly);
+    std::printf("  check before deletion:   %8.0f ms  (%6.0f MiB/s), %d of %lld proven\n", check,
+                mib / (check / 1000.0), stood, qint64(copies.size()));
+    std::printf("  ratio:                   %8.2f  (goal: at most 1.20)\n", check / sha256sum);
+    return stood == copies.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("files"), QStringLiteral("Large files."), QStringLiteral("N"), QStringLiteral("24")});
+    parser.addOption({QStringLiteral("mib"), QStringLiteral("Size of each large file in MiB."), QStringLiteral("M"), QStringLiteral("16")});
+    parser.addOption({QStringLiteral("small"), QStringLiteral("Photos of 12 to 36 KB."), QStringLiteral("N"), QStringLiteral("4000")});
+    parser.addOption({QStringLiteral("repeat"), QStringLiteral("Runs; the best counts."), QStringLiteral("R"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("dir"), QStringLiteral("Folder for the temporary files."), QStringLiteral("DIR"), QDir::tempPath()});
+    parser.process(app);
+    const int repeat = std::max(1, parser.value(QStringLiteral("repeat")).toInt());
+
+    const QString prerequisite = FuseExfatDrive::missingPrerequisite();
+    if (!prerequisite.isEmpty()) {
+        std::printf("skipped: %s\n", qPrintable(prerequisite));
+        return 0;
+    }
+    QList<Shape> shapes;
+    Shape large{QStringLiteral("large files"), {}};
+    for (int i = 0; i < parser.value(QStringLiteral("files")).toInt(); ++i)
+        large.sizes << parser.value(QStringLiteral("mib")).toLongLong() * 1024 * 1024;
+    if (!large.sizes.isEmpty()) shapes << large;
+    Shape small{QStringLiteral("small photos"), {}};
+    QRandomGenerator sizes(7);
+    for (int i = 0; i < parser.value(QStringLiteral("small")).toInt(); ++i)
+        small.sizes << (12 + qint64(sizes.bounded(25))) * 1024 + qint64(sizes.bounded(1024));
+    if (!small.sizes.isEmpty()) shapes << small;
+    bool allProven = true;
+    for (const Shape& shape : shapes) allProven = runShape(shape, parser.value(QStringLiteral("dir")), repeat) && allProven;
+    return allProven ? 0 : 1;
 }

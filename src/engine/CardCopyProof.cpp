@@ -102,7 +102,9 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
                 cardRoot.isEmpty() ? std::nullopt : check.cardFile(covered[i].first);
             states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs, cardFile);
             const bool standsBlind = standing >= 0 && !check.seesChangesKeepingTime(copies[standing].root);
-            (*readAgain)[size_t(i)] = standsBlind ? 1 : 0;
+            // A copy on a drive unmounted since it was verified is read again
+            // too: while the drive was away, anything could change it unseen.
+            (*readAgain)[size_t(i)] = standing >= 0 && check.mustReadAgain(copies[standing]) ? 1 : 0;
             if (confirmedAs || standsBlind) {
                 std::lock_guard<std::mutex> lock(reconfirmedMutex);
                 if (confirmedAs)
@@ -190,12 +192,12 @@ CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>
                 if (found != placed->targets.cend()) {
                     const auto verified = placed->verifiedCopies.constFind(relativePath);
                     if (verified == placed->verifiedCopies.cend())
-                        return VerifiedCopyPlace{root, *found, std::nullopt, cardFileSize, report->jobId};
-                    return VerifiedCopyPlace{root, *found, *verified, cardFileSize, report->jobId};
+                        return VerifiedCopyPlace{root, *found, std::nullopt, cardFileSize, report->jobId, {}};
+                    return VerifiedCopyPlace{root, *found, *verified, cardFileSize, report->jobId, {}};
                 }
             }
             return VerifiedCopyPlace{root, defaultTarget(*report, relativePath), std::nullopt, cardFileSize,
-                                     report->jobId};
+                                     report->jobId, {}};
         };
         if (report->proofRecord) {
             // A copy that kept its records proves only with them whole:
@@ -211,9 +213,12 @@ CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>
                 continue;
             }
             if (placed) coverage.reportsByJob.insert(report->jobId, *report);
-            for (const CardProofRecord::File& file : record->files)
+            for (const CardProofRecord::File& file : record->files) {
+                VerifiedCopyPlace at = copyAt(file.relativePath, file.size);
+                at.cardFile = file.identity;
                 cover(listed[file.relativePath], file.size, file.modifiedMs,
-                      file.passed && file.modifiedMs.has_value(), copyAt(file.relativePath, file.size));
+                      file.passed && file.modifiedMs.has_value(), std::move(at));
+            }
             continue;
         }
         // The kept results alone, read back from the report's file (the
@@ -287,6 +292,7 @@ std::optional<FileGap> gapOf(VerifiedCopyCheck::State state) {
     case VerifiedCopyCheck::State::missing: return FileGap::copyMissing;
     case VerifiedCopyCheck::State::changed: return FileGap::copyChanged;
     case VerifiedCopyCheck::State::notACopy: return FileGap::notACopy;
+    case VerifiedCopyCheck::State::cardFileChanged: return FileGap::notInCopy;
     }
     return FileGap::copyChanged;
 }

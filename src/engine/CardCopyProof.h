@@ -115,8 +115,9 @@ struct CardCopyProof {
     QHash<QString, FileGap> gaps;
     QHash<QUuid, QStringList> gapFilesByFolder;
     // Of the standing copies, the files whose copy stands where a change
-    // that kept its size and time cannot be seen: the deletion reads each
-    // of them whole again before its card file goes, and how many bytes.
+    // that kept its size and time cannot be seen, or on a drive unmounted
+    // since the copy was verified: the deletion reads each of them whole
+    // again before its card file goes, and how many bytes.
     struct ReadAgain {
         int files = 0;
         qint64 bytes = 0;

@@ -359,7 +359,8 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         copyChecks.back()->setCard(card.source.rootPath);
         copyChecks.back()->setStop(&m_cancellationFlag);
     }
-    // The copies to be read again, for the deleting step to show.
+    // What is to be read before the card files go (card files and copies
+    // alike), for the deleting step to show.
     {
         int readFiles = 0;
         qint64 readBytes = 0;
@@ -369,11 +370,12 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             if (!coverage.guardsDeletion()) continue;
             const CardCopyProofs::CoveredFile* covered =
                 coverage.covering(entry.recordPath, entry.file.size, entry.file.modifiedMs);
-            if (!covered || covered->copies.isEmpty() ||
-                copyChecks.at(size_t(card))->seesChangesKeepingTime(covered->copies.first().root))
-                continue;
+            if (!covered || covered->copies.isEmpty()) continue;
+            const VerifiedCopyCheck::ReadBeforeDeletion reads =
+                copyChecks.at(size_t(card))->readsBeforeDeletion(covered->copies.first());
+            if (!reads.any()) continue;
             readFiles += 1;
-            readBytes += covered->size;
+            readBytes += covered->size * ((reads.copy ? 1 : 0) + (reads.cardFile ? 1 : 0));
         }
         m_readAgain->files = 0;
         m_readAgain->bytes = 0;

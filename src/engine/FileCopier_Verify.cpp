@@ -101,6 +101,7 @@ FileVerifyResult hashedResult(const QString& relativePath, const DualHash& sourc
 FileVerifyResult& describingCardFile(FileVerifyResult& result, const FileEntry& entry) {
     result.sourceSize = entry.size;
     if (entry.modificationDate) result.sourceModifiedAt = entry.modificationDate->toUTC();
+    result.sourceIdentity = entry.identity;
     return result;
 }
 

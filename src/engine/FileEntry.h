@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "model/CardFileIdentity.h"
+
 #include <optional>
 
 // The copy engine's record of one file to copy, built by the source scan and
@@ -18,6 +20,10 @@ struct FileEntry {
     QString sourceURL;
     std::optional<QDateTime> modificationDate;
     int retryCount = 0;
+    // The file as the scan found it, kept in the card's proof record so that
+    // the cleanup can tell it is still that file; none when its mounting was
+    // unknown.
+    std::optional<CardFileIdentity> identity;
 
     QString fileName() const;       // last component of relativePath
     QString extension() const;      // of relativePath's last component, empty when none

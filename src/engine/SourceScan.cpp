@@ -3,6 +3,7 @@
 #include "engine/CardMarker.h"
 #include "model/MediaCategory.h"
 #include "platform/Console.h"
+#include "platform/MountInstance.h"
 #include "platform/NativeName.h"
 
 #include <QFile>
@@ -85,6 +86,10 @@ struct Walker {
     QList<FileEntry> files;
     EngineStatus error;
     QStringList unreadable;
+    // The card's device and the mounting it is reached through: each file on
+    // it is kept with its identity on that mounting.
+    dev_t cardDevice = 0;
+    quint64 cardMounting = 0;
 
     bool cancelled() const { return cancel && cancel->load(); }
     void noteUnreadable(const QString& path, int code) {
@@ -164,7 +169,9 @@ struct Walker {
             const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
                 qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000, Qt::UTC);
             if (todayOnly && modified.toLocalTime().date() != today) continue;
-            files.append(FileEntry{relative, qint64(info.st_size), path, modified, 0});
+            std::optional<CardFileIdentity> identity;
+            if (cardMounting != 0 && info.st_dev == cardDevice) identity = CardFileIdentity::of(info, cardMounting);
+            files.append(FileEntry{relative, qint64(info.st_size), path, modified, 0, identity});
         }
         ::closedir(dir);
         return keepGoing;
@@ -186,6 +193,11 @@ Result scan(const QString& root, bool mediaOnly, bool todayOnly, const std::atom
         return result;
     }
     Walker walker{mediaOnly, todayOnly, cancel, today, fault, {}, std::nullopt, {}};
+    struct stat cardRoot {};
+    if (::fstat(fd, &cardRoot) == 0) {
+        walker.cardDevice = cardRoot.st_dev;
+        walker.cardMounting = MountInstance::idOf(fd);
+    }
     result.complete = walker.walk(fd, root, QString());
     result.unreadable = walker.unreadable;
     if (walker.error) {

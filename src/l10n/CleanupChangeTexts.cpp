@@ -281,8 +281,8 @@ QString copiesReadAgainAt(const QString& destination) {
 }
 
 QString readingCopiesAgain(int done, int total, const QString& doneSize, const QString& totalSize) {
-    return L10n::filled(QStringLiteral("正在重新读取副本：{1}/{2} 个文件，{3}/{4}"),
-                        QStringLiteral("Reading copies again: {1} of {2} files, {3} of {4}"),
+    return L10n::filled(QStringLiteral("正在重新读取卡上文件及其副本：{1}/{2} 个文件，{3}/{4}"),
+                        QStringLiteral("Reading card files and copies again: {1} of {2} files, {3} of {4}"),
                         {CountText::grouped(done), CountText::grouped(total), doneSize, totalSize});
 }
 

@@ -14,6 +14,15 @@ using namespace RecordLine;
 constexpr QByteArrayView kHeader = "Redoroz card proof 1";
 const QString kExtension = QStringLiteral(".proof");
 
+// Device, inode and mounting numbers use all 64 bits.
+std::optional<quint64> unsignedNumber(QByteArrayView field) {
+    if (field.isEmpty() || field[0] == '-' || field[0] == '+') return std::nullopt;
+    bool ok = false;
+    const quint64 value = field.toULongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
 // The folder part and the name of a card-relative path.
 std::pair<QStringView, QStringView> splitPath(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -30,7 +39,7 @@ CardProofRecord CardProofRecord::fromResults(const QUuid& jobId, const QList<Fil
     record.files.reserve(results.size());
     for (const FileVerifyResult& result : results) {
         File file{result.relativePath, result.sourceSize.value_or(-1), std::nullopt,
-                  result.sourceSize.has_value() && result.passed(algorithm)};
+                  result.sourceSize.has_value() && result.passed(algorithm), result.sourceIdentity};
         if (result.sourceModifiedAt) file.modifiedMs = result.sourceModifiedAt->toMSecsSinceEpoch();
         record.files << file;
     }
@@ -56,7 +65,12 @@ QByteArray CardProofRecord::encode() const {
         appendEscaped(out, name);
         out += '\t' + QByteArray::number(file.size) + '\t' +
                (file.modifiedMs ? QByteArray::number(*file.modifiedMs) : QByteArray("-")) + '\t' +
-               (file.passed ? '1' : '0') + '\n';
+               (file.passed ? '1' : '0');
+        if (const std::optional<CardFileIdentity>& id = file.identity)
+            out += '\t' + QByteArray::number(id->device) + '\t' + QByteArray::number(id->inode) + '\t' +
+                   QByteArray::number(id->modifiedNs) + '\t' + QByteArray::number(id->changedNs) + '\t' +
+                   QByteArray::number(id->mounting);
+        out += '\n';
     }
     return out;
 }
@@ -87,7 +101,7 @@ std::optional<CardProofRecord> CardProofRecord::decode(const QByteArray& bytes) 
             continue;
         }
         const QList<QByteArrayView> fields = fieldsOf(line);
-        if (!inFolder || fields.size() != 4 || fields[0].isEmpty()) return std::nullopt;
+        if (!inFolder || (fields.size() != 4 && fields.size() != 9) || fields[0].isEmpty()) return std::nullopt;
         const std::optional<QString> name = unescaped(fields[0]);
         const std::optional<qint64> size = number(fields[1], true);
         std::optional<qint64> modifiedMs;
@@ -96,7 +110,17 @@ std::optional<CardProofRecord> CardProofRecord::decode(const QByteArray& bytes) 
             if (!modifiedMs) return std::nullopt;
         }
         if (!name || !size || (fields[3] != "1" && fields[3] != "0")) return std::nullopt;
-        record.files.append({folderPrefix + *name, *size, modifiedMs, fields[3] == "1"});
+        std::optional<CardFileIdentity> identity;
+        if (fields.size() == 9) {
+            const std::optional<quint64> device = unsignedNumber(fields[4]);
+            const std::optional<quint64> inode = unsignedNumber(fields[5]);
+            const std::optional<qint64> modifiedNs = number(fields[6], true);
+            const std::optional<qint64> changedNs = number(fields[7], true);
+            const std::optional<quint64> mounting = unsignedNumber(fields[8]);
+            if (!device || !inode || !modifiedNs || !changedNs || !mounting) return std::nullopt;
+            identity = CardFileIdentity{*device, *inode, *size, *modifiedNs, *changedNs, *mounting};
+        }
+        record.files.append({folderPrefix + *name, *size, modifiedMs, fields[3] == "1", identity});
     }
     if (record.files.size() != *count) return std::nullopt;
     return record;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CardFileIdentity.h"
 #include "model/VerificationMode.h"
 
 #include <QByteArray>
@@ -23,9 +24,13 @@ struct FileVerifyResult;
 //   Redoroz card proof 1<TAB><job id><TAB><number of files>
 //   /<folder>                           the folder below the card root ("/" alone: the root)
 //   <name><TAB><size><TAB><time><TAB><1 passed | 0 failed>
+//       [<TAB><device><TAB><inode><TAB><modification ns><TAB><change ns><TAB><mounting>]
 // A folder line applies to the file lines below it, up to the next folder
 // line. The time is the card file's modification time in whole milliseconds
-// since 1970 (UTC), or "-" when the copy could not read it. In names and
+// since 1970 (UTC), or "-" when the copy could not read it. The optional
+// fields are the card file's identity as the copy's scan found it (see
+// CardFileIdentity; times in nanoseconds since 1970); records written before
+// it was kept have none. In names and
 // folders, a backslash, tab, line feed and carriage return are written "\\",
 // "\t", "\n" and "\r". Grouping the files by folder keeps a card of 100,000
 // files near 4 MB.
@@ -35,6 +40,7 @@ struct CardProofRecord {
         qint64 size = 0;
         std::optional<qint64> modifiedMs;
         bool passed = false;
+        std::optional<CardFileIdentity> identity;
 
         bool operator==(const File&) const = default;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CardFileIdentity.h"
 #include "model/VerificationMode.h"
 
 #include <QDateTime>
@@ -33,6 +34,9 @@ struct FileVerifyResult {
     // only when present; results written before they existed read as none.
     std::optional<qint64> sourceSize;
     std::optional<QDateTime> sourceModifiedAt;
+    // The card file's identity as the copy's scan found it: kept only in the
+    // card's proof record (CardProofRecord), never in the report.
+    std::optional<CardFileIdentity> sourceIdentity;
 
     const QString& id() const { return relativePath; }
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,6 +109,7 @@ VerifiedCopyCheck::State nearer(VerifiedCopyCheck::State state, VerifiedCopyChec
     using State = VerifiedCopyCheck::State;
     const auto rank = [](State s) {
         switch (s) {
+        case State::cardFileChanged: return 4;
         case State::changed: return 3;
         case State::notACopy: return 2;
         case State::missing: return 1;
@@ -119,8 +121,8 @@ VerifiedCopyCheck::State nearer(VerifiedCopyCheck::State state, VerifiedCopyChec
 
 }  // namespace
 
-VerifiedCopyCheck::VerifiedCopyCheck(const QStringList& roots, const QString& mountTablePath) {
-    const QList<MountEntry> mounts = MountTable::read(mountTablePath);
+VerifiedCopyCheck::VerifiedCopyCheck(const QStringList& roots, const QString& mountTablePath)
+    : m_mounts(MountTable::read(mountTablePath)) {
     for (const QString& rootPath : roots) {
         if (m_roots.contains(rootPath)) continue;
         Root root;
@@ -129,7 +131,14 @@ VerifiedCopyCheck::VerifiedCopyCheck(const QStringList& roots, const QString& mo
         if (!rootPath.isEmpty())
             root.fd = ::open(QFile::encodeName(rootPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         root.there = root.fd >= 0 && ::fstat(root.fd, &info) == 0 && S_ISDIR(info.st_mode);
-        if (const MountEntry* mount = MountTable::holding(mounts, QDir::cleanPath(rootPath))) root.fields = identityFieldsOf(mount->fsType);
+        // What the drive can show is asked of the folder as opened: a root
+        // reached through a link lies on the drive the link leads to,
+        // whatever its path's text says.
+        if (root.there) {
+            if (const MountEntry* mount = MountTable::holdingOpen(m_mounts, root.fd))
+                root.fields = identityFieldsOf(mount->fsType);
+            root.mounting = MountInstance::idOf(root.fd);
+        }
         m_roots.insert(rootPath, root);
     }
 }
@@ -149,6 +158,9 @@ void VerifiedCopyCheck::setCard(const QString& cardRoot) {
     const Fd parent(::openat(m_card.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     const std::optional<FileId> above = idOf(parent.get());
     m_card.wholeFileSystem = !above || above->device != folder->device || *above == *folder;
+    if (const MountEntry* mount = MountTable::holdingOpen(m_mounts, m_card.fd))
+        m_card.fields = identityFieldsOf(mount->fsType);
+    m_card.mounting = MountInstance::idOf(m_card.fd);
     for (Root& root : m_roots)
         if (root.there) root.onTheCard = liesWithin(root.fd, m_card.folder);
 }
@@ -221,64 +233,160 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkAny(const QList<VerifiedCopyPla
     return nearest;
 }
 
+bool VerifiedCopyCheck::stayedMounted(const VerifiedCopyPlace& copy, const Root& root) const {
+    // Only a unique number tells this mounting from a later one: a plain
+    // mount id is given again once its mounting is gone.
+    if (!copy.verified || !copy.verified->identity) return false;
+    const quint64 then = copy.verified->identity->mountId;
+    return then != 0 && then == root.mounting && !MountInstance::isReusable(then);
+}
+
+bool VerifiedCopyCheck::mustReadAgain(const VerifiedCopyPlace& copy) const {
+    const auto root = m_roots.constFind(copy.root);
+    if (root == m_roots.cend() || !root->there) return false;  // nothing there to read
+    return !root->fields.changeTimeOfItsOwn || !stayedMounted(copy, *root);
+}
+
+bool VerifiedCopyCheck::cardFileStandsAsRecorded(const VerifiedCopyPlace& copy, const struct stat* cardFileNow) const {
+    // A tool that rewrites a photo in place and puts its time back keeps its
+    // size and modification time as they were: only a change time of the
+    // file system's own, on the mounting the copy's scan saw, tells.
+    if (m_card.fd < 0 || !m_card.fields.changeTimeOfItsOwn || !m_card.fields.inode || !copy.cardFile) return false;
+    const CardFileIdentity& then = *copy.cardFile;
+    if (then.mounting == 0 || then.mounting != m_card.mounting || MountInstance::isReusable(then.mounting)) return false;
+    return !cardFileNow || CardFileIdentity::of(*cardFileNow, m_card.mounting) == then;
+}
+
+VerifiedCopyCheck::ReadBeforeDeletion VerifiedCopyCheck::readsBeforeDeletion(const VerifiedCopyPlace& copy,
+                                                                              const struct stat* cardFileNow) const {
+    ReadBeforeDeletion reads;
+    reads.copy = mustReadAgain(copy);
+    reads.cardFile = !cardFileStandsAsRecorded(copy, cardFileNow);
+    // Without a digest the copy's verification kept, card file and copy are
+    // held against each other.
+    const bool digestKept = copy.verified && copy.verified->identity && !copy.verified->identity->sha256.isEmpty();
+    if (!digestKept) reads.copy = reads.cardFile = true;
+    return reads;
+}
+
 VerifiedCopyCheck::State VerifiedCopyCheck::checkBeforeDeletion(const QList<VerifiedCopyPlace>& copies, int cardFileFd,
                                                                 ReadProgress* progress) const {
     const std::optional<FileId> cardFile = idOf(cardFileFd);
     State nearest = State::destinationGone;
     for (const VerifiedCopyPlace& copy : copies) {
         State state = check(copy, nullptr, cardFile);
-        const auto root = m_roots.constFind(copy.root);
-        if (state == State::standing && !root->fields.changeTimeOfItsOwn)
-            state = readAgain(copy, *root, cardFileFd, progress);
+        if (state == State::standing) {
+            struct stat cardNow {};
+            const bool cardSeen = ::fstat(cardFileFd, &cardNow) == 0;
+            ReadBeforeDeletion reads = readsBeforeDeletion(copy, cardSeen ? &cardNow : nullptr);
+            if (!cardSeen) reads.cardFile = true;
+            if (reads.any()) state = readBeforeDeletion(copy, *m_roots.constFind(copy.root), cardFileFd, reads, progress);
+        }
         if (state == State::standing) return state;
         nearest = nearer(state, nearest);
     }
     return nearest;
 }
 
-VerifiedCopyCheck::State VerifiedCopyCheck::readAgain(const VerifiedCopyPlace& copy, const Root& root, int cardFileFd,
-                                                      ReadProgress* progress) const {
-    const Fd file(BeneathRoot::open(root.fd, QFile::encodeName(copy.target), O_RDONLY));
-    struct stat before {};
-    if (file.get() < 0 || ::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode)) return State::missing;
-    const qint64 size = copy.verified ? copy.verified->size : copy.cardFileSize;
-    if (qint64(before.st_size) != size) return State::changed;
-    // The digest its verification kept; without one, the card file itself
-    // is what the copy must equal, byte for byte.
-    const QByteArray sha256 = copy.verified && copy.verified->identity ? copy.verified->identity->sha256 : QByteArray();
-    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    DualHasher hasher;
-    QByteArray piece(kReadPiece, Qt::Uninitialized);
-    QByteArray cardPiece(sha256.isEmpty() ? kReadPiece : 0, Qt::Uninitialized);
-    qint64 offset = 0;
-    while (true) {
-        if (m_stop && m_stop->load()) return State::changed;
-        const ssize_t got = ::pread(file.get(), piece.data(), size_t(piece.size()), offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return State::changed;
-        if (got == 0) break;
-        if (sha256.isEmpty()) {
-            qint64 compared = 0;
-            while (compared < got) {
-                const ssize_t cardGot = ::pread(cardFileFd, cardPiece.data() + compared, size_t(got - compared),
-                                                offset + compared);
-                if (cardGot < 0 && errno == EINTR) continue;
-                if (cardGot <= 0) return State::changed;
-                compared += cardGot;
-            }
-            if (std::memcmp(piece.constData(), cardPiece.constData(), size_t(got)) != 0) return State::changed;
-        } else {
-            hasher.updateSHA256(QByteArrayView(piece.constData(), got));
-        }
-        offset += got;
-        if (progress) progress->bytes += got;
+namespace {
+
+// Reused by each read on a thread: a card of small photos would otherwise
+// take and give back two pieces per file.
+char* pieceBuffer(int which, qsizetype size) {
+    thread_local std::vector<char> buffers[2];
+    std::vector<char>& buffer = buffers[which];
+    if (qsizetype(buffer.size()) < size) buffer.resize(size_t(size));
+    return buffer.data();
+}
+
+// Reads [offset, offset + length) of `fd` whole; false on an error or an
+// early end.
+bool readPiece(int fd, char* into, qint64 length, qint64 offset) {
+    qint64 got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, into + got, size_t(length - got), offset + got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += n;
     }
-    // Written while it was read: what was read is not the copy that stands.
+    return true;
+}
+
+// Card file and copy differ: the card file is the one rewritten when it no
+// longer holds the bytes the copy's verification recorded (rare, so it is
+// read once more to tell); without a digest, the copy is taken for it.
+VerifiedCopyCheck::State whichDiffers(int cardFileFd, qint64 size, const QByteArray& sha256) {
+    if (sha256.isEmpty()) return VerifiedCopyCheck::State::changed;
+    DualHasher hasher;
+    const qint64 piece = std::min<qint64>(std::max<qint64>(size, 1), kReadPiece);
+    char* const buffer = pieceBuffer(1, piece);
+    for (qint64 offset = 0; offset < size; offset += piece) {
+        const qint64 length = std::min(piece, size - offset);
+        if (!readPiece(cardFileFd, buffer, length, offset)) return VerifiedCopyCheck::State::cardFileChanged;
+        hasher.updateSHA256(QByteArrayView(buffer, length));
+    }
+    return hasher.finalize().sha256.toLatin1() == sha256 ? VerifiedCopyCheck::State::changed
+                                                         : VerifiedCopyCheck::State::cardFileChanged;
+}
+
+bool sameContentTimes(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+VerifiedCopyCheck::State VerifiedCopyCheck::readBeforeDeletion(const VerifiedCopyPlace& copy, const Root& root,
+                                                               int cardFileFd, ReadBeforeDeletion reads,
+                                                               ReadProgress* progress) const {
+    const qint64 size = copy.verified ? copy.verified->size : copy.cardFileSize;
+    const QByteArray sha256 = copy.verified && copy.verified->identity ? copy.verified->identity->sha256 : QByteArray();
+    struct stat copyBefore {};
+    struct stat cardBefore {};
+    const Fd file(reads.copy ? BeneathRoot::open(root.fd, QFile::encodeName(copy.target), O_RDONLY) : -1);
+    if (reads.copy) {
+        if (file.get() < 0 || ::fstat(file.get(), &copyBefore) != 0 || !S_ISREG(copyBefore.st_mode))
+            return State::missing;
+        if (qint64(copyBefore.st_size) != size) return State::changed;
+        ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    // A card file not of the size its copy was made from is not that file.
+    if (reads.cardFile) {
+        if (::fstat(cardFileFd, &cardBefore) != 0 || qint64(cardBefore.st_size) != copy.cardFileSize ||
+            copy.cardFileSize != size)
+            return State::cardFileChanged;
+        ::posix_fadvise(cardFileFd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    const qint64 piece = std::min<qint64>(std::max<qint64>(size, 1), kReadPiece);
+    char* const copyPiece = reads.copy ? pieceBuffer(0, piece) : nullptr;
+    char* const cardPiece = reads.cardFile ? pieceBuffer(1, piece) : nullptr;
+    DualHasher hasher;
+    for (qint64 offset = 0; offset < size;) {
+        if (m_stop && m_stop->load()) return State::changed;
+        const qint64 length = std::min(piece, size - offset);
+        // The card file's piece is asked for first, so that its drive reads
+        // it while the copy's drive reads the copy's: the two drives work at
+        // once, and a card of small photos is not two waits a file.
+        if (reads.copy && reads.cardFile) ::posix_fadvise(cardFileFd, offset, length, POSIX_FADV_WILLNEED);
+        if (reads.copy && !readPiece(file.get(), copyPiece, length, offset)) return State::changed;
+        if (reads.cardFile && !readPiece(cardFileFd, cardPiece, length, offset)) return State::cardFileChanged;
+        if (reads.copy && reads.cardFile) {
+            // The card file as it is now stands in the copy, byte for byte.
+            if (std::memcmp(copyPiece, cardPiece, size_t(length)) != 0)
+                return whichDiffers(cardFileFd, size, sha256);
+        } else {
+            hasher.updateSHA256(QByteArrayView(reads.copy ? copyPiece : cardPiece, length));
+        }
+        offset += length;
+        if (progress) progress->bytes += length * ((reads.copy ? 1 : 0) + (reads.cardFile ? 1 : 0));
+    }
+    // Written while it was read: what was read is not the file that stands.
     struct stat after {};
-    if (offset != size || ::fstat(file.get(), &after) != 0 || after.st_size != before.st_size ||
-        after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
-        return State::changed;
-    if (!sha256.isEmpty() && hasher.finalize().sha256.toLatin1() != sha256) return State::changed;
+    if (reads.copy && (::fstat(file.get(), &after) != 0 || !sameContentTimes(after, copyBefore))) return State::changed;
+    if (reads.cardFile && (::fstat(cardFileFd, &after) != 0 || !sameContentTimes(after, cardBefore)))
+        return State::cardFileChanged;
+    if (!(reads.copy && reads.cardFile) && hasher.finalize().sha256.toLatin1() != sha256)
+        return reads.copy ? State::changed : State::cardFileChanged;
     if (progress) ++progress->files;
     return State::standing;
 }

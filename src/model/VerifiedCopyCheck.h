@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/CardFileIdentity.h"
 #include "model/CopyPlaceRecord.h"
+#include "platform/MountTable.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +22,9 @@ struct VerifiedCopyPlace {
     std::optional<CopyPlaceRecord::VerifiedCopy> verified;
     qint64 cardFileSize = 0;
     QUuid jobId;  // the copy whose record keeps it
+    // The card file as the copy's scan found it; none in records written
+    // before it was kept.
+    std::optional<CardFileIdentity> cardFile;
 
     QString path() const { return root + QLatin1Char('/') + target; }
     bool operator==(const VerifiedCopyPlace&) const = default;
@@ -52,11 +57,14 @@ struct VerifiedCopyPlace {
 class VerifiedCopyCheck {
 public:
     // notACopy: what stands there is reached through a link, is no regular
-    // file, or lies on the card: no copy at all.
-    enum class State { standing, destinationGone, missing, changed, notACopy };
+    // file, or lies on the card: no copy at all. cardFileChanged: the copy
+    // stands, but the card file read before it goes is no longer the file
+    // the copy was made of (rewritten in place with its size and time kept).
+    enum class State { standing, destinationGone, missing, changed, notACopy, cardFileChanged };
 
     // The roots are looked at once here (present or not, and which file
-    // system holds them, as `mountTablePath` lists the mounts).
+    // system holds each as opened, as `mountTablePath` lists the mounts: a
+    // root reached through a link is judged as the drive it leads to).
     explicit VerifiedCopyCheck(const QStringList& roots,
                                const QString& mountTablePath = QStringLiteral("/proc/self/mountinfo"));
     ~VerifiedCopyCheck();
@@ -100,19 +108,41 @@ public:
                    std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs = nullptr,
                    const std::optional<FileId>& cardFile = std::nullopt) const;
 
-    // How far the reads of copies before their card files go have come:
-    // written by the checking thread, read from any thread.
+    // How far the reads before card files go have come (card files and
+    // copies alike): written by the checking thread, read from any thread.
     struct ReadProgress {
         std::atomic<int> files{0};
         std::atomic<qint64> bytes{0};
     };
+    // What must be read right before a card file goes, so that the card file,
+    // as it is then, is known to stand in the copy.
+    struct ReadBeforeDeletion {
+        // The copy: its drive cannot show a change that kept its size and
+        // time, or it was unmounted since the copy was verified (while a
+        // drive is away anything can change it unseen).
+        bool copy = false;
+        // The card file: its file system does not give every change a new
+        // change time (FAT, exFAT, any FUSE card), the card was unmounted
+        // since, or its identity is not the one the copy's scan recorded
+        // (or none was recorded).
+        bool cardFile = false;
+        bool any() const { return copy || cardFile; }
+        bool operator==(const ReadBeforeDeletion&) const = default;
+    };
+    // `cardFileNow`: the card file's status right before it goes; none
+    // gives what is to be read while the card file is as the scan found it.
+    ReadBeforeDeletion readsBeforeDeletion(const VerifiedCopyPlace& copy,
+                                           const struct stat* cardFileNow = nullptr) const;
+    // Whether the copy must be read again before its card file goes (see
+    // ReadBeforeDeletion::copy).
+    bool mustReadAgain(const VerifiedCopyPlace& copy) const;
     // For a deletion, right before the card file open as `cardFileFd` goes:
-    // as checkAny(), and where a copy's drive cannot show a change that kept
-    // its size and time, that copy proves only once read whole again and
-    // found equal to the digest its verification recorded, or, where none
-    // was recorded, to the card file itself. Each piece read is counted
-    // into `progress` (when given); a raised stop ends the read within a
-    // piece, and the copy then proves nothing.
+    // as checkAny(), and then what readsBeforeDeletion() names is read whole,
+    // in one pass: card file and copy together are held against each other
+    // byte for byte; one of them alone against the digest the copy's
+    // verification recorded (where none was recorded, both are read). Each
+    // piece read is counted into `progress` (when given); a raised stop ends
+    // the read within a piece, and the copy then proves nothing.
     State checkBeforeDeletion(const QList<VerifiedCopyPlace>& copies, int cardFileFd,
                               ReadProgress* progress = nullptr) const;
 
@@ -143,6 +173,7 @@ private:
     struct Root {
         bool there = false;
         IdentityFields fields;
+        quint64 mounting = 0;    // MountInstance::idOf the root as opened; 0 unknown
         int fd = -1;             // the root folder, open: copies are reached from it
         bool onTheCard = false;  // the root is the card's folder or lies below it
     };
@@ -153,11 +184,17 @@ private:
         // The card's folder is the root of its file system: every file on
         // that device is on the card.
         bool wholeFileSystem = false;
+        IdentityFields fields;  // of the card's file system, as opened
+        quint64 mounting = 0;   // MountInstance::idOf the card as opened
     };
+    bool cardFileStandsAsRecorded(const VerifiedCopyPlace& copy, const struct stat* cardFileNow) const;
     State checkOne(const VerifiedCopyPlace& copy, const Root& root, std::optional<CopyPlaceRecord::VerifiedCopy>* confirmedAs,
                    const std::optional<FileId>& cardFile) const;
     bool isOnTheCard(const struct stat& copy, const std::optional<FileId>& cardFile) const;
-    State readAgain(const VerifiedCopyPlace& copy, const Root& root, int cardFileFd, ReadProgress* progress) const;
+    State readBeforeDeletion(const VerifiedCopyPlace& copy, const Root& root, int cardFileFd,
+                             ReadBeforeDeletion reads, ReadProgress* progress) const;
+    bool stayedMounted(const VerifiedCopyPlace& copy, const Root& root) const;
+    QList<MountEntry> m_mounts;
     QHash<QString, Root> m_roots;
     Card m_card;
     const std::atomic<bool>* m_stop = nullptr;

@@ -3,6 +3,11 @@
 #include "platform/DriveFileSystem.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,12 +41,37 @@ QString DestinationNameRules::refusedCharactersOf(const QString& fsType, const Q
     return {};
 }
 
+namespace {
+
+// The mount that holds `path`, asked of the nearest existing folder at or
+// above it as opened (a folder reached through a link lies on the drive the
+// link leads to). A table that lists that mount neither by id nor by device
+// (one made up, not the kernel's) is asked for the folder's resolved path.
+const MountEntry* mountHolding(const QList<MountEntry>& table, const QString& path) {
+    QString probe = path;
+    for (int level = 0; level < 64 && !probe.isEmpty(); ++level) {
+        const int fd = ::open(QFile::encodeName(probe).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            const MountEntry* mount = MountTable::holdingOpen(table, fd);
+            ::close(fd);
+            if (mount) return mount;
+            const QString resolved = QFileInfo(probe).canonicalFilePath();
+            return MountTable::holding(table, resolved.isEmpty() ? probe : resolved);
+        }
+        if (probe == QLatin1String("/")) break;
+        probe = QFileInfo(probe).path();
+    }
+    return MountTable::holding(table, path);
+}
+
+}  // namespace
+
 DestinationNameRules DestinationNameRules::of(const QString& folder, const QString& mountInfoPath) {
     DestinationNameRules rules;
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     rules.maxNameBytes = NameLimit::of(path);
     const QList<MountEntry> table = MountTable::read(mountInfoPath);
-    if (const MountEntry* mount = MountTable::holding(table, path)) {
+    if (const MountEntry* mount = mountHolding(table, path)) {
         rules.fileSystem = namingFileSystemOf(*mount);
         rules.refusedCharacters = refusedCharactersOf(rules.fileSystem, path);
     }

@@ -15,8 +15,9 @@ struct DestinationNameRules {
     QString refusedCharacters;
     QString fileSystem;  // the kernel's type name of the strictest file system; "" when unknown
 
-    // The rules of the file system holding `folder` (the nearest existing
-    // folder above it is asked when it does not exist yet). It asks the file
+    // The rules of the file system holding `folder` as opened (the nearest
+    // existing folder above it is asked when it does not exist yet; a folder
+    // reached through a link follows the drive it leads to). It asks the file
     // system, which may block: never on the GUI thread.
     static DestinationNameRules of(const QString& folder,
                                    const QString& mountInfoPath = QString::fromLatin1(MountTable::kDefaultPath));

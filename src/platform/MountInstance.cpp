@@ -33,6 +33,8 @@ namespace MountInstance {
 
 quint64 idOf(int fd) { return idFrom(fd, "", AT_EMPTY_PATH); }
 
+bool isReusable(quint64 id) { return (id & kPlainIdMark) != 0; }
+
 quint64 idOfPath(const QString& path) {
     return idFrom(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW);
 }

@@ -16,5 +16,9 @@ namespace MountInstance {
 quint64 idOf(int fd);
 // The same for `path`, its last component not followed.
 quint64 idOfPath(const QString& path);
+// Whether `id` is a plain mount id (the kernel gives no unique one): a later
+// mounting may get it again, so an equal number does not prove the drive
+// stayed mounted.
+bool isReusable(quint64 id);
 
 }  // namespace MountInstance

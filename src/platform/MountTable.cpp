@@ -5,6 +5,15 @@
 #include <QFile>
 #include <QSet>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+// Debian 12's headers may lack it; kernels since 5.8 give it.
+#ifndef STATX_MNT_ID
+#define STATX_MNT_ID 0x00001000U
+#endif
+
 namespace MountTable {
 
 QString unescape(const QByteArray& field) {
@@ -83,6 +92,35 @@ const MountEntry* holding(const QList<MountEntry>& entries, const QString& path)
         if (!isAtOrBelow(path, entry.mountPoint)) continue;
         if (!found || entry.mountPoint.size() >= found->mountPoint.size()) found = &entry;
     }
+    return found;
+}
+
+int tableIdOf(int fd) {
+    struct statx info {};
+    if (fd < 0 || ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &info) != 0 ||
+        !(info.stx_mask & STATX_MNT_ID))
+        return -1;
+    return int(info.stx_mnt_id);
+}
+
+QString deviceOf(int fd) {
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) return {};
+    return QStringLiteral("%1:%2").arg(major(info.st_dev)).arg(minor(info.st_dev));
+}
+
+const MountEntry* holdingOpen(const QList<MountEntry>& entries, int fd) {
+    const int id = tableIdOf(fd);
+    if (id >= 0)
+        for (const MountEntry& entry : entries)
+            if (entry.mountId == id) return &entry;
+    // Several mounts of one device (binds) are one file system: any of them
+    // tells what it keeps; the last one mounted is the one in view.
+    const QString device = deviceOf(fd);
+    if (device.isEmpty()) return nullptr;
+    const MountEntry* found = nullptr;
+    for (const MountEntry& entry : entries)
+        if (entry.device == device) found = &entry;
     return found;
 }
 

@@ -41,6 +41,19 @@ const MountEntry* visibleAt(const QList<MountEntry>& entries, const QString& mou
 // covers it.
 const MountEntry* holding(const QList<MountEntry>& entries, const QString& path);
 
+// The entry of the mount that holds the open file or folder `fd`, asked of
+// the descriptor and never of a path's text (a folder reached through a link
+// lies on the drive the link leads to): the entry whose id is the mount's
+// own, else the last one mounted of the device the descriptor lies on; none
+// when the table lists neither.
+const MountEntry* holdingOpen(const QList<MountEntry>& entries, int fd);
+// The kernel's id of the mount holding `fd`, as the table's first field
+// gives it; -1 when the system cannot tell.
+int tableIdOf(int fd);
+// "major:minor" of the device the open `fd` lies on, as the table writes it;
+// empty when it cannot be asked.
+QString deviceOf(int fd);
+
 bool isPseudoFileSystem(const QString& fsType);
 bool isNetworkFileSystem(const QString& fsType);  // cifs, smb3, smbfs, nfs, nfs4
 bool isSmbFileSystem(const QString& fsType);      // cifs, smb3, smbfs

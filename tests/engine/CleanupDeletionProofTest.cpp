@@ -6,6 +6,8 @@
 #include "CleanupFixture.h"
 #include "EngineTestSupport.h"
 #include "support/CopyTampering.h"
+#include "support/Ext4LoopDrive.h"
+#include "support/FakeMountLine.h"
 #include "support/FuseExfatDrive.h"
 
 #include <QDirIterator>
@@ -13,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,12 +33,15 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         L10n::setCurrent(AppLanguage::english);
+        writeCardFiles();
+        // A name that is not UTF-8: copied under a name of its own.
+        FixtureCard::writeAt(QFile::encodeName(card()) + "/DCIM/100CANON/IMG_\xff\xfe.JPG", 2000);
+    }
+    void writeCardFiles() {
         for (int i = 1; i <= 9; ++i)
             if (i != 6) writeFile(photo(i), bytes(3000, quint32(i)));
         writeFile(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"), bytes(9000, 11));
         writeFile(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0002.MP4"), bytes(9000, 12));
-        // A name that is not UTF-8: copied under a name of its own.
-        FixtureCard::writeAt(QFile::encodeName(card()) + "/DCIM/100CANON/IMG_\xff\xfe.JPG", 2000);
     }
     void TearDown() override {
         waitUntil([&] { return !service.isDeleting() && !service.isScanning(); }, 20000);
@@ -187,18 +194,18 @@ TEST_F(CleanupDeletionProof, OnAGvfsShareEachCopyIsReadAgainAndOneWrittenOverKee
     copyCard();
     if (HasFatalFailure()) return;
     const QString table = dir.filePath(QStringLiteral("mountinfo"));
-    writeFile(table, "40 1 0:52 / " + QFile::encodeName(dest()) +
-                         " rw,nosuid,nodev - fuse.gvfsd-fuse gvfsd-fuse rw\n");
+    writeFile(table, fakeMountLineFor(dest(), "fuse.gvfsd-fuse"));
     service.setMountTablePath(table);
     CopyTampering::writeOverKeepingTime(copyOf(photoPath(2)));
 
     const std::map<QString, QString> stayed = cleanEverything();
     EXPECT_EQ(stayed, (std::map<QString, QString>{{photoPath(2), CleanupChangeTexts::stayedCopyChanged()}}));
     EXPECT_EQ(left(), QStringList{photoPath(2)});
-    // Every copy was to be read; all but the one written over were read whole.
+    // Every copy was to be read with its card file; all but the one written
+    // over were read whole.
     EXPECT_EQ(service.copiesToReadAgain(), 11);
     EXPECT_EQ(service.copiesReadAgain(), 10);
-    EXPECT_EQ(service.bytesToReadAgain(), 8 * 3000 + 2 * 9000 + 2000);
+    EXPECT_EQ(service.bytesToReadAgain(), 2 * (8 * 3000 + 2 * 9000 + 2000));
 }
 
 // The same on a real exFAT drive through exfat-fuse, mounted all along: its
@@ -214,5 +221,121 @@ TEST_F(CleanupDeletionProof, OnAFuseExfatDriveACopyWrittenOverKeepingSizeAndTime
     EXPECT_EQ(left(), QStringList{photoPath(3)});
     EXPECT_EQ(service.copiesReadAgain(), 10);
 }
+
+// Where a card file or its copy may have changed unseen, its bytes speak,
+// end to end on real drives: each case's one file stays, named, and every
+// other file with a good copy goes.
+enum class Unseen {
+    // On the card itself, rewritten in place with its size and time put back
+    // (as a tagging tool keeping file times does): on ext4 its change time
+    // moves, which the copy's record does not keep; exFAT keeps none.
+    cardFileRewrittenOnExt4,
+    cardFileRewrittenOnFuseExfat,
+    // The destination was chosen through a link to a folder of a FUSE exFAT
+    // drive: that drive is asked what it shows, not the disk the link's
+    // path lies on; a copy there rewritten in place is read and found out.
+    copyRewrittenOnAFuseExfatDriveChosenThroughALink,
+    // An ext4 drive unmounted after the copy, the copy's bytes changed on
+    // the device while it was away (size, times and inode as before), and
+    // mounted again.
+    copyChangedWhileItsExt4DriveWasAway,
+};
+
+class CleanupUnseenChange : public CleanupDeletionProof, public ::testing::WithParamInterface<Unseen> {};
+
+TEST_P(CleanupUnseenChange, KeepsTheCardFileWhoseBytesStandInNoCopy) {
+    const QString cardOnDrive = dir.filePath(QStringLiteral("card.img"));
+    const QString linkedDrive = dir.filePath(QStringLiteral("exfat"));
+    std::optional<Ext4LoopDrive> ext4;
+    std::optional<FuseExfatDrive> exfat;
+    // A card on a drive of its own holds the camera's files only (and a FUSE
+    // drive mounts only on an empty folder).
+    const bool cardOnItsOwnDrive =
+        GetParam() == Unseen::cardFileRewrittenOnExt4 || GetParam() == Unseen::cardFileRewrittenOnFuseExfat;
+    if (cardOnItsOwnDrive) {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(card()).toStdString()), ignored);
+        ASSERT_TRUE(QDir().mkpath(card()));
+    }
+    QString skip;
+    switch (GetParam()) {
+    case Unseen::cardFileRewrittenOnExt4: skip = ext4.emplace(cardOnDrive, card()).skipReason(); break;
+    case Unseen::cardFileRewrittenOnFuseExfat: skip = exfat.emplace(cardOnDrive, card()).skipReason(); break;
+    case Unseen::copyRewrittenOnAFuseExfatDriveChosenThroughALink:
+        skip = exfat.emplace(dir.filePath(QStringLiteral("drive.img")), linkedDrive).skipReason();
+        break;
+    case Unseen::copyChangedWhileItsExt4DriveWasAway:
+        skip = ext4.emplace(dir.filePath(QStringLiteral("drive.img")), dest()).skipReason();
+        break;
+    }
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    if (GetParam() == Unseen::copyRewrittenOnAFuseExfatDriveChosenThroughALink) {
+        ASSERT_TRUE(QDir().mkpath(linkedDrive + QStringLiteral("/Footage")));
+        ASSERT_TRUE(QDir(dest()).removeRecursively());
+        ASSERT_EQ(::symlink(QFile::encodeName(linkedDrive + QStringLiteral("/Footage")).constData(),
+                            QFile::encodeName(dest()).constData()),
+                  0);
+    }
+    if (cardOnItsOwnDrive) {
+        writeCardFiles();
+        if (HasFatalFailure()) return;
+    }
+    copyCard();
+    if (HasFatalFailure()) return;
+    const int files = cardOnItsOwnDrive ? 10 : 11;
+
+    QString kept;
+    QString reason;
+    switch (GetParam()) {
+    case Unseen::cardFileRewrittenOnExt4:
+    case Unseen::cardFileRewrittenOnFuseExfat:
+        kept = photoPath(2);
+        CopyTampering::writeOverKeepingTime(photo(2));
+        reason = CleanupChangeTexts::stayedNotInCopy();
+        break;
+    case Unseen::copyRewrittenOnAFuseExfatDriveChosenThroughALink:
+        kept = photoPath(3);
+        CopyTampering::writeOverKeepingTime(copyOf(kept));
+        reason = CleanupChangeTexts::stayedCopyChanged();
+        break;
+    case Unseen::copyChangedWhileItsExt4DriveWasAway: {
+        kept = photoPath(4);
+        const std::optional<qint64> offset = Ext4LoopDrive::deviceOffsetOf(copyOf(kept));
+        ASSERT_TRUE(offset) << "cannot find the copy's bytes on the device";
+        ASSERT_TRUE(ext4->unmount());
+        ASSERT_TRUE(ext4->writeOnDevice(*offset, QByteArray(3000, 'X')));
+        ASSERT_TRUE(ext4->mount());
+        reason = CleanupChangeTexts::stayedCopyChanged();
+        break;
+    }
+    }
+    if (HasFatalFailure()) return;
+
+    EXPECT_EQ(cleanEverything(), (std::map<QString, QString>{{kept, reason}}));
+    EXPECT_EQ(left(), QStringList{kept});
+    EXPECT_EQ(service.deletedCount(), files - 1);
+    // What was proven by reading: nothing where card and destination both
+    // showed every change all along (the ext4 card on a disk that stayed
+    // mounted); elsewhere each file that went, by its card file, its copy
+    // or both.
+    const int provenByReading = GetParam() == Unseen::cardFileRewrittenOnExt4 ? 0 : files - 1;
+    EXPECT_EQ(service.copiesReadAgain(), provenByReading);
+}
+
+INSTANTIATE_TEST_SUITE_P(DrivesAsOpened, CleanupUnseenChange,
+                         ::testing::Values(Unseen::cardFileRewrittenOnExt4, Unseen::cardFileRewrittenOnFuseExfat,
+                                           Unseen::copyRewrittenOnAFuseExfatDriveChosenThroughALink,
+                                           Unseen::copyChangedWhileItsExt4DriveWasAway),
+                         [](const ::testing::TestParamInfo<Unseen>& info) {
+                             switch (info.param) {
+                             case Unseen::cardFileRewrittenOnExt4: return std::string("CardFileRewrittenOnExt4");
+                             case Unseen::cardFileRewrittenOnFuseExfat: return std::string("CardFileRewrittenOnFuseExfat");
+                             case Unseen::copyRewrittenOnAFuseExfatDriveChosenThroughALink:
+                                 return std::string("CopyRewrittenOnAFuseExfatDriveChosenThroughALink");
+                             case Unseen::copyChangedWhileItsExt4DriveWasAway:
+                                 return std::string("CopyChangedWhileItsExt4DriveWasAway");
+                             }
+                             return std::string();
+                         });
 
 }  // namespace

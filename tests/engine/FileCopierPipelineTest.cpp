@@ -44,6 +44,7 @@ protected:
     static FileVerifyResult digestsOf(FileVerifyResult result) {
         result.sourceSize.reset();
         result.sourceModifiedAt.reset();
+        result.sourceIdentity.reset();
         return result;
     }
 

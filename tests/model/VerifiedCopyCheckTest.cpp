@@ -1,6 +1,7 @@
 #include "model/VerifiedCopyCheck.h"
 
 #include "platform/MountInstance.h"
+#include "support/FakeMountLine.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -54,7 +55,7 @@ protected:
         putTimeBack(root + QLatin1Char('/') + target, info);
         CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(statOf(root + QLatin1Char('/') + target));
         verified.identity->sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-        return {root, target, verified, bytes.size(), {}};
+        return {root, target, verified, bytes.size(), {}, {}};
     }
     State check(const VerifiedCopyPlace& copy) const { return VerifiedCopyCheck({root}).check(copy); }
 
@@ -165,11 +166,11 @@ TEST_F(VerifiedCopyCheckTest, AShareThroughGvfsIsJudgedWithoutTheInodeAndChangeT
     verified.identity->inode += 2;           // renumbered since
     verified.identity->changedNs -= 60'000;  // and its change time as GVfs gave it then
     verified.identity->sha256 = QByteArray(64, '0');  // a read would find the bytes differ
-    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/GVFS.JPG"), verified, 2000, {}};
+    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/GVFS.JPG"), verified, 2000, {}, {}};
 
     const QString table = dest.path() + QStringLiteral("/mountinfo");
-    writeFile(table, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                     "40 1 0:52 / " + QFile::encodeName(root) + " rw,nosuid,nodev - fuse.gvfsd-fuse gvfsd-fuse rw\n");
+    writeFile(table, QByteArray("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n") +
+                         fakeMountLineFor(root, "fuse.gvfsd-fuse"));
     EXPECT_EQ(VerifiedCopyCheck({root}, table).check(copy), State::standing);
     EXPECT_EQ(VerifiedCopyCheck({root}).check(copy), State::changed);
 
@@ -203,13 +204,13 @@ TEST_F(VerifiedCopyCheckTest, OnADriveThatStayedMountedAChangedInodeIsReadAgain)
     CopyPlaceRecord::VerifiedCopy verified = CopyPlaceRecord::VerifiedCopy::of(now, mounting);
     verified.identity->inode += 11;                   // another file renamed over it since
     verified.identity->sha256 = QByteArray(64, '0');  // whose bytes a read finds other
-    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/FAT.JPG"), verified, 2000, {}};
+    const VerifiedCopyPlace copy{root, QStringLiteral("A001/DCIM/FAT.JPG"), verified, 2000, {}, {}};
     VerifiedCopyPlace remounted = copy;
     remounted.verified->identity->mountId = mounting + 1;
 
     const QString table = dest.path() + QStringLiteral("/mountinfo");
-    writeFile(table, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                     "40 1 8:17 / " + QFile::encodeName(root) + " rw,nosuid,nodev - vfat /dev/sdb1 rw\n");
+    writeFile(table, QByteArray("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n") +
+                         fakeMountLineFor(root, "vfat"));
     const VerifiedCopyCheck onFat({root}, table);
     EXPECT_EQ(onFat.check(copy), State::changed);
     EXPECT_EQ(onFat.check(remounted), State::standing);
@@ -268,7 +269,7 @@ TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
     CopyPlaceRecord::VerifiedCopy onCard =
         CopyPlaceRecord::VerifiedCopy::of(statOf(backup + QStringLiteral("/A001/DCIM/C0001.JPG")));
     onCard.identity->sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    const VerifiedCopyPlace backedUp{backup, QStringLiteral("A001/DCIM/C0001.JPG"), onCard, bytes.size(), {}};
+    const VerifiedCopyPlace backedUp{backup, QStringLiteral("A001/DCIM/C0001.JPG"), onCard, bytes.size(), {}, {}};
     EXPECT_EQ(VerifiedCopyCheck({backup}).check(backedUp), State::standing);
     VerifiedCopyCheck backupForCard({backup});
     backupForCard.setCard(card);
@@ -279,14 +280,17 @@ TEST_F(VerifiedCopyCheckTest, ACopyBehindALinkOrOnTheCardIsNoCopy) {
 
 namespace {
 
-// Right before a card file goes, a copy on a drive that keeps no change time
-// of its own is read whole: it proves only while its bytes are the verified
-// ones, by the digest kept, or where none was kept by the card file itself.
-// A stop ends the read, and the copy then proves nothing.
-TEST_F(VerifiedCopyCheckTest, BeforeADeletionACopyOnADriveBlindToChangesIsReadWholeAgainstItsDigestOrTheCardFile) {
+// Right before a card file goes, the card file is read whole, and so is a
+// copy on a drive that keeps no change time of its own or that was
+// unmounted since its verification: read together, card file and copy are
+// held against each other byte for byte; the card file alone against the
+// digest kept. A card file rewritten in place with its size and time kept
+// proves nothing, nor does a copy written over so. A stop ends the read,
+// and the copy then proves nothing.
+TEST_F(VerifiedCopyCheckTest, BeforeADeletionTheCardFileAndABlindOrRemountedCopyAreReadWhole) {
     const QString table = dest.path() + QStringLiteral("/mountinfo");
-    writeFile(table, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                     "40 1 0:52 / " + QFile::encodeName(root) + " rw - vfat /dev/sdc1 rw\n");
+    writeFile(table, QByteArray("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n") +
+                         fakeMountLineFor(root, "vfat"));
     QTemporaryDir cardDir;
     const QByteArray bytes(3 * 1024 * 1024 + 5, 'v');
     writeFile(cardDir.filePath(QStringLiteral("C.JPG")), bytes);
@@ -333,18 +337,52 @@ TEST_F(VerifiedCopyCheckTest, BeforeADeletionACopyOnADriveBlindToChangesIsReadWh
     for (const auto& c : cases) {
         VerifiedCopyCheck::ReadProgress progress;
         EXPECT_EQ(check.checkBeforeDeletion({c.copy}, cardFile, &progress), c.state) << c.name;
-        // A copy that proves was read whole, once; one that differs from the
-        // card file stops at the first piece that differs.
+        // Card file and copy that prove were each read whole, once; ones
+        // that differ stop at the first piece that differs.
         if (c.state == State::standing) {
-            EXPECT_EQ(progress.bytes, bytes.size()) << c.name;
+            EXPECT_EQ(progress.bytes, 2 * bytes.size()) << c.name;
         }
         EXPECT_EQ(progress.files, c.state == State::standing ? 1 : 0) << c.name;
     }
-    // On a drive that keeps change times, the stat speaks: nothing is read.
+
+    // On a drive that keeps change times and stayed mounted since the copy
+    // was verified, the copy's stat speaks; the card file is read against
+    // the digest. Mounted again since, the copy is read too.
     VerifiedCopyCheck seeing({root});
-    VerifiedCopyCheck::ReadProgress unread;
-    EXPECT_EQ(seeing.checkBeforeDeletion({sound}, cardFile, &unread), State::standing);
-    EXPECT_EQ(unread.bytes, 0);
+    seeing.setCard(cardDir.path());
+    VerifiedCopyPlace stayed = sound;
+    stayed.verified->identity->mountId = MountInstance::idOfPath(sound.path());
+    ASSERT_NE(stayed.verified->identity->mountId, 0u);
+    VerifiedCopyPlace remounted = stayed;
+    remounted.verified->identity->mountId += 1;
+    const QString rewrittenCard = cardDir.filePath(QStringLiteral("R.JPG"));
+    {
+        QByteArray other = bytes;
+        other[0] = 'o';
+        writeFile(rewrittenCard, other);
+    }
+    const int rewrittenFd = ::open(QFile::encodeName(rewrittenCard).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(rewrittenFd, 0);
+    const struct {
+        const char* name;
+        const VerifiedCopyPlace& copy;
+        int cardFd;
+        State state;
+        qint64 read;  // bytes read when it proves
+    } seen[] = {
+        {"stayed mounted: the card file alone", stayed, cardFile, State::standing, bytes.size()},
+        {"mounted again: both", remounted, cardFile, State::standing, 2 * bytes.size()},
+        {"the card file rewritten, its copy as verified", stayed, rewrittenFd, State::cardFileChanged, 0},
+        {"the card file rewritten, read with its copy", remounted, rewrittenFd, State::cardFileChanged, 0},
+    };
+    for (const auto& c : seen) {
+        VerifiedCopyCheck::ReadProgress progress;
+        EXPECT_EQ(seeing.checkBeforeDeletion({c.copy}, c.cardFd, &progress), c.state) << c.name;
+        if (c.state == State::standing) {
+            EXPECT_EQ(progress.bytes, c.read) << c.name;
+        }
+    }
+    ::close(rewrittenFd);
 
     std::atomic<bool> stop{true};
     check.setStop(&stop);

@@ -3,6 +3,7 @@
 #include "engine/DestinationChecks.h"
 #include "engine/FolderNameCheck.h"
 #include "platform/DriveFileSystem.h"
+#include "support/FuseExfatDrive.h"
 #include "support/MountFixture.h"
 
 #include <QDir>
@@ -125,4 +126,24 @@ TEST(DestinationNameRules, ARealFusefatDriveIsLocalAndRefusesFatCharacters) {
     // The drive does refuse it: the rule is the drive's, not a guess.
     EXPECT_FALSE(QDir().mkdir(mountPoint + QStringLiteral("/Day1: Sc4?")));
     EXPECT_TRUE(QDir().mkdir(mountPoint + QStringLiteral("/Day1 Sc4")));
+}
+
+// A destination chosen through a link to a folder of an exFAT drive takes
+// the drive's names: the drive is the one the folder is opened on, not the
+// disk the link's path lies on.
+TEST(DestinationNameRules, AFolderReachedThroughALinkFollowsTheDriveItIsOn) {
+    QTemporaryDir dir;
+    const QString drivePoint = dir.filePath(QStringLiteral("drive"));
+    FuseExfatDrive drive(dir.filePath(QStringLiteral("drive.img")), drivePoint);
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    ASSERT_TRUE(QDir().mkpath(drivePoint + QStringLiteral("/Footage")));
+    const QString link = dir.filePath(QStringLiteral("Footage"));
+    ASSERT_EQ(::symlink(QFile::encodeName(drivePoint + QStringLiteral("/Footage")).constData(),
+                        QFile::encodeName(link).constData()),
+              0);
+    for (const QString& folder : {link, link + QStringLiteral("/Day1")}) {
+        const DestinationNameRules rules = DestinationNameRules::of(folder);
+        EXPECT_EQ(rules.fileSystem, QStringLiteral("exfat")) << folder.toStdString();
+        EXPECT_TRUE(rules.refusedCharacters.contains(QLatin1Char(':'))) << folder.toStdString();
+    }
 }

@@ -8,6 +8,7 @@
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "platform/AppPaths.h"
+#include "platform/ByteFormatter.h"
 #include "platform/MountInstance.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -16,6 +17,7 @@
 
 #include "support/CopyTampering.h"
 #include "support/EventLoop.h"
+#include "support/FakeMountLine.h"
 #include "support/MountFixture.h"
 #include "support/TempHome.h"
 #include "support/WindowFakes.h"
@@ -29,6 +31,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -862,9 +865,11 @@ TEST_F(CleanupSelectionRule, ACopyLockedReadOnlyStillProvesAndItsCardFileIsDelet
 
 // The copy's record keeps each verified copy's identity as it stands after
 // the copy ended, so that a copy nobody touched is never read again; a
-// record written before the identity was kept proves as it did: by size and
-// modification time alone.
-TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
+// record written before the identity was kept is offered as it was, by size
+// and modification time, but cannot say the drive stayed mounted since: at
+// the deletion each copy is held against its card file byte for byte, and
+// one written over with its time kept keeps its card file.
+TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityIsOfferedAsBeforeAndItsCopiesAreReadBeforeDeletion) {
     const CopyReport* report = copiedReport();
     ASSERT_NE(report, nullptr);
     std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
@@ -881,7 +886,8 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
         it->identity.reset();  // as an earlier version wrote it
     }
     ReportStore(AppPaths::reportsDir()).writeCopyPlaces(*places);
-    // Its change time moved, its size and time as verified: proof enough then.
+    // Its change time moved, its size and time as verified: offered, and
+    // its bytes still the card file's.
     ASSERT_EQ(::chmod(QFile::encodeName(copyOf(QStringLiteral("C0001.MP4"))).constData(), 0444), 0);
     writeOverKeepingTime(copyOf(QStringLiteral("DSC00042.JPG")));
 
@@ -891,8 +897,56 @@ TEST_F(CleanupSelectionRule, ARecordWithoutTheIdentityProvesAsBefore) {
     openGateAndAlert();
     click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
     ASSERT_TRUE(waitStep(CleanupStep::done));
-    EXPECT_EQ(pane->service()->deletedCount(), kPhotos + 1);
-    EXPECT_TRUE(pane->service()->stayedItems().isEmpty());
+    EXPECT_EQ(pane->service()->deletedCount(), kPhotos);
+    ASSERT_EQ(pane->service()->stayedItems().size(), 1);
+    EXPECT_EQ(pane->service()->stayedItems().first().relativePath, kPhotoFolder + QStringLiteral("/DSC00042.JPG"));
+    EXPECT_EQ(pane->service()->stayedItems().first().reason, CleanupChangeTexts::stayedCopyChanged());
+    EXPECT_TRUE(QFile::exists(root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00042.JPG")));
+}
+
+// On an exFAT card each card file is read whole right before it goes (its
+// file system keeps no change time that would tell a photo rewritten in
+// place with its time put back from the one copied): the deleting step
+// shows that read as it goes, counted in files and bytes with any copy read
+// with it.
+TEST_F(CleanupSelectionRule, TheDeletingStepShowsTheCardFilesReadBeforeTheyGo) {
+    const QString table = dest.path() + QStringLiteral("/mountinfo");
+    writeFile(table, fakeMountLineFor(root, "exfat"));
+    pane->service()->setMountTablePath(table);
+    qint64 cardBytes = 0;
+    QDirIterator it(root, {QStringLiteral("*.JPG"), QStringLiteral("*.MP4")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) cardBytes += QFileInfo(it.next()).size();
+    QSemaphore reached;
+    QSemaphore release;
+    pane->service()->setFileStepHook([&](int index) {
+        if (index == 2) {
+            reached.release();
+            release.acquire();
+        }
+    });
+    throughQuickClean();
+    ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+    openGateAndAlert();
+    click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(reached.tryAcquire(1, 30000));
+    settle();
+    CleanupService* service = pane->service();
+    // Here the copies lie on the card's disk, which the table calls exFAT
+    // too: each card file is read with its copy, every one of them.
+    EXPECT_EQ(service->copiesToReadAgain(), kPhotos + 1);
+    EXPECT_EQ(service->bytesToReadAgain(), 2 * cardBytes);
+    EXPECT_EQ(service->copiesReadAgain(), 2);
+    auto* reading = pane->findChild<QLabel*>(QStringLiteral("readingCopiesAgain"));
+    ASSERT_NE(reading, nullptr);
+    EXPECT_TRUE(reading->isVisible());
+    EXPECT_EQ(reading->text(), CleanupChangeTexts::readingCopiesAgain(2, kPhotos + 1,
+                                                                      ByteFormatter::format(service->bytesReadAgain()),
+                                                                      ByteFormatter::format(2 * cardBytes)));
+    release.release();
+    ASSERT_TRUE(waitStep(CleanupStep::done));
+    EXPECT_EQ(service->deletedCount(), kPhotos + 1);
+    EXPECT_EQ(service->copiesReadAgain(), kPhotos + 1);
+    EXPECT_EQ(service->bytesReadAgain(), 2 * cardBytes);
 }
 
 // Every file of the card with its bytes.

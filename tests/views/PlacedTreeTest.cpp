@@ -11,7 +11,7 @@ namespace {
 using Row = DestinationPickerLogic::TreeRow;
 
 FileEntry file(const QString& relativePath, const QDate& day = QDate(2024, 3, 1)) {
-    return {relativePath, 100, QStringLiteral("/card/") + relativePath, QDateTime(day, QTime(12, 0)), 0};
+    return {relativePath, 100, QStringLiteral("/card/") + relativePath, QDateTime(day, QTime(12, 0)), 0, {}};
 }
 
 QStringList labelsAt(const QList<Row>& rows, Row::Kind kind) {

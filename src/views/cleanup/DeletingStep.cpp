@@ -38,7 +38,10 @@ DeletingStep::DeletingStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_files->setObjectName(QStringLiteral("deletingFilesCount"));
     m_empty = label(QString(), 12, QFont::Normal, orange(), this);
     m_trash = label(QString(), 12, QFont::Normal, red(), this);
-    m_reading = label(QString(), 12, QFont::Normal, secondary(), this);
+    // Shown for most deletions (card files are read before they go): it
+    // wraps in the pane's width rather than widen the pane.
+    m_reading = wrappedLabel(QString(), 12, QFont::Normal, secondary(), this);
+    m_reading->setAlignment(Qt::AlignHCenter);
     m_reading->setObjectName(QStringLiteral("readingCopiesAgain"));
     for (QLabel* line : {m_files, m_empty, m_trash, m_reading}) counts->addWidget(line, 0, Qt::AlignHCenter);
     // A copy of a long clip takes a while to read: its bytes are followed
