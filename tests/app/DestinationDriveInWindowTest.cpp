@@ -443,7 +443,8 @@ TEST(DestinationDriveInWindow, AGvfsShareUnmountedIsNotConnectedBeforeTheSheet) 
     w.window->setCapacityProbe([](const QString&) { return std::optional<qint64>(1'000); });
     ASSERT_TRUE(w.window->startBatchCopy(share + "/Day1"));
     ASSERT_TRUE(waitUntil([&] { return w.window->errorAlert() && w.window->errorAlert()->isVisible(); }, 30000));
-    const QString alert = w.window->errorAlert()->text();
+    // The alert may break a long path where it marks a place to (U+200B).
+    const QString alert = w.window->errorAlert()->text().remove(QChar(0x200B));
     EXPECT_TRUE(alert.startsWith(QStringLiteral("A001: Destination disk space insufficient; nothing was written")))
         << alert.toStdString();
     EXPECT_TRUE(alert.contains(QStringLiteral("Path: footage/Day1 on nas.local\n"))) << alert.toStdString();

@@ -215,7 +215,7 @@ TEST_F(RoomByFolderInWindow, TheBackupIsWeighedByWhatItStillNeedsAndRefusedByNam
                                                             ByteFormatter::format(room)))
                       .toStdString());
         ASSERT_NE(window->errorAlert(), nullptr);
-        EXPECT_TRUE(window->errorAlert()->text().contains(backup));
+        EXPECT_TRUE(window->errorAlert()->text().remove(QChar(0x200B)).contains(backup));
         EXPECT_TRUE(QDir(destination).isEmpty()) << "something was written at the destination";
         const QString line = QStringLiteral("⚠ Space insufficient: need %1, available %2/%3")
                                  .arg(ByteFormatter::format(need), ByteFormatter::format(room),
