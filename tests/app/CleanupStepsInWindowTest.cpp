@@ -88,9 +88,11 @@ TEST_P(CleanupStepsInWindow, ConfirmBannersAreWholeAtEverySize) {
     const Banner missing{QStringLiteral("copyMissingBanner"),
               {L10n::cleanupMissingVerification(), L10n::cleanupMissingVerificationDesc(),
                L10n::cleanupMissingVerificationAdvice()}};
+    // Its card's verified copy keeps what it does not prove on the card: no
+    // word of data lost beside that.
     const Banner notProven{QStringLiteral("copyNotProvenBanner"),
                   {L10n::cleanupNotProvenBannerTitle(), L10n::cleanupNotProvenBannerDesc(),
-                   L10n::cleanupMissingVerificationAdvice()}};
+                   L10n::cleanupNotProvenKeptAdvice()}};
     const struct {
         QString scene;
         QList<const Banner*> banners;

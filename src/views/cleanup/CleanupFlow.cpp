@@ -726,7 +726,10 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::restoreChoices(const KeptChoices&
         }
         for (const EmptyFolderItem& empty : card.emptyFolders) {
             const auto was = kept.empties.constFind(emptyKey(card, empty));
-            if (was != kept.empties.cend()) m_service->setEmptySelected(card.id, empty.id, was->ticked);
+            if (was != kept.empties.cend())
+                m_service->setEmptySelected(card.id, empty.id, was->ticked);
+            else if (kept.untickNewEmpties)
+                m_service->setEmptySelected(card.id, empty.id, false);
         }
     }
     return notKept + ticksGone(kept);
@@ -995,13 +998,13 @@ void CleanupFlow::confirmAppeared() {
 void CleanupFlow::setRiskAcknowledged(bool on) {
     if (m_step != CleanupStep::confirm || m_riskAcknowledged == on) return;
     m_riskAcknowledged = on;
-    emit changed();
+    emit gateChanged();
 }
 
 void CleanupFlow::setConfirmText(const QString& text) {
     if (m_step != CleanupStep::confirm || m_confirmText == text) return;
     m_confirmText = text;
-    emit changed();
+    emit gateChanged();
 }
 
 bool CleanupFlow::backToFolders() {
@@ -1105,6 +1108,7 @@ bool CleanupFlow::viewResult() {
         // under the user's choice.
         for (KeptChoices::Choice& choice : kept.folders) choice.files.reset();
         kept.empties.removeIf([&](Choices::iterator it) { return !left.contains(it.key()); });
+        kept.untickNewEmpties = true;
         kept.generation = generation;
         m_kept = std::move(kept);
     }

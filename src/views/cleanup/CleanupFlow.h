@@ -234,6 +234,9 @@ public:
 
 signals:
     void changed();
+    // Only the risk box or the typed phrase changed: nothing but the gate
+    // follows from them.
+    void gateChanged();
     void copiesLookedAtChanged();
 
 private:
@@ -261,6 +264,9 @@ private:
         QHash<QString, Choice> folders;
         QHash<QString, Choice> empties;
         QSet<QString> cardRoots;
+        // After a deletion: a folder it emptied is found again as an empty
+        // folder, which nobody chose; it starts unticked.
+        bool untickNewEmpties = false;
         QString confirmText;
         bool riskAcknowledged = false;
     };
