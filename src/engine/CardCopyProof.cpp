@@ -95,6 +95,8 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
     QSet<QString> blind;
     const auto look = [&] {
         for (qsizetype i = next++; i < covered.size(); i = next++) {
+            // Stopped: the copies not looked at prove nothing.
+            if (stop && stop->load()) break;
             const QList<VerifiedCopyPlace>& copies = covered[i].second->copies;
             qsizetype standing = -1;
             std::optional<CopyPlaceRecord::VerifiedCopy> confirmedAs;

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,14 @@ TEST_P(CleanupStepsInWindow, FolderStepKeepsItsFiguresNoteAndFourRowsAtEverySize
             for (QWidget* badge : scenes->window().findChildren<QWidget*>(QStringLiteral("statBadge")))
                 if (badge->isVisible()) ++badges;
             EXPECT_EQ(badges, CleanupTexts::statBadges(*pane->service()).size());
+            // Side by side, no two captions touch: each reads as its own word.
+            QList<QRect> captions;
+            for (QLabel* caption : scenes->window().findChildren<QLabel*>(QStringLiteral("statCaption")))
+                if (caption->isVisible())
+                    captions << QRect(caption->mapTo(&scenes->window(), QPoint(0, 0)), caption->size());
+            std::sort(captions.begin(), captions.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+            for (qsizetype i = 1; i < captions.size(); ++i)
+                EXPECT_GE(captions[i].left() - captions[i - 1].right(), 4) << "captions " << i - 1 << " and " << i;
             EXPECT_EQ(wholeOnScreen(&scenes->window(), L10n::cleanupDeleteOnlyFiles()), "");
 
             // The lists show their first four rows whole, reason lines and
@@ -380,6 +389,31 @@ TEST_P(CleanupStepsInWindow, TheScansCountOfCopiesLookedAtIsWhole) {
         ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }, 20000));
         scenes->settle();
     }
+}
+
+// The cleanup pane keeps one width through its steps, from the quick clean
+// to the done step, and the window its minimum: no step widens the pane (and
+// with it the window) because one of its lines asks for more room.
+TEST_P(CleanupStepsInWindow, ThePaneKeepsItsWidthAndTheWindowItsMinimumFromStepToStep) {
+    const int minimumWidth = scenes->window().minimumSize().width();
+    QStringList widths;
+    std::optional<int> first;
+    bool differs = false;
+    for (const WindowScenes::Scene& scene : scenes->scenes()) {
+        if (!scene.file.startsWith(QStringLiteral("cleanup-"))) continue;
+        // The scenes after it show other panes at other sizes between them.
+        if (shownFiles.contains(QStringLiteral("cleanup-done"))) break;
+        showUpTo(scene.file);
+        if (HasFatalFailure()) return;
+        scenes->resize({1200, 640});
+        EXPECT_EQ(scenes->window().minimumSize().width(), minimumWidth) << scene.file.toStdString();
+        CleanupView* pane = scenes->cleanupView();
+        ASSERT_NE(pane, nullptr);
+        widths << QStringLiteral("%1: %2").arg(scene.file).arg(pane->width());
+        if (!first) first = pane->width();
+        differs = differs || pane->width() != *first;
+    }
+    EXPECT_FALSE(differs) << widths.join(QStringLiteral(", ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CleanupStepsInWindow, ::testing::Values(AppLanguage::english, AppLanguage::chinese),

@@ -341,6 +341,10 @@ int CleanupView::errorBannerExtraHeight() const {
 
 QSize CleanupView::minimumSizeHint() const {
     QSize size = QWidget::minimumSizeHint();
+    // One width for every step: the narrowest column in which each of them
+    // keeps its lists readable. A step that asked for less would let the
+    // window take room from the pane at that step alone.
+    size.setWidth(std::max(size.width(), kMinimumWidth));
     size.rheight() += errorBannerExtraHeight();
     return size;
 }

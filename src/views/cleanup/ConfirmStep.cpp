@@ -122,7 +122,11 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_risk->setFont(riskFont);
     connect(m_risk, &QCheckBox::toggled, this, [this](bool on) { m_pane->flow()->setRiskAcknowledged(on); });
     riskColumn->addWidget(m_risk);
+    // The gate's notes wrap: a long line of theirs never sets the pane's
+    // minimum width, which would widen the pane (and the window) at this
+    // step alone.
     m_riskDetail = label(QString(), 10, QFont::Normal, secondary(), this);
+    m_riskDetail->setWordWrap(true);
     m_riskDetail->setContentsMargins(22, 0, 0, 0);
     riskColumn->addWidget(m_riskDetail);
     lower->addLayout(riskColumn);
@@ -146,6 +150,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     fieldRow->addWidget(m_phrase);
     phraseColumn->addWidget(m_fieldBox);
     m_hint = label(QString(), 9, QFont::Normal, secondary(), this);
+    m_hint->setWordWrap(true);
     phraseColumn->addWidget(m_hint);
     lower->addLayout(phraseColumn);
 
