@@ -4,6 +4,7 @@
 #include "engine/CleanupService.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <optional>
@@ -388,6 +390,36 @@ TEST_P(CleanupStepsInWindow, TheScansCountOfCopiesLookedAtIsWhole) {
         EXPECT_LE(detail->mapTo(pane, QPoint(detail->width(), 0)).x(), pane->width());
         ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }, 20000));
         scenes->settle();
+    }
+}
+
+// A delete button's label wraps only between its parts, at a blank: never
+// inside a word or a Chinese count ("2 个空 / 目录").
+TEST_P(CleanupStepsInWindow, TheDeleteButtonsBreakOnlyAtBlanks) {
+    for (const auto& [scene, name] : {std::pair{QStringLiteral("cleanup-folders"), QStringLiteral("folderDeleteButton")},
+                                      std::pair{QStringLiteral("cleanup-confirm"), QStringLiteral("permanentDeleteButton")}}) {
+        showUpTo(scene);
+        if (HasFatalFailure()) return;
+        for (const QSize& size : sizes()) {
+            scenes->resize(size);
+            SCOPED_TRACE(QStringLiteral("%1 at %2×%3").arg(name).arg(size.width()).arg(size.height()).toStdString());
+            auto* button = qobject_cast<CleanupWrapButton*>(visible(name));
+            ASSERT_NE(button, nullptr);
+            const QLabel* label = button->labelWidget();
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            QStringList lines;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                lines << label->text().mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                EXPECT_TRUE(lines[i].endsWith(QLatin1Char(' '))) << lines.join(QStringLiteral(" / ")).toStdString();
+        }
     }
 }
 
