@@ -95,6 +95,8 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
     QSet<QString> blind;
     const auto look = [&] {
         for (qsizetype i = next++; i < covered.size(); i = next++) {
+            // Stopped: the copies not looked at prove nothing.
+            if (stop && stop->load()) break;
             const QList<VerifiedCopyPlace>& copies = covered[i].second->copies;
             qsizetype standing = -1;
             std::optional<CopyPlaceRecord::VerifiedCopy> confirmedAs;
@@ -315,6 +317,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         qsizetype firstCovered = 0;
         qsizetype coveredCount = 0;
         bool onlyUnrecorded = true;
+        qint64 uncoveredBytes = 0;
     };
     QList<FolderCover> folderCovers;
     folderCovers.reserve(folders.size());
@@ -331,6 +334,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                 continue;
             }
             cover.uncovered << path;
+            cover.uncoveredBytes += file.size;
             const FileGap gap = coverage.gapOfUncovered(path);
             proof.gaps.insert(path, gap);
             if (gap == FileGap::unrecorded)
@@ -359,6 +363,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         // gone holds whatever else a folder lacks.
         CopiesGone gone;
         QStringList goneFiles;
+        qint64 gapBytes = cover.uncoveredBytes;
         for (qsizetype i = cover.firstCovered; i < cover.firstCovered + cover.coveredCount; ++i) {
             const auto& [path, file] = covered[i];
             const std::optional<FileGap> gap = gapOf(states[size_t(i)]);
@@ -381,6 +386,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
             }
             proof.gaps.insert(path, *gap);
             goneFiles << path;
+            gapBytes += file->size;
         }
         // Named in the order the user reads them, whatever the card's listing order.
         std::sort(gone.changedFiles.begin(), gone.changedFiles.end());
@@ -389,7 +395,10 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         proof.unprovenFiles << cover.uncovered << goneFiles;
         QStringList allGaps = cover.uncovered + goneFiles;
         std::sort(allGaps.begin(), allGaps.end());
-        if (!allGaps.isEmpty()) proof.gapFilesByFolder.insert(folder.id, allGaps);
+        if (!allGaps.isEmpty()) {
+            proof.gapFilesByFolder.insert(folder.id, allGaps);
+            proof.gapBytesByFolder.insert(folder.id, gapBytes);
+        }
         if (cover.uncovered.isEmpty()) {
             if (goneFiles.isEmpty()) {
                 proof.provenFolders.insert(folder.id);

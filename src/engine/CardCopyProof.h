@@ -114,6 +114,9 @@ struct CardCopyProof {
     // of gap each has.
     QHash<QString, FileGap> gaps;
     QHash<QUuid, QStringList> gapFilesByFolder;
+    // The bytes of those files, by folder: what a deletion leaves of a
+    // ticked folder, so its figures count only what goes.
+    QHash<QUuid, qint64> gapBytesByFolder;
     // Of the standing copies, the files whose copy stands where a change
     // that kept its size and time cannot be seen, or on a drive unmounted
     // since the copy was verified: the deletion reads each of them whole

@@ -571,15 +571,12 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         publish();
     }
 
-    if (m_cancellationFlag) {
-        finish(false, {});
-        return;
-    }
-
     // Flush what was removed to the cards themselves.
     for (const UniqueFd& root : roots) ::syncfs(root.get());
 
-    // Recount what is left, so the result shows the cards as they now are.
+    // Recount what is left, so the result shows the cards as they now are:
+    // after a Cancel too, when part of what was chosen has gone and the
+    // figures shown before the deletion no longer hold.
     RefreshResult refresh;
     for (int c = 0; c < plan.cards.size(); ++c) {
         const DeletionPlan::Card& card = plan.cards.at(c);

@@ -550,6 +550,8 @@ public:
     static QString cleanupMissingVerification();
     static QString cleanupMissingVerificationDesc();
     static QString cleanupMissingVerificationAdvice();
+    // The advice beside cards whose verified copy keeps what it does not prove on the card.
+    static QString cleanupNotProvenKeptAdvice();
     // Files the copy's record cannot speak for, and the badges of unproven cards
     static QString cleanupRecordPredatesDesc(int count);
     static QString cleanupRecordUnreadableDesc(int count);

@@ -380,6 +380,11 @@ QString L10n::cleanupMissingVerificationAdvice() {
                      QStringLiteral("Strongly advised: go back to Copy mode, complete copy + verify first. Otherwise data will be permanently lost without backup."));
 }
 
+QString L10n::cleanupNotProvenKeptAdvice() {
+    return localized(QStringLiteral("未经拷贝证实的文件会留在卡上：先拷贝并校验它们，才能一并清理。"),
+                     QStringLiteral("Files their copy does not prove stay on the card: copy and verify them first to clean them too."));
+}
+
 // Files a verified copy may well hold but whose record cannot say so: never
 // "added after the copy".
 QString L10n::cleanupRecordPredatesDesc(int count) {

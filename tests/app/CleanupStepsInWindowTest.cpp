@@ -4,6 +4,7 @@
 #include "engine/CleanupService.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -13,8 +14,10 @@
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -88,9 +91,11 @@ TEST_P(CleanupStepsInWindow, ConfirmBannersAreWholeAtEverySize) {
     const Banner missing{QStringLiteral("copyMissingBanner"),
               {L10n::cleanupMissingVerification(), L10n::cleanupMissingVerificationDesc(),
                L10n::cleanupMissingVerificationAdvice()}};
+    // Its card's verified copy keeps what it does not prove on the card: no
+    // word of data lost beside that.
     const Banner notProven{QStringLiteral("copyNotProvenBanner"),
                   {L10n::cleanupNotProvenBannerTitle(), L10n::cleanupNotProvenBannerDesc(),
-                   L10n::cleanupMissingVerificationAdvice()}};
+                   L10n::cleanupNotProvenKeptAdvice()}};
     const struct {
         QString scene;
         QList<const Banner*> banners;
@@ -157,6 +162,14 @@ TEST_P(CleanupStepsInWindow, FolderStepKeepsItsFiguresNoteAndFourRowsAtEverySize
             for (QWidget* badge : scenes->window().findChildren<QWidget*>(QStringLiteral("statBadge")))
                 if (badge->isVisible()) ++badges;
             EXPECT_EQ(badges, CleanupTexts::statBadges(*pane->service()).size());
+            // Side by side, no two captions touch: each reads as its own word.
+            QList<QRect> captions;
+            for (QLabel* caption : scenes->window().findChildren<QLabel*>(QStringLiteral("statCaption")))
+                if (caption->isVisible())
+                    captions << QRect(caption->mapTo(&scenes->window(), QPoint(0, 0)), caption->size());
+            std::sort(captions.begin(), captions.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+            for (qsizetype i = 1; i < captions.size(); ++i)
+                EXPECT_GE(captions[i].left() - captions[i - 1].right(), 4) << "captions " << i - 1 << " and " << i;
             EXPECT_EQ(wholeOnScreen(&scenes->window(), L10n::cleanupDeleteOnlyFiles()), "");
 
             // The lists show their first four rows whole, reason lines and
@@ -378,6 +391,61 @@ TEST_P(CleanupStepsInWindow, TheScansCountOfCopiesLookedAtIsWhole) {
         ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::selectFolders; }, 20000));
         scenes->settle();
     }
+}
+
+// A delete button's label wraps only between its parts, at a blank: never
+// inside a word or a Chinese count ("2 个空 / 目录").
+TEST_P(CleanupStepsInWindow, TheDeleteButtonsBreakOnlyAtBlanks) {
+    for (const auto& [scene, name] : {std::pair{QStringLiteral("cleanup-folders"), QStringLiteral("folderDeleteButton")},
+                                      std::pair{QStringLiteral("cleanup-confirm"), QStringLiteral("permanentDeleteButton")}}) {
+        showUpTo(scene);
+        if (HasFatalFailure()) return;
+        for (const QSize& size : sizes()) {
+            scenes->resize(size);
+            SCOPED_TRACE(QStringLiteral("%1 at %2×%3").arg(name).arg(size.width()).arg(size.height()).toStdString());
+            auto* button = qobject_cast<CleanupWrapButton*>(visible(name));
+            ASSERT_NE(button, nullptr);
+            const QLabel* label = button->labelWidget();
+            QTextLayout layout(label->text(), label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            QStringList lines;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                lines << label->text().mid(line.textStart(), line.textLength());
+            }
+            layout.endLayout();
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                EXPECT_TRUE(lines[i].endsWith(QLatin1Char(' '))) << lines.join(QStringLiteral(" / ")).toStdString();
+        }
+    }
+}
+
+// The cleanup pane keeps one width through its steps, from the quick clean
+// to the done step, and the window its minimum: no step widens the pane (and
+// with it the window) because one of its lines asks for more room.
+TEST_P(CleanupStepsInWindow, ThePaneKeepsItsWidthAndTheWindowItsMinimumFromStepToStep) {
+    const int minimumWidth = scenes->window().minimumSize().width();
+    QStringList widths;
+    std::optional<int> first;
+    bool differs = false;
+    for (const WindowScenes::Scene& scene : scenes->scenes()) {
+        if (!scene.file.startsWith(QStringLiteral("cleanup-"))) continue;
+        // The scenes after it show other panes at other sizes between them.
+        if (shownFiles.contains(QStringLiteral("cleanup-done"))) break;
+        showUpTo(scene.file);
+        if (HasFatalFailure()) return;
+        scenes->resize({1200, 640});
+        EXPECT_EQ(scenes->window().minimumSize().width(), minimumWidth) << scene.file.toStdString();
+        CleanupView* pane = scenes->cleanupView();
+        ASSERT_NE(pane, nullptr);
+        widths << QStringLiteral("%1: %2").arg(scene.file).arg(pane->width());
+        if (!first) first = pane->width();
+        differs = differs || pane->width() != *first;
+    }
+    EXPECT_FALSE(differs) << widths.join(QStringLiteral(", ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CleanupStepsInWindow, ::testing::Values(AppLanguage::english, AppLanguage::chinese),

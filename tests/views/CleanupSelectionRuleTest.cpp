@@ -316,6 +316,26 @@ TEST_F(CleanupSelectionRule, ACardCopiedWithFullVerificationIsWhollyTickedInEver
     }
 }
 
+// "Show all" names every file the folder keeps, not its first few.
+TEST_F(CleanupSelectionRule, ShowAllNamesEveryFileAFolderKeeps) {
+    QStringList lines;
+    for (int i = 0; i < 4; ++i) {
+        const QString added = kPhotoFolder + QStringLiteral("/DSC9999%1.JPG").arg(i);
+        writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy ") + QByteArray::number(i));
+        lines << CleanupChangeTexts::fileWithReason(added, CleanupChangeTexts::stayedNotInCopy());
+    }
+    const WayIn& way = kWaysIn[0];
+    SCOPED_TRACE(way.name);
+    (this->*way.enter)();
+    if (HasFatalFailure()) return;
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 20000));
+    clickWhenShown(QStringLiteral("unprovenShowAllButton"));
+    EXPECT_EQ(shownTexts(QStringLiteral("unprovenFilePath")), lines);
+    EXPECT_TRUE(shownTexts(QStringLiteral("unprovenMoreFiles")).isEmpty());
+    leave();
+}
+
 TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUntickedAndNamedInEveryWayIn) {
     const QString added = kPhotoFolder + QStringLiteral("/DSC99999.JPG");
     writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy"));

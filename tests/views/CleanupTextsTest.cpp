@@ -53,11 +53,10 @@ TEST_F(CleanupTextsTest, TheFinalAlertNamesOnlyTickedFoldersThatAreNotProven) {
         {"a folder ticked by hand, no copy of its card",
          {folder(QStringLiteral("A001"), FolderProofReason::noVerifiedCopy, true)},
          summary + QStringLiteral("\n\n⚠️ Cards missing verified copy records: A001") +
-             QStringLiteral("\n\n⚠️ Ticked folders not proven by a verified copy: DCIM/100MSDCF") +
-             QStringLiteral("\n\n✓ 0 ticked folders are proven file by file by a verified copy of their card")},
+             QStringLiteral("\n\n⚠️ Ticked folders not proven by a verified copy: DCIM/100MSDCF")},
         {"a folder ticked by hand, files not in the copy",
          {folder(QStringLiteral("A001"), FolderProofReason::filesNotCovered, true)},
-         summary + L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF")) + L10n::cleanupAlertProvenFolders(0)},
+         summary + L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +71,7 @@ TEST_F(CleanupTextsTest, TheFinalAlertNamesOnlyTickedFoldersThatAreNotProven) {
     EXPECT_EQ(CleanupTexts::alertMessage(service, {folder(QStringLiteral("A001"), FolderProofReason::copiesGone, true)},
                                          [&](const QUuid& id) { return id == scanned.id ? changed : CardCopyProof{}; }),
               summary + QStringLiteral("\n\n⚠️ \"A001\": 1 copy changed at the destination since it was verified") +
-                  L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF")) + L10n::cleanupAlertProvenFolders(0));
+                  L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF")));
     // Folders of two cards are named with their card, the way the language lists them.
     UnprovenFolder other = folder(QStringLiteral("B002"), FolderProofReason::sizesOnly, true);
     other.cardID = QUuid::createUuid();

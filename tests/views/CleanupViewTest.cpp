@@ -235,10 +235,9 @@ TEST_F(CleanupViewTest, SelectScanTickConfirmDeletesExactlyTheTickedFiles) {
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->informativeText().startsWith(QStringLiteral("About to permanently delete 3 files")));
     // The alert names the folder ticked by hand and its card without a copy,
-    // and counts no proven folder among the ticked.
+    // and says nothing of proven folders: none of the ticked is.
     EXPECT_TRUE(alert->informativeText().endsWith(L10n::cleanupMissingCardsWarning(QStringLiteral("A001")) +
-                                                  L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF")) +
-                                                  L10n::cleanupAlertProvenFolders(0)))
+                                                  L10n::cleanupAlertUnprovenFolders(QStringLiteral("DCIM/100MSDCF"))))
         << alert->informativeText().toStdString();
     click(alert->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
     ASSERT_TRUE(waitUntil([&] { return !view->finalAlert(); }, 30000));
@@ -808,9 +807,13 @@ TEST_F(CleanupViewTest, WhatADeletionLeftIsSaidOnItsDoneStepAndGoesWithIt) {
         QWidget* shownBanner = visible(QStringLiteral("cleanupErrorBanner"));
         return shownBanner ? find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)) : QString();
     };
-    const QString error = banner();
-    // Every chosen file changed since the scan: all five stayed, and the error says so.
-    EXPECT_EQ(error, CleanupChangeTexts::stayedSummary(5, {{CleanupChangeTexts::changedSinceScan(), 5}}));
+    // Every chosen file changed since the scan: all five stayed, and the
+    // done step's failure box says so, once: not again in the pane's banner.
+    EXPECT_TRUE(banner().isEmpty()) << banner().toStdString();
+    auto* failure = qobject_cast<QLabel*>(visible(QStringLiteral("failureReason")));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->text().remove(QChar(0x2060)),
+              CleanupChangeTexts::stayedSummary(5, {{CleanupChangeTexts::changedSinceScan(), 5}}));
     // The done step said it; the folders shown next are the cards as they
     // are now, and the next confirm step is a deletion of its own.
     click(find(QStringLiteral("viewResultButton")));
@@ -994,6 +997,116 @@ INSTANTIATE_TEST_SUITE_P(
                                     {QStringLiteral("DSC00001.JPG"), QStringLiteral("DSC00002.JPG"), QStringLiteral("DSC00005.JPG")}},
                       SelectAllCase{"unverified", VerificationMode::none, {}}),
     [](const ::testing::TestParamInfo<SelectAllCase>& info) { return std::string(info.param.name); });
+
+// Every figure counts what will go and what stays: before the deletion from
+// the proof as it stands (copies gone since the copy keep their card files,
+// so they are not counted as going), and after it, also after a Cancel part
+// of the way, from the card as it now is: the done step's remaining files,
+// the folders' counts, and "View Cleanup Result", which neither calls an
+// emptied folder gone from the card nor ticks it as an empty folder.
+struct FiguresCase {
+    const char* name;
+    int copiesGone;   // copies of the first photos removed after the copy
+    int cancelAfter;  // the file before which Cancel is pressed; -1: none
+};
+
+class CleanupFiguresTest : public CleanupViewTest, public ::testing::WithParamInterface<FiguresCase> {
+protected:
+    // Media files on the card now, and by folder.
+    int mediaLeft(const QString& root, const QString& folder) const {
+        return int(QDir(root + QLatin1Char('/') + folder).entryList(QDir::Files).size());
+    }
+};
+
+TEST_P(CleanupFiguresTest, FiguresCountWhatGoesAndTheCardAsItIsAfterwards) {
+    const FiguresCase& c = GetParam();
+    photos = 6;
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir dest;
+    FileCopier copier;
+    copyCard(&copier, root, dest.path(), VerificationMode::full);
+    if (HasFatalFailure()) return;
+    for (int i = 1; i <= c.copiesGone; ++i) {
+        QDirIterator it(dest.path(), {QStringLiteral("DSC%1.JPG").arg(i, 5, 10, QLatin1Char('0'))}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        ASSERT_TRUE(it.hasNext());
+        ASSERT_TRUE(QFile::remove(it.next()));
+    }
+    open(1, &copier);
+    view->resize(700, 900);
+    scanFirstCard();
+    if (HasFatalFailure()) return;
+    click(visible(QStringLiteral("headerSelectAllButton")));
+    openGate();
+    if (HasFatalFailure()) return;
+
+    const int going = photos + 2 - c.copiesGone;
+    CleanupService* service = view->service();
+    ASSERT_EQ(service->selectedEmptyCount(), 1);
+    const QList<QLabel*> figures = view->findChildren<QLabel*>(QStringLiteral("confirmTotalFigure"));
+    ASSERT_GE(figures.size(), 2);
+    EXPECT_EQ(figures[0]->text(), QString::number(going));
+    EXPECT_EQ(figures[1]->text(), ByteFormatter::format(going * 100));
+    EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("permanentDeleteButton"))
+                    ->text()
+                    .endsWith(L10n::cleanupPermanentDeleteLabel(going, 1, 0, {})));
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    const QString message = alert->informativeText();
+    EXPECT_TRUE(message.startsWith(L10n::cleanupAlertSummary(going, ByteFormatter::format(going * 100), 1, 0,
+                                                             service->totalTrashFormattedSize(), {})))
+        << message.toStdString();
+    // The folder whose copies are gone is not proven; the clips' folder is.
+    EXPECT_TRUE(message.endsWith(L10n::cleanupAlertProvenFolders(c.copiesGone == 0 ? 2 : 1))) << message.toStdString();
+
+    if (c.cancelAfter >= 0) {
+        service->setFileStepHook([this, at = c.cancelAfter](int index) {
+            if (index == at) {
+                reached.release();
+                release.acquire();
+            }
+        });
+    }
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    if (c.cancelAfter >= 0) {
+        ASSERT_TRUE(reached.tryAcquire(1, 20000));
+        settle();
+        click(find(QStringLiteral("cancelDeletionButton")));
+        release.release();
+    }
+    ASSERT_TRUE(waitUntil([&] { return view->flow()->step() == CleanupStep::done && !service->isDeleting(); }, 20000));
+    settle();
+
+    const QString photoFolder = QStringLiteral("DCIM/100MSDCF");
+    const QString clipFolder = QStringLiteral("PRIVATE/M4ROOT/CLIP");
+    const int left = mediaLeft(root, photoFolder) + mediaLeft(root, clipFolder);
+    ASSERT_GT(left, 0);
+    // What the engine holds is the card as it is, folder by folder.
+    for (const CleanupFolderItem& folder : service->cardDataList().first().folders)
+        EXPECT_EQ(folder.fileCount, mediaLeft(root, folder.relativePath)) << folder.relativePath.toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        auto* remaining = qobject_cast<QLabel*>(visible(QStringLiteral("remainingFiles")));
+        return remaining && remaining->text() == L10n::cleanupRemainingNFiles(left);
+    })) << "the done step does not count the " << left << " files left on the card";
+
+    click(find(QStringLiteral("viewResultButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    settle();
+    EXPECT_FALSE(notice().contains(CleanupChangeTexts::folderNoLongerOnCard())) << notice().toStdString();
+    EXPECT_EQ(service->totalFileCount(), left);
+    // An empty folder the deletion left behind was never chosen: only the
+    // one the user chose (and a Cancel kept) may stand ticked.
+    for (const EmptyFolderItem& empty : service->allEmptyFolders()) {
+        if (empty.relativePath == QStringLiteral("DCIM/101MSDCF")) continue;
+        EXPECT_FALSE(empty.isSelected) << empty.relativePath.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CleanupFiguresTest,
+    ::testing::Values(FiguresCase{"cancelledOnceThePhotosWent", 0, 6}, FiguresCase{"copiesGoneCancelledPartWay", 2, 3},
+                      FiguresCase{"copiesGoneToTheEnd", 2, -1}),
+    [](const ::testing::TestParamInfo<FiguresCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
     const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));

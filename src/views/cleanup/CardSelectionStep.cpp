@@ -56,7 +56,12 @@ QWidget* CardSelectionStep::warningBanner(QWidget* parent) {
         auto* fact = new QWidget(facts);
         QHBoxLayout* factRow = row(0);
         fact->setLayout(factRow);
-        factRow->addWidget(label(texts[i], 11, QFont::DemiBold, red(), fact));
+        QLabel* text = label(texts[i], 11, QFont::DemiBold, red(), fact);
+        // Bold drawn from a face without a bold weight of its own (Chinese)
+        // runs a pixel or two past the advance the label asks for: room for
+        // it, or the last character is clipped at the line's end.
+        text->setContentsMargins(0, 0, 2, 0);
+        factRow->addWidget(text);
         if (i + 1 < texts.size()) {
             QLabel* dot = label(QStringLiteral("•"), 9, QFont::Normal, withAlpha(red(), 0.25), fact);
             dot->setContentsMargins(6, 0, 6, 0);

@@ -1,5 +1,7 @@
 #include "views/cleanup/CleanupFlow.h"
 
+#include "platform/HeapRelease.h"
+
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "engine/CleanupScan.h"
@@ -29,6 +31,11 @@ CleanupFlow::CleanupFlow(CleanupService* service, CardMarkerCache* markers, Repo
     connect(service, &CleanupService::scanFinished, this, &CleanupFlow::forgetProofs);
     connect(service, &CleanupService::deletionFinished, this, &CleanupFlow::forgetProofs);
     if (markers) connect(markers, &CardMarkerCache::changed, this, &CleanupFlow::markersChanged);
+}
+
+CleanupFlow::~CleanupFlow() {
+    // The threads are waited for as the members go: a proof under way stops first.
+    if (m_volumeFilesStop) m_volumeFilesStop->store(true);
 }
 
 namespace {
@@ -89,6 +96,9 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
         known.epoch == m_proofsEpoch && known.filesKey == filesKey && known.look == m_volumeLook && sameMarker;
     if (current) *current = asked && !known.pending;
     if (asked) return known.files;
+    // A walk and proof still under way for an older state of the card stops:
+    // only the last one asked for is read.
+    stopVolumeFiles();
     // What was last worked out stays readable while the card is looked at again.
     known.epoch = m_proofsEpoch;
     known.filesKey = filesKey;
@@ -96,13 +106,16 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
     known.marker = marker;
     known.pending = true;
     const int request = ++known.request;
+    auto superseded = std::make_shared<std::atomic<bool>>(false);
+    m_volumeFilesStop = superseded;
     ProofInput input{QUuid(), volume.name, {}, std::nullopt, volume.url};
     m_proofWork.run<VolumeFiles>(
-        [input, url = volume.url, reports = reports()](const std::atomic<bool>& stop) mutable {
+        [input, url = volume.url, reports = reports(), superseded](const std::atomic<bool>& stop) mutable {
+            VolumeFiles files;
+            if (stop || *superseded) return files;
             // The marker as the card holds it now, as every scan reads it:
             // the one last read may be from before the copy wrote it.
             input.marker = CardMarker::readFromCard(url);
-            VolumeFiles files;
             for (CleanupScan::ScannedFolder& folder : CleanupScan::walkCard(url).mediaFolders) {
                 files.images += folder.stats.images;
                 files.videos += folder.stats.videos;
@@ -111,7 +124,8 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
                 input.folders << CardCopyProofs::ScannedMediaFolder{QUuid::createUuid(), folder.relativePath,
                                                                     std::move(folder.files)};
             }
-            files.proof = prove(input, reports, stop);
+            if (stop || *superseded) return files;
+            files.proof = prove(input, reports, *superseded);
             return files;
         },
         this,
@@ -394,8 +408,22 @@ bool CleanupFlow::engineBusy() const {
     return !m_service || m_service->isScanning() || m_service->isDeleting() || m_deletionRunning;
 }
 
+void CleanupFlow::stopVolumeFiles() {
+    if (!m_volumeFilesStop) return;
+    m_volumeFilesStop->store(true);
+    m_volumeFilesStop.reset();
+    // What was under way is thrown away: the next read asks again.
+    m_volumeFiles.epoch = -1;
+    m_volumeFiles.pending = false;
+    ++m_volumeFiles.request;
+}
+
 void CleanupFlow::setStep(CleanupStep step, int animationMs) {
     if (step != m_step) m_resultOutdated = false;
+    // The quick clean card's walk and proof serve the card step alone: a
+    // scan of a card of 200,000 files is not to share the disk and the
+    // cores with a proof of the same card nobody will read.
+    if (step != CleanupStep::selectCard) stopVolumeFiles();
     m_step = step;
     m_keepGateOnAppear = false;
     m_stepAnimationMs = animationMs;
@@ -726,7 +754,10 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::restoreChoices(const KeptChoices&
         }
         for (const EmptyFolderItem& empty : card.emptyFolders) {
             const auto was = kept.empties.constFind(emptyKey(card, empty));
-            if (was != kept.empties.cend()) m_service->setEmptySelected(card.id, empty.id, was->ticked);
+            if (was != kept.empties.cend())
+                m_service->setEmptySelected(card.id, empty.id, was->ticked);
+            else if (kept.untickNewEmpties)
+                m_service->setEmptySelected(card.id, empty.id, false);
         }
     }
     return notKept + ticksGone(kept);
@@ -972,7 +1003,7 @@ bool CleanupFlow::reselectCards() {
     if (m_step != CleanupStep::selectFolders || engineBusy()) return false;
     if (!m_service->reset()) return false;
     m_selectedVolumeIDs.clear();
-    m_keptAtDeletion.reset();
+    letGoOfCards();
     // The error banner stays until the next scan: what it says of a deletion
     // or of a card's copy is still true.
     clearNotice();
@@ -995,13 +1026,13 @@ void CleanupFlow::confirmAppeared() {
 void CleanupFlow::setRiskAcknowledged(bool on) {
     if (m_step != CleanupStep::confirm || m_riskAcknowledged == on) return;
     m_riskAcknowledged = on;
-    emit changed();
+    emit gateChanged();
 }
 
 void CleanupFlow::setConfirmText(const QString& text) {
     if (m_step != CleanupStep::confirm || m_confirmText == text) return;
     m_confirmText = text;
-    emit changed();
+    emit gateChanged();
 }
 
 bool CleanupFlow::backToFolders() {
@@ -1105,6 +1136,7 @@ bool CleanupFlow::viewResult() {
         // under the user's choice.
         for (KeptChoices::Choice& choice : kept.folders) choice.files.reset();
         kept.empties.removeIf([&](Choices::iterator it) { return !left.contains(it.key()); });
+        kept.untickNewEmpties = true;
         kept.generation = generation;
         m_kept = std::move(kept);
     }
@@ -1121,11 +1153,20 @@ bool CleanupFlow::viewResult() {
     return true;
 }
 
+void CleanupFlow::letGoOfCards() {
+    forgetProofs();
+    m_kept.reset();
+    m_keptAtDeletion.reset();
+    // A card of 200,000 files left hundreds of megabytes freed across the
+    // threads that scanned, proved and deleted it: given back now, not kept.
+    HeapRelease::giveBack();
+}
+
 bool CleanupFlow::startOver() {
     if (m_step != CleanupStep::done || engineBusy()) return false;
     if (!m_service->reset()) return false;
     m_selectedVolumeIDs.clear();
-    m_keptAtDeletion.reset();
+    letGoOfCards();
     clearGate();
     clearError();
     clearNotice();

@@ -67,6 +67,7 @@ public:
     using MountCheck = std::function<bool(const VolumeInfo&)>;
 
     CleanupFlow(CleanupService* service, CardMarkerCache* markers, ReportSource reports, QObject* parent = nullptr);
+    ~CleanupFlow() override;
 
     CleanupService* service() const { return m_service; }
     // Without one every volume counts as mounted.
@@ -234,6 +235,9 @@ public:
 
 signals:
     void changed();
+    // Only the risk box or the typed phrase changed: nothing but the gate
+    // follows from them.
+    void gateChanged();
     void copiesLookedAtChanged();
 
 private:
@@ -261,6 +265,9 @@ private:
         QHash<QString, Choice> folders;
         QHash<QString, Choice> empties;
         QSet<QString> cardRoots;
+        // After a deletion: a folder it emptied is found again as an empty
+        // folder, which nobody chose; it starts unticked.
+        bool untickNewEmpties = false;
         QString confirmText;
         bool riskAcknowledged = false;
     };
@@ -350,6 +357,8 @@ private:
     void onDeletionFinished();
     bool engineBusy() const;
     void forgetProofs();
+    // The pane starts over: nothing of the cards it held stays, in it or in the heap.
+    void letGoOfCards();
 
     QPointer<CleanupService> m_service;
     QPointer<CardMarkerCache> m_markers;
@@ -418,6 +427,11 @@ private:
         std::optional<VolumeFiles> files;  // the last worked out for `url`
     };
     VolumeFilesState m_volumeFiles;
+    // Raised when the walk and proof under way for the quick clean card are
+    // no longer wanted (a later one is asked for, or the pane leaves the
+    // card step); raised too when the flow goes.
+    std::shared_ptr<std::atomic<bool>> m_volumeFilesStop;
+    void stopVolumeFiles();
     // Counts the calls of lookAtVolumeAgain().
     int m_volumeLook = 0;
     // A "Clean Card" that waits for the scan it stopped to return.

@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 namespace CleanupSelection {
 
 FolderProofReason reasonOf(const CardCopyProof& proof, const CleanupFolderItem& folder) {
@@ -59,16 +61,29 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
 ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf) {
     ChosenFiles chosen;
     QMap<int, int> byGap;
+    const auto countGoing = [&chosen](int files, qint64 bytes) {
+        if (files <= 0) return;
+        chosen.goingFiles += files;
+        chosen.goingBytes += std::max<qint64>(0, bytes);
+        ++chosen.goingFolders;
+    };
     for (const CardCleanupData& card : cards) {
-        const CardCopyProof proof = proofOf(card);
-        if (proof.level != CopyProofLevel::contentVerified) continue;
+        const CardCopyProof proof = proofOf ? proofOf(card) : CardCopyProof{};
+        // A card without a content-verified copy loses what is ticked.
+        if (proof.level != CopyProofLevel::contentVerified) {
+            for (const CleanupFolderItem& folder : card.folders)
+                if (folder.isSelected) countGoing(folder.fileCount, folder.totalSize);
+            continue;
+        }
         bool readsHere = false;
         for (const CleanupFolderItem& folder : card.folders) {
             if (!folder.isSelected) continue;
-            for (const QString& path : proof.gapFilesByFolder.value(folder.id)) {
+            const QStringList gapFiles = proof.gapFilesByFolder.value(folder.id);
+            for (const QString& path : gapFiles) {
                 ++chosen.staying;
                 ++byGap[int(proof.gaps.value(path, FileGap::notInCopy))];
             }
+            countGoing(folder.fileCount - int(gapFiles.size()), folder.totalSize - proof.gapBytesByFolder.value(folder.id));
             const CardCopyProof::ReadAgain read = proof.readAgainByFolder.value(folder.id);
             chosen.readAgain += read.files;
             chosen.bytesReadAgain += read.bytes;

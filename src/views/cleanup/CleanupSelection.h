@@ -70,6 +70,12 @@ std::optional<UnprovenFolder> unprovenFolder(const CardCleanupData& card, const 
 // applies to each: of a card that has a content-verified copy, a file that
 // copy does not prove stays, whatever was ticked.
 struct ChosenFiles {
+    // The chosen media files that will go, their bytes, and the ticked
+    // folders that lose at least one of them: what the figures before the
+    // deletion count.
+    int goingFiles = 0;
+    qint64 goingBytes = 0;
+    int goingFolders = 0;
     // The chosen files that will stay, by why, in FileGap order.
     int staying = 0;
     QList<std::pair<FileGap, int>> stayingByGap;
@@ -78,6 +84,7 @@ struct ChosenFiles {
     qint64 bytesReadAgain = 0;
     QStringList readAgainAt;
 };
+// Without `proofOf` every card counts as one without a verified copy.
 ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf);
 
 // Ticks exactly the proven media folders of the cards and unticks every other one.

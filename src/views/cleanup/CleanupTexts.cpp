@@ -27,9 +27,15 @@ QString folderStepDeleteLabel(const CleanupService& service) {
                                     unreadableTrashCards(service.cardDataList()));
 }
 
-QString confirmDeleteLabel(const CleanupService& service) {
-    return L10n::cleanupPermanentDeleteLabel(service.selectedFileCount(), service.selectedEmptyCount(),
-                                             service.totalTrashCount(), unreadableTrashCards(service.cardDataList()));
+CleanupSelection::ChosenFiles everythingTicked(const CleanupService& service) {
+    return CleanupSelection::chosenFiles(service.cardDataList(), {});
+}
+
+QString confirmDeleteLabel(const CleanupService& service) { return confirmDeleteLabel(service, everythingTicked(service)); }
+
+QString confirmDeleteLabel(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen) {
+    return L10n::cleanupPermanentDeleteLabel(chosen.goingFiles, service.selectedEmptyCount(), service.totalTrashCount(),
+                                             unreadableTrashCards(service.cardDataList()));
 }
 
 QString joinCardNames(const QStringList& names) {
@@ -45,7 +51,12 @@ std::optional<QString> chosenFilesStayText(const CleanupSelection::ChosenFiles& 
 
 QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven,
                      const std::function<CardCopyProof(const QUuid&)>& proofOf) {
-    QString message = L10n::cleanupAlertSummary(service.selectedFileCount(), service.selectedFormattedSize(),
+    return alertMessage(service, everythingTicked(service), unproven, proofOf);
+}
+
+QString alertMessage(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen,
+                     const QList<UnprovenFolder>& unproven, const std::function<CardCopyProof(const QUuid&)>& proofOf) {
+    QString message = L10n::cleanupAlertSummary(chosen.goingFiles, ByteFormatter::format(chosen.goingBytes),
                                                 service.selectedEmptyCount(), service.totalTrashCount(),
                                                 service.totalTrashFormattedSize(),
                                                 unreadableTrashCards(service.cardDataList()));
@@ -73,8 +84,9 @@ QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>&
     // Every folder ticked by hand that no copy proves is named, however many:
     // this is the last thing the user reads before the footage is gone.
     if (!ticked.isEmpty()) message += L10n::cleanupAlertUnprovenFolders(joinCardNames(ticked));
+    // Said only of folders it holds for: never "0 folders are proven" under a tick.
     const int provenTicked = int(service.selectedFolders().size()) - int(ticked.size());
-    if (!service.selectedFolders().isEmpty()) message += L10n::cleanupAlertProvenFolders(std::max(0, provenTicked));
+    if (provenTicked > 0) message += L10n::cleanupAlertProvenFolders(provenTicked);
     return message;
 }
 
@@ -285,11 +297,11 @@ QList<StatBadge> statBadges(const CleanupService& service) {
     return badges;
 }
 
-QList<TotalsColumn> confirmTotals(const CleanupService& service) {
+QList<TotalsColumn> confirmTotals(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen) {
     using namespace Palette;
     QList<TotalsColumn> columns{
-        {CountText::grouped(service.selectedFileCount()), L10n::cleanupFiles(), 30, red()},
-        {service.selectedFormattedSize(), L10n::cleanupTotalSize(), 18, red()},
+        {CountText::grouped(chosen.goingFiles), L10n::cleanupFiles(), 30, red()},
+        {ByteFormatter::format(chosen.goingBytes), L10n::cleanupTotalSize(), 18, red()},
     };
     if (service.selectedEmptyCount() > 0)
         columns.append({CountText::grouped(service.selectedEmptyCount()), L10n::cleanupEmptyDirsCount(), 30, orange()});
@@ -298,12 +310,11 @@ QList<TotalsColumn> confirmTotals(const CleanupService& service) {
     return columns;
 }
 
-QList<SummaryPart> confirmSummaryParts(const CleanupService& service) {
+QList<SummaryPart> confirmSummaryParts(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen) {
     using namespace Palette;
     QList<SummaryPart> parts;
-    const int folders = int(service.selectedFolders().size());
-    if (folders > 0) parts.append({L10n::nFolders(folders), secondary()});
-    if (service.selectedFileCount() > 0) parts.append({L10n::nFiles(service.selectedFileCount()), secondary()});
+    if (chosen.goingFolders > 0) parts.append({L10n::nFolders(chosen.goingFolders), secondary()});
+    if (chosen.goingFiles > 0) parts.append({L10n::nFiles(chosen.goingFiles), secondary()});
     if (service.selectedEmptyCount() > 0) parts.append({L10n::nEmptyDirs(service.selectedEmptyCount()), orange()});
     if (service.anyTrash()) parts.append({L10n::nTrashFiles(service.totalTrashCount()), red()});
     return parts;

@@ -24,14 +24,19 @@ QStringList unreadableTrashCards(const QList<CardCleanupData>& cards);
 
 // "Delete Selected (…)" of the folder step.
 QString folderStepDeleteLabel(const CleanupService& service);
-// "Permanently Delete …" of the confirm step.
+// "Permanently Delete …" of the confirm step: the chosen files that will
+// go, as `chosen` counts them (by default every ticked file).
 QString confirmDeleteLabel(const CleanupService& service);
+QString confirmDeleteLabel(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen);
 // The final alert's message: what goes, then, of the ticked media folders,
 // the cards without any verified copy, each other card whose copy does not
 // prove them with its reasons (its proof by card id, through `proofOf`),
 // every folder no verified copy proves and how many are proven.
 QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven = {},
                      const std::function<CardCopyProof(const QUuid&)>& proofOf = {});
+QString alertMessage(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen,
+                     const QList<UnprovenFolder>& unproven,
+                     const std::function<CardCopyProof(const QUuid&)>& proofOf);
 // Why copies the verified copy left in one folder are no longer as it left
 // them: "the copy's destination is not connected", "12 copies are no longer
 // at the destination", "1 copy changed at the destination since it was
@@ -69,6 +74,8 @@ QString quickCleanCardWarning(CopyProofLevel level, const std::optional<CardCopy
 // Card names joined the way the language lists them.
 QString joinCardNames(const QStringList& names);
 
+// The chosen files as a deletion without any proof takes them: all that is ticked.
+CleanupSelection::ChosenFiles everythingTicked(const CleanupService& service);
 // How many of the chosen files will stay and why; none when every one is proven.
 std::optional<QString> chosenFilesStayText(const CleanupSelection::ChosenFiles& chosen);
 
@@ -92,14 +99,14 @@ struct TotalsColumn {
 };
 
 // The confirm step's totals row.
-QList<TotalsColumn> confirmTotals(const CleanupService& service);
+QList<TotalsColumn> confirmTotals(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen);
 
 // The confirm step's second summary row: folders, files, empty dirs, trash.
 struct SummaryPart {
     QString text;
     QColor color;
 };
-QList<SummaryPart> confirmSummaryParts(const CleanupService& service);
+QList<SummaryPart> confirmSummaryParts(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen);
 
 // A card's ".Trashes" line in the confirm step.
 QString trashDetail(const CardCleanupData& card);

@@ -102,6 +102,14 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
     layout->addWidget(m_errorBanner);
 
     connect(m_flow, &CleanupFlow::changed, this, &CleanupView::scheduleRefresh);
+    // A tick of the risk box or a character of the phrase redraws the gate
+    // alone, at once: the step around it says the same as before.
+    connect(m_flow, &CleanupFlow::gateChanged, this, [this] {
+        if (m_flow->step() == CleanupStep::confirm && m_shownStep == int(CleanupStep::confirm))
+            m_confirmStep->refreshGate();
+        else
+            scheduleRefresh();
+    });
     connect(m_service, &CleanupService::changed, this, &CleanupView::scheduleRefresh);
     connect(m_service, &CleanupService::folderFilesChanged, this, &CleanupView::scheduleRefresh);
     connect(m_markers, &CardMarkerCache::changed, this, &CleanupView::scheduleRefresh);
@@ -308,8 +316,10 @@ void CleanupView::refreshChangeNotice() {
 
 void CleanupView::refreshErrorBanner() {
     const std::optional<QString>& error = m_flow->processingError();
-    // The confirm step reads it at the head of its own column.
-    const bool shown = error.has_value() && m_flow->step() != CleanupStep::confirm;
+    // The confirm step reads it at the head of its own column, the done
+    // step in its failure box.
+    const bool shown = error.has_value() && m_flow->step() != CleanupStep::confirm &&
+                       !(m_flow->step() == CleanupStep::done && m_doneStep->showsFailureBox());
     m_errorBanner->setVisible(shown);
     m_errorGap->changeSize(0, shown ? 8 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout()->invalidate();
@@ -331,6 +341,10 @@ int CleanupView::errorBannerExtraHeight() const {
 
 QSize CleanupView::minimumSizeHint() const {
     QSize size = QWidget::minimumSizeHint();
+    // One width for every step: the narrowest column in which each of them
+    // keeps its lists readable. A step that asked for less would let the
+    // window take room from the pane at that step alone.
+    size.setWidth(std::max(size.width(), kMinimumWidth));
     size.rheight() += errorBannerExtraHeight();
     return size;
 }
@@ -467,7 +481,9 @@ void CleanupView::syncAlert() {
     alert->setTextFormat(Qt::PlainText);
     alert->setText(L10n::cleanupFinalConfirm());
     const QList<CardCleanupData> cards = m_flow->scannedCards();
-    const QString message = CleanupTexts::alertMessage(*m_service, m_flow->unprovenFolders(), [&](const QUuid& id) {
+    // What goes and what stays, counted from the proofs as they stand now.
+    const CleanupSelection::ChosenFiles chosen = m_flow->chosenFiles();
+    const QString message = CleanupTexts::alertMessage(*m_service, chosen, m_flow->unprovenFolders(), [&](const QUuid& id) {
         for (const CardCleanupData& card : cards)
             if (card.id == id) return m_flow->cardProof(card);
         return CardCopyProof{};
@@ -477,7 +493,7 @@ void CleanupView::syncAlert() {
         informative->setTextFormat(Qt::PlainText);
     // The chosen files the deletion will keep are said first, in red, in
     // place of the heading the window's title already gives.
-    if (const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(m_flow->chosenFiles())) {
+    if (const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(chosen)) {
         alert->setText(*staying);
         if (auto* text = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             text->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(css(red())));

@@ -60,6 +60,7 @@ public:
 
     // Also holds the lines the error message wraps onto at the pane's width.
     QSize minimumSizeHint() const override;
+    static constexpr int kMinimumWidth = 320;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

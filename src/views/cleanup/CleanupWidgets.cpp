@@ -53,6 +53,35 @@ QString withLastTwoJoined(const QString& text) {
     return text.left(last) + QChar(0x2060) + text.mid(last);
 }
 
+namespace {
+
+// Characters a line may break before or after without a blank: Chinese and
+// Japanese script and their full-width signs.
+bool breaksWithoutBlank(QChar c) {
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana ||
+           (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+}
+
+}  // namespace
+
+QString brokenAtBlanksOnly(const QString& text) {
+    QString kept;
+    kept.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // A joiner between two characters that are not blanks where one of
+        // them would let the line break there; Latin words break at their
+        // blanks already, and are left as they are.
+        const QChar before = i > 0 ? text.at(i - 1) : QChar();
+        if (i > 0 && !c.isSpace() && !before.isSpace() && c != QChar(0x2060) && before != QChar(0x2060) &&
+            (breaksWithoutBlank(c) || breaksWithoutBlank(before)))
+            kept += QChar(0x2060);
+        kept += c;
+    }
+    return kept;
+}
+
 QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
     auto* l = new ElidedLabel(parent);
     // The row gives the name its room; the name never asks for more.
@@ -247,7 +276,8 @@ CleanupWrapButton::CleanupWrapButton(QWidget* parent) : QAbstractButton(parent),
 
 void CleanupWrapButton::setLabel(const QString& text) {
     setText(text);
-    m_label->setText(CleanupWidgets::withLastTwoJoined(text));
+    // Only between the label's parts: a word or a Chinese count is never split.
+    m_label->setText(CleanupWidgets::brokenAtBlanksOnly(CleanupWidgets::withLastTwoJoined(text)));
     updateGeometry();
 }
 

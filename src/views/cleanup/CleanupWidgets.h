@@ -26,6 +26,10 @@ QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, c
 // `text` with its last two characters joined, so a wrapped label never
 // leaves one character alone on its last line (in Chinese any character may
 // start one).
+// `text` broken onto lines only at its blanks: runs of Chinese, which a line
+// may otherwise break between any two characters, are kept whole ("2 个空目录",
+// never "2 个空 / 目录"). For labels made of short parts joined by blanks.
+QString brokenAtBlanksOnly(const QString& text);
 QString withLastTwoJoined(const QString& text);
 // A label that stays on one line and cuts long text with "…" (full text in the tooltip).
 QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,

@@ -122,7 +122,11 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_risk->setFont(riskFont);
     connect(m_risk, &QCheckBox::toggled, this, [this](bool on) { m_pane->flow()->setRiskAcknowledged(on); });
     riskColumn->addWidget(m_risk);
+    // The gate's notes wrap: a long line of theirs never sets the pane's
+    // minimum width, which would widen the pane (and the window) at this
+    // step alone.
     m_riskDetail = label(QString(), 10, QFont::Normal, secondary(), this);
+    m_riskDetail->setWordWrap(true);
     m_riskDetail->setContentsMargins(22, 0, 0, 0);
     riskColumn->addWidget(m_riskDetail);
     lower->addLayout(riskColumn);
@@ -146,6 +150,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     fieldRow->addWidget(m_phrase);
     phraseColumn->addWidget(m_fieldBox);
     m_hint = label(QString(), 9, QFont::Normal, secondary(), this);
+    m_hint->setWordWrap(true);
     phraseColumn->addWidget(m_hint);
     lower->addLayout(phraseColumn);
 
@@ -193,7 +198,7 @@ QWidget* ConfirmStep::verificationBanner() {
     CleanupFlow* flow = m_pane->flow();
     const CleanupGates::VerificationStatus status = flow->verificationStatus();
     // "Safe to clean" only while the deletion can prove every chosen file.
-    if (status.allVerified && flow->chosenFiles().staying == 0) {
+    if (status.allVerified && m_chosen.staying == 0) {
         QFrame* banner = box(QStringLiteral("copyVerifiedBanner"), withAlpha(green(), 0.06), withAlpha(green(), 0.15), 7);
         QVBoxLayout* layout = column(4, 10, 10, 10, 10);
         banner->setLayout(layout);
@@ -212,7 +217,7 @@ QWidget* ConfirmStep::verificationBanner() {
 }
 
 QWidget* ConfirmStep::chosenStayBanner() {
-    const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(m_pane->flow()->chosenFiles());
+    const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(m_chosen);
     if (!staying) return nullptr;
     QFrame* banner = box(QStringLiteral("chosenStayBanner"), withAlpha(red(), 0.08), withAlpha(red(), 0.2), 7);
     QHBoxLayout* line = row(6, 10, 10, 10, 10);
@@ -225,7 +230,7 @@ QWidget* ConfirmStep::chosenStayBanner() {
 }
 
 QWidget* ConfirmStep::unseenChangesBanner() {
-    const CleanupSelection::ChosenFiles chosen = m_pane->flow()->chosenFiles();
+    const CleanupSelection::ChosenFiles& chosen = m_chosen;
     if (chosen.readAgain == 0) return nullptr;
     QFrame* banner = box(QStringLiteral("unseenChangesBanner"), withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 7);
     QVBoxLayout* layout = column(4, 10, 10, 10, 10);
@@ -276,9 +281,11 @@ QWidget* ConfirmStep::unprovenCardsBanner(const QString& name, const QString& pa
     detail->setObjectName(partsName + QStringLiteral("Description"));
     list->addWidget(detail);
     // Each card with the reasons that hold for it.
+    bool anyLosesUnproven = false;
     for (const CardCleanupData& card : flow->scannedCards()) {
         const CardCopyProof proof = flow->cardProof(card);
         if (proof.safeToClean() || (proof.level == CopyProofLevel::none) != withoutCopy) continue;
+        anyLosesUnproven = anyLosesUnproven || proof.level != CopyProofLevel::contentVerified;
         QHBoxLayout* line = row(4);
         line->addWidget(symbol(QStringLiteral("questionmark.diamond.fill"), 9, red()), 0, Qt::AlignTop);
         QLabel* cardName = label(card.volume.name, 11, QFont::DemiBold, red());
@@ -289,7 +296,10 @@ QWidget* ConfirmStep::unprovenCardsBanner(const QString& name, const QString& pa
         line->addWidget(reason, 1);
         list->addLayout(line);
     }
-    QLabel* advice = wrappedLabel(L10n::cleanupMissingVerificationAdvice(), 11, QFont::Medium, orange());
+    // Data is lost only where the deletion takes what no copy proves; a
+    // card whose verified copy guards its deletion keeps those files.
+    QLabel* advice = wrappedLabel(anyLosesUnproven ? L10n::cleanupMissingVerificationAdvice() : L10n::cleanupNotProvenKeptAdvice(),
+                                  11, QFont::Medium, orange());
     advice->setObjectName(partsName + QStringLiteral("Advice"));
     advice->setContentsMargins(0, 4, 0, 0);
     list->addWidget(advice);
@@ -341,7 +351,7 @@ QWidget* ConfirmStep::summaryBox() {
     auto* parts = new QWidget;
     auto* second = new FlowLayout(parts, 10, 2);
     second->setContentsMargins(0, 0, 0, 0);
-    for (const CleanupTexts::SummaryPart& part : CleanupTexts::confirmSummaryParts(*m_pane->service()))
+    for (const CleanupTexts::SummaryPart& part : CleanupTexts::confirmSummaryParts(*m_pane->service(), m_chosen))
         second->addWidget(label(part.text, 11, QFont::Normal, part.color));
     layout->addWidget(parts);
     return summary;
@@ -449,6 +459,7 @@ QWidget* ConfirmStep::cardBlock(const CardCleanupData& card) {
 }
 
 void ConfirmStep::refresh() {
+    m_chosen = m_pane->flow()->chosenFiles();
     m_unproven->refresh(m_pane->flow()->unprovenFolders());
     const int scrolled = m_scroll->verticalScrollBar()->value();
     clear(m_banners);
@@ -477,7 +488,7 @@ void ConfirmStep::resizeEvent(QResizeEvent* event) {
     if (roomy == m_roomy) {
         // A narrower or wider step may set the totals' captions otherwise.
         if (!roomy && m_pane->service() &&
-            totalsFitOnOneLine(CleanupTexts::confirmTotals(*m_pane->service())) != m_totalsInline)
+            totalsFitOnOneLine(CleanupTexts::confirmTotals(*m_pane->service(), m_chosen)) != m_totalsInline)
             refreshLowerArea();
         return;
     }
@@ -517,7 +528,7 @@ void ConfirmStep::refreshLowerArea() {
     // A short step draws the figures smaller and, where the row has the
     // width, each caption beside its figure: the column above keeps the lines
     // the gate would take.
-    const QList<CleanupTexts::TotalsColumn> columns = CleanupTexts::confirmTotals(*service);
+    const QList<CleanupTexts::TotalsColumn> columns = CleanupTexts::confirmTotals(*service, m_chosen);
     m_totalsInline = !m_roomy && totalsFitOnOneLine(columns);
     m_totals->setContentsMargins(0, m_roomy ? 8 : 4, 0, m_roomy ? 8 : 4);
     for (const CleanupTexts::TotalsColumn& totals : columns) {
@@ -541,29 +552,37 @@ void ConfirmStep::refreshLowerArea() {
     }
 
     m_risk->setText(L10n::cleanupAcknowledgeMsg());
-    if (m_risk->isChecked() != flow->riskAcknowledged()) {
-        const QSignalBlocker quiet(m_risk);
-        m_risk->setChecked(flow->riskAcknowledged());
-    }
     m_riskDetail->setText(L10n::cleanupOnlyFilesNotFolders());
 
     // One reading of the phrase serves the prompt, the field and the button.
     const QString phrase = flow->confirmPhrase();
     m_prompt->setText(L10n::inputToConfirm(phrase));
     m_phrase->setPlaceholderText(L10n::inputHere(phrase));
+    m_hint->setText(L10n::cleanupConfirmHint());
+    m_back->setText(L10n::cleanupGoBack());
+    m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +
+                       CleanupTexts::confirmDeleteLabel(*service, m_chosen));
+    refreshGate();
+}
+
+void ConfirmStep::refreshGate() {
+    CleanupFlow* flow = m_pane->flow();
+    if (m_risk->isChecked() != flow->riskAcknowledged()) {
+        const QSignalBlocker quiet(m_risk);
+        m_risk->setChecked(flow->riskAcknowledged());
+    }
     if (m_phrase->text() != flow->confirmText()) {
         const QSignalBlocker quiet(m_phrase);
         m_phrase->setText(flow->confirmText());
     }
+    const QString phrase = flow->confirmPhrase();
     const bool typed = CleanupGates::typedPhraseMatches(flow->confirmText(), phrase);
-    m_phrase->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
-                                .arg(css(typed ? red() : primary())));
+    // A style sheet set again restyles the field: only when the colour changes.
+    const QString fieldStyle = QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
+                                   .arg(css(typed ? red() : primary()));
+    if (m_phrase->styleSheet() != fieldStyle) m_phrase->setStyleSheet(fieldStyle);
     setBoxColors(m_fieldBox, withAlpha(red(), 0.03), typed ? red() : withAlpha(red(), 0.15), 6);
-    m_hint->setText(L10n::cleanupConfirmHint());
-
-    m_back->setText(L10n::cleanupGoBack());
     const bool open = CleanupGates::deleteGateOpen(flow->riskAcknowledged(), flow->confirmText(), phrase);
     m_delete->setEnabled(open);
-    m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::confirmDeleteLabel(*service));
     m_delete->setLook(Qt::white, open ? red() : withAlpha(gray(), 0.3), 12, QFont::Bold, 7, 6);
 }

@@ -30,6 +30,10 @@ public:
     // Each time the step comes on screen the gate starts closed.
     void appeared();
     void refresh();
+    // Only what the risk box and the typed phrase decide: the field's colours
+    // and the delete button. An input on the gate changes nothing else, so
+    // the step is not built again for it.
+    void refreshGate();
 
 private:
     // The green banner when every card is safe to clean, else the red one
@@ -66,6 +70,9 @@ private:
     static constexpr int kRoomyHeight = 420;
 
     CleanupView* m_pane;
+    // What the deletion will make of the chosen files, worked out once per
+    // build from the proofs as they stand: every figure of the step reads it.
+    CleanupSelection::ChosenFiles m_chosen;
     QLabel* m_heading = nullptr;
     QVBoxLayout* m_upper = nullptr;
     QVBoxLayout* m_banners = nullptr;

@@ -43,7 +43,15 @@ DeletingStep::DeletingStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_reading = wrappedLabel(QString(), 12, QFont::Normal, secondary(), this);
     m_reading->setAlignment(Qt::AlignHCenter);
     m_reading->setObjectName(QStringLiteral("readingCopiesAgain"));
-    for (QLabel* line : {m_files, m_empty, m_trash, m_reading}) counts->addWidget(line, 0, Qt::AlignHCenter);
+    // Each line wraps, centred, within the pane's width: a long one (the
+    // copies read again, their bytes) takes a second line instead of being
+    // cut or widening the pane, and with it the window.
+    for (QLabel* line : {m_files, m_empty, m_trash, m_reading}) {
+        line->setWordWrap(true);
+        line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        counts->addWidget(line);
+    }
     // A copy of a long clip takes a while to read: its bytes are followed
     // between the files' own updates.
     m_readingTimer = new QTimer(this);

@@ -169,6 +169,13 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
     return block;
 }
 
+bool DoneStep::showsFailureBox() const {
+    const CleanupFlow* flow = m_pane->flow();
+    // Something chosen is still on a card: whatever went, this is no success.
+    return flow->hasError() &&
+           (flow->outcome() != CleanupOutcome::deleted || !m_pane->service()->stayedItems().isEmpty());
+}
+
 void DoneStep::refresh() {
     CleanupService* service = m_pane->service();
     CleanupFlow* flow = m_pane->flow();
@@ -219,7 +226,7 @@ void DoneStep::refresh() {
     }
     m_content->addLayout(summary);
 
-    if (flow->hasError() && (!deleted || somethingStayed)) {
+    if (showsFailureBox()) {
         QFrame* failure = box(QStringLiteral("failureBox"), withAlpha(red(), 0.06), withAlpha(red(), 0.15), 8);
         QVBoxLayout* failureLayout = column(4, 10, 10, 10, 10);
         failure->setLayout(failureLayout);

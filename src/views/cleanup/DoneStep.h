@@ -18,6 +18,9 @@ public:
     // where an earlier visit left its column.
     void appeared();
     void refresh();
+    // The step shows the deletion's message in its own failure box: the
+    // pane's banner then says nothing more.
+    bool showsFailureBox() const;
 
 private:
     QWidget* cardResult(const CardCleanupData& card);

@@ -52,7 +52,9 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     qApp->installEventFilter(this);
     QVBoxLayout* page = m_page;
 
-    m_stats = row(0);
+    // A narrow column gives each badge no more than its caption: the gap
+    // between them keeps two captions from reading as one ("PreviewsEmpty Dirs").
+    m_stats = row(kStatGap);
     page->addLayout(m_stats);
 
     m_trash = new TrashFilesDisclosure(pane->service(), this);
@@ -251,7 +253,9 @@ void FolderSelectionStep::refresh() {
         top->addWidget(value);
         top->addStretch(1);
         cellLayout->addLayout(top);
-        cellLayout->addWidget(label(badge.caption, 9, QFont::Normal, secondary()), 0, Qt::AlignHCenter);
+        QLabel* caption = label(badge.caption, 9, QFont::Normal, secondary());
+        caption->setObjectName(QStringLiteral("statCaption"));
+        cellLayout->addWidget(caption, 0, Qt::AlignHCenter);
         m_stats->addWidget(cell, 1);
     }
 

@@ -26,6 +26,9 @@ public:
     void appeared();
     void refresh();
 
+    // The least room between two badges of the statistics row.
+    static constexpr int kStatGap = 4;
+
 private:
     void revealDeniedCard();
     void placeBackButton();

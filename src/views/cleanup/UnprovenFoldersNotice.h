@@ -34,8 +34,10 @@ public:
     // Closes the list, as when the step comes on screen.
     void collapse() { setExpanded(false); }
 
-    // How many files of a folder the list names, and how many folders.
-    static constexpr int kFilesNamed = 3;
+    // How many files of a folder the open list names (every one of a
+    // folder the user can read through; a card of thousands of new files
+    // gets a line that counts the rest), and how many folders.
+    static constexpr int kFilesNamed = 1000;
     static constexpr int kFoldersNamed = 40;
 
 private:

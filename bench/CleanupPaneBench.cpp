@@ -1,0 +1,265 @@
+// The cleanup pane at a card of many files, driven through its own widgets.
+//
+//   CleanupPaneBench [--files N] [--per-folder F] [--dir PATH]
+//
+// Makes a card of N small photos (205,000 by default, F = 1,000 a folder, as
+// a camera numbers them) on a mount of a fake mount table, copies it with
+// the stored settings' defaults (full verification) through the real copy
+// engine, then opens the cleanup pane (offscreen, at the width the window
+// gives it at 1200 × 640) on the real volume scanner and, as a user would:
+// chooses the card, scans it, goes on to the confirm step, ticks the risk
+// box, types the phrase a character at a time, confirms in the final alert,
+// waits for the deletion and presses "Got it". Prints, against the goals
+// the pane is held to:
+//   scan and proof of the card, until the folder step: within 5 s;
+//   each input on the confirm step, until the pane has drawn it: within 50 ms;
+//   the longest the window was held at any point, and the deletion's time;
+//   resident memory before the pane was used, at its peak, and once it has
+//   started over: within 64 MB of where it was before.
+
+#include "engine/FileCopier.h"
+#include "model/VolumeScanner.h"
+#include "platform/SettingsStore.h"
+#include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupView.h"
+
+#include "support/MountFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+
+namespace {
+
+// Resident memory now (VmRSS) or at its peak (VmHWM), in MB.
+double statusMB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith(prefix)) continue;
+        return line.mid(prefix.size()).simplified().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+double residentMB() { return statusMB("VmRSS"); }
+double heapInUseMB() { return double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1024.0 * 1024.0); }
+
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Until the pane has handled an input: its posted refresh run and the
+// window painted (the offscreen platform paints on the update requests
+// these turns deliver).
+void drain() {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+}
+
+// The longest the event loop went without turning, sampled by a timer.
+class StallWatch : public QObject {
+public:
+    StallWatch() {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+            m_peakMB = std::max(m_peakMB, residentMB());
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    void restart() {
+        m_last = m_clock.elapsed();
+        m_longest = 0;
+    }
+    qint64 longestMs() const { return m_longest; }
+    double peakMB() const { return m_peakMB; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    double m_peakMB = 0;
+};
+
+void makeCard(const QString& root, int files, int perFolder) {
+    const QByteArray data(64, 'x');
+    for (int i = 0; i < files; ++i) {
+        const QString folder = QStringLiteral("%1/DCIM/%2MSDCF").arg(root).arg(100 + i / perFolder);
+        if (i % perFolder == 0) QDir().mkpath(folder);
+        QFile file(QStringLiteral("%1/DSC%2.JPG").arg(folder).arg(i, 6, 10, QLatin1Char('0')));
+        // Each photo its own bytes.
+        QByteArray bytes = data;
+        bytes.replace(0, 8, QByteArray::number(i).rightJustified(8, '0'));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write the card");
+    }
+}
+
+void copyCard(FileCopier& copier, const QString& root, const QString& destination) {
+    bool ended = false;
+    bool completed = false;
+    const auto connection = QObject::connect(&copier, &FileCopier::copyFinished, &copier, [&](FileCopier::JobPtr job) {
+        ended = true;
+        completed = job->status() == CopyJobStatus::completed && job->checksumErrors() == 0;
+    });
+    copier.startCopy({.source = VolumeInfo(root, QStringLiteral("A001"), 0, 0, true, true, false, std::nullopt, std::nullopt),
+                      .destination = destination,
+                      .verificationMode = VerificationMode::full});
+    if (!waitFor([&] { return ended; }, 3'600'000) || !completed) qFatal("the copy did not complete cleanly");
+    QObject::disconnect(connection);
+}
+
+const char* verdict(bool ok) { return ok ? "ok" : "OVER"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption filesOption("files", "photos on the card", "N", "205000");
+    const QCommandLineOption perFolderOption("per-folder", "photos a folder", "F", "1000");
+    const QCommandLineOption dirOption("dir", "working folder (the copy's destination)", "PATH", QDir::tempPath());
+    parser.addOptions({filesOption, perFolderOption, dirOption});
+    parser.process(app);
+    const int files = std::max(1, parser.value(filesOption).toInt());
+    const int perFolder = std::clamp(parser.value(perFolderOption).toInt(), 1, 9999);
+
+    QTemporaryDir work(parser.value(dirOption) + "/CleanupPaneBench-XXXXXX");
+    // The benchmark never touches the user's settings or reports.
+    qputenv("HOME", QFile::encodeName(work.filePath("home")));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QFile::encodeName(work.filePath(QStringLiteral("home/") + name)));
+    SettingsStore::resetStandard();
+
+    MountFixture fx;
+    fx.addSysfsPartition(QStringLiteral("pci0000:00/usb1/1-1/block/sdb"), QStringLiteral("sdb1"), QStringLiteral("8:17"), true);
+    const QString root = fx.makeMountPoint(QStringLiteral("A001"));
+    fx.addMount(root, QStringLiteral("exfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("8:17"));
+    QElapsedTimer timer;
+    timer.start();
+    makeCard(root, files, perFolder);
+    std::printf("card of %d photos in folders of %d made in %.1f s\n", files, perFolder, double(timer.elapsed()) / 1000.0);
+    std::fflush(stdout);
+
+    FileCopier copier;
+    const QString destination = work.filePath(QStringLiteral("copy"));
+    QDir().mkpath(destination);
+    timer.restart();
+    copyCard(copier, root, destination);
+    std::printf("copied and verified in %.1f s\n", double(timer.elapsed()) / 1000.0);
+    std::fflush(stdout);
+
+    fx.writeTable();
+    VolumeScanner scanner(fx.options());
+    if (!waitFor([&] { return scanner.volumes().size() == 1 && !scanner.isScanning(); }, 60'000)) qFatal("no card listed");
+    idle(1000);
+
+    CleanupView view(&scanner, &copier);
+    // The left pane's width in a window of 1200 × 640.
+    view.resize(420, 560);
+    view.show();
+    idle(1000);
+    const double before = residentMB();
+    std::printf("resident before the pane is used: %8.1f MB (heap in use %.1f MB)\n", before, heapInUseMB());
+
+    StallWatch stalls;
+    CleanupFlow* flow = view.flow();
+    CleanupService* service = view.service();
+    qint64 scanMs = -1;
+    QElapsedTimer step;
+    const QMetaObject::Connection scanned =
+        QObject::connect(service, &CleanupService::scanFinished, &view, [&] { scanMs = step.elapsed(); });
+    flow->selectAllVolumes(view.localVolumes());
+    step.start();
+    stalls.restart();
+    if (!flow->startScan(view.selectedVolumes())) qFatal("the scan did not start");
+    if (!waitFor([&] { return flow->step() == CleanupStep::selectFolders; }, 600'000)) qFatal("no folder step");
+    drain();
+    const qint64 toFolders = step.elapsed();
+    QObject::disconnect(scanned);
+    const bool scanOk = toFolders <= 5000;
+    std::printf("scan %.2f s, then the proof, until the folder step: %.2f s (goal 5 s) %s; window held at most %lld ms\n",
+                double(scanMs) / 1000.0, double(toFolders) / 1000.0, verdict(scanOk),
+                static_cast<long long>(stalls.longestMs()));
+    std::printf("  %d files offered, %d ticked\n", service->totalFileCount(), service->selectedFileCount());
+
+    step.restart();
+    if (!flow->continueToConfirm()) qFatal("no confirm step");
+    drain();
+    std::printf("folder step to confirm step: %lld ms\n", static_cast<long long>(step.elapsed()));
+
+    auto* risk = view.findChild<QCheckBox*>(QStringLiteral("riskCheckBox"));
+    auto* phrase = view.findChild<QLineEdit*>(QStringLiteral("confirmPhraseField"));
+    if (!risk || !phrase) qFatal("the gate's widgets are missing");
+    qint64 slowest = 0;
+    qint64 total = 0;
+    int inputs = 0;
+    const auto timed = [&](const std::function<void()>& input) {
+        QElapsedTimer one;
+        one.start();
+        input();
+        drain();
+        slowest = std::max(slowest, one.elapsed());
+        total += one.elapsed();
+        ++inputs;
+    };
+    for (int i = 0; i < 3; ++i) timed([&] { risk->click(); });
+    for (const QChar c : flow->confirmPhrase()) timed([&] { phrase->insert(QString(c)); });
+    if (!flow->deleteGateOpen()) qFatal("the gate did not open");
+    const bool inputsOk = slowest <= 50;
+    std::printf("%d inputs on the confirm step: slowest %lld ms, mean %.1f ms (goal 50 ms) %s\n", inputs,
+                static_cast<long long>(slowest), double(total) / inputs, verdict(inputsOk));
+
+    step.restart();
+    if (!flow->requestDelete()) qFatal("the delete button did not open the alert");
+    if (!waitFor([&] { return view.finalAlert() != nullptr; }, 60'000)) qFatal("no final alert");
+    drain();
+    std::printf("final alert shown in %lld ms\n", static_cast<long long>(step.elapsed()));
+
+    step.restart();
+    stalls.restart();
+    if (!flow->confirmDeletion()) qFatal("the deletion did not start");
+    if (!waitFor([&] { return flow->step() == CleanupStep::done && !service->isDeleting(); }, 3'600'000))
+        qFatal("the deletion did not end");
+    drain();
+    std::printf("deletion of %d files: %.1f s; window held at most %lld ms\n", service->deletedCount(),
+                double(step.elapsed()) / 1000.0, static_cast<long long>(stalls.longestMs()));
+
+    if (!flow->startOver()) qFatal("Got it did not start the pane over");
+    idle(2000);
+    const double after = residentMB();
+    const bool memoryOk = after - before <= 64;
+    std::printf("resident peak while used: %8.1f MB (%+.1f MB)\n", stalls.peakMB(), stalls.peakMB() - before);
+    std::printf("resident once started over: %8.1f MB (%+.1f MB; heap in use %.1f MB; ceiling +64 MB) %s\n", after,
+                after - before, heapInUseMB(), verdict(memoryOk));
+    std::fflush(stdout);
+    return 0;
+}
