@@ -250,10 +250,21 @@ QWidget* BottomBar::buildIdle() {
     QLabel* outcomeGlyph = label(m_outcome, QStringLiteral("cancelOutcomeGlyph"), QStringLiteral("font-size: 12px; color: palette(mid);"));
     outcomeGlyph->setText(SymbolGlyphs::glyph(QStringLiteral("stop.circle.fill")));
     m_outcomeText = label(m_outcome, QStringLiteral("cancelOutcomeText"), QStringLiteral("font-size: 12px; font-weight: 600;"));
+    // Under the notice, what the batch's cards could not keep of their
+    // records: a card that completed beside the cancelled one shows no
+    // completion card to say it.
+    m_outcomeUnkept = label(m_outcome, QStringLiteral("cancelOutcomeUnkept"),
+                            QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(kOrange)));
+    m_outcomeUnkept->hide();
+    auto* outcomeTexts = new QVBoxLayout;
+    outcomeTexts->setContentsMargins(0, 0, 0, 0);
+    outcomeTexts->setSpacing(2);
+    outcomeTexts->addWidget(m_outcomeText);
+    outcomeTexts->addWidget(m_outcomeUnkept);
     m_outcomeDismiss = capsuleButton(m_outcome, QStringLiteral("dismissCancelOutcomeButton"));
     connect(m_outcomeDismiss, &QPushButton::clicked, this, [this] { m_state->dismissCancelOutcome(); });
     outcomeRow->addWidget(outcomeGlyph);
-    outcomeRow->addWidget(m_outcomeText);
+    outcomeRow->addLayout(outcomeTexts);
     // Beside its text, in the middle of the bar: never where the Cancel
     // button stood, so a second click aimed at Cancel does not dismiss it.
     outcomeRow->addSpacing(6);
@@ -387,6 +398,9 @@ void BottomBar::refreshIdle() {
     setShown(m_hint, !show && !outcome);
     if (outcome) {
         m_outcomeText->setText(*m_state->cancelOutcome());
+        const QStringList& unkept = m_state->cancelUnkeptLines();
+        m_outcomeUnkept->setText(unkept.join(QLatin1Char('\n')));
+        setShown(m_outcomeUnkept, !unkept.isEmpty());
         m_outcomeDismiss->setText(L10n::contentGotIt());
         return;
     }
