@@ -30,6 +30,8 @@ using namespace CopyProgressFormat;
 namespace {
 const QColor kBlue(0, 122, 255);
 const QColor kOrange(255, 149, 0);
+// The widest the cancel notice's lines of unkept records stand before they wrap.
+constexpr int kUnkeptLinesMaxWidth = 640;
 
 // Progress redraws many times a second: a style sheet is applied again only
 // when it really changed (each application re-polishes the widget).
@@ -255,6 +257,9 @@ QWidget* BottomBar::buildIdle() {
     // completion card to say it.
     m_outcomeUnkept = label(m_outcome, QStringLiteral("cancelOutcomeUnkept"),
                             QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(kOrange)));
+    // A card's name or a reason from outside may run long: past a bound the
+    // lines wrap rather than widen the window (see refreshIdle).
+    m_outcomeUnkept->setWordWrap(true);
     m_outcomeUnkept->hide();
     auto* outcomeTexts = new QVBoxLayout;
     outcomeTexts->setContentsMargins(0, 0, 0, 0);
@@ -400,6 +405,12 @@ void BottomBar::refreshIdle() {
         m_outcomeText->setText(*m_state->cancelOutcome());
         const QStringList& unkept = m_state->cancelUnkeptLines();
         m_outcomeUnkept->setText(unkept.join(QLatin1Char('\n')));
+        // Each line whole on one line while it fits the bound; a wrapped
+        // label would otherwise take a narrow width of its own choosing.
+        m_outcomeUnkept->ensurePolished();  // measured in the font its style gives it
+        int widest = 0;
+        for (const QString& line : unkept) widest = std::max(widest, m_outcomeUnkept->fontMetrics().horizontalAdvance(line));
+        m_outcomeUnkept->setMinimumWidth(std::min(widest + 2, kUnkeptLinesMaxWidth));
         setShown(m_outcomeUnkept, !unkept.isEmpty());
         m_outcomeDismiss->setText(L10n::contentGotIt());
         return;
