@@ -30,6 +30,8 @@ using namespace CopyProgressFormat;
 namespace {
 const QColor kBlue(0, 122, 255);
 const QColor kOrange(255, 149, 0);
+// The widest the cancel notice's lines of unkept records stand before they wrap.
+constexpr int kUnkeptLinesMaxWidth = 640;
 
 // Progress redraws many times a second: a style sheet is applied again only
 // when it really changed (each application re-polishes the widget).
@@ -250,10 +252,24 @@ QWidget* BottomBar::buildIdle() {
     QLabel* outcomeGlyph = label(m_outcome, QStringLiteral("cancelOutcomeGlyph"), QStringLiteral("font-size: 12px; color: palette(mid);"));
     outcomeGlyph->setText(SymbolGlyphs::glyph(QStringLiteral("stop.circle.fill")));
     m_outcomeText = label(m_outcome, QStringLiteral("cancelOutcomeText"), QStringLiteral("font-size: 12px; font-weight: 600;"));
+    // Under the notice, what the batch's cards could not keep of their
+    // records: a card that completed beside the cancelled one shows no
+    // completion card to say it.
+    m_outcomeUnkept = label(m_outcome, QStringLiteral("cancelOutcomeUnkept"),
+                            QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(kOrange)));
+    // A card's name or a reason from outside may run long: past a bound the
+    // lines wrap rather than widen the window (see refreshIdle).
+    m_outcomeUnkept->setWordWrap(true);
+    m_outcomeUnkept->hide();
+    auto* outcomeTexts = new QVBoxLayout;
+    outcomeTexts->setContentsMargins(0, 0, 0, 0);
+    outcomeTexts->setSpacing(2);
+    outcomeTexts->addWidget(m_outcomeText);
+    outcomeTexts->addWidget(m_outcomeUnkept);
     m_outcomeDismiss = capsuleButton(m_outcome, QStringLiteral("dismissCancelOutcomeButton"));
     connect(m_outcomeDismiss, &QPushButton::clicked, this, [this] { m_state->dismissCancelOutcome(); });
     outcomeRow->addWidget(outcomeGlyph);
-    outcomeRow->addWidget(m_outcomeText);
+    outcomeRow->addLayout(outcomeTexts);
     // Beside its text, in the middle of the bar: never where the Cancel
     // button stood, so a second click aimed at Cancel does not dismiss it.
     outcomeRow->addSpacing(6);
@@ -387,6 +403,15 @@ void BottomBar::refreshIdle() {
     setShown(m_hint, !show && !outcome);
     if (outcome) {
         m_outcomeText->setText(*m_state->cancelOutcome());
+        const QStringList& unkept = m_state->cancelUnkeptLines();
+        m_outcomeUnkept->setText(unkept.join(QLatin1Char('\n')));
+        // Each line whole on one line while it fits the bound; a wrapped
+        // label would otherwise take a narrow width of its own choosing.
+        m_outcomeUnkept->ensurePolished();  // measured in the font its style gives it
+        int widest = 0;
+        for (const QString& line : unkept) widest = std::max(widest, m_outcomeUnkept->fontMetrics().horizontalAdvance(line));
+        m_outcomeUnkept->setMinimumWidth(std::min(widest + 2, kUnkeptLinesMaxWidth));
+        setShown(m_outcomeUnkept, !unkept.isEmpty());
         m_outcomeDismiss->setText(L10n::contentGotIt());
         return;
     }

@@ -88,6 +88,7 @@ private:
     ActivitySpinner* m_hintSpinner = nullptr;
     QWidget* m_outcome = nullptr;
     QLabel* m_outcomeText = nullptr;
+    QLabel* m_outcomeUnkept = nullptr;
     QPushButton* m_outcomeDismiss = nullptr;
 
     QWidget* m_single = nullptr;

@@ -392,7 +392,7 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
 
     m_state.m_isCopying = true;
     m_state.m_copyErrorMessage.reset();
-    m_state.m_cancelOutcome.reset();
+    m_state.clearCancelOutcome();
     // The conflict rule is read now, the other options when the task runs.
     const ConflictResolution conflict = storedCopyOptions().conflictResolution;
     m_state.publish();
@@ -426,6 +426,9 @@ void ContentView::handleBatchFinished() {
         // in the bottom bar until the user moves on, as a completed copy's
         // card does.
         m_state.m_cancelOutcome = notice;
+        // A card that completed beside the cancelled one has no card of its
+        // own: what it could not keep is said with the notice.
+        m_state.m_cancelUnkeptLines = outcome.unkeptLines;
     }
     m_state.m_isCopying = false;
     m_state.m_batchCardDestinations = outcome.keptCardDestinations;

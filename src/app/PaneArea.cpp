@@ -7,6 +7,7 @@
 #include "app/VolumeSource.h"
 #include "app/WindowState.h"
 #include "engine/FileCopier.h"
+#include "l10n/AppLanguage.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "platform/SettingsStore.h"
@@ -143,11 +144,15 @@ QWidget* PaneArea::buildCardPicker() {
     auto* source = new ScannerCardSource(scanner, this);
     auto* picker = new CardPickerView(source, bindings, w->destinationURL(), m_leftStack);
     picker->setObjectName(QStringLiteral("cardPickerView"));
-    // Re-read only when the batch state the pane shows changed, not on every
+    // Re-read only when the batch state the pane shows changed, or the
+    // language it shows it in (the window tells a language switch as a
+    // change of its state, as it tells every setting's), not on every
     // progress tick of a running copy.
-    auto shown = std::make_shared<std::tuple<CardIdSet, std::optional<QString>, CardDestinationMap, CardRemarkMap>>();
+    auto shown = std::make_shared<
+        std::tuple<CardIdSet, std::optional<QString>, CardDestinationMap, CardRemarkMap, AppLanguage>>();
     connect(w, &WindowState::stateChanged, picker, [picker, w, shown] {
-        auto now = std::make_tuple(w->batchSelectedVolumes(), w->destinationURL(), w->batchCardDestinations(), w->batchCardNames());
+        auto now = std::make_tuple(w->batchSelectedVolumes(), w->destinationURL(), w->batchCardDestinations(),
+                                   w->batchCardNames(), L10n::lang());
         if (now == *shown) return;
         *shown = now;
         picker->setGlobalDestinationURL(w->destinationURL());

@@ -143,16 +143,16 @@ BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>
         const QUuid id = job->sourceVolume().id;
         if (cardDestinations.contains(id)) outcome.keptCardDestinations.insert(id, cardDestinations.value(id));
     }
+    // Whatever ends the batch (a failure's alert, a cancel's notice), what
+    // any card could not keep of its report, records or marker is said with
+    // it: the alert and the notice stand in for every card's completion card.
+    for (const JobPtr& job : jobs) {
+        if (!job) continue;
+        const UnkeptRecords& unkept = job->unkeptRecords();
+        for (const QString& line : RecordKeepingTexts::unkeptLines(unkept.report, unkept.records, unkept.marker))
+            outcome.unkeptLines.append(job->sourceVolume().name + QStringLiteral(": ") + line);
+    }
     if (!outcome.failureLines.isEmpty()) {
-        // The alert stands in for every card's completion card: what any
-        // card, failed or not, could not keep of its report, records or
-        // marker is said in it too.
-        for (const JobPtr& job : jobs) {
-            if (!job) continue;
-            const UnkeptRecords& unkept = job->unkeptRecords();
-            for (const QString& line : RecordKeepingTexts::unkeptLines(unkept.report, unkept.records, unkept.marker))
-                outcome.unkeptLines.append(job->sourceVolume().name + QStringLiteral(": ") + line);
-        }
         outcome.errorMessage = QStringList(outcome.failureLines + outcome.unkeptLines).join(QLatin1Char('\n'));
     } else if (!jobs.isEmpty() && completed == jobs.size()) {
         outcome.completedJob = jobs.first();

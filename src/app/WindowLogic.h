@@ -57,8 +57,9 @@ std::optional<QString> cancelNotice(const QList<JobPtr>& jobs);
 struct BatchOutcome {
     std::optional<QString> errorMessage;
     QStringList failureLines;
-    // What cards of a batch with a failure could not keep, each line after
-    // the card's name; part of the alert text.
+    // What the batch's cards could not keep, each line after the card's
+    // name; part of the alert text when a card failed, said beside the
+    // cancel notice when the batch was cancelled.
     QStringList unkeptLines;
     JobPtr completedJob;  // set when every job completed
     QHash<QUuid, QString> keptCardDestinations;

@@ -10,7 +10,7 @@ WindowState::WindowState(QObject* parent) : QObject(parent) {}
 void WindowState::setDestinationURL(const std::optional<QString>& url) {
     if (url != m_destinationURL) {
         emit batchAboutToChange(QStringLiteral("the destination changed"));
-        m_cancelOutcome.reset();
+        clearCancelOutcome();
     }
     m_destinationURL = url;
     emit stateChanged();
@@ -19,7 +19,7 @@ void WindowState::setDestinationURL(const std::optional<QString>& url) {
 void WindowState::setBatchSelectedVolumes(const QSet<QUuid>& ids) {
     if (ids != m_batchSelectedVolumes) {
         emit batchAboutToChange(QStringLiteral("the cards changed"));
-        m_cancelOutcome.reset();
+        clearCancelOutcome();
     }
     m_batchSelectedVolumes = ids;
     emit stateChanged();
@@ -67,7 +67,7 @@ void WindowState::keepListedCards(const QList<QUuid>& listedIds) {
     if (selection != m_batchSelectedVolumes) {
         emit batchAboutToChange(QStringLiteral("a selected card left"));
         m_batchSelectedVolumes = selection;
-        m_cancelOutcome.reset();
+        clearCancelOutcome();
     }
     const auto dropUnlisted = [&listed](QHash<QUuid, QString>& entries) {
         entries.removeIf([&listed](QHash<QUuid, QString>::iterator entry) { return !listed.contains(entry.key()); });
@@ -79,7 +79,7 @@ void WindowState::keepListedCards(const QList<QUuid>& listedIds) {
 
 void WindowState::dismissCancelOutcome() {
     if (!m_cancelOutcome) return;
-    m_cancelOutcome.reset();
+    clearCancelOutcome();
     emit stateChanged();
 }
 

@@ -72,6 +72,9 @@ public:
     // window until the user moves on (dismisses it, changes the cards or the
     // destination, or starts again).
     const std::optional<QString>& cancelOutcome() const { return m_cancelOutcome; }
+    // What the cancelled batch's cards could not keep of their records, each
+    // line after its card's name; it goes with the cancel notice.
+    const QStringList& cancelUnkeptLines() const { return m_cancelUnkeptLines; }
 
     // ---- What the panes ask of the window ----
     // The start button and its shortcut: the pre-copy confirmation, when a copy may start.
@@ -110,6 +113,10 @@ private:
     // that counts or names the ticked cards agrees. The caller publishes.
     void keepListedCards(const QList<QUuid>& listedIds);
     void publishProgress() { emit jobsProgressed(); }
+    void clearCancelOutcome() {
+        m_cancelOutcome.reset();
+        m_cancelUnkeptLines.clear();
+    }
 
     std::optional<QString> m_destinationURL;
     QSet<QUuid> m_batchSelectedVolumes;
@@ -131,4 +138,5 @@ private:
     std::optional<QString> m_completedVolumeURL;
     std::optional<QString> m_toastMessage;
     std::optional<QString> m_cancelOutcome;
+    QStringList m_cancelUnkeptLines;
 };

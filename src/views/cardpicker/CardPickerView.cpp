@@ -91,7 +91,8 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     spinner->setTextVisible(false);
     spinner->setFixedSize(90, 6);
     scanning->addWidget(spinner, 0, Qt::AlignHCenter);
-    scanning->addWidget(secondaryText(L10n::cardPickerScanning(), m_emptyScanning));
+    m_scanningText = secondaryText(L10n::cardPickerScanning(), m_emptyScanning);
+    scanning->addWidget(m_scanningText);
     m_emptyWaiting = new QWidget(empty);
     m_emptyWaiting->setObjectName(QStringLiteral("cardPickerWaitingState"));
     auto* waiting = new QVBoxLayout(m_emptyWaiting);
@@ -101,7 +102,8 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     setCardFont(drive, 28);
     drive->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(secondary(), 0.4))));
     waiting->addWidget(drive);
-    waiting->addWidget(secondaryText(L10n::cardPickerWaitingForCard(), m_emptyWaiting));
+    m_waitingText = secondaryText(L10n::cardPickerWaitingForCard(), m_emptyWaiting);
+    waiting->addWidget(m_waitingText);
     emptyLayout->addWidget(m_emptyScanning);
     emptyLayout->addWidget(m_emptyWaiting);
     emptyLayout->addStretch();
@@ -500,6 +502,8 @@ void CardPickerView::refresh() {
 
     if (volumes.isEmpty()) {
         const bool scanning = m_scanner && m_scanner->isScanning();
+        m_scanningText->setText(L10n::cardPickerScanning());
+        m_waitingText->setText(L10n::cardPickerWaitingForCard());
         m_emptyScanning->setVisible(scanning);
         m_emptyWaiting->setVisible(!scanning);
         m_cardSection->setCurrentIndex(0);
@@ -553,6 +557,9 @@ int CardPickerView::listPageHeight(int cardRows) const {
 }
 
 void CardPickerView::refreshToolbar(const CardIdSet& selection, const CardDestinationMap& destinations) {
+    // Read again each time, so the buttons follow a language switch.
+    m_selectAll->setText(L10n::cardPickerSelectAll());
+    m_deselect->setText(L10n::cardPickerDeselect());
     const bool showSync = m_globalDestination.has_value() && !selection.isEmpty();
     m_syncPill->setVisible(showSync);
     if (showSync) {

@@ -119,6 +119,8 @@ private:
     QScrollArea* m_list = nullptr;
     QWidget* m_emptyScanning = nullptr;
     QWidget* m_emptyWaiting = nullptr;
+    QLabel* m_scanningText = nullptr;
+    QLabel* m_waitingText = nullptr;
     QPushButton* m_selectAll = nullptr;
     QPushButton* m_deselect = nullptr;
     QToolButton* m_syncPill = nullptr;

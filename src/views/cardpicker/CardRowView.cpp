@@ -146,9 +146,6 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
     m_remark = new QLineEdit(m_remarkBox);
     m_remark->setObjectName(QStringLiteral("remarkField"));
     m_remark->setFrame(false);
-    m_remark->setPlaceholderText(L10n::cardPickerRemarkPlaceholder());
-    // A narrow card cuts the hint; hovering reads it whole.
-    m_remark->setToolTip(L10n::cardPickerRemarkPlaceholder());
     m_remark->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     setCardFont(m_remark, 11);
     connect(m_remark, &QLineEdit::textEdited, this, [this](const QString& text) { emit remarkEdited(m_volume.id, text); });
@@ -196,6 +193,10 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
     updatePill(state);
     m_pill->setVisible(state.selected);
     m_remarkBox->setVisible(state.selected);
+    // Read on every pass, so the hint follows a language switch. A narrow
+    // card cuts it; hovering reads it whole.
+    m_remark->setPlaceholderText(L10n::cardPickerRemarkPlaceholder());
+    m_remark->setToolTip(L10n::cardPickerRemarkPlaceholder());
     // Never touch a field the user is typing in: a rescan or a write of the
     // batch state would otherwise move the cursor or eat a trailing blank.
     if (!m_remark->hasFocus() && m_remark->text() != state.remark) m_remark->setText(state.remark);

@@ -32,13 +32,15 @@ EjectButtonView::EjectButtonView(const QString& volumeName, std::function<void()
     f.setPixelSize(11);
     f.setWeight(QFont::DemiBold);
     setFont(f);
-    setText(L10n::cardPickerEject());
     setVolumeName(volumeName);
     connect(this, &QAbstractButton::clicked, this, &EjectButtonView::onClicked);
 }
 
 void EjectButtonView::setVolumeName(const QString& name) {
     m_volumeName = name;
+    // The row sets the name on every pass: the label and its hint are read
+    // with it, so both follow a language switch.
+    setText(L10n::cardPickerEject());
     setToolTip(plainToolTip(L10n::cardPickerEjectVolumeNamed(name)));
 }
 

@@ -94,10 +94,9 @@ MediaStatsSection::MediaStatsSection(QWidget* parent) : QWidget(parent) {
     noMedia->setSpacing(4);
     auto* noMediaSymbol = label(m_noMedia, 11, QFont::Normal, secondary());
     noMediaSymbol->setText(SymbolGlyphs::glyph(QStringLiteral("photo.on.rectangle.angled")));
-    auto* noMediaText = label(m_noMedia, 11, QFont::Normal, secondary());
-    noMediaText->setText(L10n::cardPickerNoMediaFound());
+    m_noMediaText = label(m_noMedia, 11, QFont::Normal, secondary());
     noMedia->addWidget(noMediaSymbol);
-    noMedia->addWidget(noMediaText);
+    noMedia->addWidget(m_noMediaText);
     noMedia->addStretch();
     column->addWidget(m_noMedia);
 
@@ -126,10 +125,8 @@ QWidget* MediaStatsSection::makeRow(Category category) {
     symbol->setFixedWidth(18);
     symbol->setAlignment(Qt::AlignCenter);
     auto* name = label(row, 12, QFont::Medium, primary());
-    name->setText(category == Category::Images   ? L10n::cardPickerImage()
-                  : category == Category::Videos ? L10n::cardPickerVideo()
-                                                 : L10n::cardPickerAudio());
     name->setMinimumWidth(28);
+    m_names[i] = name;
     m_counts[i] = label(row, 12, QFont::Bold, primary());
     m_sizes[i] = label(row, 11, QFont::Medium, secondary());
     auto* chevron = label(row, 9, QFont::DemiBold, secondary());
@@ -163,6 +160,11 @@ void MediaStatsSection::fillRow(Category category, int count, const QString& siz
 void MediaStatsSection::setStatistics(const std::optional<VolumeMediaInfo>& statistics, bool scanning,
                                       bool stalled) {
     m_statistics = statistics;
+    // Every text is read again here, so the section follows a language switch.
+    m_noMediaText->setText(L10n::cardPickerNoMediaFound());
+    m_names[0]->setText(L10n::cardPickerImage());
+    m_names[1]->setText(L10n::cardPickerVideo());
+    m_names[2]->setText(L10n::cardPickerAudio());
     m_scanningText->setText(stalled ? L10n::cardPickerMediaNotAnswering() : L10n::cardPickerScanningMedia());
     m_state = CardPickerModel::mediaSectionState(statistics, scanning);
     using S = MediaStatsModel::SectionState;

@@ -37,10 +37,12 @@ private:
     QWidget* m_scanning = nullptr;
     QLabel* m_scanningText = nullptr;
     QWidget* m_noMedia = nullptr;
+    QLabel* m_noMediaText = nullptr;
     QWidget* m_divider = nullptr;
     QLabel* m_totalFiles = nullptr;
     QLabel* m_totalSize = nullptr;
     QPushButton* m_rows[3] = {nullptr, nullptr, nullptr};
+    QLabel* m_names[3] = {nullptr, nullptr, nullptr};
     QLabel* m_counts[3] = {nullptr, nullptr, nullptr};
     QLabel* m_sizes[3] = {nullptr, nullptr, nullptr};
     ProportionBar* m_bar = nullptr;
