@@ -115,11 +115,24 @@ TEST_F(ClosingOnAnEndlessListing, CancelAllOnClosingEndsTheCopyAndTheEngineGoesC
     window->show();
     content->state().setDestinationURL(mountPoint());
     content->state().setBatchSelectedVolumes({source.id});
+    // The window's look at the room the card still needs lists the same
+    // endless folder: it gives no answer in its time, and the user starts
+    // anyway, as the alert offers.
+    content->setSpaceCheckTimeLimit(1000);
     ASSERT_TRUE(content->startBatchCopy(mountPoint()));
-    // The copy is reading the listing now.
-    ASSERT_TRUE(waitUntil([&] { return drive->counts().madeUp > 300; }, 60000)) << "the copy read no listing";
+    auto startAnyway = [&]() -> QPushButton* {
+        auto* timedOut = window->findChild<QMessageBox*>(QStringLiteral("spaceCheckTimeoutAlert"));
+        return timedOut ? timedOut->findChild<QPushButton*>(QStringLiteral("startAnywayButton")) : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return startAnyway() != nullptr; }, 60000)) << "the space check never gave up";
+    QTest::mouseClick(startAnyway(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !content->engine()->batchJobs().isEmpty(); }, 60000)) << "no copy started";
     const std::shared_ptr<CopyJob> job = content->engine()->batchJobs().value(0);
     ASSERT_NE(job, nullptr);
+    // The copy is reading the listing now.
+    const qint64 readBeforeTheCopy = drive->counts().madeUp;
+    ASSERT_TRUE(waitUntil([&] { return drive->counts().madeUp > readBeforeTheCopy + 300; }, 60000))
+        << "the copy read no listing";
 
     Watchdog watchdog(*drive, 60);
     auto alert = [&] { return window->findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
