@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
     SettingsStore::standard().setInt(QStringLiteral("copyParallelism"), 2);
     storeEarlierSessions();
 
-    CopyProgressHost host(std::chrono::milliseconds(60));
+    // Slow enough for the speed figures, taken every quarter second, to
+    // fill the chart before the copy is half way.
+    CopyProgressHost host(std::chrono::milliseconds(150));
     host.fillCard(48, 48 * 1024);
     host.start();
     // Mid-copy: once the chart has a few speeds and the bar is well along.
