@@ -1022,7 +1022,11 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
     ImageVoviCopierApp& window = *app.window;
     auto activate = [&] { return app.activate(); };
     ASSERT_TRUE(activate());
-    auto sheet = [&] { return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); };
+    auto sheet = [&] {
+        // A start opens the sheet once the place rules answered.
+        waitUntil([&] { return !content->isCheckingPlace(); });
+        return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
+    };
 
     for (Qt::Key key : {Qt::Key_K, Qt::Key_B}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
@@ -1073,7 +1077,11 @@ TEST(MainWindow, TheMenuStartsNoCopyThePaneRefuses) {
     auto* start = window.findChild<QAction*>(QStringLiteral("startCopyAction"));
     auto* batch = window.findChild<QAction*>(QStringLiteral("batchCopyAction"));
     ASSERT_TRUE(start && batch);
-    auto sheet = [&] { return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); };
+    auto sheet = [&] {
+        // A start opens the sheet once the place rules answered.
+        waitUntil([&] { return !content->isCheckingPlace(); });
+        return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
+    };
     content->state().setBatchSelectedVolumes({app.a.id});
     content->state().setDestinationURL(dest.path());
 
