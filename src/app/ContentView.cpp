@@ -69,6 +69,7 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
 
 void ContentView::connectRequests() {
     connect(&m_state, &WindowState::batchAboutToChange, this, &ContentView::abandonSpaceCheck);
+    connect(&m_state, &WindowState::batchAboutToChange, this, &ContentView::dropPlaceCheck);
     connect(&m_state, &WindowState::startCopyRequested, this, &ContentView::requestStartCopy);
     connect(&m_state, &WindowState::toastRequested, this, &ContentView::showToast);
     connect(&m_state, &WindowState::backupFolderPickerRequested, this, &ContentView::revealBackupFolderPicker);
@@ -231,7 +232,10 @@ void ContentView::showEvent(QShowEvent* event) {
 
 void ContentView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) m_volumes->stopMonitoring();
+    if (!event->spontaneous()) {
+        m_volumes->stopMonitoring();
+        dropPlaceCheck(QStringLiteral("the window closed"));
+    }
 }
 
 void ContentView::resizeEvent(QResizeEvent* event) {
@@ -267,8 +271,7 @@ void ContentView::requestStartCopy() {
     if (!canStartCopy()) return;
     // A folder that leads onto a card, or onto a drive other than the one
     // chosen, is refused now, not after the sheet was read and confirmed.
-    if (refusedForItsPlace()) return;
-    openPreCopyConfirm();
+    checkPlaceThenConfirm();
 }
 
 void ContentView::openPreCopyConfirm() {

@@ -60,6 +60,18 @@ public:
     // start anyway; null when not shown.
     QMessageBox* spaceCheckTimeoutAlert() const { return m_spaceTimeoutAlert; }
 
+    // ---- The place check before the sheet ----
+    // Tests stand in for the engine's place rules (a folder on a card, a
+    // drive mounted over it, another drive at its mount point); the rule runs
+    // off the GUI thread, so a test may hold it to see the window go on.
+    using PlaceRule = std::function<std::optional<DestinationPlace::Refusal>(const QList<CopyRequest>& requests)>;
+    void setPlaceRule(PlaceRule rule) { m_placeRule = std::move(rule); }
+    // How long a start waits for the place rules before the sheet opens
+    // without their answer (tests lengthen it).
+    void setPlaceCheckTimeLimit(int ms) { m_placeCheckTimeLimitMs = ms; }
+    // Whether a start waits for the place rules' answer.
+    bool isCheckingPlace() const { return m_placeCheck.has_value(); }
+
     // ---- Actions ----
     // The destination picker's start button and its shortcut.
     void requestStartCopy();
@@ -138,12 +150,27 @@ private:
     void endSpaceCheck();
     void askCapacity(int serial, SpaceFolder folder, const QString& path);
     void noteSpaceAnswer(int serial, SpaceFolder folder, std::optional<qint64> available);
-    // Whether a folder the batch would write is no place for it by the
-    // engine's place rules, judged as the copy opens it (see
-    // DestinationPlace); the refusal is shown and logged. Waits a bounded
-    // time for the file systems: a folder that does not answer in time is
-    // left to the check before the copy.
-    bool refusedForItsPlace();
+    // Asks, off the GUI thread, whether a folder the batch would write is no
+    // place for it by the engine's place rules, judged as the copy opens it
+    // (see DestinationPlace); the sheet opens, or the refusal is shown and
+    // logged, when the answer is posted back. A folder that does not answer
+    // within the limit is left to the check before the copy.
+    void checkPlaceThenConfirm();
+    struct PlaceCheck {
+        int serial = 0;
+        QList<QUuid> cards;
+        std::optional<QString> destination;
+        std::optional<QString> backup;
+    };
+    struct PlaceLook {
+        bool answered = false;                              // false: no answer within the limit
+        std::optional<DestinationPlace::Refusal> refusal;  // none: every folder may be written
+    };
+    void notePlaceLook(int serial, const PlaceLook& look);
+    // The user moved on (another batch, another start, the window closed):
+    // the answer under way is dropped.
+    void dropPlaceCheck(const QString& why);
+    QList<QUuid> selectedCardIds() const;
     // Every folder answered: what each still needs, by the engine's rule.
     void lookAtRoom(int serial);
     struct RoomLook {
@@ -178,6 +205,10 @@ private:
     std::optional<SpaceCheck> m_spaceCheck;
     int m_spaceCheckSerial = 0;
     int m_spaceCheckTimeLimitMs = BatchSpaceCheck::kDefaultTimeLimitMs;
+    std::optional<PlaceCheck> m_placeCheck;
+    int m_placeCheckSerial = 0;
+    int m_placeCheckTimeLimitMs = kPlaceCheckTimeLimitMs;
+    PlaceRule m_placeRule;
     // How long a start waits for the place rules before the sheet opens.
     static constexpr int kPlaceCheckTimeLimitMs = 1500;
     CapacityProbe m_capacityProbe;

@@ -153,38 +153,73 @@ DriveLayout driveLayoutOf(VolumeSource* volumes) {
     return layout;
 }
 
-// A place check's answer: none when every folder may be written.
-struct PlaceAnswer {
-    std::optional<DestinationPlace::Refusal> refusal;
-};
-
 }  // namespace
 
-bool ContentView::refusedForItsPlace() {
+QList<QUuid> ContentView::selectedCardIds() const {
+    QList<QUuid> ids;
+    for (const VolumeInfo& source : selectedSources()) ids.append(source.id);
+    return ids;
+}
+
+void ContentView::checkPlaceThenConfirm() {
     const QList<VolumeInfo> sources = selectedSources();
     const std::optional<QString> destination = m_state.destinationURL();
-    if (sources.isEmpty() || !destination) return false;
+    if (sources.isEmpty() || !destination) return openPreCopyConfirm();
+    // A start while an earlier one waits asks again: the earlier answer is
+    // for a press the user made before.
+    PlaceCheck check;
+    check.serial = ++m_placeCheckSerial;
+    check.cards = selectedCardIds();
+    check.destination = destination;
+    check.backup = m_state.backupURL();
+    m_placeCheck = check;
+
     const QList<CopyRequest> requests = FilePlacement::cardRequests(batchRequest(sources, *destination));
     const DriveLayout layout = driveLayoutOf(m_volumes.get());
+    const PlaceRule rule = m_placeRule ? m_placeRule : PlaceRule([layout](const QList<CopyRequest>& asked) {
+        return DestinationPlace::firstRefused(asked, MountTable::read(layout.mountInfoPath), layout.roots);
+    });
     QStringList key{QStringLiteral("place")};
     for (const CopyRequest& request : requests) key << request.source.url << request.destination;
-    key << m_state.backupURL().value_or(QString());
-    const std::optional<PlaceAnswer> answer = TimedCheck::run<PlaceAnswer>(
-        key.join(QLatin1Char('\n')),
-        [requests, layout]() -> std::optional<PlaceAnswer> {
-            return PlaceAnswer{DestinationPlace::firstRefused(requests, MountTable::read(layout.mountInfoPath),
-                                                              layout.roots)};
+    key << check.backup.value_or(QString());
+    const int limitMs = m_placeCheckTimeLimitMs;
+    // The rules read the mount table and stat each folder: on a share that
+    // has dropped that hangs, so a worker waits for them, never the window.
+    // One check per set of folders runs at a time, however often Start is
+    // pressed while a share hangs.
+    OffThread::run<PlaceLook>(
+        [requests, rule, key = key.join(QLatin1Char('\n')), limitMs] {
+            const std::optional<PlaceLook> look = TimedCheck::run<PlaceLook>(
+                key, [requests, rule]() -> std::optional<PlaceLook> { return PlaceLook{true, rule(requests)}; },
+                limitMs);
+            return look.value_or(PlaceLook{});
         },
-        kPlaceCheckTimeLimitMs);
-    if (!answer) {
+        this, [this, serial = check.serial](const PlaceLook& look) { notePlaceLook(serial, look); });
+}
+
+void ContentView::notePlaceLook(int serial, const PlaceLook& look) {
+    if (!m_placeCheck || m_placeCheck->serial != serial) return;
+    const PlaceCheck check = *m_placeCheck;
+    m_placeCheck.reset();
+    // The batch asked about is no longer the one on screen, or a copy began:
+    // the answer is for nothing the user asks for now.
+    if (check.cards != selectedCardIds() || check.destination != m_state.destinationURL() ||
+        check.backup != m_state.backupURL() || !canStartCopy())
+        return;
+    if (!look.answered) {
         Console::line(QStringLiteral("🟠 [UI] The folders did not answer in time; the check before the copy asks again"));
-        return false;
+        return openPreCopyConfirm();
     }
-    if (!answer->refusal) return false;
-    refuseBeforeCopy(answer->refusal->card, answer->refusal->folder, answer->refusal->text,
+    if (!look.refusal) return openPreCopyConfirm();
+    refuseBeforeCopy(look.refusal->card, look.refusal->folder, look.refusal->text,
                      QStringLiteral("⚠ Refused before the copy"));
     m_state.publish();
-    return true;
+}
+
+void ContentView::dropPlaceCheck(const QString& why) {
+    if (!m_placeCheck) return;
+    m_placeCheck.reset();
+    Console::line(QStringLiteral("🟠 [UI] Place check dropped: ") + why);
 }
 
 void ContentView::lookAtRoom(int serial) {

@@ -10,6 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <map>
+#include <mutex>
+
 namespace {
 
 SettingsStore& store() { return SettingsStore::standard(); }
@@ -163,8 +166,16 @@ std::optional<QList<FolderStructureTemplate>> FolderStructureTemplate::decodeLis
 }
 
 const QList<FolderStructureTemplate>& FolderStructureTemplate::builtInDefaults() {
-    static const QList<FolderStructureTemplate> catalogue = buildCatalogue();
-    return catalogue;
+    // One catalogue per language, each built at its first use: a window
+    // switched to another language names the templates in it, and a list
+    // handed out before the switch stays valid (map nodes never move).
+    static std::mutex mutex;
+    static std::map<AppLanguage, QList<FolderStructureTemplate>> catalogues;
+    const AppLanguage language = L10n::lang();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = catalogues.find(language);
+    if (found == catalogues.end()) found = catalogues.emplace(language, buildCatalogue()).first;
+    return found->second;
 }
 
 FolderStructureTemplate FolderStructureTemplate::firstBuiltIn() {

@@ -36,8 +36,8 @@ struct FolderStructureTemplate {
     static QString userTemplatesKey() { return QStringLiteral("userFolderTemplates"); }
     static QString deletedBuiltInKeysKey() { return QStringLiteral("deletedBuiltInTemplateKeys"); }
 
-    // The catalogue, built once per process: its names are in the language
-    // in force at first use.
+    // The catalogue in the language in force: built once per language, at
+    // its first use in it.
     static const QList<FolderStructureTemplate>& builtInDefaults();
     // The catalogue's first template: what a key that names none falls back to.
     static FolderStructureTemplate firstBuiltIn();

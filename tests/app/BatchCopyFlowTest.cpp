@@ -61,6 +61,7 @@ TEST(BatchCopyFlow, MenuCommandConfirmationRealCopyAndOverlay) {
     view.state().setBatchSelectedVolumes({a.id, b.id});
 
     CommandBus::instance().post(AppNotification::startBatchCopy);
+    ASSERT_TRUE(waitUntil([&] { return !view.isCheckingPlace(); }));
     auto* sheet = view.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "views/shared/ClickableRow.h"
 
 #include "support/EventLoop.h"
+#include "support/StartInWindow.h"
 #include "support/TempHome.h"
 #include "support/UserTemplate.h"
 
@@ -112,7 +113,7 @@ TEST(CardDestinationsInWindow, EverySurfaceNamesTheCardsOwnDestinationAndTheCopy
 
     // The sheet: both destinations, each card's target, the template by its
     // name and the project.
-    window.requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(window));
     auto* sheet = window.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     QList<QLabel*> paths = sheet->findChildren<QLabel*>(QStringLiteral("destinationPath"));

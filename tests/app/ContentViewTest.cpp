@@ -14,6 +14,7 @@
 #include "views/settings/VerifyScheme.h"
 #include "views/shared/FittedLabel.h"
 #include "support/EventLoop.h"
+#include "support/StartInWindow.h"
 #include "support/HungFolders.h"
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
@@ -35,6 +36,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -102,7 +108,11 @@ protected:
         view->state().setDestinationURL(dest.path());
         view->state().setBatchSelectedVolumes({c.id, a.id});
     }
-    PreCopyConfirmView* confirmSheet() { return view->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); }
+    // The sheet a start opened, once the place rules answered.
+    PreCopyConfirmView* confirmSheet() {
+        waitUntil([&] { return !view->isCheckingPlace(); });
+        return view->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
+    }
     void confirm() {
         PreCopyConfirmView* sheet = confirmSheet();
         ASSERT_NE(sheet, nullptr);
@@ -145,6 +155,87 @@ TEST_F(ContentViewTest, StartNotificationsOpenTheSheetOnlyWhenACopyCanStart) {
     EXPECT_EQ(fake->cancelAllCalls, 1);  // even with nothing running
 }
 
+// The engine's place rules, held until the test lets them answer: what a
+// share that has dropped does to the mount table and the folders' stats.
+struct HeldPlaceRule {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool answer = false;
+    std::optional<DestinationPlace::Refusal> refusal;
+    std::atomic<int> asked{0};
+
+    ContentView::PlaceRule rule() {
+        return [this](const QList<CopyRequest>&) {
+            ++asked;
+            std::unique_lock<std::mutex> lock(mutex);
+            // Bounded, so a window that waits on the rules ends the test
+            // with a failure rather than hanging it.
+            released.wait_for(lock, std::chrono::seconds(60), [this] { return answer; });
+            return refusal;
+        };
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            answer = true;
+        }
+        released.notify_all();
+    }
+};
+
+// A start on a share that has dropped must not freeze the window: the place
+// rules run on a worker, and the sheet opens (or the refusal shows) once they
+// answer, for the batch still on screen only.
+TEST_F(ContentViewTest, AStartWaitingOnThePlaceRulesLeavesTheWindowRunningAndActsOnTheirAnswer) {
+    view->setPlaceCheckTimeLimit(10 * 60 * 1000);
+    struct Case {
+        const char* name;
+        std::optional<DestinationPlace::Refusal> refusal;
+        bool destinationChangedMeanwhile;
+        bool sheetOpens;
+    };
+    const DestinationPlace::Refusal onCard{QStringLiteral("B001"), dest.path(), QStringLiteral("On the card")};
+    const Case cases[] = {
+        {"a free place opens the sheet", std::nullopt, false, true},
+        {"a refused place shows the refusal", onCard, false, false},
+        {"an answer for a batch the user left is dropped", onCard, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldPlaceRule held;
+        held.refusal = c.refusal;
+        view->setPlaceRule(held.rule());
+        readyToStart();
+        view->requestStartCopy();
+        ASSERT_TRUE(waitUntil([&] { return held.asked == 1; }));
+
+        // The GUI thread runs its timers while the rules are held.
+        bool timerRan = false;
+        QTimer::singleShot(0, view.get(), [&] { timerRan = true; });
+        EXPECT_TRUE(waitUntil([&] { return timerRan; }));
+        EXPECT_TRUE(view->isCheckingPlace());
+        EXPECT_EQ(view->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")), nullptr);
+
+        QTemporaryDir other;
+        if (c.destinationChangedMeanwhile) view->state().setDestinationURL(other.path());
+        held.release();
+        EXPECT_EQ(confirmSheet() != nullptr, c.sheetOpens);
+        EXPECT_FALSE(view->isCheckingPlace());
+        if (c.refusal && !c.destinationChangedMeanwhile)
+            EXPECT_EQ(view->state().copyErrorMessage(), QStringLiteral("B001: On the card"));
+        else
+            EXPECT_FALSE(view->state().copyErrorMessage().has_value());
+        EXPECT_TRUE(fake->requests.isEmpty());
+
+        if (PreCopyConfirmView* sheet = confirmSheet())
+            QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmCancelButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }));
+        if (auto* alert = view->errorAlert()) alert->buttons().first()->click();
+        ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }));
+    }
+    view->setPlaceRule(nullptr);
+}
+
 TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
     // Every copy option the window hands on is stored with a value other than
     // both the pane's and the request's default, so each one is seen to travel.
@@ -163,7 +254,7 @@ TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
     view->state().setFolderNameOverride(QStringLiteral("  Shoot_01\t"));
     view->state().setBatchCardNames({{a.id, QStringLiteral("  Bcam ")}, {c.id, QStringLiteral("   ")}});
     view->state().setBatchCardDestinations({{c.id, QStringLiteral("/elsewhere")}});
-    view->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*view));
     ASSERT_NE(confirmSheet(), nullptr);
     EXPECT_EQ(confirmSheet()->findChild<QPushButton*>(QStringLiteral("confirmStartButton"))->text(), "Start copying 2 cards");
     confirm();
@@ -194,14 +285,14 @@ TEST_F(ContentViewTest, ConfirmingSendsTheCardsAndSettingsToTheEngine) {
 
 TEST_F(ContentViewTest, NoPathStartsASecondBatchWhileOneRuns) {
     readyToStart();
-    view->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*view));
     confirm();
     ASSERT_TRUE(view->state().isCopying());
 
     // Menu, start button (and its shortcut) and a direct start all refuse.
     CommandBus::instance().post(AppNotification::startCopy);
     CommandBus::instance().post(AppNotification::startBatchCopy);
-    view->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*view));
     EXPECT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 30000));
     EXPECT_FALSE(view->startBatchCopy(dest.path()));
     QCoreApplication::processEvents();
@@ -210,7 +301,7 @@ TEST_F(ContentViewTest, NoPathStartsASecondBatchWhileOneRuns) {
     // A sheet that was already open when the copy started cannot start one either.
     fake->finish({CopyJobStatus::completed, CopyJobStatus::completed});
     view->dismissCelebration();
-    view->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*view));
     ASSERT_NE(confirmSheet(), nullptr);
     PreCopyConfirmView* stale = confirmSheet();
     EXPECT_TRUE(view->startBatchCopy(dest.path()));
@@ -426,7 +517,7 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
         const qsizetype started = fake->requests.size();
         view->state().setBatchSelectedVolumes({c.card.id});
         L10n::setCurrent(AppLanguage::chinese);
-        view->requestStartCopy();
+        ASSERT_TRUE(startAndWaitForPlaceAnswer(*view));
         ASSERT_NE(confirmSheet(), nullptr);
         auto* line = confirmSheet()->findChild<QLabel*>(QStringLiteral("cardBytesToWrite"));
         ASSERT_NE(line, nullptr);
@@ -434,7 +525,7 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
         QTest::mouseClick(confirmSheet()->findChild<QPushButton*>(QStringLiteral("confirmCancelButton")), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return confirmSheet() == nullptr; }, 30000));
         L10n::setCurrent(AppLanguage::english);
-        view->requestStartCopy();
+        ASSERT_TRUE(startAndWaitForPlaceAnswer(*view));
         ASSERT_NE(confirmSheet(), nullptr);
         line = confirmSheet()->findChild<QLabel*>(QStringLiteral("cardBytesToWrite"));
         EXPECT_TRUE(waitUntil([&] { return line->text() == writes; }, 30000)) << line->text().toStdString();
@@ -459,7 +550,7 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
 
     // A batch: each card's line, and what all of them write together.
     view->state().setBatchSelectedVolumes({holding.id, full.id});
-    view->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*view));
     ASSERT_NE(confirmSheet(), nullptr);
     auto* all = confirmSheet()->findChild<QLabel*>(QStringLiteral("batchBytesToWrite"));
     ASSERT_NE(all, nullptr);
@@ -487,7 +578,7 @@ TEST_F(ContentViewTest, AChangeOfDestinationEndsAWaitingSpaceCheckSoANewStartRun
     EXPECT_FALSE(view->state().isCopying());
     EXPECT_EQ(hint->text(), "Checking destination space…");
     EXPECT_FALSE(view->startBatchCopy(dest.path()));
-    view->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*view));
     EXPECT_EQ(confirmSheet(), nullptr);
 
     // The user picks another destination: the check for the silent one ends.
@@ -931,7 +1022,11 @@ TEST(MainWindow, MenuKeysDoWhatTheirItemsName) {
     ImageVoviCopierApp& window = *app.window;
     auto activate = [&] { return app.activate(); };
     ASSERT_TRUE(activate());
-    auto sheet = [&] { return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); };
+    auto sheet = [&] {
+        // A start opens the sheet once the place rules answered.
+        waitUntil([&] { return !content->isCheckingPlace(); });
+        return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
+    };
 
     for (Qt::Key key : {Qt::Key_K, Qt::Key_B}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
@@ -982,7 +1077,11 @@ TEST(MainWindow, TheMenuStartsNoCopyThePaneRefuses) {
     auto* start = window.findChild<QAction*>(QStringLiteral("startCopyAction"));
     auto* batch = window.findChild<QAction*>(QStringLiteral("batchCopyAction"));
     ASSERT_TRUE(start && batch);
-    auto sheet = [&] { return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView")); };
+    auto sheet = [&] {
+        // A start opens the sheet once the place rules answered.
+        waitUntil([&] { return !content->isCheckingPlace(); });
+        return content->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
+    };
     content->state().setBatchSelectedVolumes({app.a.id});
     content->state().setDestinationURL(dest.path());
 

@@ -7,6 +7,7 @@
 #include "views/shared/ElidedLabel.h"
 
 #include "support/EventLoop.h"
+#include "support/StartInWindow.h"
 #include "support/MountFixture.h"
 #include "support/MountPoint.h"
 #include "support/MountPointCleanup.h"
@@ -117,7 +118,7 @@ TEST(DestinationDriveInWindow, AnUnmountedDestinationDriveRefusesTheStartUntilIt
     EXPECT_FALSE(start->isVisible());
     EXPECT_EQ(hint->fullText(), QStringLiteral("The destination drive is not connected: ") + footage);
     EXPECT_FALSE(window.canStartCopy());
-    window.requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(window));
     EXPECT_FALSE(window.state().showPreCopyConfirm());
     auto* pane = window.findChild<DestinationPickerView*>();
     ASSERT_NE(pane, nullptr);
@@ -129,7 +130,7 @@ TEST(DestinationDriveInWindow, AnUnmountedDestinationDriveRefusesTheStartUntilIt
     ASSERT_TRUE(QDir().mkpath(footage));
     ASSERT_TRUE(waitUntil([&] { return start->isVisible(); })) << hint->fullText().toStdString();
     EXPECT_TRUE(window.canStartCopy());
-    window.requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(window));
     EXPECT_TRUE(window.state().showPreCopyConfirm());
     L10n::setCurrent(AppLanguage::system);
 }
@@ -189,7 +190,7 @@ TEST(DestinationDriveInWindow, ADriveAtTheRootItselfAPlainFolderBelowItAndAShare
     ASSERT_EQ(::umount2(QFile::encodeName(root).constData(), MNT_DETACH), 0);
     EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: ") + root + "/Projects"))
         << w.hint->fullText().toStdString();
-    w.window->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
     EXPECT_FALSE(w.window->state().showPreCopyConfirm());
 
     if (!QFileInfo::exists("/dev/fuse") || !QFileInfo("/usr/bin/bindfs").isExecutable())
@@ -238,7 +239,7 @@ TEST(DestinationDriveInWindow, APlainFolderThatADriveIsMountedOverIsNamedAsChang
         QStringLiteral("The destination folder was chosen on the system disk, and a drive is now mounted over it: ") +
         archive))
         << w.hint->fullText().toStdString();
-    w.window->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
     EXPECT_FALSE(w.window->state().showPreCopyConfirm());
     auto* pane = w.window->findChild<DestinationPickerView*>();
     ASSERT_NE(pane, nullptr);
@@ -252,7 +253,7 @@ TEST(DestinationDriveInWindow, APlainFolderThatADriveIsMountedOverIsNamedAsChang
 
     // A small drive mounted over it while the sheet is open: confirmed, the
     // copy is refused as covered, never for that drive's room.
-    w.window->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
     ASSERT_NE(w.window->preCopyConfirmView(), nullptr);
     ASSERT_EQ(::mount("tmpfs", QFile::encodeName(archive).constData(), "tmpfs", 0, "size=1m"), 0);
     auto* confirm = w.window->preCopyConfirmView()->findChild<QPushButton*>(QStringLiteral("confirmStartButton"));
@@ -287,7 +288,7 @@ TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOfferedNorTaken
     w.window->state().setDestinationURL(cardRoot + "/BACKUP");
     EXPECT_TRUE(w.refuses(QStringLiteral("The destination is on the card being copied: ") + cardRoot + "/BACKUP"))
         << w.hint->fullText().toStdString();
-    w.window->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
     EXPECT_FALSE(w.window->state().showPreCopyConfirm());
     auto* pane = w.window->findChild<DestinationPickerView*>();
     ASSERT_NE(pane, nullptr);
@@ -333,7 +334,7 @@ TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOfferedNorTaken
         w.window->state().setBackupURL(c.backup);
         ASSERT_TRUE(w.offers()) << w.hint->fullText().toStdString();
         const QString named = QStringLiteral("A001: ") + c.refusal;
-        w.window->requestStartCopy();
+        ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
         EXPECT_FALSE(w.window->state().showPreCopyConfirm()) << "the sheet opened";
         ASSERT_TRUE(w.window->state().copyErrorMessage().has_value());
         EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(), named.toStdString());
@@ -387,7 +388,7 @@ TEST(DestinationDriveInWindow, AnotherDriveAtTheChosenMountPointIsNamedAsAnother
     EXPECT_TRUE(w.refuses(QStringLiteral("Another drive is mounted at ") + mountPoint +
                           QStringLiteral(" (not the one chosen): ") + footage))
         << w.hint->fullText().toStdString();
-    w.window->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
     EXPECT_FALSE(w.window->state().showPreCopyConfirm());
     auto* pane = w.window->findChild<DestinationPickerView*>();
     ASSERT_NE(pane, nullptr);
@@ -433,7 +434,7 @@ TEST(DestinationDriveInWindow, AGvfsShareUnmountedIsNotConnectedBeforeTheSheet) 
     // Named as the user knows the share, never by its GVfs folder.
     EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: footage/Day1 on nas.local")))
         << w.hint->fullText().toStdString();
-    w.window->requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
     EXPECT_FALSE(w.window->state().showPreCopyConfirm());
     ASSERT_TRUE(QDir().mkpath(share + "/Day1"));
     EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();

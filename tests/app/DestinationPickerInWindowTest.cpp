@@ -138,7 +138,7 @@ TEST(DestinationPickerInWindow, PreviewNamesTheFoldersTheCopyWrites) {
     // Ready: the start button opens the confirmation, which starts the copy.
     ASSERT_TRUE(waitUntil([&] { return startButton->isVisible(); }, 30000));
     QTest::mouseClick(startButton, Qt::LeftButton);
-    ASSERT_TRUE(window.state().showPreCopyConfirm());
+    ASSERT_TRUE(waitUntil([&] { return window.state().showPreCopyConfirm(); }, 30000));
     auto* sheet = window.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);

@@ -63,6 +63,7 @@ TEST(PreviewCountsInWindow, WhatTheTreeLeavesOutIsCountedAsTheCardHoldsIt) {
     EXPECT_TRUE(rowOf(Row::Kind::cardFolder)->hint.value_or(QString()).endsWith("20,064 files"));
 
     CommandBus::instance().post(AppNotification::startBatchCopy);
+    ASSERT_TRUE(waitUntil([&] { return !window.isCheckingPlace(); }));
     auto* sheet = window.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     // The sheet places the files again, on the destination as it stands now.

@@ -113,6 +113,7 @@ protected:
 
     PreCopyConfirmView* openSheet() {
         CommandBus::instance().post(AppNotification::startBatchCopy);
+        waitUntil([&] { return !window->isCheckingPlace(); });
         return window->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     }
 

@@ -123,6 +123,7 @@ protected:
     // Starts the copy as the user does: the start, the sheet, its start button.
     void confirmStart() {
         CommandBus::instance().post(AppNotification::startBatchCopy);
+        ASSERT_TRUE(waitUntil([&] { return !window->isCheckingPlace(); }));
         auto* sheet = window->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
         ASSERT_NE(sheet, nullptr);
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("confirmStartButton")), Qt::LeftButton);

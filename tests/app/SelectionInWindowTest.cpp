@@ -9,6 +9,7 @@
 #include "views/destpicker/CopyActionBar.h"
 
 #include "support/CardFiles.h"
+#include "support/StartInWindow.h"
 #include "support/EventLoop.h"
 #include "support/FakeCardWindow.h"
 #include "support/TempHome.h"
@@ -98,7 +99,7 @@ protected:
         const QList<JobPtr> before = fake->jobs;
         CommandBus::instance().post(AppNotification::startCopy);
         CommandBus::instance().post(AppNotification::startBatchCopy);
-        window().state().requestStartCopy();
+        ASSERT_TRUE(startAndWaitForPlaceAnswer(window()));
         EXPECT_EQ(sheet(), nullptr);
         EXPECT_EQ(fake->jobs, before);
         EXPECT_FALSE(window().state().isCopying());
@@ -155,7 +156,7 @@ TEST_F(SelectionInWindowTest, EjectOnTheCompletionCardLeavesEverySurfaceWithNoCa
 // sheet listing it closes with a word instead of copying fewer cards than it
 // showed. A start that is reached anyway with no card says why.
 TEST_F(SelectionInWindowTest, ACardThatLeavesLeavesTheSelectionAndTheOpenSheet) {
-    window().state().requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(window()));
     ASSERT_NE(sheet(), nullptr);
     cards->unmount(b.url);
     ASSERT_TRUE(waitUntil([&] { return !listed(b) && !cards->scanner()->isScanning(); }));

@@ -113,6 +113,8 @@ protected:
 
     PreCopyConfirmView* openSheet() {
         CommandBus::instance().post(AppNotification::startBatchCopy);
+        // The sheet opens once the place rules answer, off the GUI thread.
+        waitUntil([&] { return !window->isCheckingPlace(); });
         return window->findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     }
     static QLabel* bytesLine(PreCopyConfirmView* sheet) {

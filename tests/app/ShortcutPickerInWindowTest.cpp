@@ -60,9 +60,10 @@ TEST(ShortcutPickerInWindow, TheChosenShortcutIsStoredAndStartsTheCopy) {
 
     // The old keys start nothing; the new ones open the confirmation.
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !window.isCheckingPlace(); }));
     EXPECT_FALSE(window.state().showPreCopyConfirm());
     QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(window.state().showPreCopyConfirm());
+    EXPECT_TRUE(waitUntil([&] { return window.state().showPreCopyConfirm(); }, 30000));
 
     ShortcutConflictDetector::setProbe(nullptr);
     L10n::setCurrent(AppLanguage::system);
@@ -227,12 +228,13 @@ TEST(ShortcutPickerInWindow, AStoredStartKeyOnAWindowKeyLeavesItToTheWindow) {
     QSignalSpy exported(exportAll, &QAction::triggered);
     typeKey(app.window.get(), Qt::Key_E, Qt::ControlModifier, QStringLiteral("e"));
     EXPECT_EQ(exported.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !app.content->isCheckingPlace(); }));
     EXPECT_FALSE(app.content->state().showPreCopyConfirm());
 
     SettingsStore::standard().setString(QStringLiteral("copyShortcutKey"), QStringLiteral("g"));
     EXPECT_EQ(app.startKeys()->key(), QKeySequence(Qt::CTRL | Qt::Key_G));
     typeKey(app.window.get(), Qt::Key_G, Qt::ControlModifier, QStringLiteral("g"));
-    EXPECT_TRUE(app.content->state().showPreCopyConfirm());
+    EXPECT_TRUE(waitUntil([&] { return app.content->state().showPreCopyConfirm(); }, 30000));
     L10n::setCurrent(AppLanguage::system);
 }
 

@@ -12,6 +12,7 @@
 #include "views/shared/SymbolGlyphs.h"
 
 #include "support/EventLoop.h"
+#include "support/StartInWindow.h"
 #include "support/FakeCardWindow.h"
 #include "support/TempHome.h"
 
@@ -99,7 +100,7 @@ TEST(SmallTextsInWindow, CardNamesAndPathsShowEveryCharacter) {
     expectShownAsWritten(&window, name, QStringLiteral("D_1"));
     expectShownAsWritten(&window, folder, QStringLiteral("<b>"));
 
-    window.state().requestStartCopy();
+    ASSERT_TRUE(startAndWaitForPlaceAnswer(window));
     auto* sheet = window.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));

@@ -27,6 +27,7 @@ TEST(StartShortcutInWindow, OpensTheConfirmationOnlyWhenReadyAndLeavesTextFields
     // Nothing selected: the keys start nothing.
     window.state().setDestinationURL(QStringLiteral("/srv/Footage"));
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !window.isCheckingPlace(); }));
     EXPECT_FALSE(window.state().showPreCopyConfirm());
 
     window.state().setBatchSelectedVolumes({card.id});
@@ -39,11 +40,12 @@ TEST(StartShortcutInWindow, OpensTheConfirmationOnlyWhenReadyAndLeavesTextFields
     QApplication::clipboard()->clear();
     QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Pilot"));
+    ASSERT_TRUE(waitUntil([&] { return !window.isCheckingPlace(); }));
     EXPECT_FALSE(window.state().showPreCopyConfirm());
 
     field->clearFocus();
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(window.state().showPreCopyConfirm());
+    EXPECT_TRUE(waitUntil([&] { return window.state().showPreCopyConfirm(); }));
     L10n::setCurrent(AppLanguage::system);
 }
 

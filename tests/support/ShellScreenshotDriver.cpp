@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
 
     // The pre-copy confirmation.
     view.requestStartCopy();
+    waitUntil([&] { return !view.isCheckingPlace(); }, 5000);
     auto* sheet = view.findChild<PreCopyConfirmView*>(QStringLiteral("preCopyConfirmView"));
     if (!sheet) return run.fail("no confirmation sheet");
     waitUntil([&] { return sheet->isVisible(); }, 2000);

@@ -77,6 +77,27 @@ TEST_F(UnifiedOutputPreviewTest, NoDestinationAndNoCardStillDrawTheTree) {
     EXPECT_TRUE(preview.prefixTag()->isHidden());
 }
 
+// The chip names the naming rule and the template both in the language in
+// force, whichever language the templates were first named in.
+TEST_F(UnifiedOutputPreviewTest, TheSummaryChipIsWhollyInTheLanguageInForce) {
+    store().setString(u8("folderStructureTemplate"), u8("flat"));
+    const struct {
+        AppLanguage language;
+        const char* summary;
+    } cases[] = {
+        {AppLanguage::english, "Card Name  ·  No Subfolders"},
+        {AppLanguage::chinese, "使用存储卡名  ·  不建子文件夹"},
+        {AppLanguage::english, "Card Name  ·  No Subfolders"},
+    };
+    for (const auto& c : cases) {
+        L10n::setCurrent(c.language);
+        UnifiedOutputPreview preview(model.get());
+        model->refresh();
+        EXPECT_EQ(preview.summaryTag()->fullText(), u8(c.summary));
+    }
+    L10n::setCurrent(AppLanguage::english);
+}
+
 TEST_F(UnifiedOutputPreviewTest, FlatWarningForEveryRuleThatPutsCardsTogether) {
     UnifiedOutputPreview preview(model.get());
     struct Case {
