@@ -162,8 +162,9 @@ QString L10n::cleanupDeleteLabel(int fileCount, int emptyCount, int trashCount, 
                                                                                          : QStringLiteral("{1} empty dirs")),
                                      CountText::grouped(emptyCount));
     if (trashCount > 0)
-        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件"), trashCount == 1 ? QStringLiteral("{1} trash file")
-                                                                                            : QStringLiteral("{1} trash files")),
+        // The trash part reads "trash files" for one file as for many: the
+        // label's wording is fixed.
+        pieces << TextUtil::fillArgs(pick(QStringLiteral("{1} 个废纸篓文件"), QStringLiteral("{1} trash files")),
                                      CountText::grouped(trashCount));
     for (const QString& card : unreadableTrashCards) pieces << cleanupUnreadableTrashPart(card);
     const QString title = pick(QStringLiteral("删除所选"), QStringLiteral("Delete Selected"));

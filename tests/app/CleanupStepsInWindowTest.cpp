@@ -2,6 +2,8 @@
 #include "support/WindowScenes.h"
 
 #include "engine/CleanupService.h"
+#include "l10n/CleanupChangeTexts.h"
+#include "platform/ByteFormatter.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
@@ -12,6 +14,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextLayout>
@@ -194,6 +199,18 @@ TEST_P(CleanupStepsInWindow, FolderStepKeepsItsFiguresNoteAndFourRowsAtEverySize
             EXPECT_GE(whole, 4);
             if (onlyUncopied) {
                 EXPECT_EQ(withReason, folders);
+            }
+
+            // The notice of folders no copy proves is read whole, on the
+            // lines it needs ("3 folders are not pr…" was cut to one), a
+            // scroll of the page away at most.
+            auto* title = qobject_cast<QLabel*>(visible(QStringLiteral("unprovenNoticeTitle")));
+            if (!onlyUncopied) {
+                ASSERT_NE(title, nullptr) << "the copied card's unproven folder is not noticed";
+            }
+            if (title) {
+                EXPECT_FALSE(title->text().contains(QChar(0x2026))) << title->text().toStdString();
+                EXPECT_EQ(wholeOnScreen(&scenes->window(), title->text()), "") << title->text().toStdString();
             }
         }
     }
@@ -446,6 +463,73 @@ TEST_P(CleanupStepsInWindow, ThePaneKeepsItsWidthAndTheWindowItsMinimumFromStepT
         differs = differs || pane->width() != *first;
     }
     EXPECT_FALSE(differs) << widths.join(QStringLiteral(", ")).toStdString();
+}
+
+// Mid-deletion, its progress and reading lines at long figures: at every
+// size the deleting step's lines are read whole in the pane (a line of the
+// copies read again was cut mid-word, "…96.1 MB of 479 M"), nothing else in
+// the window is cut, and the window keeps its width and its minimum while it
+// deletes (it once widened itself to a long line).
+TEST_P(CleanupStepsInWindow, TheDeletingStepFitsThePaneAndTheWindowKeepsItsWidth) {
+    showUpTo(QStringLiteral("cleanup-confirm"));
+    if (HasFatalFailure()) return;
+    QWidget& window = scenes->window();
+    CleanupView* pane = scenes->cleanupView();
+    CleanupFlow* flow = pane->flow();
+    const QSize minimumBefore = window.minimumSize();
+    QSemaphore reached;
+    QSemaphore release;
+    pane->service()->setFileStepHook([&](int index) {
+        if (index != 0) return;
+        reached.release();
+        release.acquire();
+    });
+    flow->requestDelete();
+    if (QMessageBox* alert = pane->finalAlert()) alert->hide();
+    ASSERT_TRUE(flow->confirmDeletion()) << "the deletion did not start";
+    // The held run is let go however the test ends, and waited for.
+    const auto letGo = qScopeGuard([&] {
+        release.release();
+        waitUntil([flow] { return flow->step() == CleanupStep::done; }, 20000);
+    });
+    ASSERT_TRUE(reached.tryAcquire(1, 20000)) << "the deletion did not reach its first file";
+    // The step's busy indicator never stops turning: the window is laid out
+    // by its posted requests, not waited on until nothing moves.
+    const auto layOut = [&] {
+        for (int turn = 0; turn < 4; ++turn) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    };
+    layOut();
+    ASSERT_EQ(flow->step(), CleanupStep::deleting);
+
+    for (const QSize& size : {QSize(1200, 640), minimumBefore, QSize(1920, 1080)}) {
+        window.resize(size);
+        waitUntil([&] { return window.size() == size; }, 5000);
+        layOut();
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
+        auto* files = pane->findChild<QLabel*>(QStringLiteral("deletingFilesCount"));
+        auto* reading = pane->findChild<QLabel*>(QStringLiteral("readingCopiesAgain"));
+        ASSERT_TRUE(files && reading);
+        // The longest figures a large card reaches; only the layout is let
+        // run, so the step's own refresh does not put back the short ones.
+        files->setText(L10n::cleanupDeletedNFiles(199999));
+        reading->setText(CleanupChangeTexts::readingCopiesAgain(199998, 199999, ByteFormatter::format(996'100'000'000),
+                                                                ByteFormatter::format(999'479'000'000)));
+        files->show();
+        reading->show();
+        for (int turn = 0; turn < 4; ++turn) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QLabel* line : {files, reading}) {
+            EXPECT_FALSE(line->text().contains(QChar(0x2026))) << line->text().toStdString();
+            EXPECT_LE(line->heightForWidth(line->width()), line->height() + 1) << line->text().toStdString();
+            EXPECT_LE(line->mapTo(pane, QPoint(line->width(), 0)).x(), pane->width()) << line->text().toStdString();
+        }
+        const QStringList faults = LayoutWalk::faults(&window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(window.minimumSize(), minimumBefore);
+        EXPECT_EQ(window.width(), size.width());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CleanupStepsInWindow, ::testing::Values(AppLanguage::english, AppLanguage::chinese),

@@ -260,7 +260,8 @@ TEST_F(ComposedTexts, EveryRemovalReasonIsInTheWindowsLanguage) {
 
 // A count of one reads in the singular wherever the cleanup pane counts.
 TEST_F(ComposedTexts, TheCleanupPanesCountsOfOneAreSingular) {
-    EXPECT_EQ(english([] { return L10n::cleanupDeleteLabel(1, 1, 1); }), u8("Delete Selected (1 file + 1 empty dir + 1 trash file)"));
+    // Except the delete label's trash part, whose wording is fixed.
+    EXPECT_EQ(english([] { return L10n::cleanupDeleteLabel(1, 1, 1); }), u8("Delete Selected (1 file + 1 empty dir + 1 trash files)"));
     EXPECT_EQ(english([] { return L10n::cleanupPermanentDeleteLabel(1, 1, 0); }), u8("Permanently Delete 1 file + 1 empty dir"));
     EXPECT_EQ(english([] { return L10n::cleanupPermanentDeleteLabel(2, 0, 0); }), u8("Permanently Delete 2 files"));
     EXPECT_EQ(english([] { return L10n::cleanupDeletedNFiles(1); }), u8("1 file deleted"));

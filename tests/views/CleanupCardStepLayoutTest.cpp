@@ -1,5 +1,6 @@
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
+#include "views/cleanup/CardSelectionStep.h"
 #include "views/cleanup/CleanupView.h"
 
 #include "support/EventLoop.h"
@@ -7,6 +8,8 @@
 #include "support/MountFixture.h"
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -47,6 +51,39 @@ TEST(CleanupCardStepLayout, AnExternalDriveAndATaggedCardShowWholeInANarrowPane)
         EXPECT_TRUE(kindShown);
         const QStringList faults = LayoutWalk::faults(&view);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    L10n::setCurrent(AppLanguage::english);
+}
+
+// The card step's banner draws each of its facts whole, in bold, in both
+// languages: no ink reaches a fact's last column, where the label's edge
+// would clip it (the last character of "不可恢复" once lost its right side).
+TEST(CleanupCardStepLayout, TheBannersFactsAreDrawnWholeToTheirLastCharacter) {
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        L10n::setCurrent(language);
+        SCOPED_TRACE(language == AppLanguage::chinese ? "Chinese" : "English");
+        std::unique_ptr<QWidget> banner(CardSelectionStep::warningBanner());
+        for (const int width : {290, 600}) {
+            banner->resize(width, banner->heightForWidth(width) > 0 ? banner->heightForWidth(width) : 80);
+            banner->show();
+            for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
+            int facts = 0;
+            for (QLabel* fact : banner->findChildren<QLabel*>()) {
+                const QString text = fact->text();
+                if (text != L10n::cleanupOnlyMediaFiles() && text != L10n::cleanupNoFolderDelete() &&
+                    text != L10n::cleanupIrreversible())
+                    continue;
+                ++facts;
+                const QImage drawn = fact->grab().toImage();
+                const int last = drawn.width() - 1;
+                const QRgb ground = drawn.pixel(0, 0);
+                int ink = 0;
+                for (int y = 0; y < drawn.height(); ++y)
+                    if (drawn.pixel(last, y) != ground) ++ink;
+                EXPECT_EQ(ink, 0) << text.toStdString() << " at " << width << " px";
+            }
+            EXPECT_EQ(facts, 3);
+        }
     }
     L10n::setCurrent(AppLanguage::english);
 }

@@ -81,8 +81,6 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_banners = column(14);
     m_upper->addLayout(m_banners);
     m_unproven = new UnprovenFoldersNotice(holder);
-    // The column scrolls: its title has the room to be read whole.
-    m_unproven->setTitleWhole(true);
     m_upper->addWidget(m_unproven);
     m_content = column(14);
     m_upper->addLayout(m_content);

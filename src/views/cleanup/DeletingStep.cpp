@@ -27,6 +27,9 @@ DeletingStep::DeletingStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     title->addStretch(1);
     title->addWidget(busyIndicator(72, this), 0, Qt::AlignVCenter);
     m_title = label(QString(), 14, QFont::DemiBold, primary(), this);
+    // The title ends in an ellipsis of its own: in a narrow pane it wraps
+    // rather than widen the pane.
+    m_title->setWordWrap(true);
     title->addWidget(m_title);
     title->addStretch(1);
     layout->addLayout(title);

@@ -85,7 +85,9 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     denied->addWidget(m_deniedButton);
     page->addWidget(m_deniedBanner);
 
-    // Outside the scrolling lists, so its first line and count stay in view.
+    // Outside the scrolling lists, on the page: its title is read whole, on
+    // the lines it needs, and where the column is short the page scrolls to
+    // keep the lists' first rows in view (the title a scroll above them).
     m_unproven = new UnprovenFoldersNotice(this);
     page->addWidget(m_unproven);
 
@@ -144,37 +146,8 @@ void FolderSelectionStep::appeared() {
     aimAtListsSoon();
 }
 
-void FolderSelectionStep::fitNoticeTitleSoon() {
-    if (m_fitQueued) return;
-    m_fitQueued = true;
-    QTimer::singleShot(0, this, &FolderSelectionStep::fitNoticeTitle);
-}
-
-void FolderSelectionStep::fitNoticeTitle() {
-    m_fitQueued = false;
-    if (!isVisible() || !m_unproven->isVisible()) return;
-    QWidget* page = m_pageArea->widget();
-    // The page and the list as they are laid out now.
-    m_lists->activate();
-    page->layout()->activate();
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(m_pageArea, &request);
-    // The room the list has beyond its first rows, less what the page
-    // already scrolls: the title's extra lines must fit in it.
-    const int spare = m_scroll->height() - static_cast<FloorScrollArea*>(m_scroll)->floorHeight() -
-                      m_pageArea->verticalScrollBar()->maximum();
-    const bool whole = m_unproven->titleWhole() ? spare >= 0 : spare >= m_unproven->wholeTitleCost();
-    if (whole == m_unproven->titleWhole()) return;
-    m_unproven->setTitleWhole(whole);
-    // Looked at again once laid out: a title made whole that took the
-    // list's rows goes back to its line. The page is aimed at the list anew.
-    if (whole) fitNoticeTitleSoon();
-    if (m_aimAtLists) aimAtListsSoon();
-}
-
 void FolderSelectionStep::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    fitNoticeTitleSoon();
     const bool compact = height() < kRoomyHeight;
     if (compact != m_compact) {
         m_compact = compact;
@@ -269,7 +242,6 @@ void FolderSelectionStep::refresh() {
                             L10n::cleanupOpenPrivacySettings());
 
     m_unproven->refresh(flow->unprovenFolders());
-    fitNoticeTitleSoon();
 
     const int scrolled = m_scroll->verticalScrollBar()->value();
     clear(m_lists);

@@ -34,10 +34,6 @@ private:
     void placeBackButton();
     void aimAtListsSoon();
     void bringListsIntoView();
-    // The notice's title is read whole where the step has the room for it
-    // above the list's first rows, else it keeps to a line.
-    void fitNoticeTitle();
-    void fitNoticeTitleSoon();
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,7 +62,6 @@ private:
     QPushButton* m_back = nullptr;
     QScrollArea* m_pageArea = nullptr;
     bool m_compact = false;
-    bool m_fitQueued = false;
     bool m_aimAtLists = false;
     bool m_aimQueued = false;
 };

@@ -44,16 +44,12 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
     QHBoxLayout* top = row(6);
     m_icon = symbol(QStringLiteral("exclamationmark.shield.fill"), 14, orange(), this);
     top->addWidget(m_icon, 0, Qt::AlignTop);
-    // Where the step has no room for its lines, the closed title keeps to one
-    // line (whole in its tooltip); opened, or where there is room, it is read whole.
-    m_title = elidedLabel(QString(), 12, QFont::DemiBold, orange(), this);
+    // Wrapped onto the lines it needs, never cut: it says how many folders
+    // stay on the card and why.
+    m_title = label(QString(), 12, QFont::DemiBold, orange(), this);
     m_title->setObjectName(QStringLiteral("unprovenNoticeTitle"));
+    m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
-    m_fullTitle = label(QString(), 12, QFont::DemiBold, orange(), this);
-    // One name for both: the one shown is the title.
-    m_fullTitle->setObjectName(QStringLiteral("unprovenNoticeTitle"));
-    m_fullTitle->setWordWrap(true);
-    top->addWidget(m_fullTitle, 1);
 
     m_toggle = new QPushButton(this);
     m_toggle->setObjectName(QStringLiteral("unprovenShowAllButton"));
@@ -78,10 +74,7 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
 void UnprovenFoldersNotice::refresh(const QList<UnprovenFolder>& unproven) {
     const std::optional<QString> title = CleanupTexts::unprovenNoticeTitle(unproven);
     setVisible(title.has_value());
-    if (title) {
-        setElidedText(m_title, *title);
-        m_fullTitle->setText(*title);
-    }
+    if (title) m_title->setText(*title);
     // A tick elsewhere rebuilds the step; the list, up to hundreds of lines,
     // is built again only when what it says changes.
     if (!m_built || unproven != m_unproven) {
@@ -104,12 +97,6 @@ void UnprovenFoldersNotice::setExpanded(bool expanded) {
     });
 }
 
-void UnprovenFoldersNotice::setTitleWhole(bool whole) {
-    if (whole == m_titleWhole) return;
-    m_titleWhole = whole;
-    showState();
-}
-
 int UnprovenFoldersNotice::tallestTitleHeight() const {
     // The title's share of its row, worked out from the notice's own width:
     // a label just shown still has the width it last had.
@@ -127,7 +114,7 @@ int UnprovenFoldersNotice::tallestTitleHeight() const {
         const std::optional<QString> title = CleanupTexts::unprovenNoticeTitle(folders);
         if (!title) continue;
         QLabel probe;
-        probe.setFont(m_fullTitle->font());
+        probe.setFont(m_title->font());
         probe.setWordWrap(true);
         probe.setText(*title);
         tallest = std::max(tallest, probe.heightForWidth(width));
@@ -135,23 +122,18 @@ int UnprovenFoldersNotice::tallestTitleHeight() const {
     return tallest;
 }
 
-int UnprovenFoldersNotice::wholeTitleCost() const {
-    return std::max(0, tallestTitleHeight() - m_title->sizeHint().height());
-}
-
 void UnprovenFoldersNotice::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    if (m_titleWhole) m_fullTitle->setMinimumHeight(tallestTitleHeight());
+    // The height its longest wording takes: a tick that rewords it moves
+    // nothing below.
+    m_title->setMinimumHeight(tallestTitleHeight());
 }
 
 void UnprovenFoldersNotice::showState() {
     m_toggle->setText(glyph(m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")) +
                       QLatin1Char(' ') +
                       (m_expanded ? L10n::cleanupHideList() : L10n::cleanupShowAllN(int(m_unproven.size()))));
-    const bool whole = m_titleWhole || m_expanded;
-    m_title->setVisible(!whole);
-    m_fullTitle->setVisible(whole);
-    m_fullTitle->setMinimumHeight(m_titleWhole ? tallestTitleHeight() : 0);
+    m_title->setMinimumHeight(tallestTitleHeight());
     m_scroll->setVisible(m_expanded);
 }
 

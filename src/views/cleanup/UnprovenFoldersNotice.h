@@ -10,9 +10,8 @@ class QPushButton;
 class QScrollArea;
 
 // The warning of the folder and confirm steps about media folders no
-// verified copy of their card proves. Closed, it is its title and "Show
-// all" (the title on one line where the step's own list needs the room);
-// opened, it names each
+// verified copy of their card proves. Closed, it is its title, read whole on
+// the lines it needs, and "Show all"; opened, it names each
 // folder with its reason and its first files, in a list of its own that
 // scrolls when long and gives way to the step's list when the column is short.
 class UnprovenFoldersNotice : public QFrame {
@@ -23,14 +22,6 @@ public:
     // closed as the user left it, and is built again only when they change.
     void refresh(const QList<UnprovenFolder>& unproven);
     void setExpanded(bool expanded);
-    // Whole: the title wraps onto the lines it needs, open or closed, in
-    // the height its longest wording takes, so a tick that rewords it moves
-    // nothing below. Else, closed, it keeps to one line (whole in its
-    // tooltip), for a step whose list needs that room.
-    void setTitleWhole(bool whole);
-    bool titleWhole() const { return m_titleWhole; }
-    // The height the whole title takes beyond its one line.
-    int wholeTitleCost() const;
     // Closes the list, as when the step comes on screen.
     void collapse() { setExpanded(false); }
 
@@ -51,10 +42,8 @@ private:
     QList<UnprovenFolder> m_unproven;
     bool m_built = false;
     bool m_expanded = false;
-    bool m_titleWhole = false;
     QLabel* m_icon = nullptr;
     QLabel* m_title = nullptr;
-    QLabel* m_fullTitle = nullptr;
     QPushButton* m_toggle = nullptr;
     QScrollArea* m_scroll = nullptr;
 };
