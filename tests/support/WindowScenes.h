@@ -910,6 +910,7 @@ private:
     bool showCleanupDone(QString& why) {
         CleanupFlow* flow = cleanupView()->flow();
         flow->requestDelete();
+        waitUntil([flow] { return flow->showDeleteConfirmAlert(); }, 20000);
         if (QMessageBox* alert = cleanupView()->finalAlert()) alert->hide();
         if (!flow->confirmDeletion()) {
             why = QStringLiteral("the deletion did not start");

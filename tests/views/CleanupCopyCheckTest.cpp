@@ -6,6 +6,9 @@
 #include "views/cleanup/CleanupGates.h"
 
 #include "engine/EngineTestSupport.h"
+#include "support/CopyTampering.h"
+
+#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,7 @@ TEST_F(CleanupAfterCopy, AReusedCardIsSafeOnlyForTheFilesItsVerifiedCopyCovered)
     flow.setRiskAcknowledged(true);
     flow.setConfirmText(flow.confirmPhrase());
     ASSERT_TRUE(flow.requestDelete());
+    ASSERT_TRUE(waitUntil([&] { return flow.showDeleteConfirmAlert(); }));
     ASSERT_TRUE(flow.confirmDeletion());
     ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }));
     EXPECT_EQ(service.deletedCount(), 2);
@@ -153,6 +157,67 @@ TEST_F(CleanupAfterCopy, AQuickOrUnverifiedCopyTicksNothingAndSaysWhy) {
         EXPECT_EQ(status.*(c.list), QStringList{QStringLiteral("A001")});
         EXPECT_EQ(service.selectedFileCount(), 0);
         EXPECT_FALSE(flow.isVolumeVerified(volume(QStringLiteral("A001"), card())));
+    }
+}
+
+// A copy or a card file changed after the scan, with no mount to tell the
+// pane: the alert proves the card again before it opens, and it and the
+// confirm step count that file as staying; the deletion keeps it and takes
+// the rest.
+TEST_F(CleanupAfterCopy, AFileChangedAfterTheScanCountsAsStayingInTheAlert) {
+    const QString photo = QStringLiteral("DCIM/100MSDCF/DSC00001.JPG");
+    const auto copyOf = [&](const QString& relativePath) {
+        QDirIterator it(dest(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(QLatin1Char('/') + relativePath)) return path;
+        }
+        return QString();
+    };
+    const struct {
+        const char* what;
+        std::function<QString()> changed;  // the file changed in place, its size and time kept
+        FileGap gap;
+    } cases[] = {
+        {"a copy written over", [&] { return copyOf(photo); }, FileGap::copyChanged},
+        {"the card file rewritten", [&] { return card() + QLatin1Char('/') + photo; }, FileGap::notInCopy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (flow.step() == CleanupStep::done) flow.startOver();
+        // A card of its own each time, so that neither change meets the other.
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        writeFile(card() + QLatin1Char('/') + photo, bytes(3000, 1));
+        const FileCopier::JobPtr job = copy(VerificationMode::full);
+        ASSERT_TRUE(job);
+        ASSERT_EQ(job->status(), CopyJobStatus::completed);
+        quickClean();
+        ASSERT_EQ(flow.step(), CleanupStep::confirm);
+        EXPECT_EQ(flow.chosenFiles().goingFiles, 3);
+        EXPECT_EQ(flow.chosenFiles().staying, 0);
+
+        const QString changed = c.changed();
+        ASSERT_FALSE(changed.isEmpty());
+        CopyTampering::writeOverKeepingTime(changed);
+        flow.setRiskAcknowledged(true);
+        flow.setConfirmText(flow.confirmPhrase());
+        ASSERT_TRUE(flow.requestDelete());
+        ASSERT_TRUE(waitUntil([&] { return flow.showDeleteConfirmAlert(); }));
+        // What the alert and the confirm step under it count.
+        const CleanupSelection::ChosenFiles chosen = flow.chosenFiles();
+        EXPECT_EQ(chosen.goingFiles, 2);
+        EXPECT_EQ(chosen.staying, 1);
+        EXPECT_EQ(chosen.stayingByGap, (QList<std::pair<FileGap, int>>{{c.gap, 1}}));
+
+        ASSERT_TRUE(flow.confirmDeletion());
+        ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }));
+        EXPECT_EQ(service.deletedCount(), 2);
+        EXPECT_TRUE(QFile::exists(card() + QLatin1Char('/') + photo));
+        EXPECT_FALSE(QFile::exists(card() + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG")));
+        // The next case's card.
+        writeFile(card() + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG"), bytes(3000, 2));
+        writeFile(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"), bytes(9000, 3));
     }
 }
 

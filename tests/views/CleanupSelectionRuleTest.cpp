@@ -990,17 +990,19 @@ TEST_F(CleanupSelectionRule, ALinkInPlaceOfTheCardsFolderAtTheDestinationDeletes
     const std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
     ASSERT_TRUE(places);
     // Each folder of copies with the card folder its files came from; the
-    // card files get their copies' times (the card's clock is coarser than
-    // the disk's, as a camera's is), so a copy and its card file look alike.
+    // copies get their card files' times to the nanosecond (the disk keeps
+    // finer times than the copy set), so a copy and its card file look
+    // alike. The card files stay as the copy read them: one whose change
+    // time moved since is kept for that alone.
     QMap<QString, QString> cardFolderOf;
     for (auto it = places->targets.cbegin(); it != places->targets.cend(); ++it) {
         const QString copy = report->destinationPath + QLatin1Char('/') + it.value();
         const QString cardFile = root + QLatin1Char('/') + it.key();
         cardFolderOf.insert(QFileInfo(copy).path(), QFileInfo(cardFile).path());
         struct stat info {};
-        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(cardFile).constData(), &info), 0);
         const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(cardFile).constData(), times, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0), 0);
     }
     const QMap<QString, QByteArray> before = cardFiles(root);
     const auto swapForLinks = [&] {
