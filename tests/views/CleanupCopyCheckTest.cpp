@@ -7,10 +7,13 @@
 
 #include "engine/EngineTestSupport.h"
 #include "support/CopyTampering.h"
+#include "support/Ext4LoopDrive.h"
 
 #include <QDirIterator>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -219,6 +222,38 @@ TEST_F(CleanupAfterCopy, AFileChangedAfterTheScanCountsAsStayingInTheAlert) {
         writeFile(card() + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG"), bytes(3000, 2));
         writeFile(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"), bytes(9000, 3));
     }
+}
+
+// A destination chosen through a link to a drive of its own: no path the
+// copy's record holds names that drive's mount point, yet when the drive
+// leaves and when it comes back the pane proves the card again.
+TEST_F(CleanupAfterCopy, ADriveReachedThroughALinkIsProvenAgainAsItLeavesAndComesBack) {
+    const QString mountPoint = dir.filePath(QStringLiteral("drive"));
+    Ext4LoopDrive drive(dir.filePath(QStringLiteral("drive.img")), mountPoint);
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    ASSERT_TRUE(QDir().mkpath(mountPoint + QStringLiteral("/Footage")));
+    ASSERT_TRUE(QDir(dest()).removeRecursively());
+    ASSERT_EQ(::symlink(QFile::encodeName(mountPoint + QStringLiteral("/Footage")).constData(),
+                        QFile::encodeName(dest()).constData()),
+              0);
+    const FileCopier::JobPtr job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->status(), CopyJobStatus::completed);
+    quickClean();
+    ASSERT_EQ(flow.step(), CleanupStep::confirm);
+    ASSERT_TRUE(flow.unprovenFolders().isEmpty());
+
+    ASSERT_TRUE(drive.unmount());
+    flow.mountChanged(mountPoint);
+    ASSERT_TRUE(waitUntil([&] { return flow.unprovenFolders().size() == 2; }, 20000))
+        << "the card was not proven again when the drive left";
+    EXPECT_EQ(flow.step(), CleanupStep::selectFolders);
+    EXPECT_EQ(service.selectedFileCount(), 0);
+
+    ASSERT_TRUE(drive.mount());
+    flow.mountChanged(mountPoint);
+    ASSERT_TRUE(waitUntil([&] { return flow.unprovenFolders().isEmpty(); }, 20000))
+        << "the card was not proven again when the drive came back";
 }
 
 }  // namespace
