@@ -1088,6 +1088,53 @@ TEST_F(CleanupSelectionRule, AMissingOrDamagedRecordOfWhereTheCopiesWentTicksNot
     EXPECT_EQ(bytesOf(photo), photoBytes);
 }
 
+// A copy written over, or a card file rewritten, while the confirm step
+// stands, with no mount to tell the pane: the final alert proves the card
+// again as it opens, and it and the confirm step behind it say the file stays.
+TEST_F(CleanupSelectionRule, AFileChangedOnTheConfirmStepCountsAsStayingInTheAlertAndTheStep) {
+    const QString photo = root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00007.JPG");
+    const QString copy = copyOf(QStringLiteral("DSC00007.JPG"));
+    const QByteArray copyBytes = bytesOf(copy);
+    const struct {
+        const char* what;
+        QString changed;
+        FileGap gap;
+    } cases[] = {
+        {"a copy written over", copy, FileGap::copyChanged},
+        {"the card file rewritten", photo, FileGap::notInCopy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        throughQuickClean();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+        ASSERT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+        EXPECT_TRUE(shownWrappedTexts(QStringLiteral("chosenStayText")).isEmpty());
+
+        writeOverKeepingTime(c.changed);
+        openGateAndAlert();
+        if (HasFatalFailure()) return;
+        const QString stays = CleanupChangeTexts::chosenFilesStay(1, {CleanupChangeTexts::gapCount(int(c.gap), 1)});
+        EXPECT_EQ(pane->finalAlert()->text(), stays);
+        EXPECT_EQ(pane->flow()->chosenFiles().goingFiles, kPhotos);
+        ASSERT_TRUE(waitUntil([&] { return !shownWrappedTexts(QStringLiteral("chosenStayText")).isEmpty(); }, 20000));
+        EXPECT_EQ(shownWrappedTexts(QStringLiteral("chosenStayText")), QStringList{stays});
+        click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
+        ASSERT_TRUE(waitUntil([&] { return !pane->finalAlert(); }, 20000));
+        leave();
+        // The copy as it was, for the next case: read again, it proves.
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &before), 0);
+        {
+            QFile file(copy);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(copyBytes), copyBytes.size());
+        }
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0), 0);
+    }
+}
+
 // Right before it deletes each file, the deletion looks at its copy again:
 // a copy written over while the user stood on the confirm step keeps its
 // card file, byte for byte, and the done step names it with its reason.
