@@ -1,6 +1,7 @@
 #include "engine/CardMarker.h"
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
+#include "platform/MountInstance.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupGates.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -177,13 +179,26 @@ TEST_F(CleanupAfterCopy, AFileChangedAfterTheScanCountsAsStayingInTheAlert) {
         }
         return QString();
     };
+    const QString cardPhoto = card() + QLatin1Char('/') + photo;
+    // Where the card's mountings cannot be told apart, no identity can vouch
+    // for a card file: each is read before it goes, and counted so.
+    const bool cardShowsChanges = !MountInstance::isReusable(MountInstance::idOfPath(card()));
     const struct {
         const char* what;
-        std::function<QString()> changed;  // the file changed in place, its size and time kept
+        std::function<void()> change;
         FileGap gap;
+        bool onTheCard;
+        bool sameBytes;  // a read finds the card file as it was copied
     } cases[] = {
-        {"a copy written over", [&] { return copyOf(photo); }, FileGap::copyChanged},
-        {"the card file rewritten", [&] { return card() + QLatin1Char('/') + photo; }, FileGap::notInCopy},
+        {"a copy written over", [&] { CopyTampering::writeOverKeepingTime(copyOf(photo)); }, FileGap::copyChanged,
+         false, false},
+        {"the card file rewritten", [&] { CopyTampering::writeOverKeepingTime(cardPhoto); }, FileGap::notInCopy, true,
+         false},
+        // Its change time moved, its bytes did not: an identity that moved
+        // vouches for nothing, and the deletion does as the figures say.
+        {"the card file's mode changed",
+         [&] { ASSERT_EQ(::chmod(QFile::encodeName(cardPhoto).constData(), 0600), 0); }, FileGap::notInCopy, true,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,7 +206,7 @@ TEST_F(CleanupAfterCopy, AFileChangedAfterTheScanCountsAsStayingInTheAlert) {
         // A card of its own each time, so that neither change meets the other.
         QDir(dest()).removeRecursively();
         QDir().mkpath(dest());
-        writeFile(card() + QLatin1Char('/') + photo, bytes(3000, 1));
+        writeFile(cardPhoto, bytes(3000, 1));
         const FileCopier::JobPtr job = copy(VerificationMode::full);
         ASSERT_TRUE(job);
         ASSERT_EQ(job->status(), CopyJobStatus::completed);
@@ -200,23 +215,29 @@ TEST_F(CleanupAfterCopy, AFileChangedAfterTheScanCountsAsStayingInTheAlert) {
         EXPECT_EQ(flow.chosenFiles().goingFiles, 3);
         EXPECT_EQ(flow.chosenFiles().staying, 0);
 
-        const QString changed = c.changed();
-        ASSERT_FALSE(changed.isEmpty());
-        CopyTampering::writeOverKeepingTime(changed);
+        c.change();
+        if (HasFatalFailure()) return;
         flow.setRiskAcknowledged(true);
         flow.setConfirmText(flow.confirmPhrase());
         ASSERT_TRUE(flow.requestDelete());
         ASSERT_TRUE(waitUntil([&] { return flow.showDeleteConfirmAlert(); }));
         // What the alert and the confirm step under it count.
         const CleanupSelection::ChosenFiles chosen = flow.chosenFiles();
-        EXPECT_EQ(chosen.goingFiles, 2);
-        EXPECT_EQ(chosen.staying, 1);
-        EXPECT_EQ(chosen.stayingByGap, (QList<std::pair<FileGap, int>>{{c.gap, 1}}));
+        const bool readFirst = c.onTheCard && !cardShowsChanges;
+        if (readFirst) {
+            EXPECT_EQ(chosen.goingFiles, 3);
+            EXPECT_EQ(chosen.readAgain, 3);
+        } else {
+            EXPECT_EQ(chosen.goingFiles, 2);
+            EXPECT_EQ(chosen.staying, 1);
+            EXPECT_EQ(chosen.stayingByGap, (QList<std::pair<FileGap, int>>{{c.gap, 1}}));
+        }
 
         ASSERT_TRUE(flow.confirmDeletion());
         ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }));
-        EXPECT_EQ(service.deletedCount(), 2);
-        EXPECT_TRUE(QFile::exists(card() + QLatin1Char('/') + photo));
+        const bool goes = readFirst && c.sameBytes;
+        EXPECT_EQ(service.deletedCount(), goes ? 3 : 2);
+        EXPECT_EQ(QFile::exists(cardPhoto), !goes);
         EXPECT_FALSE(QFile::exists(card() + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG")));
         // The next case's card.
         writeFile(card() + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG"), bytes(3000, 2));
