@@ -100,13 +100,27 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
             const QList<VerifiedCopyPlace>& copies = covered[i].second->copies;
             qsizetype standing = -1;
             std::optional<CopyPlaceRecord::VerifiedCopy> confirmedAs;
+            const std::optional<struct stat> cardNow =
+                cardRoot.isEmpty() ? std::nullopt : check.cardFileStatus(covered[i].first);
             const std::optional<VerifiedCopyCheck::FileId> cardFile =
-                cardRoot.isEmpty() ? std::nullopt : check.cardFile(covered[i].first);
+                cardNow ? std::optional(VerifiedCopyCheck::FileId{quint64(cardNow->st_dev), quint64(cardNow->st_ino)})
+                        : std::nullopt;
             states[size_t(i)] = check.checkAny(copies, &standing, &confirmedAs, cardFile);
             const bool standsBlind = standing >= 0 && !check.seesChangesKeepingTime(copies[standing].root);
-            // A copy on a drive unmounted since it was verified is read again
-            // too: while the drive was away, anything could change it unseen.
-            (*readAgain)[size_t(i)] = standing >= 0 && check.mustReadAgain(copies[standing]) ? 1 : 0;
+            if (standing >= 0 && cardNow && check.cardFileChangedUnread(copies[standing], *cardNow)) {
+                // Its identity shows the card file is not the one the copy
+                // read: the deletion keeps it, and so the figures count it.
+                states[size_t(i)] = VerifiedCopyCheck::State::cardFileChanged;
+            } else if (standing >= 0) {
+                // What the deletion reads before the card file goes: the copy
+                // where its drive cannot show a change that kept its size and
+                // time, or was away since the copy was verified; the card file
+                // where only its bytes can tell it is still the file copied.
+                const VerifiedCopyCheck::ReadBeforeDeletion reads =
+                    cardRoot.isEmpty() ? VerifiedCopyCheck::ReadBeforeDeletion{check.mustReadAgain(copies[standing]), false}
+                                       : check.readsBeforeDeletion(copies[standing], cardNow ? &*cardNow : nullptr);
+                (*readAgain)[size_t(i)] = reads.any() ? 1 : 0;
+            }
             if (confirmedAs || standsBlind) {
                 std::lock_guard<std::mutex> lock(reconfirmedMutex);
                 if (confirmedAs)

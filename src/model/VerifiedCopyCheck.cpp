@@ -171,6 +171,18 @@ std::optional<VerifiedCopyCheck::FileId> VerifiedCopyCheck::cardFile(const QStri
     return idOf(file.get());
 }
 
+std::optional<struct stat> VerifiedCopyCheck::cardFileStatus(const QString& relativePath) const {
+    if (m_card.fd < 0) return std::nullopt;
+    const Fd file(openBeneath(m_card.fd, relativePath));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+bool VerifiedCopyCheck::cardFileChangedUnread(const VerifiedCopyPlace& copy, const struct stat& cardFileNow) const {
+    return cardFileStandsAsRecorded(copy, nullptr) && !cardFileStandsAsRecorded(copy, &cardFileNow);
+}
+
 bool VerifiedCopyCheck::seesChangesKeepingTime(const QString& root) const {
     const auto found = m_roots.constFind(root);
     return found == m_roots.cend() || found->fields.changeTimeOfItsOwn;
@@ -280,7 +292,12 @@ VerifiedCopyCheck::State VerifiedCopyCheck::checkBeforeDeletion(const QList<Veri
             const bool cardSeen = ::fstat(cardFileFd, &cardNow) == 0;
             ReadBeforeDeletion reads = readsBeforeDeletion(copy, cardSeen ? &cardNow : nullptr);
             if (!cardSeen) reads.cardFile = true;
-            if (reads.any()) state = readBeforeDeletion(copy, *m_roots.constFind(copy.root), cardFileFd, reads, progress);
+            // Where its identity shows the card file changed, it stays, as
+            // the figures before the deletion said.
+            if (cardSeen && cardFileChangedUnread(copy, cardNow))
+                state = State::cardFileChanged;
+            else if (reads.any())
+                state = readBeforeDeletion(copy, *m_roots.constFind(copy.root), cardFileFd, reads, progress);
         }
         if (state == State::standing) return state;
         nearest = nearer(state, nearest);

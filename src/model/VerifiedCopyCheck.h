@@ -86,6 +86,13 @@ public:
     // The card file at `relativePath` below the card, links not followed;
     // none when it is not there.
     std::optional<FileId> cardFile(const QString& relativePath) const;
+    // The same card file's status, for what its identity tells.
+    std::optional<struct stat> cardFileStatus(const QString& relativePath) const;
+    // Whether the card file's identity alone shows it is no longer the file
+    // the copy read: its card's file system gives every change a new change
+    // time, the copy's scan recorded it on the mounting the card is on now,
+    // and it differs. Such a file stays; no read could make it go.
+    bool cardFileChangedUnread(const VerifiedCopyPlace& copy, const struct stat& cardFileNow) const;
 
     // Whether, at that root, a copy written over with its size and
     // modification time kept can be told from the verified one without

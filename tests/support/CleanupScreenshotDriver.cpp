@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     if (!save(run, view, QStringLiteral("confirm"))) return run.fail("could not save the confirm step");
 
     flow->requestDelete();
+    waitUntil([&] { return flow->showDeleteConfirmAlert(); }, 10000);
     if (view.finalAlert()) view.finalAlert()->hide();
     if (!flow->confirmDeletion()) return run.fail("the deletion did not start");
     if (!waitUntil([&] { return flow->step() == CleanupStep::done; }, 10000)) return run.fail("the deletion did not end");

@@ -1,13 +1,21 @@
 #include "engine/CardMarker.h"
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
+#include "platform/MountInstance.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupGates.h"
 
 #include "engine/EngineTestSupport.h"
+#include "support/CopyTampering.h"
+#include "support/Ext4LoopDrive.h"
+
+#include <QDirIterator>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +116,7 @@ TEST_F(CleanupAfterCopy, AReusedCardIsSafeOnlyForTheFilesItsVerifiedCopyCovered)
     flow.setRiskAcknowledged(true);
     flow.setConfirmText(flow.confirmPhrase());
     ASSERT_TRUE(flow.requestDelete());
+    ASSERT_TRUE(waitUntil([&] { return flow.showDeleteConfirmAlert(); }));
     ASSERT_TRUE(flow.confirmDeletion());
     ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }));
     EXPECT_EQ(service.deletedCount(), 2);
@@ -154,6 +163,118 @@ TEST_F(CleanupAfterCopy, AQuickOrUnverifiedCopyTicksNothingAndSaysWhy) {
         EXPECT_EQ(service.selectedFileCount(), 0);
         EXPECT_FALSE(flow.isVolumeVerified(volume(QStringLiteral("A001"), card())));
     }
+}
+
+// A copy or a card file changed after the scan, with no mount to tell the
+// pane: the alert proves the card again before it opens, and it and the
+// confirm step count that file as staying; the deletion keeps it and takes
+// the rest.
+TEST_F(CleanupAfterCopy, AFileChangedAfterTheScanCountsAsStayingInTheAlert) {
+    const QString photo = QStringLiteral("DCIM/100MSDCF/DSC00001.JPG");
+    const auto copyOf = [&](const QString& relativePath) {
+        QDirIterator it(dest(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(QLatin1Char('/') + relativePath)) return path;
+        }
+        return QString();
+    };
+    const QString cardPhoto = card() + QLatin1Char('/') + photo;
+    // Where the card's mountings cannot be told apart, no identity can vouch
+    // for a card file: each is read before it goes, and counted so.
+    const bool cardShowsChanges = !MountInstance::isReusable(MountInstance::idOfPath(card()));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        FileGap gap;
+        bool onTheCard;
+        bool sameBytes;  // a read finds the card file as it was copied
+    } cases[] = {
+        {"a copy written over", [&] { CopyTampering::writeOverKeepingTime(copyOf(photo)); }, FileGap::copyChanged,
+         false, false},
+        {"the card file rewritten", [&] { CopyTampering::writeOverKeepingTime(cardPhoto); }, FileGap::notInCopy, true,
+         false},
+        // Its change time moved, its bytes did not: an identity that moved
+        // vouches for nothing, and the deletion does as the figures say.
+        {"the card file's mode changed",
+         [&] { ASSERT_EQ(::chmod(QFile::encodeName(cardPhoto).constData(), 0600), 0); }, FileGap::notInCopy, true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (flow.step() == CleanupStep::done) flow.startOver();
+        // A card of its own each time, so that neither change meets the other.
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        writeFile(cardPhoto, bytes(3000, 1));
+        const FileCopier::JobPtr job = copy(VerificationMode::full);
+        ASSERT_TRUE(job);
+        ASSERT_EQ(job->status(), CopyJobStatus::completed);
+        quickClean();
+        ASSERT_EQ(flow.step(), CleanupStep::confirm);
+        EXPECT_EQ(flow.chosenFiles().goingFiles, 3);
+        EXPECT_EQ(flow.chosenFiles().staying, 0);
+
+        c.change();
+        if (HasFatalFailure()) return;
+        flow.setRiskAcknowledged(true);
+        flow.setConfirmText(flow.confirmPhrase());
+        ASSERT_TRUE(flow.requestDelete());
+        ASSERT_TRUE(waitUntil([&] { return flow.showDeleteConfirmAlert(); }));
+        // What the alert and the confirm step under it count.
+        const CleanupSelection::ChosenFiles chosen = flow.chosenFiles();
+        const bool readFirst = c.onTheCard && !cardShowsChanges;
+        if (readFirst) {
+            EXPECT_EQ(chosen.goingFiles, 3);
+            EXPECT_EQ(chosen.readAgain, 3);
+        } else {
+            EXPECT_EQ(chosen.goingFiles, 2);
+            EXPECT_EQ(chosen.staying, 1);
+            EXPECT_EQ(chosen.stayingByGap, (QList<std::pair<FileGap, int>>{{c.gap, 1}}));
+        }
+
+        ASSERT_TRUE(flow.confirmDeletion());
+        ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }));
+        const bool goes = readFirst && c.sameBytes;
+        EXPECT_EQ(service.deletedCount(), goes ? 3 : 2);
+        EXPECT_EQ(QFile::exists(cardPhoto), !goes);
+        EXPECT_FALSE(QFile::exists(card() + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG")));
+        // The next case's card.
+        writeFile(card() + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG"), bytes(3000, 2));
+        writeFile(card() + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"), bytes(9000, 3));
+    }
+}
+
+// A destination chosen through a link to a drive of its own: no path the
+// copy's record holds names that drive's mount point, yet when the drive
+// leaves and when it comes back the pane proves the card again.
+TEST_F(CleanupAfterCopy, ADriveReachedThroughALinkIsProvenAgainAsItLeavesAndComesBack) {
+    const QString mountPoint = dir.filePath(QStringLiteral("drive"));
+    Ext4LoopDrive drive(dir.filePath(QStringLiteral("drive.img")), mountPoint);
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    ASSERT_TRUE(QDir().mkpath(mountPoint + QStringLiteral("/Footage")));
+    ASSERT_TRUE(QDir(dest()).removeRecursively());
+    ASSERT_EQ(::symlink(QFile::encodeName(mountPoint + QStringLiteral("/Footage")).constData(),
+                        QFile::encodeName(dest()).constData()),
+              0);
+    const FileCopier::JobPtr job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->status(), CopyJobStatus::completed);
+    quickClean();
+    ASSERT_EQ(flow.step(), CleanupStep::confirm);
+    ASSERT_TRUE(flow.unprovenFolders().isEmpty());
+
+    ASSERT_TRUE(drive.unmount());
+    flow.mountChanged(mountPoint);
+    ASSERT_TRUE(waitUntil([&] { return flow.unprovenFolders().size() == 2; }, 20000))
+        << "the card was not proven again when the drive left";
+    EXPECT_EQ(flow.step(), CleanupStep::selectFolders);
+    EXPECT_EQ(service.selectedFileCount(), 0);
+
+    ASSERT_TRUE(drive.mount());
+    flow.mountChanged(mountPoint);
+    ASSERT_TRUE(waitUntil([&] { return flow.unprovenFolders().isEmpty(); }, 20000))
+        << "the card was not proven again when the drive came back";
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ protected:
         EXPECT_EQ(service.selectedFileCount(), 0);
         service.selectAll();
     }
+    // The delete button, and the final alert once the cards are proven again.
+    void openAlert() {
+        ASSERT_TRUE(flow.requestDelete());
+        ASSERT_TRUE(waitUntil([&] { return flow.showDeleteConfirmAlert(); }, 10000));
+    }
     void openGate() {
         ASSERT_TRUE(flow.continueToConfirm());
         flow.setRiskAcknowledged(true);
@@ -81,7 +86,11 @@ TEST_F(CleanupFlowTest, NothingIsDeletedWithoutBothGatesAndTheAlert) {
     EXPECT_FALSE(flow.confirmDeletion());  // the destructive action needs the alert
     flow.setConfirmText(flow.confirmPhrase());
     ASSERT_TRUE(flow.requestDelete());
-    EXPECT_TRUE(flow.showDeleteConfirmAlert());
+    // The alert waits for the cards proven again: nothing is confirmed before it shows.
+    EXPECT_TRUE(flow.alertChecking());
+    EXPECT_FALSE(flow.confirmDeletion());
+    ASSERT_TRUE(waitUntil([&] { return flow.showDeleteConfirmAlert(); }, 10000));
+    EXPECT_FALSE(flow.alertChecking());
     flow.dismissAlert();  // the alert's Cancel
     EXPECT_EQ(flow.step(), CleanupStep::confirm);
     EXPECT_TRUE(flow.riskAcknowledged());
@@ -99,7 +108,7 @@ TEST_F(CleanupFlowTest, NothingIsDeletedWithoutBothGatesAndTheAlert) {
 TEST_F(CleanupFlowTest, ConfirmedDeletionEndsInTheDoneStepWithItsCounts) {
     scanToFolders();
     openGate();
-    ASSERT_TRUE(flow.requestDelete());
+    openAlert();
     ASSERT_TRUE(flow.confirmDeletion());
     EXPECT_EQ(flow.step(), CleanupStep::deleting);
     ASSERT_TRUE(waitUntil([&] { return flow.step() == CleanupStep::done; }, 10000));
@@ -122,7 +131,7 @@ TEST_F(CleanupFlowTest, CancelStaysInTheDeletingStepUntilTheRunHasReturned) {
             release.acquire();
         }
     });
-    ASSERT_TRUE(flow.requestDelete());
+    openAlert();
     ASSERT_TRUE(flow.confirmDeletion());
     ASSERT_TRUE(reached.tryAcquire(1, 10000));
     ASSERT_TRUE(flow.cancelDeletion());
@@ -160,7 +169,7 @@ TEST_F(CleanupFlowTest, CancelBeforeTheFirstRemovalReadsCancelled) {
             release.acquire();
         }
     });
-    ASSERT_TRUE(flow.requestDelete());
+    openAlert();
     ASSERT_TRUE(flow.confirmDeletion());
     ASSERT_TRUE(reached.tryAcquire(1, 10000));
     ASSERT_TRUE(flow.cancelDeletion());
@@ -284,7 +293,7 @@ TEST_F(CleanupFlowTest, EachStepChangeCarriesItsOwnAnimationLength) {
          [&] {
              flow.setRiskAcknowledged(true);
              flow.setConfirmText(flow.confirmPhrase());
-             ASSERT_TRUE(flow.requestDelete());
+             openAlert();
              ASSERT_TRUE(flow.confirmDeletion());
          },
          CleanupStep::deleting, kStepMs},

@@ -990,17 +990,19 @@ TEST_F(CleanupSelectionRule, ALinkInPlaceOfTheCardsFolderAtTheDestinationDeletes
     const std::optional<CopyPlaceRecord> places = ReportStore::readCopyPlaces(AppPaths::reportsDir(), *report);
     ASSERT_TRUE(places);
     // Each folder of copies with the card folder its files came from; the
-    // card files get their copies' times (the card's clock is coarser than
-    // the disk's, as a camera's is), so a copy and its card file look alike.
+    // copies get their card files' times to the nanosecond (the disk keeps
+    // finer times than the copy set), so a copy and its card file look
+    // alike. The card files stay as the copy read them: one whose change
+    // time moved since is kept for that alone.
     QMap<QString, QString> cardFolderOf;
     for (auto it = places->targets.cbegin(); it != places->targets.cend(); ++it) {
         const QString copy = report->destinationPath + QLatin1Char('/') + it.value();
         const QString cardFile = root + QLatin1Char('/') + it.key();
         cardFolderOf.insert(QFileInfo(copy).path(), QFileInfo(cardFile).path());
         struct stat info {};
-        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(cardFile).constData(), &info), 0);
         const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(cardFile).constData(), times, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0), 0);
     }
     const QMap<QString, QByteArray> before = cardFiles(root);
     const auto swapForLinks = [&] {
@@ -1084,6 +1086,53 @@ TEST_F(CleanupSelectionRule, AMissingOrDamagedRecordOfWhereTheCopiesWentTicksNot
         leave();
     }
     EXPECT_EQ(bytesOf(photo), photoBytes);
+}
+
+// A copy written over, or a card file rewritten, while the confirm step
+// stands, with no mount to tell the pane: the final alert proves the card
+// again as it opens, and it and the confirm step behind it say the file stays.
+TEST_F(CleanupSelectionRule, AFileChangedOnTheConfirmStepCountsAsStayingInTheAlertAndTheStep) {
+    const QString photo = root + QLatin1Char('/') + kPhotoFolder + QStringLiteral("/DSC00007.JPG");
+    const QString copy = copyOf(QStringLiteral("DSC00007.JPG"));
+    const QByteArray copyBytes = bytesOf(copy);
+    const struct {
+        const char* what;
+        QString changed;
+        FileGap gap;
+    } cases[] = {
+        {"a copy written over", copy, FileGap::copyChanged},
+        {"the card file rewritten", photo, FileGap::notInCopy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        throughQuickClean();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(pane->flow()->step(), CleanupStep::confirm);
+        ASSERT_EQ(tickedFolders(), (QStringList{kPhotoFolder, kClipFolder}));
+        EXPECT_TRUE(shownWrappedTexts(QStringLiteral("chosenStayText")).isEmpty());
+
+        writeOverKeepingTime(c.changed);
+        openGateAndAlert();
+        if (HasFatalFailure()) return;
+        const QString stays = CleanupChangeTexts::chosenFilesStay(1, {CleanupChangeTexts::gapCount(int(c.gap), 1)});
+        EXPECT_EQ(pane->finalAlert()->text(), stays);
+        EXPECT_EQ(pane->flow()->chosenFiles().goingFiles, kPhotos);
+        ASSERT_TRUE(waitUntil([&] { return !shownWrappedTexts(QStringLiteral("chosenStayText")).isEmpty(); }, 20000));
+        EXPECT_EQ(shownWrappedTexts(QStringLiteral("chosenStayText")), QStringList{stays});
+        click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertCancelButton")));
+        ASSERT_TRUE(waitUntil([&] { return !pane->finalAlert(); }, 20000));
+        leave();
+        // The copy as it was, for the next case: read again, it proves.
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &before), 0);
+        {
+            QFile file(copy);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(copyBytes), copyBytes.size());
+        }
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0), 0);
+    }
 }
 
 // Right before it deletes each file, the deletion looks at its copy again:

@@ -194,7 +194,7 @@ protected:
     }
     QMessageBox* openAlert() {
         click(find(QStringLiteral("permanentDeleteButton")));
-        waitUntil([&] { return view->finalAlert() && view->finalAlert()->isVisible(); }, 2000);
+        waitUntil([&] { return view->finalAlert() && view->finalAlert()->isVisible(); }, 30000);
         return view->finalAlert();
     }
 

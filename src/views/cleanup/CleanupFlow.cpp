@@ -13,8 +13,12 @@
 #include "views/cleanup/CleanupTexts.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 CleanupOutcome chooseCleanupOutcome(int deletedFiles, int deletedEmptyDirs, int deletedTrash, bool hasError,
                                     bool runWasCancelled) {
@@ -283,24 +287,65 @@ void CleanupFlow::dropUnmountedCards() {
     emit changed();
 }
 
-bool CleanupFlow::mountMayHoldCopies(const QString& mountPoint, const QSet<QString>& cardNames) const {
-    for (const CopyReport& report : reports()) {
-        if (!cardNames.contains(report.sourceName) || report.destinationPath.isEmpty()) continue;
-        const QString destination = QDir::cleanPath(report.destinationPath);
-        const QString mount = QDir::cleanPath(mountPoint);
+namespace {
+
+// The device holding the folder at `path` as opened, links followed; empty
+// when it cannot be opened.
+QString deviceHolding(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    const QString device = MountTable::deviceOf(fd);
+    ::close(fd);
+    return device;
+}
+
+}  // namespace
+
+bool CleanupFlow::mountMayHoldCopies(const QString& mountPoint, const QStringList& destinations) {
+    const QString mount = QDir::cleanPath(mountPoint);
+    const QString mountDevice = deviceHolding(mount);
+    for (const QString& path : destinations) {
+        const QString destination = QDir::cleanPath(path);
         if (MountTable::isAtOrBelow(destination, mount) || MountTable::isAtOrBelow(mount, destination)) return true;
+        // A destination chosen through a link lies on the drive the link
+        // leads to, whatever its path says: asked of the folder as opened.
+        // One that cannot be opened may be on the drive that just left.
+        const QString device = deviceHolding(destination);
+        if (device.isEmpty() || (!mountDevice.isEmpty() && device == mountDevice)) return true;
     }
     return false;
+}
+
+QStringList CleanupFlow::destinationsOf(const QSet<QString>& cardNames) const {
+    QStringList destinations;
+    for (const CopyReport& report : reports())
+        if (cardNames.contains(report.sourceName) && !report.destinationPath.isEmpty() &&
+            !destinations.contains(report.destinationPath))
+            destinations << report.destinationPath;
+    return destinations;
 }
 
 void CleanupFlow::mountChanged(const QString& mountPoint) {
     // The quick clean's badge looks at the copies of its card too.
     QSet<QString> copied;
     for (const CopyReport& report : reports()) copied.insert(report.sourceName);
-    if (!m_volumeFiles.url.isEmpty() && mountMayHoldCopies(mountPoint, copied)) lookAtVolumeAgain();
     QSet<QString> names;
     for (const CardCleanupData& card : scannedCards()) names.insert(card.volume.name);
-    if (mountMayHoldCopies(mountPoint, names)) reprove();
+    const QStringList copiedTo = m_volumeFiles.url.isEmpty() ? QStringList() : destinationsOf(copied);
+    const QStringList scannedTo = destinationsOf(names);
+    if (copiedTo.isEmpty() && scannedTo.isEmpty()) return;
+    // Destinations are opened to be asked which drive holds them: never on
+    // the GUI thread, a share that dropped may hold the call.
+    m_proofWork.run<std::pair<bool, bool>>(
+        [mountPoint, copiedTo, scannedTo](const std::atomic<bool>&) {
+            return std::pair<bool, bool>(mountMayHoldCopies(mountPoint, copiedTo),
+                                         mountMayHoldCopies(mountPoint, scannedTo));
+        },
+        this,
+        [this](std::pair<bool, bool> holds) {
+            if (holds.first && !m_volumeFiles.url.isEmpty()) lookAtVolumeAgain();
+            if (holds.second) reprove();
+        });
 }
 
 void CleanupFlow::addLeftCards(const QList<VolumeInfo>& volumes) {
@@ -424,6 +469,8 @@ void CleanupFlow::setStep(CleanupStep step, int animationMs) {
     // scan of a card of 200,000 files is not to share the disk and the
     // cores with a proof of the same card nobody will read.
     if (step != CleanupStep::selectCard) stopVolumeFiles();
+    // A proof the alert waited for answers a step no longer shown.
+    if (step != m_step) m_alertChecking = false;
     m_step = step;
     m_keepGateOnAppear = false;
     m_stepAnimationMs = animationMs;
@@ -1043,8 +1090,32 @@ bool CleanupFlow::backToFolders() {
 }
 
 bool CleanupFlow::requestDelete() {
-    if (m_step != CleanupStep::confirm || !deleteGateOpen()) return false;
-    m_showDeleteConfirmAlert = true;
+    if (m_step != CleanupStep::confirm || !deleteGateOpen() || engineBusy()) return false;
+    if (m_showDeleteConfirmAlert || m_alertChecking) return true;
+    QList<ProofInput> inputs;
+    for (const CardCleanupData& card : scannedCards()) inputs << proofInputOf(card);
+    m_alertChecking = true;
+    const int generation = ++m_alertGeneration;
+    const int scan = m_scanGeneration;
+    const int epoch = m_proofsEpoch;
+    // Copies and card files may have changed since the last proof with no
+    // mount to tell: the alert counts what goes from a proof worked out now.
+    m_proofWork.run<QHash<QUuid, CardCopyProof>>(
+        [inputs, reports = reports()](const std::atomic<bool>& stop) {
+            QHash<QUuid, CardCopyProof> proofs;
+            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, stop));
+            return proofs;
+        },
+        this,
+        [this, generation, scan, epoch](QHash<QUuid, CardCopyProof> proofs) {
+            if (generation != m_alertGeneration || !m_alertChecking) return;
+            m_alertChecking = false;
+            if (m_step == CleanupStep::confirm && !engineBusy() && scan == m_scanGeneration && epoch == m_proofsEpoch) {
+                for (auto it = proofs.begin(); it != proofs.end(); ++it) m_proofs.insert(it.key(), std::move(it.value()));
+                m_showDeleteConfirmAlert = deleteGateOpen();
+            }
+            emit changed();
+        });
     emit changed();
     return true;
 }

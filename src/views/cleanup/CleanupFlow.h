@@ -80,6 +80,10 @@ public:
     bool riskAcknowledged() const { return m_riskAcknowledged; }
     const QString& confirmText() const { return m_confirmText; }
     bool showDeleteConfirmAlert() const { return m_showDeleteConfirmAlert; }
+    // The delete button was pressed: the cards are proven again off the GUI
+    // thread, and the final alert opens once that answer is in, counting
+    // what goes and what stays as the copies and card files stand then.
+    bool alertChecking() const { return m_alertChecking; }
     const std::optional<QString>& processingError() const { return m_processingError; }
     const QSet<QUuid>& expandedFolderIDs() const { return m_expandedFolderIDs; }
     const QSet<QUuid>& expandedTrashCardIDs() const { return m_expandedTrashCardIDs; }
@@ -212,7 +216,8 @@ public:
     void setRiskAcknowledged(bool on);
     void setConfirmText(const QString& text);
     bool backToFolders();
-    // The delete button: opens the final alert, only with both gates met.
+    // The delete button: proves the cards again, then opens the final
+    // alert, only with both gates met then too.
     bool requestDelete();
     void dismissAlert();
     // The final alert's destructive button, the only way a deletion starts.
@@ -323,9 +328,13 @@ private:
     // own reason does not say so.
     QString reasonWithCopiesGone(const CardCleanupData& card, const UnprovenFolder& folder) const;
     bool isMounted(const VolumeInfo& volume) const { return !m_mountCheck || m_mountCheck(volume); }
-    // A copy of one of the cards lies at or below the mount point (or the
-    // mount point lies inside a copy's destination).
-    bool mountMayHoldCopies(const QString& mountPoint, const QSet<QString>& cardNames) const;
+    // A copy's destination lies on the drive at the mount point (asked of
+    // the destination folder as opened), at or below it, or holds it; or it
+    // cannot be opened now (its drive may be the one that left). Opens the
+    // destinations: never on the GUI thread.
+    static bool mountMayHoldCopies(const QString& mountPoint, const QStringList& destinations);
+    // The destinations of the copies of the cards named.
+    QStringList destinationsOf(const QSet<QString>& cardNames) const;
     void clearError();
     // What proving one scanned card needs, gathered on the GUI thread.
     struct ProofInput {
@@ -407,6 +416,9 @@ private:
     bool m_keepGateOnAppear = false;
     // Counts the new proofs asked for, so only the last one is applied.
     int m_reproveGeneration = 0;
+    // The proof the final alert waits for, and which request it answers.
+    bool m_alertChecking = false;
+    int m_alertGeneration = 0;
     QHash<QUuid, CardCopyProof> m_proofs;  // by card id
     std::shared_ptr<ProofProgress> m_proofProgress;  // the proof a scan waits for
     QTimer* m_proofProgressTimer = nullptr;

@@ -580,7 +580,9 @@ void ConfirmStep::refreshGate() {
                                    .arg(css(typed ? red() : primary()));
     if (m_phrase->styleSheet() != fieldStyle) m_phrase->setStyleSheet(fieldStyle);
     setBoxColors(m_fieldBox, withAlpha(red(), 0.03), typed ? red() : withAlpha(red(), 0.15), 6);
-    const bool open = CleanupGates::deleteGateOpen(flow->riskAcknowledged(), flow->confirmText(), phrase);
+    // Pressed once, it waits for the alert's proof.
+    const bool open = CleanupGates::deleteGateOpen(flow->riskAcknowledged(), flow->confirmText(), phrase) &&
+                      !flow->alertChecking();
     m_delete->setEnabled(open);
     m_delete->setLook(Qt::white, open ? red() : withAlpha(gray(), 0.3), 12, QFont::Bold, 7, 6);
 }
