@@ -485,7 +485,10 @@ TEST_P(CleanupStepsInWindow, TheDeletingStepFitsThePaneAndTheWindowKeepsItsWidth
         release.acquire();
     });
     flow->requestDelete();
-    if (QMessageBox* alert = pane->finalAlert()) alert->hide();
+    // The final alert opens once the cards are proven again.
+    ASSERT_TRUE(waitUntil([&] { return !flow->alertChecking() && pane->finalAlert(); }, 30000))
+        << "the final alert never opened";
+    pane->finalAlert()->hide();
     ASSERT_TRUE(flow->confirmDeletion()) << "the deletion did not start";
     // The held run is let go however the test ends, and waited for.
     const auto letGo = qScopeGuard([&] {
