@@ -376,8 +376,7 @@ void CleanupFlow::volumesListed(const QList<VolumeInfo>& volumes) {
 
 bool CleanupFlow::reprove() {
     if ((m_step != CleanupStep::selectFolders && m_step != CleanupStep::confirm) || engineBusy()) return false;
-    QList<ProofInput> inputs;
-    for (const CardCleanupData& card : scannedCards()) inputs << proofInputOf(card);
+    const QList<ProofInput> inputs = proofInputsOfScannedCards();
     if (inputs.isEmpty()) return false;
     const int generation = ++m_reproveGeneration;
     const int scan = m_scanGeneration;
@@ -385,9 +384,7 @@ bool CleanupFlow::reprove() {
     // The proofs on screen stay until the new ones arrive.
     m_proofWork.run<QHash<QUuid, CardCopyProof>>(
         [inputs, reports = reports()](const std::atomic<bool>& stop) {
-            QHash<QUuid, CardCopyProof> proofs;
-            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, stop));
-            return proofs;
+            return proveAll(inputs, reports, stop);
         },
         this,
         [this, generation, scan, epoch](QHash<QUuid, CardCopyProof> proofs) {
@@ -627,21 +624,31 @@ void CleanupFlow::finishScan(ScanKind kind, int generation) {
     proveThenApply(kind, generation);
 }
 
+QList<CleanupFlow::ProofInput> CleanupFlow::proofInputsOfScannedCards() const {
+    QList<ProofInput> inputs;
+    for (const CardCleanupData& card : scannedCards()) inputs << proofInputOf(card);
+    return inputs;
+}
+
+QHash<QUuid, CardCopyProof> CleanupFlow::proveAll(const QList<ProofInput>& inputs, const QList<CopyReport>& reports,
+                                                  const std::atomic<bool>& stop, ProofProgress* progress) {
+    QHash<QUuid, CardCopyProof> proofs;
+    for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, stop, progress));
+    return proofs;
+}
+
 void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
     // Proving a card reads the record of its verified copy, megabytes for a
     // card of 100,000 files, and looks at every copy at its destination: it
     // is worked out off the GUI thread, once per scan, while the pane still
     // shows the scan at work.
-    QList<ProofInput> inputs;
-    for (const CardCleanupData& card : scannedCards()) inputs << proofInputOf(card);
+    const QList<ProofInput> inputs = proofInputsOfScannedCards();
     const int epoch = m_proofsEpoch;
     auto progress = std::make_shared<ProofProgress>();
     followProofProgress(progress);
     m_proofWork.run<QHash<QUuid, CardCopyProof>>(
         [inputs, reports = reports(), progress](const std::atomic<bool>& stop) {
-            QHash<QUuid, CardCopyProof> proofs;
-            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, stop, progress.get()));
-            return proofs;
+            return proveAll(inputs, reports, stop, progress.get());
         },
         this,
         [this, kind, generation, epoch, progress](QHash<QUuid, CardCopyProof> proofs) {
@@ -1092,8 +1099,7 @@ bool CleanupFlow::backToFolders() {
 bool CleanupFlow::requestDelete() {
     if (m_step != CleanupStep::confirm || !deleteGateOpen() || engineBusy()) return false;
     if (m_showDeleteConfirmAlert || m_alertChecking) return true;
-    QList<ProofInput> inputs;
-    for (const CardCleanupData& card : scannedCards()) inputs << proofInputOf(card);
+    const QList<ProofInput> inputs = proofInputsOfScannedCards();
     m_alertChecking = true;
     const int generation = ++m_alertGeneration;
     const int scan = m_scanGeneration;
@@ -1102,9 +1108,7 @@ bool CleanupFlow::requestDelete() {
     // mount to tell: the alert counts what goes from a proof worked out now.
     m_proofWork.run<QHash<QUuid, CardCopyProof>>(
         [inputs, reports = reports()](const std::atomic<bool>& stop) {
-            QHash<QUuid, CardCopyProof> proofs;
-            for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, stop));
-            return proofs;
+            return proveAll(inputs, reports, stop);
         },
         this,
         [this, generation, scan, epoch](QHash<QUuid, CardCopyProof> proofs) {

@@ -345,9 +345,12 @@ private:
         QString cardRoot;  // no copy on the card proves it
     };
     ProofInput proofInputOf(const CardCleanupData& card) const;
+    QList<ProofInput> proofInputsOfScannedCards() const;
     // `stop`: raised when the flow goes, so a copy being read again ends within a piece.
     static CardCopyProof prove(const ProofInput& input, const QList<CopyReport>& reports,
                                const std::atomic<bool>& stop, ProofProgress* progress = nullptr);
+    static QHash<QUuid, CardCopyProof> proveAll(const QList<ProofInput>& inputs, const QList<CopyReport>& reports,
+                                                const std::atomic<bool>& stop, ProofProgress* progress = nullptr);
     // Follows the proof that finishes a scan, for the scanning step's count.
     void followProofProgress(std::shared_ptr<ProofProgress> progress);
     bool isCurrentScan(int generation) const;
