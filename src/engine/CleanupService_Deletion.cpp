@@ -1,7 +1,9 @@
 // The deletion run of CleanupService: it deletes exactly the media files the
 // scan listed in the selected folders, the selected empty folders that are
 // still empty, and the scanned cards' trash folders, on a worker thread that
-// looks at the cancel flag before every file.
+// looks at the cancel flag before every file. Each file and empty folder is
+// proven as it stands and then removed only as proven (see ProvenRemoval):
+// never by a name another program may have given to something else since.
 
 #include "engine/CleanupService.h"
 
