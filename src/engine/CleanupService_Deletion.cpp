@@ -590,49 +590,39 @@ struct CleanupService::DeletionRun {
     // named `name` in the folder at `folderPath`. Always true: the run goes on.
     bool reportRemoval(const ProvenRemoval::Result& removal, const QUuid& cardID, const QString& relativePath,
                        const QString& folderPath, const QString& name, bool isFolder) {
-        const QString standsAt = removal.outcome == ProvenRemoval::Outcome::leftAside
-                                     ? cleanupFilePath(folderPath, QFile::decodeName(removal.asideName))
-                                     : relativePath;
-        switch (removal.outcome) {
-        case ProvenRemoval::Outcome::removed:
-        case ProvenRemoval::Outcome::alreadyGone:
+        using ProvenRemoval::Outcome;
+        if (removal.outcome == Outcome::removed || removal.outcome == Outcome::alreadyGone) {
             if (isFolder) emptyDirs += 1;
             else files += 1;
             return true;
-        case ProvenRemoval::Outcome::failed:
-        case ProvenRemoval::Outcome::putBack:
-        case ProvenRemoval::Outcome::leftAside: break;
         }
-        if (removal.outcome == ProvenRemoval::Outcome::leftAside) {
+        const QString standsAt = removal.outcome == Outcome::leftAside
+                                     ? cleanupFilePath(folderPath, QFile::decodeName(removal.asideName))
+                                     : relativePath;
+        if (removal.outcome == Outcome::leftAside) {
             logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept under the set-aside name: {1} — {2}"), standsAt,
                                          relativePath));
         }
+        if (!removal.wasProvenItem) {
+            // Another item took the name while this one was checked: never
+            // checked itself, it stays; the one proven is no longer under the name.
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its name was taken while it was checked: {1}"),
+                                         standsAt));
+            stays(cardID, standsAt, isFolder,
+                  removal.outcome == Outcome::putBack ? CleanupChangeTexts::nameTakenWhileChecked()
+                                                      : CleanupChangeTexts::keptUnderSetAsideName(name));
+            return true;
+        }
+        // The proven item itself stays: its removal was refused, or it was
+        // touched between its proof and its removal.
+        const QString why = removal.error != 0 ? removalReason(removal.error) : CleanupChangeTexts::changedSinceScan();
+        if (!isFolder) return failed(cardID, name, standsAt, removal.error, why);
         if (removal.error != 0) {
-            if (isFolder) {
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), relativePath,
-                                             CleanupFs::errorText(removal.error)));
-                cardReadOnly = cardReadOnly || removal.error == EROFS;
-                stays(cardID, standsAt, true, removalReason(removal.error));
-                return true;
-            }
-            return failed(cardID, name, standsAt, removal.error, removalReason(removal.error));
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), relativePath,
+                                         CleanupFs::errorText(removal.error)));
+            cardReadOnly = cardReadOnly || removal.error == EROFS;
         }
-        if (removal.wasProvenItem) {
-            // The proven item itself, touched between its proof and its removal.
-            if (isFolder) {
-                stays(cardID, standsAt, true, CleanupChangeTexts::changedSinceScan());
-                return true;
-            }
-            return failed(cardID, name, standsAt, 0, CleanupChangeTexts::changedSinceScan());
-        }
-        // Another item took the name while this one was checked: never
-        // checked itself, it stays; the one proven is no longer under the name.
-        const QString why = removal.outcome == ProvenRemoval::Outcome::putBack
-                                ? CleanupChangeTexts::nameTakenWhileChecked()
-                                : CleanupChangeTexts::keptUnderSetAsideName(name);
-        logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its name was taken while it was checked: {1}"),
-                                     standsAt));
-        stays(cardID, standsAt, isFolder, why);
+        stays(cardID, standsAt, true, why);
         return true;
     }
 
