@@ -378,7 +378,13 @@ void CleanupView::refreshNow() {
 
     QWidget* page = nullptr;
     switch (step) {
-    case CleanupStep::selectCard: m_cardStep->refresh(); page = m_cardStep; break;
+    case CleanupStep::selectCard:
+        // The pane started over: what the last cards' rows held goes.
+        m_folderStep->letGoOfRows();
+        m_confirmStep->letGoOfRows();
+        m_cardStep->refresh();
+        page = m_cardStep;
+        break;
     case CleanupStep::scanning: m_scanningStep->refresh(); page = m_scanningStep; break;
     case CleanupStep::selectFolders:
         if (m_shownStep != int(CleanupStep::selectFolders)) m_folderStep->appeared();
