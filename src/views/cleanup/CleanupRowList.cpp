@@ -27,7 +27,11 @@ public:
     }
     ~LayoutOnceAtEnd() {
         m_layout->setEnabled(m_wasEnabled);
-        if (m_wasEnabled) m_layout->activate();
+        if (!m_wasEnabled) return;
+        m_layout->activate();
+        // What stands around the list (a floor of rows kept in view) is
+        // worked out from the rows as they now are.
+        if (QWidget* list = m_layout->parentWidget()) list->updateGeometry();
     }
     LayoutOnceAtEnd(const LayoutOnceAtEnd&) = delete;
     LayoutOnceAtEnd& operator=(const LayoutOnceAtEnd&) = delete;
@@ -64,6 +68,10 @@ void CleanupRowList::setRows(QList<Row> rows) {
 }
 
 void CleanupRowList::clearRows() { setRows({}); }
+
+void CleanupRowList::setSpacing(int spacing) {
+    if (m_layout->spacing() != spacing) m_layout->setSpacing(spacing);
+}
 
 int CleanupRowList::pendingCount() const {
     int pending = 0;

@@ -37,6 +37,7 @@ public:
     ~CleanupRowList() override;
 
     void setRows(QList<Row> rows);
+    void setSpacing(int spacing);
     // Lets go of every row (their widgets go in turns, and the heap with them).
     void clearRows();
     // Rows listed but not yet made as they now are.

@@ -252,6 +252,8 @@ void FolderSelectionStep::refresh() {
 
     // Only the rows that changed are made again: the list stays where the
     // user left it.
+    // One card's rows stand close; the sections of several cards apart.
+    m_rows->setSpacing(scanned.size() == 1 ? 2 : 8);
     m_rows->setRows(CleanupFolderLists::folderListRows(flow, scanned, CleanupRows::reasonsOf(unproven)));
 
     m_note->setText(L10n::cleanupDeleteOnlyFiles());
