@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -90,19 +93,49 @@ TEST_F(CleanupRowListTest, KeepsRowsWhoseLookStaysAndMakesAgainOnlyThoseThatChan
     ASSERT_TRUE(waitUntil([&] { return list.findChildren<QWidget*>().isEmpty(); }, 5000));
 }
 
-TEST_F(CleanupRowListTest, MakesALongListInTurnsFirstRowsAtOnce) {
-    list.show();
-    QList<CleanupRowList::Row> rows;
-    for (int i = 0; i < 3000; ++i) rows << row(QString::number(i), QStringLiteral("row"));
-    list.setRows(rows);
-    // The first rows are there at once, not the whole list.
-    for (int i = 0; i < CleanupRowList::kFirstRows; ++i) EXPECT_NE(list.findChild<QWidget*>(QString::number(i)), nullptr) << i;
-    ASSERT_TRUE(waitUntil([&] { return list.pendingCount() == 0; }, 60000));
-    EXPECT_EQ(made.size(), 3000);
-    layOut();
-    QStringList expected;
-    for (int i = 0; i < 3000; ++i) expected << QString::number(i);
-    EXPECT_EQ(order(), expected);
+TEST_F(CleanupRowListTest, ALongListMakesOnlyTheRowsNearItsViewAndMoreAsItScrolls) {
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    auto* rows = new CleanupRowList(0);
+    column->addWidget(rows);
+    column->addStretch(1);
+    area.setWidget(holder);
+    area.resize(300, 400);
+    area.show();
+    QList<CleanupRowList::Row> all;
+    for (int i = 0; i < 3000; ++i) {
+        const QString key = QString::number(i);
+        all.push_back({key, QStringLiteral("row"), [this, key] {
+                           ++made[key];
+                           auto* label = new QLabel(key);
+                           label->setObjectName(key);
+                           label->setFixedHeight(20);
+                           return static_cast<QWidget*>(label);
+                       },
+                       {}});
+    }
+    rows->setRows(all);
+    ASSERT_TRUE(waitUntil([&] { return rows->pendingCount() == 0; }, 10000));
+    // The first rows whatever is in view; not the whole list.
+    for (int i = 0; i < CleanupRowList::kFirstRows; ++i) EXPECT_NE(rows->findChild<QWidget*>(QString::number(i)), nullptr) << i;
+    EXPECT_LT(made.size(), 200);
+    // The list takes the room of all its rows.
+    ASSERT_TRUE(waitUntil([&] { return rows->height() >= 3000 * 20; }, 10000)) << rows->height();
+
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* last = rows->findChild<QWidget*>(QStringLiteral("2999"));
+        return last && last->isVisible() && rows->pendingCount() == 0;
+    }, 10000));
+    QWidget* last = rows->findChild<QWidget*>(QStringLiteral("2999"));
+    EXPECT_EQ(last->y(), 2999 * 20);
+    // Rows far above the view went.
+    ASSERT_TRUE(waitUntil([&] { return rows->findChild<QWidget*>(QStringLiteral("1500")) == nullptr; }, 10000));
+    int standing = 0;
+    for (QWidget* child : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) standing += child->isVisible() ? 1 : 0;
+    EXPECT_LT(standing, 200);
 }
 
 void writeFile(const QString& path) {
@@ -145,7 +178,12 @@ protected:
         for (const CleanupRowList* list : view->findChildren<CleanupRowList*>()) pending += list->pendingCount();
         return pending;
     }
-    QList<QWidget*> folderRows() const { return view->findChildren<QWidget*>(QStringLiteral("folderRow")); }
+    QList<QWidget*> shownRows(const QString& name) const {
+        QList<QWidget*> shown;
+        for (QWidget* row : view->findChildren<QWidget*>(name))
+            if (row->isVisible()) shown << row;
+        return shown;
+    }
     QWidget* tickOf(QWidget* row) const { return row->findChild<QWidget*>(QStringLiteral("folderTick")); }
     void click(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
@@ -161,8 +199,11 @@ protected:
 };
 
 TEST_F(CleanupPaneRowsTest, ATickAndSelectAllKeepEveryRowAndShowTheTicksInPlace) {
-    QList<QWidget*> rows = folderRows();
-    ASSERT_EQ(rows.size(), kFolders);
+    QList<QWidget*> rows = shownRows(QStringLiteral("folderRow"));
+    // The first rows and those near the view stand as widgets, not every folder's.
+    // (The card's header is the list's first row.)
+    ASSERT_GE(rows.size(), CleanupRowList::kFirstRows - 1);
+    ASSERT_LT(rows.size(), kFolders);
     QList<QPointer<QWidget>> before(rows.cbegin(), rows.cend());
     // No copy proves the card: nothing starts ticked.
     EXPECT_EQ(view->service()->selectedFileCount(), 0);
@@ -173,7 +214,6 @@ TEST_F(CleanupPaneRowsTest, ATickAndSelectAllKeepEveryRowAndShowTheTicksInPlace)
     EXPECT_EQ(rowsPending(), 0);
     for (const QPointer<QWidget>& row : before) ASSERT_FALSE(row.isNull()) << "a tick made a row again";
     EXPECT_TRUE(static_cast<QAbstractButton*>(tickOf(rows[7]))->isChecked());
-    EXPECT_EQ(folderRows().size(), kFolders);
 
     click(view->findChild<QWidget*>(QStringLiteral("headerSelectAllButton")));
     ASSERT_TRUE(waitUntil([&] { return view->service()->selectedFileCount() == kFolders; }));
@@ -186,18 +226,31 @@ TEST_F(CleanupPaneRowsTest, ATickAndSelectAllKeepEveryRowAndShowTheTicksInPlace)
     auto* header = qobject_cast<CleanupBox*>(rows[3]->findChild<QWidget*>(QStringLiteral("folderRowHeader")));
     ASSERT_NE(header, nullptr);
     EXPECT_GT(header->fill().alpha(), 0);
+
+    // The last folder's row is made, ticked, once the list is scrolled to it.
+    auto* lists = view->findChild<QScrollArea*>(QStringLiteral("folderLists"));
+    lists->verticalScrollBar()->setValue(lists->verticalScrollBar()->maximum());
+    const QString lastID = view->service()->allFolders().last().id.toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* row : shownRows(QStringLiteral("folderRow")))
+            if (row->property("cleanupItemId").toString() == lastID) return true;
+        return false;
+    }));
+    for (QWidget* row : shownRows(QStringLiteral("folderRow")))
+        EXPECT_TRUE(static_cast<QAbstractButton*>(tickOf(row))->isChecked());
 }
 
 TEST_F(CleanupPaneRowsTest, NoRowCarriesAStyleSheetOfItsOwnAndTheRowsGoWhenThePaneStartsOver) {
-    for (QWidget* row : folderRows()) {
+    for (QWidget* row : shownRows(QStringLiteral("folderRow"))) {
         EXPECT_TRUE(row->styleSheet().isEmpty());
         for (const QWidget* part : row->findChildren<QWidget*>()) ASSERT_TRUE(part->styleSheet().isEmpty()) << part->objectName().toStdString();
     }
     click(view->findChild<QWidget*>(QStringLiteral("headerSelectAllButton")));
     click(view->findChild<QWidget*>(QStringLiteral("folderDeleteButton")));
     ASSERT_TRUE(waitUntil([&] { return view->flow()->step() == CleanupStep::confirm && rowsPending() == 0; }));
-    const QList<QWidget*> confirmRows = view->findChildren<QWidget*>(QStringLiteral("confirmFolderRow"));
-    EXPECT_EQ(confirmRows.size(), kFolders);
+    const QList<QWidget*> confirmRows = shownRows(QStringLiteral("confirmFolderRow"));
+    EXPECT_GE(confirmRows.size(), CleanupRowList::kFirstRows - 1);
+    EXPECT_LT(confirmRows.size(), kFolders);
     for (const QWidget* row : confirmRows)
         for (const QWidget* part : row->findChildren<QWidget*>()) ASSERT_TRUE(part->styleSheet().isEmpty());
 
@@ -212,7 +265,10 @@ TEST_F(CleanupPaneRowsTest, NoRowCarriesAStyleSheetOfItsOwnAndTheRowsGoWhenThePa
     click(view->findChild<QWidget*>(QStringLiteral("confirmBackButton")));
     ASSERT_TRUE(waitUntil([&] { return view->flow()->step() == CleanupStep::selectFolders; }));
     ASSERT_TRUE(view->flow()->reselectCards());
-    ASSERT_TRUE(waitUntil([&] { return folderRows().isEmpty() && view->findChildren<QWidget*>(QStringLiteral("confirmFolderRow")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return view->findChildren<QWidget*>(QStringLiteral("folderRow")).isEmpty() &&
+               view->findChildren<QWidget*>(QStringLiteral("confirmFolderRow")).isEmpty();
+    }));
 }
 
 }  // namespace

@@ -1,23 +1,24 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
-class QVBoxLayout;
+class QAbstractScrollArea;
 
-// A column of rows whose cost follows what changed, not how many rows there
-// are. Each refresh hands over every row as it should be: a row whose look
-// is the one it was made with is kept as it stands (brought up to date in
-// place where it can be, a tick for instance), a row whose look changed is
-// made anew, and a row no longer listed goes. What has to be made is made in
-// turns of a few milliseconds, the rows in view first, so a card of
-// thousands of folders never holds the window while its rows come; until
-// its turn, a row that changed keeps its old widget in place.
+// A column of rows whose cost follows what is on screen and what changed,
+// not how many rows there are. Each refresh hands over every row as it
+// should be; only the rows near the part of the list in view (and the first
+// few, so a short list is whole at once) exist as widgets, the others stand
+// as the room they take. A row whose look is the one it was made with is
+// kept as it stands (brought up to date in place where it can be, a tick
+// for instance), a row whose look changed is made anew, a row no longer
+// listed goes. Scrolling makes the rows coming into view; those far out of
+// view go, a few at a time.
 class CleanupRowList : public QWidget {
     Q_OBJECT
 public:
@@ -40,36 +41,60 @@ public:
     void setSpacing(int spacing);
     // Lets go of every row (their widgets go in turns, and the heap with them).
     void clearRows();
-    // Rows listed but not yet made as they now are.
+    // Rows that should stand as widgets now but do not yet.
     int pendingCount() const;
-    // Makes every pending row now (a picture of the whole list).
-    void makeAllNow();
+    int rowCount() const { return int(m_slots.size()); }
 
-    // What one turn of making rows may take; the first turn also makes at
-    // least the first rows, so a short list shows whole at once.
-    static constexpr int kTurnMs = 12;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The rows made whatever is in view: a short list shows whole at once.
     static constexpr int kFirstRows = 48;
+    // What one turn of making or deleting rows may take.
+    static constexpr int kTurnMs = 12;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Slot {
         Row row;
         QPointer<QWidget> widget;
-        // The widget shows `row.look`; otherwise it is an old one, or none.
+        // The widget shows `row.look`.
         bool current = false;
+        // The row's height at `measuredWidth`, or -1 before it was made.
+        int height = -1;
+        int measuredWidth = -1;
     };
 
-    // Makes pending rows for up to `budgetMs`, those in view first.
-    void makeSome(int budgetMs, int atLeast);
+    // Makes the rows that should stand and are not current, for up to
+    // `budgetMs` (the first rows and those in view whatever it takes),
+    // lets go of those far out of view, and places every widget.
+    void realize(int budgetMs);
     void make(int index);
     void retire(QWidget* widget);
-    void placeWidgetsInOrder();
+    void measure(Slot& slot);
+    // The rows [first, last) to stand as widgets: those in view and a screen
+    // either side.
+    std::pair<int, int> wantedRange() const;
+    bool wanted(int index, const std::pair<int, int>& range) const;
+    void place();
+    int estimatedHeight() const;
+    int totalHeight() const;
     void scheduleTurn();
-    int layoutIndexOf(int index) const;
-    bool inView(const Slot& slot) const;
+    void followScrolling();
+    QAbstractScrollArea* scrollingAncestor() const;
 
-    QVBoxLayout* m_layout;
     QList<Slot> m_slots;
-    // Widgets of rows that changed or went, deleted in turns.
+    int m_spacing;
+    // Widgets of rows that changed, went or left the view, deleted in turns.
     QList<QPointer<QWidget>> m_retired;
     bool m_turnQueued = false;
+    bool m_placing = false;
+    int m_lastTotal = -1;
+    QPointer<QAbstractScrollArea> m_followed;
+    QMetaObject::Connection m_scrolled;
 };
