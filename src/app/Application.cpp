@@ -13,6 +13,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/HeapRelease.h"
 #include "platform/SettingsStore.h"
+#include "views/shared/AppIcon.h"
 #include "views/shared/WindowKeys.h"
 
 #include <QAction>
@@ -176,7 +177,8 @@ int runApplication(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vovi"));
     QApplication::setDesktopFileName(BuildInfo::desktopEntryName());
     // The icon and the desktop entry ship in data/ (redoroz.svg, redoroz.desktop).
-    QApplication::setWindowIcon(QIcon::fromTheme(BuildInfo::desktopEntryName()));
+    // The theme's icon where one is installed; the program's own otherwise.
+    QApplication::setWindowIcon(AppIcon::icon());
     // Every view and the engine then see one default per setting.
     EngineSettings::registerDefaults(SettingsStore::standard());
     QtTranslations::apply();

@@ -81,7 +81,7 @@ struct BatchState {
     CardPickerBindings bindings() {
         return {[this] { return selected; }, [this](const CardIdSet& s) { selected = s; ++writes; },
                 [this] { return destinations; }, [this](const CardDestinationMap& d) { destinations = d; ++writes; },
-                [this] { return names; }, [this](const CardRemarkMap& n) { names = n; ++writes; }};
+                [this] { return names; }, [this](const CardRemarkMap& n) { names = n; ++writes; }, {}};
     }
 };
 
