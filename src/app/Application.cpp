@@ -117,7 +117,9 @@ bool ImageVoviCopierApp::copyUnderWay() const {
     const QList<CopyEngineBridge::JobPtr> jobs = m_content->engine()->batchJobs();
     if (jobs.isEmpty()) return true;  // the batch is being handed to the engine
     return std::any_of(jobs.cbegin(), jobs.cend(), [](const CopyEngineBridge::JobPtr& job) {
-        return job && (job->status() == CopyJobStatus::pending || isActive(job->status()));
+        // A card past its last verified file still writes its manifests,
+        // marker and report: closing now would cut them short.
+        return job && (job->status() == CopyJobStatus::pending || isActive(job->status()) || job->isFinishing());
     });
 }
 

@@ -1201,6 +1201,21 @@ TEST_F(CopyingWindowTest, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopp
     EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 30000));
 }
 
+// A card whose files are verified but whose report, manifests and marker are
+// still being written is a copy under way: closing asks, as during the copy.
+TEST_F(CopyingWindowTest, ClosingWhileACardStillWritesItsRecordsAsks) {
+    ImageVoviCopierApp& window = *this->window;
+    fake->jobs[0]->setStatus(CopyJobStatus::completed);
+    fake->jobs[0]->setFinishingStage(FinishingStage::deliveryReport);
+    emit fake->jobsChanged();
+    auto alert = [&] { return window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
+    EXPECT_FALSE(window.close());
+    ASSERT_NE(alert(), nullptr);
+    QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("keepCopyingButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 30000));
+    EXPECT_TRUE(window.isVisible());
+}
+
 // Ctrl+Q during a copy asks, exactly as closing the window does.
 TEST_F(CopyingWindowTest, QuitKeyAsksWhileACopyRuns) {
     ImageVoviCopierApp& window = *this->window;
