@@ -489,6 +489,7 @@ public:
     static QString cleanupScanningFolders();
     // The copies of the scanned cards looked at so far after the walk.
     static QString cleanupCheckingCopies(int checked, int total);
+    static QString cleanupCheckingBeforeAlert();
 
     // Folder selection, with its summary labels, the trash notice and the delete button
     static QString cleanupFolders();
@@ -845,6 +846,9 @@ public:
     // backup's says it already; under the backup's heading the copy's goes.
     enum class FailedCopy { destination, backup };
     static QString failureSaidOnce(FailedCopy failed, const QString& message);
+    // Whether a message opens with the backup's failure heading, in either
+    // language (stored reports keep the words they were written in).
+    static bool opensWithBackupFailure(const QString& message);
     static QString verdictCopiedBeforeEnd(qint64 copied, qint64 total, const QString& bytes);
     static QString verdictAlreadyPresent(qint64 count);
     static QString verdictWrittenBeside(qint64 count);
