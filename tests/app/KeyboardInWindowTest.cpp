@@ -65,7 +65,11 @@ protected:
         b = cards->scanner()->volumes().at(1);
         picker = window().findChild<CardPickerView*>(QStringLiteral("cardPickerView"));
         ASSERT_TRUE(waitUntil([&] { return picker->rowFor(a.id) && picker->rowFor(b.id); }));
-        ASSERT_TRUE(waitUntil([&] { return window().findChild<QWidget*>(QStringLiteral("historyGroupHeader")); }));
+        // The history is read on a worker; its rows show once laid out.
+        ASSERT_TRUE(waitUntil([&] {
+            auto* group = window().findChild<QWidget*>(QStringLiteral("historyGroupHeader"));
+            return group && group->isVisible();
+        }));
         QApplication::setActiveWindow(&window());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
@@ -81,10 +85,14 @@ protected:
     // a whole round of the window passed without it.
     bool tabTo(const QString& name) {
         if (!focused()) QTest::keyClick(&window(), Qt::Key_Tab);
+        QStringList passed;
         for (int i = 0; i < 80 && focused(); ++i) {
             if (focused()->objectName() == name) return true;
+            passed << focused()->objectName();
             QTest::keyClick(focused(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
         }
+        ADD_FAILURE() << name.toStdString() << " never reached; passed " << passed.join(", ").toStdString();
         return false;
     }
 
