@@ -196,6 +196,7 @@ CardWalkResult walkCard(const QString& rootPath, const std::atomic<bool>* cancel
         folder.relativePath = relativeOf(group.components);
         folder.stats = statsFor(group.entries);
         folder.files = group.files;
+        sortByName(folder.files);
         result.mediaFolders.append(std::move(folder));
     }
 
@@ -226,7 +227,12 @@ std::optional<FolderListing> listFolderMedia(int rootFd, const QList<QByteArray>
         listing.files.append(ScannedFile{entry.name, qint64(entry.info.st_size), modifiedMsOf(entry.info)});
         listing.totalSize += entry.info.st_size;
     }
+    sortByName(listing.files);
     return listing;
+}
+
+void sortByName(QList<ScannedFile>& files) {
+    std::sort(files.begin(), files.end(), [](const ScannedFile& a, const ScannedFile& b) { return a.name < b.name; });
 }
 
 int compareCodePoints(const QString& a, const QString& b) {

@@ -63,6 +63,12 @@ struct ScannedFile {
     bool operator==(const ScannedFile&) const = default;
 };
 
+// A folder's files in the order of their name bytes. The scan and the
+// listings after a deletion give them so, on their worker threads: the pane
+// compares what a folder holds with what the user chose many times over, and
+// a card of 200,000 files sorted on the window's thread held it too long.
+void sortByName(QList<ScannedFile>& files);
+
 struct ScannedFolder {
     QList<QByteArray> components;  // path below the card root, one entry per level
     QString path;                  // absolute

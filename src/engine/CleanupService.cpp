@@ -6,12 +6,15 @@
 #include "l10n/L10n.h"
 #include "model/MediaCategory.h"
 #include "platform/ByteFormatter.h"
+#include "platform/ReleaseOnWorker.h"
 #include "platform/TextUtil.h"
 
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -86,9 +89,10 @@ void CleanupService::clearDeletionOutcome() {
 
 bool CleanupService::reset() {
     if (m_isDeleting || m_isScanning) return false;
-    m_cardDataList.clear();
-    m_sources.clear();
-    m_folderFiles.clear();
+    // The records of every file of the cards go on a pool thread: freeing
+    // those of a card of 200,000 files would hold the window.
+    releaseOnWorker(std::make_tuple(std::exchange(m_cardDataList, {}), std::exchange(m_sources, {}),
+                                    std::exchange(m_folderFiles, {})));
     m_loadingFolderIDs.clear();
     clearDeletionOutcome();
     m_trashAccessDenied = false;
@@ -449,49 +453,67 @@ QList<EmptyFolderItem> CleanupService::allEmptyFolders() const {
     return result;
 }
 
+// The sums below are read at every redraw: they walk the cards' own lists
+// in place, never a copy of every folder.
 QList<CleanupFolderItem> CleanupService::selectedFolders() const {
     QList<CleanupFolderItem> result;
-    for (const CleanupFolderItem& folder : allFolders()) {
-        if (folder.isSelected) result.append(folder);
-    }
+    for (const CardCleanupData& card : m_cardDataList)
+        for (const CleanupFolderItem& folder : card.folders)
+            if (folder.isSelected) result.append(folder);
     return result;
 }
 
 QList<EmptyFolderItem> CleanupService::selectedEmptyFolders() const {
     QList<EmptyFolderItem> result;
-    for (const EmptyFolderItem& folder : allEmptyFolders()) {
-        if (folder.isSelected) result.append(folder);
-    }
+    for (const CardCleanupData& card : m_cardDataList)
+        for (const EmptyFolderItem& folder : card.emptyFolders)
+            if (folder.isSelected) result.append(folder);
     return result;
 }
 
 int CleanupService::selectedFileCount() const {
     int sum = 0;
-    for (const CleanupFolderItem& folder : selectedFolders()) sum += folder.fileCount;
+    for (const CardCleanupData& card : m_cardDataList)
+        for (const CleanupFolderItem& folder : card.folders)
+            if (folder.isSelected) sum += folder.fileCount;
     return sum;
 }
 
 qint64 CleanupService::selectedTotalSize() const {
     qint64 sum = 0;
-    for (const CleanupFolderItem& folder : selectedFolders()) sum += folder.totalSize;
+    for (const CardCleanupData& card : m_cardDataList)
+        for (const CleanupFolderItem& folder : card.folders)
+            if (folder.isSelected) sum += folder.totalSize;
     return sum;
 }
 
-int CleanupService::selectedEmptyCount() const { return int(selectedEmptyFolders().size()); }
+int CleanupService::selectedEmptyCount() const {
+    int count = 0;
+    for (const CardCleanupData& card : m_cardDataList)
+        count += int(std::count_if(card.emptyFolders.cbegin(), card.emptyFolders.cend(),
+                                   [](const EmptyFolderItem& folder) { return folder.isSelected; }));
+    return count;
+}
 
 int CleanupService::totalFileCount() const {
     int sum = 0;
-    for (const CleanupFolderItem& folder : allFolders()) sum += folder.fileCount;
+    for (const CardCleanupData& card : m_cardDataList)
+        for (const CleanupFolderItem& folder : card.folders) sum += folder.fileCount;
     return sum;
 }
 
 int CleanupService::totalPreviewCount() const {
     int sum = 0;
-    for (const CleanupFolderItem& folder : allFolders()) sum += folder.previewFileCount;
+    for (const CardCleanupData& card : m_cardDataList)
+        for (const CleanupFolderItem& folder : card.folders) sum += folder.previewFileCount;
     return sum;
 }
 
-int CleanupService::totalEmptyFolderCount() const { return int(allEmptyFolders().size()); }
+int CleanupService::totalEmptyFolderCount() const {
+    int count = 0;
+    for (const CardCleanupData& card : m_cardDataList) count += int(card.emptyFolders.size());
+    return count;
+}
 
 QString CleanupService::selectedFormattedSize() const { return ByteFormatter::format(selectedTotalSize()); }
 

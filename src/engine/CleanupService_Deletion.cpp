@@ -15,6 +15,7 @@
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
+#include "platform/ReleaseOnWorker.h"
 #include "platform/TextUtil.h"
 
 #include <QDateTime>
@@ -191,8 +192,8 @@ CleanupService::DeletionPlan CleanupService::makePlan(const QList<CopyReport>& h
             planCard.folderIDs.append(folder.id);
             const auto folderSource = source->folders.constFind(folder.id);
             if (!folder.isSelected || folderSource == source->folders.cend()) continue;
-            plan.folders.append({index, folder.relativePath, folderSource->components, folderSource->files,
-                                 CardCopyProofs::recordPathsOf(folder.relativePath, folderSource->files)});
+            // Each file's path in a copy's record is worked out on the deletion's thread.
+            plan.folders.append({index, folder.relativePath, folderSource->components, folderSource->files, {}});
         }
         for (const EmptyFolderItem& empty : card.emptyFolders) {
             const auto components = source->emptyFolders.constFind(empty.id);
@@ -211,14 +212,17 @@ bool CleanupService::startDeletion(const QList<CopyReport>& history) {
     const QList<CleanupFolderItem> chosenFolders = selectedFolders();
     const QList<EmptyFolderItem> chosenEmpty = selectedEmptyFolders();
     const int trashCards = trashCardCount();
-    logToFile(QStringLiteral("🗑 startDeletion: %1 folders, %2 empty dirs, %3 trash cards")
-                  .arg(chosenFolders.size())
-                  .arg(chosenEmpty.size())
-                  .arg(trashCards));
+    // One entry for the whole choice: a line written to the trace file per
+    // folder held the window for thousands of folders.
+    QStringList lines{QStringLiteral("🗑 startDeletion: %1 folders, %2 empty dirs, %3 trash cards")
+                          .arg(chosenFolders.size())
+                          .arg(chosenEmpty.size())
+                          .arg(trashCards)};
     for (const CleanupFolderItem& folder : chosenFolders) {
-        logToFile(TextUtil::fillArgs(QStringLiteral("   📁 {1} [{2} files, {3}]"), folder.relativePath,
-                                     QString::number(folder.fileCount), folder.formattedSize()));
+        lines.append(TextUtil::fillArgs(QStringLiteral("   📁 {1} [{2} files, {3}]"), folder.relativePath,
+                                        QString::number(folder.fileCount), folder.formattedSize()));
     }
+    logToFile(lines.join(QLatin1Char('\n')));
     if (chosenFolders.isEmpty() && chosenEmpty.isEmpty() && trashCards == 0) {
         logToFile(QStringLiteral("🗑 ❌ No folder selected, aborting"));
         setErrorMessage(L10n::cleanupNoFolderSelected());
@@ -233,7 +237,13 @@ bool CleanupService::startDeletion(const QList<CopyReport>& history) {
     emit changed();
 
     DeletionPlan plan = makePlan(history);
-    m_deletion.start([this, plan = std::move(plan)](const std::atomic<bool>&) { runDeletion(plan); });
+    m_deletion.start([this, plan = std::move(plan)](const std::atomic<bool>&) mutable {
+        for (DeletionPlan::Folder& folder : plan.folders)
+            folder.recordPaths = CardCopyProofs::recordPathsOf(folder.relativePath, folder.files);
+        runDeletion(plan);
+        // The plan holds the chosen files' records: they go here, not on the window's thread.
+        plan = {};
+    });
     return true;
 }
 
@@ -864,6 +874,10 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
 }
 
 void CleanupService::applyRefresh(const RefreshResult& refresh) {
+    // The records of what went (a folder's file list, its row) are freed on
+    // a pool thread: those of 200,000 files held the window.
+    QList<FolderSource> goneSources;
+    QList<CleanupFolderItem> goneFolders;
     for (const RefreshResult::Folder& result : refresh.folders) {
         CardCleanupData* card = findCard(result.cardID);
         if (!card) continue;
@@ -875,11 +889,12 @@ void CleanupService::applyRefresh(const RefreshResult& refresh) {
                 folder.fileCount = int(result.listing->files.size());
                 folder.totalSize = result.listing->totalSize;
                 if (source != m_sources.end() && source->folders.contains(folder.id)) {
-                    source->folders[folder.id].files = result.listing->files;
+                    QList<CleanupScan::ScannedFile>& files = source->folders[folder.id].files;
+                    goneSources.append(FolderSource{{}, std::exchange(files, result.listing->files)});
                 }
             } else {
-                if (source != m_sources.end()) source->folders.remove(folder.id);
-                card->folders.removeAt(i);
+                if (source != m_sources.end()) goneSources.append(source->folders.take(folder.id));
+                goneFolders.append(card->folders.takeAt(i));
             }
             break;
         }
@@ -895,6 +910,7 @@ void CleanupService::applyRefresh(const RefreshResult& refresh) {
             return refresh.selectedEmptyIDs.contains(empty.id) && !refresh.emptyStillThere.contains(empty.id);
         });
     }
+    releaseOnWorker(std::make_pair(std::move(goneSources), std::move(goneFolders)));
     publishCards();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/CleanupScan.h"
 #include "platform/MountTable.h"
 #include "platform/OwnedThreads.h"
+#include "platform/ReleaseOnWorker.h"
 #include "platform/VolumeLister.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupSelection.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -394,7 +396,7 @@ bool CleanupFlow::reprove() {
             // Taken now, against the proofs they were made with: the user may
             // have ticked something while the copies were looked at.
             const KeptChoices kept = captureChoices();
-            for (auto it = proofs.begin(); it != proofs.end(); ++it) m_proofs.insert(it.key(), std::move(it.value()));
+            adoptProofs(std::move(proofs));
             applyChoices(kept);
         });
     return true;
@@ -421,8 +423,16 @@ std::optional<std::pair<int, int>> CleanupFlow::copiesLookedAt() const {
     return std::pair<int, int>(std::min(m_proofProgress->checked.load(), total), total);
 }
 
+void CleanupFlow::adoptProofs(QHash<QUuid, CardCopyProof> proofs) {
+    // The proofs replaced hold a record of every file: freed on a pool thread.
+    QList<CardCopyProof> replaced;
+    for (auto it = proofs.begin(); it != proofs.end(); ++it)
+        replaced.append(std::exchange(m_proofs[it.key()], std::move(it.value())));
+    releaseOnWorker(std::make_pair(std::move(replaced), std::move(proofs)));
+}
+
 void CleanupFlow::forgetProofs() {
-    m_proofs.clear();
+    releaseOnWorker(std::exchange(m_proofs, {}));
     m_provenMarkers.clear();
     ++m_proofsEpoch;
 }
@@ -684,11 +694,10 @@ QList<CleanupScan::ScannedFile> CleanupFlow::scannedFilesOf(const CardCleanupDat
                                                             const CleanupFolderItem& folder) const {
     const CleanupService::CardSource* source = m_service ? m_service->cardSource(card.id) : nullptr;
     if (!source) return {};
-    QList<CleanupScan::ScannedFile> files = source->folders.value(folder.id).files;
-    // The listing order of a folder is no part of what it holds.
-    std::sort(files.begin(), files.end(),
-              [](const CleanupScan::ScannedFile& a, const CleanupScan::ScannedFile& b) { return a.name < b.name; });
-    return files;
+    // The scan gives each folder's files in name order (the listing order is
+    // no part of what a folder holds): the list is shared, never copied.
+    const auto found = source->folders.constFind(folder.id);
+    return found == source->folders.cend() ? QList<CleanupScan::ScannedFile>() : found->files;
 }
 
 bool CleanupFlow::filesChangedSince(const KeptChoices::Choice& choice, const CardCleanupData& card,
@@ -1115,7 +1124,7 @@ bool CleanupFlow::requestDelete() {
             if (generation != m_alertGeneration || !m_alertChecking) return;
             m_alertChecking = false;
             if (m_step == CleanupStep::confirm && !engineBusy() && scan == m_scanGeneration && epoch == m_proofsEpoch) {
-                for (auto it = proofs.begin(); it != proofs.end(); ++it) m_proofs.insert(it.key(), std::move(it.value()));
+                adoptProofs(std::move(proofs));
                 m_showDeleteConfirmAlert = deleteGateOpen();
             }
             emit changed();
@@ -1230,8 +1239,9 @@ bool CleanupFlow::viewResult() {
 
 void CleanupFlow::letGoOfCards() {
     forgetProofs();
-    m_kept.reset();
-    m_keptAtDeletion.reset();
+    // The choices kept hold every file's record: freed on a pool thread,
+    // which then gives the heap back too.
+    releaseOnWorker(std::make_pair(std::exchange(m_kept, {}), std::exchange(m_keptAtDeletion, {})));
     // A card of 200,000 files left hundreds of megabytes freed across the
     // threads that scanned, proved and deleted it: given back now, not kept.
     HeapRelease::giveBack();

@@ -369,6 +369,8 @@ private:
     void onDeletionFinished();
     bool engineBusy() const;
     void forgetProofs();
+    // The new proofs take the place of those of the same cards.
+    void adoptProofs(QHash<QUuid, CardCopyProof> proofs);
     // The pane starts over: nothing of the cards it held stays, in it or in the heap.
     void letGoOfCards();
 
