@@ -387,7 +387,7 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     EXPECT_FALSE(view->state().isCopying());
     EXPECT_FALSE(view->state().isCheckingSpace());
     EXPECT_TRUE(view->state().copyErrorMessage()->startsWith(
-        "HUGE: Destination disk space insufficient; nothing was written\n\nPath: " + dest.path() + "\nNeeds "));
+        "HUGE: Destination disk space insufficient; nothing was written\n\nPath: " + dest.path() + "\nStill to write "));
 }
 
 // A backup folder on the destination's drive takes a second copy of the
@@ -408,7 +408,8 @@ TEST_F(ContentViewTest, ABackupOnTheDestinationsDriveIsCheckedForBothCopies) {
     EXPECT_EQ(*view->state().copyErrorMessage(),
               "BIG: " + OutcomeTexts::backupLacksRoom(dest.filePath(QStringLiteral("backup")),
                                                       ByteFormatter::format(500'000'000),
-                                                      ByteFormatter::format(400'000'000)));
+                                                      ByteFormatter::format(400'000'000),
+                                                      ByteFormatter::format(200'000'000)));
     view->errorAlert()->buttons().first()->click();
     ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
 
@@ -444,7 +445,8 @@ TEST_F(ContentViewTest, ACardsOwnFolderIsWeighedForThatCardAndNamedWithIt) {
     EXPECT_TRUE(fake->requests.isEmpty());
     EXPECT_EQ(view->state().copyErrorMessage()->toStdString(),
               ("BIG: " + OutcomeTexts::destinationLacksRoom(ownFolder, ByteFormatter::format(300'000'000),
-                                                            ByteFormatter::format(250'000'000)))
+                                                            ByteFormatter::format(250'000'000),
+                                                            ByteFormatter::format(200'000'000)))
                   .toStdString());
     view->errorAlert()->buttons().first()->click();
     ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
@@ -542,7 +544,8 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
             EXPECT_EQ(*view->state().copyErrorMessage(),
                       c.card.name + ": " +
                           OutcomeTexts::destinationLacksRoom(dest.path(), ByteFormatter::format(450'000'000),
-                                                             ByteFormatter::format(400'000'000)));
+                                                             ByteFormatter::format(400'000'000),
+                                                             ByteFormatter::format(c.writes)));
             view->errorAlert()->buttons().first()->click();
             ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
         }
