@@ -5,8 +5,13 @@
 #include "model/CopyJob.h"
 #include "platform/MountTable.h"
 
+#include "platform/OneLineText.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace DestinationPlace {
 
@@ -50,6 +55,14 @@ QString refusalOf(const DestinationDrive::Standing& standing, const QString& roo
 }
 
 }  // namespace
+
+QString linkShown(const QString& link) {
+    QByteArray target(4096, Qt::Uninitialized);
+    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), target.data(), size_t(target.size()));
+    if (length <= 0) return link;
+    // What a link holds is whoever planted it's: shown on one line.
+    return link + QStringLiteral(" → ") + OneLineText::visible(QFile::decodeName(target.left(length)), 4096);
+}
 
 QString shownAsOpened(const QString& folder) {
     const QString clean = QDir::cleanPath(folder);

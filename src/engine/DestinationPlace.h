@@ -44,5 +44,9 @@ std::optional<QString> driveRefusal(const QString& root, bool backup, const QLis
 // alone when no link leads elsewhere. Follows the links: not for the GUI
 // thread.
 QString shownAsOpened(const QString& folder);
+// The link at `link` as a refusal names it: with what it holds, where it
+// leads ("/media/ana/SHUTTLE/A001 → /home/ana/secret"); the link alone when
+// it cannot be read. Reads the link, never follows it.
+QString linkShown(const QString& link);
 
 }  // namespace DestinationPlace

@@ -589,7 +589,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (BeneathRoot::makeFoldersPath(recordFolder, 0777) != 0) {
         EngineError error = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder);
         // A link planted where the card's folder goes: the user is told where, in their language.
-        if (!error.link.isEmpty()) error.description = OutcomeTexts::reasonLinkInTheWay(error.link);
+        if (!error.link.isEmpty())
+            error.description = OutcomeTexts::reasonLinkInTheWay(DestinationPlace::linkShown(error.link));
         return errorPath(error);
     }
 

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 
@@ -63,6 +64,12 @@ public:
     void cancelCopy() override { ++cancelCopyCalls; }
     void cancelAll() override { ++cancelAllCalls; }
     void loadReports() override { ++loadReportsCalls; }
+    std::optional<CardRoom> roomStillNeeded(const CopyRequest&, const Fits&, const Fits&,
+                                            const std::atomic<bool>& cancel, std::atomic<qint64>* progress) override {
+        return roomLook ? roomLook(cancel, progress) : std::nullopt;
+    }
+    // How the look at what stands at the folders goes (none: the engine cannot tell).
+    std::function<std::optional<CardRoom>(const std::atomic<bool>& cancel, std::atomic<qint64>* progress)> roomLook;
 
     void finish(const QList<CopyJobStatus>& statuses, const QStringList& errors = {}) {
         for (int i = 0; i < jobs.size(); ++i) {
@@ -677,6 +684,51 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     ASSERT_TRUE(view->startBatchCopy(other.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 30000));
     EXPECT_EQ(fake->requests[1].shared.destination, other.path());
+}
+
+// Both folders tell their free space, and the look at what stands there
+// goes on: while it reads, the check waits for it, however long; once it
+// stops answering, the alert names the destination and offers another
+// destination, never another backup.
+TEST_F(ContentViewTest, ALookAtWhatStandsIsWaitedForWhileItReadsAndItsSilenceOffersAnotherDestination) {
+    QTemporaryDir backup;
+    view->setCapacityProbe([](const QString&) { return std::optional<qint64>(10'000'000'000); });
+    view->show();
+    view->setSpaceCheckTimeLimit(2000);
+    readyToStart();
+    view->state().setBackupURL(backup.path());
+
+    // Reading for 3 s a card, past the time limit, with each piece told.
+    fake->roomLook = [](const std::atomic<bool>& cancel, std::atomic<qint64>* progress) {
+        for (int i = 0; i < 30 && !cancel; ++i) {
+            QThread::msleep(100);
+            if (progress) progress->fetch_add(4 * 1024 * 1024);
+        }
+        return std::optional<CopyEngineBridge::CardRoom>(CopyEngineBridge::CardRoom{1'000, 1'000});
+    };
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1 || view->spaceCheckTimeoutAlert(); }, 60000));
+    EXPECT_EQ(view->spaceCheckTimeoutAlert(), nullptr) << "a look still reading was taken for a silent folder";
+    ASSERT_EQ(fake->requests.size(), 1);
+    fake->finish({CopyJobStatus::cancelled});
+    ASSERT_FALSE(view->state().isCopying());
+
+    // A look that stops answering.
+    fake->roomLook = [](const std::atomic<bool>& cancel, std::atomic<qint64>*) {
+        for (int i = 0; i < 600 && !cancel; ++i) QThread::msleep(100);
+        return std::optional<CopyEngineBridge::CardRoom>();
+    };
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] {
+        QMessageBox* alert = view->spaceCheckTimeoutAlert();
+        return alert && alert->isVisible();
+    }, 60000));
+    QMessageBox* alert = view->spaceCheckTimeoutAlert();
+    EXPECT_EQ(alert->text(), "The destination did not report its free space within 2 seconds. It may be a "
+                             "network share that stopped answering.");
+    EXPECT_EQ(alert->findChild<QPushButton*>(QStringLiteral("chooseAnotherFolderButton"))->text(),
+              "Choose Another Destination…");
+    EXPECT_EQ(fake->requests.size(), 1);
 }
 
 // What a pane says about an outcome shows as the window's toast; a long text
