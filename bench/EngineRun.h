@@ -3,6 +3,7 @@
 // What the copy benches share: the engine's run and the reference commands,
 // each timed alone, and a home of the bench's own.
 
+#include "engine/EngineSettings.h"
 #include "engine/FileCopier.h"
 #include "platform/SettingsStore.h"
 
@@ -12,16 +13,25 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// The three verifications the benches compare, by the --mode key that picks one.
+// The verifications the benches compare, by the --mode key that picks one;
+// a full one with the algorithm stored for it ("full" picks all three).
 struct EngineRun {
     const char* key;
     const char* name;
     VerificationMode mode;
+    const char* algorithm = nullptr;  // the stored raw value of a full verification's algorithm
 };
 inline constexpr EngineRun kEngineRuns[] = {
     {"none", "engine, verification none", VerificationMode::none},
     {"quick", "engine, verification quick", VerificationMode::quick},
-    {"full", "engine, full SHA-256+MD5", VerificationMode::full},
+    {"full", "engine, full SHA-256+MD5", VerificationMode::full, "SHA-256+MD5"},
+};
+// Full verification by each algorithm the settings offer, the lightest first:
+// none may cost more than one that computes more.
+inline constexpr EngineRun kFullVerifyRuns[] = {
+    {"full-md5", "engine, full MD5", VerificationMode::full, "MD5"},
+    {"full-sha256", "engine, full SHA-256", VerificationMode::full, "SHA-256"},
+    {"full", "engine, full SHA-256+MD5", VerificationMode::full, "SHA-256+MD5"},
 };
 
 // Seconds `program` takes to run to a clean end; a failed run ends the bench,
@@ -41,7 +51,10 @@ inline double runProcess(const QString& program, const QStringList& arguments) {
 
 // Seconds the engine takes to copy `card` into `destination` with `mode`; a
 // run that does not complete cleanly ends the bench.
-inline double runEngine(const QString& card, const QString& destination, VerificationMode mode) {
+inline double runEngine(const QString& card, const QString& destination, VerificationMode mode,
+                        const char* algorithm = nullptr) {
+    if (algorithm)
+        SettingsStore::standard().setString(EngineSettings::Keys::checksumAlgorithm, QString::fromLatin1(algorithm));
     FileCopier copier;
     FileCopier::JobPtr job;
     QEventLoop loop;
