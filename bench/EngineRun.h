@@ -3,7 +3,6 @@
 // What the copy benches share: the engine's run and the reference commands,
 // each timed alone, and a home of the bench's own.
 
-#include "engine/EngineSettings.h"
 #include "engine/FileCopier.h"
 #include "platform/SettingsStore.h"
 
@@ -14,12 +13,12 @@
 #include <QTemporaryDir>
 
 // The verifications the benches compare, by the --mode key that picks one;
-// a full one with the algorithm stored for it ("full" picks all three).
+// a full one with the algorithm its request names ("full" picks all three).
 struct EngineRun {
     const char* key;
     const char* name;
     VerificationMode mode;
-    const char* algorithm = nullptr;  // the stored raw value of a full verification's algorithm
+    const char* algorithm = nullptr;  // the raw value of a full verification's algorithm (none: both)
 };
 inline constexpr EngineRun kEngineRuns[] = {
     {"none", "engine, verification none", VerificationMode::none},
@@ -53,8 +52,6 @@ inline double runProcess(const QString& program, const QStringList& arguments) {
 // run that does not complete cleanly ends the bench.
 inline double runEngine(const QString& card, const QString& destination, VerificationMode mode,
                         const char* algorithm = nullptr) {
-    if (algorithm)
-        SettingsStore::standard().setString(EngineSettings::Keys::checksumAlgorithm, QString::fromLatin1(algorithm));
     FileCopier copier;
     FileCopier::JobPtr job;
     QEventLoop loop;
@@ -67,7 +64,9 @@ inline double runEngine(const QString& card, const QString& destination, Verific
     copier.startCopy(
         {.source = VolumeInfo(card, QStringLiteral("BENCH"), 0, 0, true, true, false, std::nullopt, std::nullopt),
          .destination = destination,
-         .verificationMode = mode});
+         .verificationMode = mode,
+         .fullVerifyAlgorithm = fullVerifyAlgorithmFromRawValue(QString::fromLatin1(algorithm ? algorithm : ""))
+                                    .value_or(FullVerifyAlgorithm::both)});
     loop.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (job->status() != CopyJobStatus::completed || job->checksumErrors() != 0)
