@@ -311,21 +311,31 @@ int main(int argc, char** argv) {
     QList<EngineRun> runs;
     for (const EngineRun& run : engineRuns())
         if (!parser.isSet(modeOption) || picks(parser.value(modeOption), run)) runs << run;
-    // Round after round every run once, in turn; each run's best round counts.
+    // Round after round every run once, in turn, each round starting one run
+    // later: the first run after a removed destination pays for the file
+    // system's deferred work on it (freed blocks, the journal), and would
+    // otherwise always be the same one. Each run's best round counts.
     struct Best {
         double seconds = 0;
         double processor = 0;
+        int rounds = 0;
+        QStringList each;  // every round's time, in round order
     };
     QList<Best> best(runs.size());
     for (int round = 0; round < repeat; ++round)
-        for (qsizetype i = 0; i < runs.size(); ++i) {
+        for (qsizetype turn = 0; turn < runs.size(); ++turn) {
+            const qsizetype i = (turn + round) % runs.size();
             const QString destination = fresh("dest");
             QDir().mkpath(destination);
             const double processorBefore = processorSeconds();
             const double seconds = runEngine(card, destination, runs[i].mode, runs[i].algorithm);
             const double processor = processorSeconds() - processorBefore;
             QDir(destination).removeRecursively();
-            if (round == 0 || seconds < best[i].seconds) best[i] = {seconds, processor};
+            best[i].each << QString::number(seconds, 'f', 2) + (turn == 0 ? QStringLiteral(" (first)") : QString());
+            if (best[i].rounds++ == 0 || seconds < best[i].seconds) {
+                best[i].seconds = seconds;
+                best[i].processor = processor;
+            }
         }
     const double writeAndRead = written + floor;
     for (qsizetype i = 0; i < runs.size(); ++i) {
@@ -334,6 +344,7 @@ int main(int argc, char** argv) {
                     best[i].processor);
         if (floors) std::printf("   %.2f× write+read floor", seconds / writeAndRead);
         std::printf("   %.0f MB/s   %.1f µs per file\n", double(total) / 1e6 / seconds, seconds * 1e6 / double(fileCount));
+        if (repeat > 1) std::printf("%-28s rounds: %s s\n", "", qPrintable(best[i].each.join(QStringLiteral(", "))));
     }
 
     if (!parser.isSet(smallOption) || parser.isSet(syscallsOption)) return 0;

@@ -48,12 +48,6 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     connect(m_pageArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
         if (m_aimAtLists) aimAtListsSoon();
     });
-    // So does a scroll the user's hand did not make (a notice bringing its
-    // own list into view): whichever of the two comes last, the page ends
-    // aimed, rather than at the mercy of which was queued first.
-    connect(m_pageArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (m_aimAtLists) aimAtListsSoon();
-    });
     // A press, a wheel turn or a key in the step: the user takes over.
     qApp->installEventFilter(this);
     QVBoxLayout* page = m_page;
