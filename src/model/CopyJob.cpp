@@ -114,6 +114,7 @@ REDOROZ_JOB_SETTER(setUnkeptRecords, m_unkeptRecords, const UnkeptRecords&)
 REDOROZ_JOB_SETTER(setBesidePlacements, m_besidePlacements, const QList<BesidePlacement>&)
 REDOROZ_JOB_SETTER(setCardListed, m_cardListed, bool)
 REDOROZ_JOB_SETTER(setWaitingForTurn, m_waitingForTurn, bool)
+REDOROZ_JOB_SETTER(setFinishingStage, m_finishingStage, FinishingStage)
 REDOROZ_JOB_SETTER(setEarlierFolder, m_earlierFolder, const std::optional<EarlierCopyFolder>&)
 REDOROZ_JOB_SETTER(setManifestLinks, m_manifestLinks, const QStringList&)
 
