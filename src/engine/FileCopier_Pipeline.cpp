@@ -144,7 +144,7 @@ bool FileCopier::checkDestinationSpace(const JobPtr& job, const BoundDestination
     if (reserveSpace(job, destination, totalBytes, [job] { return job->copiedBytes(); }, &shortfall)) return true;
     const RecordedText texts = RecordedText::made([&] {
         return OutcomeTexts::destinationLacksRoom(destination.root(), ByteFormatter::format(shortfall.need),
-                                                  roomText(shortfall.available));
+                                                  roomText(shortfall.available), ByteFormatter::format(shortfall.writes));
     });
     onMain([&] { job->setError(texts); });
     return false;
@@ -312,22 +312,25 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         reportUnverified();
         logRefused(message, root);
     };
-    // Each root is held to the mount remembered for it, judged where its
-    // links lead, and a refusal says which: not there, covered since it was
-    // chosen, or another drive at its mount point.
+    // Each root is held to the file system remembered for it, judged by the
+    // mount its bound descriptor lies on (where its links lead, and what
+    // the copy will write into), and a refusal says which: not there,
+    // covered by a drive since it was chosen, or another drive at its mount
+    // point.
     const QList<MountEntry> mounts = MountTable::read();
     // A refusal is said again in each language from the same mount table.
-    auto driveRefusal = [&](const QString& root, bool backup) -> std::optional<RecordedText> {
-        if (!DestinationPlace::driveRefusal(root, backup, mounts, driveRoots())) return std::nullopt;
-        return RecordedText::made(
-            [&] { return DestinationPlace::driveRefusal(root, backup, mounts, driveRoots()).value_or(QString()); });
+    auto driveRefusal = [&](const QString& root, bool backup, int descriptor) -> std::optional<RecordedText> {
+        if (!DestinationPlace::driveRefusal(root, backup, mounts, driveRoots(), descriptor)) return std::nullopt;
+        return RecordedText::made([&] {
+            return DestinationPlace::driveRefusal(root, backup, mounts, driveRoots(), descriptor).value_or(QString());
+        });
     };
-    if (const auto refusal = driveRefusal(destinationRoot, false)) {
+    if (const auto refusal = driveRefusal(destinationRoot, false, destination.descriptor())) {
         refuseUnmounted(destinationRoot, *refusal);
         return;
     }
     if (backupRoot) {
-        if (const auto refusal = driveRefusal(*backupRoot, true)) {
+        if (const auto refusal = driveRefusal(*backupRoot, true, backupDestination->descriptor())) {
             refuseUnmounted(*backupRoot, *refusal);
             return;
         }
@@ -335,14 +338,18 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // A copy onto the card itself would be checked against the card, found
     // whole and called safe to clean: the card would then be cleaned of its
     // only copy. Refused before the write test puts anything there.
+    // A link's refusal names where it leads as well as the link.
     if (DestinationOnCard::isOnCard(destinationRoot, writeRoot, sourceRoot)) {
         refuseUnmounted(destinationRoot,
-                        RecordedText::made([&] { return OutcomeTexts::destinationOnCard(destinationRoot); }));
+                        RecordedText::made([&] {
+                            return OutcomeTexts::destinationOnCard(DestinationPlace::shownAsOpened(destinationRoot));
+                        }));
         return;
     }
     if (backupRoot && DestinationOnCard::isOnCard(*backupRoot, backupDestination->writePath(), sourceRoot)) {
         refuseUnmounted(*backupRoot, RecordedText::made([&] {
-                            return OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(*backupRoot));
+                            return OutcomeTexts::backupRefused(
+                                OutcomeTexts::backupOnCard(DestinationPlace::shownAsOpened(*backupRoot)));
                         }));
         return;
     }
@@ -608,7 +615,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             return refusedForSpace(RecordedText::made([&] {
                                        return OutcomeTexts::backupLacksRoom(*backupRoot,
                                                                             ByteFormatter::format(shortfall.need),
-                                                                            roomText(shortfall.available));
+                                                                            roomText(shortfall.available),
+                                                                            ByteFormatter::format(shortfall.writes));
                                    }),
                                    *backupRoot);
         }
@@ -618,7 +626,9 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         EngineError error = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder);
         // A link planted where the card's folder goes: the user is told where, in their language.
         if (!error.link.isEmpty())
-            error = error.describedAs([link = error.link] { return OutcomeTexts::reasonLinkInTheWay(link); });
+            error = error.describedAs([link = DestinationPlace::linkShown(error.link)] {
+                return OutcomeTexts::reasonLinkInTheWay(link);
+            });
         return errorPath(error);
     }
 
