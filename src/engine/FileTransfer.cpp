@@ -1138,11 +1138,17 @@ EngineStatus compareWithSource(const QString& source, const QString& copy, qint6
     Fd in;
     struct stat sourceInfo {};
     if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
+    // What stands there could not be read: that says nothing of whose file
+    // it is. Only a file gone meanwhile, or one that is plainly another
+    // (another kind, another size), is no copy of this one.
     Fd other(BeneathRoot::openPath(copy, O_RDONLY));
+    if (!other.valid()) {
+        if (errno == ENOENT) return std::nullopt;
+        return EngineError::posix(errno, QStringLiteral("Cannot open"), copy);
+    }
     struct stat copyInfo {};
-    if (!other.valid() || ::fstat(other.get(), &copyInfo) != 0 || !S_ISREG(copyInfo.st_mode) ||
-        copyInfo.st_size != size)
-        return std::nullopt;
+    if (::fstat(other.get(), &copyInfo) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), copy);
+    if (!S_ISREG(copyInfo.st_mode) || copyInfo.st_size != size) return std::nullopt;
     // The card's own file reached another way (a bind mount) is no copy of it.
     if (copyInfo.st_dev == sourceInfo.st_dev && copyInfo.st_ino == sourceInfo.st_ino) return std::nullopt;
     // What the destination medium holds, not what the cache remembers of it.
@@ -1158,7 +1164,9 @@ EngineStatus compareWithSource(const QString& source, const QString& copy, qint6
         const ssize_t n = preadFull(in.get(), fromSource, want, at);
         if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
         if (n < want) return shortSource(source, at + n, size);
-        if (preadFull(other.get(), fromCopy, want, at) != want) return std::nullopt;
+        const ssize_t got = preadFull(other.get(), fromCopy, want, at);
+        if (got < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), copy);
+        if (got != want) return std::nullopt;  // cut short meanwhile: no longer the card file's size
         if (std::memcmp(fromSource, fromCopy, size_t(want)) != 0) return std::nullopt;
         if (sink) sink->feed(fromSource, want);
         at += want;

@@ -273,8 +273,9 @@ EngineStatus readWholeFile(const QString& path, const std::function<void(const c
 // Whether the file at `copy` holds the very bytes of `source` (both `size`
 // long): read through from both, the copy from its medium (its cached pages
 // dropped first), stopping at the first difference. `*same` is false when the
-// bytes differ or the copy cannot be read; only a source that cannot be read
-// (or ends early) or a cancel is an error. The source bytes go to `sink` as
+// bytes differ, or the copy is gone, of another kind or another size. A copy
+// that cannot be opened or read is an error (its drive's, never "another
+// file"), as are a source that cannot be read (or ends early) and a cancel. The source bytes go to `sink` as
 // they are read; it is complete only when they are the same.
 EngineStatus compareWithSource(const QString& source, const QString& copy, qint64 size, const Environment& env,
                                SourceSink* sink, bool* same);
