@@ -673,65 +673,87 @@ bool refusesRenameFlags(int code) { return code == EINVAL || code == ENOSYS || c
 
 namespace {
 
-// Whether the file at a claimed name is the claim as it was made: the same
-// file, a regular one, still empty. Another program that wrote into it, or
-// removed it and made a file of its own there, made it theirs.
-bool stillOwnClaim(const struct stat& now, const struct stat& claimed) {
-    return now.st_dev == claimed.st_dev && now.st_ino == claimed.st_ino && S_ISREG(now.st_mode) && now.st_size == 0;
-}
-
-// Removes a claim that did not become the copy, only while it is still the
-// empty file this copy made.
-void withdrawClaim(int folder, const QByteArray& targetLeaf, const struct stat& claimed) {
+// Removes the file this copy made at a name and could not finish, only while
+// the name still leads to it: another program's file made there meanwhile
+// stays.
+void withdrawOwnFile(int folder, const QByteArray& targetLeaf, const struct stat& made) {
     struct stat now {};
-    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && stillOwnClaim(now, claimed))
+    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino)
         ::unlinkat(folder, targetLeaf.constData(), 0);
 }
 
-// A rename that may replace nothing, where the file system takes no flags on
-// a rename: a look at the name and then a rename would replace a file that
-// arrived in between. The name is taken first by creating it exclusively
-// (O_EXCL is decided under the folder's lock, on FUSE as on any drive), so a
-// file that arrives finds it taken; the copy then replaces only that claim.
-bool renameOverOwnClaim(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf,
-                        const std::function<void()>& beforeTakingName) {
-    const int claim =
-        ::openat(folder, targetLeaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (claim < 0) return false;  // EEXIST: something stands there
-    struct stat claimed {};
-    const bool known = ::fstat(claim, &claimed) == 0;
-    const int closeCode = ::close(claim) == 0 ? 0 : errno;
-    if (!known || closeCode != 0) {
-        const int code = known ? closeCode : errno;
-        if (known) withdrawClaim(folder, targetLeaf, claimed);
-        errno = code ? code : EIO;
-        return false;
+// Writes the bytes [from, size) of the open file `in` into the open file
+// `out` at the same offsets; errno on false.
+bool copyBetween(int in, int out, qint64 from, qint64 size) {
+    constexpr qint64 kBlock = 1024 * 1024;
+    std::unique_ptr<char[]> buffer(new char[size_t(std::min(kBlock, std::max<qint64>(size - from, 1)))]);
+    for (qint64 at = from; at < size;) {
+        const qint64 want = std::min(kBlock, size - at);
+        const ssize_t n = preadFull(in, buffer.get(), want, at);
+        if (n < 0) return false;
+        if (n < want) {
+            errno = EIO;  // the part file was cut short under the copy
+            return false;
+        }
+        for (qint64 done = 0; done < n;) {
+            const ssize_t w = ::pwrite(out, buffer.get() + done, size_t(n - done), off_t(at + done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            done += w;
+        }
+        at += n;
     }
-    if (beforeTakingName) beforeTakingName();
-    // Looked at as close to the rename as can be: only the claim as made is
-    // replaced. A name taken over meanwhile stays with what is there now.
+    return true;
+}
+
+// Whether the name `leaf` in `folder` still leads to the file `made`.
+bool nameLeadsTo(int folder, const QByteArray& leaf, const struct stat& made) {
     struct stat now {};
-    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !stillOwnClaim(now, claimed)) {
+    return ::fstatat(folder, leaf.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+           now.st_ino == made.st_ino;
+}
+
+// A name taken where the file system cannot be told to let a rename replace
+// nothing (exfat-fuse, NFS): a look at the name and then a rename would
+// replace a file that arrived in between, and no look can be close enough.
+// So the copy never renames onto the name. The name is created exclusively
+// (O_EXCL is decided under the folder's lock, on FUSE as on any drive) and
+// the copy's bytes are written into that very file and flushed to the medium
+// before it counts; the part file stays whole until then, and goes after. A
+// program that removes the file meanwhile and makes its own there keeps the
+// name: the bytes went into a file no name leads to, and the copy fails with
+// EEXIST, to be judged again by the conflict policy.
+bool writeIntoOwnName(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf,
+                      const std::function<void()>& beforeTakingName) {
+    Fd part(::openat(folder, partLeaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat partInfo {};
+    if (!part.valid() || ::fstat(part.get(), &partInfo) != 0) return false;
+    Fd own(::openat(folder, targetLeaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    partInfo.st_mode & 0777));
+    if (!own.valid()) return false;  // EEXIST: something stands there
+    struct stat made {};
+    // Without its identity the file cannot be told from one made in its
+    // place: it is left, empty, rather than removed by its name.
+    if (::fstat(own.get(), &made) != 0) return false;
+    if (beforeTakingName) beforeTakingName();
+    ::fchmod(own.get(), partInfo.st_mode & 07777);
+    int code = copyBetween(part.get(), own.get(), 0, qint64(partInfo.st_size)) ? 0 : (errno ? errno : EIO);
+    if (code == 0 && ::fsync(own.get()) != 0) code = errno ? errno : EIO;
+    if (code == 0 && !nameLeadsTo(folder, targetLeaf, made)) {
         errno = EEXIST;
         return false;
     }
-    if (::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0) return true;
-    const int code = errno;
-    withdrawClaim(folder, targetLeaf, claimed);
-    // A drive that renames onto no existing name at all (a share's server
-    // that refuses to replace) cannot be given a claim: there the name is
-    // looked at, as close to the rename as can be.
-    if (code == EEXIST || code == ENOTEMPTY) {
-        struct stat standing {};
-        if (::fstatat(folder, targetLeaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0) {
-            errno = EEXIST;
-            return false;
-        }
-        if (errno != ENOENT) return false;
-        return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    if (code != 0) {
+        own.close();
+        withdrawOwnFile(folder, targetLeaf, made);
+        errno = code;
+        return false;
     }
-    errno = code;
-    return false;
+    ::unlinkat(folder, partLeaf.constData(), 0);
+    return true;
 }
 
 }  // namespace
@@ -741,7 +763,7 @@ bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray&
     if (mayReplace) return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
     if (::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
     if (!refusesRenameFlags(errno)) return false;
-    return renameOverOwnClaim(folder, partLeaf, targetLeaf, beforeTakingName);
+    return writeIntoOwnName(folder, partLeaf, targetLeaf, beforeTakingName);
 }
 
 namespace {

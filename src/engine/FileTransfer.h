@@ -76,8 +76,10 @@ struct Environment {
     // source digest has seen them), to prove verification catches it.
     std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
     // Tests only: called when a copy that may replace nothing has settled
-    // that the name is its to take and is about to rename onto it, with
-    // the target: a file made there now must stay.
+    // that the name is its to take and is about to rename onto it (or, on a
+    // drive whose rename takes no flags, has just created it exclusively and
+    // is about to write into it), with the target: a file made there now
+    // must stay.
     std::function<void(const QString& target)> beforeTakingName;
 };
 
@@ -163,11 +165,12 @@ void discardWrittenPart(WrittenPart& written);
 
 // Renames `partLeaf` to `targetLeaf` in the open folder `folder`; without
 // `mayReplace` only where nothing stands at the target (else EEXIST), also
-// on a file system whose rename takes no flags (exfat-fuse, NFS): there the
-// name is first claimed by creating it exclusively, and the copy renamed
-// only over that claim, seen to be still its own (the same file, still
-// empty) right before the rename. errno on false. `beforeTakingName`: as
-// Environment's.
+// on a file system whose rename takes no flags (exfat-fuse, NFS): there no
+// rename goes onto the name at all. The name is created exclusively, the
+// part's bytes are written into that very file and flushed (fsync), and the
+// part file is removed only then; a file another program made at the name
+// meanwhile keeps it (EEXIST). errno on false. `beforeTakingName`: as
+// Environment's, called there once the name is created and still empty.
 bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace,
                        const std::function<void()>& beforeTakingName = {});
 
