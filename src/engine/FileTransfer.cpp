@@ -5,6 +5,7 @@
 #include "platform/Console.h"
 #include "platform/NameLimit.h"
 #include "platform/NativeName.h"
+#include "platform/PathText.h"
 
 #include <QFile>
 
@@ -1030,7 +1031,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                 if (EngineStatus error = truncateToStart()) return error;
                 const QString line =
                     QStringLiteral("Part file does not hold this source's bytes, copying it again from the start: ") +
-                    part;
+                    PathText::marked(part);
                 Console::line(QStringLiteral("⚠️ [Copy] ") + line);
                 if (env.log) env.log(QStringLiteral("⚠ ") + line);
                 noteWrittenAgain(RewrittenPart::Reason::otherBytes);
@@ -1148,6 +1149,77 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     if (!last) return EngineError{QStringLiteral("CopyLargeFileResumableFailed"), -1,
                                   QStringLiteral("CopyLargeFileResumableFailed")};
     return last;
+}
+
+EngineStatus finishInterruptedPlacement(const QString& source, const QString& target, qint64 size,
+                                        const Environment& env, SourceSink* sink, qint64* heldBefore, bool* finished) {
+    *finished = false;
+    *heldBefore = 0;
+    if (sink) {
+        sink->complete = false;
+        if (sink->reset) sink->reset();
+    }
+    const QString part = partPathFor(target);
+    struct stat partInfo {};
+    if (lstatKind(part, &partInfo) != 1 || qint64(partInfo.st_size) != size) return std::nullopt;
+    Fd in;
+    struct stat sourceInfo {};
+    if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
+    QByteArray leaf;
+    Fd folder(BeneathRoot::openFolderOfPath(target, &leaf));
+    if (!folder.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), target);
+    const QByteArray partLeaf = QFile::encodeName(part.mid(part.lastIndexOf(QLatin1Char('/')) + 1));
+    Fd whole(::openat(folder.get(), partLeaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Reading and writing apart: a share may refuse a file that exists opened for both.
+    Fd reader(::openat(folder.get(), leaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd writer(::openat(folder.get(), leaf.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat held {};
+    struct stat writing {};
+    if (!whole.valid() || !reader.valid() || !writer.valid() || ::fstat(reader.get(), &held) != 0 ||
+        ::fstat(writer.get(), &writing) != 0 || held.st_ino != writing.st_ino || held.st_dev != writing.st_dev ||
+        !S_ISREG(held.st_mode) || qint64(held.st_size) >= size)
+        return std::nullopt;
+    const qint64 heldBytes = qint64(held.st_size);
+    // What the media hold, not what the cache remembers.
+    ::posix_fadvise(whole.get(), 0, 0, POSIX_FADV_DONTNEED);
+    ::posix_fadvise(reader.get(), 0, 0, POSIX_FADV_DONTNEED);
+    constexpr qint64 kBlock = 1024 * 1024;
+    std::unique_ptr<char[]> buffer(new char[size_t(3 * kBlock)]);
+    char* const fromSource = buffer.get();
+    char* const fromPart = fromSource + kBlock;
+    char* const fromName = fromPart + kBlock;
+    for (qint64 at = 0; at < size;) {
+        if (env.cancel && env.cancel->load()) return EngineError::cancelled();
+        const qint64 want = std::min(kBlock, size - at);
+        const ssize_t n = preadFull(in.get(), fromSource, want, at);
+        if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+        if (n < want) return shortSource(source, at + n, size);
+        const ssize_t p = preadFull(whole.get(), fromPart, want, at);
+        if (p < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
+        if (p != want || std::memcmp(fromSource, fromPart, size_t(want)) != 0) return std::nullopt;
+        if (at < heldBytes) {
+            const qint64 named = std::min(want, heldBytes - at);
+            const ssize_t h = preadFull(reader.get(), fromName, named, at);
+            if (h < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), target);
+            if (h != named || std::memcmp(fromSource, fromName, size_t(named)) != 0) return std::nullopt;
+        }
+        if (sink) sink->feed(fromSource, want);
+        at += want;
+    }
+    // Every byte at the name is the card file's, its part file whole beside
+    // it: the copy's own name, cut short while its bytes went in. The rest
+    // goes in, and it counts once it is on the medium.
+    if (!copyBetween(whole.get(), writer.get(), heldBytes, size) || ::fsync(writer.get()) != 0)
+        return EngineError::posix(errno ? errno : EIO, QStringLiteral("Cannot write"), target);
+    if (!nameLeadsTo(folder.get(), leaf, held)) return std::nullopt;
+    ::fchmod(writer.get(), (sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    ::unlinkat(folder.get(), partLeaf.constData(), 0);
+    const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
+    keepSourceTimesIn(folder.get(), leaf, target, times, env, false);
+    *heldBefore = heldBytes;
+    *finished = true;
+    if (sink) sink->complete = true;
+    return std::nullopt;
 }
 
 EngineStatus compareWithSource(const QString& source, const QString& copy, qint64 size, const Environment& env,

@@ -273,6 +273,18 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
 EngineStatus readWholeFile(const QString& path, const std::function<void(const char*, qint64)>& feed,
                            bool dropCache = false, qint64 limit = -1);
 
+// A copy that took its name by writing into the file it created there (see
+// renameIntoPlaceIn) and was cut off (a crash, a drive pulled) leaves at the
+// name a file shorter than the card file, its part file still whole beside
+// it. Such a file is finished when every byte at the name and in the part
+// file is proven the source's (read back and compared): the rest is written
+// into it and flushed, and the part file goes. `*finished` false: nothing
+// of the kind stands there, and nothing was changed; the file there is
+// judged as any other. `heldBefore`: the bytes the name held already. The
+// source's bytes go to `sink` as they are read.
+EngineStatus finishInterruptedPlacement(const QString& source, const QString& target, qint64 size,
+                                        const Environment& env, SourceSink* sink, qint64* heldBefore, bool* finished);
+
 // Whether the file at `copy` holds the very bytes of `source` (both `size`
 // long): read through from both, the copy from its medium (its cached pages
 // dropped first), stopping at the first difference. `*same` is false when the

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -232,6 +233,61 @@ TEST_F(TargetArrivingMeanwhileTest, OnADriveWhoseRenameTakesNoFlagsNoFileMadeAtA
     // The race was run: the program made its files at the copy's names.
     EXPECT_FALSE(taken.isEmpty());
 }
+
+// A copy cut off while it wrote into the name it created (a crash, a drive
+// pulled) leaves a file shorter than the card file at the name, its part
+// file whole beside it. The next copy finishes it only once every byte there
+// is proven the card file's; anything else at the name is somebody's file
+// and stays, however its size looks.
+struct LeftAtTheName {
+    const char* name;
+    std::function<QByteArray(const QByteArray& cardFile)> atTheName;
+    bool finished;  // the name ends holding the card file; else it stays and the card file goes beside
+    qsizetype size = 40 * 1024;
+};
+
+class CutShortAtTheName : public TargetArrivingMeanwhileTest, public ::testing::WithParamInterface<LeftAtTheName> {};
+
+TEST_P(CutShortAtTheName, OnADriveWhoseRenameTakesNoFlagsACopyCutShortAtItsNameIsFinishedOnlyWhenProven) {
+    FuseExfatDrive drive(dir.filePath("drive.img"), dest());
+    if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+    const LeftAtTheName& c = GetParam();
+    const QByteArray cardFile = bytes(c.size, 11);
+    writeFile(card() + "/DCIM/IMG_0002.JPG", cardFile);
+    const QString folder = dest() + "/A001/DCIM/";
+    const QByteArray left = c.atTheName(cardFile);
+    writeFile(folder + "IMG_0002.JPG", left);
+    writeFile(folder + "IMG_0002.JPG.Dazovoda", cardFile);
+
+    const auto job = copy(VerificationMode::full);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
+    EXPECT_EQ(job->checksumErrors(), 0);
+    EXPECT_EQ(job->copiedFileCount(), 1);
+    EXPECT_EQ(readFile(folder + "IMG_0002.JPG"), c.finished ? cardFile : left);
+    EXPECT_EQ(QFileInfo::exists(folder + "IMG_0002 1.JPG"), !c.finished);
+    if (!c.finished) {
+        EXPECT_EQ(readFile(folder + "IMG_0002 1.JPG"), cardFile);
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(folder + "IMG_0002.JPG.Dazovoda"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Left, CutShortAtTheName,
+    ::testing::Values(
+        LeftAtTheName{"TheCardFilesFirstBytes", [](const QByteArray& card) { return card.left(card.size() / 3); },
+                      true},
+        LeftAtTheName{"NothingYet", [](const QByteArray&) { return QByteArray(); }, true},
+        LeftAtTheName{"TheFirstBytesOfALargeFile", [](const QByteArray& card) { return card.left(card.size() / 2); },
+                      true, 300 * 1024},
+        LeftAtTheName{"AShorterFileOfOtherBytes", [](const QByteArray& card) { return QByteArray(card.size() / 2, 'x'); },
+                      false},
+        // Its last bytes never reached the medium: the card file's size, not its bytes.
+        LeftAtTheName{"TheCardFilesSizeButNotItsBytes",
+                      [](const QByteArray& card) { return card.left(card.size() / 2) + QByteArray(card.size() - card.size() / 2, '\0'); },
+                      false}),
+    [](const ::testing::TestParamInfo<LeftAtTheName>& info) { return std::string(info.param.name); });
 
 // A link that arrives where the copy goes is neither followed nor replaced.
 TEST_F(TargetArrivingMeanwhileTest, ALinkThatArrivesAtTheTargetIsRefusedAndLeftAsItIs) {
