@@ -133,6 +133,15 @@ EngineStatus stopReason(const Environment& env, Stops stops) {
     return std::nullopt;
 }
 
+// What stops the writing of a finished part's bytes into its name (see
+// renameIntoPlaceIn): the destination going, and with `forCancel` a cancel.
+// The card is read no more by then.
+EngineStatus placingStop(const Environment& env, bool forCancel) {
+    if (forCancel && env.cancel && env.cancel->load()) return EngineError::cancelled();
+    if (env.destinationGone) return env.destinationGone(false);
+    return std::nullopt;
+}
+
 void countWritten(const Environment& env, qint64 bytes) {
     if (env.bytesWritten && bytes > 0) env.bytesWritten->fetch_add(bytes, std::memory_order_relaxed);
 }
@@ -685,11 +694,16 @@ void withdrawOwnFile(int folder, const QByteArray& targetLeaf, const struct stat
 }
 
 // Writes the bytes [from, size) of the open file `in` into the open file
-// `out` at the same offsets; errno on false.
-bool copyBetween(int in, int out, qint64 from, qint64 size) {
+// `out` at the same offsets; errno on false, ECANCELED once `stop` says so
+// (asked before each piece).
+bool copyBetween(int in, int out, qint64 from, qint64 size, const std::function<bool()>& stop = {}) {
     constexpr qint64 kBlock = 1024 * 1024;
     std::unique_ptr<char[]> buffer(new char[size_t(std::min(kBlock, std::max<qint64>(size - from, 1)))]);
     for (qint64 at = from; at < size;) {
+        if (stop && stop()) {
+            errno = ECANCELED;
+            return false;
+        }
         const qint64 want = std::min(kBlock, size - at);
         const ssize_t n = preadFull(in, buffer.get(), want, at);
         if (n < 0) return false;
@@ -728,7 +742,7 @@ bool nameLeadsTo(int folder, const QByteArray& leaf, const struct stat& made) {
 // name: the bytes went into a file no name leads to, and the copy fails with
 // EEXIST, to be judged again by the conflict policy.
 bool writeIntoOwnName(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf,
-                      const std::function<void()>& beforeTakingName) {
+                      const std::function<void()>& beforeTakingName, const std::function<bool()>& stop) {
     Fd part(::openat(folder, partLeaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat partInfo {};
     if (!part.valid() || ::fstat(part.get(), &partInfo) != 0) return false;
@@ -741,7 +755,7 @@ bool writeIntoOwnName(int folder, const QByteArray& partLeaf, const QByteArray& 
     if (::fstat(own.get(), &made) != 0) return false;
     if (beforeTakingName) beforeTakingName();
     ::fchmod(own.get(), partInfo.st_mode & 07777);
-    int code = copyBetween(part.get(), own.get(), 0, qint64(partInfo.st_size)) ? 0 : (errno ? errno : EIO);
+    int code = copyBetween(part.get(), own.get(), 0, qint64(partInfo.st_size), stop) ? 0 : (errno ? errno : EIO);
     if (code == 0 && ::fsync(own.get()) != 0) code = errno ? errno : EIO;
     if (code == 0 && !nameLeadsTo(folder, targetLeaf, made)) {
         errno = EEXIST;
@@ -760,11 +774,11 @@ bool writeIntoOwnName(int folder, const QByteArray& partLeaf, const QByteArray& 
 }  // namespace
 
 bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace,
-                       const std::function<void()>& beforeTakingName) {
+                       const std::function<void()>& beforeTakingName, const std::function<bool()>& stop) {
     if (mayReplace) return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
     if (::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
     if (!refusesRenameFlags(errno)) return false;
-    return writeIntoOwnName(folder, partLeaf, targetLeaf, beforeTakingName);
+    return writeIntoOwnName(folder, partLeaf, targetLeaf, beforeTakingName, stop);
 }
 
 namespace {
@@ -778,8 +792,13 @@ EngineStatus renameIntoPlaceAlone(const QString& part, const QString& target, co
     const QByteArray partLeaf = QFile::encodeName(part.mid(part.lastIndexOf(QLatin1Char('/')) + 1));
     std::function<void()> beforeTakingName;
     if (env.beforeTakingName) beforeTakingName = [&] { env.beforeTakingName(target); };
-    if (!renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, false, beforeTakingName)) {
+    // Writing into the name takes as long as writing the file: it stops at a
+    // cancel and when the drive goes, the part file kept whole.
+    auto stop = [&env] { return placingStop(env, true).has_value(); };
+    if (!renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, false, beforeTakingName, stop)) {
         int code = errno;
+        if (code == ECANCELED)
+            if (EngineStatus stopped = placingStop(env, true)) return stopped;
         // A link in the way is named as one, whichever way it was met.
         struct stat standing {};
         if (code == EEXIST && ::fstatat(folder.get(), targetLeaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -808,8 +827,14 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
     const QByteArray partLeaf = QFile::encodeName(written.part.mid(written.part.lastIndexOf(QLatin1Char('/')) + 1));
     std::function<void()> beforeTakingName;
     if (env.beforeTakingName) beforeTakingName = [&] { env.beforeTakingName(written.target); };
-    if (!error && !renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, written.mayReplace, beforeTakingName))
-        error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
+    // A small file is written whole however soon a cancel comes; it stops
+    // only when its drive goes.
+    auto stop = [&env] { return placingStop(env, false).has_value(); };
+    if (!error && !renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, written.mayReplace, beforeTakingName, stop)) {
+        const int code = errno;
+        error = code == ECANCELED ? placingStop(env, false) : std::nullopt;
+        if (!error) error = EngineError::posix(code, QStringLiteral("Cannot move into place"), written.target);
+    }
     if (error) {
         removePartAfterFailure(written.part);
         return error;
@@ -1209,8 +1234,12 @@ EngineStatus finishInterruptedPlacement(const QString& source, const QString& ta
     // Every byte at the name is the card file's, its part file whole beside
     // it: the copy's own name, cut short while its bytes went in. The rest
     // goes in, and it counts once it is on the medium.
-    if (!copyBetween(whole.get(), writer.get(), heldBytes, size) || ::fsync(writer.get()) != 0)
+    auto stop = [&env] { return placingStop(env, true).has_value(); };
+    if (!copyBetween(whole.get(), writer.get(), heldBytes, size, stop) || ::fsync(writer.get()) != 0) {
+        if (errno == ECANCELED)
+            if (EngineStatus stopped = placingStop(env, true)) return stopped;
         return EngineError::posix(errno ? errno : EIO, QStringLiteral("Cannot write"), target);
+    }
     if (!nameLeadsTo(folder.get(), leaf, held)) return std::nullopt;
     ::fchmod(writer.get(), (sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
     ::unlinkat(folder.get(), partLeaf.constData(), 0);

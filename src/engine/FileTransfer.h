@@ -171,8 +171,10 @@ void discardWrittenPart(WrittenPart& written);
 // part file is removed only then; a file another program made at the name
 // meanwhile keeps it (EEXIST). errno on false. `beforeTakingName`: as
 // Environment's, called there once the name is created and still empty.
+// `stop`, asked between pieces of that writing: once true, the file made at
+// the name is taken back and the call fails with ECANCELED, the part kept.
 bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace,
-                       const std::function<void()>& beforeTakingName = {});
+                       const std::function<void()>& beforeTakingName = {}, const std::function<bool()>& stop = {});
 
 // The flush and the rename belong to a small file's attempts: when placing
 // the part written by attempt `failedAttempt` (WrittenPart::attempt) ended in
