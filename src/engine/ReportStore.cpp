@@ -286,6 +286,7 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.unguardedReason = job.unguardedReason();
     report.unguardedTexts = job.unguardedTexts();
     report.manifestLinks = job.manifestLinks();
+    report.manifestNamesTaken = job.manifestNamesTaken();
     report.rewrittenParts = job.rewrittenParts();
     report.rewrittenPartCount = job.rewrittenPartCount();
     return report;

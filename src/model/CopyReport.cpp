@@ -107,6 +107,8 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     if (unguarded.isString()) report->unguardedReason = StoredText::cut(unguarded.toString(), StoredText::kMessage);
     for (const QJsonValue& link : object.value(QLatin1String("manifestLinks")).toArray())
         if (link.isString()) report->manifestLinks << StoredText::cut(link.toString(), StoredText::kPath);
+    for (const QJsonValue& taken : object.value(QLatin1String("manifestNamesTaken")).toArray())
+        if (taken.isString()) report->manifestNamesTaken << StoredText::cut(taken.toString(), StoredText::kPath);
     for (const QJsonValue& entry : object.value(QLatin1String("partFilesWrittenAgain")).toArray())
         if (auto part = RewrittenPart::fromJson(entry)) {
             part->path = StoredText::cut(part->path, StoredText::kPath);
@@ -207,6 +209,7 @@ QStringList CopyReport::noteLines() const {
     if (recordsUnwritten && !recordsUnwrittenReason) lines << CopyProofTexts::recordsUnwritten();
     lines << RecordKeepingTexts::unkeptLines(reportNotSavedShown(), recordsUnwrittenReasonShown(), markerNotWrittenShown());
     for (const QString& link : manifestLinks) lines << OutcomeTexts::manifestBesideLink(link);
+    for (const QString& taken : manifestNamesTaken) lines << OutcomeTexts::manifestBesideFile(taken);
     lines << rewrittenPartLines(rewrittenParts, rewrittenPartCount);
     return lines;
 }
@@ -362,6 +365,8 @@ QJsonObject CopyReport::toJson() const {
     if (unguardedReason) object.insert(QStringLiteral("destinationNotGuarded"), *unguardedReason);
     if (unguardedReason && unguardedTexts) object.insert(QStringLiteral("destinationNotGuardedTexts"), unguardedTexts->toJson());
     if (!manifestLinks.isEmpty()) object.insert(QStringLiteral("manifestLinks"), QJsonArray::fromStringList(manifestLinks));
+    if (!manifestNamesTaken.isEmpty())
+        object.insert(QStringLiteral("manifestNamesTaken"), QJsonArray::fromStringList(manifestNamesTaken));
     if (rewrittenPartCount > 0) {
         QJsonArray parts;
         for (const RewrittenPart& part : rewrittenParts) parts.append(part.toJson());
