@@ -45,8 +45,14 @@ std::optional<QString> reasonToKeep(const QString& relativePath, const QList<Cle
     return std::nullopt;
 }
 
-// Why a card file is not proven, for people, as the deletion names it.
-QString reasonOf(FileGap gap) { return CleanupChangeTexts::gapReason(int(gap)); }
+// Why a chosen file stays: in words, and the reason its card's verified copy
+// does not prove it, where that is why.
+struct StayReason {
+    QString text;
+    std::optional<FileGap> gap;
+};
+StayReason stayReasonOf(FileGap gap) { return {FileGaps::reason(gap), gap}; }
+StayReason stayReasonOf(const QString& text) { return {text, std::nullopt}; }
 
 // Why a chosen file of a card that has a verified copy must stay, asked of
 // that copy right before the file goes: none while the copy proves it.
@@ -67,16 +73,13 @@ QString removalReason(int error) {
     return CleanupChangeTexts::removalError(number);
 }
 
-// How many chosen items stayed and why, each reason once, in the order met.
+// How many chosen items could not be removed and why, then how many files
+// were kept as no verified copy proves them and why.
 QString stayedMessage(const QList<CleanupStayedItem>& stayed) {
-    QList<std::pair<QString, int>> reasons;
-    for (const CleanupStayedItem& item : stayed) {
-        const auto same = std::find_if(reasons.begin(), reasons.end(),
-                                       [&](const std::pair<QString, int>& known) { return known.first == item.reason; });
-        if (same == reasons.end()) reasons.append({item.reason, 1});
-        else same->second += 1;
-    }
-    return CleanupChangeTexts::stayedSummary(int(stayed.size()), reasons);
+    QStringList lines;
+    if (const std::optional<QString> failed = cleanupFailedSummary(stayed)) lines << *failed;
+    if (const std::optional<QString> kept = cleanupKeptSummary(stayed)) lines << *kept;
+    return lines.join(QLatin1Char('\n'));
 }
 
 // None of the card's trash folders is left in its root.
@@ -387,16 +390,16 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
     // that copy with the card file open, so that the copy is held against
     // this very file; none while the copy proves it.
     const auto whyNotProven = [&](int folder, const Entry& entry, const struct stat& seen,
-                                  int cardIndex) -> std::optional<QString> {
+                                  int cardIndex) -> std::optional<StayReason> {
         const UniqueFd cardFile(::openat(folder, entry.file.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        if (!cardFile.isValid()) return removalReason(errno);
+        if (!cardFile.isValid()) return stayReasonOf(removalReason(errno));
         if (::fstat(cardFile.get(), &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino)
-            return CleanupChangeTexts::changedSinceScan();
+            return stayReasonOf(CleanupChangeTexts::changedSinceScan());
         const std::optional<FileGap> gap =
             gapBeforeDeletion(coverages.at(size_t(cardIndex)), entry.recordPath, entry.file,
                               *copyChecks.at(size_t(cardIndex)), cardFile.get(), m_readAgain.get());
-        return gap ? std::optional<QString>(reasonOf(*gap)) : std::nullopt;
+        return gap ? std::optional<StayReason>(stayReasonOf(*gap)) : std::nullopt;
     };
 
     // Media files.
@@ -433,16 +436,16 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
                        CleanupScan::modifiedMsOf(info) != entry.file.modifiedMs) {
                 // Not the file the user saw (and whose copy was checked) any more: it stays.
                 failure = CleanupChangeTexts::changedSinceScan();
-            } else if (const std::optional<QString> why =
+            } else if (const std::optional<StayReason> why =
                            !coverages.at(size_t(cardIndex)).guardsDeletion()
                                ? std::nullopt
                                : whyNotProven(folderFd.get(), entry, info, cardIndex)) {
                 // A read of a copy cut short by Cancel says nothing of it.
                 if (m_cancellationFlag) break;
                 logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, not proven by its verified copy: {1} — {2}"),
-                                             relativePath, *why));
-                stayed.append({plan.cards.at(cardIndex).id, relativePath, false, *why});
-                if (!firstAnyFailure) firstAnyFailure = *why;
+                                             relativePath, why->text));
+                stayed.append({plan.cards.at(cardIndex).id, relativePath, false, why->text, why->gap});
+                if (!firstAnyFailure) firstAnyFailure = why->text;
                 progress = double(i + 1) / double(totalOps);
                 publish();
                 continue;

@@ -317,9 +317,9 @@ void CleanupView::refreshChangeNotice() {
 void CleanupView::refreshErrorBanner() {
     const std::optional<QString>& error = m_flow->processingError();
     // The confirm step reads it at the head of its own column, the done
-    // step in its failure box.
+    // step in its failure box and in its cards' lists of what was kept.
     const bool shown = error.has_value() && m_flow->step() != CleanupStep::confirm &&
-                       !(m_flow->step() == CleanupStep::done && m_doneStep->showsFailureBox());
+                       !(m_flow->step() == CleanupStep::done && m_doneStep->saysDeletionMessage());
     m_errorBanner->setVisible(shown);
     m_errorGap->changeSize(0, shown ? 8 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout()->invalidate();

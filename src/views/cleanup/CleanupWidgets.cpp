@@ -1,5 +1,6 @@
 #include "views/cleanup/CleanupWidgets.h"
 
+#include "l10n/WholeWords.h"
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/ElidedLabel.h"
@@ -40,7 +41,8 @@ QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QC
 }
 
 QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
-    QLabel* l = label(text, pixelSize, weight, color, parent);
+    // Its Chinese words held whole: a line breaks between them.
+    QLabel* l = label(WholeWords::kept(text), pixelSize, weight, color, parent);
     l->setWordWrap(true);
     return l;
 }

@@ -21,7 +21,8 @@ namespace CleanupWidgets {
 
 // A plain-text label in the system font at `pixelSize`.
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
-// The same, on as many lines as its width needs: a warning is read whole.
+// The same, on as many lines as its width needs: a warning is read whole,
+// its Chinese words never broken (see WholeWords).
 QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
 // `text` with its last two characters joined, so a wrapped label never
 // leaves one character alone on its last line (in Chinese any character may

@@ -256,7 +256,8 @@ void FolderSelectionStep::refresh() {
     m_note->setText(L10n::cleanupDeleteOnlyFiles());
     const bool enabled = flow->folderStepCanDelete();
     m_delete->setEnabled(enabled);
-    m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::folderStepDeleteLabel(*service));
+    m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +
+                       CleanupTexts::folderStepDeleteLabel(*service, flow->chosenFiles()));
     // Room for the label with everything ticked, so the rows above stay put
     // while the user ticks.
     m_delete->setRoomFor(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +
