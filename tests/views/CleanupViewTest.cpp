@@ -59,6 +59,15 @@ void writeFile(const QString& path, int size = 100) {
     file.write(QByteArray(size, 'x'));
 }
 
+// The pane's texts as drawn, whole: the joiners that hold Chinese words
+// together draw as nothing.
+QStringList drawnTexts(const QWidget* root, const QString& name) {
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>(name))
+        if (label->isVisible()) texts << QString(label->text()).remove(QChar(0x2060));
+    return texts;
+}
+
 // The pane over the real volume scanner, with mounted fixture cards holding
 // photos, clips and a numbered empty folder.
 class CleanupViewTest : public ::testing::Test {
@@ -879,6 +888,52 @@ TEST_F(CleanupViewTest, TheConfirmStepNamesADestinationWhereAChangeKeepingSizeAn
     drive.unmount();
 }
 
+// Photos shot after the copy, ticked with the rest: the deletion keeps
+// them, and the done step says so as kept, never as a failure, naming the
+// first few in name order and, once "Show all" is pressed, every one of
+// them in that order.
+TEST_F(CleanupViewTest, TheDoneStepNamesEveryKeptFileInNameOrderOnDemand) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir dest;
+    FileCopier copier;
+    copyCard(&copier, root, dest.path(), VerificationMode::full);
+    if (HasFatalFailure()) return;
+    QStringList added;
+    for (const char* number : {"0011", "0014", "0028", "0021", "0100", "0003", "0009"}) {
+        const QString path = QStringLiteral("DCIM/101MSDCF/NEW%1.JPG").arg(QLatin1String(number));
+        writeFile(root + QLatin1Char('/') + path);
+        added << path;
+    }
+    QStringList inNameOrder = added;
+    std::sort(inNameOrder.begin(), inNameOrder.end());
+    open(1, &copier);
+    scanFirstCard();
+    if (HasFatalFailure()) return;
+    click(find(QStringLiteral("headerSelectAllButton")));
+    deleteWhatIsChosen();
+    if (HasFatalFailure()) return;
+    settle();
+    const auto keptPaths = [&] {
+        QStringList paths;
+        for (auto* path : view->findChildren<ElidedLabel*>(QStringLiteral("keptPath")))
+            if (path->isVisible()) paths << path->fullText();
+        return paths;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !keptPaths().isEmpty(); }, 10000));
+    EXPECT_EQ(keptPaths(), inNameOrder.mid(0, 5));
+    EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("keptForProofHeading")),
+              QStringList{CleanupChangeTexts::keptForProofHeading(7)});
+    EXPECT_FALSE(shown(QStringLiteral("stayedHeading")));
+    EXPECT_FALSE(shown(QStringLiteral("failureBox")));
+    auto* showAll = qobject_cast<QPushButton*>(visible(QStringLiteral("doneShowAllButton")));
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_TRUE(showAll->text().endsWith(L10n::cleanupShowAllN(7)));
+    click(showAll);
+    EXPECT_EQ(keptPaths(), inNameOrder);
+    click(visible(QStringLiteral("doneShowAllButton")));
+    EXPECT_EQ(keptPaths(), inNameOrder.mid(0, 5));
+}
+
 // A card copied with full verification, then used again without formatting:
 // the quick clean ticks only what the copy proved, names the new clip, and
 // after the deletion the card's media figures are read afresh.
@@ -1230,15 +1285,6 @@ TEST_P(CleanupViewLanguageTest, WhatCouldNotBeRemovedIsCountedNamedAndNeverCalle
     QStringList faults;
     EXPECT_TRUE(waitUntil([&] { return (faults = LayoutWalk::faults(view.get())).isEmpty(); }, 5000))
         << faults.join(QLatin1Char('\n')).toStdString();
-}
-
-// The pane's texts as drawn, whole: the joiners that hold Chinese words
-// together draw as nothing.
-QStringList drawnTexts(const QWidget* root, const QString& name) {
-    QStringList texts;
-    for (QLabel* label : root->findChildren<QLabel*>(name))
-        if (label->isVisible()) texts << QString(label->text()).remove(QChar(0x2060));
-    return texts;
 }
 
 // A change no look at the files shows, on the card or on its copy's drive,
