@@ -17,6 +17,7 @@
 #include "platform/Console.h"
 #include "platform/TextUtil.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <algorithm>
@@ -31,6 +32,34 @@
 namespace {
 
 const QByteArray kWriteTestName = QByteArrayLiteral(".copier_write_test");
+
+// The write test's file is the cleanup's own: created exclusively, so a file
+// that already stands under the name (the user's, or one a crashed run left)
+// is neither opened nor removed; the test then takes a name of its own beside
+// it. Returns the open file, its name in `name`, or -1 with errno set.
+int createWriteProbe(int rootFd, QByteArray* name) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::openat(rootFd, name->constData(), kFlags, 0644);
+    for (int attempt = 0; fd < 0 && errno == EEXIST && attempt < 8; ++attempt) {
+        *name = kWriteTestName + '-' + QByteArray::number(quint64(::getpid()) * 1000u + quint64(attempt), 16) + '-' +
+                QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 16);
+        fd = ::openat(rootFd, name->constData(), kFlags, 0644);
+    }
+    return fd;
+}
+
+// Removes the write test's file only while the name still holds the file it
+// created: whatever another program put under the name since stays.
+void removeWriteProbe(int rootFd, const QByteArray& name, int fd) {
+    struct stat created {};
+    struct stat standing {};
+    // Both looked at while the file is open: a FUSE drive keeps its number then.
+    const bool ours = ::fstat(fd, &created) == 0 &&
+                      ::fstatat(rootFd, name.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      standing.st_dev == created.st_dev && standing.st_ino == created.st_ino;
+    ::close(fd);
+    if (ours) ::unlinkat(rootFd, name.constData(), 0);
+}
 
 // The scan offers a numbered folder as empty when it holds nothing but
 // hidden entries. One that holds only hidden files (".nomedia", ".DS_Store")
@@ -371,8 +400,8 @@ struct CleanupService::DeletionRun {
     bool passWriteTests() {
         for (int i = 0; i < plan.cards.size(); ++i) {
             const DeletionPlan::Card& card = plan.cards.at(i);
-            const int fd = ::openat(roots.at(i).get(), kWriteTestName.constData(),
-                                    O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+            QByteArray probeName = kWriteTestName;
+            const int fd = createWriteProbe(roots.at(i).get(), &probeName);
             if (fd < 0) {
                 const int error = errno;
                 if (error == EROFS || error == EACCES || error == EPERM) {
@@ -386,8 +415,7 @@ struct CleanupService::DeletionRun {
                 }
                 return false;
             }
-            ::close(fd);
-            ::unlinkat(roots.at(i).get(), kWriteTestName.constData(), 0);
+            removeWriteProbe(roots.at(i).get(), probeName, fd);
         }
         logToFile(QStringLiteral("🗑 ✅ Write tests all passed"));
         return true;
@@ -588,49 +616,39 @@ struct CleanupService::DeletionRun {
     // named `name` in the folder at `folderPath`. Always true: the run goes on.
     bool reportRemoval(const ProvenRemoval::Result& removal, const QUuid& cardID, const QString& relativePath,
                        const QString& folderPath, const QString& name, bool isFolder) {
-        const QString standsAt = removal.outcome == ProvenRemoval::Outcome::leftAside
-                                     ? cleanupFilePath(folderPath, QFile::decodeName(removal.asideName))
-                                     : relativePath;
-        switch (removal.outcome) {
-        case ProvenRemoval::Outcome::removed:
-        case ProvenRemoval::Outcome::alreadyGone:
+        using ProvenRemoval::Outcome;
+        if (removal.outcome == Outcome::removed || removal.outcome == Outcome::alreadyGone) {
             if (isFolder) emptyDirs += 1;
             else files += 1;
             return true;
-        case ProvenRemoval::Outcome::failed:
-        case ProvenRemoval::Outcome::putBack:
-        case ProvenRemoval::Outcome::leftAside: break;
         }
-        if (removal.outcome == ProvenRemoval::Outcome::leftAside) {
+        const QString standsAt = removal.outcome == Outcome::leftAside
+                                     ? cleanupFilePath(folderPath, QFile::decodeName(removal.asideName))
+                                     : relativePath;
+        if (removal.outcome == Outcome::leftAside) {
             logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept under the set-aside name: {1} — {2}"), standsAt,
                                          relativePath));
         }
+        if (!removal.wasProvenItem) {
+            // Another item took the name while this one was checked: never
+            // checked itself, it stays; the one proven is no longer under the name.
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its name was taken while it was checked: {1}"),
+                                         standsAt));
+            stays(cardID, standsAt, isFolder,
+                  removal.outcome == Outcome::putBack ? CleanupChangeTexts::nameTakenWhileChecked()
+                                                      : CleanupChangeTexts::keptUnderSetAsideName(name));
+            return true;
+        }
+        // The proven item itself stays: its removal was refused, or it was
+        // touched between its proof and its removal.
+        const QString why = removal.error != 0 ? removalReason(removal.error) : CleanupChangeTexts::changedSinceScan();
+        if (!isFolder) return failed(cardID, name, standsAt, removal.error, why);
         if (removal.error != 0) {
-            if (isFolder) {
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), relativePath,
-                                             CleanupFs::errorText(removal.error)));
-                cardReadOnly = cardReadOnly || removal.error == EROFS;
-                stays(cardID, standsAt, true, removalReason(removal.error));
-                return true;
-            }
-            return failed(cardID, name, standsAt, removal.error, removalReason(removal.error));
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), relativePath,
+                                         CleanupFs::errorText(removal.error)));
+            cardReadOnly = cardReadOnly || removal.error == EROFS;
         }
-        if (removal.wasProvenItem) {
-            // The proven item itself, touched between its proof and its removal.
-            if (isFolder) {
-                stays(cardID, standsAt, true, CleanupChangeTexts::changedSinceScan());
-                return true;
-            }
-            return failed(cardID, name, standsAt, 0, CleanupChangeTexts::changedSinceScan());
-        }
-        // Another item took the name while this one was checked: never
-        // checked itself, it stays; the one proven is no longer under the name.
-        const QString why = removal.outcome == ProvenRemoval::Outcome::putBack
-                                ? CleanupChangeTexts::nameTakenWhileChecked()
-                                : CleanupChangeTexts::keptUnderSetAsideName(name);
-        logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its name was taken while it was checked: {1}"),
-                                     standsAt));
-        stays(cardID, standsAt, isFolder, why);
+        stays(cardID, standsAt, true, why);
         return true;
     }
 

@@ -228,6 +228,8 @@ void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
         // GUI thread, or the process would keep it after every copy.
         HeapRelease::giveBack();
         MainThread::post([this, key = job.get(), done = std::move(done), held = job]() mutable {
+            // Nothing more is written for it: the job has ended.
+            held->setFinishingStage(FinishingStage::none);
             onJobThreadEnded(key);
             done();
             held.reset();

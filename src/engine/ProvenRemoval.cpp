@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -32,8 +33,10 @@ QByteArray asideNameFor(const QByteArray& name, const QByteArray& tag, bool carr
     return kPrefix + tag + (dot > 0 ? name.mid(dot) : QByteArray());
 }
 
+// Whether anything (or what cannot be told: errno says) stands under `name`.
 bool standsThere(int folderFd, const QByteArray& name) {
     struct stat info {};
+    errno = 0;
     return ::fstatat(folderFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
@@ -42,10 +45,14 @@ bool standsThere(int folderFd, const QByteArray& name) {
 // EINVAL) is given a plain rename to a name just seen free: a name of the
 // cleanup's own, which no other program makes.
 int setAside(int folderFd, const QByteArray& name, QByteArray* asideName) {
-    bool carryName = true;
+    // 255 bytes is the longest name most file systems keep.
+    bool carryName = asideNameFor(name, randomTag(), true).size() <= NAME_MAX;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QByteArray aside = asideNameFor(name, randomTag(), carryName);
-        if (standsThere(folderFd, aside)) continue;
+        if (standsThere(folderFd, aside)) {
+            if (errno == ENAMETOOLONG && carryName) carryName = false;
+            continue;
+        }
         int rc = BeneathRoot::rename(folderFd, name, aside, RENAME_NOREPLACE);
         if (rc != 0 && errno == EINVAL) rc = BeneathRoot::rename(folderFd, name, aside, 0);
         if (rc == 0) {
