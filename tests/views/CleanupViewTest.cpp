@@ -1438,6 +1438,7 @@ TEST_P(CleanupViewLanguageTest, ACardFileChangedOnExt4IsNamedAsChangedOnTheCardO
     EXPECT_EQ(view->service()->errorMessage().value_or(QString()),
               CleanupChangeTexts::keptSummary(1, {{CleanupChangeTexts::stayedCardFileChanged(), 1}}))
         << view->service()->errorMessage().value_or(QString()).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !drawnTexts(view.get(), QStringLiteral("keptReason")).isEmpty(); }, 10000));
     EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("keptReason")), QStringList{CleanupChangeTexts::stayedCardFileChanged()});
     EXPECT_FALSE(shown(QStringLiteral("stayedHeading")));
     EXPECT_FALSE(shown(QStringLiteral("failureBox")));

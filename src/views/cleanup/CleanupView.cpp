@@ -311,7 +311,7 @@ void CleanupView::refreshHeader() {
 void CleanupView::refreshChangeNotice() {
     const QStringList notice = m_flow->changeNotice();
     m_changeBanner->setVisible(!notice.isEmpty());
-    m_changeText->setText(notice.join(QLatin1Char('\n')));
+    setWrappedText(m_changeText, notice.join(QLatin1Char('\n')));
 }
 
 void CleanupView::refreshErrorBanner() {
@@ -323,7 +323,7 @@ void CleanupView::refreshErrorBanner() {
     m_errorBanner->setVisible(shown);
     m_errorGap->changeSize(0, shown ? 8 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout()->invalidate();
-    m_errorText->setText(withLastTwoJoined(error.value_or(QString())));
+    setWrappedText(m_errorText, withLastTwoJoined(error.value_or(QString())));
     m_shownErrorExtra = errorBannerExtraHeight();
     updateGeometry();
 }

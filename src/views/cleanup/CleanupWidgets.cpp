@@ -47,6 +47,8 @@ QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, c
     return l;
 }
 
+void setWrappedText(QLabel* label, const QString& text) { label->setText(WholeWords::kept(text)); }
+
 QString withLastTwoJoined(const QString& text) {
     qsizetype last = text.size() - 1;
     // An emoji at the end is two UTF-16 units: the joiner goes before both.

@@ -545,13 +545,13 @@ void ConfirmStep::refreshLowerArea() {
     }
 
     m_risk->setText(L10n::cleanupAcknowledgeMsg());
-    m_riskDetail->setText(L10n::cleanupOnlyFilesNotFolders());
+    setWrappedText(m_riskDetail, L10n::cleanupOnlyFilesNotFolders());
 
     // One reading of the phrase serves the prompt, the field and the button.
     const QString phrase = flow->confirmPhrase();
-    m_prompt->setText(L10n::inputToConfirm(phrase));
+    setWrappedText(m_prompt, L10n::inputToConfirm(phrase));
     m_phrase->setPlaceholderText(L10n::inputHere(phrase));
-    m_hint->setText(L10n::cleanupConfirmHint());
+    setWrappedText(m_hint, L10n::cleanupConfirmHint());
     m_back->setText(L10n::cleanupGoBack());
     m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +
                        CleanupTexts::confirmDeleteLabel(*service, m_chosen));

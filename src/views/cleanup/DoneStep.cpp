@@ -162,6 +162,7 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
         QLabel* safe = label(L10n::cleanupAllClearedSafe(), 11, QFont::Normal, withAlpha(green(), 0.8));
         safe->setObjectName(QStringLiteral("allClearedSafe"));
         safe->setWordWrap(true);
+        setWrappedText(safe, L10n::cleanupAllClearedSafe());
         safe->setContentsMargins(4, 0, 0, 0);
         layout->addWidget(safe);
     } else {
@@ -248,12 +249,14 @@ void DoneStep::refresh() {
                            Qt::AlignHCenter);
     QLabel* preserved = label(L10n::cleanupFoldersPreserved(), 12, QFont::Normal, secondary());
     preserved->setWordWrap(true);
+    setWrappedText(preserved, L10n::cleanupFoldersPreserved());
     preserved->setAlignment(Qt::AlignHCenter);
     summary->addWidget(preserved);
     if ((service->deletedCount() > 0 || service->deletedTrashCount() > 0) && flow->freedSpaceShowsAfterRemount()) {
         QLabel* hint = label(withLastTwoJoined(L10n::cleanupExFATRemountHint()), 11, QFont::Normal, orange());
         hint->setObjectName(QStringLiteral("remountHint"));
         hint->setWordWrap(true);
+        setWrappedText(hint, withLastTwoJoined(L10n::cleanupExFATRemountHint()));
         hint->setAlignment(Qt::AlignHCenter);
         hint->setContentsMargins(0, 4, 0, 0);
         summary->addWidget(hint);

@@ -237,7 +237,7 @@ void FolderSelectionStep::refresh() {
 
     m_deniedBanner->setVisible(service->trashAccessDenied());
     m_deniedTitle->setText(L10n::cleanupTrashCannotRead());
-    m_deniedHint->setText(L10n::cleanupTrashPermissionHint());
+    setWrappedText(m_deniedHint, L10n::cleanupTrashPermissionHint());
     m_deniedButton->setText(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
                             L10n::cleanupOpenPrivacySettings());
 
@@ -253,7 +253,7 @@ void FolderSelectionStep::refresh() {
     m_lists->addStretch(1);
     keepScrolledAfterRebuild(m_scroll, scrolled);
 
-    m_note->setText(L10n::cleanupDeleteOnlyFiles());
+    setWrappedText(m_note, L10n::cleanupDeleteOnlyFiles());
     const bool enabled = flow->folderStepCanDelete();
     m_delete->setEnabled(enabled);
     m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +
