@@ -5,6 +5,7 @@
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardIconSlot.h"
 #include "views/cardpicker/CardDestination.h"
+#include "views/shared/FocusRing.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,9 +48,15 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
         m_checkBox->setShownAmount(m_shownSelection->value());
         update();
     });
-    // The checkbox decides by itself; its checked look follows the selection.
-    connect(m_checkBox, &QAbstractButton::clicked, this, [this] {
-        m_checkBox->setChecked(m_state.selected);
+    // The pane decides; the checkbox only shows the selection. Any turn of it
+    // that the selection did not make (a click, a screen reader's toggle) is
+    // a request, and the box goes back until the pane has answered.
+    connect(m_checkBox, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked == m_state.selected) return;
+        {
+            const QSignalBlocker quiet(m_checkBox);
+            m_checkBox->setChecked(m_state.selected);
+        }
         emit checkboxClicked(m_volume.id);
     });
     row->addWidget(m_checkBox, 0, Qt::AlignTop);
@@ -147,6 +155,7 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
     m_remark->setObjectName(QStringLiteral("remarkField"));
     m_remark->setFrame(false);
     m_remark->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    FocusRing::drawAround(m_remark, m_remarkBox);
     setCardFont(m_remark, 11);
     connect(m_remark, &QLineEdit::textEdited, this, [this](const QString& text) { emit remarkEdited(m_volume.id, text); });
     // When the user is done, the field shows what was stored (trimmed); while
@@ -174,6 +183,8 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
     m_checkBox->setChecked(state.selected);
     m_icon->setKind(volume.iconKind());
     m_name->setText(FolderDisplayName::ofVolume(volume.name, volume.url));
+    // The row takes the focus as the list's current card: it is named by it.
+    setAccessibleName(m_name->text());
     setCardFont(m_name, 13, state.selected ? QFont::Bold : QFont::DemiBold);
     if (volume.cameraPosition) CardChips::showCameraTag(m_camera, *volume.cameraPosition);
     m_camera->setVisible(volume.cameraPosition.has_value());
