@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,15 +47,9 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
         m_checkBox->setShownAmount(m_shownSelection->value());
         update();
     });
-    // The pane decides; the checkbox only shows the selection. Any turn of it
-    // that the selection did not make (a click, a screen reader's toggle) is
-    // a request, and the box goes back until the pane has answered.
-    connect(m_checkBox, &QAbstractButton::toggled, this, [this](bool checked) {
-        if (checked == m_state.selected) return;
-        {
-            const QSignalBlocker quiet(m_checkBox);
-            m_checkBox->setChecked(m_state.selected);
-        }
+    // The checkbox decides by itself; its checked look follows the selection.
+    connect(m_checkBox, &QAbstractButton::clicked, this, [this] {
+        m_checkBox->setChecked(m_state.selected);
         emit checkboxClicked(m_volume.id);
     });
     row->addWidget(m_checkBox, 0, Qt::AlignTop);

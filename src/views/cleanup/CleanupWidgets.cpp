@@ -1,6 +1,7 @@
 #include "views/cleanup/CleanupWidgets.h"
 
 #include "l10n/WholeWords.h"
+#include "views/shared/PaneTick.h"
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/ElidedLabel.h"
@@ -311,6 +312,7 @@ CleanupTickBox::CleanupTickBox(const QColor& color, double uncheckedOpacity, int
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
+    PaneTick::mark(this);
 }
 
 void CleanupTickBox::paintEvent(QPaintEvent*) {

@@ -1,22 +1,51 @@
 #include "views/shared/KeyboardRows.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QWidget>
 
-KeyboardRows::KeyboardRows(QObject* parent, Rows rows, RowAction toggle, RowAction activate)
-    : QObject(parent), m_rows(std::move(rows)), m_toggle(std::move(toggle)), m_activate(std::move(activate)) {}
+#include <utility>
+
+KeyboardRows::KeyboardRows(QObject* parent, Rows rows, RowAction toggle, RowAction activate, Identify identify)
+    : QObject(parent),
+      m_rows(std::move(rows)),
+      m_toggle(std::move(toggle)),
+      m_activate(std::move(activate)),
+      m_identify(std::move(identify)) {}
 
 QWidget* KeyboardRows::current() const { return m_current; }
 
 void KeyboardRows::refresh() {
     const QList<QWidget*> rows = m_rows();
-    makeCurrent(rows.contains(m_current) ? m_current.data() : rows.value(0), rows);
+    QWidget* current = rows.contains(m_current) ? m_current.data() : nullptr;
+    if (!current && m_identify && !m_currentKey.isEmpty()) {
+        for (QWidget* row : rows)
+            if (m_identify(row) == m_currentKey) current = row;
+    }
+    makeCurrent(current ? current : rows.value(0), rows);
+    if (!std::exchange(m_focusHeld, false) || !m_current) return;
+    // A row just laid out shows on the next turn of the event loop; this one
+    // shows now, as it would then, so it can take the focus.
+    if (m_current->isHidden() && !m_current->testAttribute(Qt::WA_WState_ExplicitShowHide)) m_current->show();
+    m_current->setFocus(Qt::OtherFocusReason);
+}
+
+void KeyboardRows::holdFocus(QWidget* holder) {
+    QWidget* focused = QApplication::focusWidget();
+    for (QWidget* row : m_rows()) {
+        if (row != focused) continue;
+        m_focusHeld = true;
+        makeCurrent(row, {});
+        holder->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 void KeyboardRows::makeCurrent(QWidget* row, const QList<QWidget*>& rows) {
     m_current = row;
+    if (row && m_identify) m_currentKey = m_identify(row);
     for (QWidget* each : rows) {
         // A second install of the same filter replaces the first.
         each->installEventFilter(this);

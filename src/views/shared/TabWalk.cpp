@@ -7,6 +7,9 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The child widgets of `widget` in the order its layout places them: a
@@ -31,12 +34,18 @@ QList<QWidget*> childrenInOrder(QWidget* widget) {
     } else if (QLayout* layout = widget->layout()) {
         addLayoutWidgets(layout, ordered);
     }
+    // Children no layout holds (a list that places its rows itself) follow
+    // in the order they stand on screen.
     const QSet<QWidget*> placed(ordered.cbegin(), ordered.cend());
+    QList<QWidget*> free;
     for (QObject* child : widget->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w && !placed.contains(w)) ordered.append(w);
+        if (w && !placed.contains(w)) free.append(w);
     }
-    return ordered;
+    std::stable_sort(free.begin(), free.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    return ordered + free;
 }
 
 void collect(QWidget* widget, QList<QWidget*>& out) {
