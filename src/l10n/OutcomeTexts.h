@@ -29,6 +29,9 @@ QString linkKeptFilesOut(const QString& link, qint64 count);
 // A link at a checksum manifest's name, which the manifest was written beside.
 QString manifestBesideLink(const QString& link);
 QString reasonCardDisconnected();
+// A copy ended without waiting for a call on its destination that did not
+// return: that call still holds the card and the drive.
+QString destinationStoppedAnswering(const QString& root);
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);
 // The heading over the failed files of a copy.

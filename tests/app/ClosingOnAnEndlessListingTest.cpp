@@ -8,6 +8,7 @@
 #include "app/FileCopierBridge.h"
 #include "engine/FileCopier.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/NamingRule.h"
 #include "platform/SettingsStore.h"
 
@@ -15,6 +16,7 @@
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -150,6 +152,72 @@ TEST_F(ClosingOnAnEndlessListing, CancelAllOnClosingEndsTheCopyAndTheEngineGoesC
     // Nothing reads the drive once the engine is gone.
     QTest::qWait(300);
     EXPECT_EQ(drive->counts().madeUp, readWhenGone);
+}
+
+// A destination that stops answering: the listing the copy waits in never
+// returns. "Cancel All" on closing ends the copy without it, the window goes
+// within seconds, and so does the engine, which leaves the waiting call to
+// return on its own.
+TEST_F(ClosingOnAnEndlessListing, CancelAllOnClosingEndsACopyWhoseDestinationStoppedAnswering) {
+    const QString missing = EndlessListingDrive::missingPrerequisite();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    QDir().mkpath(backing() + "/A001/DCIM/100MEDIA");
+    drive.emplace(backing(), mountPoint(), work.filePath("counts"),
+                  EndlessListingDrive::Pace{.plain = true, .holdFile = work.filePath("hold")});
+    ASSERT_TRUE(drive->skipReason().isEmpty()) << drive->skipReason().toStdString();
+    drive->hold(QStringLiteral("readdir"), QStringLiteral("/A001"));
+    const QString card = work.filePath("card");
+    for (int i = 0; i < 30; ++i)
+        writeFile(card + QStringLiteral("/DCIM/100MEDIA/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')),
+                  QByteArray(2000 + i, char('a' + i % 26)));
+    const VolumeInfo source(card, QStringLiteral("A001"), 1'000'000, 500'000, true, true, false,
+                            QStringLiteral("exfat"), std::nullopt);
+    SettingsStore::standard().setString(QStringLiteral("namingRule"), toRawValue(NamingRule::cardName));
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    volumes->setVolumes({source});
+    auto* content = new ContentView(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+    window = std::make_unique<ImageVoviCopierApp>(content);
+    window->show();
+    content->state().setDestinationURL(mountPoint());
+    content->state().setBatchSelectedVolumes({source.id});
+    // The window's look at the room waits in the same listing: it gives no
+    // answer in its time, and the user starts anyway.
+    content->setSpaceCheckTimeLimit(1000);
+    ASSERT_TRUE(content->startBatchCopy(mountPoint()));
+    auto startAnyway = [&]() -> QPushButton* {
+        auto* timedOut = window->findChild<QMessageBox*>(QStringLiteral("spaceCheckTimeoutAlert"));
+        return timedOut ? timedOut->findChild<QPushButton*>(QStringLiteral("startAnywayButton")) : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return startAnyway() != nullptr; }, 60000)) << "the space check never gave up";
+    QTest::mouseClick(startAnyway(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !content->engine()->batchJobs().isEmpty(); }, 60000)) << "no copy started";
+    const std::shared_ptr<CopyJob> job = content->engine()->batchJobs().value(0);
+    ASSERT_NE(job, nullptr);
+    // The copy waits on the drive now (in the listing, or for the folder the
+    // room's look holds in its listing).
+    ASSERT_TRUE(waitUntil([&] { return isActive(job->status()); }, 60000)) << "the copy never began";
+    QTest::qWait(1500);
+    ASSERT_TRUE(isActive(job->status())) << "the copy ended by itself";
+    ASSERT_GE(drive->counts().held, 1);
+
+    auto alert = [&] { return window->findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }));
+    QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("cancelCopyAndCloseButton")), Qt::LeftButton);
+    // Without the mend the window stays until the listing returns: for ever.
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }, 15000)) << "the window stayed after Cancel All";
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    EXPECT_EQ(job->errorMessage(), OutcomeTexts::destinationStoppedAnswering(mountPoint()));
+    QElapsedTimer going;
+    going.start();
+    window.reset();
+    EXPECT_LT(going.elapsed(), 10000) << "the engine waited for the call that does not return";
+    // The calls answer at last, into nothing that is gone.
+    drive->release();
+    EXPECT_TRUE(waitUntil([&] { return drive->counts().held == 0; }, 10000));
+    QTest::qWait(300);
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    drive->kill();
 }
 
 }  // namespace
