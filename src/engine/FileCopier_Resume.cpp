@@ -160,7 +160,10 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         return nullptr;
     };
 
-    std::shared_ptr<CopyManifestState> record = setAsideIfDamaged(CopyManifestState::load(recordURL));
+    // Read within what a record of this card can hold, and only until a
+    // cancel or the drive going: the destination decides what lies there.
+    const CopyManifestState::ReadLimits limits = InterruptedCopy::recordLimits(files, stops);
+    std::shared_ptr<CopyManifestState> record = setAsideIfDamaged(CopyManifestState::load(recordURL, limits));
     if (isOwn(record)) {
         const QString named = job->cardFolderName();
         const QString folder = record->cardFolder().value_or(named);
@@ -220,7 +223,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
     // A record an earlier version kept in the card's folder: taken when it is
     // this card's, left alone when it is another card's.
     const std::shared_ptr<CopyManifestState> legacy = setAsideIfDamaged(
-        CopyManifestState::load(QDir(cardFolder(job, writeRoot)).filePath(CardIdentity::kRecordName)));
+        CopyManifestState::load(QDir(cardFolder(job, writeRoot)).filePath(CardIdentity::kRecordName), limits));
     if (isOwn(legacy)) {
         Console::line(QStringLiteral("📋 [Copy] Found resume manifest (completed %1/%2), resuming...")
                           .arg(legacy->completedCount())
