@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -57,6 +59,22 @@ void removeLeftTemporaries(const QString& folder, const Stops& stops) {
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+// The writers' turn in `folder`, known by its device and inode (each job
+// names its folder through a root of its own). Kept for the process: a
+// writer let go of while it waited on its drive may hold one for good.
+std::timed_mutex& turnOf(const QString& folder) {
+    struct stat info {};
+    const QString key = BeneathRoot::statPath(folder, &info) == 0
+                            ? QStringLiteral("%1:%2").arg(quint64(info.st_dev)).arg(quint64(info.st_ino))
+                            : QDir::cleanPath(folder);
+    static std::mutex guard;
+    static auto* turns = new std::map<QString, std::unique_ptr<std::timed_mutex>>;
+    std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<std::timed_mutex>& turn = (*turns)[key];
+    if (!turn) turn = std::make_unique<std::timed_mutex>();
+    return *turn;
 }
 
 bool stopped(const Stops& stops) { return cancelled(stops) || (stops.driveThere && !stops.driveThere()); }
@@ -212,9 +230,9 @@ QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlg
     // Cards copying at once into one folder ("keep parent folder") finish at
     // once too: one writer at a time, so two never take the same free number.
     // The turn is waited for with an eye on `stops`: the writer before may
-    // be reading a slow listing.
-    static std::timed_mutex writing;
-    std::unique_lock<std::timed_mutex> lock(writing, std::defer_lock);
+    // be reading a slow listing, or wait on a drive that stopped answering
+    // (which is why the turn is the folder's, not every writer's).
+    std::unique_lock<std::timed_mutex> lock(turnOf(folder), std::defer_lock);
     while (!lock.try_lock_for(std::chrono::milliseconds(50)))
         if (stopped(stops)) return {};
     removeLeftTemporaries(folder, stops);

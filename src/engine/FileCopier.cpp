@@ -29,7 +29,7 @@ namespace {
 // at the room still running: each stops at its next entry, so only one that
 // waits in a call that does not return takes this long. The window closes
 // within seconds all the same.
-constexpr int kSweepsEndWaitMs = 2000;
+constexpr int kSweepsEndWaitMs = 1000;
 
 // Written small files wait for their flush with their descriptors open, a few
 // hundred per job and several jobs at once: more than the usual soft limit of

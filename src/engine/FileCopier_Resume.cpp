@@ -163,7 +163,18 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
     // Read within what a record of this card can hold, and only until a
     // cancel or the drive going: the destination decides what lies there.
     const CopyManifestState::ReadLimits limits = InterruptedCopy::recordLimits(files, stops);
-    std::shared_ptr<CopyManifestState> record = setAsideIfDamaged(CopyManifestState::load(recordURL, limits));
+    qint64 passedOver = -1;
+    std::shared_ptr<CopyManifestState> record =
+        setAsideIfDamaged(CopyManifestState::load(recordURL, limits, &passedOver));
+    if (passedOver >= 0) {
+        // Not read at all: no copy of this card writes a record that big.
+        const QString line = QStringLiteral("Set aside a damaged resume record of \"%1\" (%2, more than a record of "
+                                            "the card's %3 files holds): %4")
+                                 .arg(name, ByteFormatter::format(passedOver), CountText::grouped(files.size()),
+                                      QDir(root).filePath(CardIdentity::recordName(name, sourceRoot)));
+        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+        appendLog(QStringLiteral("⚠️ ") + line);
+    }
     if (isOwn(record)) {
         const QString named = job->cardFolderName();
         const QString folder = record->cardFolder().value_or(named);

@@ -62,7 +62,8 @@ bool stopped(const CopyManifestState::ReadLimits& limits) {
 // The manifest lies on the destination, which others write too: it is read
 // only as a regular file of bounded size, never through a link, and never
 // blocking on a pipe planted at its path.
-std::optional<QByteArray> readStoredManifest(const QString& url, const CopyManifestState::ReadLimits& limits) {
+std::optional<QByteArray> readStoredManifest(const QString& url, const CopyManifestState::ReadLimits& limits,
+                                             qint64* sizePassedOver) {
     const qint64 most = std::min(limits.mostBytes, CopyManifest::kMostStoredSize);
     const int fd = BeneathRoot::openPath(url, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
@@ -85,6 +86,8 @@ std::optional<QByteArray> readStoredManifest(const QString& url, const CopyManif
             bytes.truncate(total);
             data = std::move(bytes);
         }
+    } else if (S_ISREG(info.st_mode) && info.st_size > most && sizePassedOver) {
+        *sizePassedOver = info.st_size;
     }
     ::close(fd);
     return data;
@@ -94,8 +97,9 @@ std::optional<QByteArray> readStoredManifest(const QString& url, const CopyManif
 
 std::shared_ptr<CopyManifestState> CopyManifestState::load(const QString& url) { return load(url, ReadLimits{}); }
 
-std::shared_ptr<CopyManifestState> CopyManifestState::load(const QString& url, const ReadLimits& limits) {
-    std::optional<QByteArray> data = readStoredManifest(url, limits);
+std::shared_ptr<CopyManifestState> CopyManifestState::load(const QString& url, const ReadLimits& limits,
+                                                           qint64* sizePassedOver) {
+    std::optional<QByteArray> data = readStoredManifest(url, limits, sizePassedOver);
     if (!data) return nullptr;
     std::optional<CopyManifest> manifest = CopyManifest::decode(*data);
     data.reset();

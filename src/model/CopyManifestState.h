@@ -49,7 +49,10 @@ public:
     // The manifest stored at `url`, or nullptr when it is missing, unreadable,
     // larger than `limits` allow, not a complete manifest, or when its reading
     // was stopped.
-    static std::shared_ptr<CopyManifestState> load(const QString& url, const ReadLimits& limits);
+    // `sizePassedOver`, when given, gets the size of a regular file that was
+    // not read for being larger than `limits` allow (else it is left alone).
+    static std::shared_ptr<CopyManifestState> load(const QString& url, const ReadLimits& limits,
+                                                   qint64* sizePassedOver = nullptr);
     static std::shared_ptr<CopyManifestState> load(const QString& url);
 
     // Fixed fields: read without the lock.
