@@ -261,11 +261,11 @@ void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
     });
 }
 
-void FileCopier::letGoOfUnanswering(bool now) {
+void FileCopier::letGoOfUnanswering() {
     const auto reached = std::chrono::steady_clock::now() - std::chrono::milliseconds(kAnswerPatienceMs);
     QList<CopyJob*> unanswering;
     for (const auto& [key, end] : m_jobEnds)
-        if (end.cancelledAt && (now || *end.cancelledAt <= reached) && m_jobThreads.count(key)) unanswering << key;
+        if (end.cancelledAt && *end.cancelledAt <= reached && m_jobThreads.count(key)) unanswering << key;
     for (CopyJob* key : std::as_const(unanswering)) letGoOf(key);
     if (m_jobEnds.empty()) m_answerWatch.stop();
 }

@@ -222,8 +222,8 @@ private:
     void startJobThread(const JobPtr& job, std::function<void()> done);
     void onJobThreadEnded(CopyJob* job);
     // Lets go of every cancelled job's thread that has not ended within the
-    // patience (GUI thread); `now` skips the patience.
-    void letGoOfUnanswering(bool now = false);
+    // patience (GUI thread).
+    void letGoOfUnanswering();
     void letGoOf(CopyJob* job);
     JobPtr makeJob(const CopyRequest& request);
 
