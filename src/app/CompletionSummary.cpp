@@ -82,7 +82,9 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
             const QString reason = reasonText(*job->nothingToCopy());
             summary.nothingToCopyLines << (jobs.size() == 1 ? reason : job->sourceVolume().name + QStringLiteral(": ") + reason);
         }
-        if (summary.algorithm.isEmpty()) summary.algorithm = job->checksumAlgorithmDisplay();
+        // The check this copy made, whatever the settings say by now.
+        if (summary.algorithm.isEmpty() && job->verificationMode() == VerificationMode::full)
+            summary.algorithm = displayName(job->request().fullVerifyAlgorithm);
         if (summary.errorMessage.isEmpty() && job->status() == CopyJobStatus::failed)
             summary.errorMessage = job->errorMessage();
         verdicts.append(job->verdict());

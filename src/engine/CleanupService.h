@@ -168,6 +168,14 @@ public:
     // an exact point of a run (cancel, or hold it while they try other calls).
     using FileStepHook = std::function<void(int fileIndex)>;
     void setFileStepHook(FileStepHook hook) { m_fileStepHook = std::move(hook); }
+    // Called on the deletion's worker at the two moments of a media file's or
+    // an empty folder's removal between which another program may act: once
+    // it is proven, before its name is set aside; and once set aside, before
+    // what stands under that name is held against what was proven. Lets
+    // tests put another file under the name at an exact point.
+    enum class RemovalMoment { proven, setAside };
+    using RemovalHook = std::function<void(RemovalMoment moment, const QString& relativePath)>;
+    void setRemovalHook(RemovalHook hook) { m_removalHook = std::move(hook); }
 
     // What the engine keeps of a card beyond its record: where it was mounted,
     // which volume it was, and the exact files behind every listed folder.
@@ -203,6 +211,7 @@ signals:
 private:
     struct CardScanOutcome;
     struct DeletionPlan;
+    struct DeletionRun;
     struct RefreshResult;
 
     static CardScanOutcome scanOneVolume(const VolumeInfo& volume, const IdentityProbe& probe,
@@ -251,6 +260,7 @@ private:
     QHash<QUuid, CardSource> m_sources;  // by card id
     IdentityProbe m_identityProbe;
     FileStepHook m_fileStepHook;
+    RemovalHook m_removalHook;
     QFuture<void> m_scanFuture;
     // The deletion reads copies again to check them, hashing on its thread:
     // a thread of its own that this service joins, never a pool thread that

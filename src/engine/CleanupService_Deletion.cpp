@@ -1,13 +1,16 @@
 // The deletion run of CleanupService: it deletes exactly the media files the
 // scan listed in the selected folders, the selected empty folders that are
 // still empty, and the scanned cards' trash folders, on a worker thread that
-// looks at the cancel flag before every file.
+// looks at the cancel flag before every file. Each file and empty folder is
+// proven as it stands and then removed only as proven (see ProvenRemoval):
+// never by a name another program may have given to something else since.
 
 #include "engine/CleanupService.h"
 
 #include "engine/CardCopyProof.h"
 #include "engine/CardMarker.h"
 #include "engine/CleanupFs.h"
+#include "engine/ProvenRemoval.h"
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
@@ -125,6 +128,7 @@ struct CleanupService::DeletionPlan {
     QList<int> trashCards;
     IdentityProbe probe;
     FileStepHook fileStepHook;
+    RemovalHook removalHook;
     QList<CopyReport> history;  // the copies each card's files are proven by
     QString mountTablePath;
 };
@@ -145,6 +149,7 @@ CleanupService::DeletionPlan CleanupService::makePlan(const QList<CopyReport>& h
     DeletionPlan plan;
     plan.probe = m_identityProbe;
     plan.fileStepHook = m_fileStepHook;
+    plan.removalHook = m_removalHook;
     plan.history = history;
     plan.mountTablePath = m_mountTablePath;
     for (const CardCleanupData& card : m_cardDataList) {
@@ -218,258 +223,449 @@ void CleanupService::publishProgress(double progress, int files, int emptyDirs, 
     emit changed();
 }
 
-void CleanupService::runDeletion(const DeletionPlan& plan) {
-    using CleanupFs::UniqueFd;
+namespace {
+
+// A media file of the deletion list.
+struct ListedFile {
+    int folder = 0;
+    CleanupScan::ScannedFile file;
+    QString recordPath;
+};
+
+// What each card's verified copy covered, from its records, and the check
+// of that copy's places, card by card in the plan's order.
+struct CardProofs {
+    std::vector<CardCopyProofs::CardCoverage> coverages;
+    std::vector<std::unique_ptr<VerifiedCopyCheck>> checks;
+};
+
+// What the look at one card file, right before it goes, found.
+struct FileProof {
+    enum class Kind {
+        gone,       // nothing under its name: the user wanted it gone
+        failed,     // it could not be looked at (`error`)
+        changed,    // not the file the user saw any more
+        notProven,  // its card's verified copy does not prove it (`reason`)
+        proven,     // this very file, open as `fd`, is proven as `identity` shows it
+    };
+    Kind kind = Kind::failed;
+    int error = 0;
+    QString reason;
+    CleanupFs::UniqueFd fd;
+    struct stat identity {};
+};
+
+// The scan's size and time, and a regular file on the card's device.
+bool asScanned(const struct stat& info, const CleanupScan::ScannedFile& file, dev_t device) {
+    return S_ISREG(info.st_mode) && info.st_dev == device && qint64(info.st_size) == file.size &&
+           CleanupScan::modifiedMsOf(info) == file.modifiedMs;
+}
+
+bool sameState(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+// One deletion run, stage by stage, on the deletion's worker: the cards are
+// still the ones scanned and can be written, the chosen files are listed,
+// each is proven and then set aside and removed only as proven, then the
+// empty folders and the trash go, the cards are recounted and the run
+// reports what it did and what stayed.
+struct CleanupService::DeletionRun {
+    DeletionRun(CleanupService& service, const DeletionPlan& plan) : service(service), plan(plan) {}
+
+    CleanupService& service;
+    const DeletionPlan& plan;
+
+    // The cards, open as scanned, and their devices.
+    std::vector<CleanupFs::UniqueFd> roots;
+    QList<dev_t> devices;
+
+    // What the run did and found, for the report.
     int files = 0;
     int emptyDirs = 0;
     int trash = 0;
     double progress = 0.0;
+    qsizetype totalOps = 0;
     bool messageSet = false;
     std::optional<QString> firstAnyFailure;  // the first failure of any kind, for an all-failed run
     QList<CleanupKeptEmptyFolder> kept;       // chosen empty folders that stay, and why
     QList<CleanupStayedItem> stayed;          // chosen items that could not be removed, and why
     bool cardReadOnly = false;                // a removal was refused because the card is read-only
+    // Media files whose removal failed, for the trace.
+    QStringList failedNames;
+    std::optional<QString> firstFailureText;
+    int firstFailureError = 0;
 
-    const auto post = [this](auto fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); };
-    const auto setMessage = [&](const QString& message) {
+    void run() {
+        if (!openScannedCards() || !passWriteTests()) return report(false, {});
+        const QList<ListedFile> list = listChosenFiles();
+        totalOps = list.size() + plan.empties.size() + plan.trashCards.size();
+        if (totalOps <= 0) {
+            logToFile(QStringLiteral("🗑 ❌ totalOps=0, nothing to do"));
+            setMessage(L10n::cleanupNoDeletableContent());
+            return report(false, {});
+        }
+        CardProofs proofs = readCardProofs();
+        announceReadsAgain(list, proofs);
+        removeMediaFiles(list, proofs);
+        traceFileFailures();
+        removeEmptyFolders(list.size());
+        clearTrashFolders(list.size() + plan.empties.size());
+        // Flush what was removed to the cards themselves.
+        for (const CleanupFs::UniqueFd& root : roots) ::syncfs(root.get());
+        report(true, recount());
+    }
+
+    // --- Talking to the service, on its own thread.
+
+    template <typename Fn>
+    void post(Fn fn) const {
+        QMetaObject::invokeMethod(&service, std::move(fn), Qt::QueuedConnection);
+    }
+    void setMessage(const QString& message) {
         if (messageSet) return;
         messageSet = true;
-        post([this, message] { setErrorMessage(message); });
-    };
-    const auto publish = [&] {
-        post([this, progress, files, emptyDirs, trash] { publishProgress(progress, files, emptyDirs, trash); });
-    };
-    const auto finish = [&](bool refreshed, RefreshResult refresh) {
-        const bool cancelled = m_cancellationFlag.load();
-        // Whatever else was removed, a chosen item left on the card makes the
-        // run end in an error that says how many stayed and why.
-        if (!stayed.isEmpty()) {
-            QString message = stayedMessage(stayed);
-            if (cardReadOnly) message += QLatin1Char('\n') + L10n::cleanupCardReadOnlyGeneric();
-            setMessage(message);
-        }
-        // A run that removed nothing and was not cancelled must say why, or the
-        // view would take it for a cancelled one.
-        if (!cancelled && files + emptyDirs + trash == 0 && !messageSet && firstAnyFailure) {
-            setMessage(L10n::cleanupDeleteFailed(*firstAnyFailure));
-        }
-        post([this, cancelled, refreshed, refresh = std::move(refresh), kept, stayed] {
-            m_keptEmptyFolders = kept;
-            m_stayedItems = stayed;
-            if (refreshed) applyRefresh(refresh);
-            m_wasCancelled = cancelled;
-            finishDeletion();
+        post([s = &service, message] { s->setErrorMessage(message); });
+    }
+    void publish(qsizetype done) {
+        progress = double(done) / double(totalOps);
+        post([s = &service, progress = progress, files = files, emptyDirs = emptyDirs, trash = trash] {
+            s->publishProgress(progress, files, emptyDirs, trash);
         });
-    };
+    }
+    bool cancelled() const { return service.m_cancellationFlag.load(); }
+
+    // An item left on the card: `reason` says why.
+    void stays(const QUuid& cardID, const QString& relativePath, bool isFolder, const QString& reason) {
+        if (!firstAnyFailure) firstAnyFailure = reason;
+        stayed.append({cardID, relativePath, isFolder, reason});
+    }
+
+    // --- The cards.
 
     // Each card must still be the volume that was scanned: same mount point,
-    // device and file system. A swapped card with the same label is not touched,
-    // and neither is any other card of the run.
-    std::vector<UniqueFd> roots;
-    QList<dev_t> devices;
-    for (const DeletionPlan::Card& card : plan.cards) {
-        const MountIdentity now = plan.probe(card.source.rootPath);
-        UniqueFd root = CleanupFs::openRootDir(card.source.rootPath);
-        struct stat info {};
-        const bool rootMatches = root.isValid() && ::fstat(root.get(), &info) == 0 && card.source.rootKnown &&
-                                 quint64(info.st_dev) == card.source.rootDevice &&
-                                 quint64(info.st_ino) == card.source.rootInode;
-        if (!card.source.identity.sameVolumeAs(now) || !rootMatches) {
-            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ❌ card changed since scan: {1} ({2})"), card.name,
-                                         card.source.rootPath));
-            setMessage(L10n::cleanupCardChanged(card.name));
-            finish(false, {});
-            return;
+    // device and file system. A swapped card with the same label is not
+    // touched, and neither is any other card of the run.
+    bool openScannedCards() {
+        for (const DeletionPlan::Card& card : plan.cards) {
+            const MountIdentity now = plan.probe(card.source.rootPath);
+            CleanupFs::UniqueFd root = CleanupFs::openRootDir(card.source.rootPath);
+            struct stat info {};
+            const bool rootMatches = root.isValid() && ::fstat(root.get(), &info) == 0 && card.source.rootKnown &&
+                                     quint64(info.st_dev) == card.source.rootDevice &&
+                                     quint64(info.st_ino) == card.source.rootInode;
+            if (!card.source.identity.sameVolumeAs(now) || !rootMatches) {
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ❌ card changed since scan: {1} ({2})"), card.name,
+                                             card.source.rootPath));
+                setMessage(L10n::cleanupCardChanged(card.name));
+                return false;
+            }
+            roots.push_back(std::move(root));
+            devices.append(info.st_dev);
         }
-        roots.push_back(std::move(root));
-        devices.append(info.st_dev);
+        return true;
     }
 
     // Write test on every scanned card before anything is deleted anywhere.
-    for (int i = 0; i < plan.cards.size(); ++i) {
-        const DeletionPlan::Card& card = plan.cards.at(i);
-        const int fd = ::openat(roots.at(i).get(), kWriteTestName.constData(),
-                                O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-        if (fd < 0) {
-            const int error = errno;
-            if (error == EROFS || error == EACCES || error == EPERM) {
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ❌ touch failed({1}): {2}"),
-                                             CleanupFs::errorText(error), card.name));
-                setMessage(L10n::cleanupReadOnlyError(card.name));
-            } else {
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ❌ touch error: {1} — {2}"), card.name,
-                                             CleanupFs::errorText(error)));
-                setMessage(L10n::cleanupWriteTestFailed(card.name));
+    bool passWriteTests() {
+        for (int i = 0; i < plan.cards.size(); ++i) {
+            const DeletionPlan::Card& card = plan.cards.at(i);
+            const int fd = ::openat(roots.at(i).get(), kWriteTestName.constData(),
+                                    O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+            if (fd < 0) {
+                const int error = errno;
+                if (error == EROFS || error == EACCES || error == EPERM) {
+                    logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ❌ touch failed({1}): {2}"),
+                                                 CleanupFs::errorText(error), card.name));
+                    setMessage(L10n::cleanupReadOnlyError(card.name));
+                } else {
+                    logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ❌ touch error: {1} — {2}"), card.name,
+                                                 CleanupFs::errorText(error)));
+                    setMessage(L10n::cleanupWriteTestFailed(card.name));
+                }
+                return false;
             }
-            finish(false, {});
-            return;
+            ::close(fd);
+            ::unlinkat(roots.at(i).get(), kWriteTestName.constData(), 0);
         }
-        ::close(fd);
-        ::unlinkat(roots.at(i).get(), kWriteTestName.constData(), 0);
+        logToFile(QStringLiteral("🗑 ✅ Write tests all passed"));
+        return true;
     }
-    logToFile(QStringLiteral("🗑 ✅ Write tests all passed"));
 
     // The deletion list: the files each selected folder showed, each file once.
-    struct Entry {
-        int folder;
-        CleanupScan::ScannedFile file;
-        QString recordPath;
-    };
-    QList<Entry> list;
-    QSet<QByteArray> taken;
-    for (int f = 0; f < plan.folders.size(); ++f) {
-        if (m_cancellationFlag) break;
-        const DeletionPlan::Folder& folder = plan.folders.at(f);
-        // Keyed by the card's volume, not its place in the list: the same card
-        // listed twice still has each file deleted, and counted, once.
-        const CardSource& source = plan.cards.at(folder.card).source;
-        QByteArray folderKey = QByteArray::number(source.rootDevice) + ':' + QByteArray::number(source.rootInode);
-        for (const QByteArray& component : folder.components) folderKey += '/' + component;
-        for (qsizetype i = 0; i < folder.files.size(); ++i) {
-            const CleanupScan::ScannedFile& file = folder.files.at(i);
-            const QByteArray key = folderKey + '/' + file.name;
-            if (taken.contains(key)) continue;
-            taken.insert(key);
-            list.append({f, file, folder.recordPaths.at(i)});
+    QList<ListedFile> listChosenFiles() const {
+        QList<ListedFile> list;
+        QSet<QByteArray> taken;
+        for (int f = 0; f < plan.folders.size(); ++f) {
+            if (cancelled()) break;
+            const DeletionPlan::Folder& folder = plan.folders.at(f);
+            // Keyed by the card's volume, not its place in the list: the same card
+            // listed twice still has each file deleted, and counted, once.
+            const CardSource& source = plan.cards.at(folder.card).source;
+            QByteArray folderKey = QByteArray::number(source.rootDevice) + ':' + QByteArray::number(source.rootInode);
+            for (const QByteArray& component : folder.components) folderKey += '/' + component;
+            for (qsizetype i = 0; i < folder.files.size(); ++i) {
+                const CleanupScan::ScannedFile& file = folder.files.at(i);
+                const QByteArray key = folderKey + '/' + file.name;
+                if (taken.contains(key)) continue;
+                taken.insert(key);
+                list.append({f, file, folder.recordPaths.at(i)});
+            }
         }
+        logToFile(QStringLiteral("🗑 Enumeration done: %1 files to delete").arg(list.size()));
+        return list;
     }
-    logToFile(QStringLiteral("🗑 Enumeration done: %1 files to delete").arg(list.size()));
 
-    const qsizetype totalOps = list.size() + plan.empties.size() + plan.trashCards.size();
-    if (totalOps <= 0) {
-        logToFile(QStringLiteral("🗑 ❌ totalOps=0, nothing to do"));
-        setMessage(L10n::cleanupNoDeletableContent());
-        finish(false, {});
-        return;
-    }
+    // --- Proving the card files.
 
     // What each card's verified copy covered, from its records, and the
     // destinations of those copies, looked at once for the run and for each
     // card apart, so that no copy on that card counts. Each chosen file of a
     // card that has one is asked of it right before it goes, whatever was
     // ticked.
-    std::vector<CardCopyProofs::CardCoverage> coverages;
-    std::vector<std::unique_ptr<VerifiedCopyCheck>> copyChecks;
-    for (const DeletionPlan::Card& card : plan.cards) {
-        coverages.push_back(CardCopyProofs::coverageOf(card.name, CardMarker::readFromCard(card.source.rootPath),
-                                                       plan.history));
-        copyChecks.push_back(plan.mountTablePath.isEmpty()
-                                 ? std::make_unique<VerifiedCopyCheck>(coverages.back().roots)
-                                 : std::make_unique<VerifiedCopyCheck>(coverages.back().roots, plan.mountTablePath));
-        copyChecks.back()->setCard(card.source.rootPath);
-        copyChecks.back()->setStop(&m_cancellationFlag);
+    CardProofs readCardProofs() const {
+        CardProofs proofs;
+        for (const DeletionPlan::Card& card : plan.cards) {
+            proofs.coverages.push_back(CardCopyProofs::coverageOf(
+                card.name, CardMarker::readFromCard(card.source.rootPath), plan.history));
+            const QStringList& copyRoots = proofs.coverages.back().roots;
+            proofs.checks.push_back(plan.mountTablePath.isEmpty()
+                                        ? std::make_unique<VerifiedCopyCheck>(copyRoots)
+                                        : std::make_unique<VerifiedCopyCheck>(copyRoots, plan.mountTablePath));
+            proofs.checks.back()->setCard(card.source.rootPath);
+            proofs.checks.back()->setStop(&service.m_cancellationFlag);
+        }
+        return proofs;
     }
+
     // What is to be read before the card files go (card files and copies
     // alike), for the deleting step to show.
-    {
+    void announceReadsAgain(const QList<ListedFile>& list, const CardProofs& proofs) {
         int readFiles = 0;
         qint64 readBytes = 0;
-        for (const Entry& entry : list) {
+        for (const ListedFile& entry : list) {
             const int card = plan.folders.at(entry.folder).card;
-            const CardCopyProofs::CardCoverage& coverage = coverages.at(size_t(card));
+            const CardCopyProofs::CardCoverage& coverage = proofs.coverages.at(size_t(card));
             if (!coverage.guardsDeletion()) continue;
             const CardCopyProofs::CoveredFile* covered =
                 coverage.covering(entry.recordPath, entry.file.size, entry.file.modifiedMs);
             if (!covered || covered->copies.isEmpty()) continue;
             const VerifiedCopyCheck::ReadBeforeDeletion reads =
-                copyChecks.at(size_t(card))->readsBeforeDeletion(covered->copies.first());
+                proofs.checks.at(size_t(card))->readsBeforeDeletion(covered->copies.first());
             if (!reads.any()) continue;
             readFiles += 1;
             readBytes += covered->size * ((reads.copy ? 1 : 0) + (reads.cardFile ? 1 : 0));
         }
-        m_readAgain->files = 0;
-        m_readAgain->bytes = 0;
-        m_readAgainFiles = readFiles;
-        m_readAgainBytes = readBytes;
+        service.m_readAgain->files = 0;
+        service.m_readAgain->bytes = 0;
+        service.m_readAgainFiles = readFiles;
+        service.m_readAgainBytes = readBytes;
     }
 
-    // Why a chosen file of a card that has a verified copy stays, asked of
-    // that copy with the card file open, so that the copy is held against
-    // this very file; none while the copy proves it.
-    const auto whyNotProven = [&](int folder, const Entry& entry, const struct stat& seen,
-                                  int cardIndex) -> std::optional<QString> {
-        const UniqueFd cardFile(::openat(folder, entry.file.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // The card file as the scan showed it, held open, and proven by its
+    // card's verified copy (when the card has one) against this very file.
+    FileProof proveCardFile(int folderFd, const ListedFile& entry, int cardIndex, CardProofs& proofs) const {
+        FileProof proof;
+        const dev_t device = devices.at(cardIndex);
+        struct stat seen {};
+        if (::fstatat(folderFd, entry.file.name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0) {
+            proof.error = errno;
+            proof.kind = proof.error == ENOENT ? FileProof::Kind::gone : FileProof::Kind::failed;
+            return proof;
+        }
+        // Not the file the user saw (and whose copy was checked) any more: it stays.
+        if (!asScanned(seen, entry.file, device)) {
+            proof.kind = FileProof::Kind::changed;
+            return proof;
+        }
+        const CardCopyProofs::CardCoverage& coverage = proofs.coverages.at(size_t(cardIndex));
+        const bool guarded = coverage.guardsDeletion();
+        proof.fd = CleanupFs::UniqueFd(
+            ::openat(folderFd, entry.file.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!proof.fd.isValid()) {
+            // A card without a verified copy loses what is ticked: a file that
+            // cannot be read is still taken by what the look at it showed.
+            if (!guarded) {
+                proof.kind = FileProof::Kind::proven;
+                proof.identity = seen;
+                return proof;
+            }
+            proof.kind = FileProof::Kind::notProven;
+            proof.reason = removalReason(errno);
+            return proof;
+        }
         struct stat opened {};
-        if (!cardFile.isValid()) return removalReason(errno);
-        if (::fstat(cardFile.get(), &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino)
-            return CleanupChangeTexts::changedSinceScan();
-        const std::optional<FileGap> gap =
-            gapBeforeDeletion(coverages.at(size_t(cardIndex)), entry.recordPath, entry.file,
-                              *copyChecks.at(size_t(cardIndex)), cardFile.get(), m_readAgain.get());
-        return gap ? std::optional<QString>(reasonOf(*gap)) : std::nullopt;
-    };
-
-    // Media files.
-    QStringList failedNames;
-    std::optional<QString> firstFailureText;
-    int firstFailureError = 0;
-    int openFolder = -1;
-    UniqueFd folderFd;
-    int folderError = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (plan.fileStepHook) plan.fileStepHook(int(i));
-        if (m_cancellationFlag) break;
-        const Entry& entry = list.at(i);
-        const DeletionPlan::Folder& folder = plan.folders.at(entry.folder);
-        const int cardIndex = folder.card;
-        if (entry.folder != openFolder) {
-            openFolder = entry.folder;
-            folderFd = CleanupFs::openRelativeDir(roots.at(cardIndex).get(), folder.components, devices.at(cardIndex));
-            folderError = folderFd.isValid() ? 0 : errno;
-            if (!folderFd.isValid()) {
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ⚠️ Enumerator nil: {1}"), folder.relativePath));
+        if (::fstat(proof.fd.get(), &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino ||
+            !asScanned(opened, entry.file, device)) {
+            proof.kind = guarded ? FileProof::Kind::notProven : FileProof::Kind::changed;
+            proof.reason = CleanupChangeTexts::changedSinceScan();
+            return proof;
+        }
+        if (guarded) {
+            const std::optional<FileGap> gap = gapBeforeDeletion(coverage, entry.recordPath, entry.file,
+                                                                 *proofs.checks.at(size_t(cardIndex)),
+                                                                 proof.fd.get(), service.m_readAgain.get());
+            if (gap) {
+                proof.kind = FileProof::Kind::notProven;
+                proof.reason = reasonOf(*gap);
+                return proof;
             }
         }
+        // Proven as it was when the look began; touched while it was read,
+        // it is not the file that was proven.
+        struct stat after {};
+        if (::fstat(proof.fd.get(), &after) != 0 || !sameState(after, opened)) {
+            proof.kind = guarded ? FileProof::Kind::notProven : FileProof::Kind::changed;
+            proof.reason = CleanupChangeTexts::changedSinceScan();
+            return proof;
+        }
+        proof.kind = FileProof::Kind::proven;
+        proof.identity = after;
+        return proof;
+    }
+
+    // --- Removing the media files.
+
+    void removeMediaFiles(const QList<ListedFile>& list, CardProofs& proofs) {
+        int openFolder = -1;
+        CleanupFs::UniqueFd folderFd;
+        int folderError = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (plan.fileStepHook) plan.fileStepHook(int(i));
+            if (cancelled()) break;
+            const ListedFile& entry = list.at(i);
+            if (entry.folder != openFolder) {
+                openFolder = entry.folder;
+                const DeletionPlan::Folder& folder = plan.folders.at(entry.folder);
+                folderFd = CleanupFs::openRelativeDir(roots.at(folder.card).get(), folder.components,
+                                                      devices.at(folder.card));
+                folderError = folderFd.isValid() ? 0 : errno;
+                if (!folderFd.isValid()) {
+                    logToFile(TextUtil::fillArgs(QStringLiteral("🗑 ⚠️ Enumerator nil: {1}"), folder.relativePath));
+                }
+            }
+            // A read of a copy cut short by Cancel says nothing of it.
+            if (!removeMediaFile(entry, folderFd.get(), folderError, proofs)) break;
+            publish(i + 1);
+        }
+    }
+
+    // One chosen media file: proven, then removed only as proven. False when
+    // a Cancel cut its proof short.
+    bool removeMediaFile(const ListedFile& entry, int folderFd, int folderError, CardProofs& proofs) {
+        const DeletionPlan::Folder& folder = plan.folders.at(entry.folder);
+        const QUuid cardID = plan.cards.at(folder.card).id;
         const QString name = QFile::decodeName(entry.file.name);
         const QString relativePath = cleanupFilePath(folder.relativePath, name);
-        int error = folderError;
-        std::optional<QString> failure;
-        if (error == 0) {
-            struct stat info {};
-            if (::fstatat(folderFd.get(), entry.file.name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-                error = errno;
-            } else if (!S_ISREG(info.st_mode) || info.st_dev != devices.at(cardIndex) ||
-                       qint64(info.st_size) != entry.file.size ||
-                       CleanupScan::modifiedMsOf(info) != entry.file.modifiedMs) {
-                // Not the file the user saw (and whose copy was checked) any more: it stays.
-                failure = CleanupChangeTexts::changedSinceScan();
-            } else if (const std::optional<QString> why =
-                           !coverages.at(size_t(cardIndex)).guardsDeletion()
-                               ? std::nullopt
-                               : whyNotProven(folderFd.get(), entry, info, cardIndex)) {
-                // A read of a copy cut short by Cancel says nothing of it.
-                if (m_cancellationFlag) break;
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, not proven by its verified copy: {1} — {2}"),
-                                             relativePath, *why));
-                stayed.append({plan.cards.at(cardIndex).id, relativePath, false, *why});
-                if (!firstAnyFailure) firstAnyFailure = *why;
-                progress = double(i + 1) / double(totalOps);
-                publish();
-                continue;
-            } else if (::unlinkat(folderFd.get(), entry.file.name.constData(), 0) != 0) {
-                error = errno;
-            }
-        }
-        if (error == ENOENT && folderError == 0) error = 0;  // already gone: the user wanted it gone
-        if (error != 0 && !failure) failure = removalReason(error);
-        if (!failure) {
-            files += 1;
-        } else {
-            failedNames.append(name);
-            if (!firstFailureText) {
-                firstFailureText = error != 0 ? CleanupFs::errorText(error) : *failure;
-                firstFailureError = error;
-            }
-            if (!firstAnyFailure) firstAnyFailure = failure;
-            cardReadOnly = cardReadOnly || error == EROFS;
-            stayed.append({plan.cards.at(cardIndex).id, relativePath, false, *failure});
-        }
-        progress = double(i + 1) / double(totalOps);
-        publish();
-    }
-    folderFd = UniqueFd();
+        if (folderError != 0) return failed(cardID, name, relativePath, folderError, removalReason(folderError));
+        if (ProvenRemoval::isSetAsideName(entry.file.name)) return restoreLeftover(folderFd, entry, cardID, relativePath);
 
-    if (!failedNames.isEmpty()) {
+        FileProof proof = proveCardFile(folderFd, entry, folder.card, proofs);
+        switch (proof.kind) {
+        case FileProof::Kind::gone: files += 1; return true;
+        case FileProof::Kind::failed: return failed(cardID, name, relativePath, proof.error, removalReason(proof.error));
+        case FileProof::Kind::changed:
+            return failed(cardID, name, relativePath, 0, CleanupChangeTexts::changedSinceScan());
+        case FileProof::Kind::notProven:
+            if (cancelled()) return false;
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, not proven by its verified copy: {1} — {2}"),
+                                         relativePath, proof.reason));
+            stays(cardID, relativePath, false, proof.reason);
+            return true;
+        case FileProof::Kind::proven: break;
+        }
+
+        if (plan.removalHook) plan.removalHook(RemovalMoment::proven, relativePath);
+        const ProvenRemoval::Result removal = ProvenRemoval::removeFile(
+            folderFd, entry.file.name, proof.identity, proof.fd.get(), asideHook(relativePath));
+        proof.fd = CleanupFs::UniqueFd();
+        return reportRemoval(removal, cardID, relativePath, folder.relativePath, name, false);
+    }
+
+    // What a removal by set-aside came to, for the item at `relativePath`,
+    // named `name` in the folder at `folderPath`. Always true: the run goes on.
+    bool reportRemoval(const ProvenRemoval::Result& removal, const QUuid& cardID, const QString& relativePath,
+                       const QString& folderPath, const QString& name, bool isFolder) {
+        using ProvenRemoval::Outcome;
+        if (removal.outcome == Outcome::removed || removal.outcome == Outcome::alreadyGone) {
+            if (isFolder) emptyDirs += 1;
+            else files += 1;
+            return true;
+        }
+        const QString standsAt = removal.outcome == Outcome::leftAside
+                                     ? cleanupFilePath(folderPath, QFile::decodeName(removal.asideName))
+                                     : relativePath;
+        if (removal.outcome == Outcome::leftAside) {
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept under the set-aside name: {1} — {2}"), standsAt,
+                                         relativePath));
+        }
+        if (!removal.wasProvenItem) {
+            // Another item took the name while this one was checked: never
+            // checked itself, it stays; the one proven is no longer under the name.
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its name was taken while it was checked: {1}"),
+                                         standsAt));
+            stays(cardID, standsAt, isFolder,
+                  removal.outcome == Outcome::putBack ? CleanupChangeTexts::nameTakenWhileChecked()
+                                                      : CleanupChangeTexts::keptUnderSetAsideName(name));
+            return true;
+        }
+        // The proven item itself stays: its removal was refused, or it was
+        // touched between its proof and its removal.
+        const QString why = removal.error != 0 ? removalReason(removal.error) : CleanupChangeTexts::changedSinceScan();
+        if (!isFolder) return failed(cardID, name, standsAt, removal.error, why);
+        if (removal.error != 0) {
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), relativePath,
+                                         CleanupFs::errorText(removal.error)));
+            cardReadOnly = cardReadOnly || removal.error == EROFS;
+        }
+        stays(cardID, standsAt, true, why);
+        return true;
+    }
+
+    // A media file whose removal failed with `error` (0: not the file any more).
+    bool failed(const QUuid& cardID, const QString& name, const QString& relativePath, int error,
+                const QString& reason) {
+        failedNames.append(name);
+        if (!firstFailureText) {
+            firstFailureText = error != 0 ? CleanupFs::errorText(error) : reason;
+            firstFailureError = error;
+        }
+        cardReadOnly = cardReadOnly || error == EROFS;
+        stays(cardID, relativePath, false, reason);
+        return true;
+    }
+
+    // A file an earlier run could not finish with is the user's: never
+    // deleted, given back its own name where that is free.
+    bool restoreLeftover(int folderFd, const ListedFile& entry, const QUuid& cardID, const QString& relativePath) {
+        const DeletionPlan::Folder& folder = plan.folders.at(entry.folder);
+        const ProvenRemoval::Result restored = ProvenRemoval::restoreLeftover(folderFd, entry.file.name);
+        const QString ownName = QFile::decodeName(ProvenRemoval::originalNameOf(entry.file.name));
+        if (restored.outcome == ProvenRemoval::Outcome::putBack) {
+            const QString back = cleanupFilePath(folder.relativePath, ownName);
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 set-aside leftover given back its name: {1} — {2}"),
+                                         relativePath, back));
+            stays(cardID, back, false, CleanupChangeTexts::setAsideLeftoverPutBack(ownName));
+        } else {
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 set-aside leftover kept: {1}"), relativePath));
+            stays(cardID, relativePath, false, CleanupChangeTexts::setAsideLeftoverKept());
+        }
+        return true;
+    }
+
+    ProvenRemoval::SetAsideHook asideHook(const QString& relativePath) const {
+        if (!plan.removalHook) return {};
+        return [hook = plan.removalHook, relativePath](const QByteArray&) {
+            hook(RemovalMoment::setAside, relativePath);
+        };
+    }
+
+    void traceFileFailures() {
+        if (failedNames.isEmpty()) return;
         QString names = failedNames.mid(0, 10).join(QLatin1String(", "));
         if (failedNames.size() > 10) names += QStringLiteral("…");
         logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rm delete failures ({1}): {2}"),
@@ -479,61 +675,66 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
         cardReadOnly = cardReadOnly || firstFailureError == EROFS || mentionsReadOnly(errorText);
     }
 
-    // Empty folders: removed only while they still hold nothing but hidden entries.
-    for (qsizetype j = 0; j < plan.empties.size(); ++j) {
-        if (m_cancellationFlag) break;
-        const DeletionPlan::Empty& empty = plan.empties.at(j);
+    // --- Empty folders: removed only while they still hold nothing but hidden entries.
+
+    void removeEmptyFolders(qsizetype done) {
+        for (qsizetype j = 0; j < plan.empties.size(); ++j) {
+            if (cancelled()) break;
+            removeEmptyFolder(plan.empties.at(j));
+            publish(done + j + 1);
+        }
+    }
+
+    void removeEmptyFolder(const DeletionPlan::Empty& empty) {
         const dev_t device = devices.at(empty.card);
         QList<QByteArray> parentComponents = empty.components;
         const QByteArray name = parentComponents.takeLast();
         const QUuid cardID = plan.cards.at(empty.card).id;
-        // Why it stays when it could not be removed; a folder kept on purpose
-        // (it holds what was not offered) is told apart, in `kept`.
-        std::optional<QString> failure;
-        bool keptOnPurpose = false;
-        UniqueFd parent = CleanupFs::openRelativeDir(roots.at(empty.card).get(), parentComponents, device);
+        const QString parentPath = empty.relativePath.section(QLatin1Char('/'), 0, -2);
+        CleanupFs::UniqueFd parent = CleanupFs::openRelativeDir(roots.at(empty.card).get(), parentComponents, device);
         struct stat info {};
-        if (!parent.isValid()) {
-            failure = removalReason(errno);
-        } else if (::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) failure = removalReason(errno);
-        } else if (!S_ISDIR(info.st_mode) || info.st_dev != device) {
-            failure = CleanupChangeTexts::notAFolderOnCard();
-        } else {
-            UniqueFd dir = CleanupFs::openChildDir(parent.get(), name, device);
-            const auto entries = dir.isValid() ? CleanupFs::listDir(dir.get()) : std::nullopt;
-            if (!entries) {
-                failure = removalReason(errno ? errno : EACCES);
-            } else if (const std::optional<QString> why = reasonToKeep(empty.relativePath, *entries)) {
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir skipped, not empty: {1}"), empty.relativePath));
-                keptOnPurpose = true;
-                kept.append({cardID, empty.relativePath, *why});
-                if (!firstAnyFailure) firstAnyFailure = removalReason(ENOTEMPTY);
-            } else {
-                dir = UniqueFd();
-                int error = 0;
-                if (!CleanupFs::removeTree(parent.get(), name, device, &error)) {
-                    logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), empty.relativePath,
-                                                 CleanupFs::errorText(error)));
-                    failure = removalReason(error);
-                    cardReadOnly = cardReadOnly || error == EROFS;
-                }
-            }
-        }
-        if (failure) {
-            if (!firstAnyFailure) firstAnyFailure = failure;
-            stayed.append({cardID, empty.relativePath, true, *failure});
-        } else if (!keptOnPurpose) {
+        if (!parent.isValid()) return stays(cardID, empty.relativePath, true, removalReason(errno));
+        if (::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return stays(cardID, empty.relativePath, true, removalReason(errno));
             emptyDirs += 1;
+            return;
         }
-        progress = double(list.size() + j + 1) / double(totalOps);
-        publish();
+        if (!S_ISDIR(info.st_mode) || info.st_dev != device)
+            return stays(cardID, empty.relativePath, true, CleanupChangeTexts::notAFolderOnCard());
+        const CleanupFs::UniqueFd dir = CleanupFs::openChildDir(parent.get(), name, device);
+        struct stat proven {};
+        const auto entries =
+            dir.isValid() && ::fstat(dir.get(), &proven) == 0 ? CleanupFs::listDir(dir.get()) : std::nullopt;
+        if (!entries) return stays(cardID, empty.relativePath, true, removalReason(errno ? errno : EACCES));
+        // A folder kept on purpose (it holds what was not offered) is told
+        // apart, in `kept`.
+        if (const std::optional<QString> why = reasonToKeep(empty.relativePath, *entries)) {
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir skipped, not empty: {1}"), empty.relativePath));
+            kept.append({cardID, empty.relativePath, *why});
+            if (!firstAnyFailure) firstAnyFailure = removalReason(ENOTEMPTY);
+            return;
+        }
+        QList<QByteArray> hiddenFiles;
+        for (const CleanupFs::DirEntry& entry : *entries) hiddenFiles.append(entry.name);
+        if (plan.removalHook) plan.removalHook(RemovalMoment::proven, empty.relativePath);
+        const ProvenRemoval::Result removal =
+            ProvenRemoval::removeEmptyFolder(parent.get(), name, dir.get(), proven, hiddenFiles,
+                                                                    asideHook(empty.relativePath));
+        reportRemoval(removal, cardID, empty.relativePath, parentPath, CleanupFs::displayName(name), true);
     }
 
-    // Trash folders of every card that has trash.
-    for (qsizetype k = 0; k < plan.trashCards.size(); ++k) {
-        if (m_cancellationFlag) break;
-        const int cardIndex = plan.trashCards.at(k);
+    // --- Trash folders of every card that has trash.
+
+    void clearTrashFolders(qsizetype done) {
+        for (qsizetype k = 0; k < plan.trashCards.size(); ++k) {
+            if (cancelled()) break;
+            if (clearTrashOf(plan.trashCards.at(k))) trash += 1;
+            publish(done + k + 1);
+        }
+    }
+
+    // Whether every trash folder of the card is gone.
+    bool clearTrashOf(int cardIndex) {
         const DeletionPlan::Card& card = plan.cards.at(cardIndex);
         bool allCleared = true;
         for (const QString& trashName : card.source.trashFolders) {
@@ -542,8 +743,8 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Start clearing: {1} ({2})"), trashPath,
                                          ByteFormatter::format(card.trashSize)));
             int error = 0;
-            const bool removed =
-                CleanupFs::removeTree(roots.at(cardIndex).get(), native, devices.at(cardIndex), &error, &m_shuttingDown);
+            const bool removed = CleanupFs::removeTree(roots.at(cardIndex).get(), native, devices.at(cardIndex),
+                                                       &error, &service.m_shuttingDown);
             std::optional<QString> failure;
             if (removed) {
                 struct stat info {};
@@ -562,47 +763,76 @@ void CleanupService::runDeletion(const DeletionPlan& plan) {
             }
             if (failure) {
                 allCleared = false;
-                if (!firstAnyFailure) firstAnyFailure = failure;
-                stayed.append({card.id, trashName, true, *failure});
+                stays(card.id, trashName, true, *failure);
             }
         }
-        if (allCleared) trash += 1;
-        progress = double(list.size() + plan.empties.size() + k + 1) / double(totalOps);
-        publish();
+        return allCleared;
     }
 
-    // Flush what was removed to the cards themselves.
-    for (const UniqueFd& root : roots) ::syncfs(root.get());
+    // --- The cards as they now are.
 
     // Recount what is left, so the result shows the cards as they now are:
     // after a Cancel too, when part of what was chosen has gone and the
     // figures shown before the deletion no longer hold.
-    RefreshResult refresh;
-    for (int c = 0; c < plan.cards.size(); ++c) {
-        const DeletionPlan::Card& card = plan.cards.at(c);
-        for (const QUuid& folderID : card.folderIDs) {
-            const auto source = card.source.folders.constFind(folderID);
-            std::optional<CleanupScan::FolderListing> listing;
-            if (source != card.source.folders.cend()) {
-                listing = CleanupScan::listFolderMedia(roots.at(c).get(), source->components, devices.at(c));
+    RefreshResult recount() const {
+        RefreshResult refresh;
+        for (int c = 0; c < plan.cards.size(); ++c) {
+            const DeletionPlan::Card& card = plan.cards.at(c);
+            for (const QUuid& folderID : card.folderIDs) {
+                const auto source = card.source.folders.constFind(folderID);
+                std::optional<CleanupScan::FolderListing> listing;
+                if (source != card.source.folders.cend()) {
+                    listing = CleanupScan::listFolderMedia(roots.at(c).get(), source->components, devices.at(c));
+                }
+                refresh.folders.append({card.id, folderID, listing});
             }
-            refresh.folders.append({card.id, folderID, listing});
+            if (card.hasTrash && trashGoneFrom(roots.at(c).get(), card.source.trashFolders))
+                refresh.trashGone.insert(card.id);
         }
-        if (card.hasTrash && trashGoneFrom(roots.at(c).get(), card.source.trashFolders)) refresh.trashGone.insert(card.id);
-    }
-    for (const DeletionPlan::Empty& empty : plan.empties) {
-        refresh.selectedEmptyIDs.insert(empty.id);
-        QList<QByteArray> parentComponents = empty.components;
-        const QByteArray name = parentComponents.takeLast();
-        UniqueFd parent = CleanupFs::openRelativeDir(roots.at(empty.card).get(), parentComponents, devices.at(empty.card));
-        struct stat info {};
-        if (parent.isValid() && ::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            refresh.emptyStillThere.insert(empty.id);
-        } else if (!parent.isValid() && errno != ENOENT) {
-            refresh.emptyStillThere.insert(empty.id);  // cannot tell: keep it listed
+        for (const DeletionPlan::Empty& empty : plan.empties) {
+            refresh.selectedEmptyIDs.insert(empty.id);
+            QList<QByteArray> parentComponents = empty.components;
+            const QByteArray name = parentComponents.takeLast();
+            CleanupFs::UniqueFd parent =
+                CleanupFs::openRelativeDir(roots.at(empty.card).get(), parentComponents, devices.at(empty.card));
+            struct stat info {};
+            if (parent.isValid() && ::fstatat(parent.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+                refresh.emptyStillThere.insert(empty.id);
+            } else if (!parent.isValid() && errno != ENOENT) {
+                refresh.emptyStillThere.insert(empty.id);  // cannot tell: keep it listed
+            }
         }
+        return refresh;
     }
-    finish(true, std::move(refresh));
+
+    // --- The report.
+
+    void report(bool refreshed, RefreshResult refresh) {
+        const bool wasCancelled = cancelled();
+        // Whatever else was removed, a chosen item left on the card makes the
+        // run end in an error that says how many stayed and why.
+        if (!stayed.isEmpty()) {
+            QString message = stayedMessage(stayed);
+            if (cardReadOnly) message += QLatin1Char('\n') + L10n::cleanupCardReadOnlyGeneric();
+            setMessage(message);
+        }
+        // A run that removed nothing and was not cancelled must say why, or the
+        // view would take it for a cancelled one.
+        if (!wasCancelled && files + emptyDirs + trash == 0 && !messageSet && firstAnyFailure) {
+            setMessage(L10n::cleanupDeleteFailed(*firstAnyFailure));
+        }
+        post([s = &service, wasCancelled, refreshed, refresh = std::move(refresh), kept = kept, stayed = stayed] {
+            s->m_keptEmptyFolders = kept;
+            s->m_stayedItems = stayed;
+            if (refreshed) s->applyRefresh(refresh);
+            s->m_wasCancelled = wasCancelled;
+            s->finishDeletion();
+        });
+    }
+};
+
+void CleanupService::runDeletion(const DeletionPlan& plan) {
+    DeletionRun(*this, plan).run();
 }
 
 void CleanupService::applyRefresh(const RefreshResult& refresh) {

@@ -235,7 +235,9 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // digests are taken from the copy's reads, the copies read back as they
     // land); a quick one with its own stage. A job that fails or is
     // cancelled after that says which ran, and its counts how far it got.
-    const FullVerifyAlgorithm algorithm = FolderPattern::currentFullVerifyAlgorithm();
+    // The digests are the ones the copy was asked for with, not the setting
+    // as it stands now: the settings pane stays open beside a running copy.
+    const FullVerifyAlgorithm algorithm = job->request().fullVerifyAlgorithm;
     const std::optional<FullVerifyAlgorithm> reportAlgorithm =
         mode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(algorithm) : std::nullopt;
     ReportExtras extras;

@@ -81,6 +81,29 @@ QString stillThereAfterRemoval() {
     return L10n::localized(QStringLiteral("删除后仍在卡上"), QStringLiteral("still on the card after its removal"));
 }
 
+QString nameTakenWhileChecked() {
+    return L10n::localized(QStringLiteral("检查期间另一个文件占用了此名称，未经检查，保留在卡上"),
+                           QStringLiteral("another file took this name while it was checked; never checked, it stays"));
+}
+
+QString keptUnderSetAsideName(const QString& ownName) {
+    return L10n::filled(QStringLiteral("检查期间另一个文件占用了名称「{1}」，未经检查，以此名称保留在卡上"),
+                        QStringLiteral("another file took the name \"{1}\" while it was checked; never checked, it "
+                                       "stays under this name"),
+                        {ownName});
+}
+
+QString setAsideLeftoverPutBack(const QString& ownName) {
+    return L10n::filled(QStringLiteral("一次未完成的清理留下的文件，已恢复为原名「{1}」并保留"),
+                        QStringLiteral("left by a cleanup that could not end; given back its name \"{1}\" and kept"),
+                        {ownName});
+}
+
+QString setAsideLeftoverKept() {
+    return L10n::localized(QStringLiteral("一次未完成的清理留下的文件，以此名称保留在卡上"),
+                           QStringLiteral("left by a cleanup that could not end; kept under this name"));
+}
+
 namespace {
 
 // The app's own words for an error number a deletion can meet on a card

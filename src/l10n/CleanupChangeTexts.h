@@ -65,6 +65,18 @@ QString readingCopiesAgain(int done, int total, const QString& doneSize, const Q
 QString changedSinceScan();
 QString notAFolderOnCard();
 QString stillThereAfterRemoval();
+// A chosen file whose name another file took while the file was checked:
+// what took the name was never checked, so it stays, back under the name;
+// or, where it could not be given the name back without replacing a file
+// that took it since, under the cleanup's set-aside name, whose own name
+// this names.
+QString nameTakenWhileChecked();
+QString keptUnderSetAsideName(const QString& ownName);
+// A file a cleanup that could not end (a crash, a pulled card) left under a
+// set-aside name: it is never deleted; put back under its own name, or kept
+// under this one where that is taken or the drive cannot rename so.
+QString setAsideLeftoverPutBack(const QString& ownName);
+QString setAsideLeftoverKept();
 // The reason behind a failed removal's error number, in the window's
 // language: the app's own words, or for a number without them one naming it.
 QString removalError(int error);

@@ -20,6 +20,10 @@ struct CopyRequest {
     VolumeInfo source{};
     QString destination{};  // the destination root; the card's folder goes below it
     VerificationMode verificationMode = VerificationMode::full;
+    // The digests a full verification compares, chosen with the mode when the
+    // copy is asked for: a change in the settings while the copy runs reaches
+    // the next copy, never this one.
+    FullVerifyAlgorithm fullVerifyAlgorithm = FullVerifyAlgorithm::both;
     // Naming: the card folder, and the names the folder template's
     // placeholders take ({project}, {camera}).
     std::optional<QString> folderNameOverride{};

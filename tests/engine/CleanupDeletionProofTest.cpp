@@ -11,6 +11,7 @@
 #include "support/FuseExfatDrive.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -337,5 +341,165 @@ INSTANTIATE_TEST_SUITE_P(DrivesAsOpened, CleanupUnseenChange,
                              }
                              return std::string();
                          });
+
+// Another program at work in a card folder while the deletion checks what
+// goes there, end to end on a card of its own drive: whatever takes a name
+// mid-check was never checked and stays, back under the name or, where the
+// drive cannot rename without replacing (exfat-fuse) or a newer file took
+// the name meanwhile, under the cleanup's set-aside name, named; what the
+// check proved is what goes. A set-aside name of a run that could not end
+// holds the user's file: never deleted.
+enum class CardDrive { ext4, fuseExfat };
+
+struct RaceCase;
+
+class CleanupRace : public CleanupDeletionProof,
+                    public ::testing::WithParamInterface<std::tuple<CardDrive, int>> {
+public:
+    // Built on each call: the texts are those of the language set up.
+    static std::vector<RaceCase> cases();
+
+    QString at(const QString& relativePath) const { return card() + QLatin1Char('/') + relativePath; }
+    // Renames a file that was never copied over the item at `relativePath`.
+    void renameStrangerOver(const QString& relativePath) const {
+        const QString stranger = at(QStringLiteral("DCIM/stranger.tmp"));
+        writeFile(stranger, kStranger);
+        ASSERT_EQ(::rename(QFile::encodeName(stranger).constData(), QFile::encodeName(at(relativePath)).constData()), 0);
+    }
+    // Every file of the card, by card path with any set-aside tag as "*", with its bytes.
+    std::map<QString, QByteArray> leftWithBytes() const {
+        std::map<QString, QByteArray> files;
+        for (const QString& path : left()) files[untagged(path)] = readFile(at(path));
+        return files;
+    }
+    static QString untagged(QString path) {
+        static const QRegularExpression tag(QStringLiteral("redoroz-aside-[0-9a-f]{8}"));
+        return path.replace(tag, QStringLiteral("redoroz-aside-*"));
+    }
+
+    static inline const QByteArray kStranger = QByteArray(777, 'S');
+    static inline const QByteArray kNewer = QByteArray(555, 'N');
+};
+
+struct RaceCase {
+    const char* name;
+    // Done before the scan.
+    std::function<void(CleanupRace&)> before;
+    // Done at a moment of the run, for the item at a card path.
+    std::function<void(CleanupRace&, CleanupService::RemovalMoment, const QString&)> during;
+    // What stays on each drive, by card path ("*" for the set-aside tag),
+    // with its reason; what is left of the card, with its bytes.
+    std::map<QString, QString> stayedOnExt4;
+    std::map<QString, QString> stayedOnFuseExfat;
+    std::map<QString, QByteArray> leftOnExt4;
+    std::map<QString, QByteArray> leftOnFuseExfat;
+    int notDeleted = 0;  // media files of the scan that do not go
+};
+
+std::vector<RaceCase> CleanupRace::cases() {
+    using Moment = CleanupService::RemovalMoment;
+    const QString photo2 = photoPath(2);
+    const QString photo2Aside = QStringLiteral("DCIM/100CANON/redoroz-aside-*-IMG_0002.JPG");
+    const QString emptyFolder = QStringLiteral("DCIM/101CANON");
+    const QString leftover = QStringLiteral("DCIM/100CANON/redoroz-aside-0badcafe-IMG_0003.JPG");
+    const QString keptAside2 = CleanupChangeTexts::keptUnderSetAsideName(QStringLiteral("IMG_0002.JPG"));
+    return {
+        {"StrangerRenamedOverTheNameWhileChecked", {},
+         [=](CleanupRace& t, Moment moment, const QString& path) {
+             if (moment == Moment::proven && path == photo2) t.renameStrangerOver(path);
+         },
+         {{photo2, CleanupChangeTexts::nameTakenWhileChecked()}}, {{photo2Aside, keptAside2}},
+         {{photo2, kStranger}}, {{photo2Aside, kStranger}}, 1},
+        // Once the proven file is set aside, a file put under its free name
+        // is none of the run's business: the proven one goes, it stays.
+        {"StrangerPutUnderTheNameOnceSetAside", {},
+         [=](CleanupRace& t, Moment moment, const QString& path) {
+             if (moment == Moment::setAside && path == photo2) t.renameStrangerOver(path);
+         },
+         {}, {}, {{photo2, kStranger}}, {{photo2, kStranger}}, 0},
+        // Never put back over a newer file: the stranger stays aside, named.
+        {"NewerFileUnderTheNameBeforeTheStrangerGoesBack", {},
+         [=](CleanupRace& t, Moment moment, const QString& path) {
+             if (path != photo2) return;
+             if (moment == Moment::proven) t.renameStrangerOver(path);
+             else writeFile(t.at(path), kNewer);
+         },
+         {{photo2Aside, keptAside2}}, {{photo2Aside, keptAside2}},
+         {{photo2, kNewer}, {photo2Aside, kStranger}}, {{photo2, kNewer}, {photo2Aside, kStranger}}, 1},
+        // A folder with a file in it renamed over a chosen empty folder.
+        {"FolderRenamedOverAnEmptyFolderWhileChecked",
+         [=](CleanupRace& t) { ASSERT_TRUE(QDir().mkpath(t.at(emptyFolder))); },
+         [=](CleanupRace& t, Moment moment, const QString& path) {
+             if (moment != Moment::proven || path != emptyFolder) return;
+             writeFile(t.at(QStringLiteral("DCIM/stranger/A.JPG")), kStranger);
+             ASSERT_EQ(::rename(QFile::encodeName(t.at(QStringLiteral("DCIM/stranger"))).constData(),
+                                QFile::encodeName(t.at(path)).constData()),
+                       0);
+         },
+         {{emptyFolder, CleanupChangeTexts::nameTakenWhileChecked()}},
+         {{QStringLiteral("DCIM/redoroz-aside-*-101CANON"),
+           CleanupChangeTexts::keptUnderSetAsideName(QStringLiteral("101CANON"))}},
+         {{emptyFolder + QStringLiteral("/A.JPG"), kStranger}},
+         {{QStringLiteral("DCIM/redoroz-aside-*-101CANON/A.JPG"), kStranger}}, 0},
+        // A run that could not end left a card file under a set-aside name.
+        {"LeftoverOfARunThatCouldNotEnd",
+         [=](CleanupRace& t) {
+             ASSERT_EQ(::rename(QFile::encodeName(t.photo(3)).constData(), QFile::encodeName(t.at(leftover)).constData()),
+                       0);
+         },
+         [](CleanupRace&, Moment, const QString&) {},
+         {{photoPath(3), CleanupChangeTexts::setAsideLeftoverPutBack(QStringLiteral("IMG_0003.JPG"))}},
+         {{untagged(leftover), CleanupChangeTexts::setAsideLeftoverKept()}},
+         {{photoPath(3), bytes(3000, 3)}}, {{untagged(leftover), bytes(3000, 3)}}, 1},
+    };
+}
+
+TEST_P(CleanupRace, WhatTookANameMidCheckStaysAndOnlyTheProvenGoes) {
+    const CardDrive drive = std::get<0>(GetParam());
+    const std::vector<RaceCase> all = cases();
+    const RaceCase& c = all.at(size_t(std::get<1>(GetParam())));
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(card()).toStdString()), ignored);
+    ASSERT_TRUE(QDir().mkpath(card()));
+    std::optional<Ext4LoopDrive> ext4;
+    std::optional<FuseExfatDrive> exfat;
+    const QString image = dir.filePath(QStringLiteral("card.img"));
+    const QString skip = drive == CardDrive::ext4 ? ext4.emplace(image, card()).skipReason()
+                                                  : exfat.emplace(image, card()).skipReason();
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    writeCardFiles();
+    if (HasFatalFailure()) return;
+    copyCard();
+    if (HasFatalFailure()) return;
+    if (c.before) c.before(*this);
+    if (HasFatalFailure()) return;
+    service.setRemovalHook(
+        [&](CleanupService::RemovalMoment moment, const QString& path) { c.during(*this, moment, path); });
+
+    // As text, so that a failure reads: reasons as they stand, bytes by their digest.
+    const auto text = [](const auto& map) {
+        std::map<std::string, std::string> out;
+        for (const auto& [key, value] : map) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QByteArray>)
+                out[untagged(key).toStdString()] = sha256(value).left(16).toStdString();
+            else
+                out[untagged(key).toStdString()] = value.toStdString();
+        }
+        return out;
+    };
+    const bool onExt4 = drive == CardDrive::ext4;
+    EXPECT_EQ(text(cleanEverything()), text(onExt4 ? c.stayedOnExt4 : c.stayedOnFuseExfat));
+    EXPECT_EQ(text(leftWithBytes()), text(onExt4 ? c.leftOnExt4 : c.leftOnFuseExfat));
+    EXPECT_EQ(service.deletedCount(), 10 - c.notDeleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardsOfTheirOwnDrive, CleanupRace,
+    ::testing::Combine(::testing::Values(CardDrive::ext4, CardDrive::fuseExfat),
+                       ::testing::Range(0, int(CleanupRace::cases().size()))),
+    [](const ::testing::TestParamInfo<std::tuple<CardDrive, int>>& info) {
+        return std::string(std::get<0>(info.param) == CardDrive::ext4 ? "Ext4_" : "FuseExfat_") +
+               CleanupRace::cases().at(size_t(std::get<1>(info.param))).name;
+    });
 
 }  // namespace

@@ -156,24 +156,6 @@ TEST_F(CopyProgressLogicTest, ProgressDetailsAndTitles) {
     EXPECT_EQ(verifyDetail(120, 340, 3.5), "120/340 个文件 · 3.5 个/秒");
 }
 
-TEST_F(CopyProgressLogicTest, AlgorithmAndVerificationModeSettings) {
-    SettingsStore& store = SettingsStore::standard();
-    EXPECT_EQ(currentAlgorithm(store), FullVerifyAlgorithm::both);
-    EXPECT_EQ(verificationModeSetting(store), "full");
-    const std::pair<QString, FullVerifyAlgorithm> cases[] = {
-        {"MD5", FullVerifyAlgorithm::md5},
-        {"SHA-256", FullVerifyAlgorithm::sha256},
-        {"SHA-256+MD5", FullVerifyAlgorithm::both},
-        {"sha256", FullVerifyAlgorithm::both},
-    };
-    for (const auto& [raw, algorithm] : cases) {
-        setSetting("checksumAlgorithm", raw);
-        EXPECT_EQ(currentAlgorithm(store), algorithm) << raw.toStdString();
-    }
-    setSetting("verificationMode", "whatever");
-    EXPECT_EQ(verificationModeSetting(store), "whatever");
-}
-
 TEST_F(CopyProgressLogicTest, CompletionLineAndBadgeCounts) {
     using V = CopyVerdict;
     auto line = [](V verdict, qint64 failed = 0) {

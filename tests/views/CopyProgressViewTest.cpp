@@ -150,7 +150,11 @@ TEST_F(CopyProgressViewTest, CopyingShowsBlockSpeedAndRemainingTimeAndCancelCall
 }
 
 TEST_F(CopyProgressViewTest, VerifyingShowsRateHashesAndFileRateChart) {
-    setSetting("checksumAlgorithm", "MD5");
+    // The copy was asked for with MD5; the settings have moved on since.
+    CopyRequest asked = job->request();
+    asked.fullVerifyAlgorithm = FullVerifyAlgorithm::md5;
+    job = std::make_shared<CopyJob>(asked);
+    setSetting("checksumAlgorithm", "SHA-256");
     open();
     job->setStatus(CopyJobStatus::copying);
     job->setSpeed(10'000'000);
@@ -193,6 +197,7 @@ TEST_F(CopyProgressViewTest, VerifyingShowsRateHashesAndFileRateChart) {
 }
 
 TEST_F(CopyProgressViewTest, CompletionSavesOneSessionAndShowsBadges) {
+    setSetting("verificationMode", "quick");  // changed since this full copy was asked for
     open();
     job->setVerificationMode(VerificationMode::full);
     job->setStatus(CopyJobStatus::scanning);
@@ -211,7 +216,7 @@ TEST_F(CopyProgressViewTest, CompletionSavesOneSessionAndShowsBadges) {
     const SpeedSessionRecord saved = view->speedRecorder().baselineRecords().first();
     EXPECT_EQ(saved.sourceName, "A001");
     EXPECT_EQ(saved.averageCopySpeed, 2000.0);
-    EXPECT_EQ(saved.verificationMode, "full");  // unset setting
+    EXPECT_EQ(saved.verificationMode, "full");  // the copy's own mode
     EXPECT_TRUE(storedHistory().contains("\"sourceName\":\"A001\""));
 
     EXPECT_EQ(text("statusTitle"), "Copy Complete ✓");

@@ -95,6 +95,7 @@ CopyRequest storedCopyOptions(const SettingsStore& store) {
     CopyRequest options;
     options.verificationMode =
         verificationModeFromRawValue(EngineSettings::verificationModeRaw(store)).value_or(VerificationMode::full);
+    options.fullVerifyAlgorithm = FolderPattern::currentFullVerifyAlgorithm(store);
     options.mediaOnlyCopy = EngineSettings::mediaOnlyCopy(store);
     options.todayOnly = EngineSettings::todayOnly(store);
     options.keepParentDir = EngineSettings::keepParentDir(store);

@@ -7,7 +7,6 @@
 #include "model/CopyJob.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
-#include "platform/SettingsStore.h"
 #include "views/shared/Palette.h"
 
 #include <algorithm>
@@ -75,15 +74,6 @@ bool hasActiveJobs(const QList<CopyJobStatus>& batchStatuses) {
 
 bool showsCancelButton(CopyJobStatus status, bool isBatchMode, const QList<CopyJobStatus>& batchStatuses) {
     return isActive(status) || (isBatchMode && hasActiveJobs(batchStatuses));
-}
-
-FullVerifyAlgorithm currentAlgorithm(const SettingsStore& store) {
-    const QString raw = store.optionalString(QStringLiteral("checksumAlgorithm")).value_or(QStringLiteral("SHA-256+MD5"));
-    return fullVerifyAlgorithmFromRawValue(raw).value_or(FullVerifyAlgorithm::both);
-}
-
-QString verificationModeSetting(const SettingsStore& store) {
-    return store.optionalString(QStringLiteral("verificationMode")).value_or(QStringLiteral("full"));
 }
 
 Sections sections(const SectionInput& in) {

@@ -12,7 +12,6 @@
 #include <optional>
 
 class CopyJob;
-class SettingsStore;
 
 // What the copy progress view shows, worked out from a job's published values
 // without any widget, so the rules can be checked on their own.
@@ -42,11 +41,6 @@ using ::isActive;
 bool hasActiveJobs(const QList<CopyJobStatus>& batchStatuses);
 bool showsCancelButton(CopyJobStatus status, bool isBatchMode, const QList<CopyJobStatus>& batchStatuses);
 
-// The full-verification algorithm of the setting "checksumAlgorithm", read
-// now; unset or unknown text gives both.
-FullVerifyAlgorithm currentAlgorithm(const SettingsStore& store);
-// The raw text of the setting "verificationMode"; "full" when unset.
-QString verificationModeSetting(const SettingsStore& store);
 
 // Which sections of the view are present for the job's current values.
 struct SectionInput {

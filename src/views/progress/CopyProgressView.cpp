@@ -4,7 +4,6 @@
 #include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "model/SpeedHistoryRecorder.h"
-#include "platform/SettingsStore.h"
 #include "views/shared/Palette.h"
 #include "views/progress/BatchCardListView.h"
 #include "views/progress/BatchOverviewView.h"
@@ -260,7 +259,7 @@ void CopyProgressView::refresh(bool forceChart) {
         m_copyBlock->setValues(L10n::progressCopyTitle(), QStringLiteral("arrow.right.doc.on.clipboard"), blue(),
                                job.copyProgress(), copyDetail(job.speed()));
 
-    const FullVerifyAlgorithm algorithm = currentAlgorithm(SettingsStore::standard());
+    const FullVerifyAlgorithm algorithm = job.request().fullVerifyAlgorithm;
     ProgressStyle::setShown(m_verifyBlock, shown.verifyBlock);
     if (shown.verifyBlock)
         m_verifyBlock->setValues(verifyTitle(algorithm), QStringLiteral("checkmark.shield"),

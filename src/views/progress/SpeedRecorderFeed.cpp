@@ -2,7 +2,6 @@
 
 #include "model/CopyJob.h"
 #include "model/SpeedHistoryRecorder.h"
-#include "platform/SettingsStore.h"
 #include "views/progress/CopyProgressLogic.h"
 
 SpeedRecorderFeed::SpeedRecorderFeed(SpeedHistoryRecorder& recorder) : m_recorder(recorder) {}
@@ -34,6 +33,6 @@ void SpeedRecorderFeed::observe(const CopyJob& job) {
     } else if (status == CopyJobStatus::completed || status == CopyJobStatus::failed) {
         const double duration = double(job.createdAt().msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0;
         m_recorder.saveSession(job.sourceVolume().name, job.totalBytes(), job.totalFileCount(), duration,
-                               CopyProgressLogic::verificationModeSetting(SettingsStore::standard()));
+                               toRawValue(job.verificationMode()));
     }
 }

@@ -93,15 +93,12 @@ QString description(VerifyScheme scheme, bool hardwareSHA) {
     return {};
 }
 
+// The symbol of the check the scheme makes: the algorithm's where digests are
+// compared, the mode's otherwise. The colours are the scheme's own (both
+// digests are green here, where the algorithm alone is blue).
 QString icon(VerifyScheme scheme) {
-    switch (scheme) {
-    case VerifyScheme::none: return QStringLiteral("slash.circle");
-    case VerifyScheme::quick: return QStringLiteral("bolt");
-    case VerifyScheme::fullMD5: return QStringLiteral("lock.fill");
-    case VerifyScheme::fullSHA256:
-    case VerifyScheme::fullDual: return QStringLiteral("lock.shield.fill");
-    }
-    return {};
+    if (const std::optional<FullVerifyAlgorithm> digests = algorithm(scheme)) return ::icon(*digests);
+    return ::icon(mode(scheme));
 }
 
 QString colorName(VerifyScheme scheme) {
