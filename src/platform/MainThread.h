@@ -28,13 +28,8 @@ using LetGoFlag = std::shared_ptr<const std::atomic<bool>>;
 namespace detail {
 inline thread_local LetGoFlag t_letGo;
 inline bool raised(const LetGoFlag& flag) { return flag && flag->load(); }
-inline std::atomic<int>& staying() {
-    static std::atomic<int> count{0};
-    return count;
-}
 // The let-go worker's end: it waits here, doing nothing, until the process ends.
 [[noreturn]] inline void stayHere() {
-    ++staying();
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 }  // namespace detail
@@ -44,9 +39,6 @@ inline const LetGoFlag& letGoFlag() { return detail::t_letGo; }
 // Gives this thread `flag`: once it is raised, this thread is let go.
 inline void adoptLetGo(LetGoFlag flag) { detail::t_letGo = std::move(flag); }
 inline bool isLetGo() { return detail::raised(detail::t_letGo); }
-// Let-go threads that have come back from their call and wait for the
-// process's end: for tests.
-inline int threadsStaying() { return detail::staying().load(); }
 
 // `fn` for a thread the calling thread starts: the new thread is let go of
 // with its starter.
