@@ -13,7 +13,10 @@ FileCopierBridge::~FileCopierBridge() {
     // answering (or a look at the room still waiting) may come back to the
     // engine whenever that call returns: the engine then stays for the rest
     // of the process, which is about to end, instead of being freed under it.
-    if (!m_copier->shutDown()) m_copier->setParent(nullptr);
+    if (m_copier->shutDown()) return;
+    m_copier->setParent(nullptr);
+    static auto* kept = new QList<FileCopier*>;
+    kept->append(m_copier);
 }
 
 QList<CopyEngineBridge::JobPtr> FileCopierBridge::batchJobs() const { return m_copier->batchJobs(); }

@@ -12,9 +12,17 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
+
+// Engines that let threads go, kept for the rest of the process.
+void keepForTheProcess(std::unique_ptr<FileCopier>& copier) {
+    static auto* kept = new std::vector<std::unique_ptr<FileCopier>>;
+    kept->push_back(std::move(copier));
+}
 
 class UnansweringDestinationTest : public EngineFixture {
 protected:
@@ -23,7 +31,7 @@ protected:
         // and the engine that let it go stays (see the test), or goes having
         // let go of none.
         if (drive) drive->release();
-        if (copier && copier->threadsLetGo() > 0) (void)copier.release();
+        if (copier && copier->threadsLetGo() > 0) keepForTheProcess(copier);
         copier.reset();
         if (drive) drive->kill();
         drive.reset();
@@ -101,7 +109,7 @@ TEST_F(UnansweringDestinationTest, CancelEndsTheCopyWhateverCallTheDestinationHo
         EXPECT_LT(closing.elapsed(), 10000);
         // A thread let go of may still come back to the engine: it is kept
         // for the rest of the process, as the window keeps its engine.
-        (void)copier.release();
+        keepForTheProcess(copier);
         drive->kill();
         drive.reset();
     }
