@@ -13,6 +13,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/HeapRelease.h"
 #include "platform/SettingsStore.h"
+#include "views/shared/AppIcon.h"
 #include "views/shared/WindowKeys.h"
 
 #include <QAction>
@@ -116,7 +117,9 @@ bool ImageVoviCopierApp::copyUnderWay() const {
     const QList<CopyEngineBridge::JobPtr> jobs = m_content->engine()->batchJobs();
     if (jobs.isEmpty()) return true;  // the batch is being handed to the engine
     return std::any_of(jobs.cbegin(), jobs.cend(), [](const CopyEngineBridge::JobPtr& job) {
-        return job && (job->status() == CopyJobStatus::pending || isActive(job->status()));
+        // A card past its last verified file still writes its manifests,
+        // marker and report: closing now would cut them short.
+        return job && (job->status() == CopyJobStatus::pending || isActive(job->status()) || job->isFinishing());
     });
 }
 
@@ -176,7 +179,8 @@ int runApplication(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Vovi"));
     QApplication::setDesktopFileName(BuildInfo::desktopEntryName());
     // The icon and the desktop entry ship in data/ (redoroz.svg, redoroz.desktop).
-    QApplication::setWindowIcon(QIcon::fromTheme(BuildInfo::desktopEntryName()));
+    // The theme's icon where one is installed; the program's own otherwise.
+    QApplication::setWindowIcon(AppIcon::icon());
     // Every view and the engine then see one default per setting.
     EngineSettings::registerDefaults(SettingsStore::standard());
     QtTranslations::apply();

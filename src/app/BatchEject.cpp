@@ -17,7 +17,9 @@ QList<Card> cardsOf(const QList<std::shared_ptr<CopyJob>>& jobs, const std::opti
     QList<Card> cards;
     QSet<QString> seen;
     for (const std::shared_ptr<CopyJob>& job : jobs) {
-        if (!job) continue;
+        // A card whose copy failed is copied again, not ejected nor cleaned
+        // from the completion card of the cards that made it.
+        if (!job || job->status() == CopyJobStatus::failed) continue;
         const VolumeInfo& volume = job->sourceVolume();
         if (volume.url.isEmpty() || seen.contains(volume.url)) continue;
         seen.insert(volume.url);

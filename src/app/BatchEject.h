@@ -27,7 +27,8 @@ using Ejector = std::function<void(const QString& mountPoint, std::function<void
 // The shared ejector of the application.
 Ejector systemEjector();
 
-// The batch's cards in batch order, each mount point once; a batch that
+// The batch's cards in batch order, each mount point once, less those whose
+// copy failed; a batch that
 // names none falls back to `fallbackMountPoint`.
 QList<Card> cardsOf(const QList<std::shared_ptr<CopyJob>>& jobs, const std::optional<QString>& fallbackMountPoint);
 

@@ -105,15 +105,9 @@ void keepRoomWhenHidden(QWidget* widget) {
     widget->setSizePolicy(policy);
 }
 
-// The stage names a running copy passes through, in the current language.
-QStringList stageNames() {
-    QStringList names;
-    for (CopyJobStatus status : {CopyJobStatus::pending, CopyJobStatus::scanning, CopyJobStatus::copying,
-                                 CopyJobStatus::verifying, CopyJobStatus::syncingBackup, CopyJobStatus::completed,
-                                 CopyJobStatus::failed, CopyJobStatus::cancelled})
-        names << WindowLogic::stageText(status);
-    return names;
-}
+// The stage names a running copy passes through, and what it finishes, in
+// the current language.
+QStringList stageNames() { return WindowLogic::allStageTexts(); }
 
 // The widest remaining-time texts: the estimate before it is known, minutes
 // and seconds, hours and minutes.
@@ -141,10 +135,11 @@ ProgressStrip::ProgressStrip(Kind kind, QWidget* parent)
     }
 }
 
-void ProgressStrip::setProgress(double progress, const QColor& color) {
+void ProgressStrip::setProgress(double progress, const QColor& color, bool glide) {
     if (progress == m_progress && color == m_color) return;
     m_color = color;
-    if (progress != m_progress && m_glide && isVisible()) {
+    if (!glide && m_glide) m_glide->stop();
+    if (progress != m_progress && glide && m_glide && isVisible()) {
         m_glide->stop();
         m_glide->setStartValue(m_shown);
         m_glide->setEndValue(progress);
@@ -463,13 +458,15 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     const bool verifying = status == CopyJobStatus::verifying;
     const double progress = verifying ? job->validationProgress() : job->progress();
     const bool active = WindowLogic::isActive(status);
-    // An active job shows the turning spinner; a finished one its symbol.
-    setShown(m_stageSpinner, active);
-    setShown(m_stageGlyph, !active);
+    // A job under way (a finishing one too) shows the turning spinner; a
+    // finished one its symbol.
+    const bool underWay = WindowLogic::isUnderWay(*job);
+    setShown(m_stageSpinner, underWay);
+    setShown(m_stageGlyph, !underWay);
     m_stageSpinner->setColor(color);
     m_stageGlyph->setText(WindowLogic::stageGlyph(status, job->verdict()));
     restyle(m_stageGlyph, QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(color)));
-    m_stageBadge->setText(WindowLogic::stageText(CopyProgressLogic::shownStatus(*job)));
+    m_stageBadge->setText(WindowLogic::shownStageText(*job));
     restyle(m_stageBadge, QStringLiteral("font-size: 10px; font-weight: bold; color: %1; background: %2;"
                                          " border-radius: 8px; padding: 2px 6px;")
                               .arg(colorCss(color), colorCss(color, 25)));
@@ -481,7 +478,11 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     reserveRoom(m_percent, {QStringLiteral("100%")});
     m_cancel->setText(L10n::cancel());
     setShown(m_cancel, active);
-    m_singleBar->setProgress(progress, color);
+    // Each stage measures its own work: its bar starts where it stands.
+    const bool sameStage = job->id() == m_shownJob && status == m_shownStatus;
+    m_shownJob = job->id();
+    m_shownStatus = status;
+    m_singleBar->setProgress(progress, color, sameStage);
     setShown(m_speed, job->speed() > 0);
     m_speed->setText(SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(job->speed()));
     reserveRoom(m_speed, {SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(888'880'000'000),
@@ -534,8 +535,10 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         // A card waiting for its start, or for its turn at a destination that
         // takes one card at a time, neither turns nor shows a 0%: it says so.
         const bool waiting = CopyProgressLogic::shownStatus(*job) == CopyJobStatus::pending;
-        const bool active = WindowLogic::isActive(status) && !waiting;
-        const bool done = status == CopyJobStatus::completed;
+        const bool finishing = job->isFinishing();
+        const bool active = WindowLogic::isUnderWay(*job) && !waiting;
+        // A card that still writes its records is not done yet.
+        const bool done = status == CopyJobStatus::completed && !finishing;
         const bool failed = status == CopyJobStatus::failed;
         auto* spinner = row->findChild<ActivitySpinner*>(QStringLiteral("rowSpinner"));
         auto* glyph = row->findChild<QLabel*>(QStringLiteral("rowGlyph"));
@@ -554,6 +557,10 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         auto* trailing = row->findChild<QLabel*>(QStringLiteral("rowTrailing"));
         // While the card copies, the files of it that failed so far.
         const qsizetype failedFiles = job->failedFiles().size();
+        auto* stage = row->findChild<QLabel*>(QStringLiteral("rowStage"));
+        stage->setText(finishing ? WindowLogic::finishingText(job->finishingStage()) : QString());
+        setShown(stage, finishing);
+        restyle(stage, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
         trailing->setText(done      ? L10n::contentDone()
                           : failed  ? L10n::contentFailed2()
                           : waiting ? L10n::progressWaiting()
@@ -580,6 +587,10 @@ void BottomBar::rebuildRows(const QList<JobPtr>& jobs) {
         h->addWidget(label(row, QStringLiteral("rowGlyph"), {}));
         auto* name = label(row, QStringLiteral("rowName"), QStringLiteral("font-size: 11px; font-weight: 500;"));
         h->addWidget(name);
+        // What the card finishes, once its files are copied and verified.
+        auto* stage = label(row, QStringLiteral("rowStage"), QStringLiteral("font-size: 10px;"));
+        stage->hide();
+        h->addWidget(stage);
         auto* bar = new ProgressStrip(ProgressStrip::Kind::mini, row);
         bar->setObjectName(QStringLiteral("rowBar"));
         h->addWidget(bar, 1);

@@ -27,7 +27,9 @@ class ProgressStrip : public QWidget {
 public:
     enum class Kind { big, mini };
     ProgressStrip(Kind kind, QWidget* parent = nullptr);
-    void setProgress(double progress, const QColor& color);
+    // `glide` false: the fill stands at the value at once (a new stage's bar
+    // starts where that stage is, never on its way down from the last one).
+    void setProgress(double progress, const QColor& color, bool glide = true);
     // The value last set (the fill may still be on its way there).
     double progress() const { return m_progress; }
     // The value the fill shows now.
@@ -113,4 +115,7 @@ private:
     ProgressStrip* m_batchBar = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QList<QUuid> m_rowIds;
+    // The job and stage the single bar last showed.
+    QUuid m_shownJob;
+    CopyJobStatus m_shownStatus = CopyJobStatus::pending;
 };

@@ -1,5 +1,6 @@
 #include "app/CompletionSummary.h"
 
+#include "l10n/BatchTexts.h"
 #include "l10n/ContinuedCopyTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/NetworkShareTexts.h"
@@ -85,8 +86,15 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         // The check this copy made, whatever the settings say by now.
         if (summary.algorithm.isEmpty() && job->verificationMode() == VerificationMode::full)
             summary.algorithm = displayName(job->request().fullVerifyAlgorithm);
-        if (summary.errorMessage.isEmpty() && job->status() == CopyJobStatus::failed)
-            summary.errorMessage = job->errorMessage();
+        if (job->status() == CopyJobStatus::failed) {
+            ++summary.failedCards;
+            if (summary.errorMessage.isEmpty()) summary.errorMessage = job->errorMessage();
+            if (severalCards) {
+                const QString message = job->errorMessage().isEmpty() ? L10n::contentUnknownError() : job->errorMessage();
+                summary.failedCardLines
+                    << prefix + L10n::verdictFailedDetail(VisibleText::ofMessage(FolderDisplayName::inText(message)));
+            }
+        }
         verdicts.append(job->verdict());
         // A card that gave nothing to copy compared nothing, and takes
         // nothing from the others.
@@ -126,6 +134,9 @@ QString CompletionSummary::subtitle() const {
         if (cardCount <= 1) return L10n::contentVerificationFailed();
         return L10n::contentBatchNeedsCheck(cardsWithErrors, cardCount);
     case CopyVerdict::failed:
+        // Each failed card says its failure among the notes, by name.
+        if (cardCount > 1 && failedCards < cardCount)
+            return BatchTexts::cardsFailedOfBatch(failedCards, cardCount) + QLatin1Char('\n') + copiedBeforeEnd;
         return errorMessage.isEmpty() ? copiedBeforeEnd
                                       : L10n::verdictFailedDetail(VisibleText::ofMessage(FolderDisplayName::inText(errorMessage))) +
                                             QLatin1Char('\n') + copiedBeforeEnd;
@@ -160,7 +171,7 @@ QString CompletionSummary::verificationText() const {
 }
 
 QStringList CompletionSummary::notes() const {
-    QStringList notes = unkeptLines;
+    QStringList notes = failedCardLines + unkeptLines;
     if (alreadyPresentFiles > 0) {
         notes << L10n::verdictAlreadyPresent(alreadyPresentFiles);
         if (!nothingWritten()) notes << L10n::verdictWrittenNow(writtenFiles(), ByteFormatter::format(copiedBytes));

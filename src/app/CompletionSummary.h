@@ -67,6 +67,10 @@ struct CompletionSummary {
     // What cards could not keep of their report, records or marker, with
     // why and what it means (a batch's lines start with the card's name).
     QStringList unkeptLines;
+    // In a batch, each card whose copy failed, by name, with its failure:
+    // the card shows it beside the cards that completed.
+    QStringList failedCardLines;
+    int failedCards = 0;
     // Cards whose copy ended before it listed the card's files.
     int unlistedCards = 0;
     // When the earliest job of the batch was created, and when its last job

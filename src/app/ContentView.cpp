@@ -312,6 +312,7 @@ void ContentView::openPreCopyConfirm() {
             folders.remove(card);
         m_state.setBatchResumeFolders(folders);
     };
+    content.availableSpace = m_capacityProbe;
     m_confirm = new PreCopyConfirmView(content, [this] { confirmPreCopy(); }, [this] { closePreCopyConfirm(); }, this);
     m_confirm->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_confirm, &QDialog::finished, this, [this] {

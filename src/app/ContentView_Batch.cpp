@@ -426,6 +426,8 @@ void ContentView::revealDestinationFolderPicker() {
 void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& defaultDest) {
 
     m_state.m_isCopying = true;
+    m_state.m_cardsInCopy.clear();
+    for (const VolumeInfo& source : sources) m_state.m_cardsInCopy.insert(source.id);
     m_state.m_copyErrorMessage.reset();
     m_state.clearCancelOutcome();
     // The conflict rule is read now, the other options when the task runs.
@@ -446,16 +448,22 @@ void ContentView::handleBatchFinished() {
     if (!m_state.isCopying()) return;
     const QList<JobPtr> jobs = m_engine->batchJobs();
     const WindowLogic::BatchOutcome outcome = WindowLogic::batchOutcome(jobs, m_state.batchCardDestinations());
-    if (outcome.errorMessage) {
-        Console::line(QStringLiteral("🔴 [UI] Batch copy failed: ") + outcome.failureLines.join(QStringLiteral("; ")));
-        setCopyErrorMessage(outcome.errorMessage);
-    } else if (outcome.completedJob) {
+    if (outcome.completedJob) {
         m_state.m_completedJob = outcome.completedJob;
         m_state.m_completedVolumeURL = outcome.completedJob->sourceVolume().url;
         m_state.m_showCompletionAlert = true;
-        // The card sums up every job of the batch, not only the first.
+        // The card sums up every job of the batch, not only the first: a
+        // failed card beside completed ones is on it with its failure.
         m_overlay->showFor(jobs, m_state.completedVolumeURL());
         layoutOverlays();
+    }
+    if (outcome.errorMessage) {
+        // Over the completion card, when some cards completed: closing the
+        // alert leaves their completion, Clean and Eject on screen.
+        Console::line(QStringLiteral("🔴 [UI] Batch copy failed: ") + outcome.failureLines.join(QStringLiteral("; ")));
+        setCopyErrorMessage(outcome.errorMessage);
+    } else if (outcome.completedJob) {
+        // The completion card says it all.
     } else if (const std::optional<QString> notice = WindowLogic::cancelNotice(jobs)) {
         // The progress goes away with the batch: what the cancel left stays
         // in the bottom bar until the user moves on, as a completed copy's
@@ -466,6 +474,7 @@ void ContentView::handleBatchFinished() {
         m_state.m_cancelUnkeptLines = outcome.unkeptLines;
     }
     m_state.m_isCopying = false;
+    m_state.m_cardsInCopy.clear();
     m_state.m_batchCardDestinations = outcome.keptCardDestinations;
     // A choice to continue an earlier copy was for this start; an
     // interrupted run is offered again, with the folder now named as default.

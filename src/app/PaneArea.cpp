@@ -8,6 +8,7 @@
 #include "app/WindowState.h"
 #include "engine/FileCopier.h"
 #include "l10n/AppLanguage.h"
+#include "l10n/FinishingTexts.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "platform/SettingsStore.h"
@@ -103,7 +104,10 @@ QWidget* PaneArea::buildLeft() {
         segments->addWidget(b);
     }
     connect(m_copyMode, &QPushButton::clicked, this, [this] { m_state->setLeftPanelMode(LeftPanelMode::copy); });
-    connect(m_cleanupMode, &QPushButton::clicked, this, [this] { m_state->setLeftPanelMode(LeftPanelMode::cleanup); });
+    connect(m_cleanupMode, &QPushButton::clicked, this, [this] {
+        // No card is cleaned while a copy still reads it or writes its records.
+        if (m_state->cardsInCopy().isEmpty()) m_state->setLeftPanelMode(LeftPanelMode::cleanup);
+    });
     auto* switchRow = new QHBoxLayout;
     switchRow->setContentsMargins(10, 8, 10, 0);
     switchRow->addWidget(switchFrame);
@@ -141,6 +145,7 @@ QWidget* PaneArea::buildCardPicker() {
     bindings.setCardDestinations = [w](const CardDestinationMap& map) { w->setBatchCardDestinations(map); };
     bindings.cardNames = [w] { return w->batchCardNames(); };
     bindings.setCardNames = [w](const CardRemarkMap& map) { w->setBatchCardNames(map); };
+    bindings.cardsInCopy = [w] { return w->cardsInCopy(); };
     auto* source = new ScannerCardSource(scanner, this);
     auto* picker = new CardPickerView(source, bindings, w->destinationURL(), m_leftStack);
     picker->setObjectName(QStringLiteral("cardPickerView"));
@@ -149,10 +154,10 @@ QWidget* PaneArea::buildCardPicker() {
     // change of its state, as it tells every setting's), not on every
     // progress tick of a running copy.
     auto shown = std::make_shared<
-        std::tuple<CardIdSet, std::optional<QString>, CardDestinationMap, CardRemarkMap, AppLanguage>>();
+        std::tuple<CardIdSet, std::optional<QString>, CardDestinationMap, CardRemarkMap, AppLanguage, CardIdSet>>();
     connect(w, &WindowState::stateChanged, picker, [picker, w, shown] {
         auto now = std::make_tuple(w->batchSelectedVolumes(), w->destinationURL(), w->batchCardDestinations(),
-                                   w->batchCardNames(), L10n::lang());
+                                   w->batchCardNames(), L10n::lang(), w->cardsInCopy());
         if (now == *shown) return;
         *shown = now;
         picker->setGlobalDestinationURL(w->destinationURL());
@@ -188,6 +193,7 @@ QWidget* PaneArea::buildDestinationPicker(QWidget* parent) {
     bindings.volumes = [volumes] { return volumes->volumes(); };
     // The window opens the pre-copy confirmation when it may.
     bindings.onStartCopy = [w] { w->requestStartCopy(); };
+    bindings.copyUnderWay = [w] { return w->isCopying(); };
     auto* picker = new DestinationPickerView(std::move(bindings), SettingsStore::standard(), parent);
     m_destinationPicker = picker;
     // The model re-reads the window and redraws only when what it shows
@@ -262,6 +268,9 @@ void PaneArea::refresh() {
     const QString cleanupStyle = segmentStyle(!copy, Palette::red());
     if (m_copyMode->styleSheet() != copyStyle) m_copyMode->setStyleSheet(copyStyle);
     if (m_cleanupMode->styleSheet() != cleanupStyle) m_cleanupMode->setStyleSheet(cleanupStyle);
+    const bool copyUnderWay = !m_state->cardsInCopy().isEmpty();
+    m_cleanupMode->setEnabled(!copyUnderWay);
+    m_cleanupMode->setToolTip(copyUnderWay ? FinishingTexts::notWhileCopying() : QString());
     m_leftStack->setCurrentWidget(copy ? m_cardPicker : m_cleanup);
     m_cardPicker->setEnabled(copy);
     m_cleanup->setEnabled(!copy);

@@ -179,6 +179,7 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     showPlans();
     connect(&PlacementPlanCache::shared(), &PlacementPlanCache::planReady, this, &PreCopyConfirmView::showPlans);
     probeSharedRoots();
+    probeFreeSpace();
     column->addWidget(scroll, 1);
     auto* line2 = new QFrame(this);
     line2->setFrameShape(QFrame::HLine);
@@ -329,6 +330,11 @@ QWidget* PreCopyConfirmView::buildBody() {
         m_batchBytesLine->setObjectName(QStringLiteral("batchBytesToWrite"));
         cards->addWidget(m_batchBytesLine);
     }
+    m_roomWarning = plain(QString(), QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(Palette::red())), body);
+    m_roomWarning->setObjectName(QStringLiteral("roomWarning"));
+    m_roomWarning->setWordWrap(true);
+    m_roomWarning->hide();
+    cards->addWidget(m_roomWarning);
     column->addLayout(cards);
 
     // Destination: every folder the cards go to, each card's own included.
@@ -582,8 +588,50 @@ void PreCopyConfirmView::chooseResumeFolder(const QUuid& card, bool continueTher
     showPlans();
 }
 
+void PreCopyConfirmView::probeFreeSpace() {
+    QStringList roots;
+    for (const VolumeInfo& volume : m_content.selectedVolumes) {
+        const auto request = m_content.cardRequests.constFind(volume.id);
+        const QString root = QDir::cleanPath(request == m_content.cardRequests.cend() ? m_content.destinationURL
+                                                                                       : request->destination);
+        if (!roots.contains(root)) roots << root;
+    }
+    std::function<std::optional<qint64>(const QString&)> probe = m_content.availableSpace;
+    if (!probe) probe = &BatchSpaceCheck::availableCapacity;
+    // A drive that does not answer (a share gone) holds up only its worker.
+    using Answers = QHash<QString, std::optional<qint64>>;
+    OffThread::run<Answers>(
+        [roots, probe] {
+            Answers answers;
+            for (const QString& root : roots) answers.insert(root, probe(root));
+            return answers;
+        },
+        this, [this](const Answers& answers) {
+            m_freeSpace = answers;
+            m_roomWarning->setProperty("freeSpaceKnown", true);  // tests wait for the answer
+            showBytesToWrite();
+        });
+}
+
+void PreCopyConfirmView::showRoomWarning(const QHash<QString, qint64>& bytesByRoot) {
+    QStringList lines;
+    for (auto it = bytesByRoot.cbegin(); it != bytesByRoot.cend(); ++it) {
+        const std::optional<qint64> free = m_freeSpace.value(it.key());
+        if (!free || *free <= 0) continue;  // a drive that would not tell is not judged here
+        const qint64 need = DestinationChecks::spaceNeeded(it.value());
+        if (*free >= need) continue;
+        lines << BatchTexts::notEnoughRoom(FolderDisplayName::ofPath(it.key()), ByteFormatter::format(need),
+                                           ByteFormatter::format(it.value()),
+                                           ByteFormatter::format(need - it.value()), ByteFormatter::format(*free));
+    }
+    std::sort(lines.begin(), lines.end());
+    m_roomWarning->setText(lines.join(QLatin1Char('\n')));
+    m_roomWarning->setVisible(!lines.isEmpty());
+}
+
 void PreCopyConfirmView::showBytesToWrite() {
     qint64 total = 0;
+    QHash<QString, qint64> bytesByRoot;
     for (const VolumeInfo& volume : m_content.selectedVolumes) {
         std::optional<qint64> counted;
         const auto request = m_content.cardRequests.constFind(volume.id);
@@ -593,10 +641,13 @@ void PreCopyConfirmView::showBytesToWrite() {
                 counted = plan->bytesStillToWrite;
         const qint64 bytes = BatchSpaceCheck::bytesToWrite(volume, counted);
         total += bytes;
+        bytesByRoot[QDir::cleanPath(request == m_content.cardRequests.cend() ? m_content.destinationURL
+                                                                              : request->destination)] += bytes;
         if (QLabel* line = m_bytesLines.value(volume.id))
             line->setText(BatchTexts::cardBytesToWrite(ByteFormatter::format(bytes)));
     }
     if (m_batchBytesLine) m_batchBytesLine->setText(BatchTexts::batchBytesToWrite(ByteFormatter::format(total)));
+    showRoomWarning(bytesByRoot);
 }
 
 void PreCopyConfirmView::showPlans() {

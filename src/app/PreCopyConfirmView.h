@@ -44,6 +44,9 @@ public:
         // The user chose where a card with an interrupted earlier copy in
         // another folder goes: that folder, or none for the folder now named.
         std::function<void(const QUuid& card, const std::optional<QString>& folder)> chooseResumeFolder;
+        // The free space at a folder (BatchSpaceCheck::availableCapacity
+        // unless replaced); asked off the GUI thread.
+        std::function<std::optional<qint64>(const QString&)> availableSpace;
     };
 
     // The destination roots that more than one card of the batch goes to.
@@ -96,9 +99,16 @@ private:
     void showBytesToWrite();
     QHash<QUuid, QLabel*> m_bytesLines;
     QLabel* m_batchBytesLine = nullptr;
+    // Where a destination lacks the room its cards need with the margin the
+    // copy keeps free: the start would refuse it.
+    QLabel* m_roomWarning = nullptr;
+    // Each destination root's free space, once its drive has answered.
+    QHash<QString, std::optional<qint64>> m_freeSpace;
     // A network root that several cards share takes them one at a time (its
     // lock file admits one writer): the strategy line says so once known.
     void probeSharedRoots();
+    void probeFreeSpace();
+    void showRoomWarning(const QHash<QString, qint64>& bytesByRoot);
     QLabel* m_strategyLine = nullptr;
     Content m_content;
     std::function<void()> m_onConfirm;

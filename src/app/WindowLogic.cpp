@@ -1,5 +1,6 @@
 #include "app/WindowLogic.h"
 
+#include "l10n/FinishingTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "l10n/RecordKeepingTexts.h"
@@ -18,10 +19,40 @@ bool canStartCopy(bool isCopying, int selectedCount, bool hasDestination) {
     return !isCopying && selectedCount > 0 && hasDestination;
 }
 
+bool isUnderWay(const CopyJob& job) { return isActive(job.status()) || job.isFinishing(); }
+
 bool hasActiveJob(const QList<JobPtr>& jobs) {
     for (const JobPtr& job : jobs)
-        if (job && isActive(job->status())) return true;
+        if (job && isUnderWay(*job)) return true;
     return false;
+}
+
+QString finishingText(FinishingStage stage) {
+    switch (stage) {
+    case FinishingStage::none: return {};
+    case FinishingStage::checksumManifests: return FinishingTexts::writingChecksumManifests();
+    case FinishingStage::copiesToDisk: return FinishingTexts::writingCopiesToDisk();
+    case FinishingStage::cardMarker: return FinishingTexts::markingTheCard();
+    case FinishingStage::deliveryReport: return FinishingTexts::writingDeliveryReport();
+    }
+    return {};
+}
+
+QString shownStageText(const CopyJob& job) {
+    if (job.isFinishing()) return finishingText(job.finishingStage());
+    return stageText(CopyProgressLogic::shownStatus(job));
+}
+
+QStringList allStageTexts() {
+    QStringList texts;
+    for (CopyJobStatus status : {CopyJobStatus::pending, CopyJobStatus::scanning, CopyJobStatus::copying,
+                                 CopyJobStatus::verifying, CopyJobStatus::syncingBackup, CopyJobStatus::completed,
+                                 CopyJobStatus::failed, CopyJobStatus::cancelled})
+        texts << stageText(status);
+    for (FinishingStage stage : {FinishingStage::checksumManifests, FinishingStage::copiesToDisk,
+                                 FinishingStage::cardMarker, FinishingStage::deliveryReport})
+        texts << finishingText(stage);
+    return texts;
 }
 
 BatchTotals batchTotals(const QList<JobPtr>& jobs) {
@@ -171,6 +202,13 @@ BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>
     }
     if (!outcome.failureLines.isEmpty()) {
         outcome.errorMessage = QStringList(outcome.failureLines + outcome.unkeptLines).join(QLatin1Char('\n'));
+        // The cards that completed beside the failed ones keep their
+        // completion card (with its Clean and Eject), whatever the alert says.
+        for (const JobPtr& job : jobs)
+            if (job && job->status() == CopyJobStatus::completed) {
+                outcome.completedJob = job;
+                break;
+            }
     } else if (!jobs.isEmpty() && completed == jobs.size()) {
         outcome.completedJob = jobs.first();
     }

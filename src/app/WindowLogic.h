@@ -28,7 +28,16 @@ using JobPtr = std::shared_ptr<CopyJob>;
 bool canStartCopy(bool isCopying, int selectedCount, bool hasDestination);
 
 using ::isActive;
+// A job is under way while it runs a stage, and after its last verified
+// file while it still writes its manifests, marker and report.
+bool isUnderWay(const CopyJob& job);
 bool hasActiveJob(const QList<JobPtr>& jobs);
+// What a finishing job writes now; empty when it is not finishing.
+QString finishingText(FinishingStage stage);
+// The stage a job's badge names: what it finishes while it finishes.
+QString shownStageText(const CopyJob& job);
+// Every text the stage badge can show, for the room it keeps.
+QStringList allStageTexts();
 
 // The batch's figures, as the progress view counts them (jobs not yet made are
 // skipped).
@@ -61,7 +70,10 @@ struct BatchOutcome {
     // name; part of the alert text when a card failed, said beside the
     // cancel notice when the batch was cancelled.
     QStringList unkeptLines;
-    JobPtr completedJob;  // set when every job completed
+    // The job the completion card acts on first: set when every job
+    // completed, and when some completed beside cards that failed (the card
+    // then shows every card of the batch, the failed ones with their failure).
+    JobPtr completedJob;
     QHash<QUuid, QString> keptCardDestinations;
 };
 BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>& cardDestinations);

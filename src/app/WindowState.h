@@ -60,6 +60,10 @@ public:
 
     // ---- The copy, written by the window alone ----
     bool isCopying() const { return m_isCopying; }
+    // The cards of the batch under way, until it has ended (its reports,
+    // manifests and markers written): none of them is offered for another
+    // copy, a cleanup or an eject meanwhile.
+    const QSet<QUuid>& cardsInCopy() const { return m_cardsInCopy; }
     // The free-space check of a confirmed batch is under way on a worker.
     bool isCheckingSpace() const { return m_isCheckingSpace; }
     bool showPreCopyConfirm() const { return m_showPreCopyConfirm; }
@@ -130,6 +134,7 @@ private:
     double m_rightPanelWidth = 260;
 
     bool m_isCopying = false;
+    QSet<QUuid> m_cardsInCopy;
     bool m_isCheckingSpace = false;
     bool m_showPreCopyConfirm = false;
     std::optional<QString> m_copyErrorMessage;

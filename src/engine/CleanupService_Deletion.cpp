@@ -17,6 +17,7 @@
 #include "platform/Console.h"
 #include "platform/TextUtil.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <algorithm>
@@ -31,6 +32,34 @@
 namespace {
 
 const QByteArray kWriteTestName = QByteArrayLiteral(".copier_write_test");
+
+// The write test's file is the cleanup's own: created exclusively, so a file
+// that already stands under the name (the user's, or one a crashed run left)
+// is neither opened nor removed; the test then takes a name of its own beside
+// it. Returns the open file, its name in `name`, or -1 with errno set.
+int createWriteProbe(int rootFd, QByteArray* name) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::openat(rootFd, name->constData(), kFlags, 0644);
+    for (int attempt = 0; fd < 0 && errno == EEXIST && attempt < 8; ++attempt) {
+        *name = kWriteTestName + '-' + QByteArray::number(quint64(::getpid()) * 1000u + quint64(attempt), 16) + '-' +
+                QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 16);
+        fd = ::openat(rootFd, name->constData(), kFlags, 0644);
+    }
+    return fd;
+}
+
+// Removes the write test's file only while the name still holds the file it
+// created: whatever another program put under the name since stays.
+void removeWriteProbe(int rootFd, const QByteArray& name, int fd) {
+    struct stat created {};
+    struct stat standing {};
+    // Both looked at while the file is open: a FUSE drive keeps its number then.
+    const bool ours = ::fstat(fd, &created) == 0 &&
+                      ::fstatat(rootFd, name.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      standing.st_dev == created.st_dev && standing.st_ino == created.st_ino;
+    ::close(fd);
+    if (ours) ::unlinkat(rootFd, name.constData(), 0);
+}
 
 // The scan offers a numbered folder as empty when it holds nothing but
 // hidden entries. One that holds only hidden files (".nomedia", ".DS_Store")
@@ -374,8 +403,8 @@ struct CleanupService::DeletionRun {
     bool passWriteTests() {
         for (int i = 0; i < plan.cards.size(); ++i) {
             const DeletionPlan::Card& card = plan.cards.at(i);
-            const int fd = ::openat(roots.at(i).get(), kWriteTestName.constData(),
-                                    O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+            QByteArray probeName = kWriteTestName;
+            const int fd = createWriteProbe(roots.at(i).get(), &probeName);
             if (fd < 0) {
                 const int error = errno;
                 if (error == EROFS || error == EACCES || error == EPERM) {
@@ -389,8 +418,7 @@ struct CleanupService::DeletionRun {
                 }
                 return false;
             }
-            ::close(fd);
-            ::unlinkat(roots.at(i).get(), kWriteTestName.constData(), 0);
+            removeWriteProbe(roots.at(i).get(), probeName, fd);
         }
         logToFile(QStringLiteral("🗑 ✅ Write tests all passed"));
         return true;

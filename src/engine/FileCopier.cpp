@@ -254,6 +254,8 @@ void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
         HeapRelease::giveBack();
         MainThread::post([this, key = job.get(), held = job]() mutable {
             std::function<void()> done = std::move(m_jobEnds[key].done);
+            // Nothing more is written for it: the job has ended.
+            held->setFinishingStage(FinishingStage::none);
             onJobThreadEnded(key);
             if (done) done();
             held.reset();
@@ -289,6 +291,7 @@ void FileCopier::letGoOf(CopyJob* key) {
               root);
     job->setStatus(CopyJobStatus::cancelled);
     job->setErrorMessage(why);
+    job->setFinishingStage(FinishingStage::none);
     job->setEndedAt(QDateTime::currentDateTimeUtc());
     // Said as far as the job got; nothing it was still to verify is claimed.
     m_reportStore.saveReport(*job, VerificationMode::none, std::nullopt, job->cardFolderName(), {}, std::nullopt,

@@ -112,6 +112,9 @@ public:
         // Tests only: a copy of `job`'s files (its backup copy when `backup`)
         // is about to write through `throttle` (runs on the job thread).
         std::function<void(const CopyJob& job, bool backup, const IoThrottle& throttle)> copyThrottled;
+        // Tests only: the job has published that it entered `stage` of its
+        // finishing (runs on the job thread; the job waits for it to return).
+        std::function<void(const CopyJob& job, FinishingStage stage)> finishingStageReached;
         // What unmounts and ejects a card after a completed job (the setting
         // "autoEjectAfterCopy"); nullptr: VolumeEjector::shared().
         VolumeEjector* ejector = nullptr;
@@ -294,6 +297,7 @@ private:
     struct PlacedTotals {
         qint64 files = 0;
         qint64 bytes = 0;
+        qint64 alreadyThere = 0;  // of `files`, those found in place
     };
     // Every file is written through `destination`'s bound path; once it (or
     // the card, `card`) is found gone, every file still to copy fails with

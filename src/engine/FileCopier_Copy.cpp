@@ -459,6 +459,7 @@ struct FileCopier::CopyCall {
     // The card files that stand whole at this call's root, and their bytes.
     std::atomic<qint64> placedFiles{0};
     std::atomic<qint64> placedBytes{0};
+    std::atomic<qint64> placedAlreadyThere{0};
 
     // The names the destination's folders held when this call first came
     // to them: a small file's target that was absent then is not looked at
@@ -768,6 +769,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
             call.placedBytes += entry.size;
             // A file found there already is as done as one written.
             const bool kept = how == Placement::keptByRecord || how == Placement::keptByContent;
+            if (kept) call.placedAlreadyThere += 1;
             job->addBackupCopied(1, kept ? entry.size : bytes);
             job->noteCurrentFile(entry.relativePath);
             return;
@@ -907,7 +909,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
         for (qsizetype i = 0; i < files.size(); ++i)
             *placedAt << (placed[size_t(i)].isEmpty() ? planned[i] : placed[size_t(i)]);
     }
-    if (placedTotals) *placedTotals = {call.placedFiles.load(), call.placedBytes.load()};
+    if (placedTotals) *placedTotals = {call.placedFiles.load(), call.placedBytes.load(), call.placedAlreadyThere.load()};
     if (failedInCall.isEmpty()) return std::nullopt;
     // One reason for the whole copy: its drive went.
     if (destination.isLost()) {
@@ -1148,6 +1150,9 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             call.arrivedAtTarget.push_back(index);
             return std::nullopt;
         }
+        // A file that failed is no copied file: what it wrote before it
+        // failed leaves the job's bytes, as a small file's never enter them.
+        if (reported > 0) onBytes(-reported);
         return error;
     }
     if (target != plannedTarget) dropPartLeftByArrival();

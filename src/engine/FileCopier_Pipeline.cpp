@@ -228,6 +228,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         });
     };
     auto cancelled = [&] { return cancel.load(); };
+    // Past the last verified file the job still writes; the window reads it
+    // as under way, and says what it writes, until the job has ended.
+    auto finishing = [&](FinishingStage stage) {
+        update([stage](CopyJob& j) { j.setFinishingStage(stage); });
+        if (m_tuning.finishingStageReached) m_tuning.finishingStageReached(*job, stage);
+    };
     // A report names the verification the job went through. A job that
     // ends before its verification began (refused by a check, cancelled
     // before its copy) verified nothing, and its report says "none" whatever
@@ -660,6 +666,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         }
         if (cancelled()) return cancelledAfter(true);
         if (full) {
+            finishing(FinishingStage::checksumManifests);
             extras.proofRecord = CardProofRecord::fromResults(job->id(), allResults, algorithm);
             const auto [total, errors] = onMain([&] {
                 return std::pair<qint64, qint64>(job->totalFileCount(), job->checksumErrors());
@@ -695,6 +702,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             QList<FileFailure> reasons;
         };
         const Counts noted = onMain([&] {
+            // The backup copy is a stage of its own, with its own progress.
+            job->setFinishingStage(FinishingStage::none);
             job->setStatus(CopyJobStatus::syncingBackup);
             job->setCurrentFileName(L10n::copierSyncingBackup());
             return Counts{job->copiedFileCount(),          job->copiedBytes(),         job->alreadyPresentByRecord(),
@@ -717,6 +726,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         backup.path = cardFolder(job, *backupRoot);
         backup.files = placedInBackup.files;
         backup.bytes = placedInBackup.bytes;
+        backup.alreadyThere = placedInBackup.alreadyThere;
         backup.totalFiles = files.size();
         if (!backupError && backup.files == backup.totalFiles)
             backup.state = BackupCopy::State::complete;
@@ -779,6 +789,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
 
     // The copies reach the medium before the job may call itself completed.
     // (The file data is there already; this also carries the folders and renames.)
+    finishing(FinishingStage::copiesToDisk);
     if (EngineStatus error = FileTransfer::flushFileSystem(writeRoot, m_tuning.syncFileSystem))
         return errorPath(*error);
     if (backupRoot)
@@ -792,12 +803,14 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     manifest->removeFromDisk();
     // The marker goes first, so that the report and the notice can say
     // when the card could not take it.
+    finishing(FinishingStage::cardMarker);
     if (const std::optional<QString> markerError = writeCardMarker(job, mode))
         update([&](CopyJob& j) {
             UnkeptRecords unkept = j.unkeptRecords();
             unkept.marker = *markerError;
             j.setUnkeptRecords(unkept);
         });
+    finishing(FinishingStage::deliveryReport);
     report();
     sendCompletionNotification(job, mode);
     const auto [doneCopied, doneTotal, doneErrors] = onMain([&] {

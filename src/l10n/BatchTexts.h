@@ -15,4 +15,13 @@ QString cardsOneAfterAnother();
 QString cardBytesToWrite(const QString& bytes);
 QString batchBytesToWrite(const QString& bytes);
 
+// The pre-copy sheet's warning for a folder whose drive has less room than
+// the copy needs: what the cards write plus the room kept free beside it.
+QString notEnoughRoom(const QString& folder, const QString& need, const QString& written, const QString& keptFree,
+                      const QString& available);
+
+// The completion card's subtitle of a batch in which `failed` of `cards`
+// cards failed and the others completed.
+QString cardsFailedOfBatch(int failed, int cards);
+
 }  // namespace BatchTexts

@@ -42,7 +42,7 @@ QString partsWrittenAgainHeading(qint64 count) {
                                                     "again from the start:")
                                    : QStringLiteral("{1} part files left by an earlier copy were discarded and written "
                                                     "again from the start:"),
-                        {QString::number(count)});
+                        {CountText::grouped(count)});
 }
 
 QString partHeldOtherBytes() {

@@ -15,6 +15,9 @@ QString atLeast(qint64 count, bool cut);
 // A byte text of figures cut at a cap: "1.81 GB+".
 QString atLeastBytes(const QString& bytes, bool cut);
 
+// A drive's size where its file system tells none (it reports 0 blocks).
+QString sizeUnknown();
+
 // Why a card's figures end in "+": the scan stopped at its limit.
 QString scanStoppedAtCap();
 

@@ -845,6 +845,9 @@ public:
     // backup's says it already; under the backup's heading the copy's goes.
     enum class FailedCopy { destination, backup };
     static QString failureSaidOnce(FailedCopy failed, const QString& message);
+    // Whether a message opens with the backup's failure heading, in either
+    // language (stored reports keep the words they were written in).
+    static bool opensWithBackupFailure(const QString& message);
     static QString verdictCopiedBeforeEnd(qint64 copied, qint64 total, const QString& bytes);
     static QString verdictAlreadyPresent(qint64 count);
     static QString verdictWrittenBeside(qint64 count);

@@ -228,10 +228,8 @@ QString L10n::aboutVersion100() {
                      QStringLiteral("First official release: single/batch copy + file verification + smart naming + storage card cleanup"));
 }
 
-QString L10n::aboutMadeWithLove() {
-    return localized(QStringLiteral("在中国用 ❤️  打造"),
-                     QStringLiteral("Made with ❤️  in China"));
-}
+// The same line in both languages, as the application's name is.
+QString L10n::aboutMadeWithLove() { return QStringLiteral("Made with \u2764\uFE0F  in China"); }
 
 QString L10n::aboutTechValue5() {
     return localized(QStringLiteral("终身免费 · 无订阅 · 无内购"),

@@ -46,6 +46,8 @@ qsizetype backupHeadingLength(const QString& message) {
 
 }  // namespace
 
+bool L10n::opensWithBackupFailure(const QString& message) { return backupHeadingLength(message) > 0; }
+
 QString L10n::failureSaidOnce(FailedCopy failed, const QString& message) {
     // The backup's heading says more than the copy's: it stands wherever it is met.
     if (backupHeadingLength(message) > 0) return message;

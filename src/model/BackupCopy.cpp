@@ -1,6 +1,7 @@
 #include "model/BackupCopy.h"
 
 #include "l10n/BackupTexts.h"
+#include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/JsonRead.h"
 #include "platform/ByteFormatter.h"
@@ -29,12 +30,19 @@ QString BackupCopy::summaryLine() const {
     const QString size = ByteFormatter::format(bytes);
     const QString path = FolderDisplayName::ofPath(this->path);
     switch (state) {
-    case State::complete: return BackupTexts::copyComplete(path, files, size);
+    case State::complete:
+        if (alreadyThere > 0) return BackupTexts::copyCompleteWithSome(path, files, size, alreadyThere);
+        return BackupTexts::copyComplete(path, files, size);
     case State::failed: return BackupTexts::copyFailed(path, files, totalFiles, size);
     case State::stopped: return BackupTexts::copyStopped(path, files, totalFiles, size);
     case State::notMade: return OutcomeTexts::backupNotMade(path);
     }
     return {};
+}
+
+QString BackupCopy::summaryLineBeside(const std::optional<QString>& message) const {
+    if (state != State::failed || !message || !L10n::opensWithBackupFailure(*message)) return summaryLine();
+    return BackupTexts::copyFailedReach(FolderDisplayName::ofPath(path), files, totalFiles, ByteFormatter::format(bytes));
 }
 
 QJsonValue BackupCopy::toJson() const {
@@ -44,6 +52,7 @@ QJsonValue BackupCopy::toJson() const {
         {QStringLiteral("files"), files},
         {QStringLiteral("bytes"), bytes},
         {QStringLiteral("totalFiles"), totalFiles},
+        {QStringLiteral("alreadyThere"), alreadyThere},
         // Said outright, so that no reader takes the backup for a proven copy.
         {QStringLiteral("verified"), false},
     };
@@ -58,5 +67,9 @@ std::optional<BackupCopy> BackupCopy::fromJson(const QJsonValue& value) {
         !JsonRead::int64(object, "bytes", &backup.bytes) || !JsonRead::int64(object, "totalFiles", &backup.totalFiles))
         return std::nullopt;
     backup.state = *state;
+    // Written since the backup counted what stood there already.
+    const QJsonValue already = object.value(QLatin1String("alreadyThere"));
+    if (already.isDouble() && already.toDouble() >= 0 && already.toDouble() <= double(backup.files))
+        backup.alreadyThere = qint64(already.toDouble());
     return backup;
 }

@@ -22,9 +22,15 @@ struct BackupCopy {
     qint64 files = 0;
     qint64 bytes = 0;
     qint64 totalFiles = 0;
+    // Of `files`, those found at the backup folder already (written by an
+    // earlier copy), not written now; 0 in records that did not count them.
+    qint64 alreadyThere = 0;
 
     // One line for the completion card, the history, the PDF and the log.
     QString summaryLine() const;
+    // The line beside a report's message: a failed backup whose failure the
+    // message already says gives only how far it got.
+    QString summaryLineBeside(const std::optional<QString>& message) const;
 
     // Stored as an object under the report's "backup" key; readers that do
     // not know the key ignore it. A value that is not a sound record reads

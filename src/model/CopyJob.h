@@ -8,6 +8,7 @@
 #include "model/EarlierCopyFolder.h"
 #include "model/BesidePlacement.h"
 #include "model/FileFailure.h"
+#include "model/FinishingStage.h"
 #include "model/FileVerifyResult.h"
 #include "model/MediaFileCounts.h"
 #include "model/NothingToCopy.h"
@@ -160,6 +161,10 @@ public:
     // Listed and ready, but waiting while another copy writes into the same
     // destination root (a network root takes one card at a time).
     bool waitingForTurn() const { return m_waitingForTurn; }
+    // Past its last verified file, still writing its manifests, marker or
+    // report (none before, and none once the job has ended).
+    FinishingStage finishingStage() const { return m_finishingStage; }
+    bool isFinishing() const { return m_finishingStage != FinishingStage::none; }
     // What became of the backup copy; none for a job without a backup folder
     // or one that ended before its backup copy began.
     const std::optional<BackupCopy>& backupCopy() const { return m_backupCopy; }
@@ -210,6 +215,7 @@ public:
     void setFailureReasons(const QList<FileFailure>& value);
     void setCardListed(bool value);
     void setWaitingForTurn(bool value);
+    void setFinishingStage(FinishingStage value);
     void setBackupCopy(const std::optional<BackupCopy>& value);
     void setMediaCounts(const std::optional<MediaFileCounts>& value);
     void setNothingToCopy(const std::optional<NothingToCopy>& value);
@@ -300,6 +306,7 @@ private:
     QList<FileFailure> m_failureReasons;
     bool m_cardListed = true;
     bool m_waitingForTurn = false;
+    FinishingStage m_finishingStage = FinishingStage::none;
     std::optional<BackupCopy> m_backupCopy;
     std::optional<MediaFileCounts> m_mediaCounts;
     std::optional<NothingToCopy> m_nothingToCopy;

@@ -1,5 +1,6 @@
 #include "model/VolumeInfo.h"
 
+#include "l10n/CountText.h"
 #include "platform/ByteFormatter.h"
 
 VolumeInfo::VolumeInfo(QString url, QString name, qint64 totalSize, qint64 freeSize, bool isRemovable, bool isLocal,
@@ -27,9 +28,17 @@ double VolumeInfo::usedFraction() const {
     return static_cast<double>(usedSize()) / static_cast<double>(totalSize);
 }
 
-QString VolumeInfo::formattedTotalSize() const { return ByteFormatter::format(totalSize); }
-QString VolumeInfo::formattedFreeSize() const { return ByteFormatter::format(freeSize); }
-QString VolumeInfo::formattedUsedSize() const { return ByteFormatter::format(usedSize()); }
+// A file system that reports no blocks (a FAT card through fusefat) has a
+// size nobody knows, not a size of zero.
+QString VolumeInfo::formattedTotalSize() const {
+    return totalSize > 0 ? ByteFormatter::format(totalSize) : CountText::sizeUnknown();
+}
+QString VolumeInfo::formattedFreeSize() const {
+    return totalSize > 0 ? ByteFormatter::format(freeSize) : CountText::sizeUnknown();
+}
+QString VolumeInfo::formattedUsedSize() const {
+    return totalSize > 0 ? ByteFormatter::format(usedSize()) : CountText::sizeUnknown();
+}
 
 VolumeIconKind VolumeInfo::iconKind() const {
     if (isRemovable) return VolumeIconKind::memoryCard;

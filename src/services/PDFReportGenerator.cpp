@@ -541,7 +541,10 @@ double PDFReportGenerator::drawOutcomeRows(Page& page, double y, const DeliveryR
     for (const QString& line : report.copyNotes) notes << VisibleText::ofName(FolderDisplayName::inText(line));
     for (qsizetype i = 0; i < notes.size(); ++i) row(i == 0 ? L10n::verdictNotes() : QString(), notes.at(i));
     if (report.backup)
-        row(BackupTexts::label(), report.backup->summaryLine(),
+        row(BackupTexts::label(),
+            report.backup->summaryLineBeside(report.verdict == CopyVerdict::failed && !report.errorMessage.isEmpty()
+                                                 ? std::optional<QString>(report.errorMessage)
+                                                 : std::nullopt),
             report.backup->state == BackupCopy::State::complete ? kBlack : kRed);
     return y;
 }

@@ -110,7 +110,7 @@ QStringList outcomeLines(const CopyReport& report) {
     lines << VisibleText::ofNames(report.besideLines());
     if (report.failedFileCount() > 0)
         lines << OutcomeTexts::failedFilesHeading(report.failedFileCount()) << VisibleText::ofNames(report.failureLines());
-    if (report.backup) lines << report.backup->summaryLine();
+    if (report.backup) lines << report.backup->summaryLineBeside(report.errorMessage);
     // What else the copy met, as its completion card said it: the
     // destination unguarded, what it could not keep with why, links in the
     // manifests' way, part files written again.

@@ -360,12 +360,18 @@ TEST_F(ContentViewTest, FailedCardsGiveOneAlertAndKeepOnlyTheirDestinations) {
     EXPECT_EQ(view->state().copyErrorMessage(), QStringLiteral("B002: <b>Disk full</b>"));
     ASSERT_NE(view->errorAlert(), nullptr);
     EXPECT_EQ(view->errorAlert()->textFormat(), Qt::PlainText);
-    EXPECT_FALSE(view->state().showCompletionAlert());
+    // The cards that completed keep their completion card, under the alert.
+    EXPECT_TRUE(view->state().showCompletionAlert());
+    ASSERT_NE(view->state().completedJob(), nullptr);
+    EXPECT_EQ(view->state().completedJob()->sourceVolume().id, a.id);
     EXPECT_EQ(view->state().batchCardDestinations(), (QHash<QUuid, QString>{{b.id, "/y"}}));
     EXPECT_EQ(view->state().batchSelectedVolumes().size(), 3);
     view->errorAlert()->button(QMessageBox::Ok) ? view->errorAlert()->button(QMessageBox::Ok)->click()
                                                 : view->errorAlert()->buttons().first()->click();
     EXPECT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
+    EXPECT_TRUE(view->state().showCompletionAlert());
+    view->state().requestDismissCelebration();
+    ASSERT_TRUE(waitUntil([&] { return !view->state().showCompletionAlert(); }, 30000));
 
     // Cancelled without failures: neither alert nor overlay.
     ASSERT_TRUE(view->startBatchCopy(dest.path()));
@@ -1193,6 +1199,21 @@ TEST_F(CopyingWindowTest, ClosingWhileACopyRunsAsksAndClosesOnlyOnceTheCopyStopp
     EXPECT_TRUE(window.isVisible());
     fake->finish({CopyJobStatus::cancelled});
     EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 30000));
+}
+
+// A card whose files are verified but whose report, manifests and marker are
+// still being written is a copy under way: closing asks, as during the copy.
+TEST_F(CopyingWindowTest, ClosingWhileACardStillWritesItsRecordsAsks) {
+    ImageVoviCopierApp& window = *this->window;
+    fake->jobs[0]->setStatus(CopyJobStatus::completed);
+    fake->jobs[0]->setFinishingStage(FinishingStage::deliveryReport);
+    emit fake->jobsChanged();
+    auto alert = [&] { return window.findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
+    EXPECT_FALSE(window.close());
+    ASSERT_NE(alert(), nullptr);
+    QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("keepCopyingButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }, 30000));
+    EXPECT_TRUE(window.isVisible());
 }
 
 // Ctrl+Q during a copy asks, exactly as closing the window does.

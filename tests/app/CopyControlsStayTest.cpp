@@ -1,3 +1,4 @@
+#include "app/BottomBar.h"
 #include "app/ContentView.h"
 #include "app/WindowLogic.h"
 #include "l10n/L10n.h"
@@ -214,6 +215,25 @@ TEST_F(CopyControlsStayTest, ACancelledCopyWithABackupCountsEachFoldersFiles) {
         EXPECT_EQ(text->text(), c.shown);
         view.reset();
     }
+}
+
+// Mend: at the start of "Syncing Backup" the bar stood at about 22 % on its
+// way down from the copy's 100 % while its text said 0 %. A new stage's bar
+// stands where that stage is at once; within a stage it glides.
+TEST_F(CopyControlsStayTest, ANewStagesBarStartsWhereItsTextSays) {
+    L10n::setCurrent(AppLanguage::english);
+    open({card("A001")});
+    start();
+    const JobPtr job = fake->jobs.first();
+    pose(job, {CopyJobStatus::copying, 1e6, 500'000, 1'000'000, 5, 10});
+    pose(job, {CopyJobStatus::copying, 1e6, 1'000'000, 1'000'000, 10, 10});
+    auto* bar = child<ProgressStrip>("singleProgressBar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return bar->shownProgress() == 1.0; }, 5000));
+    pose(job, {CopyJobStatus::syncingBackup, 0, 1'000'000, 1'000'000, 10, 10});
+    EXPECT_EQ(child<QLabel>("singlePercent")->text(), "0%");
+    EXPECT_EQ(bar->progress(), 0.0);
+    EXPECT_EQ(bar->shownProgress(), 0.0);
 }
 
 }  // namespace

@@ -245,6 +245,20 @@ TEST_F(CleanupServiceTest, DeletionRemovesExactlyWhatWasConfirmed) {
                                               CleanupChangeTexts::emptyKeptHoldsFolder("DCIM/103CANON", ".thumbs")}}));
 }
 
+// The write test before a deletion makes a file of its own on the card and
+// removes only that: a file already standing under the test's name stays.
+TEST_F(CleanupServiceTest, AFileAtTheWriteTestsNameIsNeitherOpenedNorRemoved) {
+    card.file(".copier_write_test", 321);
+    scan();
+    deleteAndWait();
+    EXPECT_EQ(service.errorMessage(), std::nullopt);
+    EXPECT_GT(service.deletedCount(), 0);  // the write test passed and the run went on
+    EXPECT_EQ(QFileInfo(QFile::decodeName(card.native(".copier_write_test"))).size(), 321);
+    const QStringList left = QDir(card.root()).entryList({QStringLiteral(".copier_write_test*")},
+                                                         QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_EQ(left, QStringList{".copier_write_test"});  // and the test's own file went
+}
+
 TEST_F(CleanupServiceTest, ChangedFilesAndFoldersAreLeftAndAnAllFailedRunSaysSo) {
     FixtureCard other;
     other.file("PRIVATE/M4ROOT/CLIP/C0001.MP4", 100);

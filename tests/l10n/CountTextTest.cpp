@@ -1,4 +1,5 @@
 #include "L10nFixture.h"
+#include "l10n/ContinuedCopyTexts.h"
 #include "l10n/CountText.h"
 #include "l10n/OutcomeTexts.h"
 
@@ -31,6 +32,9 @@ TEST_F(CountTexts, CountsReadGroupedAndACappedCountSaysTheCap) {
         {[] { return L10n::copierCopyCompleteBody(QStringLiteral("A001"), 205000); },
          "A001: 205,000 files all passed verification", "A001: 205,000 个文件全部通过校验"},
         {[] { return OutcomeTexts::failedCount(1500); }, "1,500 failed", "1,500 个失败"},
+        {[] { return ContinuedCopyTexts::partsWrittenAgainHeading(1234); },
+         "1,234 part files left by an earlier copy were discarded and written again from the start:",
+         "1,234 个之前留下的部分文件未能续接，已丢弃并从头重新写入："},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.english);

@@ -148,7 +148,7 @@ TEST_F(TextTables, EveryGroupAnswersInBothLanguages) {
         {"aboutTechLabel1", L10n::aboutTechLabel1, false},
         {"aboutTechValue4", L10n::aboutTechValue4, false},
         {"aboutVersion140", L10n::aboutVersion140, false},
-        {"aboutMadeWithLove", L10n::aboutMadeWithLove, false},
+        {"aboutMadeWithLove", L10n::aboutMadeWithLove, true},
         {"aboutCopyright", L10n::aboutCopyright, false},
     };
     for (const auto& s : samples) {
@@ -180,7 +180,7 @@ TEST_F(TextTables, BlanksEscapesAndSymbolsSurviveAsWritten) {
         {L10n::conflictAlwaysOverwrite, "Always overwrite", "始终覆盖目标文件"},
         {L10n::conflictAlwaysOverwriteShort, "Always overwrite", "始终覆盖"},
         {L10n::templateManagerDateFormatChinese, "YYYY年MM月DD日", "YYYY年MM月DD日"},
-        {L10n::aboutMadeWithLove, "Made with \u2764\uFE0F  in China", "在中国用 \u2764\uFE0F  打造"},
+        {L10n::aboutMadeWithLove, "Made with \u2764\uFE0F  in China", "Made with \u2764\uFE0F  in China"},
         {L10n::settingsNotificationTestBody, "Notification permission granted ✅", "通知权限已启用 ✅"},
         {L10n::copierMediaFolderImage, "Images", "图片"},
         {L10n::copierMediaFolderVideo, "Videos", "视频"},

@@ -1,5 +1,8 @@
+#include "l10n/CountText.h"
+#include "l10n/L10n.h"
 #include "model/VolumeInfo.h"
 #include "model/VolumeMediaInfo.h"
+#include "platform/ByteFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,20 @@ TEST(VolumeInfo, SizesAreNotClamped) {
     const VolumeInfo overfull = volume(true, true, false, 100, 200);
     EXPECT_EQ(overfull.usedSize(), -100);
     EXPECT_DOUBLE_EQ(overfull.usedFraction(), -1.0);
+}
+
+// Mend: a FAT card through fusefat, whose file system reports no blocks,
+// showed a capacity of "Zero KB": its size is unknown, in both languages.
+TEST(VolumeInfo, ASizeTheFileSystemDoesNotTellReadsAsUnknown) {
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        L10n::setCurrent(language);
+        const VolumeInfo unknown = volume(true, true, false, 0, 0);
+        for (const QString& text : {unknown.formattedTotalSize(), unknown.formattedUsedSize(), unknown.formattedFreeSize()})
+            EXPECT_EQ(text, CountText::sizeUnknown());
+        EXPECT_EQ(volume(true, true, false, 2'000'000, 500'000).formattedTotalSize(), ByteFormatter::format(2'000'000));
+    }
+    EXPECT_EQ(CountText::sizeUnknown(), QStringLiteral("容量未知"));
+    L10n::setCurrent(AppLanguage::system);
 }
 
 TEST(VolumeInfo, IdentityIsTheIdAlone) {

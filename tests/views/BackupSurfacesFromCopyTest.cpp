@@ -112,7 +112,12 @@ TEST_F(BackupSurfacesFromCopyTest, TheBackupIsAccountedForOnEverySurface) {
         // The completion card, the history card, the CSV, the PDF and the engine log.
         const QString notes = completionNotes(job);
         EXPECT_TRUE(notes.contains(line)) << notes.toStdString();
-        EXPECT_TRUE(historyLines(report).contains(line)) << historyLines(report).join(" | ").toStdString();
+        // The history and the PDF name the backup's failure once, in the
+        // message; the backup's line beside it says how far it got.
+        const QString beside = backupCopy.summaryLineBeside(report.errorMessage);
+        EXPECT_EQ(beside == line, !c.fails) << beside.toStdString();
+        EXPECT_TRUE(historyLines(report).contains(beside)) << historyLines(report).join(" | ").toStdString();
+        EXPECT_EQ(historyLines(report).join(" | ").count("Backup copy failed"), c.fails ? 1 : 0);
         EXPECT_EQ(csvValue(report, "Outcome"), toRawValue(c.verdict));
         EXPECT_EQ(csvValue(report, "Backup"), toRawValue(c.state));
         EXPECT_EQ(csvValue(report, "Backup Path"), backup() + "/A001");
@@ -120,7 +125,8 @@ TEST_F(BackupSurfacesFromCopyTest, TheBackupIsAccountedForOnEverySurface) {
         EXPECT_EQ(csvValue(report, "Backup Bytes"), QString::number(backupCopy.bytes));
         EXPECT_EQ(csvValue(report, "Backup Verified"), "false");
         const QString pdf = pdfText(report).simplified();
-        EXPECT_TRUE(pdf.contains(QString::fromUtf8(c.line))) << pdf.toStdString();
+        EXPECT_TRUE(pdf.contains(c.fails ? QStringLiteral("1 of 3 files, ") : QString::fromUtf8(c.line))) << pdf.toStdString();
+        EXPECT_EQ(pdf.count("Backup copy failed"), c.fails ? 1 : 0) << pdf.toStdString();
         EXPECT_TRUE(pdf.contains("backup not verified")) << pdf.toStdString();
         EXPECT_EQ(pdf.contains("Copy Failed"), c.fails);
         const QString log = engineLog();

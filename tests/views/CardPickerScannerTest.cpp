@@ -52,7 +52,7 @@ TEST(CardPickerScanner, BatchChoicesSurviveARescanOfTheRealScanner) {
     CardPickerView view(&source,
                         {[&] { return selected; }, [&](const CardIdSet& s) { selected = s; },
                          [&] { return destinations; }, [&](const CardDestinationMap& d) { destinations = d; },
-                         [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }},
+                         [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }, {}},
                         QStringLiteral("/srv/Footage"));
     view.show();
     QApplication::setActiveWindow(&view);
@@ -117,7 +117,7 @@ TEST(CardPickerScanner, AShareThatStopsAnsweringSaysSoWhereTheScanShows) {
         CardPickerView view(&source,
                             {[&] { return selected; }, [&](const CardIdSet& s) { selected = s; },
                              [&] { return destinations; }, [&](const CardDestinationMap& d) { destinations = d; },
-                             [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }},
+                             [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }, {}},
                             QStringLiteral("/srv/Footage"));
         view.resize(420, 900);
         view.show();
@@ -172,7 +172,7 @@ TEST(CardPickerScanner, FiguresOfAScanStoppedAtItsCapReadAsAtLeast) {
             CardPickerView view(&source,
                                 {[&] { return selected; }, [&](const CardIdSet& s) { selected = s; },
                                  [&] { return destinations; }, [&](const CardDestinationMap& d) { destinations = d; },
-                                 [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }},
+                                 [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }, {}},
                                 QStringLiteral("/srv/Footage"));
             view.resize(420, 900);
             view.show();
@@ -246,7 +246,7 @@ TEST(CardPickerScanner, ACardPastTheCapReadsTheCapAndLeavesUncutFiguresWhole) {
     CardPickerView view(&source,
                         {[&] { return selected; }, [&](const CardIdSet& s) { selected = s; },
                          [&] { return destinations; }, [&](const CardDestinationMap& d) { destinations = d; },
-                         [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }},
+                         [&] { return names; }, [&](const CardRemarkMap& n) { names = n; }, {}},
                         QStringLiteral("/srv/Footage"));
     view.resize(420, 900);
     view.show();

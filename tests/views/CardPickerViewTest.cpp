@@ -77,11 +77,13 @@ struct BatchState {
     CardIdSet selected;
     CardDestinationMap destinations;
     CardRemarkMap names;
+    CardIdSet inCopy;
     int writes = 0;
     CardPickerBindings bindings() {
         return {[this] { return selected; }, [this](const CardIdSet& s) { selected = s; ++writes; },
                 [this] { return destinations; }, [this](const CardDestinationMap& d) { destinations = d; ++writes; },
-                [this] { return names; }, [this](const CardRemarkMap& n) { names = n; ++writes; }};
+                [this] { return names; }, [this](const CardRemarkMap& n) { names = n; ++writes; },
+                [this] { return inCopy; }};
     }
 };
 
@@ -281,6 +283,24 @@ TEST_F(CardPickerViewTest, SyncPillDestinationsAndContextMenu) {
                            false, false, std::nullopt, std::nullopt);
     context.reset(view.volumeContextMenu(share));
     EXPECT_EQ(action(context.get(), QStringLiteral("ejectAction")), nullptr);
+}
+
+// A card the copy under way still reads, or still marks once its files are
+// verified, is offered for no eject until that copy has ended.
+TEST_F(CardPickerViewTest, ACardInACopyUnderWayOffersNoEject) {
+    CardPickerView view(&source, state.bindings(), std::nullopt);
+    view.show();
+    state.inCopy = {a.id};
+    view.refresh();
+    QWidget* row = view.rowFor(a.id);
+    EXPECT_FALSE(find<QWidget>(row, QStringLiteral("ejectButton"))->isVisibleTo(row));
+    std::unique_ptr<QMenu> context(view.volumeContextMenu(a));
+    EXPECT_EQ(context->findChild<QAction*>(QStringLiteral("ejectAction")), nullptr);
+    // The other card is ejected as before; the first once its copy has ended.
+    EXPECT_TRUE(find<QWidget>(view.rowFor(b.id), QStringLiteral("ejectButton"))->isVisibleTo(view.rowFor(b.id)));
+    state.inCopy.clear();
+    view.refresh();
+    EXPECT_TRUE(find<QWidget>(row, QStringLiteral("ejectButton"))->isVisibleTo(row));
 }
 
 TEST_F(CardPickerViewTest, FolderPanelAppliesOnALaterTurnAndCancelChangesNothing) {

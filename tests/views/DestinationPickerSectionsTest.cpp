@@ -177,6 +177,38 @@ TEST_F(DestinationPickerSectionsTest, AHugeStoredPresetNameIsCutAndItsChipStaysI
     EXPECT_LT(chips()[1]->mapTo(strip, QPoint(0, 0)).x(), strip->width());
 }
 
+// Mend: the quick target chips ran on in one line past the pane's right
+// edge, and the later ones could not be reached. They wrap: every chip lies
+// within the pane and takes a click.
+TEST_F(DestinationPickerSectionsTest, EveryQuickTargetChipLiesWithinThePaneAndTakesAClick) {
+    QList<DestinationPreset> presets;
+    for (int i = 0; i < 9; ++i) {
+        const QString folder = home.filePath(QStringLiteral("target-%1").arg(i));
+        QDir().mkpath(folder);
+        presets << DestinationPreset(QStringLiteral("Target %1").arg(i), folder);
+    }
+    DestinationPreset::saveAll(presets);
+    view.model()->reloadPresets();
+    view.refresh();
+    settle();
+    ASSERT_EQ(chips().size(), 9);
+    auto* strip = child<QWidget>("presetChipStrip");
+    const QRect pane = view.rect();
+    for (PresetChip* chip : chips()) {
+        SCOPED_TRACE(chip->accessibleName().toStdString());
+        const QRect shown(chip->mapTo(&view, QPoint(0, 0)), chip->size());
+        EXPECT_TRUE(chip->isVisible());
+        EXPECT_TRUE(pane.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                          << shown.height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), strip->size()).contains(QRect(chip->mapTo(strip, QPoint(0, 0)), chip->size())));
+    }
+    // More than one line of them in a pane this wide.
+    EXPECT_GT(chips().last()->mapTo(strip, QPoint(0, 0)).y(), chips().first()->mapTo(strip, QPoint(0, 0)).y());
+    QTest::mouseClick(chips().last(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return window.destination == home.filePath(QStringLiteral("target-8")); }))
+        << window.destination.value_or(QString()).toStdString();
+}
+
 TEST_F(DestinationPickerSectionsTest, RootCardLooksFollowTheTable) {
     // Only the resting empty card is dashed; only hovered cards cast a shadow.
     EXPECT_TRUE(rootCardLook(false, false).dashed);

@@ -9,9 +9,13 @@
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScriptedSaveFileChooser.h"
+#include "views/shared/AppIcon.h"
 #include "views/shared/OutcomeNotice.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
+#include <QImage>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -85,6 +89,30 @@ TEST_F(InfoSheetsTest, AboutShowsVersionCapsuleAndClosesWithDone) {
     EXPECT_EQ(about->findChildren<QWidget*>("infoCard").size(), 4);
     QTest::mouseClick(about->findChild<QPushButton*>("aboutDoneButton"), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return about.isNull(); }));
+}
+
+// Mend: run from the build with a fresh home, where no icon theme holds the
+// application's icon, the About sheet showed a blank slot (and the window no
+// icon): the program carries its own.
+TEST_F(InfoSheetsTest, TheIconComesFromTheProgramWhereTheThemeHasNone) {
+    const QStringList themePaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});  // no theme knows the icon
+    const QIcon saved = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon());
+    EXPECT_FALSE(AppIcon::icon().isNull());
+    EXPECT_FALSE(AppIcon::icon().pixmap(64, 64).isNull());
+    QPointer<AboutView> about = new AboutView;
+    const QPixmap shown = about->findChild<QLabel*>("aboutIcon")->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    // Something is drawn in the slot, not only its transparent ground.
+    const QImage image = shown.toImage();
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) painted += qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_GT(painted, image.width() * image.height() / 4);
+    delete about;
+    QApplication::setWindowIcon(saved);
+    QIcon::setThemeSearchPaths(themePaths);
 }
 
 TEST_F(InfoSheetsTest, FeedbackFormLogic) {

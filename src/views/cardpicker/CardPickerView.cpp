@@ -252,7 +252,10 @@ QList<VolumeInfo> CardPickerView::selectedBatchVolumes() const {
                                                  m_bindings.selectedVolumes());
 }
 
-bool CardPickerView::isEjectable(const VolumeInfo& volume) const { return CardPickerModel::isEjectable(volume); }
+bool CardPickerView::isEjectable(const VolumeInfo& volume) const {
+    if (m_bindings.cardsInCopy && m_bindings.cardsInCopy().contains(volume.id)) return false;
+    return CardPickerModel::isEjectable(volume);
+}
 
 // --- Destinations ------------------------------------------------------------
 
@@ -437,6 +440,8 @@ void CardPickerView::setRemark(const QUuid& id, const QString& typed) {
 }
 
 void CardPickerView::ejectVolume(const VolumeInfo& volume) {
+    // A row drawn before the copy began may still ask.
+    if (!isEjectable(volume)) return;
     if (!m_scanner) return;
     // The eject runs off the GUI thread; a refusal (a busy card) leaves the
     // card listed and is written to the console, nothing more.

@@ -1,6 +1,7 @@
 #include "views/destpicker/CompactPresetsSection.h"
 
 #include "views/shared/ButtonStyles.h"
+#include "views/shared/FlowLayout.h"
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
@@ -16,36 +17,11 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 using namespace Palette;
 
-namespace {
-
-// A one-row strip without scroll bars: the mouse wheel moves it sideways.
-class ChipStrip : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override {
-        const QPoint delta = event->angleDelta();
-        const int step = delta.x() != 0 ? delta.x() : delta.y();
-        QScrollBar* bar = horizontalScrollBar();
-        if (step == 0 || bar->maximum() == 0) {
-            event->ignore();
-            return;
-        }
-        bar->setValue(bar->value() - step / 2);
-        event->accept();
-    }
-};
-
-}  // namespace
 
 CompactPresetsSection::CompactPresetsSection(DestinationPickerModel* model, DestinationActions* actions,
                                              QWidget* parent)
@@ -78,23 +54,14 @@ CompactPresetsSection::CompactPresetsSection(DestinationPickerModel* model, Dest
     heading->addWidget(m_manage);
     column->addLayout(heading);
 
-    m_scroll = new ChipStrip(this);
-    m_scroll->setObjectName(QStringLiteral("presetChipStrip"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_row = new QWidget(m_scroll);
-    m_row->setObjectName(QStringLiteral("presetChipRow"));
-    m_row->setStyleSheet(QStringLiteral("#presetChipRow { background: transparent; }"));
-    m_rowLayout = new QHBoxLayout(m_row);
+    // The chips wrap onto as many lines as the pane's width needs: every
+    // one of them stays in sight and within reach of a click.
+    m_row = new QWidget(this);
+    m_row->setObjectName(QStringLiteral("presetChipStrip"));
+    m_row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_rowLayout = new FlowLayout(m_row, 4, 4);
     m_rowLayout->setContentsMargins(2, 0, 2, 0);
-    m_rowLayout->setSpacing(4);
-    m_rowLayout->addStretch(1);
-    m_scroll->setWidget(m_row);
-    column->addWidget(m_scroll);
+    column->addWidget(m_row);
 
     connect(m_model, &DestinationPickerModel::changed, this, &CompactPresetsSection::refresh);
     refresh();
@@ -137,14 +104,13 @@ void CompactPresetsSection::rebuildChips() {
         chip->deleteLater();
     }
     m_chips.clear();
-    int at = 0;
     for (const DestinationPreset& preset : std::as_const(m_shownPresets)) {
         auto* chip = new PresetChip(preset, PresetNames::shown(preset, m_shownPresets),
                                     DestinationPickerLogic::isPresetActive(preset, m_shownDestination), m_row);
         connect(chip, &QAbstractButton::clicked, this, [this, chip] { m_actions->clickPreset(chip->preset()); });
         connect(chip, &PresetChip::modifyPathRequested, m_actions, &DestinationActions::changePresetPath);
         connect(chip, &PresetChip::deleteRequested, m_actions, &DestinationActions::deletePreset);
-        m_rowLayout->insertWidget(at++, chip);
+        m_rowLayout->addWidget(chip);
         // Shown now rather than when the layout next runs, so a chip deleted
         // in the same turn still has a place to fade out from.
         chip->show();
@@ -156,8 +122,8 @@ void CompactPresetsSection::rebuildChips() {
             chip->playAppearance(ViewAnimation::kDefaultMs);
     }
     fitChipsToStrip();
-    const int height = m_chips.isEmpty() ? 0 : m_chips.first()->sizeHint().height();
-    m_scroll->setFixedHeight(height);
+    m_row->setVisible(!m_chips.isEmpty());
+    updateGeometry();
 }
 
 void CompactPresetsSection::resizeEvent(QResizeEvent* event) {

@@ -9,11 +9,10 @@
 
 class DestinationActions;
 class DestinationPickerModel;
+class FlowLayout;
 class PresetChip;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 
 // The "Quick Target" row: one chip per saved preset, in list order, and a
 // Manage link to the preset manager. A chip click makes its folder the
@@ -39,9 +38,8 @@ private:
     DestinationActions* m_actions;
     QLabel* m_title;
     QPushButton* m_manage;
-    QScrollArea* m_scroll;
     QWidget* m_row;
-    QHBoxLayout* m_rowLayout;
+    FlowLayout* m_rowLayout;
     QList<PresetChip*> m_chips;
     // What the chips were last built from.
     QList<DestinationPreset> m_shownPresets;

@@ -33,4 +33,7 @@ struct DestinationPickerBindings {
     std::function<QList<VolumeInfo>()> volumes;
     // The window's start action (the start button and its shortcut).
     std::function<void()> onStartCopy;
+    // A copy is under way (until its last card has ended): the start button
+    // gives way to a word that says so. None: never.
+    std::function<bool()> copyUnderWay;
 };

@@ -3,6 +3,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/FolderPattern.h"
 #include "engine/MediaTypeFolder.h"
+#include "l10n/FinishingTexts.h"
 #include "l10n/L10n.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJob.h"
@@ -157,6 +158,7 @@ QString missingRequirementHint(MissingRequirement missing) {
     case MissingRequirement::makeableFolderNames: return {};
     case MissingRequirement::connectDestinationDrive: return {};
     case MissingRequirement::destinationOffTheCard: return {};
+    case MissingRequirement::copyUnderWay: return FinishingTexts::copyUnderWay();
     }
     return {};
 }

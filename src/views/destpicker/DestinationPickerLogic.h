@@ -112,6 +112,7 @@ enum class MissingRequirement {
     makeableFolderNames,
     connectDestinationDrive,  // a destination's drive is not mounted
     destinationOffTheCard,    // a destination or the backup is on a card being copied
+    copyUnderWay,             // the copy started before has not ended yet
 };
 
 // A default destination, at least one card and, for rules that need it, a

@@ -181,6 +181,7 @@ bool DestinationPickerModel::isReadyToCopy() const {
 }
 
 Logic::MissingRequirement DestinationPickerModel::firstMissingRequirement() const {
+    if (m_bindings.copyUnderWay && m_bindings.copyUnderWay()) return Logic::MissingRequirement::copyUnderWay;
     const Logic::MissingRequirement missing =
         Logic::firstMissingRequirement(destinationURL(), batchSelectedVolumes(), namingRule(), folderNameOverride());
     if (missing != Logic::MissingRequirement::none) return missing;
@@ -347,7 +348,7 @@ DestinationPickerModel::Reading DestinationPickerModel::currentReading() const {
     for (const VolumeInfo& volume : volumes()) listed << volume.id.toString() + volume.name + volume.url;
     return {destinationURL(), folderNameOverride(), batchSelectedVolumes(), batchCardDestinations(),
             batchCardNames(), batchResumeFolders(), listed, destinationWithoutItsDrive(), destinationOnItsCard(),
-            backupURL(), L10n::lang()};
+            backupURL(), L10n::lang(), m_bindings.copyUnderWay && m_bindings.copyUnderWay()};
 }
 
 void DestinationPickerModel::refresh() {

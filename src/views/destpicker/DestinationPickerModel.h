@@ -132,12 +132,13 @@ private:
     std::optional<QString> backupURL() const;
     void lookUpDestinationNames();
 
-    // What the pane showed from the window's state at the last reading, and
-    // the language it was shown in: the window tells a language switch as a
-    // change of its state, as it tells every setting's.
+    // What the pane showed from the window's state at the last reading, the
+    // language it was shown in and whether a copy was under way: the window
+    // tells a language switch as a change of its state, as it tells every
+    // setting's.
     using Reading = std::tuple<std::optional<QString>, QString, QSet<QUuid>, QHash<QUuid, QString>,
                                QHash<QUuid, QString>, QHash<QUuid, QString>, QStringList, QString, QString,
-                               std::optional<QString>, AppLanguage>;
+                               std::optional<QString>, AppLanguage, bool>;
     Reading currentReading() const;
 
     DestinationPickerBindings m_bindings;

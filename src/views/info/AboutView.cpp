@@ -4,6 +4,7 @@
 #include "platform/BuildInfo.h"
 #include "views/history/HistoryStyle.h"
 #include "views/info/InfoSheetParts.h"
+#include "views/shared/AppIcon.h"
 #include "views/shared/Divider.h"
 #include "views/shared/Palette.h"
 
@@ -36,7 +37,10 @@ QLabel* iconSlot(QWidget* parent) {
     auto* slot = new QLabel(parent);
     slot->setObjectName(QStringLiteral("aboutIcon"));
     slot->setFixedSize(72, 72);
-    const QIcon icon = QApplication::windowIcon();
+    // The window's icon; where the application set none (or the theme gave
+    // an empty one), the program's own.
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull() || icon.availableSizes().isEmpty()) icon = AppIcon::icon();
     if (!icon.isNull()) {
         const qreal dpr = parent->devicePixelRatioF();
         QPixmap picture(QSize(72, 72) * dpr);

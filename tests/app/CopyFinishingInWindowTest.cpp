@@ -1,0 +1,281 @@
+// A copy is under way until it has ended: from its last verified file until
+// its manifests, the card's marker and its report are written, the bottom bar
+// says what it finishes and the window offers no second copy and no cleanup.
+// And a batch in which one card failed still shows every card's completion.
+
+#include "app/BottomBar.h"
+#include "app/CompletionOverlay.h"
+#include "app/ContentView.h"
+#include "app/FileCopierBridge.h"
+#include "app/PreCopyConfirmView.h"
+#include "engine/FileCopier.h"
+#include "l10n/BatchTexts.h"
+#include "l10n/FinishingTexts.h"
+#include "l10n/L10n.h"
+#include "platform/ByteFormatter.h"
+#include "platform/SettingsStore.h"
+#include "views/shared/ElidedLabel.h"
+
+#include "support/EventLoop.h"
+#include "support/TempHome.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <condition_variable>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Holds the job thread at each finishing stage it reaches until the test
+// lets it go on: the window is looked at while the job is in that stage.
+class StageGate {
+public:
+    void reached(FinishingStage stage) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_reached = stage;
+        m_released = false;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+    }
+    std::optional<FinishingStage> held() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_released ? std::nullopt : m_reached;
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_reached.reset();
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<FinishingStage> m_reached;
+    bool m_released = true;
+};
+
+class CopyFinishingInWindow : public ::testing::Test {
+protected:
+    TempHome home;
+    QTemporaryDir cards;
+    QTemporaryDir destination;
+    FileCopierBridge* bridge = nullptr;
+    std::unique_ptr<ContentView> window;
+    FileCopier::Tuning tuning;
+
+    void open(const QList<VolumeInfo>& volumesShown) {
+        auto volumes = std::make_unique<FixedVolumeSource>();
+        volumes->setVolumes(volumesShown);
+        auto engine = std::make_unique<FileCopierBridge>();
+        bridge = engine.get();
+        bridge->copier().setTuning(tuning);
+        window = std::make_unique<ContentView>(std::move(engine), std::move(volumes), nullptr);
+        window->resize(1200, 640);
+        window->show();
+        window->state().setDestinationURL(destination.path());
+        QSet<QUuid> ids;
+        for (const VolumeInfo& volume : volumesShown) ids.insert(volume.id);
+        window->state().setBatchSelectedVolumes(ids);
+    }
+    VolumeInfo card(const QString& name) {
+        writeFile(cards.filePath(name + "/DCIM/" + name + "_1.MOV"), QByteArray(40'000, 'a'));
+        writeFile(cards.filePath(name + "/DCIM/" + name + "_2.MOV"), QByteArray(30'000, 'b'));
+        return VolumeInfo(cards.filePath(name), name, 1'000'000, 500'000, true, true, false, QStringLiteral("exfat"),
+                          std::nullopt);
+    }
+    void TearDown() override {
+        window.reset();
+        L10n::setCurrent(AppLanguage::system);
+    }
+    template <typename T>
+    T* child(const char* name) {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+// Mend: the bar vanished and Start came back while the copy still wrote its
+// manifests, marker and report. Each stage, in both languages: the bar says
+// it, no completion card stands yet, the start button gives way to a word
+// that a copy is under way, and the cleanup switch does nothing.
+TEST_F(CopyFinishingInWindow, FromTheLastVerifiedFileUntilTheJobEndsTheWindowSaysWhatTheCopyFinishes) {
+    // Full verification (the default): the manifests are a stage of its own.
+    SettingsStore::standard().setString(QStringLiteral("verificationMode"), QStringLiteral("full"));
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::chinese}) {
+        SCOPED_TRACE(language == AppLanguage::english ? "English" : "Chinese");
+        L10n::setCurrent(language);
+        auto gate = std::make_shared<StageGate>();
+        tuning.finishingStageReached = [gate](const CopyJob&, FinishingStage stage) { gate->reached(stage); };
+        const VolumeInfo a = card(language == AppLanguage::english ? QStringLiteral("A001") : QStringLiteral("Z009"));
+        open({a});
+        const struct {
+            FinishingStage stage;
+            QString text;
+        } stages[] = {
+            {FinishingStage::checksumManifests, FinishingTexts::writingChecksumManifests()},
+            {FinishingStage::copiesToDisk, FinishingTexts::writingCopiesToDisk()},
+            {FinishingStage::cardMarker, FinishingTexts::markingTheCard()},
+            {FinishingStage::deliveryReport, FinishingTexts::writingDeliveryReport()},
+        };
+        ASSERT_TRUE(window->startBatchCopy(destination.path()));
+        auto* bar = child<BottomBar>("bottomBar");
+        auto* badge = child<QLabel>("stageBadge");
+        auto* placeholderHint = child<ElidedLabel>("copyPlaceholderHint");
+        auto* cleanupSwitch = child<QPushButton>("cleanupModeButton");
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(placeholderHint, nullptr);
+        for (const auto& s : stages) {
+            SCOPED_TRACE(s.text.toStdString());
+            ASSERT_TRUE(waitUntil([&] { return gate->held() == s.stage; }, 60000));
+            ASSERT_TRUE(waitUntil([&] { return badge->isVisible() && badge->text() == s.text; }, 10000))
+                << badge->text().toStdString();
+            EXPECT_EQ(bar->mood(), BottomBar::Mood::single);
+            EXPECT_TRUE(window->state().isCopying());
+            EXPECT_FALSE(window->state().showCompletionAlert());
+            EXPECT_FALSE(child<CompletionOverlay>("completionOverlay")->isVisible());
+            // No second copy of the card: the start button is not there.
+            EXPECT_FALSE(child<QWidget>("copyStartButton")->isVisible());
+            EXPECT_TRUE(placeholderHint->isVisible());
+            EXPECT_EQ(placeholderHint->fullText(), FinishingTexts::copyUnderWay());
+            EXPECT_FALSE(window->canStartCopy());
+            // Nor its cleanup.
+            EXPECT_FALSE(cleanupSwitch->isEnabled());
+            QTest::mouseClick(cleanupSwitch, Qt::LeftButton);
+            EXPECT_EQ(window->state().leftPanelMode(), LeftPanelMode::copy);
+            gate->release();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !window->state().isCopying(); }, 60000));
+        EXPECT_TRUE(window->state().showCompletionAlert());
+        EXPECT_EQ(bar->mood(), BottomBar::Mood::idle);
+        EXPECT_TRUE(cleanupSwitch->isEnabled());
+        const auto job = window->engine()->batchJobs().value(0);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->status(), CopyJobStatus::completed);
+        EXPECT_FALSE(job->isFinishing());
+        window.reset();
+    }
+}
+
+// Mend: after "OK" on the "Copy Failed" alert of a batch in which one card
+// failed, nothing was left on screen. The completion card shows every card,
+// the failed one named with its failure, and stays once the alert is closed;
+// its Eject takes the cards that completed, not the failed one.
+TEST_F(CopyFinishingInWindow, ABatchWithOneFailedCardShowsEveryCardOnTheCompletionCard) {
+    L10n::setCurrent(AppLanguage::english);
+    const VolumeInfo a = card(QStringLiteral("A001"));
+    const VolumeInfo b = card(QStringLiteral("B002"));
+    const VolumeInfo c = card(QStringLiteral("C003"));
+    // B002's folder cannot be read: its copy fails, the others complete.
+    const QString unreadable = cards.filePath("B002/DCIM");
+    tuning.listingFault = [unreadable](const QString& folder, int) { return folder == unreadable ? EIO : 0; };
+    open({a, b, c});
+    QStringList ejected;
+    child<CompletionOverlay>("completionOverlay")->setEjector(
+        [&ejected](const QString& mountPoint, std::function<void(const EjectResult&)> done) {
+            ejected << mountPoint;
+            EjectResult ok;
+            ok.ok = true;
+            done(ok);
+        });
+
+    QSignalSpy finished(window->engine(), &CopyEngineBridge::batchFinished);
+    ASSERT_TRUE(window->startBatchCopy(destination.path()));
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1 && !window->state().isCopying(); }, 60000));
+    const QList<FileCopier::JobPtr> jobs = window->engine()->batchJobs();
+    ASSERT_EQ(jobs.size(), 3);
+    EXPECT_EQ(jobs[0]->status(), CopyJobStatus::completed);
+    EXPECT_EQ(jobs[1]->status(), CopyJobStatus::failed);
+    EXPECT_EQ(jobs[2]->status(), CopyJobStatus::completed);
+
+    auto* alert = child<QMessageBox>("copyErrorAlert");
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return alert->isVisible(); }));
+    EXPECT_TRUE(alert->text().contains("B002")) << alert->text().toStdString();
+    alert->buttons().first()->click();
+    ASSERT_TRUE(waitUntil([&] { return !child<QMessageBox>("copyErrorAlert"); }));
+
+    auto* overlay = child<CompletionOverlay>("completionOverlay");
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(window->state().showCompletionAlert());
+    const CompletionSummary summary = CompletionSummary::of(jobs);
+    EXPECT_EQ(summary.cardCount, 3);
+    EXPECT_EQ(summary.subtitle().section(QLatin1Char('\n'), 0, 0), BatchTexts::cardsFailedOfBatch(1, 3));
+    QString shown;
+    for (const QLabel* label : overlay->findChildren<QLabel*>())
+        if (label->isVisibleTo(overlay)) shown += label->text() + QLatin1Char('\n');
+    shown.remove(QChar(0x200B));  // the break chances long paths get
+    for (const char* name : {"A001", "B002", "C003"}) EXPECT_TRUE(shown.contains(name)) << name;
+    EXPECT_TRUE(shown.contains(QStringLiteral("B002: ") + L10n::verdictFailedDetail(jobs[1]->errorMessage())))
+        << shown.toStdString();
+    auto* eject = overlay->findChild<QPushButton*>(QStringLiteral("ejectCardButton"));
+    auto* clean = overlay->findChild<QPushButton*>(QStringLiteral("cleanCardButton"));
+    ASSERT_NE(eject, nullptr);
+    ASSERT_NE(clean, nullptr);
+    EXPECT_TRUE(clean->isVisibleTo(overlay));
+    ASSERT_TRUE(waitUntil([&] { return overlay->contentOpacity() >= 1.0; }, 10000));
+    QTest::mouseClick(eject, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ejected.size() == 2; }, 10000));
+    EXPECT_EQ(ejected, (QStringList{a.url, c.url}));
+}
+
+// The pre-copy sheet warns where the destination has less room than the copy
+// asks for at its start (what the cards write and the 100 MB kept free), and
+// only there.
+TEST_F(CopyFinishingInWindow, ThePreCopySheetWarnsWhereTheStartWouldRefuseForRoom) {
+    L10n::setCurrent(AppLanguage::english);
+    const VolumeInfo a = card(QStringLiteral("A001"));
+    open({a});
+    const qint64 writes = 70'000;
+    const struct {
+        const char* name;
+        qint64 free;
+        bool warned;
+    } cases[] = {
+        {"room for the card but not for the room kept free", 60'000'000, true},
+        {"exactly what the start asks for", writes + 100'000'000, false},
+        {"plenty", 10'000'000'000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->setCapacityProbe([free = c.free](const QString&) { return std::optional<qint64>(free); });
+        window->requestStartCopy();
+        ASSERT_TRUE(waitUntil([&] { return child<PreCopyConfirmView>("preCopyConfirmView") != nullptr; }, 10000));
+        auto* sheet = child<PreCopyConfirmView>("preCopyConfirmView");
+        auto* warning = sheet->findChild<QLabel*>(QStringLiteral("roomWarning"));
+        ASSERT_NE(warning, nullptr);
+        const QString expected = BatchTexts::notEnoughRoom(
+            destination.path(), ByteFormatter::format(writes + 100'000'000), ByteFormatter::format(writes),
+            ByteFormatter::format(100'000'000), ByteFormatter::format(c.free));
+        // The card's listing and the drive's answer come off the GUI thread.
+        auto* bytesLine = sheet->findChild<QLabel*>(QStringLiteral("cardBytesToWrite"));
+        ASSERT_TRUE(waitUntil([&] {
+            return warning->property("freeSpaceKnown").toBool() &&
+                   bytesLine->text() == BatchTexts::cardBytesToWrite(ByteFormatter::format(writes));
+        }, 10000)) << bytesLine->text().toStdString();
+        EXPECT_EQ(warning->isVisibleTo(sheet), c.warned) << warning->text().toStdString();
+        if (c.warned) {
+            EXPECT_EQ(warning->text(), expected);
+            EXPECT_TRUE(warning->text().contains(ByteFormatter::format(100'000'000)));
+        }
+        sheet->cancel();
+        ASSERT_TRUE(waitUntil([&] { return child<PreCopyConfirmView>("preCopyConfirmView") == nullptr; }, 10000));
+    }
+}
+
+}  // namespace
