@@ -1,19 +1,25 @@
 // The cleanup pane at a card of many files, driven through its own widgets.
 //
-//   CleanupPaneBench [--files N] [--per-folder F] [--dir PATH]
+//   CleanupPaneBench [--files N] [--per-folder F[,F...]] [--dir PATH]
 //
-// Makes a card of N small photos (205,000 by default, F = 1,000 a folder, as
-// a camera numbers them) on a mount of a fake mount table, copies it with
-// the stored settings' defaults (full verification) through the real copy
-// engine, then opens the cleanup pane (offscreen, at the width the window
-// gives it at 1200 × 640) on the real volume scanner and, as a user would:
-// chooses the card, scans it, goes on to the confirm step, ticks the risk
-// box, types the phrase a character at a time, confirms in the final alert,
-// waits for the deletion and presses "Got it". Prints, against the goals
+// Makes a card of N small photos (205,000 by default) in folders of F photos
+// (by default both shapes cards come in: 1,000 a folder as a camera numbers
+// them, and 100 a folder, 2,050 folders, as cards of one folder per clip or
+// per hundred frames come; each shape in a process of its own) on a mount of a
+// fake mount table, copies it with the stored settings' defaults (full
+// verification) through the real copy engine, then opens the cleanup pane
+// (offscreen, at the width the window gives it at 1200 × 640) on the real
+// volume scanner and, as a user would: chooses the card, scans it, ticks a
+// folder, presses Select All and Deselect All, has the proof worked out
+// again, goes on to the confirm step, back and on again, ticks the risk box,
+// types the phrase a character at a time, asks for the final alert, confirms
+// it, waits for the deletion and presses "Got it". Prints, against the goals
 // the pane is held to:
 //   scan and proof of the card, until the folder step: within 5 s;
+//   at every step, the longest the window was held (a timer's largest gap,
+//   until the pane has drawn the step and filled its rows): within 100 ms;
 //   each input on the confirm step, until the pane has drawn it: within 50 ms;
-//   the longest the window was held at any point, and the deletion's time;
+//   the deletion's time;
 //   resident memory before the pane was used, at its peak, and once it has
 //   started over: within 64 MB of where it was before.
 
@@ -22,6 +28,7 @@
 #include "platform/SettingsStore.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
 
 #include "support/MountFixture.h"
 
@@ -33,6 +40,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -140,17 +149,41 @@ const char* verdict(bool ok) { return ok ? "ok" : "OVER"; }
 
 }  // namespace
 
+// Each shape in a process of its own: the memory figures of one are not the
+// leftovers of the other.
+int runShapes(const QStringList& shapes, const QCommandLineParser& parser, const QCommandLineOption& files,
+              const QCommandLineOption& dir) {
+    int failed = 0;
+    for (const QString& shape : shapes) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--files"), parser.value(files), QStringLiteral("--per-folder"), shape,
+                     QStringLiteral("--dir"), parser.value(dir)});
+        if (!child.waitForStarted() || !child.waitForFinished(-1) || child.exitCode() != 0) ++failed;
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+// Waits until the pane is still: its rows filled and drawn. The watch goes
+// on meanwhile, so what a late fill holds the window for is counted.
+void settle() { idle(600); }
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption filesOption("files", "photos on the card", "N", "205000");
-    const QCommandLineOption perFolderOption("per-folder", "photos a folder", "F", "1000");
+    const QCommandLineOption perFolderOption("per-folder", "photos a folder (a list runs each shape)", "F", "1000,100");
     const QCommandLineOption dirOption("dir", "working folder (the copy's destination)", "PATH", QDir::tempPath());
     parser.addOptions({filesOption, perFolderOption, dirOption});
     parser.process(app);
+    const QStringList shapes = parser.value(perFolderOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (shapes.size() > 1) return runShapes(shapes, parser, filesOption, dirOption);
     const int files = std::max(1, parser.value(filesOption).toInt());
-    const int perFolder = std::clamp(parser.value(perFolderOption).toInt(), 1, 9999);
+    const int perFolder = std::clamp(shapes.value(0).toInt(), 1, 9999);
 
     QTemporaryDir work(parser.value(dirOption) + "/CleanupPaneBench-XXXXXX");
     // The benchmark never touches the user's settings or reports.
@@ -193,6 +226,24 @@ int main(int argc, char** argv) {
     StallWatch stalls;
     CleanupFlow* flow = view.flow();
     CleanupService* service = view.service();
+    qint64 heldAtMost = 0;
+    // The longest the window was held since `stalls.restart()`, as one line.
+    const auto held = [&](const char* what) {
+        const qint64 longest = stalls.longestMs();
+        heldAtMost = std::max(heldAtMost, longest);
+        std::printf("  %-44s window held at most %5lld ms (goal 100 ms) %s\n", what, static_cast<long long>(longest),
+                    verdict(longest <= 100));
+        std::fflush(stdout);
+    };
+    // Presses `button` (found by object name) and waits for the pane to settle.
+    const auto press = [&](const char* name, const char* what) {
+        auto* button = view.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (!button) qFatal("no %s", name);
+        stalls.restart();
+        button->click();
+        settle();
+        held(what);
+    };
     qint64 scanMs = -1;
     QElapsedTimer step;
     const QMetaObject::Connection scanned =
@@ -206,15 +257,32 @@ int main(int argc, char** argv) {
     const qint64 toFolders = step.elapsed();
     QObject::disconnect(scanned);
     const bool scanOk = toFolders <= 5000;
-    std::printf("scan %.2f s, then the proof, until the folder step: %.2f s (goal 5 s) %s; window held at most %lld ms\n",
-                double(scanMs) / 1000.0, double(toFolders) / 1000.0, verdict(scanOk),
-                static_cast<long long>(stalls.longestMs()));
-    std::printf("  %d files offered, %d ticked\n", service->totalFileCount(), service->selectedFileCount());
+    settle();
+    std::printf("scan %.2f s, then the proof, until the folder step: %.2f s (goal 5 s) %s\n", double(scanMs) / 1000.0,
+                double(toFolders) / 1000.0, verdict(scanOk));
+    std::printf("  %d files in %d folders offered, %d ticked\n", service->totalFileCount(),
+                int(service->allFolders().size()), service->selectedFileCount());
+    held("scan, proof and the folder step:");
 
-    step.restart();
-    if (!flow->continueToConfirm()) qFatal("no confirm step");
-    drain();
-    std::printf("folder step to confirm step: %lld ms\n", static_cast<long long>(step.elapsed()));
+    press("folderTick", "a folder unticked:");
+    press("folderTick", "the folder ticked again:");
+    press("headerDeselectAllButton", "Deselect All:");
+    press("headerSelectAllButton", "Select All:");
+
+    stalls.restart();
+    // Nothing else changes the pane meanwhile: its next change is the new proof.
+    bool reproved = false;
+    const QMetaObject::Connection proved = QObject::connect(flow, &CleanupFlow::changed, &view, [&] { reproved = true; });
+    if (!flow->reprove()) qFatal("the proof did not start again");
+    if (!waitFor([&] { return reproved; }, 120'000)) std::printf("  (the new proof changed nothing on the pane)\n");
+    QObject::disconnect(proved);
+    settle();
+    held("the proof worked out again:");
+
+    press("folderDeleteButton", "Delete Selected, to the confirm step:");
+    if (flow->step() != CleanupStep::confirm) qFatal("no confirm step");
+    press("confirmBackButton", "Back, to the folder step:");
+    press("folderDeleteButton", "Delete Selected again:");
 
     auto* risk = view.findChild<QCheckBox*>(QStringLiteral("riskCheckBox"));
     auto* phrase = view.findChild<QLineEdit*>(QStringLiteral("confirmPhraseField"));
@@ -231,18 +299,29 @@ int main(int argc, char** argv) {
         total += one.elapsed();
         ++inputs;
     };
+    stalls.restart();
     for (int i = 0; i < 3; ++i) timed([&] { risk->click(); });
     for (const QChar c : flow->confirmPhrase()) timed([&] { phrase->insert(QString(c)); });
     if (!flow->deleteGateOpen()) qFatal("the gate did not open");
     const bool inputsOk = slowest <= 50;
-    std::printf("%d inputs on the confirm step: slowest %lld ms, mean %.1f ms (goal 50 ms) %s\n", inputs,
+    std::printf("  %d inputs on the confirm step: slowest %lld ms, mean %.1f ms (goal 50 ms) %s\n", inputs,
                 static_cast<long long>(slowest), double(total) / inputs, verdict(inputsOk));
+    held("the gate's inputs:");
 
     step.restart();
+    stalls.restart();
     if (!flow->requestDelete()) qFatal("the delete button did not open the alert");
-    if (!waitFor([&] { return view.finalAlert() != nullptr; }, 60'000)) qFatal("no final alert");
     drain();
-    std::printf("final alert shown in %lld ms\n", static_cast<long long>(step.elapsed()));
+    const bool checkingShown = [&] {
+        for (QWidget* busy : view.findChildren<QWidget*>(QStringLiteral("alertProofChecking")))
+            if (busy->isVisible()) return true;
+        return false;
+    }();
+    if (!waitFor([&] { return view.finalAlert() != nullptr; }, 600'000)) qFatal("no final alert");
+    drain();
+    std::printf("  final alert shown in %lld ms (its proof said to be under way meanwhile: %s)\n",
+                static_cast<long long>(step.elapsed()), checkingShown ? "yes" : "no");
+    held("Permanently Delete, to the final alert:");
 
     step.restart();
     stalls.restart();
@@ -250,13 +329,19 @@ int main(int argc, char** argv) {
     if (!waitFor([&] { return flow->step() == CleanupStep::done && !service->isDeleting(); }, 3'600'000))
         qFatal("the deletion did not end");
     drain();
-    std::printf("deletion of %d files: %.1f s; window held at most %lld ms\n", service->deletedCount(),
-                double(step.elapsed()) / 1000.0, static_cast<long long>(stalls.longestMs()));
+    settle();
+    std::printf("  deletion of %d files: %.1f s\n", service->deletedCount(), double(step.elapsed()) / 1000.0);
+    held("the deletion, to the done step:");
 
+    stalls.restart();
     if (!flow->startOver()) qFatal("Got it did not start the pane over");
-    idle(2000);
+    settle();
+    held("Got it, back to the card step:");
+    idle(1400);
     const double after = residentMB();
     const bool memoryOk = after - before <= 64;
+    std::printf("longest the window was held at any step: %lld ms (goal 100 ms) %s\n",
+                static_cast<long long>(heldAtMost), verdict(heldAtMost <= 100));
     std::printf("resident peak while used: %8.1f MB (%+.1f MB)\n", stalls.peakMB(), stalls.peakMB() - before);
     std::printf("resident once started over: %8.1f MB (%+.1f MB; heap in use %.1f MB; ceiling +64 MB) %s\n", after,
                 after - before, heapInUseMB(), verdict(memoryOk));

@@ -156,7 +156,9 @@ public:
     // The stored delivery reports, newest first (the history and cleanup views read them).
     ReportStore& reportStore() { return m_reportStore; }
     const QList<CopyReport>& reports() const { return m_reportStore.reports(); }
-    void loadReports() { m_reportStore.loadReports(); }
+    // The window's start: the daily log drops its days past keeping and
+    // notes the launch, then the history is read.
+    void loadReports();
     void clearReports() { m_reportStore.clearReports(); }
 
     // Ends the engine's work for good (the window closes): nothing new

@@ -489,6 +489,7 @@ public:
     static QString cleanupScanningFolders();
     // The copies of the scanned cards looked at so far after the walk.
     static QString cleanupCheckingCopies(int checked, int total);
+    static QString cleanupCheckingBeforeAlert();
 
     // Folder selection, with its summary labels, the trash notice and the delete button
     static QString cleanupFolders();

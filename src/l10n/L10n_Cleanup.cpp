@@ -84,6 +84,11 @@ QString L10n::cleanupCheckingCopies(int checked, int total) {
                   {CountText::grouped(checked), CountText::grouped(total)});
 }
 
+QString L10n::cleanupCheckingBeforeAlert() {
+    return localized(QStringLiteral("正在核对副本，核对完即请您最后确认…"),
+                     QStringLiteral("Checking the copies; the final confirmation follows…"));
+}
+
 QString L10n::cleanupFolders() {
     return localized(QStringLiteral("文件夹"),
                      QStringLiteral("Folders"));

@@ -121,11 +121,8 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
             m_pane->flow()->selectAllVolumes(m_pane->localVolumes());
     });
     header->addWidget(m_selectAllToggle);
-    m_hiddenNote = label(QString(), 10, QFont::Normal, secondary(), listState);
+    m_hiddenNote = pill(QString(), 10, QFont::Normal, secondary(), withAlpha(primary(), 0.04), 7, 5, 1, listState);
     m_hiddenNote->setObjectName(QStringLiteral("hiddenVolumesNote"));
-    m_hiddenNote->setStyleSheet(m_hiddenNote->styleSheet() +
-                                QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 5px; }")
-                                    .arg(css(withAlpha(primary(), 0.04))));
     header->addWidget(m_hiddenNote);
     list->addLayout(header);
 
@@ -195,9 +192,7 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
     first->addWidget(elidedLabel(volume.name, 14, QFont::DemiBold, primary()), 1);
     if (volume.cameraPosition) {
         const QColor tagColor = named(volume.cameraPosition->paletteColorName().value_or(QString()));
-        QLabel* tag = label(volume.cameraPosition->name, 10, QFont::DemiBold, tagColor);
-        tag->setStyleSheet(tag->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 5px; }")
-                                                   .arg(css(withAlpha(tagColor, 0.12))));
+        QLabel* tag = pill(volume.cameraPosition->name, 10, QFont::DemiBold, tagColor, withAlpha(tagColor, 0.12), 7, 5, 1);
         first->addWidget(tag);
     }
     textColumn->addLayout(first);
@@ -208,9 +203,7 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
     if (used > 0)
         second->addWidget(label(L10n::cardPickerUsedPercent(CardUsage::usedPercent(used)), 10, QFont::Medium,
                                 CleanupTexts::usedPercentColor(used)));
-    QLabel* type = label(volume.volumeTypeLabel(), 10, QFont::Normal, secondary());
-    type->setStyleSheet(type->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 4px; }")
-                                                 .arg(css(withAlpha(primary(), 0.04))));
+    QLabel* type = pill(volume.volumeTypeLabel(), 10, QFont::Normal, secondary(), withAlpha(primary(), 0.04), 7, 4, 1);
     second->addWidget(type);
     textColumn->addLayout(second);
     info->addPart(texts, 1);

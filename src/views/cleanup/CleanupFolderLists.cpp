@@ -5,6 +5,7 @@
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupRows.h"
+#include "views/cleanup/CleanupRowList.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/VolumeIconView.h"
@@ -43,47 +44,49 @@ QLabel* countText(const CardCleanupData& card) {
                  secondary());
 }
 
-// The media folders, then the hint and the empty folders, with leading inset `inset`.
-void addGroups(QVBoxLayout* layout, CleanupFlow* flow, const CardCleanupData& card, int inset) {
-    if (card.folders.isEmpty()) {
-        QLabel* none = label(L10n::cleanupNoMediaFolders(), 11, QFont::Normal, secondary());
-        none->setContentsMargins(inset, 6, 0, 6);
-        layout->addWidget(none);
-    }
-    for (const CleanupFolderItem& folder : card.folders) layout->addWidget(CleanupRows::folderRow(flow, card.id, folder));
-    if (card.emptyFolders.isEmpty()) return;
-    QHBoxLayout* hint = row(4, inset, 6, 0, 2);
-    hint->addWidget(symbol(QStringLiteral("folder.badge.questionmark"), 9, orange()));
-    hint->addWidget(label(L10n::cleanupEmptyFolderHint(), 9, QFont::DemiBold, secondary()));
-    hint->addStretch(1);
-    layout->addLayout(hint);
-    for (const EmptyFolderItem& empty : card.emptyFolders)
-        layout->addWidget(CleanupRows::emptyFolderRow(flow, card.id, empty));
+QWidget* noFoldersLine(int inset) {
+    QLabel* none = label(L10n::cleanupNoMediaFolders(), 11, QFont::Normal, secondary());
+    none->setContentsMargins(inset, 6, 0, 6);
+    return none;
 }
 
-}  // namespace
+QWidget* emptyFolderHint(int inset) {
+    auto* hint = new QWidget;
+    QHBoxLayout* line = row(4, inset, 6, 0, 2);
+    hint->setLayout(line);
+    line->addWidget(symbol(QStringLiteral("folder.badge.questionmark"), 9, orange()));
+    line->addWidget(label(L10n::cleanupEmptyFolderHint(), 9, QFont::DemiBold, secondary()));
+    line->addStretch(1);
+    return hint;
+}
 
-QWidget* singleCardFolderList(CleanupFlow* flow, const CardCleanupData& card) {
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("singleCardFolderList"));
-    QVBoxLayout* layout = column(2);
-    list->setLayout(layout);
+QString cardKey(const CardCleanupData& card, const char* part) {
+    return card.id.toString(QUuid::WithoutBraces) + QLatin1Char('/') + QLatin1String(part);
+}
+
+// What a card's header shows.
+QString headerLook(const CardCleanupData& card, bool section) {
+    QStringList look{card.volume.name, QString::number(int(card.volume.iconKind())),
+                     L10n::foldersFiles(int(card.folders.size()), fileCount(card.folders, false))};
+    if (card.volume.cameraPosition)
+        look << card.volume.cameraPosition->name << card.volume.cameraPosition->paletteColorName().value_or(QString());
+    if (section)
+        look << QString::number(card.isExpanded) << L10n::cleanupSelected() << CountText::grouped(fileCount(card.folders, true));
+    return look.join(QLatin1Char('\x1f'));
+}
+
+QWidget* singleCardHeader(const CardCleanupData& card) {
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("singleCardHeader"));
     QHBoxLayout* header = row(8, 4, 6, 4, 6);
+    holder->setLayout(header);
     header->addWidget(new VolumeIconView(card.volume.iconKind(), 24));
     header->addWidget(nameBlock(card), 1);
     header->addWidget(countText(card));
-    layout->addLayout(header);
-    addGroups(layout, flow, card, 6);
-    return list;
+    return holder;
 }
 
-QWidget* cardFolderSection(CleanupFlow* flow, const CardCleanupData& card) {
-    auto* section = new QWidget;
-    section->setObjectName(QStringLiteral("cardFolderSection"));
-    section->setProperty("cleanupItemId", card.id.toString(QUuid::WithoutBraces));
-    QVBoxLayout* layout = column(0);
-    section->setLayout(layout);
-
+QWidget* sectionHeader(CleanupFlow* flow, const CardCleanupData& card) {
     auto* header = new ClickableRow;
     header->setObjectName(QStringLiteral("cardSectionHeader"));
     header->content()->setSpacing(8);
@@ -100,11 +103,9 @@ QWidget* cardFolderSection(CleanupFlow* flow, const CardCleanupData& card) {
     figureColumn->addWidget(countText(card), 0, Qt::AlignRight);
     const int selectedFiles = fileCount(card.folders, true);
     if (selectedFiles > 0) {
-        QLabel* badge = label(L10n::cleanupSelected() + QLatin1Char(' ') + CountText::grouped(selectedFiles), 10,
-                              QFont::DemiBold, red());
+        QLabel* badge = pill(L10n::cleanupSelected() + QLatin1Char(' ') + CountText::grouped(selectedFiles), 10,
+                             QFont::DemiBold, red(), withAlpha(red(), 0.08), 7, 4, 1);
         badge->setObjectName(QStringLiteral("cardSelectedBadge"));
-        badge->setStyleSheet(badge->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 4px; }")
-                                                       .arg(css(withAlpha(red(), 0.08))));
         figureColumn->addWidget(badge, 0, Qt::AlignRight);
     }
     header->addPart(figures);
@@ -113,13 +114,95 @@ QWidget* cardFolderSection(CleanupFlow* flow, const CardCleanupData& card) {
     QObject::connect(header, &QAbstractButton::clicked, header, [guard, cardID] {
         if (guard) guard->service()->toggleCardExpanded(cardID);
     });
-    layout->addWidget(header);
-    if (card.isExpanded) {
-        QVBoxLayout* body = column(2, 4, 4, 0, 0);
-        addGroups(body, flow, card, 32);
-        layout->addLayout(body);
+    return header;
+}
+
+// The media folders, then the hint and the empty folders, with leading inset `inset`.
+void addGroupRows(QList<CleanupRowList::Row>& rows, CleanupFlow* flow, const CardCleanupData& card, int inset,
+                  const CleanupRows::Reasons& reasons) {
+    if (card.folders.isEmpty())
+        rows.push_back({cardKey(card, "none"), L10n::cleanupNoMediaFolders(), [inset] { return noFoldersLine(inset); }, {}});
+    const QUuid cardID = card.id;
+    for (const CleanupFolderItem& folder : card.folders) {
+        const auto reason = reasons.constFind(folder.id);
+        const std::optional<UnprovenFolder> unproven =
+            reason == reasons.cend() ? std::nullopt : std::optional<UnprovenFolder>(*reason);
+        const UnprovenFolder* why = unproven ? &*unproven : nullptr;
+        const bool selected = folder.isSelected;
+        rows.push_back({QStringLiteral("folder/") + folder.id.toString(QUuid::WithoutBraces),
+                        CleanupRows::folderRowLook(flow, folder, why),
+                        [flow, cardID, folder, unproven] {
+                            return CleanupRows::folderRow(flow, cardID, folder, unproven ? &*unproven : nullptr);
+                        },
+                        [selected](QWidget* row) { CleanupRows::showFolderSelected(row, selected); }});
     }
+    if (card.emptyFolders.isEmpty()) return;
+    rows.push_back({cardKey(card, "emptyHint"), L10n::cleanupEmptyFolderHint(), [inset] { return emptyFolderHint(inset); }, {}});
+    for (const EmptyFolderItem& empty : card.emptyFolders) {
+        const bool selected = empty.isSelected;
+        rows.push_back({QStringLiteral("empty/") + empty.id.toString(QUuid::WithoutBraces),
+                        CleanupRows::emptyFolderRowLook(empty),
+                        [flow, cardID, empty] { return CleanupRows::emptyFolderRow(flow, cardID, empty); },
+                        [selected](QWidget* row) { CleanupRows::showEmptyFolderSelected(row, selected); }});
+    }
+}
+
+// A card's section: its header, and its lists below while it is open. The
+// section stays from one refresh to the next; only what changed in it is
+// made anew.
+void fillSection(QWidget* section, CleanupFlow* flow, const CardCleanupData& card, const CleanupRows::Reasons& reasons) {
+    auto* layout = static_cast<QVBoxLayout*>(section->layout());
+    auto* body = section->findChild<CleanupRowList*>(QStringLiteral("cardSectionBody"), Qt::FindDirectChildrenOnly);
+    const QString look = headerLook(card, true);
+    // The body alone until the header is first made.
+    QWidget* header = layout->count() > 1 ? layout->itemAt(0)->widget() : nullptr;
+    if (!header || header->property("cleanupLook").toString() != look) {
+        QWidget* made = sectionHeader(flow, card);
+        made->setProperty("cleanupLook", look);
+        if (header) {
+            layout->replaceWidget(header, made);
+            header->hide();
+            header->deleteLater();
+        } else {
+            layout->insertWidget(0, made);
+        }
+        made->show();
+    }
+    QList<CleanupRowList::Row> rows;
+    if (card.isExpanded) addGroupRows(rows, flow, card, 32, reasons);
+    body->setRows(std::move(rows));
+    body->setVisible(card.isExpanded);
+}
+
+QWidget* cardSection(CleanupFlow* flow, const CardCleanupData& card, const CleanupRows::Reasons& reasons) {
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("cardFolderSection"));
+    section->setProperty("cleanupItemId", card.id.toString(QUuid::WithoutBraces));
+    QVBoxLayout* layout = column(0);
+    section->setLayout(layout);
+    auto* body = new CleanupRowList(2, section);
+    body->setObjectName(QStringLiteral("cardSectionBody"));
+    body->setContentsMargins(4, 4, 0, 0);
+    layout->addWidget(body);
+    fillSection(section, flow, card, reasons);
     return section;
+}
+
+}  // namespace
+
+QList<CleanupRowList::Row> folderListRows(CleanupFlow* flow, const QList<CardCleanupData>& scanned,
+                                          const CleanupRows::Reasons& reasons) {
+    QList<CleanupRowList::Row> rows;
+    if (scanned.size() == 1) {
+        const CardCleanupData& card = scanned.first();
+        rows.push_back({cardKey(card, "header"), headerLook(card, false), [card] { return singleCardHeader(card); }, {}});
+        addGroupRows(rows, flow, card, 6, reasons);
+        return rows;
+    }
+    for (const CardCleanupData& card : scanned)
+        rows.push_back({cardKey(card, "section"), QString(), [flow, card, reasons] { return cardSection(flow, card, reasons); },
+                        [flow, card, reasons](QWidget* section) { fillSection(section, flow, card, reasons); }});
+    return rows;
 }
 
 }  // namespace CleanupFolderLists

@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Palette;
@@ -24,30 +23,31 @@ namespace {
 
 void tagItem(QWidget* widget, const QUuid& id) { widget->setProperty("cleanupItemId", id.toString(QUuid::WithoutBraces)); }
 
-QToolButton* chevron(CleanupFlow* flow, const CleanupFolderItem& folder, int width) {
+QAbstractButton* chevron(CleanupFlow* flow, const CleanupFolderItem& folder, int width) {
     const bool open = flow->expandedFolderIDs().contains(folder.id);
-    auto* button = new QToolButton;
+    auto* button = new CleanupGlyphButton;
     button->setObjectName(QStringLiteral("folderChevron"));
     tagItem(button, folder.id);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
     button->setText(glyph(open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
     button->setToolTip(L10n::cleanupExpandFileList().toHtmlEscaped());
     button->setFixedWidth(width);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; font-size: 11px; font-weight: bold; }")
-                              .arg(css(secondary())));
+    QFont font = button->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Bold);
+    button->setFont(font);
+    setTextColor(button, secondary());
     return button;
 }
 
 // The chevron opens or closes the list of `folder` (`list` while open) at
 // once; the next builds unfold the list once its files show, or fold away the
 // picture of it taken at the click.
-void wireFold(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder, QToolButton* button,
+void wireFold(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder, QAbstractButton* button,
               QWidget* list) {
     QPointer<CleanupFlow> guard(flow);
     const QPointer<QWidget> shownList = list;
     const CleanupFolderItem item = folder;
-    QObject::connect(button, &QToolButton::clicked, button, [guard, cardID, item, shownList] {
+    QObject::connect(button, &QAbstractButton::clicked, button, [guard, cardID, item, shownList] {
         if (!guard) return;
         CleanupFolderFolds& folds = guard->folderFolds();
         const CleanupFolderFolds::Key key{cardID, item.id};
@@ -106,7 +106,7 @@ QWidget* fileList(CleanupFlow* flow, const CleanupFolderItem& folder, int lineIn
 // Under a folder's header in `outer`: its file list while the folder is
 // open, and the fold the chevron `opener` works, shown as the last click asked.
 void addFileList(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder, QVBoxLayout* outer,
-                 QToolButton* opener, int lineInset, int listInset) {
+                 QAbstractButton* opener, int lineInset, int listInset) {
     QWidget* list =
         flow->expandedFolderIDs().contains(folder.id) ? fileList(flow, folder, lineInset, listInset) : nullptr;
     if (list) outer->addWidget(list);
@@ -116,8 +116,7 @@ void addFileList(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem
 
 // Why no verified copy proves the folder, or null when one does: the
 // folder is named with its reason wherever it is listed.
-QLabel* unprovenReason(CleanupFlow* flow, const CleanupFolderItem& folder, int pixelSize) {
-    const std::optional<UnprovenFolder> unproven = flow->unprovenFolder(folder.id);
+QLabel* unprovenReason(const UnprovenFolder* unproven, const CleanupFolderItem& folder, int pixelSize) {
     if (!unproven) return nullptr;
     // Why a folder stays is read whole, on as many lines as it needs; the
     // files are named in its tooltip and in the notice above the lists, so
@@ -133,6 +132,9 @@ QLabel* unprovenReason(CleanupFlow* flow, const CleanupFolderItem& folder, int p
 
 }  // namespace
 
+QColor folderRowFill(bool selected) { return selected ? withAlpha(blue(), 0.04) : QColor(Qt::transparent); }
+QColor emptyRowFill(bool selected) { return selected ? withAlpha(orange(), 0.04) : QColor(Qt::transparent); }
+
 QColor folderTypeColor(CleanupMediaType type) {
     switch (type) {
     case CleanupMediaType::photo: return blue();
@@ -143,18 +145,18 @@ QColor folderTypeColor(CleanupMediaType type) {
     return blue();
 }
 
-QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder) {
+QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder,
+                   const UnprovenFolder* unproven) {
     auto* rowWidget = new QWidget;
     rowWidget->setObjectName(QStringLiteral("folderRow"));
     tagItem(rowWidget, folder.id);
     QVBoxLayout* outer = column(0);
     rowWidget->setLayout(outer);
 
-    QFrame* header = box(QStringLiteral("folderRowHeader"), folder.isSelected ? withAlpha(blue(), 0.04) : Qt::transparent,
-                         Qt::transparent, 5);
+    QFrame* header = box(QStringLiteral("folderRowHeader"), folderRowFill(folder.isSelected), Qt::transparent, 5);
     QHBoxLayout* line = row(7, 8, 6, 8, 6);
     header->setLayout(line);
-    QToolButton* opener = chevron(flow, folder, 14);
+    QAbstractButton* opener = chevron(flow, folder, 14);
     line->addWidget(opener);
 
     auto* tick = new CleanupTickBox(blue(), 0.2);
@@ -175,7 +177,7 @@ QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderIt
     QVBoxLayout* names = column(1);
     names->addWidget(elidedLabel(VisibleText::ofName(folder.displayName()), 12, QFont::Medium, primary()));
     names->addWidget(elidedLabel(VisibleText::ofName(folder.parentPath()), 10, QFont::Normal, secondary()));
-    if (QLabel* reason = unprovenReason(flow, folder, 10)) names->addWidget(reason);
+    if (QLabel* reason = unprovenReason(unproven, folder, 10)) names->addWidget(reason);
     line->addLayout(names, 1);
 
     QVBoxLayout* figures = column(1);
@@ -199,8 +201,9 @@ QWidget* emptyFolderRow(CleanupFlow* flow, const QUuid& cardID, const EmptyFolde
     tagItem(rowButton, folder.id);
     rowButton->content()->setSpacing(7);
     rowButton->content()->setContentsMargins(8, 5, 8, 5);
-    rowButton->setBackground(folder.isSelected ? withAlpha(orange(), 0.04) : QColor(Qt::transparent), 5);
+    rowButton->setBackground(emptyRowFill(folder.isSelected), 5);
     auto* tick = new CleanupTickBox(orange(), 0.15);
+    tick->setObjectName(QStringLiteral("emptyFolderTick"));
     tick->setChecked(folder.isSelected);
     rowButton->addPart(tick);
     QLabel* icon = symbol(QStringLiteral("folder"), 12, withAlpha(orange(), 0.6));
@@ -212,9 +215,8 @@ QWidget* emptyFolderRow(CleanupFlow* flow, const QUuid& cardID, const EmptyFolde
     nameColumn->addWidget(elidedLabel(VisibleText::ofName(folder.displayName()), 12, QFont::Medium, primary()));
     nameColumn->addWidget(elidedLabel(VisibleText::ofName(folder.parentPath()), 10, QFont::Normal, secondary()));
     rowButton->addPart(names, 1);
-    QLabel* tag = label(L10n::cleanupEmptyDirs(), 10, QFont::Medium, withAlpha(orange(), 0.8));
-    tag->setStyleSheet(tag->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 8px; padding: 2px 6px; }")
-                                               .arg(css(withAlpha(orange(), 0.08))));
+    QLabel* tag = pill(L10n::cleanupEmptyDirs(), 10, QFont::Medium, withAlpha(orange(), 0.8), withAlpha(orange(), 0.08), 8,
+                       6, 2);
     rowButton->addPart(tag);
     QPointer<CleanupFlow> guard(flow);
     const QUuid id = folder.id;
@@ -250,7 +252,8 @@ QWidget* fileRow(const CleanupListFileItem& file) {
     return rowButton;
 }
 
-QWidget* confirmFolderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder) {
+QWidget* confirmFolderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderItem& folder,
+                          const UnprovenFolder* unproven) {
     auto* rowWidget = new QWidget;
     rowWidget->setObjectName(QStringLiteral("confirmFolderRow"));
     tagItem(rowWidget, folder.id);
@@ -259,7 +262,7 @@ QWidget* confirmFolderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupF
     QFrame* header = box(QStringLiteral("confirmRowHeader"), withAlpha(primary(), 0.025), Qt::transparent, 4);
     QHBoxLayout* line = row(5, 8, 4, 8, 4);
     header->setLayout(line);
-    QToolButton* opener = chevron(flow, folder, 12);
+    QAbstractButton* opener = chevron(flow, folder, 12);
     line->addWidget(opener);
 
     auto* name = new ClickableRow;
@@ -275,12 +278,71 @@ QWidget* confirmFolderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupF
     QObject::connect(name, &QAbstractButton::clicked, name, [item] { item.revealInFinder(); });
     line->addWidget(name, 1);
     outer->addWidget(header);
-    if (QLabel* reason = unprovenReason(flow, folder, 10)) {
+    if (QLabel* reason = unprovenReason(unproven, folder, 10)) {
         reason->setContentsMargins(25, 1, 8, 2);
         outer->addWidget(reason);
     }
     addFileList(flow, cardID, folder, outer, opener, 28, 8);
     return rowWidget;
+}
+
+Reasons reasonsOf(const QList<UnprovenFolder>& unproven) {
+    Reasons reasons;
+    reasons.reserve(unproven.size());
+    for (const UnprovenFolder& folder : unproven) reasons.insert(folder.folderID, folder);
+    return reasons;
+}
+
+namespace {
+
+// What the file list under an open folder shows.
+QString fileListLook(CleanupFlow* flow, const CleanupFolderItem& folder) {
+    if (!flow->expandedFolderIDs().contains(folder.id)) return QStringLiteral("closed");
+    CleanupService* service = flow->service();
+    if (service->loadingFolderIDs().contains(folder.id)) return QStringLiteral("loading");
+    QString look = QStringLiteral("open");
+    for (const CleanupListFileItem& file : service->folderFiles().value(folder.id))
+        look += QLatin1Char('\n') + file.id.toString() + file.name + QLatin1Char('\t') + file.formattedSize();
+    return look;
+}
+
+QString reasonLook(const UnprovenFolder* unproven) {
+    if (!unproven) return QString();
+    return CleanupTexts::folderReasonHeadline(*unproven) + QLatin1Char('\t') + CleanupTexts::folderReasonText(*unproven, 3);
+}
+
+}  // namespace
+
+QString folderRowLook(CleanupFlow* flow, const CleanupFolderItem& folder, const UnprovenFolder* unproven) {
+    return QStringList{folder.displayName(), folder.parentPath(), QString::number(int(folder.mediaType)),
+                       L10n::nFiles(folder.fileCount), folder.formattedSize(),
+                       folder.previewFileCount > 0 ? L10n::cleanupHasPreviews(folder.previewFileCount) : QString(),
+                       L10n::cleanupExpandFileList(), reasonLook(unproven), fileListLook(flow, folder)}
+        .join(QLatin1Char('\x1f'));
+}
+
+QString confirmFolderRowLook(CleanupFlow* flow, const CleanupFolderItem& folder, const UnprovenFolder* unproven) {
+    return QStringList{cleanupFolderLabel(folder.relativePath), QString::number(int(folder.mediaType)),
+                       L10n::nFiles(folder.fileCount), L10n::cleanupLocateFolder(), L10n::cleanupExpandFileList(),
+                       reasonLook(unproven), fileListLook(flow, folder)}
+        .join(QLatin1Char('\x1f'));
+}
+
+QString emptyFolderRowLook(const EmptyFolderItem& folder) {
+    return QStringList{folder.displayName(), folder.parentPath(), L10n::cleanupEmptyDirs()}.join(QLatin1Char('\x1f'));
+}
+
+void showFolderSelected(QWidget* row, bool selected) {
+    if (auto* tick = row->findChild<CleanupTickBox*>(QStringLiteral("folderTick")); tick && tick->isChecked() != selected)
+        tick->setChecked(selected);
+    if (auto* header = row->findChild<QFrame*>(QStringLiteral("folderRowHeader")))
+        setBoxColors(header, folderRowFill(selected), Qt::transparent, 5);
+}
+
+void showEmptyFolderSelected(QWidget* row, bool selected) {
+    if (auto* tick = row->findChild<CleanupTickBox*>(QStringLiteral("emptyFolderTick")); tick && tick->isChecked() != selected)
+        tick->setChecked(selected);
+    if (auto* button = qobject_cast<ClickableRow*>(row)) button->setBackground(emptyRowFill(selected), 5);
 }
 
 }  // namespace CleanupRows

@@ -266,15 +266,12 @@ void CleanupView::buildHeader() {
     m_deselectAll = headerButton(QStringLiteral("headerDeselectAllButton"));
     connect(m_selectAll, &QPushButton::clicked, this, [this] { m_service->selectAll(); });
     connect(m_deselectAll, &QPushButton::clicked, this, [this] { m_service->deselectAll(); });
-    m_countBadge = label(QString(), 10, QFont::Bold, red(), m_headerActions);
+    m_countBadge = pill(QString(), 10, QFont::Bold, red(), withAlpha(red(), 0.08), 8, 6, 2, m_headerActions);
     m_countBadge->setObjectName(QStringLiteral("headerSelectedBadge"));
     m_countBadge->setAlignment(Qt::AlignCenter);
     QSizePolicy keepRoom = m_countBadge->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     m_countBadge->setSizePolicy(keepRoom);
-    m_countBadge->setStyleSheet(m_countBadge->styleSheet() +
-                                QStringLiteral(" QLabel { background: %1; border-radius: 8px; padding: 2px 6px; }")
-                                    .arg(css(withAlpha(red(), 0.08))));
     actions->addWidget(m_selectAll);
     actions->addWidget(m_deselectAll);
     actions->addWidget(m_countBadge);
@@ -295,6 +292,9 @@ void CleanupView::refreshHeader() {
     m_selectAll->setText(L10n::cleanupSelectAll());
     m_deselectAll->setText(L10n::cleanupDeselectAll());
     m_headerActions->setVisible(folders);
+    // Counted over every folder of the cards: only where the count shows,
+    // not at each step of a deletion.
+    if (!folders) return;
     const int selectedFiles = m_service->selectedFileCount();
     m_countBadge->setText(L10n::cleanupSelected() + QLatin1Char(' ') + CountText::grouped(selectedFiles));
     m_countBadge->setVisible(folders && selectedFiles > 0);
@@ -378,7 +378,13 @@ void CleanupView::refreshNow() {
 
     QWidget* page = nullptr;
     switch (step) {
-    case CleanupStep::selectCard: m_cardStep->refresh(); page = m_cardStep; break;
+    case CleanupStep::selectCard:
+        // The pane started over: what the last cards' rows held goes.
+        m_folderStep->letGoOfRows();
+        m_confirmStep->letGoOfRows();
+        m_cardStep->refresh();
+        page = m_cardStep;
+        break;
     case CleanupStep::scanning: m_scanningStep->refresh(); page = m_scanningStep; break;
     case CleanupStep::selectFolders:
         if (m_shownStep != int(CleanupStep::selectFolders)) m_folderStep->appeared();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPalette>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,12 +31,35 @@ QString colorCss(const QColor& color) { return Palette::css(color); }
 
 }  // namespace
 
+void setTextColor(QWidget* widget, const QColor& color) {
+    // The palette, not a style sheet: a sheet of its own is parsed and
+    // polished for every label, and a pane of many rows made thousands.
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, color);
+        palette.setColor(group, QPalette::Text, color);
+        palette.setColor(group, QPalette::ButtonText, color);
+    }
+    widget->setPalette(palette);
+}
+
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
     l->setText(text);
     setFontOf(l, pixelSize, weight);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colorCss(color)));
+    setTextColor(l, color);
+    return l;
+}
+
+QLabel* pill(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, const QColor& fill,
+             int radius, int horizontalPadding, int verticalPadding, QWidget* parent) {
+    auto* l = new CleanupPill(fill, radius, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    setFontOf(l, pixelSize, weight);
+    setTextColor(l, color);
+    l->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     return l;
 }
 
@@ -89,7 +113,7 @@ QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, co
     l->setWholeTextToolTip(true);
     l->setFullText(text);
     setFontOf(l, pixelSize, weight);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colorCss(color)));
+    setTextColor(l, color);
     return l;
 }
 
@@ -107,6 +131,10 @@ QLabel* symbol(const QString& symbolName, int pixelSize, const QColor& color, QW
 }
 
 void setBoxColors(QFrame* box, const QColor& fill, const QColor& border, int radius) {
+    if (auto* painted = qobject_cast<CleanupBox*>(box)) {
+        painted->setColors(fill, border, radius);
+        return;
+    }
     const QString outline = border.alpha() > 0 ? QStringLiteral("1px solid %1").arg(colorCss(border))
                                                : QStringLiteral("none");
     box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: %3; border-radius: %4px; }")
@@ -115,9 +143,9 @@ void setBoxColors(QFrame* box, const QColor& fill, const QColor& border, int rad
 }
 
 QFrame* box(const QString& objectName, const QColor& fill, const QColor& border, int radius, QWidget* parent) {
-    auto* frame = new QFrame(parent);
+    auto* frame = new CleanupBox(parent);
     frame->setObjectName(objectName);
-    setBoxColors(frame, fill, border, radius);
+    frame->setColors(fill, border, radius);
     return frame;
 }
 
@@ -202,6 +230,76 @@ QAbstractButton* flatButton(const QString& objectName, QWidget* parent) {
 }
 
 }  // namespace CleanupWidgets
+
+CleanupBox::CleanupBox(QWidget* parent) : QFrame(parent) {}
+
+void CleanupBox::setColors(const QColor& fill, const QColor& border, int radius) {
+    if (fill == m_fill && border == m_border && radius == m_radius) return;
+    // The outline takes a pixel of the box on each side, as a frame's would.
+    const int outline = border.alpha() > 0 ? 1 : 0;
+    if (outline != (m_border.alpha() > 0 ? 1 : 0) || !m_colored) setContentsMargins(outline, outline, outline, outline);
+    m_fill = fill;
+    m_border = border;
+    m_radius = radius;
+    m_colored = true;
+    update();
+}
+
+void CleanupBox::paintEvent(QPaintEvent*) {
+    if (m_fill.alpha() == 0 && m_border.alpha() == 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(m_fill);
+    if (m_border.alpha() > 0) {
+        painter.setPen(QPen(m_border, 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+}
+
+CleanupPill::CleanupPill(const QColor& fill, int radius, QWidget* parent) : QLabel(parent), m_fill(fill), m_radius(radius) {}
+
+void CleanupPill::setFill(const QColor& fill) {
+    if (fill == m_fill) return;
+    m_fill = fill;
+    update();
+}
+
+void CleanupPill::paintEvent(QPaintEvent* event) {
+    if (m_fill.alpha() > 0) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+    QLabel::paintEvent(event);
+}
+
+CleanupGlyphButton::CleanupGlyphButton(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize CleanupGlyphButton::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(text()) + 4, metrics.height() + 4};
+}
+
+void CleanupGlyphButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (hasFocus()) {
+        painter.setPen(QPen(Palette::withAlpha(Palette::blue(), 0.6), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
 
 CleanupTickBox::CleanupTickBox(const QColor& color, double uncheckedOpacity, int side, QWidget* parent)
     : QAbstractButton(parent), m_color(color), m_uncheckedOpacity(uncheckedOpacity), m_side(side) {

@@ -19,6 +19,8 @@ class QVBoxLayout;
 // card (labels, folder and file names, messages) is drawn as plain text.
 namespace CleanupWidgets {
 
+// Draws `widget`'s text (a label's, a button's) in `color`, in every state.
+void setTextColor(QWidget* widget, const QColor& color);
 // A plain-text label in the system font at `pixelSize`.
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
 // The same, on as many lines as its width needs: a warning is read whole.
@@ -31,6 +33,10 @@ QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, c
 // never "2 个空 / 目录"). For labels made of short parts joined by blanks.
 QString brokenAtBlanksOnly(const QString& text);
 QString withLastTwoJoined(const QString& text);
+// A label on a rounded patch of `fill`, its text `horizontalPadding` and
+// `verticalPadding` in from the patch's edges: a badge, a tag.
+QLabel* pill(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, const QColor& fill,
+             int radius, int horizontalPadding, int verticalPadding, QWidget* parent = nullptr);
 // A label that stays on one line and cuts long text with "…" (full text in the tooltip).
 QLabel* elidedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
                     QWidget* parent = nullptr);
@@ -66,6 +72,52 @@ QWidget* busyIndicator(int width, QWidget* parent = nullptr);
 QAbstractButton* flatButton(const QString& objectName, QWidget* parent = nullptr);
 
 }  // namespace CleanupWidgets
+
+// A frame that paints its own rounded fill and outline: a pane of many
+// rows gives none of them a style sheet of its own.
+class CleanupBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit CleanupBox(QWidget* parent = nullptr);
+    void setColors(const QColor& fill, const QColor& border, int radius);
+    QColor fill() const { return m_fill; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_fill = Qt::transparent;
+    QColor m_border = Qt::transparent;
+    int m_radius = 0;
+    bool m_colored = false;
+};
+
+// A label on a rounded patch of one colour (see CleanupWidgets::pill).
+class CleanupPill : public QLabel {
+    Q_OBJECT
+public:
+    CleanupPill(const QColor& fill, int radius, QWidget* parent = nullptr);
+    void setFill(const QColor& fill);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_fill;
+    int m_radius;
+};
+
+// A button drawn as its one glyph in its palette's button text colour (a
+// folder's chevron), with a ring while it has the keyboard's focus.
+class CleanupGlyphButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit CleanupGlyphButton(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // The tick box of the cleanup lists: a small rounded square, filled
 // with a white check mark while ticked.

@@ -9,6 +9,7 @@
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupGates.h"
+#include "views/cleanup/CleanupRowList.h"
 #include "views/cleanup/CleanupRows.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
@@ -84,6 +85,9 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_upper->addWidget(m_unproven);
     m_content = column(14);
     m_upper->addLayout(m_content);
+    m_cards = new CleanupRowList(14, holder);
+    m_cards->setObjectName(QStringLiteral("confirmCards"));
+    m_content->addWidget(m_cards);
     // Stacked from the top over a stretch: the layout's own top alignment
     // would hold the column to its preferred height and cut the foot of the
     // warnings that wrap onto more lines in a narrow column.
@@ -166,7 +170,21 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_pane->flow()->requestDelete(); });
     buttons->addWidget(m_delete, 1);
     lower->addLayout(buttons);
+
+    // Pressed, the delete button waits for the copies to be proven again:
+    // the step says so while it does, rather than look as if it ignored the click.
+    m_checking = new QWidget(this);
+    m_checking->setObjectName(QStringLiteral("alertProofChecking"));
+    QHBoxLayout* checking = row(6);
+    m_checking->setLayout(checking);
+    checking->addWidget(busyIndicator(60, m_checking), 0, Qt::AlignVCenter);
+    m_checkingText = wrappedLabel(QString(), 10, QFont::Normal, secondary(), m_checking);
+    checking->addWidget(m_checkingText, 1);
+    m_checking->hide();
+    lower->addWidget(m_checking);
 }
+
+void ConfirmStep::letGoOfRows() { m_cards->clearRows(); }
 
 void ConfirmStep::appeared() {
     m_pane->flow()->confirmAppeared();
@@ -414,54 +432,83 @@ QWidget* ConfirmStep::trashBox(const CardCleanupData& card) {
     return trash;
 }
 
-QWidget* ConfirmStep::cardBlock(const CardCleanupData& card) {
-    QList<CleanupFolderItem> folders;
-    for (const CleanupFolderItem& folder : card.folders)
-        if (folder.isSelected) folders << folder;
-    QList<EmptyFolderItem> empties;
-    for (const EmptyFolderItem& empty : card.emptyFolders)
-        if (empty.isSelected) empties << empty;
-    if (folders.isEmpty() && empties.isEmpty()) return nullptr;
-
-    auto* block = new QWidget;
-    block->setObjectName(QStringLiteral("confirmCardBlock"));
-    block->setProperty("cleanupItemId", card.id.toString(QUuid::WithoutBraces));
-    QVBoxLayout* layout = column(2);
-    block->setLayout(layout);
+QWidget* ConfirmStep::cardHeader(const CardCleanupData& card) {
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("confirmCardHeader"));
     QHBoxLayout* header = row(4, 2, 0, 0, 0);
+    holder->setLayout(header);
     header->addWidget(symbol(QStringLiteral("memorychip"), 9, secondary()));
     header->addWidget(elidedLabel(card.volume.name, 10, QFont::DemiBold, secondary()), 1);
     const CardCopyProof proof = m_pane->flow()->cardProof(card);
     const bool verified = proof.safeToClean();
     const QColor badgeColor = verified ? green() : orange();
-    QLabel* badge = label(glyph(verified ? QStringLiteral("checkmark.shield.fill") : QStringLiteral("exclamationmark.triangle.fill")) +
-                              QLatin1Char(' ') + copyBadgeText(proof),
-                          9, QFont::DemiBold, badgeColor);
+    QLabel* badge = pill(glyph(verified ? QStringLiteral("checkmark.shield.fill") : QStringLiteral("exclamationmark.triangle.fill")) +
+                             QLatin1Char(' ') + copyBadgeText(proof),
+                         9, QFont::DemiBold, badgeColor, withAlpha(badgeColor, 0.1), 7, 5, 1);
     badge->setObjectName(QStringLiteral("cardCopyBadge"));
-    badge->setStyleSheet(badge->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 1px 5px; }")
-                                                   .arg(css(withAlpha(badgeColor, 0.1))));
     header->addWidget(badge);
-    layout->addLayout(header);
-    for (const CleanupFolderItem& folder : folders) layout->addWidget(CleanupRows::confirmFolderRow(m_pane->flow(), card.id, folder));
-    for (const EmptyFolderItem& empty : empties) {
-        QFrame* emptyRow = box(QStringLiteral("confirmEmptyRow"), withAlpha(orange(), 0.04), Qt::transparent, 4);
-        QHBoxLayout* line = row(5, 8, 4, 8, 4);
-        emptyRow->setLayout(line);
-        line->addWidget(symbol(QStringLiteral("folder"), 10, orange()));
-        line->addWidget(elidedLabel(empty.relativePath, 11, QFont::Medium, primary()), 1);
-        line->addWidget(label(L10n::none(), 10, QFont::Normal, orange()));
-        layout->addWidget(emptyRow);
+    return holder;
+}
+
+QString ConfirmStep::cardHeaderLook(const CardCleanupData& card) const {
+    const CardCopyProof proof = m_pane->flow()->cardProof(card);
+    return card.volume.name + QLatin1Char('\x1f') + QString::number(proof.safeToClean()) + copyBadgeText(proof);
+}
+
+QList<CleanupRowList::Row> ConfirmStep::cardRows(const CardCleanupData& card, const CleanupRows::Reasons& reasons) {
+    QList<CleanupRowList::Row> rows;
+    const QString cardID = card.id.toString(QUuid::WithoutBraces);
+    CleanupFlow* flow = m_pane->flow();
+    rows.push_back({cardID + QStringLiteral("/header"), cardHeaderLook(card), [this, card] { return cardHeader(card); }, {}});
+    for (const CleanupFolderItem& folder : card.folders) {
+        if (!folder.isSelected) continue;
+        const auto reason = reasons.constFind(folder.id);
+        const std::optional<UnprovenFolder> unproven =
+            reason == reasons.cend() ? std::nullopt : std::optional<UnprovenFolder>(*reason);
+        rows.push_back({QStringLiteral("folder/") + folder.id.toString(QUuid::WithoutBraces),
+                        CleanupRows::confirmFolderRowLook(flow, folder, unproven ? &*unproven : nullptr),
+                        [flow, id = card.id, folder, unproven] {
+                            return CleanupRows::confirmFolderRow(flow, id, folder, unproven ? &*unproven : nullptr);
+                        },
+                        {}});
     }
-    if (card.hasTrash()) layout->addWidget(trashBox(card));
+    for (const EmptyFolderItem& empty : card.emptyFolders) {
+        if (!empty.isSelected) continue;
+        rows.push_back({QStringLiteral("empty/") + empty.id.toString(QUuid::WithoutBraces),
+                        empty.relativePath + QLatin1Char('\x1f') + L10n::none(), [empty] {
+                            QFrame* emptyRow = box(QStringLiteral("confirmEmptyRow"), withAlpha(orange(), 0.04), Qt::transparent, 4);
+                            QHBoxLayout* line = row(5, 8, 4, 8, 4);
+                            emptyRow->setLayout(line);
+                            line->addWidget(symbol(QStringLiteral("folder"), 10, orange()));
+                            line->addWidget(elidedLabel(empty.relativePath, 11, QFont::Medium, primary()), 1);
+                            line->addWidget(label(L10n::none(), 10, QFont::Normal, orange()));
+                            return static_cast<QWidget*>(emptyRow);
+                        },
+                        {}});
+    }
+    if (card.hasTrash()) {
+        // Made anew whenever it is opened or closed: the making runs its fold.
+        QStringList look{CleanupTexts::trashDetail(card), QString::number(m_pane->flow()->expandedTrashCardIDs().contains(card.id))};
+        for (const CleanupTrashFileItem& file : card.trashFiles) look << file.name + QLatin1Char('\t') + file.formattedSize();
+        rows.push_back({cardID + QStringLiteral("/trash"), look.join(QLatin1Char('\x1f')), [this, card] { return trashBox(card); }, {}});
+    }
+    return rows;
+}
+
+QWidget* ConfirmStep::cardBlock(const CardCleanupData& card, const CleanupRows::Reasons& reasons) {
+    auto* block = new CleanupRowList(2);
+    block->setObjectName(QStringLiteral("confirmCardBlock"));
+    block->setProperty("cleanupItemId", card.id.toString(QUuid::WithoutBraces));
+    block->setRows(cardRows(card, reasons));
     return block;
 }
 
 void ConfirmStep::refresh() {
     m_chosen = m_pane->flow()->chosenFiles();
-    m_unproven->refresh(m_pane->flow()->unprovenFolders());
+    const QList<UnprovenFolder> unproven = m_pane->flow()->unprovenFolders();
+    m_unproven->refresh(unproven);
     const int scrolled = m_scroll->verticalScrollBar()->value();
     clear(m_banners);
-    clear(m_content);
     m_heading->setText(L10n::cleanupConfirmDelete());
     if (QWidget* error = errorBanner()) m_banners->addWidget(error);
     if (QWidget* staying = chosenStayBanner()) m_banners->addWidget(staying);
@@ -470,11 +517,22 @@ void ConfirmStep::refresh() {
     if (QWidget* notProven = notProvenBanner()) m_banners->addWidget(notProven);
     if (QWidget* whitelist = whitelistBanner()) m_banners->addWidget(whitelist);
     m_banners->addWidget(summaryBox());
-    for (const CardCleanupData& card : m_pane->flow()->scannedCards())
-        if (QWidget* block = cardBlock(card)) m_content->addWidget(block);
-    // Built anew on every change, a tick of the risk box too: the column
-    // stays where the user left it.
+    // The banners are built anew on every change; a card's rows only where
+    // they changed. The column stays where the user left it.
     keepScrolledAfterRebuild(m_scroll, scrolled);
+    const CleanupRows::Reasons reasons = CleanupRows::reasonsOf(unproven);
+    QList<CleanupRowList::Row> blocks;
+    for (const CardCleanupData& card : m_pane->flow()->scannedCards()) {
+        // A card with nothing chosen contributes nothing.
+        const bool chosen = std::any_of(card.folders.cbegin(), card.folders.cend(), [](const CleanupFolderItem& f) { return f.isSelected; }) ||
+                            std::any_of(card.emptyFolders.cbegin(), card.emptyFolders.cend(), [](const EmptyFolderItem& e) { return e.isSelected; });
+        if (!chosen) continue;
+        blocks.push_back({card.id.toString(QUuid::WithoutBraces), QString(), [this, card, reasons] { return cardBlock(card, reasons); },
+                          [this, card, reasons](QWidget* block) {
+                              static_cast<CleanupRowList*>(block)->setRows(cardRows(card, reasons));
+                          }});
+    }
+    m_cards->setRows(std::move(blocks));
     refreshLowerArea();
 }
 
@@ -585,4 +643,6 @@ void ConfirmStep::refreshGate() {
                       !flow->alertChecking();
     m_delete->setEnabled(open);
     m_delete->setLook(Qt::white, open ? red() : withAlpha(gray(), 0.3), 12, QFont::Bold, 7, 6);
+    m_checkingText->setText(withLastTwoJoined(L10n::cleanupCheckingBeforeAlert()));
+    m_checking->setVisible(flow->alertChecking());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/CleanupRecords.h"
+#include "views/cleanup/CleanupRowList.h"
+#include "views/cleanup/CleanupRows.h"
 #include "views/cleanup/CleanupTexts.h"
 
 #include <QPixmap>
@@ -34,6 +36,8 @@ public:
     // and the delete button. An input on the gate changes nothing else, so
     // the step is not built again for it.
     void refreshGate();
+    // The pane started over: the rows of the cards it had go.
+    void letGoOfRows();
 
 private:
     // The green banner when every card is safe to clean, else the red one
@@ -58,7 +62,12 @@ private:
                                  const QString& description, bool withoutCopy);
     QWidget* whitelistBanner();
     QWidget* summaryBox();
-    QWidget* cardBlock(const CardCleanupData& card);
+    // A chosen card's block: its header, folders, empty folders and trash,
+    // each a row kept while it shows the same.
+    QWidget* cardBlock(const CardCleanupData& card, const CleanupRows::Reasons& reasons);
+    QList<CleanupRowList::Row> cardRows(const CardCleanupData& card, const CleanupRows::Reasons& reasons);
+    QWidget* cardHeader(const CardCleanupData& card);
+    QString cardHeaderLook(const CardCleanupData& card) const;
     QWidget* trashBox(const CardCleanupData& card);
     void refreshLowerArea();
     int figurePixelSize(const CleanupTexts::TotalsColumn& totals) const;
@@ -79,6 +88,7 @@ private:
     UnprovenFoldersNotice* m_unproven = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_content = nullptr;
+    CleanupRowList* m_cards = nullptr;
     QWidget* m_gate = nullptr;
     QVBoxLayout* m_lower = nullptr;
     int m_barRoom = 0;
@@ -94,6 +104,8 @@ private:
     QLabel* m_hint = nullptr;
     QPushButton* m_back = nullptr;
     CleanupWrapButton* m_delete = nullptr;
+    QWidget* m_checking = nullptr;
+    QLabel* m_checkingText = nullptr;
     // The card whose trash list the user just opened or closed: the next
     // build unfolds the list, or folds away the picture of it taken at the click.
     QUuid m_trashToggled;

@@ -104,6 +104,10 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     // top alignment, which holds rows to their preferred height.
     m_lists = column(8);
     listsHolder->setLayout(m_lists);
+    m_rows = new CleanupRowList(8, listsHolder);
+    m_rows->setObjectName(QStringLiteral("folderRows"));
+    m_lists->addWidget(m_rows);
+    m_lists->addStretch(1);
     m_scroll->setWidget(listsHolder);
     page->addWidget(m_scroll, 1);
 
@@ -139,6 +143,8 @@ void FolderSelectionStep::placeBackButton() {
     (m_compact ? m_buttons : static_cast<QBoxLayout*>(m_header))->removeWidget(m_back);
     wanted->addWidget(m_back);
 }
+
+void FolderSelectionStep::letGoOfRows() { m_rows->clearRows(); }
 
 void FolderSelectionStep::appeared() {
     m_trash->setExpanded(false);
@@ -241,17 +247,14 @@ void FolderSelectionStep::refresh() {
     m_deniedButton->setText(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
                             L10n::cleanupOpenPrivacySettings());
 
-    m_unproven->refresh(flow->unprovenFolders());
+    const QList<UnprovenFolder> unproven = flow->unprovenFolders();
+    m_unproven->refresh(unproven);
 
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    clear(m_lists);
-    if (scanned.size() == 1) {
-        m_lists->addWidget(CleanupFolderLists::singleCardFolderList(flow, scanned.first()));
-    } else {
-        for (const CardCleanupData& card : scanned) m_lists->addWidget(CleanupFolderLists::cardFolderSection(flow, card));
-    }
-    m_lists->addStretch(1);
-    keepScrolledAfterRebuild(m_scroll, scrolled);
+    // Only the rows that changed are made again: the list stays where the
+    // user left it.
+    // One card's rows stand close; the sections of several cards apart.
+    m_rows->setSpacing(scanned.size() == 1 ? 2 : 8);
+    m_rows->setRows(CleanupFolderLists::folderListRows(flow, scanned, CleanupRows::reasonsOf(unproven)));
 
     m_note->setText(L10n::cleanupDeleteOnlyFiles());
     const bool enabled = flow->folderStepCanDelete();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class CleanupRowList;
 class CleanupView;
 class CleanupWrapButton;
 class QBoxLayout;
@@ -25,6 +26,8 @@ public:
     // Called when the step comes on screen: the trash list starts closed.
     void appeared();
     void refresh();
+    // The pane started over: the rows of the cards it had go.
+    void letGoOfRows();
 
     // The least room between two badges of the statistics row.
     static constexpr int kStatGap = 4;
@@ -57,6 +60,7 @@ private:
     UnprovenFoldersNotice* m_unproven = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_lists = nullptr;
+    CleanupRowList* m_rows = nullptr;
     QLabel* m_note = nullptr;
     CleanupWrapButton* m_delete = nullptr;
     QPushButton* m_back = nullptr;

@@ -28,10 +28,8 @@ QuickCleanCard::QuickCleanCard(CleanupView* pane) : QFrame(pane), m_pane(pane) {
     m_title = label(QString(), 13, QFont::Bold, primary(), this);
     title->addWidget(m_title);
     title->addStretch(1);
-    m_badge = label(QString(), 9, QFont::DemiBold, green(), this);
+    m_badge = pill(QString(), 9, QFont::DemiBold, green(), withAlpha(green(), 0.1), 7, 6, 2, this);
     m_badge->setObjectName(QStringLiteral("quickCleanVerifiedBadge"));
-    m_badge->setStyleSheet(m_badge->styleSheet() + QStringLiteral(" QLabel { background: %1; border-radius: 7px; padding: 2px 6px; }")
-                                                       .arg(css(withAlpha(green(), 0.1))));
     title->addWidget(m_badge);
     layout->addLayout(title);
 
