@@ -1,5 +1,6 @@
 #include "app/CompletionOverlay.h"
 
+#include "views/shared/FocusRing.h"
 #include "views/shared/ButtonStyles.h"
 #include "app/WindowState.h"
 #include "views/shared/CopyProgressFormat.h"
@@ -200,8 +201,10 @@ void CheckmarkShape::paintSign(QPainter& p, const QColor& color, bool warning) {
 
 CompletionOverlay::CompletionOverlay(WindowState* state, QWidget* parent) : QWidget(parent), m_state(state) {
     setObjectName(QStringLiteral("completionOverlay"));
-    // Escape closes the card, wherever the focus is inside it.
+    // Escape closes the card, wherever the focus is inside it. The card
+    // holds the focus only to hear it: the first Tab goes to its first button.
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::leaveUnringed(this);
     buildCard();
     buildAnimations();
 }

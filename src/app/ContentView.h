@@ -102,6 +102,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Tab follows the panes as they are laid out now (see TabWalk), and keeps
+    // to the completion card while it stands over them.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The copy options the user stored, read afresh at every use: a request

@@ -1,5 +1,6 @@
 #include "views/cleanup/CleanupWidgets.h"
 
+#include "views/shared/PaneTick.h"
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/ElidedLabel.h"
@@ -307,6 +308,7 @@ CleanupTickBox::CleanupTickBox(const QColor& color, double uncheckedOpacity, int
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
+    PaneTick::mark(this);
 }
 
 void CleanupTickBox::paintEvent(QPaintEvent*) {
