@@ -92,11 +92,13 @@ TEST_F(PlantedResumeRecordTest, ARecordNamingMorePartFilesThanTheCardHasFilesIsS
         // The completed copy removes its own record: the planted one is gone
         // with it, replaced at the start.
         EXPECT_FALSE(QFileInfo::exists(recordOf()));
-        // Far bigger than a record of three files can be, it is not even read.
+        // Far bigger than a record of three files can be, it is not even read,
+        // and it is named as the user knows it, below the folder they chose.
         const QString logged = todaysEngineLog().mid(logBefore);
         EXPECT_TRUE(logged.contains("Set aside a damaged resume record of \"A001\" (") &&
-                    logged.contains("more than a record of the card's 3 files holds): " + recordOf()))
+                    logged.contains("more than a record of the card's 3 files holds): " + recordOf() + "\n"))
             << logged.toStdString();
+        EXPECT_FALSE(logged.contains("/proc/self/fd/"));
     }
 }
 

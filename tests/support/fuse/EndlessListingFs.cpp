@@ -20,6 +20,10 @@
 // "OPERATION" or "OPERATION FRAGMENT" (operations: getattr, readdir, open,
 // create, read, write, mkdir, rename; FRAGMENT a part of the path), each such
 // call on a matching path waits, unanswered, until the line is gone.
+//
+// With the environment variable ENDLESS_FAILING_READS set to a path (outside
+// the mount), every read of a file fails with EIO while a file stands at
+// that path, as a drive or share failing under a reader does.
 // Runs in the foreground until unmounted.
 
 #define FUSE_USE_VERSION 31
@@ -199,8 +203,13 @@ int doCreate(const char* path, mode_t mode, struct fuse_file_info* fi) {
     return 0;
 }
 
+const char* g_failingReads = nullptr;
+
+bool readsFail() { return g_failingReads && ::access(g_failingReads, F_OK) == 0; }
+
 int doRead(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
     holdWhileAsked("read", path ? path : "");
+    if (readsFail()) return -EIO;
     const ssize_t n = ::pread(int(fi->fh), buffer, size, offset);
     return n < 0 ? fail() : int(n);
 }
@@ -251,6 +260,7 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
+    g_failingReads = std::getenv("ENDLESS_FAILING_READS");
     g_counts = ::open(argv[6], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (g_counts < 0) {
         std::perror(argv[6]);
