@@ -174,10 +174,12 @@ public:
         qint64 destination = 0;
         std::optional<qint64> backup;
     };
+    // `progress`: see bytesStillToWrite.
     std::optional<RoomStillNeeded> roomStillNeeded(const CopyRequest& request,
                                                    const std::function<bool(qint64)>& fitsOnDestination,
                                                    const std::function<bool(qint64)>& fitsOnBackup,
-                                                   const std::atomic<bool>& cancel);
+                                                   const std::atomic<bool>& cancel,
+                                                   std::atomic<qint64>* progress = nullptr);
 
 signals:
     void currentJobChanged();
@@ -221,7 +223,8 @@ private:
     // needs and has.
     bool checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes);
     // The card's marker; the system's reason when it could not be written.
-    std::optional<QString> writeCardMarker(const JobPtr& job, VerificationMode mode);
+    // `code`, when given, gets the errno of a failed write.
+    std::optional<QString> writeCardMarker(const JobPtr& job, VerificationMode mode, int* code = nullptr);
     // What a report records beyond the job's own fields.
     struct ReportExtras {
         QStringList checksumManifests;  // below the destination root
@@ -264,9 +267,11 @@ private:
     static void logBackup(const BackupCopy& backup);
     // Links found at the checksum manifests' names (`linksMet`, as written
     // through the bound root) go into the log and onto the job, named as the
-    // user chose the destination, with the names the manifests took instead.
-    void noteManifestLinks(const JobPtr& job, const BoundDestination& destination, const QStringList& linksMet,
-                           const QStringList& written);
+    // user chose the destination, with the names the manifests took instead;
+    // so do files of others at their plain names in `folder`, when the
+    // manifests were written beside them under numbered names.
+    void noteManifestsBeside(const JobPtr& job, const BoundDestination& destination, const QString& folder,
+                             FullVerifyAlgorithm algorithm, const QStringList& linksMet, const QStringList& written);
 
     // The copy (job thread and its workers).
     // Copies every file below the destination root; `placedAt` receives, in the
@@ -325,6 +330,11 @@ private:
     // A small file whose flush or rename failed after write attempt
     // `attempt`: its further attempts, each writing it whole again.
     // `digest` becomes the card's digests from the last read, if taken.
+    // Finishes the copy at `target` that an earlier run cut short while it
+    // wrote into the name it created (FileTransfer::finishInterruptedPlacement):
+    // nothing when none stands there, else how finishing it ended.
+    std::optional<EngineStatus> finishCutShortCopy(const FileEntry& entry, const QString& target, CopyCall& call,
+                                                   const std::function<void(qint64)>& onBytes);
     EngineStatus placeAgain(const FileEntry& entry, const QString& target, int attempt, const EngineStatus& failure,
                             CopyCall& call, std::optional<DualHash>* digest, bool mayReplace);
     FileTransfer::Environment transferEnvironment(CopyCall& call);
@@ -360,14 +370,19 @@ private:
     // record says, the rest of a large file for the part file the record
     // names, and the whole file otherwise. A file standing at its target that
     // only its content can prove (the copy reads it) counts whole, unless
-    // `fitsUnread` says the total without such files would not fit: then
-    // they are read, as the copy would read them, and those found equal count
-    // for nothing. A cancel, or `driveThere` turning false, ends it early
-    // with a figure the caller must not use.
+    // `fitsUnread` says the total with such files would not fit: then they
+    // are read, as the copy would read them, each no further than its card
+    // file's size, and those found equal count for nothing; so a refusal
+    // tells what the copy would write, not the most it could. A cancel, or
+    // `driveThere` turning false, ends it early with a figure the caller
+    // must not use.
+    // `progress`, when given, grows as the look goes on (each file looked at,
+    // each piece read), so a caller waiting with a time limit can tell a
+    // look still reading from a drive that stopped answering.
     qint64 bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
                              bool mixedMedia, const CopyManifestState* manifest,
                              const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel,
-                             const std::function<bool()>& driveThere);
+                             const std::function<bool()>& driveThere, std::atomic<qint64>* progress = nullptr);
     // Files of one destination path are written one at a time, whichever
     // job's bound path names it.
     void lockTarget(const BoundDestination& destination, const QString& target);

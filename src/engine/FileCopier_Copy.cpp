@@ -19,6 +19,7 @@
 #include "platform/Console.h"
 #include "platform/NameLimit.h"
 #include "platform/PathSafety.h"
+#include "platform/PathText.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -119,7 +120,8 @@ std::vector<qsizetype> workOrder(const QStringList& targets, int width) {
 // time than their card files' even after it was set again by path.
 void logTimesNotKept(const QString& destinationRoot, const QString& firstCopy) {
     const QString line = QStringLiteral("The destination does not keep the card files' modification times: ") +
-                         destinationRoot + QStringLiteral(" (first seen on ") + firstCopy + QStringLiteral(")");
+                         PathText::marked(destinationRoot) + QStringLiteral(" (first seen on ") +
+                         PathText::marked(firstCopy) + QStringLiteral(")");
     Console::line(QStringLiteral("⚠️ [Copy] ") + line);
     FileCopier::appendLog(QStringLiteral("⚠ ") + line);
 }
@@ -384,7 +386,7 @@ QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString
         if (!logClashes) continue;
         const QString line = QStringLiteral("Another file of the card has the name of ") + files[i].relativePath +
                              QStringLiteral(" at the destination; it is copied as ") +
-                             (destination ? destination->shown(targets[i]) : targets[i]);
+                             PathText::marked(destination ? destination->shown(targets[i]) : targets[i]);
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
         appendLog(QStringLiteral("⚠ ") + line);
     }
@@ -620,7 +622,10 @@ void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
 qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
                                      bool mixedMedia, const CopyManifestState* manifest,
                                      const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel,
-                                     const std::function<bool()>& driveThere) {
+                                     const std::function<bool()>& driveThere, std::atomic<qint64>* progress) {
+    auto advance = [progress](qint64 step) {
+        if (progress) progress->fetch_add(step, std::memory_order_relaxed);
+    };
     const QStringList planned = planTargets(files, writeRoot, job, mixedMedia, false);
     const QString recordFolder = cardFolder(job, writeRoot);
     const ConflictResolution policy =
@@ -636,6 +641,7 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
         // What is counted so far will not be used: the caller ends the copy.
         if (cancel || (driveThere && !driveThere())) return certain + unreadBytes;
         const FileEntry& entry = files[i];
+        advance(1);
         const Existing existing = listing.surelyAbsent(planned[i]) ? Existing{} : lookAt(planned[i]);
         if (manifest) {
             if (const std::optional<QString> recorded =
@@ -664,11 +670,16 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
         certain += entry.size > m_tuning.largeFileThreshold ? FileTransfer::roomStillNeeded(planned[i], entry.size)
                                                             : entry.size;
     }
-    // Reading is worth it only where it may make the difference.
-    if (unread.isEmpty() || !fitsUnread || fitsUnread(certain + unreadBytes) || !fitsUnread(certain))
-        return certain + unreadBytes;
+    // Reading is worth it only where the room may be short: where the most
+    // the copy can write fits, it goes ahead. Short even without the files
+    // that stand, the copy is refused all the same, and what it is told it
+    // still writes is what it would write, not the most it could: the files
+    // standing are read for that too.
+    if (unread.isEmpty() || !fitsUnread || fitsUnread(certain + unreadBytes)) return certain + unreadBytes;
     // Tight on room: the files standing at their targets are read now, as
-    // the copy will read them, and only those that differ need room.
+    // the copy will read them, and only those that differ need room. Each is
+    // read no further than its card file's size, and the reading stops at
+    // Cancel and when the drive goes.
     const QString line = QStringLiteral("Reading %1 files already at %2 to learn the room the copy needs")
                              .arg(unread.size())
                              .arg(writeRoot);
@@ -677,12 +688,15 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     environment.clock = m_tuning.clock;
     environment.throttle = &throttleOf(job.get());
     environment.cancel = &cancel;
+    // Each piece read tells the caller the look is still under way.
+    FileTransfer::SourceSink reading;
+    reading.feed = [&advance](const char*, qint64 length) { advance(length); };
     qint64 differing = 0;
     for (const qsizetype i : std::as_const(unread)) {
         if (cancel || (driveThere && !driveThere())) break;
         bool same = false;
-        const EngineStatus error =
-            FileTransfer::compareWithSource(files[i].sourceURL, planned[i], files[i].size, environment, nullptr, &same);
+        const EngineStatus error = FileTransfer::compareWithSource(files[i].sourceURL, planned[i], files[i].size,
+                                                                   environment, progress ? &reading : nullptr, &same);
         if (error || !same) differing += files[i].size;
     }
     return certain + differing;
@@ -913,17 +927,20 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     // One reason for the whole copy: its drive went.
     if (destination.isLost()) {
         const EngineError lost = destination.lostError();
-        return EngineError{lost.domain, lost.code,
-                           OutcomeTexts::destinationDisconnected(destination.root(), failedInCall.size())};
+        return EngineError::described(lost.domain, lost.code, [&] {
+            return OutcomeTexts::destinationDisconnected(destination.root(), failedInCall.size());
+        });
     }
     if (card.isLost()) {
         const EngineError lost = card.lostError();
-        return EngineError{lost.domain, lost.code, OutcomeTexts::cardDisconnected(card.root(), failedInCall.size())};
+        return EngineError::described(lost.domain, lost.code,
+                                      [&] { return OutcomeTexts::cardDisconnected(card.root(), failedInCall.size()); });
     }
     // Of the destination copy, the card's files in place count, those its
     // record vouched for included; of the backup copy, what it placed.
     const qint64 inPlace = manifest ? job->copiedFileCount() : call.placedFiles.load();
-    return EngineError{QStringLiteral("CopyPartial"), -2, partialCopyMessage(failedInCall, inPlace)};
+    return EngineError::described(QStringLiteral("CopyPartial"), -2,
+                                  [&] { return partialCopyMessage(failedInCall, inPlace); });
 }
 
 EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget,
@@ -1008,6 +1025,16 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         }
     }
 
+    // This card file's copy cut short while its bytes went into the file it
+    // created at its name (where a rename cannot refuse to replace): it is
+    // finished once every byte there is proven the card file's, never
+    // counted on its size.
+    if (existing.regular && existing.size < entry.size)
+        if (std::optional<EngineStatus> outcome = finishCutShortCopy(entry, target, call, onBytes)) {
+            if (!*outcome) return keep(Placement::written, true);
+            return *outcome;
+        }
+
     const ConflictResolution policy =
         conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
             .value_or(ConflictResolution::skip);
@@ -1045,7 +1072,8 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             if (proofError) return proofError;
             if (free.isEmpty())
                 return EngineError::posix(EEXIST, QStringLiteral("No free name beside"), target);
-            const QString line = call.destination->shown(target) + QStringLiteral(" already holds another file; ") +
+            const QString line = PathText::marked(call.destination->shown(target)) +
+                                 QStringLiteral(" already holds another file; ") +
                                  entry.relativePath +
                                  (alreadyThere ? QStringLiteral(" is already copied as ")
                                                : QStringLiteral(" is copied beside it as ")) +
@@ -1168,6 +1196,27 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     return std::nullopt;
 }
 
+std::optional<EngineStatus> FileCopier::finishCutShortCopy(const FileEntry& entry, const QString& target,
+                                                           CopyCall& call, const std::function<void(qint64)>& onBytes) {
+    std::optional<DualHasher> hasher;
+    if (call.digests) hasher.emplace();
+    FileTransfer::SourceSink sink{[&] { hasher->reset(); },
+                                  [&](const char* data, qint64 length) { hasher->update(QByteArrayView(data, length)); }};
+    qint64 heldBefore = 0;
+    bool finished = false;
+    const EngineStatus error =
+        FileTransfer::finishInterruptedPlacement(entry.sourceURL, target, entry.size, *call.environment,
+                                                 call.digests ? &sink : nullptr, &heldBefore, &finished);
+    if (error) return error;
+    if (!finished) return std::nullopt;
+    // What the name held was written by the run cut short: written, already
+    // there and continued still add up to the card.
+    onBytes(entry.size - heldBefore);
+    if (heldBefore > 0 && call.continuedFromPart) call.continuedFromPart(heldBefore, 0);
+    if (call.digests && sink.complete) call.digests->set(entry.relativePath, hasher->finalize());
+    return EngineStatus{};
+}
+
 EngineStatus FileCopier::placeAgain(const FileEntry& entry, const QString& target, int attempt,
                                     const EngineStatus& failure, CopyCall& call, std::optional<DualHash>* digest,
                                     bool mayReplace) {
@@ -1206,7 +1255,7 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
         // Bytes of another file are logged where they are found.
         if (reason != RewrittenPart::Reason::otherBytes) {
             const QString line = QStringLiteral("Part file left by an earlier copy written again from the start (") +
-                                 toRawValue(reason) + QStringLiteral("): ") + shown;
+                                 toRawValue(reason) + QStringLiteral("): ") + PathText::marked(shown);
             Console::line(QStringLiteral("⚠️ [Copy] ") + line);
             appendLog(QStringLiteral("⚠ ") + line);
         }
@@ -1237,7 +1286,7 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
 
 void FileCopier::logCacheHintIgnored(const QString& destinationRoot) {
     const QString line = QStringLiteral("The destination file system keeps copied data cached; verification of ") +
-                         destinationRoot + QStringLiteral(" may read from memory");
+                         PathText::marked(destinationRoot) + QStringLiteral(" may read from memory");
     Console::line(QStringLiteral("ℹ️ [Copy] ") + line);
     appendLog(QStringLiteral("ℹ ") + line);
 }
