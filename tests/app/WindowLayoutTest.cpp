@@ -299,6 +299,9 @@ TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
         for (const QSize& size : sizes) {
             scenes.resize(size);
             QStringList found = LayoutWalk::faults(&scenes.window());
+            // No Chinese word of the cleanup pane is broken between two lines.
+            if (scene.file.startsWith(QLatin1String("cleanup")) && scenes.cleanupView())
+                found += LayoutWalk::brokenWords(scenes.cleanupView());
             if (const QWidget* sheet = scenes.sheet())
                 found += LayoutWalk::faults(sheet) + LayoutWalk::sheetFaults(sheet, &scenes.window());
             for (const QString& fault : std::as_const(found))

@@ -1,5 +1,6 @@
 #include "views/cleanup/CleanupWidgets.h"
 
+#include "l10n/WholeWords.h"
 #include "views/shared/PaneTick.h"
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
@@ -65,10 +66,13 @@ QLabel* pill(const QString& text, int pixelSize, QFont::Weight weight, const QCo
 }
 
 QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
-    QLabel* l = label(text, pixelSize, weight, color, parent);
+    // Its Chinese words held whole: a line breaks between them.
+    QLabel* l = label(WholeWords::kept(text), pixelSize, weight, color, parent);
     l->setWordWrap(true);
     return l;
 }
+
+void setWrappedText(QLabel* label, const QString& text) { label->setText(WholeWords::kept(text)); }
 
 QString withLastTwoJoined(const QString& text) {
     qsizetype last = text.size() - 1;
