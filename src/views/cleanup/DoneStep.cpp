@@ -1,4 +1,5 @@
 #include "views/cleanup/DoneStep.h"
+#include "views/shared/Fonts.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "engine/CleanupService.h"
@@ -289,9 +290,9 @@ void DoneStep::refresh() {
     auto* gotIt = new QPushButton(L10n::cleanupGotIt());
     gotIt->setObjectName(QStringLiteral("gotItButton"));
     gotIt->setCursor(Qt::PointingHandCursor);
-    gotIt->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 18px;"
+    gotIt->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 18px;"
                                         " padding: 10px; font-size: 14px; font-weight: 600; }")
-                             .arg(css(primary()), css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.12))));
+                             .arg(css(primary()), css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.12)))));
     connect(gotIt, &QPushButton::clicked, this, [this] { m_pane->flow()->startOver(); });
     QHBoxLayout* gotItRow = row(0, 24, 2, 24, 0);
     gotItRow->addWidget(gotIt);

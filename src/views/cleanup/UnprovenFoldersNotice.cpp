@@ -1,4 +1,6 @@
 #include "views/cleanup/UnprovenFoldersNotice.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -55,9 +57,9 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
     m_toggle->setObjectName(QStringLiteral("unprovenShowAllButton"));
     m_toggle->setFlat(true);
     m_toggle->setCursor(Qt::PointingHandCursor);
-    m_toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; font-weight: 500;"
+    m_toggle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; font-weight: 500;"
                                            " padding: 0px; text-align: right; }")
-                                .arg(css(blue())));
+                                .arg(css(blue()))));
     connect(m_toggle, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
     top->addWidget(m_toggle, 0, Qt::AlignTop);
     layout->addLayout(top);
@@ -130,7 +132,7 @@ void UnprovenFoldersNotice::resizeEvent(QResizeEvent* event) {
 }
 
 void UnprovenFoldersNotice::showState() {
-    m_toggle->setText(glyph(m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")) +
+    AccessibleNames::setText(m_toggle, glyph(m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")) +
                       QLatin1Char(' ') +
                       (m_expanded ? L10n::cleanupHideList() : L10n::cleanupShowAllN(int(m_unproven.size()))));
     m_title->setMinimumHeight(tallestTitleHeight());
