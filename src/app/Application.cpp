@@ -13,6 +13,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/HeapRelease.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextUtil.h"
 #include "views/shared/AppIcon.h"
 #include "views/shared/WindowKeys.h"
 
@@ -95,13 +96,16 @@ void ImageVoviCopierApp::refreshMenuItems() {
 }
 
 void ImageVoviCopierApp::retranslateMenus() {
-    m_copyMenu->setTitle(L10n::menuCopy());
-    m_startAction->setText(L10n::copyStart());
-    m_batchAction->setText(L10n::batchCopy());
-    m_cancelAction->setText(L10n::menuCancelCopy());
-    m_quitAction->setText(L10n::menuQuit());
-    m_helpMenu->setTitle(L10n::contentHelp());
-    m_productPageAction->setText(L10n::menuProductHelp());
+    // Alt and the underlined letter open a menu and choose in it, as on the
+    // desktop; the texts read as they are written.
+    using TextUtil::menuTextWithMnemonic;
+    m_copyMenu->setTitle(menuTextWithMnemonic(L10n::menuCopy(), QLatin1Char('C')));
+    m_startAction->setText(menuTextWithMnemonic(L10n::copyStart(), QLatin1Char('S')));
+    m_batchAction->setText(menuTextWithMnemonic(L10n::batchCopy(), QLatin1Char('B')));
+    m_cancelAction->setText(menuTextWithMnemonic(L10n::menuCancelCopy(), QLatin1Char('C')));
+    m_quitAction->setText(menuTextWithMnemonic(L10n::menuQuit(), QLatin1Char('Q')));
+    m_helpMenu->setTitle(menuTextWithMnemonic(L10n::contentHelp(), QLatin1Char('H')));
+    m_productPageAction->setText(menuTextWithMnemonic(L10n::menuProductHelp(), QLatin1Char('V')));
 }
 
 void ImageVoviCopierApp::retranslate() {

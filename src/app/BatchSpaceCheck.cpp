@@ -40,7 +40,9 @@ std::optional<Shortfall> firstShortfall(const QList<Folder>& folders) {
         for (qsizetype j = 0; j < i; ++j)
             if (folder.device && folders[j].device == folder.device) onDrive += folders[j].copies;
         const qint64 needed = need(onDrive);
-        if (fallsShort(needed, folder.available)) return Shortfall{folder, needed, *folder.available};
+        qint64 writes = 0;
+        for (const qint64 bytes : folder.copies) writes += bytes;
+        if (fallsShort(needed, folder.available)) return Shortfall{folder, writes, needed, *folder.available};
     }
     return std::nullopt;
 }

@@ -51,6 +51,7 @@ struct Folder {
 
 struct Shortfall {
     Folder folder;
+    qint64 writes = 0;  // what the folder's own copies still write there
     qint64 need = 0;
     qint64 available = 0;
 };

@@ -2,6 +2,7 @@
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
+#include "views/shared/FocusRing.h"
 #include "views/shared/ButtonStyles.h"
 #include "app/WindowState.h"
 #include "views/shared/CopyProgressFormat.h"
@@ -204,8 +205,10 @@ CompletionOverlay::CompletionOverlay(WindowState* state, QWidget* parent) : QWid
     // The card stands over the window and takes the focus: a reader meets it as a dialog.
     AccessibleNames::giveRole("CompletionOverlay", QAccessible::Dialog);
     setObjectName(QStringLiteral("completionOverlay"));
-    // Escape closes the card, wherever the focus is inside it.
+    // Escape closes the card, wherever the focus is inside it. The card
+    // holds the focus only to hear it: the first Tab goes to its first button.
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::leaveUnringed(this);
     buildCard();
     buildAnimations();
 }

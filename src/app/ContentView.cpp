@@ -27,6 +27,8 @@
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/WheelGuard.h"
+#include "views/shared/FocusRing.h"
+#include "views/shared/TabWalk.h"
 #include "model/FolderDisplayName.h"
 
 #include <QHideEvent>
@@ -47,6 +49,7 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
     : QWidget(parent), m_engine(std::move(engine)), m_volumes(std::move(volumes)), m_updateService(updateService) {
     setObjectName(QStringLiteral("contentView"));
     WheelGuard::install();
+    FocusRing::install();
     build();
     // A card of many small files ends thousands of files a second; redrawing
     // for each of them would freeze the window, so changes are gathered into
@@ -242,6 +245,10 @@ void ContentView::hideEvent(QHideEvent* event) {
 void ContentView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutOverlays();
+}
+
+bool ContentView::focusNextPrevChild(bool next) {
+    return TabWalk::step(m_overlay->isVisible() ? static_cast<QWidget*>(m_overlay) : this, next);
 }
 
 void ContentView::layoutOverlays() {

@@ -102,6 +102,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Tab follows the panes as they are laid out now (see TabWalk), and keeps
+    // to the completion card while it stands over them.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The copy options the user stored, read afresh at every use: a request
@@ -140,6 +143,11 @@ private:
         BatchSpaceCheck::Answers answers;
         // Raised when the check ends: its look at the room stops.
         std::shared_ptr<std::atomic<bool>> cancel;
+        // Grows while the look at the room reads what stands at the
+        // folders; the time limit counts from its last growth, so a look
+        // that is reading is never taken for a folder that went silent.
+        std::shared_ptr<std::atomic<qint64>> roomProgress;
+        qint64 roomProgressSeen = 0;
     };
     // What each card of `sources` writes, as far as the window knows now: the
     // bytes its listing counted, else its bytes in use.
@@ -180,7 +188,8 @@ private:
     void noteRoom(int serial, const RoomLook& look);
     // The folder turned out to lie on the card `card` of the batch: the
     // check ends with that reason.
-    void refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path, const QString& card);
+    void refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path, const QString& shown,
+                            const QString& card);
     // Nothing starts: the alert names the cards and the reason (which names
     // `folder`), and the engine's log keeps `logLine` with them.
     void refuseBeforeCopy(const QString& cards, const QString& folder, const QString& reason, const QString& logLine);

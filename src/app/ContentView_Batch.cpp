@@ -51,6 +51,7 @@ bool ContentView::startBatchCopy(const QString& defaultDest) {
     SpaceCheck check;
     check.serial = ++m_spaceCheckSerial;
     check.cancel = std::make_shared<std::atomic<bool>>(false);
+    check.roomProgress = std::make_shared<std::atomic<qint64>>(0);
     check.sources = sources;
     check.defaultDest = defaultDest;
     check.chosenDestination = m_state.destinationURL();
@@ -88,27 +89,30 @@ void ContentView::askCapacity(int serial, SpaceFolder folder, const QString& pat
     struct Answer {
         std::optional<qint64> available;
         std::optional<QString> onCard;  // the card's name
+        QString shown;                  // the folder, with where a link on its way leads
     };
     OffThread::run<Answer>(
         [probe, path, cards] {
             Answer answer;
             for (const VolumeInfo& card : cards)
-                if (DestinationOnCard::isOnCard(path, QString(), card.url)) return Answer{std::nullopt, card.name};
+                if (DestinationOnCard::isOnCard(path, QString(), card.url))
+                    return Answer{std::nullopt, card.name, DestinationPlace::shownAsOpened(path)};
             answer.available = probe(path);
             return answer;
         },
         this, [this, serial, folder, path](const Answer& answer) {
-            if (answer.onCard) return refuseFolderOnCard(serial, folder, path, *answer.onCard);
+            if (answer.onCard) return refuseFolderOnCard(serial, folder, path, answer.shown, *answer.onCard);
             noteSpaceAnswer(serial, folder, answer.available);
         });
 }
 
-void ContentView::refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path, const QString& card) {
+void ContentView::refuseFolderOnCard(int serial, SpaceFolder folder, const QString& path, const QString& shown,
+                                     const QString& card) {
     if (!m_spaceCheck || m_spaceCheck->serial != serial) return;
     endSpaceCheck();
     refuseBeforeCopy(card, path,
-                     folder == SpaceFolder::destination ? OutcomeTexts::destinationOnCard(path)
-                                                        : OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(path)),
+                     folder == SpaceFolder::destination ? OutcomeTexts::destinationOnCard(shown)
+                                                        : OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(shown)),
                      QStringLiteral("⚠ On the card being copied"));
     m_state.publish();
 }
@@ -236,6 +240,7 @@ void ContentView::lookAtRoom(int serial) {
     const std::optional<qint64> backupAvailable = check.answers.backup.value_or(std::nullopt);
     const QList<qint64> counted = check.countedBytes;
     const std::shared_ptr<std::atomic<bool>> cancel = check.cancel;
+    const std::shared_ptr<std::atomic<qint64>> progress = check.roomProgress;
     CopyEngineBridge* engine = m_engine.get();
     const DriveLayout layout = driveLayoutOf(m_volumes.get());
     OffThread::run<RoomLook>(
@@ -274,7 +279,7 @@ void ContentView::lookAtRoom(int serial) {
                 const qsizetype backup = hasBackup ? folderAt(*request.backupURL, true, backupAvailable) : -1;
                 const std::optional<CopyEngineBridge::CardRoom> room = engine->roomStillNeeded(
                     request, fitsIn(folders[destination].available),
-                    fitsIn(hasBackup ? folders[backup].available : std::nullopt), *cancel);
+                    fitsIn(hasBackup ? folders[backup].available : std::nullopt), *cancel, progress.get());
                 // An engine that cannot tell: the card's bytes, as the sheet counted them.
                 const qint64 fallback = counted.value(i);
                 folders[destination].cards << request.source.name;
@@ -310,8 +315,9 @@ void ContentView::noteRoom(int serial, const RoomLook& look) {
         const BatchSpaceCheck::Folder& folder = shortfall->folder;
         const QString need = ByteFormatter::format(shortfall->need);
         const QString available = ByteFormatter::format(shortfall->available);
-        const QString reason = folder.backup ? OutcomeTexts::backupLacksRoom(folder.path, need, available)
-                                             : OutcomeTexts::destinationLacksRoom(folder.path, need, available);
+        const QString writes = ByteFormatter::format(shortfall->writes);
+        const QString reason = folder.backup ? OutcomeTexts::backupLacksRoom(folder.path, need, available, writes)
+                                             : OutcomeTexts::destinationLacksRoom(folder.path, need, available, writes);
         const QString total =
             folder.total && *folder.total > 0 ? ByteFormatter::format(*folder.total) : QStringLiteral("?");
         refuseBeforeCopy(folder.cards.join(QStringLiteral(", ")), folder.path, reason,
@@ -359,6 +365,16 @@ void ContentView::abandonSpaceCheck(const QString& why) {
 
 void ContentView::spaceCheckTimedOut(int serial) {
     if (!m_spaceCheck || m_spaceCheck->serial != serial) return;
+    // Both folders told their free space, and the look at what stands there
+    // is reading on: it gets as long again from now.
+    if (m_spaceCheck->answers.complete() && m_spaceCheck->roomProgress) {
+        const qint64 progress = m_spaceCheck->roomProgress->load();
+        if (progress != m_spaceCheck->roomProgressSeen) {
+            m_spaceCheck->roomProgressSeen = progress;
+            QTimer::singleShot(m_spaceCheckTimeLimitMs, this, [this, serial] { spaceCheckTimedOut(serial); });
+            return;
+        }
+    }
     const SpaceCheck check = *m_spaceCheck;
     endSpaceCheck();
     Console::line(QStringLiteral("🟠 [UI] Space check gave no answer within %1 ms").arg(m_spaceCheckTimeLimitMs));
@@ -369,6 +385,11 @@ void ContentView::spaceCheckTimedOut(int serial) {
 void ContentView::showSpaceTimeoutAlert(const SpaceCheck& check) {
     const bool destinationSilent = !check.answers.destination;
     const bool backupSilent = check.answers.hasBackup && !check.answers.backup;
+    // The alert offers another folder for the one its text names: the
+    // backup only when the backup alone kept silent. Both folders answered
+    // (the look at what stands there ran out of time), the text names the
+    // destination, and so does the offer.
+    const bool aboutBackup = backupSilent && !destinationSilent;
     const int seconds = std::max(1, (m_spaceCheckTimeLimitMs + 999) / 1000);
     if (m_spaceTimeoutAlert) m_spaceTimeoutAlert->close();
     auto* alert = new QMessageBox(QMessageBox::Warning, L10n::contentSpaceCheckTimedOutTitle(),
@@ -377,8 +398,8 @@ void ContentView::showSpaceTimeoutAlert(const SpaceCheck& check) {
     alert->setObjectName(QStringLiteral("spaceCheckTimeoutAlert"));
     alert->setTextFormat(Qt::PlainText);
     alert->setInformativeText(L10n::contentStartAnywayWarning());
-    QPushButton* choose = alert->addButton(destinationSilent ? L10n::contentChooseAnotherDestination()
-                                                             : L10n::contentChooseAnotherBackup(),
+    QPushButton* choose = alert->addButton(aboutBackup ? L10n::contentChooseAnotherBackup()
+                                                       : L10n::contentChooseAnotherDestination(),
                                            QMessageBox::ActionRole);
     choose->setObjectName(QStringLiteral("chooseAnotherFolderButton"));
     QPushButton* start = alert->addButton(L10n::contentStartAnyway(), QMessageBox::DestructiveRole);
@@ -389,11 +410,11 @@ void ContentView::showSpaceTimeoutAlert(const SpaceCheck& check) {
     alert->setEscapeButton(cancel);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     m_spaceTimeoutAlert = alert;
-    connect(choose, &QPushButton::clicked, this, [this, destinationSilent] {
-        if (destinationSilent)
-            revealDestinationFolderPicker();
-        else
+    connect(choose, &QPushButton::clicked, this, [this, aboutBackup] {
+        if (aboutBackup)
             revealBackupFolderPicker();
+        else
+            revealDestinationFolderPicker();
     });
     connect(start, &QPushButton::clicked, this, [this, check] {
         // Only the batch the user was warned about, and only when nothing

@@ -40,8 +40,11 @@ public:
         std::optional<qint64> backup;
     };
     using Fits = std::function<bool(qint64)>;
+    // `progress` grows while the look is under way (see
+    // FileCopier::bytesStillToWrite).
     virtual std::optional<CardRoom> roomStillNeeded(const CopyRequest& /*request*/, const Fits& /*fitsOnDestination*/,
-                                                    const Fits& /*fitsOnBackup*/, const std::atomic<bool>& /*cancel*/) {
+                                                    const Fits& /*fitsOnBackup*/, const std::atomic<bool>& /*cancel*/,
+                                                    std::atomic<qint64>* /*progress*/) {
         return std::nullopt;
     }
 

@@ -22,9 +22,10 @@ QObject* FileCopierBridge::engineObject() { return m_copier; }
 std::optional<CopyEngineBridge::CardRoom> FileCopierBridge::roomStillNeeded(const CopyRequest& request,
                                                                            const Fits& fitsOnDestination,
                                                                            const Fits& fitsOnBackup,
-                                                                           const std::atomic<bool>& cancel) {
+                                                                           const std::atomic<bool>& cancel,
+                                                                           std::atomic<qint64>* progress) {
     const std::optional<FileCopier::RoomStillNeeded> room =
-        m_copier->roomStillNeeded(request, fitsOnDestination, fitsOnBackup, cancel);
+        m_copier->roomStillNeeded(request, fitsOnDestination, fitsOnBackup, cancel, progress);
     if (!room) return std::nullopt;
     return CardRoom{room->destination, room->backup};
 }

@@ -18,7 +18,8 @@ public:
     void loadReports() override;
     QObject* engineObject() override;
     std::optional<CardRoom> roomStillNeeded(const CopyRequest& request, const Fits& fitsOnDestination,
-                                            const Fits& fitsOnBackup, const std::atomic<bool>& cancel) override;
+                                            const Fits& fitsOnBackup, const std::atomic<bool>& cancel,
+                                            std::atomic<qint64>* progress) override;
     FileCopier& copier() { return *m_copier; }
 
 private:

@@ -14,6 +14,7 @@
 #include "platform/WebPageOpener.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/WindowKeys.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -108,14 +109,20 @@ void HeaderBar::retranslate() {
         QAction* action = m_menu->addAction(TextUtil::menuText(text));
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, slot);
+        return action;
     };
     add(QStringLiteral("customShortcutAction"), L10n::contentCustomShortcut(),
         [this] { openShortcutPicker(); });
     m_menu->addSeparator();
     add(QStringLiteral("aboutAction"), L10n::contentAboutApp(),
         [this] { InfoSheets::open(parentWidget(), InfoSheets::Sheet::about); });
-    add(QStringLiteral("helpAction"), L10n::contentHelp(),
-        [this] { InfoSheets::open(parentWidget(), InfoSheets::Sheet::help); });
+    QAction* help = add(QStringLiteral("helpAction"), L10n::contentHelp(),
+                        [this] { InfoSheets::open(parentWidget(), InfoSheets::Sheet::help); });
+    // F1 opens the help as the desktop's applications do, the menu closed or
+    // open; the menu shows the key beside the item.
+    help->setShortcut(WindowKeys::help());
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
     add(QStringLiteral("feedbackAction"), L10n::feedbackTitle(),
         [this] { InfoSheets::open(parentWidget(), InfoSheets::Sheet::feedback); });
     m_menu->addSeparator();

@@ -171,7 +171,7 @@ bool checkSpace(const QString& folder, qint64 totalBytes, const SpaceFigures& fi
     const qint64 need = totalBytes + margin + std::max<qint64>(0, keptForOthers);
     // Every refusal below tells what it found; a drive that could not be
     // asked has no figure of its own.
-    if (shortfall) *shortfall = {need, figures.readError.isEmpty() ? figures.available : std::nullopt};
+    if (shortfall) *shortfall = {totalBytes, need, figures.readError.isEmpty() ? figures.available : std::nullopt};
     auto logLine = [&](const QString& line) {
         if (log) log(line);
     };

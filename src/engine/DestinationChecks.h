@@ -64,6 +64,7 @@ bool isNetworkFileSystem(unsigned long statfsType, const QString& mountFsType);
 // `shortfall`, when given, is filled on a refusal with the figures the user
 // is told (see SpaceShortfall).
 struct SpaceShortfall {
+    qint64 writes = 0;                 // what this copy still writes
     qint64 need = 0;                   // this copy's bytes, margin and the others' included
     std::optional<qint64> available;  // none when the drive did not tell
 };

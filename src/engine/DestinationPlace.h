@@ -31,10 +31,22 @@ struct Refusal {
 std::optional<Refusal> firstRefused(const QList<CopyRequest>& requests, const QList<MountEntry>& table,
                                     const DriveRoots& roots);
 
-// The drive rules for one root: why the drive remembered for `root` is not
-// where `root`, as opened, now lies; none when it is. `backup` picks the
-// backup's texts.
+// The drive rules for one root: why the file system remembered for `root`
+// is not where `root`, as opened, now lies; none when it is. `backup` picks
+// the backup's texts. `openedFd`: the root as the copy holds it open (see
+// BoundDestination), judged by the mount that descriptor lies on; -1: by
+// the mount table's word for its path.
 std::optional<QString> driveRefusal(const QString& root, bool backup, const QList<MountEntry>& table,
-                                    const DriveRoots& roots);
+                                    const DriveRoots& roots, int openedFd = -1);
+
+// `folder` as a refusal names it: where a link on its way leads, beside the
+// folder as chosen ("/home/ana/Footage → /media/ana/A001/DCIM"); the folder
+// alone when no link leads elsewhere. Follows the links: not for the GUI
+// thread.
+QString shownAsOpened(const QString& folder);
+// The link at `link` as a refusal names it: with what it holds, where it
+// leads ("/media/ana/SHUTTLE/A001 → /home/ana/secret"); the link alone when
+// it cannot be read. Reads the link, never follows it.
+QString linkShown(const QString& link);
 
 }  // namespace DestinationPlace

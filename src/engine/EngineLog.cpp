@@ -44,15 +44,7 @@ void EngineLog::appendLine(const QString& message) const {
 
     // Never waits on a FIFO or device standing in the log's place: a line
     // that cannot be logged is dropped, the copy goes on.
-    const int fd = RegularFile::openToAppend(path, 0644);
-    if (fd < 0) return;
-    // A single write keeps the line whole against every other appender; a
-    // line cut short by a full disk is not retried (it would interleave).
-    ssize_t written;
-    do {
-        written = ::write(fd, bytes.constData(), size_t(bytes.size()));
-    } while (written < 0 && errno == EINTR);
-    ::close(fd);
+    RegularFile::appendLogLine(path, bytes);
 }
 
 void EngineLog::pruneOldLogs() const {

@@ -74,6 +74,11 @@ FileCopier::~FileCopier() {
 
 void FileCopier::appendLog(const QString& message) { EngineLog::append(message); }
 
+void FileCopier::loadReports() {
+    EngineLog::pruneOld();
+    m_reportStore.loadReports();
+}
+
 int FileCopier::parallelCopiers() const { return EngineSettings::copyParallelism(SettingsStore::standard()); }
 int FileCopier::parallelVerifiers() const { return EngineSettings::verifyParallelism(SettingsStore::standard()); }
 int FileCopier::maxConcurrentJobs() const { return EngineSettings::batchConcurrency(SettingsStore::standard()); }

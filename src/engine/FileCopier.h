@@ -151,7 +151,9 @@ public:
     // The stored delivery reports, newest first (the history and cleanup views read them).
     ReportStore& reportStore() { return m_reportStore; }
     const QList<CopyReport>& reports() const { return m_reportStore.reports(); }
-    void loadReports() { m_reportStore.loadReports(); }
+    // The window's start: the daily log drops its days past keeping and
+    // notes the launch, then the history is read.
+    void loadReports();
     void clearReports() { m_reportStore.clearReports(); }
 
     // One line in the engine's daily log; from any thread.
@@ -172,10 +174,12 @@ public:
         qint64 destination = 0;
         std::optional<qint64> backup;
     };
+    // `progress`: see bytesStillToWrite.
     std::optional<RoomStillNeeded> roomStillNeeded(const CopyRequest& request,
                                                    const std::function<bool(qint64)>& fitsOnDestination,
                                                    const std::function<bool(qint64)>& fitsOnBackup,
-                                                   const std::atomic<bool>& cancel);
+                                                   const std::atomic<bool>& cancel,
+                                                   std::atomic<qint64>* progress = nullptr);
 
 signals:
     void currentJobChanged();
@@ -358,14 +362,19 @@ private:
     // record says, the rest of a large file for the part file the record
     // names, and the whole file otherwise. A file standing at its target that
     // only its content can prove (the copy reads it) counts whole, unless
-    // `fitsUnread` says the total without such files would not fit: then
-    // they are read, as the copy would read them, and those found equal count
-    // for nothing. A cancel, or `driveThere` turning false, ends it early
-    // with a figure the caller must not use.
+    // `fitsUnread` says the total with such files would not fit: then they
+    // are read, as the copy would read them, each no further than its card
+    // file's size, and those found equal count for nothing; so a refusal
+    // tells what the copy would write, not the most it could. A cancel, or
+    // `driveThere` turning false, ends it early with a figure the caller
+    // must not use.
+    // `progress`, when given, grows as the look goes on (each file looked at,
+    // each piece read), so a caller waiting with a time limit can tell a
+    // look still reading from a drive that stopped answering.
     qint64 bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
                              bool mixedMedia, const CopyManifestState* manifest,
                              const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel,
-                             const std::function<bool()>& driveThere);
+                             const std::function<bool()>& driveThere, std::atomic<qint64>* progress = nullptr);
     // Files of one destination path are written one at a time, whichever
     // job's bound path names it.
     void lockTarget(const BoundDestination& destination, const QString& target);

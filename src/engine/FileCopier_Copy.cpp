@@ -620,7 +620,10 @@ void FileCopier::takeBackAhead(const JobPtr& job, qint64 files, qint64 bytes) {
 qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QString& writeRoot, const JobPtr& job,
                                      bool mixedMedia, const CopyManifestState* manifest,
                                      const std::function<bool(qint64)>& fitsUnread, const std::atomic<bool>& cancel,
-                                     const std::function<bool()>& driveThere) {
+                                     const std::function<bool()>& driveThere, std::atomic<qint64>* progress) {
+    auto advance = [progress](qint64 step) {
+        if (progress) progress->fetch_add(step, std::memory_order_relaxed);
+    };
     const QStringList planned = planTargets(files, writeRoot, job, mixedMedia, false);
     const QString recordFolder = cardFolder(job, writeRoot);
     const ConflictResolution policy =
@@ -636,6 +639,7 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
         // What is counted so far will not be used: the caller ends the copy.
         if (cancel || (driveThere && !driveThere())) return certain + unreadBytes;
         const FileEntry& entry = files[i];
+        advance(1);
         const Existing existing = listing.surelyAbsent(planned[i]) ? Existing{} : lookAt(planned[i]);
         if (manifest) {
             if (const std::optional<QString> recorded =
@@ -664,11 +668,16 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
         certain += entry.size > m_tuning.largeFileThreshold ? FileTransfer::roomStillNeeded(planned[i], entry.size)
                                                             : entry.size;
     }
-    // Reading is worth it only where it may make the difference.
-    if (unread.isEmpty() || !fitsUnread || fitsUnread(certain + unreadBytes) || !fitsUnread(certain))
-        return certain + unreadBytes;
+    // Reading is worth it only where the room may be short: where the most
+    // the copy can write fits, it goes ahead. Short even without the files
+    // that stand, the copy is refused all the same, and what it is told it
+    // still writes is what it would write, not the most it could: the files
+    // standing are read for that too.
+    if (unread.isEmpty() || !fitsUnread || fitsUnread(certain + unreadBytes)) return certain + unreadBytes;
     // Tight on room: the files standing at their targets are read now, as
-    // the copy will read them, and only those that differ need room.
+    // the copy will read them, and only those that differ need room. Each is
+    // read no further than its card file's size, and the reading stops at
+    // Cancel and when the drive goes.
     const QString line = QStringLiteral("Reading %1 files already at %2 to learn the room the copy needs")
                              .arg(unread.size())
                              .arg(writeRoot);
@@ -677,12 +686,15 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     environment.clock = m_tuning.clock;
     environment.throttle = &throttleOf(job.get());
     environment.cancel = &cancel;
+    // Each piece read tells the caller the look is still under way.
+    FileTransfer::SourceSink reading;
+    reading.feed = [&advance](const char*, qint64 length) { advance(length); };
     qint64 differing = 0;
     for (const qsizetype i : std::as_const(unread)) {
         if (cancel || (driveThere && !driveThere())) break;
         bool same = false;
-        const EngineStatus error =
-            FileTransfer::compareWithSource(files[i].sourceURL, planned[i], files[i].size, environment, nullptr, &same);
+        const EngineStatus error = FileTransfer::compareWithSource(files[i].sourceURL, planned[i], files[i].size,
+                                                                   environment, progress ? &reading : nullptr, &same);
         if (error || !same) differing += files[i].size;
     }
     return certain + differing;

@@ -142,7 +142,8 @@ bool FileCopier::checkDestinationSpace(const JobPtr& job, const BoundDestination
     DestinationChecks::SpaceShortfall shortfall;
     if (reserveSpace(job, destination, totalBytes, [job] { return job->copiedBytes(); }, &shortfall)) return true;
     const QString text = OutcomeTexts::destinationLacksRoom(destination.root(), ByteFormatter::format(shortfall.need),
-                                                            roomText(shortfall.available));
+                                                            roomText(shortfall.available),
+                                                            ByteFormatter::format(shortfall.writes));
     onMain([&] { job->setErrorMessage(text); });
     return false;
 }
@@ -306,16 +307,20 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         reportUnverified();
         logRefused(message, root);
     };
-    // Each root is held to the mount remembered for it, judged where its
-    // links lead, and a refusal says which: not there, covered since it was
-    // chosen, or another drive at its mount point.
+    // Each root is held to the file system remembered for it, judged by the
+    // mount its bound descriptor lies on (where its links lead, and what
+    // the copy will write into), and a refusal says which: not there,
+    // covered by a drive since it was chosen, or another drive at its mount
+    // point.
     const QList<MountEntry> mounts = MountTable::read();
-    if (const auto refusal = DestinationPlace::driveRefusal(destinationRoot, false, mounts, driveRoots())) {
+    if (const auto refusal =
+            DestinationPlace::driveRefusal(destinationRoot, false, mounts, driveRoots(), destination.descriptor())) {
         refuseUnmounted(destinationRoot, *refusal);
         return;
     }
     if (backupRoot) {
-        if (const auto refusal = DestinationPlace::driveRefusal(*backupRoot, true, mounts, driveRoots())) {
+        if (const auto refusal = DestinationPlace::driveRefusal(*backupRoot, true, mounts, driveRoots(),
+                                                                backupDestination->descriptor())) {
             refuseUnmounted(*backupRoot, *refusal);
             return;
         }
@@ -323,12 +328,15 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // A copy onto the card itself would be checked against the card, found
     // whole and called safe to clean: the card would then be cleaned of its
     // only copy. Refused before the write test puts anything there.
+    // A link's refusal names where it leads as well as the link.
     if (DestinationOnCard::isOnCard(destinationRoot, writeRoot, sourceRoot)) {
-        refuseUnmounted(destinationRoot, OutcomeTexts::destinationOnCard(destinationRoot));
+        refuseUnmounted(destinationRoot,
+                        OutcomeTexts::destinationOnCard(DestinationPlace::shownAsOpened(destinationRoot)));
         return;
     }
     if (backupRoot && DestinationOnCard::isOnCard(*backupRoot, backupDestination->writePath(), sourceRoot)) {
-        refuseUnmounted(*backupRoot, OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(*backupRoot)));
+        refuseUnmounted(*backupRoot, OutcomeTexts::backupRefused(
+                                         OutcomeTexts::backupOnCard(DestinationPlace::shownAsOpened(*backupRoot))));
         return;
     }
 
@@ -578,7 +586,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
                           &shortfall)) {
             Console::line(QStringLiteral("❌ [Copy] Backup disk space insufficient"));
             return refusedForSpace(OutcomeTexts::backupLacksRoom(*backupRoot, ByteFormatter::format(shortfall.need),
-                                                                 roomText(shortfall.available)),
+                                                                 roomText(shortfall.available),
+                                                                 ByteFormatter::format(shortfall.writes)),
                                    *backupRoot);
         }
     }
@@ -586,7 +595,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (BeneathRoot::makeFoldersPath(recordFolder, 0777) != 0) {
         EngineError error = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder);
         // A link planted where the card's folder goes: the user is told where, in their language.
-        if (!error.link.isEmpty()) error.description = OutcomeTexts::reasonLinkInTheWay(error.link);
+        if (!error.link.isEmpty())
+            error.description = OutcomeTexts::reasonLinkInTheWay(DestinationPlace::linkShown(error.link));
         return errorPath(error);
     }
 

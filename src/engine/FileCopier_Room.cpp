@@ -49,7 +49,7 @@ std::shared_ptr<CopyManifestState> recordContinued(CopyJob& job, const QString& 
 
 std::optional<FileCopier::RoomStillNeeded> FileCopier::roomStillNeeded(
     const CopyRequest& request, const std::function<bool(qint64)>& fitsOnDestination,
-    const std::function<bool(qint64)>& fitsOnBackup, const std::atomic<bool>& cancel) {
+    const std::function<bool(qint64)>& fitsOnBackup, const std::atomic<bool>& cancel, std::atomic<qint64>* progress) {
     ++m_roomLooks;
     const auto done = qScopeGuard([this] { --m_roomLooks; });
     const SourceScan::Result scan = SourceScan::scan(request.source.url, request.mediaOnlyCopy, request.todayOnly,
@@ -65,11 +65,11 @@ std::optional<FileCopier::RoomStillNeeded> FileCopier::roomStillNeeded(
     const auto noDriveBound = [] { return true; };
     RoomStillNeeded room;
     room.destination =
-        bytesStillToWrite(scan.files, root, job, mixed, manifest.get(), fitsOnDestination, cancel, noDriveBound);
+        bytesStillToWrite(scan.files, root, job, mixed, manifest.get(), fitsOnDestination, cancel, noDriveBound, progress);
     // The backup copy keeps no record: only what stands there counts.
     if (request.backupURL && !request.backupURL->isEmpty())
         room.backup = bytesStillToWrite(scan.files, QDir::cleanPath(*request.backupURL), job, mixed, nullptr,
-                                        fitsOnBackup, cancel, noDriveBound);
+                                        fitsOnBackup, cancel, noDriveBound, progress);
     // The reads paced by the card's limit were this look's, not a job's.
     {
         std::lock_guard<std::mutex> lock(m_throttleMutex);

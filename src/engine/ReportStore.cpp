@@ -489,7 +489,6 @@ QStringList ReportStore::setAsideUnreadable(const QString& folder, const QString
 }
 
 void ReportStore::loadReports() {
-    EngineLog::pruneOld();
     EngineLog::append(L10n::copierAppLaunchLog());
     if (!QFileInfo(m_directory).isDir()) {
         // Nothing to read; the history says why where something stands in

@@ -1090,7 +1090,9 @@ public:
     static QString destPickerSelectDestFolder();
     static QString destPickerEnterProjectName();
     static QString destPickerDestinationDriveNotConnected(const QString& path);
-    static QString destPickerDestinationCoveredByDrive(const QString& path);
+    static QString destPickerDestinationShareNotConnected(const QString& path);
+    static QString destPickerDestinationCoveredByDrive(const QString& path, const QString& drive,
+                                                       const QString& mountPoint);
     // The destination's drive is not at its mount point: another drive is.
     static QString destPickerDestinationAnotherDrive(const QString& path, const QString& mountPoint);
     static QString destPickerDestinationOnCard(const QString& path);

@@ -236,10 +236,15 @@ QString L10n::destPickerDestinationDriveNotConnected(const QString& path) {
                   {path});
 }
 
-QString L10n::destPickerDestinationCoveredByDrive(const QString& path) {
-    return filled(QStringLiteral("目标文件夹选择时位于系统磁盘上，现在另一块磁盘挂载在它上面：{1}"),
-                  QStringLiteral("The destination folder was chosen on the system disk, and a drive is now mounted over it: {1}"),
+QString L10n::destPickerDestinationShareNotConnected(const QString& path) {
+    return filled(QStringLiteral("目标网络共享未连接：{1}"), QStringLiteral("The destination share is not connected: {1}"),
                   {path});
+}
+
+QString L10n::destPickerDestinationCoveredByDrive(const QString& path, const QString& drive, const QString& mountPoint) {
+    return filled(QStringLiteral("目标文件夹选择之后，另一块磁盘挂载在了它上面（{2}，挂载于 {3}）：{1}"),
+                  QStringLiteral("A drive has been mounted over the destination folder since it was chosen ({2} at {3}): {1}"),
+                  {path, drive, mountPoint});
 }
 
 QString L10n::destPickerDestinationAnotherDrive(const QString& path, const QString& mountPoint) {

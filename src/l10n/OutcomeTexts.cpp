@@ -202,16 +202,17 @@ QString backupMissing(const QString& path) {
                         {path});
 }
 
-QString destinationLacksRoom(const QString& path, const QString& need, const QString& available) {
-    return L10n::filled(QStringLiteral("目标磁盘空间不足，未写入任何内容\n\n路径: {1}\n需要 {2}，可用 {3}"),
-                        QStringLiteral("Destination disk space insufficient; nothing was written\n\nPath: {1}\nNeeds {2}, has {3} free"),
-                        {path, need, available});
+QString destinationLacksRoom(const QString& path, const QString& need, const QString& available,
+                             const QString& writes) {
+    return L10n::filled(QStringLiteral("目标磁盘空间不足，未写入任何内容\n\n路径: {1}\n仍需写入 {4}\n需要 {2}（含预留空间），可用 {3}"),
+                        QStringLiteral("Destination disk space insufficient; nothing was written\n\nPath: {1}\nStill to write {4}\nNeeds {2} (room kept free included), has {3} free"),
+                        {path, need, available, writes});
 }
 
-QString backupLacksRoom(const QString& path, const QString& need, const QString& available) {
-    return L10n::filled(QStringLiteral("备份目标磁盘空间不足，未写入任何内容\n\n路径: {1}\n需要 {2}，可用 {3}"),
-                        QStringLiteral("Backup destination disk space insufficient; nothing was written\n\nPath: {1}\nNeeds {2}, has {3} free"),
-                        {path, need, available});
+QString backupLacksRoom(const QString& path, const QString& need, const QString& available, const QString& writes) {
+    return L10n::filled(QStringLiteral("备份目标磁盘空间不足，未写入任何内容\n\n路径: {1}\n仍需写入 {4}\n需要 {2}（含预留空间），可用 {3}"),
+                        QStringLiteral("Backup destination disk space insufficient; nothing was written\n\nPath: {1}\nStill to write {4}\nNeeds {2} (room kept free included), has {3} free"),
+                        {path, need, available, writes});
 }
 
 QString destinationNotConnected(const QString& path) {
@@ -225,16 +226,27 @@ QString backupNotConnected(const QString& path) {
                         {path});
 }
 
-QString destinationCoveredByDrive(const QString& path) {
-    return L10n::filled(QStringLiteral("目标文件夹选择时位于系统磁盘上，现在另一块磁盘挂载在它上面，未写入任何内容\n\n路径: {1}\n\n请卸载该磁盘，或重新选择目标文件夹"),
-                        QStringLiteral("The destination folder was chosen on the system disk, and a drive is now mounted over it; nothing was written\n\nPath: {1}\n\nPlease unmount that drive, or choose the destination again"),
+QString destinationShareNotConnected(const QString& path) {
+    return L10n::filled(QStringLiteral("目标网络共享未连接，未写入任何内容\n\n路径: {1}\n\n请重新连接该共享后再开始拷贝"),
+                        QStringLiteral("The destination share is not connected; nothing was written\n\nPath: {1}\n\nPlease connect the share again, then start the copy"),
                         {path});
 }
 
-QString backupCoveredByDrive(const QString& path) {
-    return L10n::filled(QStringLiteral("备份文件夹选择时位于系统磁盘上，现在另一块磁盘挂载在它上面：{1}"),
-                        QStringLiteral("The backup folder was chosen on the system disk, and a drive is now mounted over it: {1}"),
+QString backupShareNotConnected(const QString& path) {
+    return L10n::filled(QStringLiteral("备份网络共享未连接: {1}"), QStringLiteral("The backup share is not connected: {1}"),
                         {path});
+}
+
+QString destinationCoveredByDrive(const QString& path, const QString& drive, const QString& mountPoint) {
+    return L10n::filled(QStringLiteral("目标文件夹选择之后，另一块磁盘挂载在了它上面：{2}（挂载于 {3}），未写入任何内容\n\n路径: {1}\n\n请卸载该磁盘，或重新选择目标文件夹"),
+                        QStringLiteral("A drive has been mounted over the destination folder since it was chosen: {2} at {3}; nothing was written\n\nPath: {1}\n\nPlease unmount that drive, or choose the destination again"),
+                        {path, drive, mountPoint});
+}
+
+QString backupCoveredByDrive(const QString& path, const QString& drive, const QString& mountPoint) {
+    return L10n::filled(QStringLiteral("备份文件夹选择之后，另一块磁盘挂载在了它上面（{2}，挂载于 {3}）：{1}"),
+                        QStringLiteral("A drive has been mounted over the backup folder since it was chosen ({2} at {3}): {1}"),
+                        {path, drive, mountPoint});
 }
 
 QString destinationAnotherDrive(const QString& path, const QString& mountPoint) {

@@ -71,17 +71,24 @@ QString backupNotMade(const QString& path);
 QString destinationMissing(const QString& path);
 QString backupMissing(const QString& path);
 // The drive holding the root (or the backup root) lacks room for what the
-// copy still writes: what it needs there, margin included, and what it has.
-QString destinationLacksRoom(const QString& path, const QString& need, const QString& available);
-QString backupLacksRoom(const QString& path, const QString& need, const QString& available);
+// copy still writes (`writes`, worked out on what stands there, as the
+// pre-copy sheet counts it): what it needs there, margin and other copies
+// onto the drive included, and what it has.
+QString destinationLacksRoom(const QString& path, const QString& need, const QString& available,
+                             const QString& writes);
+QString backupLacksRoom(const QString& path, const QString& need, const QString& available, const QString& writes);
 // The root lies on a drive that is not mounted now: its folder is the bare
 // mount point on the disk beneath.
 QString destinationNotConnected(const QString& path);
 QString backupNotConnected(const QString& path);
-// The root was a plain folder of the system disk when it was chosen, and a
-// drive is mounted over it now: writing there would fill that drive.
-QString destinationCoveredByDrive(const QString& path);
-QString backupCoveredByDrive(const QString& path);
+// The same of a root on a share: the user connects a share, not a drive.
+QString destinationShareNotConnected(const QString& path);
+QString backupShareNotConnected(const QString& path);
+// A drive `drive` has been mounted at `mountPoint` over the root (or over a
+// folder between it and the file system it was chosen on) since it was
+// chosen: writing there would fill that drive.
+QString destinationCoveredByDrive(const QString& path, const QString& drive, const QString& mountPoint);
+QString backupCoveredByDrive(const QString& path, const QString& drive, const QString& mountPoint);
 // The drive holding the root (or the backup root) when it was chosen is not
 // at its mount point `mountPoint`: another drive is mounted there.
 QString destinationAnotherDrive(const QString& path, const QString& mountPoint);

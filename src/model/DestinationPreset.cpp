@@ -95,7 +95,7 @@ QList<DestinationPreset> DestinationPreset::loadAll() {
     return presets;
 }
 
-void DestinationPreset::saveAll(const QList<DestinationPreset>& presets) {
+QList<DestinationPreset> DestinationPreset::saveAll(const QList<DestinationPreset>& presets) {
     SettingsStore& store = SettingsStore::standard();
     readStored(store);
     QList<DestinationPreset> stamped = presets;
@@ -104,6 +104,7 @@ void DestinationPreset::saveAll(const QList<DestinationPreset>& presets) {
         if (!remembered.isEmpty()) preset.mount = remembered;
     }
     store.setData(key(), encodeList(stamped));
+    return stamped;
 }
 
 QList<DestinationPreset> DestinationPreset::discoverFromMountedVolumes(const VolumeLayerOptions& options) {

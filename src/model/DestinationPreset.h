@@ -50,8 +50,10 @@ struct DestinationPreset {
     // was remembered for it in this run.
     static QList<DestinationPreset> loadAll();
     // Replaces the stored list. Unreadable data found there is kept aside
-    // first. Each preset is stored with the mount remembered for its folder.
-    static void saveAll(const QList<DestinationPreset>& presets);
+    // first. Each preset is stored with the mount remembered for its folder
+    // (a drive's, a share's, or the system disk's own); the list as stored is
+    // returned, for the list on screen to be the same.
+    static QList<DestinationPreset> saveAll(const QList<DestinationPreset>& presets);
 
     // SMB shares that are mounted as user volumes and not saved yet, read from
     // the mount table (no command is run). Saves nothing.

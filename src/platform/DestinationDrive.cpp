@@ -1,6 +1,7 @@
 #include "platform/DestinationDrive.h"
 
 #include "platform/MountIdentity.h"
+#include "platform/OneLineText.h"
 #include "platform/VolumeLayerOptions.h"
 
 #include <QDir>
@@ -15,7 +16,8 @@ QJsonObject DestinationMount::toJson() const {
     return QJsonObject{{QStringLiteral("mountPoint"), mountPoint},
                        {QStringLiteral("fsType"), fsType},
                        {QStringLiteral("source"), source},
-                       {QStringLiteral("fsUuid"), fsUuid}};
+                       {QStringLiteral("fsUuid"), fsUuid},
+                       {QStringLiteral("device"), device}};
 }
 
 DestinationMount DestinationMount::fromJson(const QJsonValue& value) {
@@ -25,6 +27,7 @@ DestinationMount DestinationMount::fromJson(const QJsonValue& value) {
     mount.fsType = o.value(QStringLiteral("fsType")).toString();
     mount.source = o.value(QStringLiteral("source")).toString();
     mount.fsUuid = o.value(QStringLiteral("fsUuid")).toString();
+    mount.device = o.value(QStringLiteral("device")).toString();
     if (!mount.mountPoint.startsWith(QLatin1Char('/'))) return {};
     return mount;
 }
@@ -46,17 +49,6 @@ QMutex& choicesMutex() {
 QHash<QString, DestinationMount>& choices() {
     static QHash<QString, DestinationMount> remembered;
     return remembered;
-}
-
-// Folders that were plain folders of the system disk when first looked at.
-QSet<QString>& plainChoices() {
-    static QSet<QString> remembered;
-    return remembered;
-}
-
-bool isRememberedPlain(const QString& clean) {
-    const QMutexLocker lock(&choicesMutex());
-    return plainChoices().contains(clean);
 }
 
 // The UUID of the file system mounted as `entry` ("major:minor"); empty when
@@ -120,7 +112,7 @@ Holding holding(const QString& path, const QList<MountEntry>& table, const Drive
     const MountEntry* entry = MountTable::holding(table, clean);
     Holding found;
     if (entry) {
-        found.mount = {entry->mountPoint, entry->fsType, entry->source, QString()};
+        found.mount = {entry->mountPoint, entry->fsType, entry->source, QString(), entry->device};
         if (MountTable::isGvfsFileSystem(entry->fsType)) {
             // Each share is a folder of the one GVfs mount.
             if (clean != entry->mountPoint) {
@@ -139,66 +131,91 @@ Holding holding(const QString& path, const QList<MountEntry>& table, const Drive
             return found;
         }
     }
-    found.mount = {};
-    found.kind = isBelowMountOnlyRoot(clean, roots) ? Holding::Kind::bareMountPoint : Holding::Kind::plainFolder;
+    // A folder of the system disk (or of a disk mounted outside the drive
+    // roots) is held to its file system as a drive is: a drive mounted over
+    // it since is no longer that folder.
+    if (isBelowMountOnlyRoot(clean, roots)) {
+        found.mount = {};
+        found.kind = Holding::Kind::bareMountPoint;
+        return found;
+    }
+    if (entry) found.mount.fsUuid = fsUuidOf(*entry);
+    found.kind = Holding::Kind::plainFolder;
     return found;
+}
+
+bool Standing::onShare() const {
+    return MountTable::isGvfsFileSystem(chosen.fsType) || MountTable::isRemoteFileSystem(chosen.fsType);
+}
+
+Standing standing(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots,
+                  const ShareFolderCheck& shareThere, const MountEntry* opened) {
+    Standing found;
+    if (path.isEmpty()) return found;
+    const QString clean = QDir::cleanPath(path);
+    DestinationMount mount = rememberedMount(clean);
+    if (mount.isEmpty()) {
+        const Holding now = holding(clean, table, roots);
+        if (now.kind == Holding::Kind::bareMountPoint) {
+            found.kind = Standing::Kind::notConnected;
+            return found;
+        }
+        // A table that lists nothing (unreadable) tells nothing to hold to.
+        if (now.mount.isEmpty()) return found;
+        mount = now.mount;
+        rememberStored(clean, mount);
+    }
+    found.chosen = mount;
+    auto notThere = [&](Standing::Kind kind, const MountEntry* inTheWay = nullptr) {
+        found.kind = kind;
+        if (inTheWay) found.inTheWay = *inTheWay;
+        return found;
+    };
+    const MountEntry* entry = opened ? opened : MountTable::holding(table, clean);
+    if (!entry) return notThere(Standing::Kind::notConnected);
+    if (MountTable::isGvfsFileSystem(mount.fsType)) {
+        const bool there = MountTable::isGvfsFileSystem(entry->fsType) && mount.mountPoint != entry->mountPoint &&
+                           MountTable::isAtOrBelow(mount.mountPoint, entry->mountPoint) &&
+                           (!shareThere || shareThere(mount.mountPoint));
+        if (there) return found;
+        // A mount made over the share's folder, or over the folder below it.
+        if (!MountTable::isGvfsFileSystem(entry->fsType) && MountTable::isAtOrBelow(entry->mountPoint, mount.mountPoint))
+            return notThere(Standing::Kind::covered, entry);
+        return notThere(Standing::Kind::notConnected);
+    }
+    if (entry->mountPoint == mount.mountPoint)
+        return isSameDrive(*entry, mount) ? found : notThere(Standing::Kind::anotherDrive, entry);
+    // Mounted below the chosen mount point, on the way to the folder: the
+    // folder shows that mount now.
+    if (MountTable::isAtOrBelow(entry->mountPoint, mount.mountPoint)) return notThere(Standing::Kind::covered, entry);
+    // Held by a mount above the chosen one: the chosen file system is gone,
+    // or still mounted and hidden by a mount made over a folder above it.
+    for (const MountEntry& other : table)
+        if (other.mountPoint == mount.mountPoint && isSameDrive(other, mount))
+            return notThere(Standing::Kind::covered, entry);
+    return notThere(Standing::Kind::notConnected);
 }
 
 bool isConnected(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots,
                  const ShareFolderCheck& shareThere) {
-    if (path.isEmpty()) return true;
-    const QString clean = QDir::cleanPath(path);
-    // A folder chosen on the system disk is that folder only while no drive
-    // covers it: a drive mounted over it since is another destination.
-    if (isRememberedPlain(clean)) return holding(clean, table, roots).kind == Holding::Kind::plainFolder;
-    DestinationMount mount = rememberedMount(clean);
-    if (mount.isEmpty()) {
-        const Holding now = holding(clean, table, roots);
-        if (now.kind == Holding::Kind::plainFolder) {
-            const QMutexLocker lock(&choicesMutex());
-            plainChoices().insert(clean);
-            return true;
-        }
-        if (now.kind == Holding::Kind::bareMountPoint) return false;
-        mount = now.mount;
-        rememberStored(clean, mount);
-    }
-    const MountEntry* entry = MountTable::holding(table, clean);
-    if (!entry) return false;
-    if (MountTable::isGvfsFileSystem(mount.fsType)) {
-        return MountTable::isGvfsFileSystem(entry->fsType) && mount.mountPoint != entry->mountPoint &&
-               MountTable::isAtOrBelow(mount.mountPoint, entry->mountPoint) &&
-               (!shareThere || shareThere(mount.mountPoint));
-    }
-    return entry->mountPoint == mount.mountPoint && isSameDrive(*entry, mount);
+    return standing(path, table, roots, shareThere).isThere();
 }
 
-QString anotherDriveAt(const QString& path, const QList<MountEntry>& table) {
-    if (path.isEmpty()) return {};
-    const DestinationMount mount = rememberedMount(QDir::cleanPath(path));
-    // A GVfs share has no mount point of its own another drive could take.
-    if (mount.isEmpty() || MountTable::isGvfsFileSystem(mount.fsType)) return {};
-    const MountEntry* entry = MountTable::visibleAt(table, mount.mountPoint);
-    return entry && entry->mountPoint == mount.mountPoint && !isSameDrive(*entry, mount) ? mount.mountPoint : QString();
-}
-
-bool isCoveredSinceChosen(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots) {
-    const QString clean = QDir::cleanPath(path);
-    return !path.isEmpty() && isRememberedPlain(clean) &&
-           holding(clean, table, roots).kind != Holding::Kind::plainFolder;
+QString driveName(const MountEntry& entry) {
+    // The table's source is whatever the mount was given: one line, always.
+    return OneLineText::visible(namesItsDrive(entry.source) ? entry.source : entry.fsType);
 }
 
 void forgetChoice(const QString& path) {
     const QMutexLocker lock(&choicesMutex());
     choices().remove(QDir::cleanPath(path));
-    plainChoices().remove(QDir::cleanPath(path));
 }
 
 void rememberStored(const QString& path, const DestinationMount& mount) {
     if (path.isEmpty() || mount.isEmpty()) return;
     const QMutexLocker lock(&choicesMutex());
     const QString clean = QDir::cleanPath(path);
-    if (!choices().contains(clean) && !plainChoices().contains(clean)) choices().insert(clean, mount);
+    if (!choices().contains(clean)) choices().insert(clean, mount);
 }
 
 DestinationMount rememberedMount(const QString& path) {

@@ -9,14 +9,18 @@
 #include <functional>
 #include <optional>
 
-// The drive or share that held a destination folder when the user chose it:
-// where it was mounted and what tells that drive from another one mounted
-// there later.
+// The file system that held a destination folder when the user chose it (a
+// drive, a share, or the system disk's own): where it was mounted and what
+// tells it from another one mounted there later.
 struct DestinationMount {
     QString mountPoint;  // for a GVfs share: the share's folder in the GVfs folder
     QString fsType;
     QString source;  // as the mount table names it: "/dev/sdb1", "//nas/footage"
     QString fsUuid;  // the file system's UUID, where it has one
+    // "major:minor" as the mount table gave it when chosen; empty in what
+    // earlier versions stored. A node's number may change between plug-ins,
+    // so it tells drives apart only through the UUID and source above.
+    QString device;
 
     bool isEmpty() const { return mountPoint.isEmpty(); }
     bool operator==(const DestinationMount&) const = default;
@@ -40,14 +44,16 @@ struct DriveRoots {
     static DriveRoots system();
 };
 
-// Whether a destination folder is on its drive now. A drive that leaves
-// (unmounted, lazily or not) leaves its mount point behind as a plain folder
-// of the disk beneath, where a copy would land unseen. A destination is
-// therefore on its drive only while the mount that held it when it was chosen
-// is mounted there again: the same drive at the same mount point, or for a
-// GVfs share, the share's folder listed in the GVfs folder. A folder chosen on
-// the system disk needs no drive, wherever it is; a share needs its mount
-// wherever it is mounted.
+// Whether a destination folder is on the file system it was chosen on. A
+// drive that leaves (unmounted, lazily or not) leaves its mount point behind
+// as a plain folder of the disk beneath, where a copy would land unseen; a
+// drive mounted over a folder since it was chosen (over a folder of the
+// system disk, or over one on another drive) takes whatever is written
+// there. A destination is therefore there only while the mount that held it
+// when it was chosen holds it again: the same file system at the same mount
+// point, with no other mount between it and the folder; for a GVfs share,
+// the share's folder listed in the GVfs folder. This holds for every mount,
+// wherever it is mounted, the system disk's own included.
 //
 // The mount of each choice is remembered for the whole process, by the
 // folder's path, so the window and the engine judge by the same mount. A
@@ -59,10 +65,12 @@ namespace DestinationDrive {
 // What a look at the mount table finds for a folder.
 struct Holding {
     enum class Kind {
-        plainFolder,      // on the system disk: needs no drive
-        onMount,          // on a drive or share: needs `mount`
+        plainFolder,      // on the system disk (or a disk mounted outside the user's drive roots)
+        onMount,          // on a drive or share of the user's
         bareMountPoint,   // below a root that holds nothing but mounts, with no mount of its own
     } kind = Kind::plainFolder;
+    // The mount holding the folder; empty for a bare mount point, or when
+    // the table lists none.
     DestinationMount mount;
 };
 Holding holding(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots);
@@ -71,31 +79,50 @@ Holding holding(const QString& path, const QList<MountEntry>& table, const Drive
 // last listing of the GVfs folder (a listing can hang); the engine looks.
 using ShareFolderCheck = std::function<bool(const QString& shareFolder)>;
 
-// Whether `path` is on the drive remembered for it, per `table` (and, for a
-// GVfs share, `shareThere`; none: taken as there). Remembers the mount that
-// holds it now when none was remembered. Reads nothing but the table given and
-// the file systems' UUIDs (udev's listing, else the drive's superblock).
+// Where a destination folder stands against the mount remembered for it.
+struct Standing {
+    enum class Kind {
+        there,         // on the file system it was chosen on
+        notConnected,  // that drive or share is not mounted (its mount point may be left bare)
+        covered,       // a drive or share mounted over the folder, or a folder above it, since
+        anotherDrive,  // another drive at the chosen drive's mount point (swapped)
+    } kind = Kind::there;
+    DestinationMount chosen;  // what the folder is held to; empty when nothing is remembered
+    // covered: the mount over the folder; anotherDrive: the drive at the mount point.
+    MountEntry inTheWay;
+
+    bool isThere() const { return kind == Kind::there; }
+    // Whether what the folder is held to is a share (the user connects a
+    // share, not a drive).
+    bool onShare() const;
+};
+
+// Where `path` stands now, per `table` (and, for a GVfs share,
+// `shareThere`; none: taken as there). Remembers the mount that holds it
+// now when none was remembered. `opened`: the table's entry of the mount
+// that holds the folder as the copy opened it (asked of its descriptor);
+// none: the mount whose mount point holds the path's text. Reads nothing
+// but the table given and the file systems' UUIDs (udev's listing, else the
+// drive's superblock).
+Standing standing(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots,
+                  const ShareFolderCheck& shareThere = {}, const MountEntry* opened = nullptr);
+
+// Whether `path` is there (see standing).
 bool isConnected(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots,
                  const ShareFolderCheck& shareThere = {});
 
-// Whether `path` was found a plain folder of the system disk at its first
-// look and lies on a drive or share now, per `table`: a drive mounted over
-// the folder since. Such a destination is not the one chosen (isConnected
-// gives false), and the user is told so rather than that a drive is missing.
-bool isCoveredSinceChosen(const QString& path, const QList<MountEntry>& table, const DriveRoots& roots);
-
-// The mount point of the drive remembered for `path` when another drive is
-// mounted there now, per `table` (swapped at the same mount point, even on
-// the same device node); empty otherwise. Such a destination is not the one
-// chosen (isConnected gives false), and the user is told which drive is
-// there rather than that none is.
-QString anotherDriveAt(const QString& path, const QList<MountEntry>& table);
+// A mount as the user is told of it beside its mount point: its source
+// ("/dev/sdc1", "//nas/footage"), or its type where the source names no
+// drive ("tmpfs"), on one line.
+QString driveName(const MountEntry& entry);
 
 // The user chose `path` (in a folder chooser, as a volume): whatever was
 // remembered for it goes, and the next look remembers the mount holding it then.
 void forgetChoice(const QString& path);
 // Remembers `mount` for `path` (a stored preset's), unless a mount is
-// remembered for it already.
+// remembered for it already. A preset stored without one (earlier versions
+// stored none for a folder of the system disk) is held to the mount that
+// holds it at the first look.
 void rememberStored(const QString& path, const DestinationMount& mount);
 // The mount remembered for `path`; empty when none.
 DestinationMount rememberedMount(const QString& path);

@@ -93,4 +93,20 @@ int openToAppend(const QString& path, int mode) {
     return fd;
 }
 
+bool appendLogLine(const QString& path, const QByteArray& line) {
+    const int fd = openToAppend(path, 0600);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool whole = false;
+    if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid()) {
+        ssize_t written;
+        do {
+            written = ::write(fd, line.constData(), size_t(line.size()));
+        } while (written < 0 && errno == EINTR);
+        whole = written == ssize_t(line.size());
+    }
+    ::close(fd);
+    return whole;
+}
+
 }  // namespace RegularFile

@@ -39,4 +39,12 @@ Contents read(const QString& path, Links links = Links::refuse,
 // something that is not a regular file) without ever blocking on a FIFO.
 int openToAppend(const QString& path, int mode);
 
+// Appends `line` whole to the log file at `path`, created private (0600) when
+// absent. One write on a file opened to append keeps the line whole against
+// every other appender, thread or process; a line cut short (a full disk) is
+// not retried, as its rest would land inside another's line. Only a regular
+// file of this user takes the line. False where it was not written whole;
+// no log failure is worth more than that to the caller.
+bool appendLogLine(const QString& path, const QByteArray& line);
+
 }  // namespace RegularFile

@@ -13,6 +13,12 @@ QString trimSpacesAndTabs(const QString& text) {
 
 QString menuText(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
+QString menuTextWithMnemonic(const QString& text, QChar letter) {
+    const qsizetype at = text.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at < 0 || letter == QLatin1Char('&')) return menuText(text);
+    return menuText(text.left(at)) + QLatin1Char('&') + menuText(text.mid(at));
+}
+
 QString fill(const QString& pattern, const QStringList& arguments) {
     QString result;
     result.reserve(pattern.size());

@@ -18,6 +18,10 @@ QString fill(const QString& pattern, const QStringList& arguments);
 // The text as written on a menu item or button: every "&" doubled, so none
 // marks a shortcut letter and a folder named "R&D" keeps its "&".
 QString menuText(const QString& text);
+// The same text with `letter` (its first occurrence, in either case) marked
+// as the item's Alt key: the menu shows the text unchanged, the letter
+// underlined. A text without that letter (a Chinese one) gets no key.
+QString menuTextWithMnemonic(const QString& text, QChar letter);
 
 template <typename... Args>
 QString fillArgs(const QString& pattern, const Args&... arguments) {

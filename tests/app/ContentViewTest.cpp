@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 
@@ -63,6 +64,12 @@ public:
     void cancelCopy() override { ++cancelCopyCalls; }
     void cancelAll() override { ++cancelAllCalls; }
     void loadReports() override { ++loadReportsCalls; }
+    std::optional<CardRoom> roomStillNeeded(const CopyRequest&, const Fits&, const Fits&,
+                                            const std::atomic<bool>& cancel, std::atomic<qint64>* progress) override {
+        return roomLook ? roomLook(cancel, progress) : std::nullopt;
+    }
+    // How the look at what stands at the folders goes (none: the engine cannot tell).
+    std::function<std::optional<CardRoom>(const std::atomic<bool>& cancel, std::atomic<qint64>* progress)> roomLook;
 
     void finish(const QList<CopyJobStatus>& statuses, const QStringList& errors = {}) {
         for (int i = 0; i < jobs.size(); ++i) {
@@ -393,7 +400,7 @@ TEST_F(ContentViewTest, TooLittleRoomStopsBeforeTheEngine) {
     EXPECT_FALSE(view->state().isCopying());
     EXPECT_FALSE(view->state().isCheckingSpace());
     EXPECT_TRUE(view->state().copyErrorMessage()->startsWith(
-        "HUGE: Destination disk space insufficient; nothing was written\n\nPath: " + dest.path() + "\nNeeds "));
+        "HUGE: Destination disk space insufficient; nothing was written\n\nPath: " + dest.path() + "\nStill to write "));
 }
 
 // A backup folder on the destination's drive takes a second copy of the
@@ -414,7 +421,8 @@ TEST_F(ContentViewTest, ABackupOnTheDestinationsDriveIsCheckedForBothCopies) {
     EXPECT_EQ(*view->state().copyErrorMessage(),
               "BIG: " + OutcomeTexts::backupLacksRoom(dest.filePath(QStringLiteral("backup")),
                                                       ByteFormatter::format(500'000'000),
-                                                      ByteFormatter::format(400'000'000)));
+                                                      ByteFormatter::format(400'000'000),
+                                                      ByteFormatter::format(200'000'000)));
     view->errorAlert()->buttons().first()->click();
     ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
 
@@ -450,7 +458,8 @@ TEST_F(ContentViewTest, ACardsOwnFolderIsWeighedForThatCardAndNamedWithIt) {
     EXPECT_TRUE(fake->requests.isEmpty());
     EXPECT_EQ(view->state().copyErrorMessage()->toStdString(),
               ("BIG: " + OutcomeTexts::destinationLacksRoom(ownFolder, ByteFormatter::format(300'000'000),
-                                                            ByteFormatter::format(250'000'000)))
+                                                            ByteFormatter::format(250'000'000),
+                                                            ByteFormatter::format(200'000'000)))
                   .toStdString());
     view->errorAlert()->buttons().first()->click();
     ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
@@ -548,7 +557,8 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
             EXPECT_EQ(*view->state().copyErrorMessage(),
                       c.card.name + ": " +
                           OutcomeTexts::destinationLacksRoom(dest.path(), ByteFormatter::format(450'000'000),
-                                                             ByteFormatter::format(400'000'000)));
+                                                             ByteFormatter::format(400'000'000),
+                                                             ByteFormatter::format(c.writes)));
             view->errorAlert()->buttons().first()->click();
             ASSERT_TRUE(waitUntil([&] { return !view->state().copyErrorMessage().has_value(); }, 30000));
         }
@@ -680,6 +690,51 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     ASSERT_TRUE(view->startBatchCopy(other.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 30000));
     EXPECT_EQ(fake->requests[1].shared.destination, other.path());
+}
+
+// Both folders tell their free space, and the look at what stands there
+// goes on: while it reads, the check waits for it, however long; once it
+// stops answering, the alert names the destination and offers another
+// destination, never another backup.
+TEST_F(ContentViewTest, ALookAtWhatStandsIsWaitedForWhileItReadsAndItsSilenceOffersAnotherDestination) {
+    QTemporaryDir backup;
+    view->setCapacityProbe([](const QString&) { return std::optional<qint64>(10'000'000'000); });
+    view->show();
+    view->setSpaceCheckTimeLimit(2000);
+    readyToStart();
+    view->state().setBackupURL(backup.path());
+
+    // Reading for 3 s a card, past the time limit, with each piece told.
+    fake->roomLook = [](const std::atomic<bool>& cancel, std::atomic<qint64>* progress) {
+        for (int i = 0; i < 30 && !cancel; ++i) {
+            QThread::msleep(100);
+            if (progress) progress->fetch_add(4 * 1024 * 1024);
+        }
+        return std::optional<CopyEngineBridge::CardRoom>(CopyEngineBridge::CardRoom{1'000, 1'000});
+    };
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 1 || view->spaceCheckTimeoutAlert(); }, 60000));
+    EXPECT_EQ(view->spaceCheckTimeoutAlert(), nullptr) << "a look still reading was taken for a silent folder";
+    ASSERT_EQ(fake->requests.size(), 1);
+    fake->finish({CopyJobStatus::cancelled});
+    ASSERT_FALSE(view->state().isCopying());
+
+    // A look that stops answering.
+    fake->roomLook = [](const std::atomic<bool>& cancel, std::atomic<qint64>*) {
+        for (int i = 0; i < 600 && !cancel; ++i) QThread::msleep(100);
+        return std::optional<CopyEngineBridge::CardRoom>();
+    };
+    ASSERT_TRUE(view->startBatchCopy(dest.path()));
+    ASSERT_TRUE(waitUntil([&] {
+        QMessageBox* alert = view->spaceCheckTimeoutAlert();
+        return alert && alert->isVisible();
+    }, 60000));
+    QMessageBox* alert = view->spaceCheckTimeoutAlert();
+    EXPECT_EQ(alert->text(), "The destination did not report its free space within 2 seconds. It may be a "
+                             "network share that stopped answering.");
+    EXPECT_EQ(alert->findChild<QPushButton*>(QStringLiteral("chooseAnotherFolderButton"))->text(),
+              "Choose Another Destination…");
+    EXPECT_EQ(fake->requests.size(), 1);
 }
 
 // What a pane says about an outcome shows as the window's toast; a long text

@@ -207,62 +207,85 @@ TEST(DestinationDriveInWindow, ADriveAtTheRootItselfAPlainFolderBelowItAndAShare
     w.window->state().setDestinationURL(share + "/Day1");
     EXPECT_TRUE(w.offers()) << "a share: " << w.hint->fullText().toStdString();
     ASSERT_EQ(::umount2(QFile::encodeName(share).constData(), MNT_DETACH), 0);
-    EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: ") + share + "/Day1"))
+    EXPECT_TRUE(w.refuses(QStringLiteral("The destination share is not connected: ") + share + "/Day1"))
         << w.hint->fullText().toStdString();
     L10n::setCurrent(AppLanguage::system);
 }
 
-// A plain folder of the system disk chosen as the destination (as
-// /mnt/archive), and a drive mounted over it since: the start bar says that
-// the folder chosen is covered by a drive, in either language, and no way in
-// opens the sheet; with the drive gone, the folder is offered again.
-TEST(DestinationDriveInWindow, APlainFolderThatADriveIsMountedOverIsNamedAsChangedBeforeTheSheet) {
+// A folder chosen as the destination (a plain folder under /mnt, a folder in
+// the home folder outside every drive root, a folder on a drive), and a
+// drive mounted over it since: the start bar says that the folder chosen is
+// covered, naming the drive, in either language, and no way in opens the
+// sheet; with the drive gone, the folder is offered again.
+TEST(DestinationDriveInWindow, AFolderThatADriveIsMountedOverIsNamedAsCoveredBeforeTheSheet) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs drive needs root";
     TempHome home;
     L10n::setCurrent(AppLanguage::english);
     QTemporaryDir dir;
     const QString root = dir.filePath("mnt");
-    const QString archive = root + "/archive";
-    QDir().mkpath(archive);
+    const QString volumes = dir.filePath("volumes");
+    const QString shuttle = volumes + "/shuttle";
+    QDir().mkpath(shuttle);
+    const MountPointCleanup shuttleCleanup(shuttle);
+    if (!mountDrive(shuttle)) GTEST_SKIP() << "cannot mount a tmpfs here";
     const VolumeInfo card(dir.filePath("A001"), QStringLiteral("A001"), 1'000, 500, true, true, false,
                           QStringLiteral("exfat"), std::nullopt);
-    DriveWindow w(card, dir.filePath("volumes"), root);
+    DriveWindow w(card, volumes, root);
     ASSERT_NE(w.start, nullptr);
     ASSERT_NE(w.hint, nullptr);
     ASSERT_TRUE(w.watching);
-    w.window->state().setDestinationURL(archive);
-    EXPECT_TRUE(w.offers()) << "a plain folder below the root: " << w.hint->fullText().toStdString();
+    const struct {
+        const char* what;
+        QString folder;
+    } cases[] = {
+        {"a plain folder under /mnt", root + "/archive"},
+        {"a folder in the home folder", dir.filePath("home/ana/Footage")},
+        {"a folder on a drive", shuttle + "/Footage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = c.folder;
+        QDir().mkpath(folder);
+        w.window->state().setDestinationURL(folder);
+        EXPECT_TRUE(w.offers()) << "the folder chosen: " << w.hint->fullText().toStdString();
 
-    const MountPointCleanup cleanup(archive);
-    if (!mountDrive(archive)) GTEST_SKIP() << "cannot mount a tmpfs here";
-    EXPECT_TRUE(w.refuses(
-        QStringLiteral("The destination folder was chosen on the system disk, and a drive is now mounted over it: ") +
-        archive))
-        << w.hint->fullText().toStdString();
-    ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
-    EXPECT_FALSE(w.window->state().showPreCopyConfirm());
-    auto* pane = w.window->findChild<DestinationPickerView*>();
-    ASSERT_NE(pane, nullptr);
-    L10n::setCurrent(AppLanguage::chinese);
-    EXPECT_EQ(pane->model()->missingRequirementHint(),
-              QString::fromUtf8("目标文件夹选择时位于系统磁盘上，现在另一块磁盘挂载在它上面：") + archive);
-    L10n::setCurrent(AppLanguage::english);
+        const MountPointCleanup cleanup(folder);
+        if (!mountDrive(folder)) GTEST_SKIP() << "cannot mount a tmpfs here";
+        EXPECT_TRUE(w.refuses(QStringLiteral("A drive has been mounted over the destination folder since it was "
+                                             "chosen (tmpfs at ") +
+                              folder + QStringLiteral("): ") + folder))
+            << w.hint->fullText().toStdString();
+        ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
+        EXPECT_FALSE(w.window->state().showPreCopyConfirm());
+        auto* pane = w.window->findChild<DestinationPickerView*>();
+        ASSERT_NE(pane, nullptr);
+        L10n::setCurrent(AppLanguage::chinese);
+        EXPECT_EQ(pane->model()->missingRequirementHint(),
+                  QString::fromUtf8("目标文件夹选择之后，另一块磁盘挂载在了它上面（tmpfs，挂载于 ") + folder +
+                      QString::fromUtf8("）：") + folder);
+        L10n::setCurrent(AppLanguage::english);
 
-    ASSERT_EQ(::umount2(QFile::encodeName(archive).constData(), MNT_DETACH), 0);
-    EXPECT_TRUE(w.offers()) << "the plain folder again: " << w.hint->fullText().toStdString();
+        ASSERT_EQ(::umount2(QFile::encodeName(folder).constData(), MNT_DETACH), 0);
+        EXPECT_TRUE(w.offers()) << "the folder again: " << w.hint->fullText().toStdString();
 
-    // A small drive mounted over it while the sheet is open: confirmed, the
-    // copy is refused as covered, never for that drive's room.
-    ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
-    ASSERT_NE(w.window->preCopyConfirmView(), nullptr);
-    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(archive).constData(), "tmpfs", 0, "size=1m"), 0);
-    auto* confirm = w.window->preCopyConfirmView()->findChild<QPushButton*>(QStringLiteral("confirmStartButton"));
-    ASSERT_NE(confirm, nullptr);
-    confirm->click();
-    ASSERT_TRUE(waitUntil([&] { return w.window->state().copyErrorMessage().has_value(); }, 30000));
-    EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(),
-              ("A001: " + OutcomeTexts::destinationCoveredByDrive(archive)).toStdString());
-    EXPECT_FALSE(w.window->state().isCopying());
+        // A small drive mounted over it while the sheet is open: confirmed,
+        // the copy is refused as covered, naming the drive, never for that
+        // drive's room.
+        ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
+        ASSERT_NE(w.window->preCopyConfirmView(), nullptr);
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=1m"), 0);
+        auto* confirm = w.window->preCopyConfirmView()->findChild<QPushButton*>(QStringLiteral("confirmStartButton"));
+        ASSERT_NE(confirm, nullptr);
+        confirm->click();
+        ASSERT_TRUE(waitUntil([&] { return w.window->state().copyErrorMessage().has_value(); }, 30000));
+        EXPECT_EQ(w.window->state().copyErrorMessage()->toStdString(),
+                  ("A001: " + OutcomeTexts::destinationCoveredByDrive(folder, "tmpfs", folder)).toStdString());
+        EXPECT_FALSE(w.window->state().isCopying());
+        ASSERT_NE(w.window->errorAlert(), nullptr);
+        w.window->errorAlert()->buttons().first()->click();
+        ASSERT_TRUE(waitUntil([&] { return !w.window->state().copyErrorMessage().has_value(); }, 30000));
+        ASSERT_EQ(::umount2(QFile::encodeName(folder).constData(), MNT_DETACH), 0);
+    }
     L10n::setCurrent(AppLanguage::system);
 }
 
@@ -315,6 +338,9 @@ TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOfferedNorTaken
     const QString holdsLink = dir.filePath("Footage2");
     QDir().mkpath(holdsLink);
     ASSERT_TRUE(QFile::link(cardRoot, holdsLink + "/A001"));
+    // A link's refusal names where it leads as well as the link.
+    const auto leadsTo = [](const QString& link) { return QFileInfo(link).canonicalFilePath(); };
+    ASSERT_EQ(leadsTo(linked), QFileInfo(cardRoot + "/BACKUP").canonicalFilePath());
     const struct {
         const char* what;
         QString destination;
@@ -322,11 +348,12 @@ TEST(DestinationDriveInWindow, ADestinationOrBackupOnTheCardIsNotOfferedNorTaken
         QString refusal;
         bool checkedBeforeTheCopyToo;
     } cases[] = {
-        {"the destination", linked, std::nullopt, OutcomeTexts::destinationOnCard(linked), true},
+        {"the destination", linked, std::nullopt, OutcomeTexts::destinationOnCard(linked + " → " + leadsTo(linked)),
+         true},
         {"the backup", dir.filePath("Footage"), linked,
-         OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(linked)), true},
+         OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(linked + " → " + leadsTo(linked))), true},
         {"the card's folder in the destination", holdsLink, std::nullopt,
-         OutcomeTexts::destinationOnCard(holdsLink + "/A001"), false},
+         OutcomeTexts::destinationOnCard(holdsLink + "/A001 → " + leadsTo(holdsLink + "/A001")), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -432,7 +459,7 @@ TEST(DestinationDriveInWindow, AGvfsShareUnmountedIsNotConnectedBeforeTheSheet) 
     EXPECT_TRUE(w.offers()) << w.hint->fullText().toStdString();
     ASSERT_TRUE(QDir(share).removeRecursively());
     // Named as the user knows the share, never by its GVfs folder.
-    EXPECT_TRUE(w.refuses(QStringLiteral("The destination drive is not connected: footage/Day1 on nas.local")))
+    EXPECT_TRUE(w.refuses(QStringLiteral("The destination share is not connected: footage/Day1 on nas.local")))
         << w.hint->fullText().toStdString();
     ASSERT_TRUE(startAndWaitForPlaceAnswer(*w.window));
     EXPECT_FALSE(w.window->state().showPreCopyConfirm());

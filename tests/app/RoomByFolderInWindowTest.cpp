@@ -169,9 +169,11 @@ TEST_F(RoomByFolderInWindow, TheBackupIsWeighedByWhatItStillNeedsAndRefusedByNam
             PlacementPlan::forCard({.source = *card, .destination = backup}, 100).cardFolder;
         ASSERT_FALSE(cardFolder.isEmpty());
         qint64 stillWrites = 0;
+        qint64 photosStanding = 0;
         for (const auto& [path, data] : photos) {
             ASSERT_TRUE(writeFile(backup + "/" + cardFolder + "/" + path, data));
             stillWrites += data.size();  // proven by their bytes only where room is tight
+            photosStanding += data.size();
         }
         for (qsizetype i = 0; i < clips.size(); ++i) {
             const auto& [path, data] = clips[i];
@@ -208,18 +210,21 @@ TEST_F(RoomByFolderInWindow, TheBackupIsWeighedByWhatItStillNeedsAndRefusedByNam
             ASSERT_TRUE(waitUntil([&] { return !window->state().showCompletionAlert(); }, 30000));
             continue;
         }
-        // Refused before anything was written, by name and with its figures.
+        // Refused before anything was written, by name and with its figures:
+        // what the copy still writes there, the photos standing read and
+        // found whole (so the most it could write would say too much).
         ASSERT_TRUE(window->state().copyErrorMessage().has_value());
         EXPECT_EQ(window->engine()->batchJobs(), earlierJobs) << "the engine was started";
+        const qint64 writes = stillWrites - photosStanding;
         EXPECT_EQ(window->state().copyErrorMessage()->toStdString(),
-                  ("A001: " + OutcomeTexts::backupLacksRoom(backup, ByteFormatter::format(need),
-                                                            ByteFormatter::format(room)))
+                  ("A001: " + OutcomeTexts::backupLacksRoom(backup, ByteFormatter::format(writes + kMargin),
+                                                            ByteFormatter::format(room), ByteFormatter::format(writes)))
                       .toStdString());
         ASSERT_NE(window->errorAlert(), nullptr);
         EXPECT_TRUE(window->errorAlert()->text().remove(QChar(0x200B)).contains(backup));
         EXPECT_TRUE(QDir(destination).isEmpty()) << "something was written at the destination";
         const QString line = QStringLiteral("⚠ Space insufficient: need %1, available %2/%3")
-                                 .arg(ByteFormatter::format(need), ByteFormatter::format(room),
+                                 .arg(ByteFormatter::format(writes + kMargin), ByteFormatter::format(room),
                                       ByteFormatter::format(total(backup)));
         const QString log = engineLogText();
         EXPECT_TRUE(log.contains(line + QStringLiteral(" — A001 → ") + backup)) << log.toStdString();

@@ -8,6 +8,9 @@
 #include "model/FileFailure.h"
 #include "platform/SettingsStore.h"
 #include "l10n/OutcomeTexts.h"
+#include "platform/DestinationDrive.h"
+#include "platform/MountTable.h"
+#include "support/Ext4LoopDrive.h"
 #include "support/MountPoint.h"
 #include "support/MountPointCleanup.h"
 #include "support/StoredHistory.h"
@@ -168,6 +171,8 @@ TEST_F(DestinationGoneTest, ADriveUnmountedMidCopyGetsNothingWrittenBeneathItsMo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!mount()) GTEST_SKIP() << "cannot loop-mount an image here";
+        // Each moment's drive is a new one, chosen anew.
+        DestinationDrive::forgetChoice(mountPoint);
         AtNthFile pull(c.moment == Moment::amongThePhotosBeingPutInPlace ? 40 : 1, unmount);
         tuning.afterScan = {};
         tuning.writeFault = {};
@@ -343,69 +348,91 @@ TEST_F(DestinationGoneTest, ADriveMountedAtTheRootItselfAndAPlainFolderBelowItBo
     EXPECT_EQ(plainAgain->status(), CopyJobStatus::completed) << plainAgain->errorMessage().toStdString();
 }
 
-// A plain folder of the system disk chosen as the destination or the
-// backup, and a drive mounted over it since (as on /mnt/archive): the drive
-// is not the place chosen. The copy writes nothing onto it and says so; with
+// A folder chosen as the destination or the backup, and a drive mounted
+// over it since: the drive is not the place chosen, wherever the folder is
+// (in a home folder, outside every drive root; under /mnt; on a drive of
+// the user's). The copy writes nothing onto it, neither through the folder's
+// path nor through the bound root, and says which drive is in the way; with
 // the drive gone again, the folder takes the copy.
-TEST_F(DestinationGoneTest, APlainFolderThatADriveIsMountedOverSinceItWasChosenTakesNothingAndSaysWhy) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs drive needs root";
-    const QString root = dir.filePath("mnt");
+TEST_F(DestinationGoneTest, AFolderThatADriveIsMountedOverSinceItWasChosenTakesNothingAndNamesTheDrive) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting drives needs root";
+    const QString mnt = dir.filePath("mnt");
+    const QString volumes = dir.filePath("volumes");
     makeCard();
-    tuning.userVolumeRoots = {dir.filePath("volumes"), root};
-    tuning.plainFolderRoots = {root};
+    tuning.userVolumeRoots = {volumes, mnt};
+    tuning.plainFolderRoots = {mnt};
     retune();
     const QString other = dir.filePath("other");
     QDir().mkpath(other);
+    // A drive of the user's that holds a folder chosen on it.
+    const QString shuttle = volumes + "/shuttle";
+    QDir().mkpath(shuttle);
+    const MountPointCleanup shuttleCleanup(shuttle);
+    if (::mount("tmpfs", QFile::encodeName(shuttle).constData(), "tmpfs", 0, "size=256m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
     const struct {
         const char* name;
+        QString folder;
         bool backup;
-    } cases[] = {{"destination", false}, {"backup", true}};
+    } cases[] = {
+        {"a folder in the home folder, as the destination", dir.filePath("home/ana/Footage"), false},
+        {"a folder in the home folder, as the backup", dir.filePath("home/ana/Backup"), true},
+        {"a folder under /mnt", mnt + "/archive", false},
+        {"a folder on a drive", shuttle + "/Footage", false},
+    };
+    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString archive = root + (c.backup ? "/backup" : "/archive");
-        QDir().mkpath(archive);
+        const QString folder = c.folder;
+        QDir().mkpath(folder);
+        DestinationDrive::forgetChoice(folder);
         auto copyOnce = [&] {
             FileCopier::JobPtr finished;
             const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
                                                      [&](FileCopier::JobPtr job) { finished = job; });
             copier->startCopy({.source = volume("A001", card()),
-                               .destination = c.backup ? other : archive,
+                               .destination = c.backup ? other : folder,
                                .verificationMode = VerificationMode::quick,
-                               .backupURL = c.backup ? std::optional<QString>(archive) : std::nullopt,
+                               .backupURL = c.backup ? std::optional<QString>(folder) : std::nullopt,
                                .autoSplitMediaTypes = false});
             EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
             QObject::disconnect(connection);
             return finished;
         };
-        const FileCopier::JobPtr plain = copyOnce();
-        ASSERT_TRUE(plain);
-        EXPECT_EQ(plain->status(), CopyJobStatus::completed) << plain->errorMessage().toStdString();
-        QDir(archive).removeRecursively();
+        const FileCopier::JobPtr chosen = copyOnce();
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->status(), CopyJobStatus::completed) << chosen->errorMessage().toStdString();
+        QDir(folder).removeRecursively();
         QDir(other).removeRecursively();
-        QDir().mkpath(archive);
+        QDir().mkpath(folder);
         QDir().mkpath(other);
 
-        const MountPointCleanup cleanup(archive);
-        if (::mount("tmpfs", QFile::encodeName(archive).constData(), "tmpfs", 0, "size=64m") != 0)
-            GTEST_SKIP() << "cannot mount a tmpfs here";
-        const FileCopier::JobPtr covered = copyOnce();
-        ASSERT_TRUE(covered);
-        EXPECT_EQ(covered->status(), CopyJobStatus::failed);
-        EXPECT_EQ(covered->errorMessage(),
-                  c.backup ? OutcomeTexts::backupRefused(OutcomeTexts::backupCoveredByDrive(archive))
-                           : OutcomeTexts::destinationCoveredByDrive(archive));
-        EXPECT_EQ(covered->copiedFileCount(), 0);
-        EXPECT_EQ(entriesBelow(archive), QStringList{}) << "written onto the drive mounted over the folder";
-        EXPECT_EQ(entriesBelow(other), QStringList{});
+        {
+            Ext4LoopDrive drive(dir.filePath(QStringLiteral("cover%1.img").arg(++n)), folder);
+            if (!drive.skipReason().isEmpty()) GTEST_SKIP() << drive.skipReason().toStdString();
+            const QList<MountEntry> table = MountTable::read();
+            const MountEntry* covering = MountTable::visibleAt(table, folder);
+            ASSERT_NE(covering, nullptr);
+            const QString loop = covering->source;
+            ASSERT_TRUE(loop.startsWith("/dev/loop")) << loop.toStdString();
+            const QStringList onTheDrive = entriesBelow(folder);
+            const FileCopier::JobPtr covered = copyOnce();
+            ASSERT_TRUE(covered);
+            EXPECT_EQ(covered->status(), CopyJobStatus::failed);
+            EXPECT_EQ(covered->errorMessage(),
+                      c.backup ? OutcomeTexts::backupRefused(OutcomeTexts::backupCoveredByDrive(folder, loop, folder))
+                               : OutcomeTexts::destinationCoveredByDrive(folder, loop, folder));
+            EXPECT_TRUE(covered->errorMessage().contains(loop)) << "the drive in the way is named";
+            EXPECT_EQ(covered->copiedFileCount(), 0);
+            EXPECT_EQ(entriesBelow(folder), onTheDrive) << "written onto the drive mounted over the folder";
+            EXPECT_EQ(entriesBelow(other), QStringList{});
+            ASSERT_TRUE(drive.unmount());
+        }
 
-        ASSERT_EQ(::umount2(QFile::encodeName(archive).constData(), MNT_DETACH), 0);
         const FileCopier::JobPtr again = copyOnce();
         ASSERT_TRUE(again);
         EXPECT_EQ(again->status(), CopyJobStatus::completed) << again->errorMessage().toStdString();
-        EXPECT_EQ(readFile((c.backup ? other : archive) + "/A001/CLIPS/C0002.MP4"), clip(2));
-        if (c.backup) {
-            EXPECT_EQ(readFile(archive + "/A001/CLIPS/C0002.MP4"), clip(2));
-        }
+        EXPECT_EQ(readFile(folder + "/A001/CLIPS/C0002.MP4"), clip(2));
     }
 }
 
@@ -439,7 +466,8 @@ TEST_F(DestinationGoneTest, AShareMountedOutsideTheUserRootsIsCaughtOnceItIsGone
     const FileCopier::JobPtr gone = copyTo(day);
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->status(), CopyJobStatus::failed);
-    EXPECT_TRUE(gone->errorMessage().contains("The destination drive is not connected")) << gone->errorMessage().toStdString();
+    // A share is named as one: the user connects a share, not a drive.
+    EXPECT_EQ(gone->errorMessage(), OutcomeTexts::destinationShareNotConnected(day));
     EXPECT_EQ(entriesBelow(day), QStringList{});
 }
 

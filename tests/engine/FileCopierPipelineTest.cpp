@@ -264,7 +264,7 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
         AppLanguage language;
         QString destination;
         std::optional<QString> backup;
-        QString (*text)(const QString&, const QString&, const QString&);
+        QString (*text)(const QString&, const QString&, const QString&, const QString&);
     } cases[] = {
         {"destination", AppLanguage::english, small, std::nullopt, &OutcomeTexts::destinationLacksRoom},
         {"backup", AppLanguage::english, dest(), small, &OutcomeTexts::backupLacksRoom},
@@ -275,8 +275,10 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         L10n::setCurrent(c.language);
-        const QString message = c.text(small, need, has);
-        EXPECT_TRUE(message.contains(small) && message.contains(need) && message.contains(has));
+        const QString writes = ByteFormatter::format(200'000);
+        const QString message = c.text(small, need, has, writes);
+        EXPECT_TRUE(message.contains(small) && message.contains(need) && message.contains(has) &&
+                    message.contains(writes));
         FileCopier::JobPtr job;
         const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
                                                  [&](FileCopier::JobPtr j) { job = j; });

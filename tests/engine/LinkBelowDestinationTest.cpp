@@ -138,6 +138,8 @@ TEST_F(LinkBelowDestinationTest, ALinkWhereTheCardsFolderGoesTakesNothingOutside
         const auto job = copy(VerificationMode::full);
         expectNothingProven(job);
         expectReasonNames(job, dest() + "/A001");
+        // Where the link leads is named with it.
+        EXPECT_TRUE(job->errorMessage().contains(dest() + "/A001 → " + outside())) << job->errorMessage().toStdString();
         expectNothingChangedOutside();
         EXPECT_TRUE(QFileInfo(dest() + "/A001").isSymLink());
         ASSERT_TRUE(QFile::remove(dest() + "/A001"));

@@ -10,6 +10,8 @@
 #include "engine/FileTransfer.h"
 #include "engine/ReportStore.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
+#include "platform/ByteFormatter.h"
 #include "model/CopyManifestState.h"
 #include "platform/SettingsStore.h"
 
@@ -269,6 +271,81 @@ TEST_F(RoomStillNeededTest, ACardWhollyAtTheDestinationIsCopiedAgainOnItsMarginB
         << refused->errorMessage().toStdString();
     EXPECT_EQ(refused->copiedBytes(), 0);
     EXPECT_GE(available(dest()), before - 1'000'000);
+}
+
+// A folder holding 23 of the card's 24 files, whole, with too little room
+// left even for the one missing: the copy is refused, and the refusal says
+// what the copy still writes, worked out on what stands there (the files
+// standing read and found whole), not the most it could write; with room
+// made, the copy writes just that. As the destination and as the backup.
+TEST_F(RoomStillNeededTest, ARefusalForRoomStatesWhatTheCopyThenWrites) {
+    constexpr int kStanding = 23;
+    constexpr qint64 kStandingBytes = 4'000'000;
+    constexpr qint64 kMissingBytes = 30'000'000;
+    const struct {
+        const char* name;
+        bool backup;
+    } cases[] = {{"the destination", false}, {"the backup", true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(card()).removeRecursively();
+        QDir(dest()).removeRecursively();
+        QDir().mkpath(dest());
+        // 240 MiB: 251.6 MB.
+        const QString drive = dir.filePath(QStringLiteral("drive-%1").arg(++n));
+        if (!mountSmallDrive(drive, 240)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+        const QString destination = c.backup ? dest() : drive;
+        for (int i = 1; i <= kStanding; ++i)
+            writeFile(card() + QStringLiteral("/CLIPS/C%1.MP4").arg(i, 4, 10, QLatin1Char('0')),
+                      clip(kStandingBytes, quint32(40 + i)));
+        auto copyOnce = [&] {
+            FileCopier::JobPtr finished;
+            const auto connection = QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(),
+                                                     [&](FileCopier::JobPtr job) { finished = job; });
+            copier->startCopy({.source = volume("A001", card()),
+                               .destination = destination,
+                               .verificationMode = VerificationMode::quick,
+                               .backupURL = c.backup ? std::optional<QString>(drive) : std::nullopt});
+            EXPECT_TRUE(waitUntil([&] { return finished != nullptr; }, 120000));
+            QObject::disconnect(connection);
+            return finished;
+        };
+        const auto first = copyOnce();
+        ASSERT_TRUE(first);
+        ASSERT_EQ(first->status(), CopyJobStatus::completed) << first->errorMessage().toStdString();
+        writeFile(card() + "/CLIPS/C0024.MP4", clip(kMissingBytes, 99));
+        // Less than the missing clip and its margin (130 MB) left.
+        const QString filler = drive + "/filler";
+        writeFile(filler, QByteArray(100'000'000, 'f'));
+        const qint64 free = available(drive);
+        ASSERT_LT(free, DestinationChecks::spaceNeeded(kMissingBytes));
+
+        const auto refused = copyOnce();
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status(), CopyJobStatus::failed);
+        const QString need = ByteFormatter::format(DestinationChecks::spaceNeeded(kMissingBytes));
+        const QString writes = ByteFormatter::format(kMissingBytes);
+        const QString has = ByteFormatter::format(free);
+        EXPECT_EQ(refused->errorMessage(), c.backup ? OutcomeTexts::backupLacksRoom(drive, need, has, writes)
+                                                    : OutcomeTexts::destinationLacksRoom(drive, need, has, writes));
+        EXPECT_EQ(available(drive), free) << "the refused copy wrote onto the drive";
+
+        QFile::remove(filler);
+        const qint64 freeBefore = available(drive);
+        const auto copied = copyOnce();
+        ASSERT_TRUE(copied);
+        ASSERT_EQ(copied->status(), CopyJobStatus::completed) << copied->errorMessage().toStdString();
+        // What the refusal said the copy still writes is what it wrote on
+        // the drive (its folders and records take a few pages more).
+        EXPECT_NEAR(double(freeBefore - available(drive)), double(kMissingBytes), 1'000'000.0);
+        if (!c.backup) {
+            EXPECT_EQ(copied->copiedBytes(), kMissingBytes);
+            EXPECT_EQ(copied->alreadyPresentByContent(), kStanding);
+        }
+        ::umount2(QFile::encodeName(drive).constData(), MNT_DETACH);
+        mounted.removeAll(drive);
+    }
 }
 
 // A backup folder on the destination's drive takes a second copy of the

@@ -153,10 +153,27 @@ TEST(DestinationPreset, AnEarlierVersionsPresetIsHeldToTheDriveFoundAtTheFirstLo
 
     // Stored with its mount, a preset holds its folder to that drive.
     DestinationPreset onDrive(QStringLiteral("Day"), QStringLiteral("/mnt/Day-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    onDrive.mount = {"/mnt", "ext4", "/dev/sdc1", QString()};
+    onDrive.mount = {"/mnt", "ext4", "/dev/sdc1", QString(), QString()};
     DestinationPreset::saveAll({onDrive});
     ASSERT_EQ(DestinationPreset::loadAll(), QList<DestinationPreset>{onDrive});
     EXPECT_FALSE(DestinationDrive::isConnected(onDrive.path, {root, drive}, roots)) << "another drive at /mnt";
     drive.source = "/dev/sdc1";
     EXPECT_TRUE(DestinationDrive::isConnected(onDrive.path, {root, drive}, roots));
+
+    // A folder of the system disk is stored with its file system as a
+    // drive's folder is, and held to it: a drive mounted over it is refused.
+    DestinationPreset plain(QStringLiteral("Footage"),
+                            QStringLiteral("/srv/Footage-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    EXPECT_TRUE(DestinationDrive::isConnected(plain.path, {root, drive}, roots));
+    DestinationPreset::saveAll({plain});
+    const DestinationMount storedPlain = DestinationPreset::loadAll().first().mount;
+    EXPECT_EQ(storedPlain.mountPoint, QStringLiteral("/"));
+    EXPECT_EQ(storedPlain.device, QStringLiteral("259:2"));
+    DestinationDrive::forgetChoice(plain.path);
+    DestinationPreset::loadAll();
+    MountEntry over = drive;
+    over.mountPoint = plain.path;
+    over.source = "/dev/sdd1";
+    EXPECT_EQ(DestinationDrive::standing(plain.path, {root, over}, roots).kind,
+              DestinationDrive::Standing::Kind::covered);
 }

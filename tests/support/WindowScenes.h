@@ -29,6 +29,7 @@
 #include "support/EventLoop.h"
 #include "support/HeldCopy.h"
 #include "support/ImmutableEntry.h"
+#include "platform/MountTable.h"
 #include "support/MountFixture.h"
 #include "support/SampleReport.h"
 #include "support/TempHome.h"
@@ -356,6 +357,12 @@ private:
         writeMarker(m_cardA, m_reports.first());
         fillCard(m_cardB, QStringLiteral("D"), 3, 2);
         m_mounts.mountCard(m_cardA, 0);
+        // The destinations lie on this machine's own disk, which the engine
+        // judges by the machine's table: the window's table shows the mount
+        // holding them as that one does, so both hold them to one file system.
+        const QList<MountEntry> machine = MountTable::read();
+        if (const MountEntry* holding = MountTable::holding(machine, m_destinationRoot.path()))
+            m_mounts.addMount(holding->mountPoint, holding->fsType, holding->source, holding->device, holding->root);
         m_mounts.writeTable();
     }
 

@@ -295,7 +295,7 @@ TEST_F(DestinationActionsTest, AFolderChosenAgainStoresThePresetWithTheDriveItIs
     model.setDriveLayout(fx.mountInfoPath(), DriveRoots{{QStringLiteral("/mnt")}, {QStringLiteral("/mnt")}});
     DestinationPreset preset(QStringLiteral("Projects"),
                              QStringLiteral("/mnt/Projects-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    preset.mount = {QStringLiteral("/mnt"), QStringLiteral("ext4"), QStringLiteral("/dev/sdb1"), QString()};
+    preset.mount = {QStringLiteral("/mnt"), QStringLiteral("ext4"), QStringLiteral("/dev/sdb1"), QString(), QString()};
     DestinationPreset::saveAll({preset});
     model.reloadPresets();
     window.destination = preset.path;

@@ -444,7 +444,7 @@ TEST_F(DestinationPickerLogicTest, DeletingAPresetDropsWhatPointedAtItsFolder) {
 
 TEST_F(DestinationPickerLogicTest, MovingAPresetCarriesTheTargetsAlongAndAGonePresetChangesNothing) {
     DestinationPreset hand(u8("My name"), u8("/srv/Old"), u8("x"), u8("y"), true);
-    hand.mount = {u8("/srv"), u8("ext4"), u8("/dev/sdb1"), QString()};
+    hand.mount = {u8("/srv"), u8("ext4"), u8("/dev/sdb1"), QString(), QString()};
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
     QList<DestinationPreset> presets{hand};
     DestinationChoice choice{u8("/srv/Old"), {{a, u8("/srv/Old")}, {b, u8("/srv/Other")}}};

@@ -38,6 +38,15 @@
 
 namespace {
 
+// The stored presets as the test made them: each is stored with the file
+// system its folder was found on, which these tests do not compare.
+QList<DestinationPreset> storedWithoutMounts() {
+    QList<DestinationPreset> presets = DestinationPreset::loadAll();
+    for (DestinationPreset& preset : presets) preset.mount = {};
+    return presets;
+}
+
+
 QAction* actionNamed(QMenu* menu, const QString& name) {
     for (QAction* action : menu->actions()) {
         if (action->objectName() == name) return action;
@@ -458,7 +467,7 @@ TEST_F(VolumePickerTest, DeletingAPresetPrunesEveryDestinationAtItsFolder) {
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(ActionMenu::isDestructive(remove));
     remove->trigger();
-    EXPECT_EQ(DestinationPreset::loadAll(), (QList<DestinationPreset>{backup}));
+    EXPECT_EQ(storedWithoutMounts(), (QList<DestinationPreset>{backup}));
     EXPECT_EQ(host.cardDestinations,
               (QHash<QUuid, QString>{{listed(QStringLiteral("B002")).id, backup.path}}));
     EXPECT_FALSE(host.destination.has_value());
@@ -500,7 +509,7 @@ TEST_F(VolumePickerTest, QuickTargetTabsHandOverTheirHighlightAndFadeInAndOut) {
     section->tabs().at(1)->fillMenu(&menu);
     actionNamed(&menu, QStringLiteral("deletePresetAction"))->trigger();
     ASSERT_EQ(section->tabs().size(), 1);
-    EXPECT_EQ(DestinationPreset::loadAll(), (QList<DestinationPreset>{shoot}));
+    EXPECT_EQ(storedWithoutMounts(), (QList<DestinationPreset>{shoot}));
     QPointer<PresetTab> leaving = picker->findChild<PresetTab*>(QStringLiteral("presetTabLeaving"));
     ASSERT_FALSE(leaving.isNull());
     EXPECT_EQ(leaving->preset().id, backup.id);

@@ -25,6 +25,7 @@
 #include "views/shared/VerticalScrollArea.h"
 #include "views/shared/CurrentPageStack.h"
 #include "views/shared/Divider.h"
+#include "views/shared/KeyboardRows.h"
 #include "model/PresetNames.h"
 
 #include <QEvent>
@@ -132,6 +133,19 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     m_rowsLayout->setSpacing(0);
     m_rowsLayout->addStretch();
     list->setWidget(m_rowsHost);
+    // The keys go to the card rows, never to the frame round them.
+    list->setFocusPolicy(Qt::NoFocus);
+    const auto cardOf = [](QWidget* row) { return static_cast<CardRowView*>(row)->id(); };
+    m_keyRows = new KeyboardRows(
+        this,
+        [this] {
+            QList<QWidget*> rows;
+            for (int i = 0; i < m_rowsLayout->count(); ++i)
+                if (auto* row = qobject_cast<CardRowView*>(m_rowsLayout->itemAt(i)->widget())) rows.append(row);
+            return rows;
+        },
+        [this, cardOf](QWidget* row) { toggleBatchSelection(cardOf(row)); },
+        [this, cardOf](QWidget* row) { selectOnly(cardOf(row)); });
     listLayout->addWidget(list, 1);
     m_cardSection->addWidget(m_listPage);
 
@@ -648,6 +662,7 @@ void CardPickerView::refreshRows(const QList<VolumeInfo>& volumes, const CardIdS
     }
     for (int i = 0; i < m_dividers.size(); ++i) m_dividers.at(i)->setVisible(i + 1 < wanted.size());
     for (QWidget* w : order) w->setVisible(true);
+    m_keyRows->refresh();
 }
 
 void CardPickerView::refreshSelectionBlock(const QList<VolumeInfo>& volumes, const CardIdSet& selection) {

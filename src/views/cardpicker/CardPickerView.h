@@ -23,6 +23,7 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class CardSource;
+class KeyboardRows;
 
 // The left pane in copy mode: the mounted cards with their selection, camera
 // tags, per-card destinations and remarks, the batch toolbar, and a summary
@@ -128,6 +129,8 @@ private:
     QWidget* m_rowsHost = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QHash<QUuid, CardRowView*> m_rows;
+    // Space ticks the focused card alone, Return keeps it as the only one.
+    KeyboardRows* m_keyRows = nullptr;
     QList<QWidget*> m_dividers;
     QWidget* m_selectionBlock = nullptr;
     BatchSummaryView* m_summary = nullptr;

@@ -4,6 +4,7 @@
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
 #include "model/VolumeIconKind.h"
+#include "views/shared/PaneTick.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/CardUsage.h"
@@ -24,8 +25,10 @@ void setCardFont(QWidget* widget, int pixelSize, QFont::Weight weight) {
 CardCheckBox::CardCheckBox(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    // The row takes the focus; Space on it ticks the card.
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
+    PaneTick::mark(this);
 }
 
 void CardCheckBox::setShownAmount(double amount) {

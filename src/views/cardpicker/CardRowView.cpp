@@ -7,6 +7,7 @@
 #include "platform/TextUtil.h"
 #include "views/cardpicker/CardIconSlot.h"
 #include "views/cardpicker/CardDestination.h"
+#include "views/shared/FocusRing.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
@@ -149,6 +150,7 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
     m_remark->setObjectName(QStringLiteral("remarkField"));
     m_remark->setFrame(false);
     m_remark->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    FocusRing::drawAround(m_remark, m_remarkBox);
     setCardFont(m_remark, 11);
     connect(m_remark, &QLineEdit::textEdited, this, [this](const QString& text) { emit remarkEdited(m_volume.id, text); });
     // When the user is done, the field shows what was stored (trimmed); while
@@ -177,6 +179,8 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
     m_icon->setKind(volume.iconKind());
     m_name->setText(FolderDisplayName::ofVolume(volume.name, volume.url));
     m_checkBox->setAccessibleName(L10n::a11yChooseCard(FolderDisplayName::ofVolume(volume.name, volume.url)));
+    // The row takes the focus as the list's current card: it is named by it.
+    setAccessibleName(m_name->text());
     setCardFont(m_name, 13, state.selected ? QFont::Bold : QFont::DemiBold);
     if (volume.cameraPosition) CardChips::showCameraTag(m_camera, *volume.cameraPosition);
     m_camera->setVisible(volume.cameraPosition.has_value());

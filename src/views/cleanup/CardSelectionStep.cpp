@@ -12,6 +12,7 @@
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
+#include "views/shared/KeyboardRows.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/VolumeIconView.h"
 #include "views/shared/VerticalScrollArea.h"
@@ -140,6 +141,22 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
     m_rows = column(0);
     rowsHolder->setLayout(m_rows);
     m_scroll->setWidget(rowsHolder);
+    // The keys go to the card rows, never to the frame round them: Space
+    // ticks the focused card alone, Return does what a click on it does.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    const auto cardOf = [](QWidget* row) { return QUuid::fromString(row->property("volumeId").toString()); };
+    m_keyRows = new KeyboardRows(
+        this,
+        [this] {
+            QList<QWidget*> rows;
+            for (int i = 0; i < m_rows->count(); ++i)
+                if (QWidget* w = m_rows->itemAt(i)->widget(); w && w->objectName() == QStringLiteral("volumeRow"))
+                    rows.append(w);
+            return rows;
+        },
+        [this, cardOf](QWidget* row) { m_pane->flow()->toggleVolumeChecked(cardOf(row)); },
+        [this, cardOf](QWidget* row) { m_pane->flow()->clickVolumeRow(cardOf(row)); },
+        [](QWidget* row) { return row->property("volumeId").toString(); });
     list->addWidget(m_scroll, 1);
 
     m_start = new CelebrationButton(QString(), red(), listState);
@@ -182,6 +199,9 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
 
     auto* info = new ClickableRow(rowWidget);
     info->setObjectName(QStringLiteral("volumeRowInfo"));
+    // The row is the one stop of Tab; Return on it clicks here.
+    info->setFocusPolicy(Qt::NoFocus);
+    rowWidget->setAccessibleName(volume.name);
     // As high as its lines: in a narrow column the kind wraps onto a line of
     // its own, which a button's fixed height would cut off at its foot.
     info->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -286,6 +306,7 @@ void CardSelectionStep::refresh() {
     m_hiddenNote->setText(L10n::netsFiltered(hidden));
 
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    m_keyRows->holdFocus(m_scroll->widget());
     clear(m_rows);
     m_rowOf.clear();
     for (qsizetype i = 0; i < local.size(); ++i) {
@@ -299,6 +320,7 @@ void CardSelectionStep::refresh() {
     m_rows->addStretch(1);
     // A tick rebuilds the rows: the list stays where the user scrolled it.
     keepScrolledAfterRebuild(m_scroll, scrolled);
+    m_keyRows->refresh();
     followSelection(local);
 
     // The cards the scan would take: a chosen card no longer listed is not counted.

@@ -9,6 +9,7 @@
 
 class AnimatedValue;
 class CleanupView;
+class KeyboardRows;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -52,6 +53,7 @@ private:
     // Per listed card: the fill shown now, and its row in the current list.
     QHash<QUuid, AnimatedValue*> m_shownSelection;
     QHash<QUuid, QPointer<QFrame>> m_rowOf;
+    KeyboardRows* m_keyRows = nullptr;
 };
 
 // The second step: a spinner and how many cards are being scanned.

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -395,7 +394,7 @@ bool CleanupFlow::reprove() {
             // Taken now, against the proofs they were made with: the user may
             // have ticked something while the copies were looked at.
             const KeptChoices kept = captureChoices();
-            takeProofs(std::move(proofs));
+            for (auto it = proofs.begin(); it != proofs.end(); ++it) m_proofs.insert(it.key(), std::move(it.value()));
             applyChoices(kept);
         });
     return true;
@@ -422,36 +421,8 @@ std::optional<std::pair<int, int>> CleanupFlow::copiesLookedAt() const {
     return std::pair<int, int>(std::min(m_proofProgress->checked.load(), total), total);
 }
 
-namespace {
-
-// Lets go of `proofs` on a pool thread: the records of a card of 200,000
-// files held the window's thread a quarter of a second to free.
-void releaseElsewhere(QList<CardCopyProof>&& proofs) {
-    if (proofs.isEmpty()) return;
-    QThreadPool::globalInstance()->start([proofs = std::move(proofs)]() mutable {
-        proofs.clear();
-        HeapRelease::giveBack();
-    });
-}
-
-}  // namespace
-
-void CleanupFlow::takeProofs(QHash<QUuid, CardCopyProof>&& proofs) {
-    QList<CardCopyProof> replaced;
-    for (auto it = proofs.begin(); it != proofs.end(); ++it) {
-        CardCopyProof& held = m_proofs[it.key()];
-        replaced.push_back(std::move(held));
-        held = std::move(it.value());
-    }
-    releaseElsewhere(std::move(replaced));
-}
-
 void CleanupFlow::forgetProofs() {
-    QList<CardCopyProof> held;
-    held.reserve(m_proofs.size());
-    for (CardCopyProof& proof : m_proofs) held.push_back(std::move(proof));
     m_proofs.clear();
-    releaseElsewhere(std::move(held));
     m_provenMarkers.clear();
     ++m_proofsEpoch;
 }
@@ -1144,7 +1115,7 @@ bool CleanupFlow::requestDelete() {
             if (generation != m_alertGeneration || !m_alertChecking) return;
             m_alertChecking = false;
             if (m_step == CleanupStep::confirm && !engineBusy() && scan == m_scanGeneration && epoch == m_proofsEpoch) {
-                takeProofs(std::move(proofs));
+                for (auto it = proofs.begin(); it != proofs.end(); ++it) m_proofs.insert(it.key(), std::move(it.value()));
                 m_showDeleteConfirmAlert = deleteGateOpen();
             }
             emit changed();

@@ -369,8 +369,6 @@ private:
     void onDeletionFinished();
     bool engineBusy() const;
     void forgetProofs();
-    // Puts the new proofs in place of the old ones, which go off the window's thread.
-    void takeProofs(QHash<QUuid, CardCopyProof>&& proofs);
     // The pane starts over: nothing of the cards it held stays, in it or in the heap.
     void letGoOfCards();
 

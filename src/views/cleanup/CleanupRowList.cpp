@@ -129,8 +129,14 @@ void CleanupRowList::realize(int budgetMs) {
     while (!m_retired.isEmpty() && (spent.elapsed() < budgetMs || !freedAny)) {
         delete m_retired.takeLast().data();
         freedAny = true;
+        ++m_freedSinceGiveBack;
     }
-    if (freedAny && m_retired.isEmpty()) HeapRelease::giveBack();
+    // A list let go of (the pane started over) gives the heap back; the few
+    // rows a scroll leaves behind do not walk the heap each time.
+    if (m_retired.isEmpty() && m_freedSinceGiveBack >= kFirstRows) {
+        m_freedSinceGiveBack = 0;
+        HeapRelease::giveBack();
+    }
     place();
     if (more || !m_retired.isEmpty()) scheduleTurn();
 }

@@ -92,6 +92,7 @@ private:
     int m_spacing;
     // Widgets of rows that changed, went or left the view, deleted in turns.
     QList<QPointer<QWidget>> m_retired;
+    int m_freedSinceGiveBack = 0;
     bool m_turnQueued = false;
     bool m_placing = false;
     int m_lastTotal = -1;

@@ -164,6 +164,9 @@ QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderIt
     tick->setObjectName(QStringLiteral("folderTick"));
     tick->setAccessibleName(VisibleText::ofName(folder.displayName()));
     tagItem(tick, folder.id);
+    // Reached by Tab after the chevron; Space ticks the folder. A tick is
+    // shown in place, so the box keeps the focus.
+    tick->setFocusPolicy(Qt::TabFocus);
     tick->setChecked(folder.isSelected);
     QPointer<CleanupFlow> guard(flow);
     const QUuid folderID = folder.id;

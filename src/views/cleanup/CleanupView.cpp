@@ -22,9 +22,11 @@
 #include "views/shared/Divider.h"
 #include "views/shared/FlowLayout.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QPushButton>
@@ -513,14 +515,34 @@ void CleanupView::syncAlert() {
     alert->setDefaultButton(cancel);
     alert->setEscapeButton(cancel);
     m_alert = alert;
-    connect(alert, &QMessageBox::finished, this, [this, alert, destroy] {
+    // Whatever opened the alert (the delete button, Return in the phrase)
+    // has the focus again when it closes unconfirmed.
+    const QPointer<QWidget> opener = QApplication::focusWidget();
+    connect(alert, &QMessageBox::finished, this, [this, alert, destroy, opener] {
         const bool confirmed = alert->clickedButton() == destroy;
         m_alert = nullptr;
         alert->deleteLater();
-        if (confirmed)
+        if (confirmed) {
             m_flow->confirmDeletion();
-        else
-            m_flow->dismissAlert();
+            return;
+        }
+        m_flow->dismissAlert();
+        giveFocusBackAfterAlert(opener);
     });
     alert->open();
+}
+
+void CleanupView::giveFocusBackAfterAlert(const QPointer<QWidget>& opener) {
+    // After the window has taken the focus back from the alert: it would
+    // otherwise hand it to the control it last knew, which the open alert
+    // may have disabled, and the focus would be nowhere.
+    QPointer<CleanupView> self(this);
+    QTimer::singleShot(0, this, [self, opener] {
+        if (!self) return;
+        QWidget* target = opener;
+        const auto usable = [self](QWidget* w) { return w && self->isAncestorOf(w) && w->isVisible() && w->isEnabled(); };
+        if (!usable(target)) target = self->findChild<QWidget*>(QStringLiteral("permanentDeleteButton"));
+        if (!usable(target)) target = self->findChild<QWidget*>(QStringLiteral("confirmBackButton"));
+        if (usable(target)) target->setFocus(Qt::OtherFocusReason);
+    });
 }

@@ -74,6 +74,9 @@ private:
     void refreshHeader();
     void refreshErrorBanner();
     void syncAlert();
+    // The alert closed unconfirmed: the control that opened it, else the
+    // delete button or Back, takes the focus.
+    void giveFocusBackAfterAlert(const QPointer<QWidget>& opener);
     void readMarkersOfLocalCards();
     void refreshChangeNotice();
     // Mounts come and go while the pane is open: a scanned card that left

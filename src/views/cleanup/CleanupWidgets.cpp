@@ -2,6 +2,7 @@
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
+#include "views/shared/PaneTick.h"
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/ElidedLabel.h"
@@ -309,6 +310,7 @@ CleanupTickBox::CleanupTickBox(const QColor& color, double uncheckedOpacity, int
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
+    PaneTick::mark(this);
 }
 
 void CleanupTickBox::paintEvent(QPaintEvent*) {

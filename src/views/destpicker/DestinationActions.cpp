@@ -87,8 +87,7 @@ void DestinationActions::keepPresetOnChosenMount(const QString& folderPath) {
         changed = true;
     }
     if (!changed) return;
-    DestinationPreset::saveAll(presets);
-    m_model->setPresets(presets);
+    m_model->setPresets(DestinationPreset::saveAll(presets));
 }
 
 void DestinationActions::clickPreset(const DestinationPreset& preset) {
@@ -105,8 +104,7 @@ void DestinationActions::deletePreset(const DestinationPreset& preset) {
     const QHash<QUuid, QString> cardDestinations = m_model->batchCardDestinations();
     Logic::DestinationChoice choice{destination, cardDestinations};
     Logic::deletePreset(presets, preset, choice);
-    DestinationPreset::saveAll(presets);
-    m_model->setPresets(presets);
+    m_model->setPresets(DestinationPreset::saveAll(presets));
     if (choice.batchCardDestinations != cardDestinations) m_model->setBatchCardDestinations(choice.batchCardDestinations);
     if (choice.destinationURL != destination) m_model->setDestinationURL(choice.destinationURL);
 }
@@ -151,8 +149,7 @@ void DestinationActions::applyMovedPreset(const DestinationPreset& preset, const
     Logic::DestinationChoice choice{destination, cardDestinations};
     // Looked up again by id: a preset deleted meanwhile changes nothing.
     if (!Logic::movePreset(presets, preset.id, preset.path, newPath, smbServer, choice)) return;
-    DestinationPreset::saveAll(presets);
-    m_model->setPresets(presets);
+    m_model->setPresets(DestinationPreset::saveAll(presets));
     if (choice.destinationURL != destination) m_model->setDestinationURL(choice.destinationURL);
     if (choice.batchCardDestinations != cardDestinations) m_model->setBatchCardDestinations(choice.batchCardDestinations);
 }

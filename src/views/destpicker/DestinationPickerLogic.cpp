@@ -283,7 +283,7 @@ bool autoAddPresetIfNew(QList<DestinationPreset>& presets, const QString& folder
     const std::optional<DestinationPreset> preset = presetForNewFolder(presets, folderPath, smbServer);
     if (!preset) return false;
     presets.append(*preset);
-    DestinationPreset::saveAll(presets);
+    presets = DestinationPreset::saveAll(presets);
     return true;
 }
 

@@ -198,16 +198,24 @@ QString DestinationPickerModel::missingRequirementHint() const {
         const QString folder = destinationWithoutItsDrive();
         const bool destination = destinationsInUse().contains(folder);
         const QString shown = FolderDisplayName::ofPath(folder);
-        // A folder of the system disk that a drive now covers is there, but
-        // it is no longer the place the user chose.
+        // A folder that a drive now covers is there, but it is no longer the
+        // place the user chose; the sidebar may show a drive at the chosen
+        // mount point that is another one than the one chosen; a share is
+        // connected again as a share.
         const QList<MountEntry> table = MountTable::read(m_driveMountInfoPath);
-        if (DestinationDrive::isCoveredSinceChosen(folder, table, m_driveRoots))
-            return destination ? L10n::destPickerDestinationCoveredByDrive(shown)
-                               : OutcomeTexts::backupCoveredByDrive(shown);
-        // The sidebar shows a drive there: it is another one than the one chosen.
-        if (const QString other = DestinationDrive::anotherDriveAt(folder, table); !other.isEmpty())
-            return destination ? L10n::destPickerDestinationAnotherDrive(shown, other)
-                               : OutcomeTexts::backupAnotherDrive(shown, other);
+        const DestinationDrive::Standing standing =
+            DestinationDrive::standing(folder, table, m_driveRoots, m_shareThere);
+        const QString drive = DestinationDrive::driveName(standing.inTheWay);
+        const QString at = standing.inTheWay.mountPoint;
+        if (standing.kind == DestinationDrive::Standing::Kind::covered)
+            return destination ? L10n::destPickerDestinationCoveredByDrive(shown, drive, at)
+                               : OutcomeTexts::backupCoveredByDrive(shown, drive, at);
+        if (standing.kind == DestinationDrive::Standing::Kind::anotherDrive)
+            return destination ? L10n::destPickerDestinationAnotherDrive(shown, at)
+                               : OutcomeTexts::backupAnotherDrive(shown, at);
+        if (standing.onShare())
+            return destination ? L10n::destPickerDestinationShareNotConnected(shown)
+                               : OutcomeTexts::backupShareNotConnected(shown);
         return destination ? L10n::destPickerDestinationDriveNotConnected(shown) : OutcomeTexts::backupNotConnected(shown);
     }
     if (missing == Logic::MissingRequirement::destinationOffTheCard) {

@@ -31,8 +31,7 @@ DestinationPreset* PresetManagerModel::find(QList<DestinationPreset>& list, cons
 // The store first, then the list on screen: when storing fails the list shown
 // keeps the change and the store its earlier content.
 void PresetManagerModel::store(const QList<DestinationPreset>& list) {
-    DestinationPreset::saveAll(list);
-    m_picker->setPresets(list);
+    m_picker->setPresets(DestinationPreset::saveAll(list));
 }
 
 void PresetManagerModel::selectOnOpening() {
@@ -140,8 +139,7 @@ int PresetManagerModel::discoverSMB() {
         list.append(found);
         ++added;
     }
-    DestinationPreset::saveAll(list);
-    m_picker->setPresets(list);
+    m_picker->setPresets(DestinationPreset::saveAll(list));
     return added;
 }
 

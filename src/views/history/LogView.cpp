@@ -19,6 +19,7 @@
 #include "views/shared/ClickableRow.h"
 #include "views/shared/Divider.h"
 #include "views/shared/FileChooser.h"
+#include "views/shared/FocusRing.h"
 #include "views/shared/FoldAnimation.h"
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/Palette.h"
@@ -27,6 +28,7 @@
 #include "views/shared/WrappingPaths.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -194,6 +196,7 @@ void LogView::buildSearchBar(QVBoxLayout* column) {
     m_searchField->setObjectName(QStringLiteral("historySearchField"));
     m_searchField->setFrame(false);
     m_searchField->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 11px; }")));
+    FocusRing::drawAround(m_searchField, m_searchBar);
     connect(m_searchField, &QLineEdit::textChanged, this, &LogView::setSearchText);
     row->addWidget(m_searchField, 1);
     m_searchClear = new QToolButton(m_searchBar);
@@ -330,7 +333,10 @@ void LogView::refresh() {
     m_list->setVisible(any);
 
     // The list is rebuilt whole: a history holds tens of reports, and only the
-    // cards of open groups are made.
+    // cards of open groups are made. The focus waits on the list meanwhile,
+    // so it never wanders off to another pane.
+    const std::optional<ListFocus> focus = focusInList();
+    if (focus) m_list->setFocus(Qt::OtherFocusReason);
     while (QLayoutItem* item = m_listLayout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -342,6 +348,50 @@ void LogView::refresh() {
         for (const HistoryGroup& group : buildGroups()) m_listLayout->addWidget(groupSection(group, m_list));
     }
     m_unfoldId.clear();
+    if (focus) giveFocusBack(*focus);
+}
+
+std::optional<LogView::ListFocus> LogView::focusInList() const {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !m_list->isAncestorOf(focused)) return std::nullopt;
+    for (QWidget* up = focused; up && up != m_list; up = up->parentWidget()) {
+        if (auto* card = qobject_cast<ReportCardView*>(up))
+            return ListFocus{QStringLiteral("report:") + card->report().id.toString(), focused->objectName()};
+        if (up->property("groupId").isValid())
+            return ListFocus{QStringLiteral("group:") + up->property("groupId").toString(), focused->objectName()};
+    }
+    return std::nullopt;
+}
+
+void LogView::giveFocusBack(const ListFocus& focus) {
+    // Only among the sections laid out now: those just taken out wait to be deleted.
+    QWidget* owner = nullptr;
+    for (int i = 0; i < m_listLayout->count() && !owner; ++i) {
+        QWidget* section = m_listLayout->itemAt(i)->widget();
+        if (!section) continue;
+        if (focus.owner == QStringLiteral("group:") + section->property("groupId").toString()) owner = section;
+        for (ReportCardView* card : section->findChildren<ReportCardView*>())
+            if (!owner && focus.owner == QStringLiteral("report:") + card->report().id.toString()) owner = card;
+    }
+    if (!owner) {
+        // Its group closed or the search left it out: the search field is
+        // where the user finds the list again.
+        m_searchField->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The same control where it is still shown, else the header it belongs to
+    // (a card closed on its export button).
+    QWidget* control = owner->findChild<QWidget*>(focus.control);
+    if (!control || !control->isVisibleTo(this)) {
+        const bool report = qobject_cast<ReportCardView*>(owner);
+        control = owner->findChild<QWidget*>(report ? QStringLiteral("reportCardHeader") : QStringLiteral("historyGroupHeader"));
+    }
+    if (!control) return;
+    // The layout shows the sections it was given on the next turn of the
+    // event loop; the one taking the focus shows now, as it would then.
+    for (QWidget* up = control; up && up != m_list; up = up->parentWidget())
+        if (up->parentWidget() == m_list && up->isHidden() && !up->testAttribute(Qt::WA_WState_ExplicitShowHide)) up->show();
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* LogView::groupSection(const HistoryGroup& group, QWidget* parent) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -78,6 +79,15 @@ private:
     // worker that rebuilds the list when done.
     void readDetails(const CopyReport& report);
     QWidget* reportCard(const CopyReport& report, QWidget* parent);
+    // The list is rebuilt whole; the control that held the focus in it (a
+    // group's or a card's header, an export button) is named by what it
+    // stands for, and its new self takes the focus back.
+    struct ListFocus {
+        QString owner;    // "group:" and the group's id, or "report:" and the report's
+        QString control;  // the control's object name
+    };
+    std::optional<ListFocus> focusInList() const;
+    void giveFocusBack(const ListFocus& focus);
     QList<CopyReport> reports() const;
     QDateTime now() const;
     void retranslate();

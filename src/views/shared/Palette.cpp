@@ -26,6 +26,10 @@ QColor neutral() { return QColor(128, 128, 128); }
 
 QColor primary() { return QApplication::palette().color(QPalette::WindowText); }
 
+QColor focusRing() { return QApplication::palette().color(QPalette::Active, QPalette::Highlight); }
+
+QColor focusRingInner() { return QApplication::palette().color(QPalette::Active, QPalette::Window); }
+
 QColor secondary() {
     QColor c = primary();
     c.setAlphaF(0.55f);

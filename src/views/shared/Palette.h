@@ -24,6 +24,12 @@ QColor neutral();
 // The dimmed foreground of secondary text, following the widget palette.
 QColor secondary();
 QColor primary();
+// The ring round the focused control: the desktop's selection colour, which
+// its light and dark themes both set apart from the window's background.
+QColor focusRing();
+// The hairline inside that ring, in the window's own colour, so the ring
+// stays apart from a control filled with a colour like it (a blue button).
+QColor focusRingInner();
 
 // The grey of secondary texts drawn solid: the window's mid tone, darkened
 // (or on a dark window lightened) until it reads at body-text contrast.

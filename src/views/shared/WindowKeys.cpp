@@ -18,6 +18,7 @@ QList<QKeySequence> quit() {
 }
 
 QKeySequence exportHistory() { return QKeySequence(Qt::CTRL | Qt::Key_E); }
+QKeySequence help() { return QKeySequence(Qt::Key_F1); }
 
 std::optional<QString> actionFor(const QKeySequence& keys) {
     if (keys.isEmpty()) return std::nullopt;
@@ -26,6 +27,7 @@ std::optional<QString> actionFor(const QKeySequence& keys) {
     if (keys == cancelCopy()) return L10n::menuCancelCopy();
     if (quit().contains(keys)) return L10n::menuQuit();
     if (keys == exportHistory()) return L10n::logExportAllCSV();
+    if (keys == help()) return L10n::contentHelp();
     return std::nullopt;
 }
 
