@@ -345,7 +345,9 @@ TEST_P(WindowLayoutTest, EveryPaneFitsWithALargerDesktopFont) {
     ASSERT_TRUE(title);
     EXPECT_GT(QFontInfo(title->font()).pixelSize(), 14) << "the header's 14 px title did not grow";
     const double scale = Fonts::scale();
-    expectEverySceneFits(scenes, {QSize(qRound(1200 * scale), qRound(640 * scale)), {1920, 1080}});
+    // Maximised first: a sheet opens centred on the window as the last scene
+    // left it, and stays where it opened while the window is resized.
+    expectEverySceneFits(scenes, {{1920, 1080}, QSize(qRound(1200 * scale), qRound(640 * scale))});
 }
 
 // The history sits at the foot of the settings column, which scrolls as one:

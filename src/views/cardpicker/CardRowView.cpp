@@ -29,6 +29,8 @@ using namespace Palette;
 
 CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(parent), m_volume(volume) {
     setObjectName(QStringLiteral("cardRow"));
+    // The row takes the focus as one card of the list: a reader meets a list item.
+    AccessibleNames::giveRole("CardRowView", QAccessible::ListItem);
     // A row is as tall as its content: a long list area must not spread the
     // lines of a few rows apart (the stretches inside would otherwise ask for
     // the spare height).
