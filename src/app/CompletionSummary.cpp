@@ -65,6 +65,8 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
             summary.rewrittenPartLines << prefix + rewritten.first() << VisibleText::ofNames(rewritten.mid(1));
         for (const QString& link : job->manifestLinks())
             summary.manifestLinkLines << prefix + OutcomeTexts::manifestBesideLink(link);
+        for (const QString& taken : job->manifestNamesTaken())
+            summary.manifestLinkLines << prefix + OutcomeTexts::manifestBesideFile(taken);
         if (job->backupCopy())
             summary.backupLines << job->backupCopy()->summaryLine();
         else if (job->backupURL() && job->status() == CopyJobStatus::cancelled)

@@ -2,10 +2,12 @@
 
 #include "model/FolderDisplayName.h"
 #include "platform/AppPaths.h"
+#include "platform/PathText.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -31,6 +33,36 @@ QString EngineLog::formatLine(const QDateTime& time, const QString& message) {
            QLatin1Char('\n');
 }
 
+QString EngineLog::entryText(const QString& message) {
+    // A share is named as every other surface names it, where it stands in
+    // the sentence; its folders on this machine follow at the end of the
+    // line, so the entry reads as the window did and still leads there. A
+    // path its writer marked is named whole; elsewhere a share's path is
+    // told by its form.
+    QStringList shareFolders;
+    QString named;
+    qsizetype done = 0;
+    for (;;) {
+        const qsizetype begins = message.indexOf(QChar(PathText::kPathBegins), done);
+        const qsizetype ends = begins < 0 ? -1 : message.indexOf(QChar(PathText::kPathEnds), begins + 1);
+        if (ends < 0) break;
+        named += FolderDisplayName::inText(message.mid(done, begins - done), &shareFolders);
+        const QString path = message.mid(begins + 1, ends - begins - 1);
+        named += FolderDisplayName::ofPath(path);
+        if (FolderDisplayName::isInGvfsShare(path) && !shareFolders.contains(path)) shareFolders << path;
+        done = ends + 1;
+    }
+    named += FolderDisplayName::inText(message.mid(done), &shareFolders);
+    // One line per entry: a message of several lines (a lock's refusal)
+    // reads on after " · ", so every line of the file begins with its time.
+    QStringList lines;
+    for (const QString& line : PathText::unmarked(named).split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    QString entry = lines.join(QStringLiteral(" · "));
+    if (!shareFolders.isEmpty()) entry += QStringLiteral(" [") + shareFolders.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return entry;
+}
+
 void EngineLog::appendLine(const QString& message) const {
     // One clock reading decides both the file and the time stamp, so a line
     // written at midnight cannot land in one day's file with the other's time.
@@ -38,9 +70,7 @@ void EngineLog::appendLine(const QString& message) const {
     const QString folder = directory();
     if (!AppPaths::ensureDir(folder)) return;
     const QString path = folder + QLatin1Char('/') + fileNameFor(time.date());
-    // A share is named as every other surface names it, its folder on this
-    // machine after the name, so the log reads as the window did.
-    const QByteArray bytes = formatLine(time, FolderDisplayName::inText(message, true)).toUtf8();
+    const QByteArray bytes = formatLine(time, entryText(message)).toUtf8();
 
     // Never waits on a FIFO or device standing in the log's place: a line
     // that cannot be logged is dropped, the copy goes on.

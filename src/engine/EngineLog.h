@@ -6,8 +6,8 @@
 #include <functional>
 
 // The engine's daily plain-text log: one file per local calendar day,
-// "Vovi_yyyyMMdd.log", lines "[HH:mm:ss.SSS] message". Only milestones and
-// errors go here; detailed progress goes to the console.
+// "Vovi_yyyyMMdd.log", one line "[HH:mm:ss.SSS] message" per entry. Only
+// milestones and errors go here; detailed progress goes to the console.
 //
 // Appends are safe from any thread: each line is one write() on a file opened
 // with O_APPEND, so concurrent writers (threads or processes) never split or
@@ -35,6 +35,12 @@ public:
     QString directory() const;
     static QString fileNameFor(const QDate& day);
     static QString formatLine(const QDateTime& time, const QString& message);
+    // What a message becomes in the log: one line, whatever line ends it
+    // holds; each path in a share named as the user knows it where it
+    // stands (a path marked by PathText::marked() whole, any other by its
+    // form), and the share's folders on this machine after the message in
+    // brackets.
+    static QString entryText(const QString& message);
 
     static constexpr qint64 kMaxAgeSeconds = 30 * 86400;
 

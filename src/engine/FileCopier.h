@@ -266,9 +266,11 @@ private:
     static void logBackup(const BackupCopy& backup);
     // Links found at the checksum manifests' names (`linksMet`, as written
     // through the bound root) go into the log and onto the job, named as the
-    // user chose the destination, with the names the manifests took instead.
-    void noteManifestLinks(const JobPtr& job, const BoundDestination& destination, const QStringList& linksMet,
-                           const QStringList& written);
+    // user chose the destination, with the names the manifests took instead;
+    // so do files of others at their plain names in `folder`, when the
+    // manifests were written beside them under numbered names.
+    void noteManifestsBeside(const JobPtr& job, const BoundDestination& destination, const QString& folder,
+                             FullVerifyAlgorithm algorithm, const QStringList& linksMet, const QStringList& written);
 
     // The copy (job thread and its workers).
     // Copies every file below the destination root; `placedAt` receives, in the
@@ -327,6 +329,11 @@ private:
     // A small file whose flush or rename failed after write attempt
     // `attempt`: its further attempts, each writing it whole again.
     // `digest` becomes the card's digests from the last read, if taken.
+    // Finishes the copy at `target` that an earlier run cut short while it
+    // wrote into the name it created (FileTransfer::finishInterruptedPlacement):
+    // nothing when none stands there, else how finishing it ended.
+    std::optional<EngineStatus> finishCutShortCopy(const FileEntry& entry, const QString& target, CopyCall& call,
+                                                   const std::function<void(qint64)>& onBytes);
     EngineStatus placeAgain(const FileEntry& entry, const QString& target, int attempt, const EngineStatus& failure,
                             CopyCall& call, std::optional<DualHash>* digest, bool mayReplace);
     FileTransfer::Environment transferEnvironment(CopyCall& call);

@@ -19,6 +19,7 @@
 #include "platform/Console.h"
 #include "platform/NameLimit.h"
 #include "platform/PathSafety.h"
+#include "platform/PathText.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -119,7 +120,8 @@ std::vector<qsizetype> workOrder(const QStringList& targets, int width) {
 // time than their card files' even after it was set again by path.
 void logTimesNotKept(const QString& destinationRoot, const QString& firstCopy) {
     const QString line = QStringLiteral("The destination does not keep the card files' modification times: ") +
-                         destinationRoot + QStringLiteral(" (first seen on ") + firstCopy + QStringLiteral(")");
+                         PathText::marked(destinationRoot) + QStringLiteral(" (first seen on ") +
+                         PathText::marked(firstCopy) + QStringLiteral(")");
     Console::line(QStringLiteral("⚠️ [Copy] ") + line);
     FileCopier::appendLog(QStringLiteral("⚠ ") + line);
 }
@@ -384,7 +386,7 @@ QStringList FileCopier::planTargets(const QList<FileEntry>& files, const QString
         if (!logClashes) continue;
         const QString line = QStringLiteral("Another file of the card has the name of ") + files[i].relativePath +
                              QStringLiteral(" at the destination; it is copied as ") +
-                             (destination ? destination->shown(targets[i]) : targets[i]);
+                             PathText::marked(destination ? destination->shown(targets[i]) : targets[i]);
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
         appendLog(QStringLiteral("⚠ ") + line);
     }
@@ -1020,6 +1022,16 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         }
     }
 
+    // This card file's copy cut short while its bytes went into the file it
+    // created at its name (where a rename cannot refuse to replace): it is
+    // finished once every byte there is proven the card file's, never
+    // counted on its size.
+    if (existing.regular && existing.size < entry.size)
+        if (std::optional<EngineStatus> outcome = finishCutShortCopy(entry, target, call, onBytes)) {
+            if (!*outcome) return keep(Placement::written, true);
+            return *outcome;
+        }
+
     const ConflictResolution policy =
         conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
             .value_or(ConflictResolution::skip);
@@ -1057,7 +1069,8 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             if (proofError) return proofError;
             if (free.isEmpty())
                 return EngineError::posix(EEXIST, QStringLiteral("No free name beside"), target);
-            const QString line = call.destination->shown(target) + QStringLiteral(" already holds another file; ") +
+            const QString line = PathText::marked(call.destination->shown(target)) +
+                                 QStringLiteral(" already holds another file; ") +
                                  entry.relativePath +
                                  (alreadyThere ? QStringLiteral(" is already copied as ")
                                                : QStringLiteral(" is copied beside it as ")) +
@@ -1180,6 +1193,27 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
     return std::nullopt;
 }
 
+std::optional<EngineStatus> FileCopier::finishCutShortCopy(const FileEntry& entry, const QString& target,
+                                                           CopyCall& call, const std::function<void(qint64)>& onBytes) {
+    std::optional<DualHasher> hasher;
+    if (call.digests) hasher.emplace();
+    FileTransfer::SourceSink sink{[&] { hasher->reset(); },
+                                  [&](const char* data, qint64 length) { hasher->update(QByteArrayView(data, length)); }};
+    qint64 heldBefore = 0;
+    bool finished = false;
+    const EngineStatus error =
+        FileTransfer::finishInterruptedPlacement(entry.sourceURL, target, entry.size, *call.environment,
+                                                 call.digests ? &sink : nullptr, &heldBefore, &finished);
+    if (error) return error;
+    if (!finished) return std::nullopt;
+    // What the name held was written by the run cut short: written, already
+    // there and continued still add up to the card.
+    onBytes(entry.size - heldBefore);
+    if (heldBefore > 0 && call.continuedFromPart) call.continuedFromPart(heldBefore, 0);
+    if (call.digests && sink.complete) call.digests->set(entry.relativePath, hasher->finalize());
+    return EngineStatus{};
+}
+
 EngineStatus FileCopier::placeAgain(const FileEntry& entry, const QString& target, int attempt,
                                     const EngineStatus& failure, CopyCall& call, std::optional<DualHash>* digest,
                                     bool mayReplace) {
@@ -1218,7 +1252,7 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
         // Bytes of another file are logged where they are found.
         if (reason != RewrittenPart::Reason::otherBytes) {
             const QString line = QStringLiteral("Part file left by an earlier copy written again from the start (") +
-                                 toRawValue(reason) + QStringLiteral("): ") + shown;
+                                 toRawValue(reason) + QStringLiteral("): ") + PathText::marked(shown);
             Console::line(QStringLiteral("⚠️ [Copy] ") + line);
             appendLog(QStringLiteral("⚠ ") + line);
         }
@@ -1249,7 +1283,7 @@ FileTransfer::Environment FileCopier::transferEnvironment(CopyCall& call) {
 
 void FileCopier::logCacheHintIgnored(const QString& destinationRoot) {
     const QString line = QStringLiteral("The destination file system keeps copied data cached; verification of ") +
-                         destinationRoot + QStringLiteral(" may read from memory");
+                         PathText::marked(destinationRoot) + QStringLiteral(" may read from memory");
     Console::line(QStringLiteral("ℹ️ [Copy] ") + line);
     appendLog(QStringLiteral("ℹ ") + line);
 }

@@ -33,6 +33,7 @@
 #include "platform/HeapRelease.h"
 #include "platform/MountTable.h"
 #include "platform/PathSafety.h"
+#include "platform/PathText.h"
 #include "platform/SettingsStore.h"
 #include "platform/VolumeLayerOptions.h"
 
@@ -179,10 +180,10 @@ void FileCopier::logBackup(const BackupCopy& backup) {
     case BackupCopy::State::failed: heading = QStringLiteral("❌ Backup copy failed: "); break;
     case BackupCopy::State::stopped: heading = QStringLiteral("⏹ Backup copy stopped: "); break;
     case BackupCopy::State::notMade:
-        appendLog(QStringLiteral("💾 Backup copy not made: ") + backup.path);
+        appendLog(QStringLiteral("💾 Backup copy not made: ") + PathText::marked(backup.path));
         return;
     }
-    appendLog(heading + backup.path + QStringLiteral(" — ") + figures);
+    appendLog(heading + PathText::marked(backup.path) + QStringLiteral(" — ") + figures);
 }
 
 void FileCopier::sweepPartFilesApart(const QStringList& roots) {
@@ -201,19 +202,38 @@ void FileCopier::sweepPartFilesApart(const QStringList& roots) {
     }).detach();
 }
 
-void FileCopier::noteManifestLinks(const JobPtr& job, const BoundDestination& destination,
-                                   const QStringList& linksMet, const QStringList& written) {
-    if (linksMet.isEmpty()) return;
-    QStringList shown;
-    for (const QString& link : linksMet) shown << destination.shown(link);
+void FileCopier::noteManifestsBeside(const JobPtr& job, const BoundDestination& destination, const QString& folder,
+                                     FullVerifyAlgorithm algorithm, const QStringList& linksMet,
+                                     const QStringList& written) {
+    // Numbered names were taken only where the plain ones were: what stands
+    // there that is no link is somebody's file (another card's manifest, or
+    // a link that a share's server follows and shows as a plain file).
+    QStringList taken;
+    const QStringList plain = ChecksumManifestWriter::fileNames(algorithm, 0);
+    if (!written.isEmpty() && written != plain)
+        for (const QString& name : plain) {
+            const QString path = folder + QLatin1Char('/') + name;
+            struct stat info {};
+            if (!linksMet.contains(path) && BeneathRoot::statPath(path, &info) == 0) taken << destination.shown(path);
+        }
+    if (linksMet.isEmpty() && taken.isEmpty()) return;
+    QStringList links;
+    for (const QString& link : linksMet) links << destination.shown(link);
     const QString writtenAs = written.join(QStringLiteral(", "));
-    for (const QString& link : std::as_const(shown)) {
-        const QString line = QStringLiteral("A link stands at a checksum manifest's name: ") + link +
-                             QStringLiteral("; not followed, the manifest was written as ") + writtenAs;
+    auto note = [&](const QString& line) {
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
         appendLog(QStringLiteral("⚠ ") + line);
-    }
-    onMain([&] { job->setManifestLinks(shown); });
+    };
+    for (const QString& link : std::as_const(links))
+        note(QStringLiteral("A link stands at a checksum manifest's name: ") + PathText::marked(link) +
+             QStringLiteral("; not followed, the manifest was written as ") + writtenAs);
+    for (const QString& file : std::as_const(taken))
+        note(QStringLiteral("A file that is no manifest of this copy stands at a checksum manifest's name: ") +
+             PathText::marked(file) + QStringLiteral("; left as it is, the manifest was written as ") + writtenAs);
+    onMain([&] {
+        job->setManifestLinks(links);
+        job->setManifestNamesTaken(taken);
+    });
 }
 
 void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel) {
@@ -283,7 +303,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
                   message.section(QLatin1Char('\n'), 0, 0) + QStringLiteral(": ") + folder);
     };
 
-    appendLog(QStringLiteral("🚀 Copy start: ") + name + QStringLiteral(" → ") + destinationRoot);
+    appendLog(QStringLiteral("🚀 Copy start: ") + name + QStringLiteral(" → ") + PathText::marked(destinationRoot));
     update([](CopyJob& j) { j.setCardListed(false); });
 
     // The job writes onto the file systems its roots are on now, through
@@ -534,7 +554,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             // the log and the completion card say so.
             const QString reason = result.localizedDescription();
             Console::line(QStringLiteral("⚠️ [Copy] NAS lock acquire error: ") + reason);
-            appendLog(QStringLiteral("⚠️ NAS lock not taken, destination not guarded: ") + destinationRoot +
+            appendLog(QStringLiteral("⚠️ NAS lock not taken, destination not guarded: ") + PathText::marked(destinationRoot) +
                       QStringLiteral(" — ") + reason);
             update([reason](CopyJob& j) { j.setUnguardedReason(reason); });
         }
@@ -692,7 +712,7 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             const QDir root(QDir::cleanPath(writeRoot));
             for (const QString& manifestName : written)
                 extras.checksumManifests << root.relativeFilePath(folder + QLatin1Char('/') + manifestName);
-            noteManifestLinks(job, destination, linksMet, written);
+            noteManifestsBeside(job, destination, folder, algorithm, linksMet, written);
             // Made once the results are let go with their manifests: the two
             // together would hold a big card twice over.
             extras.copyPlaces = placesOf(job->id(), files, placed, writeRoot, verifiedCopies);

@@ -14,6 +14,7 @@
 #include "platform/Console.h"
 #include "platform/MainThread.h"
 #include "platform/PathSafety.h"
+#include "platform/PathText.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,8 +123,8 @@ void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinatio
         if (removed.files > 0) {
             const QString line = QStringLiteral("Removed %1 part files (%2) of the earlier copy from \"%3\"; its %4 whole "
                                                 "files stay")
-                                     .arg(CountText::grouped(removed.files), ByteFormatter::format(removed.bytes), folder,
-                                          CountText::grouped(wholeFiles));
+                                     .arg(CountText::grouped(removed.files), ByteFormatter::format(removed.bytes),
+                                          PathText::marked(folder), CountText::grouped(wholeFiles));
             Console::line(QStringLiteral("🧹 [Copy] ") + line);
             appendLog(QStringLiteral("🧹 ") + line);
         }
@@ -141,6 +142,11 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
     const QString root = QDir::cleanPath(destinationRoot);
     const QString identity = CardIdentity::of(sourceRoot, files);
     const QString recordURL = QDir(QDir::cleanPath(writeRoot)).filePath(CardIdentity::recordName(name, sourceRoot));
+    // The record is reached through the bound root; the user knows it below the root they chose.
+    auto shownAtRoot = [&](const QString& path) {
+        const QString through = QDir::cleanPath(writeRoot);
+        return path.startsWith(through + QLatin1Char('/')) ? root + path.mid(through.size()) : path;
+    };
     auto isOwn = [&](const std::shared_ptr<CopyManifestState>& record) {
         return InterruptedCopy::isOwnRecord(record.get(), name, identity);
     };
@@ -154,7 +160,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         const QString line = QStringLiteral("Set aside a damaged resume record of \"%1\" (it names %2 part files, the "
                                             "card has %3 files): %4")
                                  .arg(name, QString::number(record->partialFiles().size()),
-                                      QString::number(files.size()), record->manifestURL());
+                                      QString::number(files.size()), PathText::marked(shownAtRoot(record->manifestURL())));
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
         appendLog(QStringLiteral("⚠️ ") + line);
         return nullptr;
@@ -171,7 +177,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         const bool chosen = job->request().resumeInFolder == folder && InterruptedCopy::leftSomething(*record);
         if ((sameFolder || chosen) && continueInRecordedFolder(job, root, folder)) {
             const QString line = QStringLiteral("Resuming \"%1\" in its earlier folder \"%2\" (%3 files done)")
-                                     .arg(name, folder.isEmpty() ? root : folder)
+                                     .arg(name, folder.isEmpty() ? PathText::marked(root) : folder)
                                      .arg(CountText::grouped(record->completedCount()));
             Console::line(QStringLiteral("📋 [Copy] ") + line);
             appendLog(QStringLiteral("📋 ") + line);
@@ -180,7 +186,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         if (!sameFolder) {
             const QString line =
                 QStringLiteral("Not continuing the earlier copy of \"%1\" in \"%2\" (%3 files done): copying into \"%4\"")
-                    .arg(name, folder, CountText::grouped(record->completedCount()), named.isEmpty() ? root : named);
+                    .arg(name, folder, CountText::grouped(record->completedCount()), named.isEmpty() ? PathText::marked(root) : named);
             Console::line(QStringLiteral("📋 [Copy] ") + line);
             appendLog(QStringLiteral("📋 ") + line);
             leaveEarlierFolder(job, root, writeRoot, folder, files, record->completedCount(), stops);

@@ -5,6 +5,7 @@
 #include "platform/Console.h"
 #include "platform/NameLimit.h"
 #include "platform/NativeName.h"
+#include "platform/PathText.h"
 
 #include <QFile>
 
@@ -128,6 +129,15 @@ EngineStatus stopReason(const Environment& env, Stops stops) {
     if (stops == Stops::forCancel && env.cancel && env.cancel->load()) return EngineError::cancelled();
     if (env.sourceGone)
         if (EngineStatus gone = env.sourceGone(false)) return gone;
+    if (env.destinationGone) return env.destinationGone(false);
+    return std::nullopt;
+}
+
+// What stops the writing of a finished part's bytes into its name (see
+// renameIntoPlaceIn): the destination going, and with `forCancel` a cancel.
+// The card is read no more by then.
+EngineStatus placingStop(const Environment& env, bool forCancel) {
+    if (forCancel && env.cancel && env.cancel->load()) return EngineError::cancelled();
     if (env.destinationGone) return env.destinationGone(false);
     return std::nullopt;
 }
@@ -673,75 +683,102 @@ bool refusesRenameFlags(int code) { return code == EINVAL || code == ENOSYS || c
 
 namespace {
 
-// Whether the file at a claimed name is the claim as it was made: the same
-// file, a regular one, still empty. Another program that wrote into it, or
-// removed it and made a file of its own there, made it theirs.
-bool stillOwnClaim(const struct stat& now, const struct stat& claimed) {
-    return now.st_dev == claimed.st_dev && now.st_ino == claimed.st_ino && S_ISREG(now.st_mode) && now.st_size == 0;
-}
-
-// Removes a claim that did not become the copy, only while it is still the
-// empty file this copy made.
-void withdrawClaim(int folder, const QByteArray& targetLeaf, const struct stat& claimed) {
+// Removes the file this copy made at a name and could not finish, only while
+// the name still leads to it: another program's file made there meanwhile
+// stays.
+void withdrawOwnFile(int folder, const QByteArray& targetLeaf, const struct stat& made) {
     struct stat now {};
-    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && stillOwnClaim(now, claimed))
+    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino)
         ::unlinkat(folder, targetLeaf.constData(), 0);
 }
 
-// A rename that may replace nothing, where the file system takes no flags on
-// a rename: a look at the name and then a rename would replace a file that
-// arrived in between. The name is taken first by creating it exclusively
-// (O_EXCL is decided under the folder's lock, on FUSE as on any drive), so a
-// file that arrives finds it taken; the copy then replaces only that claim.
-bool renameOverOwnClaim(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf,
-                        const std::function<void()>& beforeTakingName) {
-    const int claim =
-        ::openat(folder, targetLeaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (claim < 0) return false;  // EEXIST: something stands there
-    struct stat claimed {};
-    const bool known = ::fstat(claim, &claimed) == 0;
-    const int closeCode = ::close(claim) == 0 ? 0 : errno;
-    if (!known || closeCode != 0) {
-        const int code = known ? closeCode : errno;
-        if (known) withdrawClaim(folder, targetLeaf, claimed);
-        errno = code ? code : EIO;
-        return false;
+// Writes the bytes [from, size) of the open file `in` into the open file
+// `out` at the same offsets; errno on false, ECANCELED once `stop` says so
+// (asked before each piece).
+bool copyBetween(int in, int out, qint64 from, qint64 size, const std::function<bool()>& stop = {}) {
+    constexpr qint64 kBlock = 1024 * 1024;
+    std::unique_ptr<char[]> buffer(new char[size_t(std::min(kBlock, std::max<qint64>(size - from, 1)))]);
+    for (qint64 at = from; at < size;) {
+        if (stop && stop()) {
+            errno = ECANCELED;
+            return false;
+        }
+        const qint64 want = std::min(kBlock, size - at);
+        const ssize_t n = preadFull(in, buffer.get(), want, at);
+        if (n < 0) return false;
+        if (n < want) {
+            errno = EIO;  // the part file was cut short under the copy
+            return false;
+        }
+        for (qint64 done = 0; done < n;) {
+            const ssize_t w = ::pwrite(out, buffer.get() + done, size_t(n - done), off_t(at + done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            done += w;
+        }
+        at += n;
     }
-    if (beforeTakingName) beforeTakingName();
-    // Looked at as close to the rename as can be: only the claim as made is
-    // replaced. A name taken over meanwhile stays with what is there now.
+    return true;
+}
+
+// Whether the name `leaf` in `folder` still leads to the file `made`.
+bool nameLeadsTo(int folder, const QByteArray& leaf, const struct stat& made) {
     struct stat now {};
-    if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !stillOwnClaim(now, claimed)) {
+    return ::fstatat(folder, leaf.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+           now.st_ino == made.st_ino;
+}
+
+// A name taken where the file system cannot be told to let a rename replace
+// nothing (exfat-fuse, NFS): a look at the name and then a rename would
+// replace a file that arrived in between, and no look can be close enough.
+// So the copy never renames onto the name. The name is created exclusively
+// (O_EXCL is decided under the folder's lock, on FUSE as on any drive) and
+// the copy's bytes are written into that very file and flushed to the medium
+// before it counts; the part file stays whole until then, and goes after. A
+// program that removes the file meanwhile and makes its own there keeps the
+// name: the bytes went into a file no name leads to, and the copy fails with
+// EEXIST, to be judged again by the conflict policy.
+bool writeIntoOwnName(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf,
+                      const std::function<void()>& beforeTakingName, const std::function<bool()>& stop) {
+    Fd part(::openat(folder, partLeaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat partInfo {};
+    if (!part.valid() || ::fstat(part.get(), &partInfo) != 0) return false;
+    Fd own(::openat(folder, targetLeaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    partInfo.st_mode & 0777));
+    if (!own.valid()) return false;  // EEXIST: something stands there
+    struct stat made {};
+    // Without its identity the file cannot be told from one made in its
+    // place: it is left, empty, rather than removed by its name.
+    if (::fstat(own.get(), &made) != 0) return false;
+    if (beforeTakingName) beforeTakingName();
+    ::fchmod(own.get(), partInfo.st_mode & 07777);
+    int code = copyBetween(part.get(), own.get(), 0, qint64(partInfo.st_size), stop) ? 0 : (errno ? errno : EIO);
+    if (code == 0 && ::fsync(own.get()) != 0) code = errno ? errno : EIO;
+    if (code == 0 && !nameLeadsTo(folder, targetLeaf, made)) {
         errno = EEXIST;
         return false;
     }
-    if (::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0) return true;
-    const int code = errno;
-    withdrawClaim(folder, targetLeaf, claimed);
-    // A drive that renames onto no existing name at all (a share's server
-    // that refuses to replace) cannot be given a claim: there the name is
-    // looked at, as close to the rename as can be.
-    if (code == EEXIST || code == ENOTEMPTY) {
-        struct stat standing {};
-        if (::fstatat(folder, targetLeaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0) {
-            errno = EEXIST;
-            return false;
-        }
-        if (errno != ENOENT) return false;
-        return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    if (code != 0) {
+        own.close();
+        withdrawOwnFile(folder, targetLeaf, made);
+        errno = code;
+        return false;
     }
-    errno = code;
-    return false;
+    ::unlinkat(folder, partLeaf.constData(), 0);
+    return true;
 }
 
 }  // namespace
 
 bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace,
-                       const std::function<void()>& beforeTakingName) {
+                       const std::function<void()>& beforeTakingName, const std::function<bool()>& stop) {
     if (mayReplace) return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
     if (::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
     if (!refusesRenameFlags(errno)) return false;
-    return renameOverOwnClaim(folder, partLeaf, targetLeaf, beforeTakingName);
+    return writeIntoOwnName(folder, partLeaf, targetLeaf, beforeTakingName, stop);
 }
 
 namespace {
@@ -755,8 +792,13 @@ EngineStatus renameIntoPlaceAlone(const QString& part, const QString& target, co
     const QByteArray partLeaf = QFile::encodeName(part.mid(part.lastIndexOf(QLatin1Char('/')) + 1));
     std::function<void()> beforeTakingName;
     if (env.beforeTakingName) beforeTakingName = [&] { env.beforeTakingName(target); };
-    if (!renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, false, beforeTakingName)) {
+    // Writing into the name takes as long as writing the file: it stops at a
+    // cancel and when the drive goes, the part file kept whole.
+    auto stop = [&env] { return placingStop(env, true).has_value(); };
+    if (!renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, false, beforeTakingName, stop)) {
         int code = errno;
+        if (code == ECANCELED)
+            if (EngineStatus stopped = placingStop(env, true)) return stopped;
         // A link in the way is named as one, whichever way it was met.
         struct stat standing {};
         if (code == EEXIST && ::fstatat(folder.get(), targetLeaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -785,8 +827,14 @@ EngineStatus placeWrittenPart(WrittenPart& written, const Environment& env, bool
     const QByteArray partLeaf = QFile::encodeName(written.part.mid(written.part.lastIndexOf(QLatin1Char('/')) + 1));
     std::function<void()> beforeTakingName;
     if (env.beforeTakingName) beforeTakingName = [&] { env.beforeTakingName(written.target); };
-    if (!error && !renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, written.mayReplace, beforeTakingName))
-        error = EngineError::posix(errno, QStringLiteral("Cannot move into place"), written.target);
+    // A small file is written whole however soon a cancel comes; it stops
+    // only when its drive goes.
+    auto stop = [&env] { return placingStop(env, false).has_value(); };
+    if (!error && !renameIntoPlaceIn(folder.get(), partLeaf, targetLeaf, written.mayReplace, beforeTakingName, stop)) {
+        const int code = errno;
+        error = code == ECANCELED ? placingStop(env, false) : std::nullopt;
+        if (!error) error = EngineError::posix(code, QStringLiteral("Cannot move into place"), written.target);
+    }
     if (error) {
         removePartAfterFailure(written.part);
         return error;
@@ -1008,7 +1056,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                 if (EngineStatus error = truncateToStart()) return error;
                 const QString line =
                     QStringLiteral("Part file does not hold this source's bytes, copying it again from the start: ") +
-                    part;
+                    PathText::marked(part);
                 Console::line(QStringLiteral("⚠️ [Copy] ") + line);
                 if (env.log) env.log(QStringLiteral("⚠ ") + line);
                 noteWrittenAgain(RewrittenPart::Reason::otherBytes);
@@ -1128,6 +1176,81 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
     return last;
 }
 
+EngineStatus finishInterruptedPlacement(const QString& source, const QString& target, qint64 size,
+                                        const Environment& env, SourceSink* sink, qint64* heldBefore, bool* finished) {
+    *finished = false;
+    *heldBefore = 0;
+    if (sink) {
+        sink->complete = false;
+        if (sink->reset) sink->reset();
+    }
+    const QString part = partPathFor(target);
+    struct stat partInfo {};
+    if (lstatKind(part, &partInfo) != 1 || qint64(partInfo.st_size) != size) return std::nullopt;
+    Fd in;
+    struct stat sourceInfo {};
+    if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
+    QByteArray leaf;
+    Fd folder(BeneathRoot::openFolderOfPath(target, &leaf));
+    if (!folder.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), target);
+    const QByteArray partLeaf = QFile::encodeName(part.mid(part.lastIndexOf(QLatin1Char('/')) + 1));
+    Fd whole(::openat(folder.get(), partLeaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Reading and writing apart: a share may refuse a file that exists opened for both.
+    Fd reader(::openat(folder.get(), leaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd writer(::openat(folder.get(), leaf.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat held {};
+    struct stat writing {};
+    if (!whole.valid() || !reader.valid() || !writer.valid() || ::fstat(reader.get(), &held) != 0 ||
+        ::fstat(writer.get(), &writing) != 0 || held.st_ino != writing.st_ino || held.st_dev != writing.st_dev ||
+        !S_ISREG(held.st_mode) || qint64(held.st_size) >= size)
+        return std::nullopt;
+    const qint64 heldBytes = qint64(held.st_size);
+    // What the media hold, not what the cache remembers.
+    ::posix_fadvise(whole.get(), 0, 0, POSIX_FADV_DONTNEED);
+    ::posix_fadvise(reader.get(), 0, 0, POSIX_FADV_DONTNEED);
+    constexpr qint64 kBlock = 1024 * 1024;
+    std::unique_ptr<char[]> buffer(new char[size_t(3 * kBlock)]);
+    char* const fromSource = buffer.get();
+    char* const fromPart = fromSource + kBlock;
+    char* const fromName = fromPart + kBlock;
+    for (qint64 at = 0; at < size;) {
+        if (env.cancel && env.cancel->load()) return EngineError::cancelled();
+        const qint64 want = std::min(kBlock, size - at);
+        const ssize_t n = preadFull(in.get(), fromSource, want, at);
+        if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
+        if (n < want) return shortSource(source, at + n, size);
+        const ssize_t p = preadFull(whole.get(), fromPart, want, at);
+        if (p < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
+        if (p != want || std::memcmp(fromSource, fromPart, size_t(want)) != 0) return std::nullopt;
+        if (at < heldBytes) {
+            const qint64 named = std::min(want, heldBytes - at);
+            const ssize_t h = preadFull(reader.get(), fromName, named, at);
+            if (h < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), target);
+            if (h != named || std::memcmp(fromSource, fromName, size_t(named)) != 0) return std::nullopt;
+        }
+        if (sink) sink->feed(fromSource, want);
+        at += want;
+    }
+    // Every byte at the name is the card file's, its part file whole beside
+    // it: the copy's own name, cut short while its bytes went in. The rest
+    // goes in, and it counts once it is on the medium.
+    auto stop = [&env] { return placingStop(env, true).has_value(); };
+    if (!copyBetween(whole.get(), writer.get(), heldBytes, size, stop) || ::fsync(writer.get()) != 0) {
+        if (errno == ECANCELED)
+            if (EngineStatus stopped = placingStop(env, true)) return stopped;
+        return EngineError::posix(errno ? errno : EIO, QStringLiteral("Cannot write"), target);
+    }
+    if (!nameLeadsTo(folder.get(), leaf, held)) return std::nullopt;
+    ::fchmod(writer.get(), (sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    ::unlinkat(folder.get(), partLeaf.constData(), 0);
+    const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
+    keepSourceTimesIn(folder.get(), leaf, target, times, env, false);
+    *heldBefore = heldBytes;
+    *finished = true;
+    if (sink) sink->complete = true;
+    return std::nullopt;
+}
+
 EngineStatus compareWithSource(const QString& source, const QString& copy, qint64 size, const Environment& env,
                                SourceSink* sink, bool* same) {
     *same = false;
@@ -1138,11 +1261,17 @@ EngineStatus compareWithSource(const QString& source, const QString& copy, qint6
     Fd in;
     struct stat sourceInfo {};
     if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
+    // What stands there could not be read: that says nothing of whose file
+    // it is. Only a file gone meanwhile, or one that is plainly another
+    // (another kind, another size), is no copy of this one.
     Fd other(BeneathRoot::openPath(copy, O_RDONLY));
+    if (!other.valid()) {
+        if (errno == ENOENT) return std::nullopt;
+        return EngineError::posix(errno, QStringLiteral("Cannot open"), copy);
+    }
     struct stat copyInfo {};
-    if (!other.valid() || ::fstat(other.get(), &copyInfo) != 0 || !S_ISREG(copyInfo.st_mode) ||
-        copyInfo.st_size != size)
-        return std::nullopt;
+    if (::fstat(other.get(), &copyInfo) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), copy);
+    if (!S_ISREG(copyInfo.st_mode) || copyInfo.st_size != size) return std::nullopt;
     // The card's own file reached another way (a bind mount) is no copy of it.
     if (copyInfo.st_dev == sourceInfo.st_dev && copyInfo.st_ino == sourceInfo.st_ino) return std::nullopt;
     // What the destination medium holds, not what the cache remembers of it.
@@ -1158,7 +1287,9 @@ EngineStatus compareWithSource(const QString& source, const QString& copy, qint6
         const ssize_t n = preadFull(in.get(), fromSource, want, at);
         if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
         if (n < want) return shortSource(source, at + n, size);
-        if (preadFull(other.get(), fromCopy, want, at) != want) return std::nullopt;
+        const ssize_t got = preadFull(other.get(), fromCopy, want, at);
+        if (got < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), copy);
+        if (got != want) return std::nullopt;  // cut short meanwhile: no longer the card file's size
         if (std::memcmp(fromSource, fromCopy, size_t(want)) != 0) return std::nullopt;
         if (sink) sink->feed(fromSource, want);
         at += want;

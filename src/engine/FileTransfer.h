@@ -76,8 +76,10 @@ struct Environment {
     // source digest has seen them), to prove verification catches it.
     std::function<void(const QString& target, qint64 offset, char* data, qint64 length)> writeFault;
     // Tests only: called when a copy that may replace nothing has settled
-    // that the name is its to take and is about to rename onto it, with
-    // the target: a file made there now must stay.
+    // that the name is its to take and is about to rename onto it (or, on a
+    // drive whose rename takes no flags, has just created it exclusively and
+    // is about to write into it), with the target: a file made there now
+    // must stay.
     std::function<void(const QString& target)> beforeTakingName;
 };
 
@@ -163,13 +165,16 @@ void discardWrittenPart(WrittenPart& written);
 
 // Renames `partLeaf` to `targetLeaf` in the open folder `folder`; without
 // `mayReplace` only where nothing stands at the target (else EEXIST), also
-// on a file system whose rename takes no flags (exfat-fuse, NFS): there the
-// name is first claimed by creating it exclusively, and the copy renamed
-// only over that claim, seen to be still its own (the same file, still
-// empty) right before the rename. errno on false. `beforeTakingName`: as
-// Environment's.
+// on a file system whose rename takes no flags (exfat-fuse, NFS): there no
+// rename goes onto the name at all. The name is created exclusively, the
+// part's bytes are written into that very file and flushed (fsync), and the
+// part file is removed only then; a file another program made at the name
+// meanwhile keeps it (EEXIST). errno on false. `beforeTakingName`: as
+// Environment's, called there once the name is created and still empty.
+// `stop`, asked between pieces of that writing: once true, the file made at
+// the name is taken back and the call fails with ECANCELED, the part kept.
 bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace,
-                       const std::function<void()>& beforeTakingName = {});
+                       const std::function<void()>& beforeTakingName = {}, const std::function<bool()>& stop = {});
 
 // The flush and the rename belong to a small file's attempts: when placing
 // the part written by attempt `failedAttempt` (WrittenPart::attempt) ended in
@@ -270,11 +275,24 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
 EngineStatus readWholeFile(const QString& path, const std::function<void(const char*, qint64)>& feed,
                            bool dropCache = false, qint64 limit = -1);
 
+// A copy that took its name by writing into the file it created there (see
+// renameIntoPlaceIn) and was cut off (a crash, a drive pulled) leaves at the
+// name a file shorter than the card file, its part file still whole beside
+// it. Such a file is finished when every byte at the name and in the part
+// file is proven the source's (read back and compared): the rest is written
+// into it and flushed, and the part file goes. `*finished` false: nothing
+// of the kind stands there, and nothing was changed; the file there is
+// judged as any other. `heldBefore`: the bytes the name held already. The
+// source's bytes go to `sink` as they are read.
+EngineStatus finishInterruptedPlacement(const QString& source, const QString& target, qint64 size,
+                                        const Environment& env, SourceSink* sink, qint64* heldBefore, bool* finished);
+
 // Whether the file at `copy` holds the very bytes of `source` (both `size`
 // long): read through from both, the copy from its medium (its cached pages
 // dropped first), stopping at the first difference. `*same` is false when the
-// bytes differ or the copy cannot be read; only a source that cannot be read
-// (or ends early) or a cancel is an error. The source bytes go to `sink` as
+// bytes differ, or the copy is gone, of another kind or another size. A copy
+// that cannot be opened or read is an error (its drive's, never "another
+// file"), as are a source that cannot be read (or ends early) and a cancel. The source bytes go to `sink` as
 // they are read; it is complete only when they are the same.
 EngineStatus compareWithSource(const QString& source, const QString& copy, qint64 size, const Environment& env,
                                SourceSink* sink, bool* same);

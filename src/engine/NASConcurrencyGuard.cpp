@@ -8,6 +8,7 @@
 #include "platform/Console.h"
 #include "platform/JsonDates.h"
 #include "platform/OneLineText.h"
+#include "platform/PathText.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -217,7 +218,7 @@ Removal removeLock(const Release& release, QString* error) {
 
 void announceReleased(const QString& root) {
     Console::line(QStringLiteral("🔓 [NAS Guard] Released write lock"));
-    EngineLog::append(QStringLiteral("🔓 NAS lock released: ") + root);
+    EngineLog::append(QStringLiteral("🔓 NAS lock released: ") + PathText::marked(root));
 }
 
 }  // namespace NASLocks
@@ -291,6 +292,22 @@ QString NASConcurrencyGuard::AcquireResult::localizedDescription() const {
 
 // MARK: - Guard
 
+namespace {
+
+// What a lock replaced as corrupted held, for the log: its holder and date
+// where it could be read (dated further ahead than a lock lives), else that
+// it could not.
+QString corruptedLockHeld(const std::optional<NASConcurrencyGuard::LockInfo>& info) {
+    if (!info) return QStringLiteral("not a lock record this program can read");
+    const QDateTime since = info->acquiredAt();
+    const QString date = since.isValid() ? since.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                         : NetworkShareTexts::unknownTime();
+    return QStringLiteral("held by ") + shown(info->hostName) + QStringLiteral(" PID:") +
+           QString::number(info->processID) + QStringLiteral(", dated ") + date + QStringLiteral(", ahead of this machine's clock");
+}
+
+}  // namespace
+
 NASConcurrencyGuard::NASConcurrencyGuard(QString destinationRoot, QString writeRoot)
     : m_destinationRoot(std::move(destinationRoot)), m_writeRoot(std::move(writeRoot)) {}
 
@@ -352,12 +369,17 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
             const std::optional<LockInfo> info = readLockInfo();
             if (!info || isDatedTooFarAhead(*info, nowReference())) {
                 Console::line(QStringLiteral("⚠️ [NAS Guard] Lock file corrupted, auto-overwriting"));
+                // Another machine's lock may be the one replaced: the log
+                // keeps what it said, for whoever asks why their copy was
+                // not kept out.
+                EngineLog::append(QStringLiteral("⚠️ NAS lock replaced as corrupted: ") + PathText::marked(lockPath()) +
+                                  QStringLiteral(" (") + corruptedLockHeld(info) + QLatin1Char(')'));
                 BeneathRoot::unlinkPath(path);
             } else if (const QString stale = whyStale(*info, lockPath()); !stale.isEmpty()) {
                 const QString holder = shown(info->hostName) + QStringLiteral(" PID:") + QString::number(info->processID);
                 Console::line(QStringLiteral("⚠️ [NAS Guard] Found stale lock (") + holder + QStringLiteral(", ") +
                               stale + QStringLiteral("), taking it over"));
-                EngineLog::append(QStringLiteral("⚠️ NAS lock taken over: ") + lockPath() + QStringLiteral(" (") +
+                EngineLog::append(QStringLiteral("⚠️ NAS lock taken over: ") + PathText::marked(lockPath()) + QStringLiteral(" (") +
                                   holder + QStringLiteral(", ") + stale + QLatin1Char(')'));
                 BeneathRoot::unlinkPath(path);
                 NASLocks::forget({m_destinationRoot, lockPath(), *info, 0});
@@ -398,7 +420,7 @@ NASConcurrencyGuard::AcquireResult NASConcurrencyGuard::acquireLock(const QStrin
         m_rootDevice = device;  // the lock file lies directly in the root, on its file system
         NASLocks::hold(lockPath(), record);
         Console::line(QStringLiteral("🔒 [NAS Guard] Acquired write lock → ") + m_destinationRoot);
-        EngineLog::append(QStringLiteral("🔒 NAS lock acquired: ") + m_destinationRoot + QStringLiteral(" (Host: ") +
+        EngineLog::append(QStringLiteral("🔒 NAS lock acquired: ") + PathText::marked(m_destinationRoot) + QStringLiteral(" (Host: ") +
                           shown(record.hostName) + QLatin1Char(')'));
         result.outcome = AcquireResult::Outcome::acquired;
         return result;
@@ -427,7 +449,7 @@ bool NASConcurrencyGuard::releaseLock(QString* error) {
     if (!m_releasePending) {
         Console::line(QStringLiteral("⚠️ [NAS Guard] Could not release write lock, trying again later: ") +
                       release.lockPath + QStringLiteral(" — ") + why);
-        EngineLog::append(QStringLiteral("⚠️ NAS lock release pending: ") + m_destinationRoot + QStringLiteral(" — ") +
+        EngineLog::append(QStringLiteral("⚠️ NAS lock release pending: ") + PathText::marked(m_destinationRoot) + QStringLiteral(" — ") +
                           why);
         NASLocks::keepTrying(release);
         m_releasePending = true;

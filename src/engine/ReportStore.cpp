@@ -273,6 +273,7 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     // What else the copy met, which its completion card says.
     report.unguardedReason = job.unguardedReason();
     report.manifestLinks = job.manifestLinks();
+    report.manifestNamesTaken = job.manifestNamesTaken();
     report.rewrittenParts = job.rewrittenParts();
     report.rewrittenPartCount = job.rewrittenPartCount();
     return report;

@@ -57,6 +57,14 @@ QString manifestBesideLink(const QString& link) {
                         {link});
 }
 
+QString manifestBesideFile(const QString& taken) {
+    return L10n::filled(QStringLiteral("校验清单的文件名处已有一个不属于本次拷贝的文件：{1}；它保持原样，清单已以另一个名称写在旁边"),
+                        QStringLiteral("A file that is no checksum manifest of this copy stands at a manifest's name: "
+                                       "{1}; it was left as it is, and the manifest was written beside it under another "
+                                       "name"),
+                        {taken});
+}
+
 QString reasonCardDisconnected() {
     return L10n::localized(QStringLiteral("存储卡已断开连接"),
                            QStringLiteral("The card was disconnected"));

@@ -28,6 +28,9 @@ QString reasonLinkInTheWay(const QString& link);
 QString linkKeptFilesOut(const QString& link, qint64 count);
 // A link at a checksum manifest's name, which the manifest was written beside.
 QString manifestBesideLink(const QString& link);
+// A file that is no checksum manifest of this copy stood at a manifest's
+// name (`taken`, as the destination names it): the manifest went beside it.
+QString manifestBesideFile(const QString& taken);
 QString reasonCardDisconnected();
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);

@@ -118,6 +118,7 @@ REDOROZ_JOB_SETTER(setWaitingForTurn, m_waitingForTurn, bool)
 REDOROZ_JOB_SETTER(setFinishingStage, m_finishingStage, FinishingStage)
 REDOROZ_JOB_SETTER(setEarlierFolder, m_earlierFolder, const std::optional<EarlierCopyFolder>&)
 REDOROZ_JOB_SETTER(setManifestLinks, m_manifestLinks, const QStringList&)
+REDOROZ_JOB_SETTER(setManifestNamesTaken, m_manifestNamesTaken, const QStringList&)
 REDOROZ_JOB_SETTER(setUnguardedReason, m_unguardedReason, const std::optional<QString>&)
 
 #undef REDOROZ_JOB_SETTER

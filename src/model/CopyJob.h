@@ -123,6 +123,11 @@ public:
     // Links found where the checksum manifests' names go, as the destination
     // names them: the manifests were written under other names beside them.
     const QStringList& manifestLinks() const { return m_manifestLinks; }
+    // Files that are no manifests of this copy found at the checksum
+    // manifests' names (another card's, or a link a share follows and shows
+    // as a plain file), as the destination names them: the manifests were
+    // written under other names beside them.
+    const QStringList& manifestNamesTaken() const { return m_manifestNamesTaken; }
     // Why the lock that keeps other machines out of a shared destination
     // could not be taken or written, when the job copied without it: the
     // destination was not guarded.
@@ -205,6 +210,7 @@ public:
     void addContinuedFromPart(qint64 bytes);
     void setEarlierFolder(const std::optional<EarlierCopyFolder>& value);
     void setManifestLinks(const QStringList& value);
+    void setManifestNamesTaken(const QStringList& value);
     void setUnguardedReason(const std::optional<QString>& value);
     void addRewrittenPart(const RewrittenPart& part);
     void setWrittenBesideCount(qint64 value);
@@ -292,6 +298,7 @@ private:
     std::atomic<qint64> m_backupCopiedBytes{0};
     std::optional<EarlierCopyFolder> m_earlierFolder;
     QStringList m_manifestLinks;
+    QStringList m_manifestNamesTaken;
     std::optional<QString> m_unguardedReason;
     QList<RewrittenPart> m_rewrittenParts;
     qint64 m_rewrittenPartCount = 0;

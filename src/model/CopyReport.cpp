@@ -103,6 +103,8 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     if (unguarded.isString()) report->unguardedReason = StoredText::cut(unguarded.toString(), StoredText::kMessage);
     for (const QJsonValue& link : object.value(QLatin1String("manifestLinks")).toArray())
         if (link.isString()) report->manifestLinks << StoredText::cut(link.toString(), StoredText::kPath);
+    for (const QJsonValue& taken : object.value(QLatin1String("manifestNamesTaken")).toArray())
+        if (taken.isString()) report->manifestNamesTaken << StoredText::cut(taken.toString(), StoredText::kPath);
     for (const QJsonValue& entry : object.value(QLatin1String("partFilesWrittenAgain")).toArray())
         if (auto part = RewrittenPart::fromJson(entry)) {
             part->path = StoredText::cut(part->path, StoredText::kPath);
@@ -184,6 +186,7 @@ QStringList CopyReport::noteLines() const {
     if (recordsUnwritten && !recordsUnwrittenReason) lines << CopyProofTexts::recordsUnwritten();
     lines << RecordKeepingTexts::unkeptLines(reportNotSaved, recordsUnwrittenReason, markerNotWritten);
     for (const QString& link : manifestLinks) lines << OutcomeTexts::manifestBesideLink(link);
+    for (const QString& taken : manifestNamesTaken) lines << OutcomeTexts::manifestBesideFile(taken);
     lines << rewrittenPartLines(rewrittenParts, rewrittenPartCount);
     return lines;
 }
@@ -333,6 +336,8 @@ QJsonObject CopyReport::toJson() const {
     if (!cardListed) object.insert(QStringLiteral("cardListed"), false);
     if (unguardedReason) object.insert(QStringLiteral("destinationNotGuarded"), *unguardedReason);
     if (!manifestLinks.isEmpty()) object.insert(QStringLiteral("manifestLinks"), QJsonArray::fromStringList(manifestLinks));
+    if (!manifestNamesTaken.isEmpty())
+        object.insert(QStringLiteral("manifestNamesTaken"), QJsonArray::fromStringList(manifestNamesTaken));
     if (rewrittenPartCount > 0) {
         QJsonArray parts;
         for (const RewrittenPart& part : rewrittenParts) parts.append(part.toJson());

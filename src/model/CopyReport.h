@@ -135,6 +135,9 @@ struct CopyReport {
     // Links found where the checksum manifests' names go, as the
     // destination names them (stored under "manifestLinks").
     QStringList manifestLinks;
+    // Files of others found there, the manifests written beside them
+    // (stored under "manifestNamesTaken").
+    QStringList manifestNamesTaken;
     // Part files an earlier run left that this copy wrote again from the
     // start, with why: the first of them, and how many in all (stored under
     // "partFilesWrittenAgain" and "partFilesWrittenAgainCount").

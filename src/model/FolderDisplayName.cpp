@@ -69,6 +69,14 @@ bool isPartOfAPath(QChar before) {
            before != QLatin1Char('(');
 }
 
+// The path begins after the last blank, quote, bracket or non-ASCII letter
+// before the share (GVfs keeps its folders under ASCII paths).
+qsizetype pathStart(const QString& text, qsizetype marker, qsizetype done) {
+    qsizetype start = marker;
+    while (start > done && isPartOfAPath(text.at(start - 1))) --start;
+    return start;
+}
+
 }  // namespace
 
 QString of(const QString& path) {
@@ -77,26 +85,42 @@ QString of(const QString& path) {
 
 QString ofPath(const QString& path) { return shareName(path).value_or(path); }
 
-QString inText(const QString& text) { return inText(text, false); }
+QString inText(const QString& text) { return inText(text, static_cast<QStringList*>(nullptr)); }
 
 QString inText(const QString& text, bool withFolder) {
+    if (!withFolder) return inText(text, static_cast<QStringList*>(nullptr));
     static const QString kMarker = QStringLiteral("/smb-share:");
     QString result;
     qsizetype done = 0;
     for (qsizetype marker = text.indexOf(kMarker); marker >= 0; marker = text.indexOf(kMarker, done)) {
-        // The path begins after the last blank, quote, bracket or non-ASCII
-        // letter before the share (GVfs keeps its folders under ASCII paths).
-        qsizetype start = marker;
-        while (start > done && isPartOfAPath(text.at(start - 1))) --start;
+        const qsizetype start = pathStart(text, marker, done);
         const qsizetype end = pathEnd(text, marker);
         const QString path = text.mid(start, end - start);
         result += text.mid(done, start - done);
         if (!isInGvfsShare(path))
             result += path;
-        else if (withFolder)
-            result += ofPath(path) + QStringLiteral(" [") + path + QLatin1Char(']');
         else
+            result += ofPath(path) + QStringLiteral(" [") + path + QLatin1Char(']');
+        done = end;
+    }
+    return result + text.mid(done);
+}
+
+QString inText(const QString& text, QStringList* sharePaths) {
+    static const QString kMarker = QStringLiteral("/smb-share:");
+    QString result;
+    qsizetype done = 0;
+    for (qsizetype marker = text.indexOf(kMarker); marker >= 0; marker = text.indexOf(kMarker, done)) {
+        const qsizetype start = pathStart(text, marker, done);
+        const qsizetype end = pathEnd(text, marker);
+        const QString path = text.mid(start, end - start);
+        result += text.mid(done, start - done);
+        if (!isInGvfsShare(path)) {
+            result += path;
+        } else {
             result += ofPath(path);
+            if (sharePaths && !sharePaths->contains(path)) sharePaths->append(path);
+        }
         done = end;
     }
     return result + text.mid(done);

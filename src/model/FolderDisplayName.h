@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // How a destination folder is named for people. A folder goes by its own
 // name, except a folder GVfs makes for an SMB share
@@ -27,6 +28,9 @@ QString inText(const QString& text);
 // for a record that names the share as the user knows it and still leads
 // to the folder.
 QString inText(const QString& text, bool withFolder);
+// The same as inText(text), each share's path named adding its raw form to
+// `sharePaths` (once), for a record that names them apart.
+QString inText(const QString& text, QStringList* sharePaths);
 
 // Whether `path` lies in a GVfs share (the share's folder or below it).
 bool isInGvfsShare(const QString& path);

@@ -1,5 +1,7 @@
 #include "platform/Console.h"
 
+#include "platform/PathText.h"
+
 #include <QByteArray>
 #include <QDateTime>
 
@@ -12,7 +14,7 @@ namespace {
 
 void wholeLine(const QString& text, std::FILE* stream) {
     static std::mutex mutex;
-    const QByteArray bytes = text.toUtf8() + '\n';
+    const QByteArray bytes = PathText::unmarked(text).toUtf8() + '\n';
     const std::lock_guard<std::mutex> lock(mutex);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);

@@ -14,4 +14,14 @@ QString lastPathComponent(const QString& path) {
     return clean.mid(clean.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+QString marked(const QString& path) { return QChar(kPathBegins) + path + QChar(kPathEnds); }
+
+QString unmarked(const QString& text) {
+    if (!text.contains(QChar(kPathBegins)) && !text.contains(QChar(kPathEnds))) return text;
+    QString result = text;
+    result.remove(QChar(kPathBegins));
+    result.remove(QChar(kPathEnds));
+    return result;
+}
+
 }  // namespace PathText

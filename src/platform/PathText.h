@@ -12,4 +12,15 @@ QString withoutTrailingSlash(const QString& path);
 // the root stays "/".
 QString lastPathComponent(const QString& path);
 
+// A path set into a sentence, marked where it begins and ends (by the
+// Unicode isolates U+2068 and U+2069), so that whoever shows the sentence
+// can name the path as the user knows it without guessing where it ends:
+// the engine log names a share by share and server there (see EngineLog).
+// The console shows the sentence unmarked.
+QString marked(const QString& path);
+// `text` with every mark taken out.
+QString unmarked(const QString& text);
+inline constexpr char16_t kPathBegins = u'\u2068';
+inline constexpr char16_t kPathEnds = u'\u2069';
+
 }  // namespace PathText

@@ -1,4 +1,5 @@
 #include "engine/EngineLog.h"
+#include "platform/PathText.h"
 #include "support/FifoInPlace.h"
 
 #include <QDir>
@@ -39,9 +40,42 @@ TEST(EngineLog, LinesAreTimeStampedAndRollOverAtLocalMidnight) {
 
     const QString first = dir.path() + QStringLiteral("/Logs/Vovi_20250314.log");
     const QString second = dir.path() + QStringLiteral("/Logs/Vovi_20250315.log");
+    // A message of several lines is one entry on one line.
     EXPECT_EQ(readAll(first), QStringLiteral("[23:59:59.998] 🚀 Copy start: A001 → /dest\n"
-                                             "[23:59:59.999] two\nlines\n"));
+                                             "[23:59:59.999] two · lines\n"));
     EXPECT_EQ(readAll(second), QStringLiteral("[00:00:00.000] after midnight\n"));
+}
+
+// Each path in a share is named as the user knows it where it stands in the
+// sentence, and the share's folder on this machine closes the line.
+TEST(EngineLog, ASharesPathIsNamedWhereItStandsAndItsFolderClosesTheLine) {
+    const QString share = QStringLiteral("/run/user/0/gvfs/smb-share:server=127.0.0.1,share=footage");
+    const QString day = share + QStringLiteral("/DAY04");
+    const QString clip = day + QStringLiteral("/A001/C0100.MP4");
+    const struct {
+        const char* label;
+        QString message;
+        QString entry;
+    } cases[] = {
+        {"a marked path the sentence goes on after",
+         QStringLiteral("🔒 NAS lock acquired: ") + PathText::marked(day) + QStringLiteral(" (Host: vm)"),
+         QStringLiteral("🔒 NAS lock acquired: footage/DAY04 on 127.0.0.1 (Host: vm) [") + day + "]"},
+        {"a marked path at the start",
+         PathText::marked(clip) + QStringLiteral(" already holds another file; C0100.MP4 is copied beside it as "
+                                                 "C0100 1.MP4"),
+         QStringLiteral("footage/DAY04/A001/C0100.MP4 on 127.0.0.1 already holds another file; C0100.MP4 is copied "
+                        "beside it as C0100 1.MP4 [") + clip + "]"},
+        {"two marked paths", PathText::marked(day) + QStringLiteral(" (first seen on ") + PathText::marked(clip) + ")",
+         QStringLiteral("footage/DAY04 on 127.0.0.1 (first seen on footage/DAY04/A001/C0100.MP4 on 127.0.0.1) [") +
+             day + QStringLiteral(", ") + clip + "]"},
+        {"an unmarked path at the end of a line of several",
+         QStringLiteral("Destination is locked by vm\nLock file: ") + day + QStringLiteral("/.Vovi_dit_lock\nThe lock expires"),
+         QStringLiteral("Destination is locked by vm · Lock file: footage/DAY04/.Vovi_dit_lock on 127.0.0.1 · The "
+                        "lock expires [") + day + QStringLiteral("/.Vovi_dit_lock]")},
+        {"a local path, marked", QStringLiteral("🚀 Copy start: A001 → ") + PathText::marked(QStringLiteral("/media/x (2)")),
+         QStringLiteral("🚀 Copy start: A001 → /media/x (2)")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EngineLog::entryText(c.message), c.entry) << c.label;
 }
 
 TEST(EngineLog, ConcurrentAppendsLandAsWholeLines) {

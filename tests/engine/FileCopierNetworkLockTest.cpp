@@ -146,9 +146,8 @@ TEST_F(FileCopierNetworkLockTest, ALocksTextsAreShownAndLoggedOnOneLineEachAndCu
             return line.contains(QStringLiteral("] ❌ NAS lock conflict: Destination is locked by "));
         });
         EXPECT_EQ(refusalLines, 1) << c.label;
-        // Lines that are not entries of their own are the continuation
-        // lines of the conflict's five-line description, and nothing more.
-        EXPECT_EQ(added.size() - timestamped, 4 * refusalLines) << c.label;
+        // The conflict's five-line description is one entry on one line.
+        EXPECT_EQ(added.size(), timestamped) << c.label;
     }
     L10n::setCurrent(AppLanguage::system);
 }
@@ -183,6 +182,12 @@ TEST_F(FileCopierNetworkLockTest, ALockDatedFurtherAheadThanALockLivesCountsAsCo
             EXPECT_EQ(job->status(), CopyJobStatus::completed) << c.label << ": " << qPrintable(job->errorMessage());
             EXPECT_EQ(readFile(dest() + "/A001/A.MOV"), bytes(3000, 2)) << c.label;
             EXPECT_NE(console.find("Lock file corrupted, auto-overwriting"), std::string::npos) << c.label;
+            // The log says it too, and whose lock it was.
+            const QStringList log = todaysLogLines();
+            EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [&](const QString& line) {
+                return line.contains(QStringLiteral("⚠️ NAS lock replaced as corrupted: ") + lockPath() +
+                                     QStringLiteral(" (held by mac-b PID:4242, dated "));
+            })) << c.label;
             EXPECT_FALSE(QFileInfo::exists(lockPath())) << c.label;  // ours, released
             EXPECT_FALSE(job->unguardedReason()) << c.label;
         } else {

@@ -97,6 +97,11 @@ TEST_F(PlantedResumeRecordTest, ARecordNamingMorePartFilesThanTheCardHasFilesIsS
         EXPECT_EQ(todaysEngineLog().mid(logBefore).contains("Set aside a damaged resume record of \"A001\" (it names 150000 part files, "
                                              "the card has 3 files)"),
                   c.namedInLog);
+        // Named as the user knows it, below the folder they chose.
+        if (c.namedInLog) {
+            EXPECT_TRUE(todaysEngineLog().mid(logBefore).contains("the card has 3 files): " + recordOf() + "\n"));
+            EXPECT_FALSE(todaysEngineLog().mid(logBefore).contains("/proc/self/fd/"));
+        }
     }
 }
 

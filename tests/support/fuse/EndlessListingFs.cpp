@@ -14,6 +14,10 @@
 // machine's memory. After every listing call the file COUNTS holds
 // "MADE CAPPED": the made-up names given so far, and the listings read to
 // the cap. Runs in the foreground until unmounted.
+//
+// With the environment variable ENDLESS_FAILING_READS set to a path (outside
+// the mount), every read of a file fails with EIO while a file stands at
+// that path, as a drive or share failing under a reader does.
 
 #define FUSE_USE_VERSION 31
 
@@ -152,7 +156,12 @@ int doCreate(const char* path, mode_t mode, struct fuse_file_info* fi) {
     return 0;
 }
 
+const char* g_failingReads = nullptr;
+
+bool readsFail() { return g_failingReads && ::access(g_failingReads, F_OK) == 0; }
+
 int doRead(const char*, char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
+    if (readsFail()) return -EIO;
     const ssize_t n = ::pread(int(fi->fh), buffer, size, offset);
     return n < 0 ? fail() : int(n);
 }
@@ -190,6 +199,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_dots = argc == 8;
+    g_failingReads = std::getenv("ENDLESS_FAILING_READS");
     g_counts = ::open(argv[6], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (g_counts < 0) {
         std::perror(argv[6]);
