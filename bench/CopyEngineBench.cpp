@@ -1,15 +1,18 @@
 // Copy engine against `cp -a` + `sync` on one synthetic card.
 //
-//   CopyEngineBench [--scale F] [--small N] [--dir PATH] [--mode none|quick|full] [--repeat N] [--no-floors]
-//                   [--no-syscalls]
+//   CopyEngineBench [--scale F] [--small N] [--dir PATH] [--mode none|quick|full|full-md5|full-sha256|full-both]
+//                   [--repeat N] [--no-floors] [--no-syscalls]
 //
 // The card: 24 × 48 MiB clips, 200 × 3 MiB raw photos, 200 × 300 KiB JPEGs and
 // 2,000 × 8 KiB sidecars (--scale shrinks the counts), or with --small N a
 // card of N files of 4 KiB (sidecars, thumbnails, proxies) in folders of
-// 1,000. The engine copies it with verification none, quick and full
-// (SHA-256+MD5); each run and the references end with the destination
-// flushed to the disk. Prints the times and each run's ratio to `cp -a` +
-// `sync`, beside three more references: the write floor (the card's bytes
+// 1,000. The engine copies it with verification none, quick and full by
+// each algorithm (MD5, SHA-256, SHA-256+MD5; "--mode full" runs the three),
+// the runs of each round taking turns so that a change in the machine's
+// load falls on all of them; each run and the references end with the
+// destination flushed to the disk. Prints each run's best time, the
+// processor time of that run, and its ratios to `cp -a` + `sync` and to the
+// disk's write + read floor, beside three more references: the write floor (the card's bytes
 // written by 8 parallel writers, each ending with fdatasync: what no copy to
 // this disk can beat), the read-back floor (reading the whole copy back from
 // the disk, its cached pages dropped, as full verification must) and
@@ -33,6 +36,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -185,6 +190,31 @@ void printSyscallsPerFile(const char* name, const std::optional<SyscallCounts>& 
     std::printf("  %-28s %6.1f   %s\n", name, double(counts->total) / double(files), qPrintable(top.join(", ")));
 }
 
+// Processor seconds this process (the engine's threads with it) has used.
+double processorSeconds() {
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The engine's runs, in the order they take turns.
+QList<EngineRun> engineRuns() {
+    QList<EngineRun> runs;
+    for (const EngineRun& run : kEngineRuns)
+        if (run.mode != VerificationMode::full) runs << run;
+    for (const EngineRun& run : kFullVerifyRuns) runs << run;
+    return runs;
+}
+
+// Whether --mode `key` picks `run`: "full" picks every full run, "full-both"
+// the one of both digests.
+bool picks(const QString& key, const EngineRun& run) {
+    if (key == QLatin1String(run.key)) return true;
+    if (key == QLatin1String("full")) return run.mode == VerificationMode::full;
+    return key == QLatin1String("full-both") && QLatin1String(run.key) == QLatin1String("full");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,9 +236,11 @@ int main(int argc, char** argv) {
                        onceOption, onceDestinationOption});
     parser.process(app);
     if (parser.isSet(onceOption)) {
-        for (const EngineRun& run : kEngineRuns)
+        QTemporaryDir home;
+        useHomeIn(home);
+        for (const EngineRun& run : engineRuns())
             if (parser.value(modeOption) == QLatin1String(run.key))
-                runEngine(parser.value(onceOption), parser.value(onceDestinationOption), run.mode);
+                runEngine(parser.value(onceOption), parser.value(onceDestinationOption), run.mode, run.algorithm);
         return 0;
     }
 
@@ -276,17 +308,43 @@ int main(int argc, char** argv) {
         std::printf("%-28s (rsync or hashdeep not installed)\n", "rsync+sync+hashdeep ×2");
     }
 
-    for (const EngineRun& run : kEngineRuns) {
-        if (parser.isSet(modeOption) && parser.value(modeOption) != QLatin1String(run.key)) continue;
-        const double seconds = bestOf(repeat, [&] {
+    QList<EngineRun> runs;
+    for (const EngineRun& run : engineRuns())
+        if (!parser.isSet(modeOption) || picks(parser.value(modeOption), run)) runs << run;
+    // Round after round every run once, in turn, each round starting one run
+    // later: the first run after a removed destination pays for the file
+    // system's deferred work on it (freed blocks, the journal), and would
+    // otherwise always be the same one. Each run's best round counts.
+    struct Best {
+        double seconds = 0;
+        double processor = 0;
+        int rounds = 0;
+        QStringList each;  // every round's time, in round order
+    };
+    QList<Best> best(runs.size());
+    for (int round = 0; round < repeat; ++round)
+        for (qsizetype turn = 0; turn < runs.size(); ++turn) {
+            const qsizetype i = (turn + round) % runs.size();
             const QString destination = fresh("dest");
             QDir().mkpath(destination);
-            const double once = runEngine(card, destination, run.mode);
+            const double processorBefore = processorSeconds();
+            const double seconds = runEngine(card, destination, runs[i].mode, runs[i].algorithm);
+            const double processor = processorSeconds() - processorBefore;
             QDir(destination).removeRecursively();
-            return once;
-        });
-        std::printf("%-28s %8.2f s   %.2f× reference   %.0f MB/s   %.1f µs per file\n", run.name, seconds,
-                    seconds / reference, double(total) / 1e6 / seconds, seconds * 1e6 / double(fileCount));
+            best[i].each << QString::number(seconds, 'f', 2) + (turn == 0 ? QStringLiteral(" (first)") : QString());
+            if (best[i].rounds++ == 0 || seconds < best[i].seconds) {
+                best[i].seconds = seconds;
+                best[i].processor = processor;
+            }
+        }
+    const double writeAndRead = written + floor;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const double seconds = best[i].seconds;
+        std::printf("%-28s %8.2f s   %.2f× reference   %6.1f s CPU", runs[i].name, seconds, seconds / reference,
+                    best[i].processor);
+        if (floors) std::printf("   %.2f× write+read floor", seconds / writeAndRead);
+        std::printf("   %.0f MB/s   %.1f µs per file\n", double(total) / 1e6 / seconds, seconds * 1e6 / double(fileCount));
+        if (repeat > 1) std::printf("%-28s rounds: %s s\n", "", qPrintable(best[i].each.join(QStringLiteral(", "))));
     }
 
     if (!parser.isSet(smallOption) || parser.isSet(syscallsOption)) return 0;
@@ -301,8 +359,7 @@ int main(int argc, char** argv) {
         printSyscallsPerFile("cp -a (reference)", countSyscalls("/bin/cp", {"-a", card, copy}, summary), fileCount);
         QDir(copy).removeRecursively();
     }
-    for (const EngineRun& run : kEngineRuns) {
-        if (parser.isSet(modeOption) && parser.value(modeOption) != QLatin1String(run.key)) continue;
+    for (const EngineRun& run : runs) {
         const QString destination = fresh("dest");
         QDir().mkpath(destination);
         printSyscallsPerFile(run.name,

@@ -12,16 +12,25 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// The three verifications the benches compare, by the --mode key that picks one.
+// The verifications the benches compare, by the --mode key that picks one;
+// a full one with the algorithm its request names ("full" picks all three).
 struct EngineRun {
     const char* key;
     const char* name;
     VerificationMode mode;
+    const char* algorithm = nullptr;  // the raw value of a full verification's algorithm (none: both)
 };
 inline constexpr EngineRun kEngineRuns[] = {
     {"none", "engine, verification none", VerificationMode::none},
     {"quick", "engine, verification quick", VerificationMode::quick},
-    {"full", "engine, full SHA-256+MD5", VerificationMode::full},
+    {"full", "engine, full SHA-256+MD5", VerificationMode::full, "SHA-256+MD5"},
+};
+// Full verification by each algorithm the settings offer, the lightest first:
+// none may cost more than one that computes more.
+inline constexpr EngineRun kFullVerifyRuns[] = {
+    {"full-md5", "engine, full MD5", VerificationMode::full, "MD5"},
+    {"full-sha256", "engine, full SHA-256", VerificationMode::full, "SHA-256"},
+    {"full", "engine, full SHA-256+MD5", VerificationMode::full, "SHA-256+MD5"},
 };
 
 // Seconds `program` takes to run to a clean end; a failed run ends the bench,
@@ -41,7 +50,8 @@ inline double runProcess(const QString& program, const QStringList& arguments) {
 
 // Seconds the engine takes to copy `card` into `destination` with `mode`; a
 // run that does not complete cleanly ends the bench.
-inline double runEngine(const QString& card, const QString& destination, VerificationMode mode) {
+inline double runEngine(const QString& card, const QString& destination, VerificationMode mode,
+                        const char* algorithm = nullptr) {
     FileCopier copier;
     FileCopier::JobPtr job;
     QEventLoop loop;
@@ -54,7 +64,9 @@ inline double runEngine(const QString& card, const QString& destination, Verific
     copier.startCopy(
         {.source = VolumeInfo(card, QStringLiteral("BENCH"), 0, 0, true, true, false, std::nullopt, std::nullopt),
          .destination = destination,
-         .verificationMode = mode});
+         .verificationMode = mode,
+         .fullVerifyAlgorithm = fullVerifyAlgorithmFromRawValue(QString::fromLatin1(algorithm ? algorithm : ""))
+                                    .value_or(FullVerifyAlgorithm::both)});
     loop.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (job->status() != CopyJobStatus::completed || job->checksumErrors() != 0)

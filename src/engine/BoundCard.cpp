@@ -33,7 +33,8 @@ BoundCard::BoundCard(const QString& root) : m_root(QDir::cleanPath(root)) {
 }
 
 EngineError BoundCard::lostError() const {
-    return {kLostDomain, ENODEV, OutcomeTexts::reasonCardDisconnected() + QStringLiteral(": ") + m_root};
+    return EngineError::described(kLostDomain, ENODEV,
+                                  [&] { return OutcomeTexts::reasonCardDisconnected() + QStringLiteral(": ") + m_root; });
 }
 
 bool BoundCard::isLostError(const EngineError& error) { return error.domain == kLostDomain; }

@@ -64,7 +64,9 @@ QString BoundDestination::shown(const QString& text) const {
 }
 
 EngineError BoundDestination::lostError() const {
-    return {kLostDomain, ENODEV, OutcomeTexts::reasonDestinationDisconnected() + QStringLiteral(": ") + m_root};
+    return EngineError::described(kLostDomain, ENODEV, [&] {
+        return OutcomeTexts::reasonDestinationDisconnected() + QStringLiteral(": ") + m_root;
+    });
 }
 
 bool BoundDestination::isLostError(const EngineError& error) { return error.domain == kLostDomain; }

@@ -223,7 +223,8 @@ private:
     // needs and has.
     bool checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes);
     // The card's marker; the system's reason when it could not be written.
-    std::optional<QString> writeCardMarker(const JobPtr& job, VerificationMode mode);
+    // `code`, when given, gets the errno of a failed write.
+    std::optional<QString> writeCardMarker(const JobPtr& job, VerificationMode mode, int* code = nullptr);
     // What a report records beyond the job's own fields.
     struct ReportExtras {
         QStringList checksumManifests;  // below the destination root

@@ -927,17 +927,20 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
     // One reason for the whole copy: its drive went.
     if (destination.isLost()) {
         const EngineError lost = destination.lostError();
-        return EngineError{lost.domain, lost.code,
-                           OutcomeTexts::destinationDisconnected(destination.root(), failedInCall.size())};
+        return EngineError::described(lost.domain, lost.code, [&] {
+            return OutcomeTexts::destinationDisconnected(destination.root(), failedInCall.size());
+        });
     }
     if (card.isLost()) {
         const EngineError lost = card.lostError();
-        return EngineError{lost.domain, lost.code, OutcomeTexts::cardDisconnected(card.root(), failedInCall.size())};
+        return EngineError::described(lost.domain, lost.code,
+                                      [&] { return OutcomeTexts::cardDisconnected(card.root(), failedInCall.size()); });
     }
     // Of the destination copy, the card's files in place count, those its
     // record vouched for included; of the backup copy, what it placed.
     const qint64 inPlace = manifest ? job->copiedFileCount() : call.placedFiles.load();
-    return EngineError{QStringLiteral("CopyPartial"), -2, partialCopyMessage(failedInCall, inPlace)};
+    return EngineError::described(QStringLiteral("CopyPartial"), -2,
+                                  [&] { return partialCopyMessage(failedInCall, inPlace); });
 }
 
 EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget,

@@ -21,6 +21,7 @@
 #include "l10n/CountText.h"
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
+#include "l10n/SystemErrorTexts.h"
 #include "model/CopyManifestState.h"
 #include "model/MediaCategory.h"
 #include "model/MediaFileCounts.h"
@@ -142,14 +143,15 @@ bool FileCopier::checkDestinationSpace(const JobPtr& job, const BoundDestination
     // What the job has written to its destination shows in the job's bytes.
     DestinationChecks::SpaceShortfall shortfall;
     if (reserveSpace(job, destination, totalBytes, [job] { return job->copiedBytes(); }, &shortfall)) return true;
-    const QString text = OutcomeTexts::destinationLacksRoom(destination.root(), ByteFormatter::format(shortfall.need),
-                                                            roomText(shortfall.available),
-                                                            ByteFormatter::format(shortfall.writes));
-    onMain([&] { job->setErrorMessage(text); });
+    const RecordedText texts = RecordedText::made([&] {
+        return OutcomeTexts::destinationLacksRoom(destination.root(), ByteFormatter::format(shortfall.need),
+                                                  roomText(shortfall.available), ByteFormatter::format(shortfall.writes));
+    });
+    onMain([&] { job->setError(texts); });
     return false;
 }
 
-std::optional<QString> FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode) {
+std::optional<QString> FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode, int* code) {
     const QString path = QDir(job->sourceVolume().url).filePath(kMarkerName);
     const auto [copied, total, errors] = onMain([&] {
         return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());
@@ -168,6 +170,7 @@ std::optional<QString> FileCopier::writeCardMarker(const JobPtr& job, Verificati
         return std::nullopt;
     }
     Console::line(QStringLiteral("⚠️ [Copy] Cannot write source card safety marker: ") + written.error);
+    if (code) *code = written.code;
     return written.error;
 }
 
@@ -242,10 +245,11 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     const QString destinationRoot = job->destinationURL();
     const std::optional<QString> backupRoot = job->backupURL();
     auto update = [&](const std::function<void(CopyJob&)>& change) { onMain([&] { change(*job); }); };
-    auto fail = [&](const QString& message) {
+    // The message in both languages: the report says it in the one in force when read.
+    auto fail = [&](const RecordedText& message) {
         update([&](CopyJob& j) {
             j.setStatus(CopyJobStatus::failed);
-            j.setErrorMessage(message);
+            j.setError(message);
         });
     };
     auto cancelled = [&] { return cancel.load(); };
@@ -321,9 +325,10 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // plain folder of the disk beneath, which passes every check below: the
     // roots just bound are held to the mount table's word that their drive is
     // there, so a drive that leaves after this look is one the binding sees.
-    auto refuseUnmounted = [&](const QString& root, const QString& message) {
+    auto refuseUnmounted = [&](const QString& root, const RecordedText& texts) {
+        const QString message = texts.inForce();
         Console::line(QStringLiteral("❌ [Copy] ") + message.section(QLatin1Char('\n'), 0, 0) + QStringLiteral(": ") + root);
-        fail(message);
+        fail(texts);
         reportUnverified();
         logRefused(message, root);
     };
@@ -333,14 +338,19 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // covered by a drive since it was chosen, or another drive at its mount
     // point.
     const QList<MountEntry> mounts = MountTable::read();
-    if (const auto refusal =
-            DestinationPlace::driveRefusal(destinationRoot, false, mounts, driveRoots(), destination.descriptor())) {
+    // A refusal is said again in each language from the same mount table.
+    auto driveRefusal = [&](const QString& root, bool backup, int descriptor) -> std::optional<RecordedText> {
+        if (!DestinationPlace::driveRefusal(root, backup, mounts, driveRoots(), descriptor)) return std::nullopt;
+        return RecordedText::made([&] {
+            return DestinationPlace::driveRefusal(root, backup, mounts, driveRoots(), descriptor).value_or(QString());
+        });
+    };
+    if (const auto refusal = driveRefusal(destinationRoot, false, destination.descriptor())) {
         refuseUnmounted(destinationRoot, *refusal);
         return;
     }
     if (backupRoot) {
-        if (const auto refusal = DestinationPlace::driveRefusal(*backupRoot, true, mounts, driveRoots(),
-                                                                backupDestination->descriptor())) {
+        if (const auto refusal = driveRefusal(*backupRoot, true, backupDestination->descriptor())) {
             refuseUnmounted(*backupRoot, *refusal);
             return;
         }
@@ -351,12 +361,16 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // A link's refusal names where it leads as well as the link.
     if (DestinationOnCard::isOnCard(destinationRoot, writeRoot, sourceRoot)) {
         refuseUnmounted(destinationRoot,
-                        OutcomeTexts::destinationOnCard(DestinationPlace::shownAsOpened(destinationRoot)));
+                        RecordedText::made([&] {
+                            return OutcomeTexts::destinationOnCard(DestinationPlace::shownAsOpened(destinationRoot));
+                        }));
         return;
     }
     if (backupRoot && DestinationOnCard::isOnCard(*backupRoot, backupDestination->writePath(), sourceRoot)) {
-        refuseUnmounted(*backupRoot, OutcomeTexts::backupRefused(
-                                         OutcomeTexts::backupOnCard(DestinationPlace::shownAsOpened(*backupRoot))));
+        refuseUnmounted(*backupRoot, RecordedText::made([&] {
+                            return OutcomeTexts::backupRefused(
+                                OutcomeTexts::backupOnCard(DestinationPlace::shownAsOpened(*backupRoot)));
+                        }));
         return;
     }
 
@@ -377,10 +391,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     Console::line(QStringLiteral("🔍 [Copy] Check destination writable: ") + destinationRoot);
     if (!DestinationChecks::checkWritable(writeRoot, destinationRoot)) {
         const bool missing = !DestinationChecks::folderExists(destinationRoot);
-        const QString message = missing ? OutcomeTexts::destinationMissing(destinationRoot)
-                                        : L10n::copierDestNotWritable(destinationRoot);
+        const RecordedText texts = RecordedText::made([&] {
+            return missing ? OutcomeTexts::destinationMissing(destinationRoot)
+                           : L10n::copierDestNotWritable(destinationRoot);
+        });
+        const QString message = texts.inForce();
         Console::line(QStringLiteral("❌ [Copy] ") + message);
-        fail(message);
+        fail(texts);
         reportUnverified();
         logRefused(message, destinationRoot);
         return;
@@ -391,9 +408,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         const QString reason = there ? L10n::copierBackupNotWritable() : OutcomeTexts::backupMissing(*backupRoot);
         Console::line(QStringLiteral("❌ [Copy] ") + reason + QStringLiteral(": ") + *backupRoot);
         // Named with its folder, as the destination's refusal is.
-        const QString message = OutcomeTexts::backupRefused(there ? OutcomeTexts::backupNotWritable(*backupRoot)
-                                                                  : reason);
-        fail(message);
+        const RecordedText texts = RecordedText::made([&] {
+            return OutcomeTexts::backupRefused(there ? OutcomeTexts::backupNotWritable(*backupRoot)
+                                                     : OutcomeTexts::backupMissing(*backupRoot));
+        });
+        const QString message = texts.inForce();
+        fail(texts);
         reportUnverified();
         logRefused(message, *backupRoot);
         return;
@@ -428,11 +448,14 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     auto errorPath = [&](const EngineError& error) {
         releaseLock();
         if (!cancelled()) {
-            const QString text =
-                backupDestination ? backupDestination->shown(destination.shown(error.description))
-                                  : destination.shown(error.description);
+            auto shownPaths = [&](const QString& description) {
+                return backupDestination ? backupDestination->shown(destination.shown(description))
+                                         : destination.shown(description);
+            };
+            const QString text = shownPaths(error.description);
             Console::line(QStringLiteral("❌ [Copy] Error: ") + text);
-            fail(text);
+            // The engine's own words (no texts) read the same in both languages.
+            fail(error.texts ? error.texts->mapped(shownPaths) : RecordedText::same(text));
             reportAsFar();
             appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + text);
         } else {
@@ -539,8 +562,9 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (!local) {
         const NASConcurrencyGuard::AcquireResult result = lock->acquireLock(name);
         if (result.outcome == NASConcurrencyGuard::AcquireResult::Outcome::alreadyLocked) {
-            const QString text = result.localizedDescription();
-            fail(text);
+            const RecordedText texts = RecordedText::made([&] { return result.localizedDescription(); });
+            const QString text = texts.inForce();
+            fail(texts);
             Console::line(QStringLiteral("❌ [Copy] NAS concurrency lock conflict: ") + text);
             appendLog(QStringLiteral("❌ NAS lock conflict: ") + text);
             reportUnverified();
@@ -552,11 +576,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             // The copy goes ahead, as a share that takes no lock file must
             // still be usable; but nothing keeps another machine out, and
             // the log and the completion card say so.
-            const QString reason = result.localizedDescription();
+            const RecordedText texts = RecordedText::made([&] { return result.localizedDescription(); });
+            const QString reason = texts.inForce();
             Console::line(QStringLiteral("⚠️ [Copy] NAS lock acquire error: ") + reason);
             appendLog(QStringLiteral("⚠️ NAS lock not taken, destination not guarded: ") + PathText::marked(destinationRoot) +
                       QStringLiteral(" — ") + reason);
-            update([reason](CopyJob& j) { j.setUnguardedReason(reason); });
+            update([texts](CopyJob& j) { j.setUnguarded(texts); });
         }
     }
 
@@ -576,11 +601,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             return !figures.available || *figures.available >= DestinationChecks::spaceNeeded(bytes) + kept;
         };
     };
-    auto refusedForSpace = [&](const QString& message, const QString& root) {
+    auto refusedForSpace = [&](const RecordedText& texts, const QString& root) {
+        const QString message = texts.inForce();
         // A refused copy leaves nothing behind: a record that holds no
         // earlier run's work was written by this one.
         if (!InterruptedCopy::leftSomething(*manifest)) manifest->removeFromDisk();
-        fail(message);
+        fail(texts);
         releaseLock();
         reportUnverified();
         logRefused(message, root);
@@ -593,7 +619,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (!destination.isThere()) return errorPath(destination.lostError());
     if (!checkDestinationSpace(job, destination, destinationNeed)) {
         Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
-        return refusedForSpace(onMain([&] { return job->errorMessage(); }), destinationRoot);
+        return refusedForSpace(
+            onMain([&] { return job->errorTexts().value_or(RecordedText::same(job->errorMessage())); }), destinationRoot);
     }
     if (backupRoot) {
         const qint64 backupNeed =
@@ -605,9 +632,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         if (!reserveSpace(job, *backupDestination, backupNeed, [job] { return job->backupCopiedBytes(); },
                           &shortfall)) {
             Console::line(QStringLiteral("❌ [Copy] Backup disk space insufficient"));
-            return refusedForSpace(OutcomeTexts::backupLacksRoom(*backupRoot, ByteFormatter::format(shortfall.need),
-                                                                 roomText(shortfall.available),
-                                                                 ByteFormatter::format(shortfall.writes)),
+            return refusedForSpace(RecordedText::made([&] {
+                                       return OutcomeTexts::backupLacksRoom(*backupRoot,
+                                                                            ByteFormatter::format(shortfall.need),
+                                                                            roomText(shortfall.available),
+                                                                            ByteFormatter::format(shortfall.writes));
+                                   }),
                                    *backupRoot);
         }
     }
@@ -616,7 +646,9 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         EngineError error = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder);
         // A link planted where the card's folder goes: the user is told where, in their language.
         if (!error.link.isEmpty())
-            error.description = OutcomeTexts::reasonLinkInTheWay(DestinationPlace::linkShown(error.link));
+            error = error.describedAs([link = DestinationPlace::linkShown(error.link)] {
+                return OutcomeTexts::reasonLinkInTheWay(link);
+            });
         return errorPath(error);
     }
 
@@ -691,8 +723,9 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         });
         if (card.isLost() && unprovenForCard > 0 && !cancelled()) {
             const EngineError lost = card.lostError();
-            return errorPath(
-                {lost.domain, lost.code, OutcomeTexts::cardDisconnectedBeforeVerified(card.root(), unprovenForCard)});
+            return errorPath(EngineError::described(lost.domain, lost.code, [&] {
+                return OutcomeTexts::cardDisconnectedBeforeVerified(card.root(), unprovenForCard);
+            }));
         }
         if (cancelled()) return cancelledAfter(true);
         if (full) {
@@ -777,9 +810,12 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
         logBackup(backup);
         if (backup.state == BackupCopy::State::failed) {
             // The job fails, and its message says that it was the backup.
-            const EngineError cause =
-                backupError.value_or(EngineError{QStringLiteral("CopyPartial"), -2, backup.summaryLine()});
-            return errorPath({cause.domain, cause.code, BackupTexts::copyError(cause.description)});
+            const EngineError cause = backupError.value_or(
+                EngineError::described(QStringLiteral("CopyPartial"), -2, [&] { return backup.summaryLine(); }));
+            EngineError failed{cause.domain, cause.code, BackupTexts::copyError(cause.description)};
+            failed.texts = RecordedText::around(cause.texts.value_or(RecordedText::same(cause.description)),
+                                                [](const QString& inner) { return BackupTexts::copyError(inner); });
+            return errorPath(failed);
         }
         if (cancelled()) return cancelledAfter(true);
     }
@@ -790,10 +826,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     });
     const qint64 processed = copied + failedByCopy;
     if (processed != total) {
-        const QString message = L10n::copierFileCountMismatch(int(total), int(copied), int(failedByCopy)) +
-                                QStringLiteral(", missing %1").arg(CountText::grouped(total - processed));
+        const RecordedText texts = RecordedText::made([&] {
+            return L10n::copierFileCountMismatch(int(total), int(copied), int(failedByCopy)) +
+                   QStringLiteral(", missing %1").arg(CountText::grouped(total - processed));
+        });
+        const QString message = texts.inForce();
         Console::line(QStringLiteral("❌ [Copy] ") + message);
-        fail(message);
+        fail(texts);
         report();
         appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + message);
         releaseLock();
@@ -806,9 +845,11 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     if (!unreadable.isEmpty()) {
         QString folders = QStringList(unreadable.mid(0, 10)).join(QStringLiteral(", "));
         if (unreadable.size() > 10) folders += QStringLiteral(" …");
-        const QString message = L10n::copierSourceUnreadable(int(unreadable.size()), folders);
+        const RecordedText texts =
+            RecordedText::made([&] { return L10n::copierSourceUnreadable(int(unreadable.size()), folders); });
+        const QString message = texts.inForce();
         Console::line(QStringLiteral("❌ [Copy] ") + message);
-        fail(message);
+        fail(texts);
         report();
         appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + message);
         releaseLock();
@@ -832,10 +873,13 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
     // The marker goes first, so that the report and the notice can say
     // when the card could not take it.
     finishing(FinishingStage::cardMarker);
-    if (const std::optional<QString> markerError = writeCardMarker(job, mode))
+    int markerCode = 0;
+    if (const std::optional<QString> markerError = writeCardMarker(job, mode, &markerCode))
         update([&](CopyJob& j) {
             UnkeptRecords unkept = j.unkeptRecords();
             unkept.marker = *markerError;
+            unkept.markerTexts = markerCode ? RecordedText::made([markerCode] { return SystemErrorTexts::text(markerCode); })
+                                            : RecordedText::same(*markerError);
             j.setUnkeptRecords(unkept);
         });
     finishing(FinishingStage::deliveryReport);

@@ -26,16 +26,21 @@ void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optio
     UnkeptRecords unkept = onMain([&] { return job->unkeptRecords(); });
     if (extras.proofRecord && onMain([&] { return job->status(); }) == CopyJobStatus::completed) {
         QString error;
+        RecordedText reason;
         if (extras.copyPlaces) {
-            copyPlaces = m_reportStore.writeCopyPlaces(*extras.copyPlaces, &error);
+            copyPlaces = m_reportStore.writeCopyPlaces(*extras.copyPlaces, &error, &reason);
             if (!copyPlaces) {
                 unkept.records = error;
+                unkept.recordsTexts = reason;
                 copyPlaces = CopyPlaceRecord::fileNameFor(extras.copyPlaces->jobId);
             }
         }
         bool written = false;
-        proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord, &written, &error);
-        if (!written) unkept.records = error;
+        proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord, &written, &error, &reason);
+        if (!written) {
+            unkept.records = error;
+            unkept.recordsTexts = reason;
+        }
     }
     onMain([&] {
         // The report is the job's ending: the moment its duration and speed

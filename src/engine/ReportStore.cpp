@@ -6,6 +6,7 @@
 #include "l10n/HistoryTexts.h"
 #include "l10n/L10n.h"
 #include "l10n/RecordKeepingTexts.h"
+#include "l10n/SystemErrorTexts.h"
 #include "model/CopyJob.h"
 #include "model/ReportSummaryReader.h"
 #include "platform/AppPaths.h"
@@ -77,6 +78,14 @@ QString inHeldFolder(int fd, const QString& name) {
 }
 
 // Why nothing can be written into `folder` as the app's own, or none.
+// Why a record could not be written, in both languages: the system's reason
+// by its errno, or the refusal of a linked folder.
+RecordedText reasonTexts(const AtomicFile::Result& written, bool refused) {
+    if (refused) return RecordedText::made([] { return RecordKeepingTexts::reportsFolderIsLink(); });
+    if (written.code) return RecordedText::made([code = written.code] { return SystemErrorTexts::text(code); });
+    return RecordedText::same(written.error);
+}
+
 std::optional<QString> folderRefusal(const QString& folder) {
     struct stat info {};
     if (::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISLNK(info.st_mode))
@@ -252,7 +261,10 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.verificationMode = toRawValue(mode);
     if (algorithm) report.checksumAlgorithm = toRawValue(*algorithm);
     // What the job really did, stored for every ending.
-    if (!job.errorMessage().isEmpty()) report.errorMessage = job.errorMessage();
+    if (!job.errorMessage().isEmpty()) {
+        report.errorMessage = job.errorMessage();
+        report.errorTexts = job.errorTexts();
+    }
     report.copiedBytes = job.copiedBytes();
     report.alreadyPresentByRecord = job.alreadyPresentByRecord();
     report.alreadyPresentByContent = job.alreadyPresentByContent();
@@ -272,6 +284,7 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.nothingToCopy = job.nothingToCopy();
     // What else the copy met, which its completion card says.
     report.unguardedReason = job.unguardedReason();
+    report.unguardedTexts = job.unguardedTexts();
     report.manifestLinks = job.manifestLinks();
     report.manifestNamesTaken = job.manifestNamesTaken();
     report.rewrittenParts = job.rewrittenParts();
@@ -307,13 +320,17 @@ std::optional<QString> ReportStore::saveReport(const CopyJob& job, VerificationM
     report.recordsUnwritten = unkept.records.has_value();
     report.recordsUnwrittenReason = unkept.records;
     report.markerNotWritten = unkept.marker;
+    if (unkept.records) report.recordsUnwrittenTexts = unkept.recordsTexts;
+    if (unkept.marker) report.markerNotWrittenTexts = unkept.markerTexts;
     AppPaths::ensureDir(m_directory);
     QString error;
+    int code = 0;
     const std::optional<QString> refusal = folderRefusal(m_directory);
-    const QString path = refusal ? QString() : report.writeToFolder(m_directory, &error);
+    const QString path = refusal ? QString() : report.writeToFolder(m_directory, &error, &code);
     if (path.isEmpty()) {
         // Its file is the only other place its lists could be read from.
         report.reportNotSaved = refusal ? *refusal : error;
+        report.reportNotSavedTexts = reasonTexts({false, *report.reportNotSaved, code}, refusal.has_value());
         Console::line(QStringLiteral("⚠️ [Copy] Could not write the delivery report of ") + report.sourceName +
                       QStringLiteral(" to ") + m_directory + QStringLiteral(": ") + *report.reportNotSaved);
         insertFront(report);
@@ -324,17 +341,20 @@ std::optional<QString> ReportStore::saveReport(const CopyJob& job, VerificationM
     return std::nullopt;
 }
 
-QString ReportStore::writeProofRecord(const CardProofRecord& record, bool* wrote, QString* error) const {
+QString ReportStore::writeProofRecord(const CardProofRecord& record, bool* wrote, QString* error,
+                                      RecordedText* reason) const {
     const QString name = CardProofRecord::fileNameFor(record.jobId);
     AppPaths::ensureDir(m_directory);
     AtomicFile::Result written;
-    if (const std::optional<QString> refusal = folderRefusal(m_directory))
+    const std::optional<QString> refusal = folderRefusal(m_directory);
+    if (refusal)
         written.error = *refusal;
     else
         written = AtomicFile::write(QDir(m_directory).filePath(name), record.encode());
     if (wrote) *wrote = bool(written);
     if (!written) {
         if (error) *error = written.error;
+        if (reason) *reason = reasonTexts(written, refusal.has_value());
         Console::line(QStringLiteral("⚠️ [Copy] Could not write the record of every verified file to ") + m_directory +
                       QStringLiteral(": ") + written.error);
     }
@@ -367,16 +387,19 @@ bool ReportStore::isLarge(const CopyReport& report) {
     return report.keptResultCount() + report.failedFileCount() > kLargeListEntries;
 }
 
-std::optional<QString> ReportStore::writeCopyPlaces(const CopyPlaceRecord& places, QString* error) const {
+std::optional<QString> ReportStore::writeCopyPlaces(const CopyPlaceRecord& places, QString* error,
+                                                    RecordedText* reason) const {
     const QString name = CopyPlaceRecord::fileNameFor(places.jobId);
     AppPaths::ensureDir(m_directory);
     AtomicFile::Result written;
-    if (const std::optional<QString> refusal = folderRefusal(m_directory))
+    const std::optional<QString> refusal = folderRefusal(m_directory);
+    if (refusal)
         written.error = *refusal;
     else
         written = AtomicFile::write(QDir(m_directory).filePath(name), places.encode());
     if (written) return name;
     if (error) *error = written.error;
+    if (reason) *reason = reasonTexts(written, refusal.has_value());
     Console::line(QStringLiteral("⚠️ [Copy] Could not write where every verified file was copied to ") + m_directory +
                   QStringLiteral(": ") + written.error);
     return std::nullopt;

@@ -81,7 +81,9 @@ public:
     // also when the write failed: the report then says a record is missing
     // instead of passing for one written before records existed. `written`
     // (when given) says whether the write went through, `error` why not.
-    QString writeProofRecord(const CardProofRecord& record, bool* written = nullptr, QString* error = nullptr) const;
+    // `reason`, when given, gets why it could not be written in both languages.
+    QString writeProofRecord(const CardProofRecord& record, bool* written = nullptr, QString* error = nullptr,
+                             RecordedText* reason = nullptr) const;
     // The record `report` names, read from `folder`; none when the report
     // names none, or the record is missing, unreadable or another job's.
     // Read only when a card is being proven, never with the history.
@@ -91,7 +93,8 @@ public:
     // when it is missing, unreadable or another job's. Writing returns the
     // record's file name (for CopyReport::copyPlaces), or none when the
     // write failed.
-    std::optional<QString> writeCopyPlaces(const CopyPlaceRecord& places, QString* error = nullptr) const;
+    std::optional<QString> writeCopyPlaces(const CopyPlaceRecord& places, QString* error = nullptr,
+                                           RecordedText* reason = nullptr) const;
     static std::optional<CopyPlaceRecord> readCopyPlaces(const QString& folder, const CopyReport& report);
     // Whether anything lies where the record of where the copy of `report`
     // went would be: a report from before that record has none there.

@@ -30,7 +30,19 @@ void L10n::setCurrent(AppLanguage language) {
     SettingsStore::standard().setString(kAppLanguageKey, toRawValue(language));
 }
 
+namespace {
+
+// The language of the L10n::Speaking that lives on this thread, if any.
+thread_local std::optional<AppLanguage> tSpoken;
+
+}  // namespace
+
+L10n::Speaking::Speaking(AppLanguage language) : m_before(tSpoken) { tSpoken = resolved(language); }
+
+L10n::Speaking::~Speaking() { tSpoken = m_before; }
+
 AppLanguage L10n::lang() {
+    if (tSpoken) return *tSpoken;
     return resolved(current());
 }
 

@@ -5,6 +5,8 @@
 
 #include "l10n/AppLanguage.h"
 
+#include <optional>
+
 // Every visible text of the application, in Chinese and English.
 //
 // One static function per text key; each returns the text for the language in
@@ -26,8 +28,24 @@ public:
     // The stored choice ("appLanguage"); missing or unknown values give system.
     static AppLanguage current();
     static void setCurrent(AppLanguage language);
-    // The language texts are shown in right now: chinese or english.
+    // The language texts are shown in right now: chinese or english (on
+    // a thread that is Speaking, the language it speaks).
     static AppLanguage lang();
+
+    // While one lives, the texts made on its thread are in `language`,
+    // whatever the stored choice: a record is made in both languages so that
+    // it reads in the one in force when it is read. Nests; other threads
+    // are not touched.
+    class Speaking {
+    public:
+        explicit Speaking(AppLanguage language);
+        ~Speaking();
+        Speaking(const Speaking&) = delete;
+        Speaking& operator=(const Speaking&) = delete;
+
+    private:
+        std::optional<AppLanguage> m_before;
+    };
 
     // ===== General words and verification names (L10n_Common.cpp) =====
     // Common texts, general words

@@ -100,7 +100,6 @@ REDOROZ_JOB_SETTER(setCopiedFileCount, m_copiedFileCount, qint64)
 REDOROZ_JOB_SETTER(setTotalBytes, m_totalBytes, qint64)
 REDOROZ_JOB_SETTER(setCopiedBytes, m_copiedBytes, qint64)
 REDOROZ_JOB_SETTER(setChecksumErrors, m_checksumErrors, qint64)
-REDOROZ_JOB_SETTER(setErrorMessage, m_errorMessage, const QString&)
 REDOROZ_JOB_SETTER(setValidatedFileCount, m_validatedFileCount, qint64)
 REDOROZ_JOB_SETTER(setVerificationMode, m_verificationMode, VerificationMode)
 REDOROZ_JOB_SETTER(setAlreadyPresentByRecord, m_alreadyPresentByRecord, qint64)
@@ -119,9 +118,32 @@ REDOROZ_JOB_SETTER(setFinishingStage, m_finishingStage, FinishingStage)
 REDOROZ_JOB_SETTER(setEarlierFolder, m_earlierFolder, const std::optional<EarlierCopyFolder>&)
 REDOROZ_JOB_SETTER(setManifestLinks, m_manifestLinks, const QStringList&)
 REDOROZ_JOB_SETTER(setManifestNamesTaken, m_manifestNamesTaken, const QStringList&)
-REDOROZ_JOB_SETTER(setUnguardedReason, m_unguardedReason, const std::optional<QString>&)
 
 #undef REDOROZ_JOB_SETTER
+
+void CopyJob::setErrorMessage(const QString& value) {
+    m_errorMessage = value;
+    m_errorTexts.reset();
+    emit changed();
+}
+
+void CopyJob::setError(const RecordedText& texts) {
+    m_errorMessage = texts.inForce();
+    m_errorTexts = texts;
+    emit changed();
+}
+
+void CopyJob::setUnguardedReason(const std::optional<QString>& value) {
+    m_unguardedReason = value;
+    m_unguardedTexts.reset();
+    emit changed();
+}
+
+void CopyJob::setUnguarded(const RecordedText& texts) {
+    m_unguardedReason = texts.inForce();
+    m_unguardedTexts = texts;
+    emit changed();
+}
 
 void CopyJob::addRewrittenPart(const RewrittenPart& part) {
     if (m_rewrittenParts.size() < kNamedFilesAtMost) m_rewrittenParts.append(part);

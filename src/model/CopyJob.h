@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/RecordedText.h"
 #include "model/BackupCopy.h"
 #include "model/ConflictResolution.h"
 #include "model/CopyJobStatus.h"
@@ -97,6 +98,8 @@ public:
     double verifySpeed() const { return m_verifySpeed; }
     qint64 checksumErrors() const { return m_checksumErrors.load(std::memory_order_relaxed); }
     const QString& errorMessage() const { return m_errorMessage; }
+    // The message in both languages, for the report, where the engine made it so.
+    const std::optional<RecordedText>& errorTexts() const { return m_errorTexts; }
     qint64 validatedFileCount() const { return m_validatedFileCount.load(std::memory_order_relaxed); }
     const QList<FileVerifyResult>& fileResults() const { return m_fileResults; }
     const QString& currentSourceHash() const { return m_currentSourceHash; }
@@ -132,6 +135,7 @@ public:
     // could not be taken or written, when the job copied without it: the
     // destination was not guarded.
     const std::optional<QString>& unguardedReason() const { return m_unguardedReason; }
+    const std::optional<RecordedText>& unguardedTexts() const { return m_unguardedTexts; }
     // Part files an earlier run left that this job did not continue but
     // wrote again from the start, with why: the first of them
     // (kNamedFilesAtMost), and how many in all.
@@ -196,7 +200,10 @@ public:
     void setSpeed(double value);
     void setVerifySpeed(double value);
     void setChecksumErrors(qint64 value);
+    // A message of one language only: no texts in both are kept for it.
     void setErrorMessage(const QString& value);
+    // The message in both languages; the job shows the one in force.
+    void setError(const RecordedText& texts);
     void setValidatedFileCount(qint64 value);
     void setFileResults(const QList<FileVerifyResult>& value);
     void appendFileResult(const FileVerifyResult& value);
@@ -212,6 +219,7 @@ public:
     void setManifestLinks(const QStringList& value);
     void setManifestNamesTaken(const QStringList& value);
     void setUnguardedReason(const std::optional<QString>& value);
+    void setUnguarded(const RecordedText& texts);
     void addRewrittenPart(const RewrittenPart& part);
     void setWrittenBesideCount(qint64 value);
     // Counts one more file placed beside and keeps its placement while
@@ -283,6 +291,7 @@ private:
     double m_verifySpeed = 0.0;
     std::atomic<qint64> m_checksumErrors{0};
     QString m_errorMessage;
+    std::optional<RecordedText> m_errorTexts;
     std::atomic<qint64> m_validatedFileCount{0};
     QList<FileVerifyResult> m_fileResults;
     QString m_currentSourceHash;
@@ -300,6 +309,7 @@ private:
     QStringList m_manifestLinks;
     QStringList m_manifestNamesTaken;
     std::optional<QString> m_unguardedReason;
+    std::optional<RecordedText> m_unguardedTexts;
     QList<RewrittenPart> m_rewrittenParts;
     qint64 m_rewrittenPartCount = 0;
     qint64 m_writtenBesideCount = 0;

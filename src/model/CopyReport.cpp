@@ -80,6 +80,10 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
     if (unwritten.isString()) report->recordsUnwrittenReason = StoredText::cut(unwritten.toString(), StoredText::kMessage);
     const QJsonValue marker = object.value(QLatin1String("cardMarkerNotWritten"));
     if (marker.isString()) report->markerNotWritten = StoredText::cut(marker.toString(), StoredText::kMessage);
+    report->errorTexts = RecordedText::fromJson(object.value(QLatin1String("errorMessageTexts")));
+    report->recordsUnwrittenTexts = RecordedText::fromJson(object.value(QLatin1String("cleanupRecordsUnwrittenTexts")));
+    report->markerNotWrittenTexts = RecordedText::fromJson(object.value(QLatin1String("cardMarkerNotWrittenTexts")));
+    report->unguardedTexts = RecordedText::fromJson(object.value(QLatin1String("destinationNotGuardedTexts")));
     const auto readCount = [&](const char* key, std::optional<qint64>* out) {
         qint64 value = 0;
         if (JsonRead::int64(object, key, &value) && value >= 0) *out = value;
@@ -178,13 +182,32 @@ CopyReport CopyReport::withoutLists() const {
     return light;
 }
 
+namespace {
+
+// `texts` in the language in force where the report holds them, else `stored` as it was stored.
+std::optional<QString> shown(const std::optional<RecordedText>& texts, const std::optional<QString>& stored) {
+    if (texts && stored) return texts->inForce();
+    return stored;
+}
+
+}  // namespace
+
+std::optional<QString> CopyReport::errorMessageShown() const { return shown(errorTexts, errorMessage); }
+std::optional<QString> CopyReport::unguardedReasonShown() const { return shown(unguardedTexts, unguardedReason); }
+std::optional<QString> CopyReport::recordsUnwrittenReasonShown() const {
+    return shown(recordsUnwrittenTexts, recordsUnwrittenReason);
+}
+std::optional<QString> CopyReport::markerNotWrittenShown() const { return shown(markerNotWrittenTexts, markerNotWritten); }
+std::optional<QString> CopyReport::reportNotSavedShown() const { return shown(reportNotSavedTexts, reportNotSaved); }
+
 QStringList CopyReport::noteLines() const {
     QStringList lines;
-    if (unguardedReason) lines << NetworkShareTexts::destinationNotGuarded(*unguardedReason);
+    if (const std::optional<QString> unguarded = unguardedReasonShown())
+        lines << NetworkShareTexts::destinationNotGuarded(*unguarded);
     // A record missing for a reason not known (a report from before reasons
     // were kept) says what it means all the same.
     if (recordsUnwritten && !recordsUnwrittenReason) lines << CopyProofTexts::recordsUnwritten();
-    lines << RecordKeepingTexts::unkeptLines(reportNotSaved, recordsUnwrittenReason, markerNotWritten);
+    lines << RecordKeepingTexts::unkeptLines(reportNotSavedShown(), recordsUnwrittenReasonShown(), markerNotWrittenShown());
     for (const QString& link : manifestLinks) lines << OutcomeTexts::manifestBesideLink(link);
     for (const QString& taken : manifestNamesTaken) lines << OutcomeTexts::manifestBesideFile(taken);
     lines << rewrittenPartLines(rewrittenParts, rewrittenPartCount);
@@ -295,12 +318,17 @@ QJsonObject CopyReport::toJson() const {
     if (!checksumManifests.isEmpty())
         object.insert(QStringLiteral("checksumManifests"), QJsonArray::fromStringList(checksumManifests));
     if (errorMessage) object.insert(QStringLiteral("errorMessage"), *errorMessage);
+    if (errorMessage && errorTexts) object.insert(QStringLiteral("errorMessageTexts"), errorTexts->toJson());
     if (proofRecord) object.insert(QStringLiteral("proofRecord"), *proofRecord);
     if (copyPlaces) object.insert(QStringLiteral("copyPlaces"), *copyPlaces);
     if (recordsUnwritten)
         object.insert(QStringLiteral("cleanupRecordsUnwritten"),
                       recordsUnwrittenReason ? QJsonValue(*recordsUnwrittenReason) : QJsonValue(true));
     if (markerNotWritten) object.insert(QStringLiteral("cardMarkerNotWritten"), *markerNotWritten);
+    if (recordsUnwrittenReason && recordsUnwrittenTexts)
+        object.insert(QStringLiteral("cleanupRecordsUnwrittenTexts"), recordsUnwrittenTexts->toJson());
+    if (markerNotWritten && markerNotWrittenTexts)
+        object.insert(QStringLiteral("cardMarkerNotWrittenTexts"), markerNotWrittenTexts->toJson());
     const auto insertCount = [&](const char* key, const std::optional<qint64>& count) {
         if (count) object.insert(QLatin1String(key), *count);
     };
@@ -335,6 +363,7 @@ QJsonObject CopyReport::toJson() const {
     }
     if (!cardListed) object.insert(QStringLiteral("cardListed"), false);
     if (unguardedReason) object.insert(QStringLiteral("destinationNotGuarded"), *unguardedReason);
+    if (unguardedReason && unguardedTexts) object.insert(QStringLiteral("destinationNotGuardedTexts"), unguardedTexts->toJson());
     if (!manifestLinks.isEmpty()) object.insert(QStringLiteral("manifestLinks"), QJsonArray::fromStringList(manifestLinks));
     if (!manifestNamesTaken.isEmpty())
         object.insert(QStringLiteral("manifestNamesTaken"), QJsonArray::fromStringList(manifestNamesTaken));
@@ -414,6 +443,8 @@ void CopyReport::cutStoredTexts() {
     destinationPath = cut(destinationPath, StoredText::kPath);
     if (cardFolderName) cardFolderName = cut(*cardFolderName, StoredText::kPath);
     if (errorMessage) errorMessage = cut(*errorMessage, StoredText::kMessage);
+    for (std::optional<RecordedText>* texts : {&errorTexts, &unguardedTexts, &recordsUnwrittenTexts, &markerNotWrittenTexts})
+        if (*texts) **texts = (*texts)->mapped([](const QString& text) { return cut(text, StoredText::kMessage); });
     if (proofRecord) proofRecord = cut(*proofRecord, StoredText::kName);
     if (copyPlaces) copyPlaces = cut(*copyPlaces, StoredText::kName);
     for (QString& file : failedFiles) file = cut(file, StoredText::kPath);
@@ -438,7 +469,7 @@ QString CopyReport::storedFileName() const {
     return text + QStringLiteral(".json");
 }
 
-QString CopyReport::writeToFolder(const QString& folder, QString* error) const {
+QString CopyReport::writeToFolder(const QString& folder, QString* error, int* code) const {
     const QByteArray data = encode();
     const QString name = storedFileName();
     const QString stem = name.chopped(5);  // without ".json"
@@ -451,9 +482,11 @@ QString CopyReport::writeToFolder(const QString& folder, QString* error) const {
         // Only a name that is taken is worth another try.
         if (written.code == EEXIST) continue;
         if (error) *error = written.error;
+        if (code) *code = written.code;
         return {};
     }
     if (error) *error = QString::fromLocal8Bit(std::strerror(EEXIST));
+    if (code) *code = EEXIST;
     return {};
 }
 
@@ -507,7 +540,7 @@ QString CopyReport::toCSVRow() const {
         optionalCount(bytesAtDestination()),
         alreadyPresentByRecord || alreadyPresentByContent ? QString::number(alreadyPresentFiles()) : QString(),
         optionalCount(writtenBesideFiles),
-        csvEscape(clientText(errorMessage ? *errorMessage : nothingToCopy ? reasonText(*nothingToCopy) : QString())),
+        csvEscape(clientText(errorMessage ? *errorMessageShown() : nothingToCopy ? reasonText(*nothingToCopy) : QString())),
         // Counted over the whole card, where the report holds the counts.
         validatedFiles ? QString::number(*validatedFiles) : QString(),
         copiedBytes ? QString::number(writtenFiles()) : QString(),

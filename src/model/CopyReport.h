@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/RecordedText.h"
 #include "model/BackupCopy.h"
 #include "model/BesidePlacement.h"
 #include "model/CopyJobStatus.h"
@@ -77,12 +78,22 @@ struct CopyReport {
     std::optional<QString> reportNotSaved;
     // Any of the three: the copy cannot prove its card to cleanup.
     bool recordsNotKept() const { return reportNotSaved || recordsUnwritten || markerNotWritten; }
+    // The same reasons in both languages, beside the texts above (which
+    // keep the language the copy was made in, for readers that know only
+    // them): stored under "cleanupRecordsUnwrittenTexts" and
+    // "cardMarkerNotWrittenTexts"; the report's own in memory only.
+    std::optional<RecordedText> recordsUnwrittenTexts;
+    std::optional<RecordedText> markerNotWrittenTexts;
+    std::optional<RecordedText> reportNotSavedTexts;
 
     // What the job really did, beside the planned totals above. Each is
     // stored only when present; a report written before they existed reads
     // them as none and is shown as it always was.
-    // The engine's message of a failed job.
+    // The engine's message of a failed job, in the language it was made in;
+    // and in both (stored under "errorMessageTexts"; a report written before
+    // holds the one text only).
     std::optional<QString> errorMessage;
+    std::optional<RecordedText> errorTexts;
     // Bytes this job wrote (files already at the destination not included).
     std::optional<qint64> copiedBytes;
     // Files already at their target and proven to be this card's: listed by
@@ -132,6 +143,7 @@ struct CopyReport {
     // could not be taken or written: the copy ran unguarded (stored under
     // "destinationNotGuarded").
     std::optional<QString> unguardedReason;
+    std::optional<RecordedText> unguardedTexts;  // the same in both languages ("destinationNotGuardedTexts")
     // Links found where the checksum manifests' names go, as the
     // destination names them (stored under "manifestLinks").
     QStringList manifestLinks;
@@ -203,6 +215,13 @@ struct CopyReport {
     // marker was not kept, links in the manifests' way and part files
     // written again. Empty when it met none of them.
     QStringList noteLines() const;
+    // The texts above in the language in force, where the report holds them
+    // in both; as stored where it holds only the one.
+    std::optional<QString> errorMessageShown() const;
+    std::optional<QString> unguardedReasonShown() const;
+    std::optional<QString> recordsUnwrittenReasonShown() const;
+    std::optional<QString> markerNotWrittenShown() const;
+    std::optional<QString> reportNotSavedShown() const;
     // What of the card stands at the destination, written, already there or
     // continued from part files; none where the report does not say.
     std::optional<qint64> bytesAtDestination() const;
@@ -270,8 +289,8 @@ struct CopyReport {
     // report ever replaces another. The file gets its name only once it is
     // whole, so the history never reads one half written. Returns the path
     // written, or an empty text when the write failed (`error`, when given,
-    // gets the system's reason).
-    QString writeToFolder(const QString& folder, QString* error = nullptr) const;
+    // gets the system's reason, `code` its errno).
+    QString writeToFolder(const QString& folder, QString* error = nullptr, int* code = nullptr) const;
 
     static QString csvHeader();
     QString toCSVRow() const;

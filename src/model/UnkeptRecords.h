@@ -1,5 +1,7 @@
 #pragma once
 
+#include "l10n/RecordedText.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,6 +15,10 @@ struct UnkeptRecords {
     std::optional<QString> report;
     std::optional<QString> records;
     std::optional<QString> marker;
+    // The same reasons in both languages, where they were made so: the
+    // report keeps them to say them in the language in force when read.
+    std::optional<RecordedText> recordsTexts = {};
+    std::optional<RecordedText> markerTexts = {};
 
     bool any() const { return report || records || marker; }
     bool operator==(const UnkeptRecords&) const = default;

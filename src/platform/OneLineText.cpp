@@ -19,10 +19,11 @@ QString escaped(char32_t code) {
 
 // What draws nothing yet changes how the text around it reads (controls,
 // separators, direction and zero-width marks, fillers, marks stacked past
-// the bound), as names are shown elsewhere, and a lone half of a surrogate
+// the bound, stray variation selectors, look-alike blanks, a text that would
+// show blank), as names are shown elsewhere, and a lone half of a surrogate
 // pair.
-bool mustBeShownEscaped(VisibleText::CodeRule& rule, char32_t code) {
-    return rule.writesByCode(code) || QChar::category(code) == QChar::Other_Surrogate;
+bool mustBeShownEscaped(bool byCode, char32_t code) {
+    return byCode || QChar::category(code) == QChar::Other_Surrogate;
 }
 
 }  // namespace
@@ -33,10 +34,10 @@ QString visible(const QString& text, qsizetype maxCharacters) {
     QString result;
     QList<qsizetype> pieceEnds;
     const QList<uint> codes = text.toUcs4();
-    VisibleText::CodeRule rule;
-    for (const uint value : codes) {
-        const char32_t code = char32_t(value);
-        const QString piece = mustBeShownEscaped(rule, code) ? escaped(code) : QString::fromUcs4(&code, 1);
+    const QList<bool> byCode = VisibleText::byCode(codes);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const char32_t code = char32_t(codes[i]);
+        const QString piece = mustBeShownEscaped(byCode[i], code) ? escaped(code) : QString::fromUcs4(&code, 1);
         if (result.size() + piece.size() > maxCharacters) {
             // Room for the mark of the cut.
             while (!pieceEnds.isEmpty() && pieceEnds.last() > maxCharacters - 1) pieceEnds.removeLast();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // Names from outside (files, cards, folders) as they may be shown: a name can
@@ -24,17 +25,20 @@ bool isInvisible(char32_t c);
 // lines around it. The marks past it are written by their code.
 inline constexpr int kMaxStackedMarks = 4;
 
-// Which characters of a text, read in order, are written by their code:
-// the invisible ones, and the combining marks of a run past
-// kMaxStackedMarks. Variation selectors count as marks of their run (they
-// choose how an emoji or an ideograph is drawn).
-class CodeRule {
-public:
-    bool writesByCode(char32_t c);
-
-private:
-    int m_stacked = 0;  // combining marks in a row so far
-};
+// Which characters of a text are written by their code, one flag per code
+// point of `codes`:
+// - the invisible ones, and the combining marks of a run past kMaxStackedMarks;
+// - a variation selector, unless it stands alone right after a character it
+//   chooses the drawing of (an emoji or symbol, a keycap's digit, an
+//   ideograph, a Mongolian letter): a run of them, or one after a plain
+//   letter, draws nothing and would let "IMG_0001" + U+FE0F + ".MP4" pass
+//   for "IMG_0001.MP4";
+// - the blanks that look like the plain space (no-break, thin, em spaces):
+//   a name holding one reads as the name with the plain space;
+// - every character of a text that would draw blank as a whole (made only
+//   of blanks, invisible characters and variation selectors), so a name of
+//   one ideographic space shows as its code and not as nothing.
+QList<bool> byCode(const QList<uint>& codes);
 
 // "[U+202E]": how a character that is not drawn is shown.
 QString codeOf(char32_t c);

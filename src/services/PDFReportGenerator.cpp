@@ -311,8 +311,12 @@ QString PDFReportGenerator::shownName(const QString& name) { return shownName(na
 QString PDFReportGenerator::shownName(const QString& name, const Faces& faces) {
     QString shown;
     shown.reserve(name.size());
-    for (const char32_t c : name.toUcs4())
-        shown += VisibleText::isInvisible(c) || !faces.draw(c) ? VisibleText::codeOf(c) : QString::fromUcs4(&c, 1);
+    const QList<uint> codes = name.toUcs4();
+    const QList<bool> byCode = VisibleText::byCode(codes);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const char32_t c = codes[i];
+        shown += byCode[i] || !faces.draw(c) ? VisibleText::codeOf(c) : QString::fromUcs4(&c, 1);
+    }
     return shown;
 }
 

@@ -86,7 +86,8 @@ QStringList outcomeLines(const CopyReport& report) {
     case CopyVerdict::sizesChecked: lines << L10n::verdictSizesCheckedDetail(); break;
     case CopyVerdict::notVerified: lines << L10n::verdictNotVerifiedDetail(); break;
     case CopyVerdict::failed:
-        lines << (report.errorMessage ? L10n::verdictFailedDetail(VisibleText::ofMessage(*report.errorMessage)) : L10n::progressCopyFailed());
+        lines << (report.errorMessage ? L10n::verdictFailedDetail(VisibleText::ofMessage(*report.errorMessageShown()))
+                                      : L10n::progressCopyFailed());
         break;
     case CopyVerdict::cancelled: lines << L10n::progressCancelled(); break;
     case CopyVerdict::nothingCopied:
@@ -152,7 +153,7 @@ PDFReportGenerator::DeliveryReport deliveryReport(const CopyReport& report, cons
     record.copiedFiles = report.copiedFiles;
     record.verdict = report.verdict();
     record.digestsCompared = report.digestsCompared();
-    record.errorMessage = report.errorMessage.value_or(QString());
+    record.errorMessage = report.errorMessageShown().value_or(QString());
     record.alreadyPresentFiles = report.alreadyPresentFiles();
     record.writtenBesideFiles = report.writtenBesideFiles.value_or(0);
     record.besideLines = report.besideLines();

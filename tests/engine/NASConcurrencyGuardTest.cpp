@@ -98,6 +98,33 @@ TEST_F(NASConcurrencyGuardTest, RecentLocksRefuseAndStayUntouched) {
     }
 }
 
+// Another machine's host name that would draw blank is shown by its codes in
+// the refusal, never as "Destination is locked by" and nothing.
+TEST_F(NASConcurrencyGuardTest, AHostNameThatDrawsNothingIsShownByItsCodes) {
+    const struct {
+        const char* label;
+        QString host;
+        QString shown;
+    } cases[] = {
+        {"variation selectors", QStringLiteral("\uFE0F\uFE0E\uFE0F\uFE0E"),
+         QStringLiteral("\\uFE0F\\uFE0E\\uFE0F\\uFE0E")},
+        {"an ideographic space", QStringLiteral("\u3000"), QStringLiteral("\\u3000")},
+        {"an em space", QStringLiteral("\u2003"), QStringLiteral("\\u2003")},
+        {"a no-break space", QStringLiteral("\u00A0"), QStringLiteral("\\u00A0")},
+    };
+    L10n::setCurrent(AppLanguage::english);
+    for (const auto& c : cases) {
+        writeBytes(lockPath(), lockJson(c.host, 60));
+        NASConcurrencyGuard guard(root());
+        const auto result = guard.acquireLock(QStringLiteral("B002"));
+        ASSERT_EQ(result.outcome, Outcome::alreadyLocked) << c.label;
+        EXPECT_TRUE(result.localizedDescription().startsWith(QStringLiteral("Destination is locked by ") + c.shown +
+                                                              QLatin1Char('\n')))
+            << c.label << ": " << qPrintable(result.localizedDescription().section(QLatin1Char('\n'), 0, 0));
+    }
+    L10n::setCurrent(AppLanguage::system);
+}
+
 TEST_F(NASConcurrencyGuardTest, OwnRecentLockBlocksASecondGuardOfThisProcess) {
     NASConcurrencyGuard first(root());
     ASSERT_TRUE(first.acquireLock(QStringLiteral("A001")).acquired());

@@ -134,6 +134,11 @@ public:
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 for (const QAbstractAnimation* a : m_window->findChildren<QAbstractAnimation*>())
                     if (a->state() == QAbstractAnimation::Running) return (stableTurns = 0), false;
+                // A proof or a read of the cards still to come changes the
+                // cleanup pane however long the geometry has stood: on a
+                // loaded machine it can come many turns later.
+                if (const CleanupView* view = cleanupView(); view && view->flow()->isWorking())
+                    return (stableTurns = 0), false;
                 const QByteArray now = geometries();
                 stableTurns = now == last ? stableTurns + 1 : 0;
                 last = now;

@@ -423,8 +423,10 @@ TEST_F(CardCopyProofAfterCopy, ARecordThatCouldNotBeWrittenIsSaidAndProvesNothin
         // Why, and what it means for the card.
         const QStringList lines = ReportExport::outcomeLines(report);
         said << RecordKeepingTexts::cleanupCannotProve();
-        EXPECT_TRUE(lines.contains(RecordKeepingTexts::recordsNotSaved(QStringLiteral("Is a directory"))))
-            << lines.join('|').toStdString();
+        // The system's reason too, in the language in force.
+        const QString reason = language == AppLanguage::english ? QStringLiteral("Is a directory")
+                                                                : QStringLiteral("是一个目录");
+        EXPECT_TRUE(lines.contains(RecordKeepingTexts::recordsNotSaved(reason))) << lines.join('|').toStdString();
         EXPECT_TRUE(lines.contains(said.last()));
     }
     L10n::setCurrent(AppLanguage::english);

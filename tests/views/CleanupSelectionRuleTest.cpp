@@ -107,9 +107,12 @@ public:
     }
 
     VolumeInfo card() const { return scanner->volumes().first(); }
+    // The pane's answers in and shown: no proof or read of the cards under
+    // way, and the refresh they post handled. A loaded machine gives that
+    // work its turn late, however few turns it takes on an idle one.
     void settle() {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        waitUntil([&] { return !pane->flow()->isWorking(); }, 20000);
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
     }
     // The visible widget of that name, tagged with the item `id` when one is given.
     template <typename T = QWidget>
@@ -419,7 +422,11 @@ TEST_F(CleanupSelectionRule, CopiesNoLongerAtTheDestinationLeaveTheirFoldersUnti
         EXPECT_TRUE(pane->flow()->verificationStatus().unprovenFiles.isEmpty());
         EXPECT_EQ(pane->flow()->verificationStatus().copiesGoneCards, QStringList{QStringLiteral("A001")});
         if (pane->flow()->step() == CleanupStep::selectFolders) {
-            EXPECT_FALSE(shown<CleanupTickBox>(QStringLiteral("folderTick"), folderId(kPhotoFolder))->isChecked());
+            CleanupTickBox* tick = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return (tick = shown<CleanupTickBox>(QStringLiteral("folderTick"), folderId(kPhotoFolder))) != nullptr;
+            }, 20000));
+            EXPECT_FALSE(tick->isChecked());
             EXPECT_EQ(folderRowReasons(), QStringList{L10n::cleanupReasonCopiesGone(1)});
         }
         leave();

@@ -6,8 +6,10 @@
 void CardMarkerCache::refresh(const QStringList& roots, std::function<void()> done) {
     using Answers = QList<QPair<QString, std::optional<CardMarker>>>;
     auto* watcher = new QFutureWatcher<Answers>(this);
+    ++m_reading;
     connect(watcher, &QFutureWatcher<Answers>::finished, this, [this, watcher, done = std::move(done)] {
         watcher->deleteLater();
+        --m_reading;
         bool moved = false;
         for (const auto& [root, marker] : watcher->result()) {
             const bool had = m_markers.contains(root);

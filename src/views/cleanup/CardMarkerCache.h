@@ -25,10 +25,13 @@ public:
     // Reads these cards' markers again; `done` runs on the GUI thread once they
     // are in (not at all when the cache is gone by then).
     void refresh(const QStringList& roots, std::function<void()> done = {});
+    // A read is under way.
+    bool isReading() const { return m_reading > 0; }
 
 signals:
     void changed();
 
 private:
     QHash<QString, std::optional<CardMarker>> m_markers;
+    int m_reading = 0;
 };

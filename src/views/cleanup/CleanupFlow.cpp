@@ -113,7 +113,7 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
     auto superseded = std::make_shared<std::atomic<bool>>(false);
     m_volumeFilesStop = superseded;
     ProofInput input{QUuid(), volume.name, {}, std::nullopt, volume.url};
-    m_proofWork.run<VolumeFiles>(
+    runWork<VolumeFiles>(
         [input, url = volume.url, reports = reports(), superseded](const std::atomic<bool>& stop) mutable {
             VolumeFiles files;
             if (stop || *superseded) return files;
@@ -132,7 +132,6 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
             files.proof = prove(input, reports, *superseded);
             return files;
         },
-        this,
         [this, request](VolumeFiles files) {
             VolumeFilesState& state = m_volumeFiles;
             // Worked out for a card, marker, history or look since replaced:
@@ -336,12 +335,11 @@ void CleanupFlow::mountChanged(const QString& mountPoint) {
     if (copiedTo.isEmpty() && scannedTo.isEmpty()) return;
     // Destinations are opened to be asked which drive holds them: never on
     // the GUI thread, a share that dropped may hold the call.
-    m_proofWork.run<std::pair<bool, bool>>(
+    runWork<std::pair<bool, bool>>(
         [mountPoint, copiedTo, scannedTo](const std::atomic<bool>&) {
             return std::pair<bool, bool>(mountMayHoldCopies(mountPoint, copiedTo),
                                          mountMayHoldCopies(mountPoint, scannedTo));
         },
-        this,
         [this](std::pair<bool, bool> holds) {
             if (holds.first && !m_volumeFiles.url.isEmpty()) lookAtVolumeAgain();
             if (holds.second) reprove();
@@ -382,11 +380,10 @@ bool CleanupFlow::reprove() {
     const int scan = m_scanGeneration;
     const int epoch = m_proofsEpoch;
     // The proofs on screen stay until the new ones arrive.
-    m_proofWork.run<QHash<QUuid, CardCopyProof>>(
+    runWork<QHash<QUuid, CardCopyProof>>(
         [inputs, reports = reports()](const std::atomic<bool>& stop) {
             return proveAll(inputs, reports, stop);
         },
-        this,
         [this, generation, scan, epoch](QHash<QUuid, CardCopyProof> proofs) {
             // A later proof, a new scan or a new history replaces this one.
             if (generation != m_reproveGeneration || scan != m_scanGeneration || epoch != m_proofsEpoch) return;
@@ -646,11 +643,10 @@ void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
     const int epoch = m_proofsEpoch;
     auto progress = std::make_shared<ProofProgress>();
     followProofProgress(progress);
-    m_proofWork.run<QHash<QUuid, CardCopyProof>>(
+    runWork<QHash<QUuid, CardCopyProof>>(
         [inputs, reports = reports(), progress](const std::atomic<bool>& stop) {
             return proveAll(inputs, reports, stop, progress.get());
         },
-        this,
         [this, kind, generation, epoch, progress](QHash<QUuid, CardCopyProof> proofs) {
             if (m_proofProgress == progress) followProofProgress(nullptr);
             if (!isCurrentScan(generation)) return;
@@ -1106,11 +1102,10 @@ bool CleanupFlow::requestDelete() {
     const int epoch = m_proofsEpoch;
     // Copies and card files may have changed since the last proof with no
     // mount to tell: the alert counts what goes from a proof worked out now.
-    m_proofWork.run<QHash<QUuid, CardCopyProof>>(
+    runWork<QHash<QUuid, CardCopyProof>>(
         [inputs, reports = reports()](const std::atomic<bool>& stop) {
             return proveAll(inputs, reports, stop);
         },
-        this,
         [this, generation, scan, epoch](QHash<QUuid, CardCopyProof> proofs) {
             if (generation != m_alertGeneration || !m_alertChecking) return;
             m_alertChecking = false;

@@ -185,6 +185,10 @@ public:
     // mounted again: FAT or exFAT, or a file system not told apart from them.
     bool freedSpaceShowsAfterRemount() const;
     bool hasError() const { return m_processingError && !m_processingError->isEmpty(); }
+    // Work off the GUI thread whose answer changes what the pane shows (a
+    // proof, a walk of a card, a look at a mount, a read of the cards'
+    // markers) is under way: what the pane shows now is not yet its last word.
+    bool isWorking() const { return m_workInFlight > 0 || (m_markers && m_markers->isReading()); }
     CleanupOutcome outcome() const;
 
     // ---- Card step ----
@@ -455,4 +459,14 @@ private:
     // flow waits for when it goes (last, so they go first). The work holds
     // nothing of the flow, so one stuck on a share that dropped is let go.
     OwnedThreads m_proofWork{std::chrono::seconds(5)};
+    // Work given to m_proofWork whose answer has not come back yet.
+    int m_workInFlight = 0;
+    template <typename Result>
+    void runWork(std::function<Result(const std::atomic<bool>& stop)> work, std::function<void(Result)> done) {
+        ++m_workInFlight;
+        m_proofWork.run<Result>(std::move(work), this, [this, done = std::move(done)](Result result) {
+            --m_workInFlight;
+            done(std::move(result));
+        });
+    }
 };

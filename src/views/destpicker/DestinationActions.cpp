@@ -38,6 +38,8 @@ void DestinationActions::rememberChosenFolder(const QString& folder) {
     if (!folder.isEmpty()) lastChosenFolder() = folder;
 }
 
+void DestinationActions::forgetChosenFolder() { lastChosenFolder().clear(); }
+
 void DestinationActions::pickDestinationFolder() {
     FolderRequest request;
     request.objectName = QStringLiteral("destinationFolderDialog");

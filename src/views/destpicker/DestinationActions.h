@@ -53,8 +53,10 @@ public:
     // the home folder. Never left to the panel, which would open in the
     // working folder ("/" for an application started from the desktop).
     static QString panelStartFolder(const std::optional<QString>& destination);
-    // Remembers a folder chosen in one of those panels.
+    // Remembers a folder chosen in one of those panels, for as long as the
+    // program runs; forgetChosenFolder() lets it go (a test starting afresh).
     static void rememberChosenFolder(const QString& folder);
+    static void forgetChosenFolder();
 
     // What tells whether a folder is on an SMB share and its server
     // (`NetworkMonitor::smbServerOf` unless replaced). It runs on a worker
