@@ -8,7 +8,16 @@ FileCopierBridge::FileCopierBridge(QObject* parent) : CopyEngineBridge(parent), 
     connect(m_copier, &FileCopier::batchFinished, this, &CopyEngineBridge::batchFinished);
 }
 
-FileCopierBridge::~FileCopierBridge() = default;
+FileCopierBridge::~FileCopierBridge() {
+    // A copy's thread let go of while it waited on a destination that stopped
+    // answering (or a look at the room still waiting) may come back to the
+    // engine whenever that call returns: the engine then stays for the rest
+    // of the process, which is about to end, instead of being freed under it.
+    if (m_copier->shutDown()) return;
+    m_copier->setParent(nullptr);
+    static auto* kept = new QList<FileCopier*>;
+    kept->append(m_copier);
+}
 
 QList<CopyEngineBridge::JobPtr> FileCopierBridge::batchJobs() const { return m_copier->batchJobs(); }
 

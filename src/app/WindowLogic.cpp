@@ -125,11 +125,10 @@ QString stageSymbol(CopyJobStatus status, CopyVerdict verdict) {
 
 QString stageGlyph(CopyJobStatus status, CopyVerdict verdict) { return SymbolGlyphs::glyph(stageSymbol(status, verdict)); }
 
-std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
-    QList<JobPtr> cancelled;
-    for (const JobPtr& job : jobs)
-        if (job && job->status() == CopyJobStatus::cancelled) cancelled.append(job);
-    if (cancelled.isEmpty()) return std::nullopt;
+namespace {
+
+// The counts a cancel left.
+QString cancelledCounts(const QList<JobPtr>& jobs, const QList<JobPtr>& cancelled) {
     if (jobs.size() == 1) {
         const JobPtr& job = cancelled.first();
         if (!job->backupURL())
@@ -142,6 +141,24 @@ std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
                                                      backup ? backup->totalFiles : job->totalFileCount());
     }
     return L10n::verdictBatchCancelledToast(int(cancelled.size()), int(jobs.size()));
+}
+
+}  // namespace
+
+std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
+    QList<JobPtr> cancelled;
+    for (const JobPtr& job : jobs)
+        if (job && job->status() == CopyJobStatus::cancelled) cancelled.append(job);
+    if (cancelled.isEmpty()) return std::nullopt;
+    QString notice = cancelledCounts(jobs, cancelled);
+    // A copy ended without its destination's answer holds the card and the
+    // drive: the user is told before reaching for either.
+    for (const JobPtr& job : std::as_const(cancelled)) {
+        if (!job->isSealed()) continue;
+        const QString message = VisibleText::ofMessage(job->errorMessage());
+        notice += QLatin1Char('\n') + (jobs.size() == 1 ? message : job->sourceVolume().name + QStringLiteral(": ") + message);
+    }
+    return notice;
 }
 
 namespace {

@@ -14,12 +14,42 @@
 #include <thread>
 #include <vector>
 
+void CopiesGone::add(FileGap gap, const QString& path) {
+    switch (gap) {
+    case FileGap::destinationGone: ++destinationGone; return;
+    case FileGap::copyMissing: ++missing; return;
+    case FileGap::copyChanged:
+        ++changed;
+        changedFiles << path;
+        return;
+    case FileGap::notACopy: ++notACopy; return;
+    // Not of the copy's side: the copy may stand as the copy left it.
+    case FileGap::notInCopy:
+    case FileGap::cardFileChanged:
+    case FileGap::unrecorded: return;
+    }
+}
+
 CopiesGone& CopiesGone::operator+=(const CopiesGone& other) {
     destinationGone += other.destinationGone;
     missing += other.missing;
     changed += other.changed;
     changedFiles += other.changedFiles;
+    notACopy += other.notACopy;
     return *this;
+}
+
+int FileGapCounts::total() const {
+    int all = 0;
+    for (const int count : counts) all += count;
+    return all;
+}
+
+QList<std::pair<FileGap, int>> FileGapCounts::present() const {
+    QList<std::pair<FileGap, int>> present;
+    for (const FileGap gap : FileGaps::kAll)
+        if (of(gap) > 0) present.append({gap, of(gap)});
+    return present;
 }
 
 namespace CardCopyProofs {
@@ -77,14 +107,16 @@ struct Reconfirmed {
 // Looks at the copies of every covered file, up to kLookers at a time,
 // counting each into `progress` as it is done. `blindRoots` gets the roots
 // of the copies that stood where a copy written over with its size and time
-// kept cannot be seen without a read, `readAgain` which files they are.
+// kept cannot be seen without a read, `readAgain` what the deletion reads
+// of each file: its copy, its card file, both or neither.
 std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, const CoveredFile*>>& covered,
                                              const QStringList& roots, const QString& cardRoot,
                                              ProofProgress* progress, QList<Reconfirmed>* reconfirmed,
-                                             QStringList* blindRoots, std::vector<char>* readAgain,
+                                             QStringList* blindRoots,
+                                             std::vector<VerifiedCopyCheck::ReadBeforeDeletion>* readAgain,
                                              const std::atomic<bool>* stop) {
     std::vector<VerifiedCopyCheck::State> states(size_t(covered.size()), VerifiedCopyCheck::State::destinationGone);
-    readAgain->assign(size_t(covered.size()), 0);
+    readAgain->assign(size_t(covered.size()), {});
     if (covered.isEmpty()) return states;
     if (progress) progress->total += int(covered.size());
     VerifiedCopyCheck check(roots);
@@ -119,7 +151,7 @@ std::vector<VerifiedCopyCheck::State> lookAt(const QList<std::pair<QString, cons
                 const VerifiedCopyCheck::ReadBeforeDeletion reads =
                     cardRoot.isEmpty() ? VerifiedCopyCheck::ReadBeforeDeletion{check.mustReadAgain(copies[standing]), false}
                                        : check.readsBeforeDeletion(copies[standing], cardNow ? &*cardNow : nullptr);
-                (*readAgain)[size_t(i)] = reads.any() ? 1 : 0;
+                (*readAgain)[size_t(i)] = reads;
             }
             if (confirmedAs || standsBlind) {
                 std::lock_guard<std::mutex> lock(reconfirmedMutex);
@@ -269,9 +301,14 @@ const CoveredFile* CardCoverage::covering(const QString& recordPath, qint64 size
 }
 
 FileGap CardCoverage::gapOfUncovered(const QString& recordPath) const {
+    const auto found = listed.constFind(recordPath);
     // Not listed where the record lists only part of the copy: the file may
     // be one the copy verified.
-    return !listed.contains(recordPath) && recordGap != CopyRecordGap::none ? FileGap::unrecorded : FileGap::notInCopy;
+    if (found == listed.cend()) return recordGap != CopyRecordGap::none ? FileGap::unrecorded : FileGap::notInCopy;
+    // Verified as it was, but the card holds it with another size or time
+    // now: it changed on the card since the copy. One whose verification
+    // did not pass was never in the verified copy.
+    return found->passed ? FileGap::cardFileChanged : FileGap::notInCopy;
 }
 
 QStringList recordPathsOf(const QString& folderRelativePath, const QList<CleanupScan::ScannedFile>& files) {
@@ -308,7 +345,7 @@ std::optional<FileGap> gapOf(VerifiedCopyCheck::State state) {
     case VerifiedCopyCheck::State::missing: return FileGap::copyMissing;
     case VerifiedCopyCheck::State::changed: return FileGap::copyChanged;
     case VerifiedCopyCheck::State::notACopy: return FileGap::notACopy;
-    case VerifiedCopyCheck::State::cardFileChanged: return FileGap::notInCopy;
+    case VerifiedCopyCheck::State::cardFileChanged: return FileGap::cardFileChanged;
     }
     return FileGap::copyChanged;
 }
@@ -316,7 +353,7 @@ std::optional<FileGap> gapOf(VerifiedCopyCheck::State state) {
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
                     const ProofRecordSource& records, const CopyPlacesSource& places, ProofProgress* progress,
-                    const QString& cardRoot, const std::atomic<bool>* stop) {
+                    const QString& cardRoot, const std::atomic<bool>* stop, const FoundByDeletion& found) {
     CardCopyProof proof;
     const CardCoverage coverage = coverageOf(cardName, marker, reports, records, places);
     proof.level = coverage.level;
@@ -332,10 +369,15 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         qsizetype coveredCount = 0;
         bool onlyUnrecorded = true;
         qint64 uncoveredBytes = 0;
+        QStringList cardPaths;  // of the covered files, as the deletion names them
     };
     QList<FolderCover> folderCovers;
     folderCovers.reserve(folders.size());
     QList<std::pair<QString, const CoveredFile*>> covered;
+    const auto addGap = [&proof](const QString& path, FileGap gap) {
+        proof.gaps.insert(path, gap);
+        proof.gapCounts.add(gap);
+    };
     for (const ScannedMediaFolder& folder : folders) {
         FolderCover cover;
         cover.firstCovered = covered.size();
@@ -343,14 +385,16 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         for (qsizetype i = 0; i < folder.files.size(); ++i) {
             const CleanupScan::ScannedFile& file = folder.files[i];
             const QString& path = paths[i];
-            if (const CoveredFile* found = coverage.covering(path, file.size, file.modifiedMs)) {
-                covered.append({path, found});
+            if (const CoveredFile* coveredFile = coverage.covering(path, file.size, file.modifiedMs)) {
+                covered.append({path, coveredFile});
+                if (!found.isEmpty())
+                    cover.cardPaths << cleanupFilePath(folder.relativePath, QFile::decodeName(file.name));
                 continue;
             }
             cover.uncovered << path;
             cover.uncoveredBytes += file.size;
             const FileGap gap = coverage.gapOfUncovered(path);
-            proof.gaps.insert(path, gap);
+            addGap(path, gap);
             if (gap == FileGap::unrecorded)
                 proof.unrecordedFiles << path;
             else
@@ -360,7 +404,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         folderCovers << cover;
     }
     QList<Reconfirmed> reconfirmed;
-    std::vector<char> readAgain;
+    std::vector<VerifiedCopyCheck::ReadBeforeDeletion> readAgain;
     const std::vector<VerifiedCopyCheck::State> states =
         lookAt(covered, roots, cardRoot, progress, &reconfirmed, &proof.unseenChangeDestinations, &readAgain, stop);
     // The app's own record takes each copy read again as it now stands, its
@@ -371,7 +415,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
 
     for (qsizetype f = 0; f < folders.size(); ++f) {
         const ScannedMediaFolder& folder = folders[f];
-        const FolderCover& cover = folderCovers[f];
+        FolderCover& cover = folderCovers[f];
         // The covered files are proven while their copies still stand; they
         // are looked at in every folder, so that the card's count of copies
         // gone holds whatever else a folder lacks.
@@ -380,27 +424,45 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
         qint64 gapBytes = cover.uncoveredBytes;
         for (qsizetype i = cover.firstCovered; i < cover.firstCovered + cover.coveredCount; ++i) {
             const auto& [path, file] = covered[i];
-            const std::optional<FileGap> gap = gapOf(states[size_t(i)]);
+            std::optional<FileGap> gap = gapOf(states[size_t(i)]);
+            // What the deletion found in the bytes stands while the pane
+            // shows the card: no look at the files could see it again.
+            if (!gap && !found.isEmpty()) {
+                const auto known = found.constFind(cover.cardPaths[i - cover.firstCovered]);
+                if (known != found.cend()) gap = *known;
+            }
             if (!gap) {
                 proof.standingCopies.insert(path, file->copies);
-                if (readAgain[size_t(i)]) {
+                const VerifiedCopyCheck::ReadBeforeDeletion reads = readAgain[size_t(i)];
+                if (reads.any()) {
                     CardCopyProof::ReadAgain& read = proof.readAgainByFolder[folder.id];
                     read.files += 1;
-                    read.bytes += file->size;
+                    if (reads.cardFile) {
+                        read.cardFiles += 1;
+                        read.cardFileBytes += file->size;
+                    }
+                    if (reads.copy) {
+                        read.copies += 1;
+                        read.copyBytes += file->size;
+                    }
                 }
                 continue;
             }
-            switch (*gap) {
-            case FileGap::destinationGone: ++gone.destinationGone; break;
-            case FileGap::copyChanged:
-                ++gone.changed;
-                gone.changedFiles << path;
-                break;
-            default: ++gone.missing; break;
-            }
-            proof.gaps.insert(path, *gap);
-            goneFiles << path;
+            addGap(path, *gap);
             gapBytes += file->size;
+            switch (FileGaps::sideOf(*gap)) {
+            case FileGaps::Side::copy:
+                gone.add(*gap, path);
+                goneFiles << path;
+                break;
+            // The card file is not the one its copy holds: the copy never
+            // held the file as the card holds it now.
+            case FileGaps::Side::card:
+            case FileGaps::Side::record:
+                cover.uncovered << path;
+                cover.onlyUnrecorded = false;
+                break;
+            }
         }
         // Named in the order the user reads them, whatever the card's listing order.
         std::sort(gone.changedFiles.begin(), gone.changedFiles.end());
@@ -422,7 +484,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
             proof.copiesGoneByFolder.insert(folder.id, gone);
             continue;
         }
-        // Files the copy never saw are what the folder is unproven for.
+        // Files the copy never saw as they are are what the folder is unproven for.
         proof.unprovenFilesByFolder.insert(folder.id, cover.uncovered);
         if (cover.onlyUnrecorded) proof.foldersOnlyUnrecorded.insert(folder.id);
     }

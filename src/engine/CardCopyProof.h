@@ -5,6 +5,7 @@
 #include "model/CardProofRecord.h"
 #include "model/CopyPlaceRecord.h"
 #include "model/CopyReport.h"
+#include "model/FileGap.h"
 #include "model/VerifiedCopyCheck.h"
 
 #include <QHash>
@@ -47,7 +48,8 @@ enum class CopyRecordGap {
 
 // Files whose copies no longer stand where the copy put them as it left
 // them, as a look at the destination found them just before the folder was
-// offered.
+// offered. Only the copy's side: a card file that changed since it was
+// copied is no copy gone (its copy may stand as it was left).
 struct CopiesGone {
     int destinationGone = 0;  // the copy's destination is not there: not mounted, renamed away
     int missing = 0;          // the destination is there, the copy is not
@@ -57,22 +59,29 @@ struct CopiesGone {
     int changed = 0;
     // Card-relative paths of the changed ones, so they can be named.
     QStringList changedFiles;
+    // What stands in the copy's place is reached through a link, or lies on
+    // the card itself: no copy at all.
+    int notACopy = 0;
 
-    int total() const { return destinationGone + missing + changed; }
+    int total() const { return destinationGone + missing + changed + notACopy; }
     // No longer at the destination, whatever the cause.
     int notThere() const { return destinationGone + missing; }
+    // One more file of that reason (a reason of the copy's side).
+    void add(FileGap gap, const QString& path);
     CopiesGone& operator+=(const CopiesGone& other);
     bool operator==(const CopiesGone&) const = default;
 };
 
-// Why one card file is not proven by its card's content-verified copy.
-enum class FileGap {
-    notInCopy,        // the copy never held it as the card now holds it: shot later, or rewritten
-    unrecorded,       // the copy's record cannot speak for it (see CopyRecordGap)
-    destinationGone,  // the copy's destination is not there
-    copyMissing,      // the destination is there, the copy is not
-    copyChanged,      // written over or replaced since it was verified
-    notACopy,         // behind a link, or on the card itself: no copy at all
+// How many files have each reason, in the order of FileGaps::kAll.
+struct FileGapCounts {
+    std::array<int, FileGaps::kAll.size()> counts{};
+
+    void add(FileGap gap, int count = 1) { counts[size_t(gap)] += count; }
+    int of(FileGap gap) const { return counts[size_t(gap)]; }
+    int total() const;
+    // Every reason some file has, with its count, in that order.
+    QList<std::pair<FileGap, int>> present() const;
+    bool operator==(const FileGapCounts&) const = default;
 };
 
 struct CardCopyProof {
@@ -122,20 +131,25 @@ struct CardCopyProof {
     // since the copy was verified: the deletion reads each of them whole
     // again before its card file goes, and how many bytes.
     struct ReadAgain {
+        int cardFiles = 0;  // card files read whole (and their bytes)
+        qint64 cardFileBytes = 0;
+        int copies = 0;  // copies read whole (and their bytes)
+        qint64 copyBytes = 0;
+        // Files of which at least one side is read.
         int files = 0;
-        qint64 bytes = 0;
         bool operator==(const ReadAgain&) const = default;
     };
     QHash<QUuid, ReadAgain> readAgainByFolder;
+    // Every file of `gaps` counted by its reason.
+    FileGapCounts gapCounts;
 
     bool safeToClean() const {
         return level == CopyProofLevel::contentVerified && recordListsFiles && unprovenFiles.isEmpty();
     }
-    // Files on the card its verified copy did not cover at all: neither ones
-    // the record could not speak for nor ones whose copies are gone since.
-    int filesNotInCopy() const {
-        return int(unprovenFiles.size() - unrecordedFiles.size() - copiesGoneFiles.size());
-    }
+    // Files on the card its verified copy never held as the card holds them:
+    // neither ones the record could not speak for, nor ones whose copies
+    // are gone since, nor ones changed on the card since the copy.
+    int filesNotInCopy() const { return gapCounts.of(FileGap::notInCopy); }
 };
 
 // How far the look at the copies has come, for a pane to show while a
@@ -238,10 +252,15 @@ QStringList recordPathsOf(const QString& folderRelativePath, const QList<Cleanup
 // each counted into `progress` when one is given; a copy read again stops
 // within a piece once `stop` is raised, and then proves nothing. This looks
 // at destinations: never on the GUI thread.
+//
+// `found`: what an earlier deletion found, reading the bytes, of files of
+// this card (by their card-relative path as the deletion names them, see
+// FileGaps::foundInBytes): a file whose copy stands is not proven for it.
+using FoundByDeletion = QHash<QString, FileGap>;
 CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& folders,
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
                     const ProofRecordSource& records = {}, const CopyPlacesSource& places = {},
                     ProofProgress* progress = nullptr, const QString& cardRoot = {},
-                    const std::atomic<bool>* stop = nullptr);
+                    const std::atomic<bool>* stop = nullptr, const FoundByDeletion& found = {});
 
 }  // namespace CardCopyProofs

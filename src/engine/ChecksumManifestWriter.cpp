@@ -7,15 +7,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,6 +59,51 @@ void removeLeftTemporaries(const QString& folder, const Stops& stops) {
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+// The writers' turn in `folder`, known by its device and inode (each job
+// names its folder through a root of its own). Kept for the process: a
+// writer let go of while it waited on its drive may hold one for good.
+std::timed_mutex& turnOf(const QString& folder) {
+    struct stat info {};
+    const QString key = BeneathRoot::statPath(folder, &info) == 0
+                            ? QStringLiteral("%1:%2").arg(quint64(info.st_dev)).arg(quint64(info.st_ino))
+                            : QDir::cleanPath(folder);
+    static std::mutex guard;
+    static auto* turns = new std::map<QString, std::unique_ptr<std::timed_mutex>>;
+    std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<std::timed_mutex>& turn = (*turns)[key];
+    if (!turn) turn = std::make_unique<std::timed_mutex>();
+    return *turn;
+}
+
+bool stopped(const Stops& stops) { return cancelled(stops) || (stops.driveThere && !stops.driveThere()); }
+
+// The numbered names tried before the writer gives up.
+constexpr int kMostNumbersTried = 1000;
+
+// Writes `document` under each of `names` (all seen free), never replacing
+// anything: each file takes its name only where nothing stands by then. None
+// when a name was taken meanwhile, and what this call wrote of the set is
+// taken back; otherwise the names written (a failed write leaves a name out).
+std::optional<QStringList> writeAllNew(const QString& prefix, const QStringList& names, const QByteArray& document) {
+    QStringList written;
+    for (const QString& name : names) {
+        const QString path = prefix + name;
+        AtomicFile::Result result = AtomicFile::createWhole(path, document, 0644, true);
+        // A drive whose rename takes no flags (exfat-fuse, NFS): the name was
+        // seen free a moment ago, under the writers' turn.
+        if (!result && (result.code == EINVAL || result.code == ENOSYS || result.code == ENOTSUP))
+            result = AtomicFile::write(path, document);
+        if (result) {
+            written << name;
+            continue;
+        }
+        if (result.code != EEXIST) continue;
+        for (const QString& own : std::as_const(written)) BeneathRoot::unlinkPath(prefix + own);
+        return std::nullopt;
+    }
+    return written;
 }
 
 QString jsonString(const QString& text) {
@@ -164,50 +208,21 @@ QStringList fileNames(FullVerifyAlgorithm algorithm, int n) {
     return names;
 }
 
-bool describesTheseFiles(const QByteArray& document, const Input& input) {
-    const QJsonDocument parsed = QJsonDocument::fromJson(document);
-    if (!parsed.isObject()) return false;
-    const QJsonObject object = parsed.object();
-    if (object.value(QLatin1String("source")).toString() != input.sourceName) return false;
-    const QJsonValue files = object.value(QLatin1String("files"));
-    if (!files.isArray()) return false;
-    QHash<QString, const FileVerifyResult*> now;
-    for (const FileVerifyResult& result : input.results) now.insert(result.relativePath, &result);
-    bool anyProven = false;
-    for (const QJsonValue& value : files.toArray()) {
-        const QJsonObject entry = value.toObject();
-        const auto it = now.constFind(entry.value(QLatin1String("path")).toString());
-        if (it == now.cend()) return false;
-        // Only a file that passed carries the card file's own digests.
-        if (!entry.value(QLatin1String("verified")).toBool()) continue;
-        if (entry.value(QLatin1String("sha256")).toString() != (*it)->sourceSHA256 ||
-            entry.value(QLatin1String("md5")).toString() != (*it)->sourceMD5)
-            return false;
-        anyProven = true;
-    }
-    return anyProven;
-}
-
 QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
                         const QDateTime& generatedAt, QStringList* linksMet, const Stops& stops) {
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    // A name is taken unless nothing is there or an earlier manifest of
-    // this very copy is (see describesTheseFiles), which the new one updates.
+    // Anything at a name holds it, a manifest of an earlier copy of this very
+    // card too: that copy's report names it, and a manifest is never read
+    // back to be judged (a destination decides what such a file holds and
+    // how big it is).
     auto taken = [&](const QString& name) {
         struct stat info {};
-        // A link at the name holds it as well: it is neither followed nor
-        // replaced, and the caller names it.
-        if (BeneathRoot::statPath(prefix + name, &info) != 0) {
-            if (errno != ELOOP) return false;
-            if (linksMet && !linksMet->contains(prefix + name)) linksMet->append(prefix + name);
-            return true;
-        }
-        if (!S_ISREG(info.st_mode)) return true;
-        const int fd = BeneathRoot::openPath(prefix + name, O_RDONLY);
-        if (fd < 0) return true;
-        QFile earlier;
-        const bool read = earlier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-        return !read || !describesTheseFiles(earlier.readAll(), input);
+        if (BeneathRoot::statPath(prefix + name, &info) == 0) return true;
+        const int error = errno;
+        // A link at the name is neither followed nor replaced, and the
+        // caller names it.
+        if (error == ELOOP && linksMet && !linksMet->contains(prefix + name)) linksMet->append(prefix + name);
+        return error != ENOENT;
     };
     // One document for every file, so the two files of "SHA-256+MD5" are
     // identical to the byte.
@@ -215,21 +230,23 @@ QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlg
     // Cards copying at once into one folder ("keep parent folder") finish at
     // once too: one writer at a time, so two never take the same free number.
     // The turn is waited for with an eye on `stops`: the writer before may
-    // be reading a slow listing.
-    static std::timed_mutex writing;
-    std::unique_lock<std::timed_mutex> lock(writing, std::defer_lock);
+    // be reading a slow listing, or wait on a drive that stopped answering
+    // (which is why the turn is the folder's, not every writer's).
+    std::unique_lock<std::timed_mutex> lock(turnOf(folder), std::defer_lock);
     while (!lock.try_lock_for(std::chrono::milliseconds(50)))
-        if (cancelled(stops) || (stops.driveThere && !stops.driveThere())) return {};
+        if (stopped(stops)) return {};
     removeLeftTemporaries(folder, stops);
-    for (int n = 0; n < 1000; ++n) {
+    for (int n = 0; n < kMostNumbersTried; ++n) {
+        // Each number costs a look at each name: a folder planted with
+        // numbered names must not hold Cancel or a drive that went.
+        if (stopped(stops)) return {};
         const QStringList names = fileNames(algorithm, n);
         // Every name is looked at, so each link among them is named.
         const auto isTaken = std::count_if(names.begin(), names.end(), taken);
         if (isTaken > 0) continue;
-        QStringList written;
-        for (const QString& name : names)
-            if (AtomicFile::write(prefix + name, document)) written << name;
-        return written;
+        const std::optional<QStringList> written = writeAllNew(prefix, names, document);
+        if (written) return *written;
+        // A name was taken meanwhile: the next number.
     }
     return {};
 }

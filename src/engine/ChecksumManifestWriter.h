@@ -38,14 +38,6 @@ QByteArray encode(const Input& input, FullVerifyAlgorithm algorithm, const QDate
 // ".json"; none for 0).
 QStringList fileNames(FullVerifyAlgorithm algorithm, int n);
 
-// Whether the manifest `document` is one of an earlier run of this very copy:
-// the same card name, every file it lists is among `input`'s (by its path
-// from the manifest's folder), and each file it lists as verified has the
-// same digests there, at least one of them. A manifest of another card (a
-// card of the same label writes other files, or other bytes under the same
-// names) never is; replacing one that is loses nothing it said.
-bool describesTheseFiles(const QByteArray& document, const Input& input);
-
 // What ends the removal of the temporaries an earlier writer left in the
 // folder (see writeBeside) before its listing is read to its end: a
 // destination decides what the listing gives, and one may never end.
@@ -55,13 +47,14 @@ struct Stops {
 };
 
 // Writes the algorithm's files into `folder` (a card's own folder) without
-// ever replacing another's manifest (an earlier card of the same label, a
-// file of somebody's): the names take the lowest number at which each of
-// them is free or holds an earlier manifest of this copy, which is updated
-// in place, so a copy run again leaves one set of manifests. Returns the
-// names written; `linksMet` gets the path of each link found at a name
-// passed over, which is neither followed nor replaced. A writer that waits
-// for another's turn in the folder writes nothing once `stops` says so.
+// ever replacing anything there: another copy's manifests (an earlier copy
+// of this card, whose report names them, or of another card of the same
+// label) and anybody's file stay as they are. The names take the lowest
+// number at which all of them are free. Returns the names written; `linksMet`
+// gets the path of each link found at a name passed over, which is neither
+// followed nor replaced. Nothing is read back, and the writer stops (writing
+// nothing) once `stops` says so, also while it waits for another's turn in
+// the folder or tries the numbers.
 QStringList writeBeside(const QString& folder, const Input& input, FullVerifyAlgorithm algorithm,
                         const QDateTime& generatedAt = QDateTime::currentDateTimeUtc(),
                         QStringList* linksMet = nullptr, const Stops& stops = {});

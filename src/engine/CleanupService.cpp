@@ -3,6 +3,7 @@
 #include "engine/CleanupFs.h"
 #include "engine/CleanupTrace.h"
 #include "engine/CleanupTrash.h"
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "model/MediaCategory.h"
 #include "platform/ByteFormatter.h"
@@ -41,7 +42,38 @@ bool folderOrder(const CleanupFolderItem& a, const CleanupFolderItem& b) {
     return CleanupScan::compareCodePoints(a.relativePath, b.relativePath) < 0;
 }
 
+// Each reason of the items `of` takes once, in the order met, with how many it kept.
+QList<std::pair<QString, int>> countedReasons(const QList<CleanupStayedItem>& stayed,
+                                              bool (*of)(const CleanupStayedItem&), int* count) {
+    QList<std::pair<QString, int>> reasons;
+    *count = 0;
+    for (const CleanupStayedItem& item : stayed) {
+        if (!of(item)) continue;
+        ++*count;
+        const QString reason = item.reasonText();
+        const auto same = std::find_if(reasons.begin(), reasons.end(),
+                                       [&](const std::pair<QString, int>& known) { return known.first == reason; });
+        if (same == reasons.end()) reasons.append({reason, 1});
+        else same->second += 1;
+    }
+    return reasons;
+}
+
 }  // namespace
+
+std::optional<QString> cleanupFailedSummary(const QList<CleanupStayedItem>& stayed) {
+    int count = 0;
+    const auto reasons = countedReasons(stayed, [](const CleanupStayedItem& item) { return !item.keptForProof(); }, &count);
+    if (count == 0) return std::nullopt;
+    return CleanupChangeTexts::stayedSummary(count, reasons);
+}
+
+std::optional<QString> cleanupKeptSummary(const QList<CleanupStayedItem>& stayed) {
+    int count = 0;
+    const auto reasons = countedReasons(stayed, [](const CleanupStayedItem& item) { return item.keptForProof(); }, &count);
+    if (count == 0) return std::nullopt;
+    return CleanupChangeTexts::keptSummary(count, reasons);
+}
 
 struct CleanupService::CardScanOutcome {
     QList<CleanupFolderItem> folders;

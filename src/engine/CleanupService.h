@@ -3,6 +3,7 @@
 #include "engine/CleanupRecords.h"
 #include "engine/CleanupScan.h"
 #include "model/CopyReport.h"
+#include "model/FileGap.h"
 #include "model/VerifiedCopyCheck.h"
 #include "model/VolumeInfo.h"
 #include "platform/MountIdentity.h"
@@ -33,16 +34,36 @@ struct CleanupKeptEmptyFolder {
 };
 
 // A chosen file or folder (an empty folder, a trash folder) the last
-// deletion could not remove, with the reason in the user's language.
-// `relativePath` is below the card root.
+// deletion did not remove, with the reason in the user's language.
+// `relativePath` is below the card root. A file kept on purpose, as its
+// card's verified copy does not prove it, carries that reason as `gap`; any
+// other item is one whose removal failed or that changed since the scan.
 struct CleanupStayedItem {
     QUuid cardID;
     QString relativePath;
     bool isFolder = false;
     QString reason;
+    std::optional<FileGap> gap;
 
+    CleanupStayedItem() = default;
+    CleanupStayedItem(QUuid cardID, QString relativePath, bool isFolder, QString reason,
+                      std::optional<FileGap> gap = std::nullopt)
+        : cardID(cardID), relativePath(std::move(relativePath)), isFolder(isFolder), reason(std::move(reason)), gap(gap) {}
+
+    // Kept because no verified copy proves it, not for a failure.
+    bool keptForProof() const { return gap.has_value(); }
+    // The reason in the language in force now.
+    QString reasonText() const { return gap ? FileGaps::reason(*gap) : reason; }
     bool operator==(const CleanupStayedItem&) const = default;
 };
+
+// What a deletion that left chosen items on the card says of them: how many
+// could not be removed and why, then how many files were kept on purpose
+// and why (a file kept as no verified copy proves it has not failed). Each
+// reason once, in the order met, with how many it kept when there are
+// several; none when there is nothing of that kind.
+std::optional<QString> cleanupFailedSummary(const QList<CleanupStayedItem>& stayed);
+std::optional<QString> cleanupKeptSummary(const QList<CleanupStayedItem>& stayed);
 
 // The card cleanup engine: scans cards for media folders, numbered empty folders
 // and trash, keeps the user's selection and deletes exactly what was chosen.

@@ -77,9 +77,6 @@ std::optional<QString> reasonToKeep(const QString& relativePath, const QList<Cle
     return std::nullopt;
 }
 
-// Why a card file is not proven, for people, as the deletion names it.
-QString reasonOf(FileGap gap) { return CleanupChangeTexts::gapReason(int(gap)); }
-
 // Why a chosen file of a card that has a verified copy must stay, asked of
 // that copy right before the file goes: none while the copy proves it.
 // `cardFileFd` is the card file about to go, open: a copy that is that very
@@ -99,16 +96,13 @@ QString removalReason(int error) {
     return CleanupChangeTexts::removalError(number);
 }
 
-// How many chosen items stayed and why, each reason once, in the order met.
+// How many chosen items could not be removed and why, then how many files
+// were kept as no verified copy proves them and why.
 QString stayedMessage(const QList<CleanupStayedItem>& stayed) {
-    QList<std::pair<QString, int>> reasons;
-    for (const CleanupStayedItem& item : stayed) {
-        const auto same = std::find_if(reasons.begin(), reasons.end(),
-                                       [&](const std::pair<QString, int>& known) { return known.first == item.reason; });
-        if (same == reasons.end()) reasons.append({item.reason, 1});
-        else same->second += 1;
-    }
-    return CleanupChangeTexts::stayedSummary(int(stayed.size()), reasons);
+    QStringList lines;
+    if (const std::optional<QString> failed = cleanupFailedSummary(stayed)) lines << *failed;
+    if (const std::optional<QString> kept = cleanupKeptSummary(stayed)) lines << *kept;
+    return lines.join(QLatin1Char('\n'));
 }
 
 // None of the card's trash folders is left in its root.
@@ -274,12 +268,13 @@ struct FileProof {
         gone,       // nothing under its name: the user wanted it gone
         failed,     // it could not be looked at (`error`)
         changed,    // not the file the user saw any more
-        notProven,  // its card's verified copy does not prove it (`reason`)
+        notProven,  // its card's verified copy does not prove it (`reason`, and `gap` where that is why)
         proven,     // this very file, open as `fd`, is proven as `identity` shows it
     };
     Kind kind = Kind::failed;
     int error = 0;
     QString reason;
+    std::optional<FileGap> gap;
     CleanupFs::UniqueFd fd;
     struct stat identity {};
 };
@@ -368,10 +363,12 @@ struct CleanupService::DeletionRun {
     }
     bool cancelled() const { return service.m_cancellationFlag.load(); }
 
-    // An item left on the card: `reason` says why.
-    void stays(const QUuid& cardID, const QString& relativePath, bool isFolder, const QString& reason) {
+    // An item left on the card: `reason` says why, and `gap` where it is a
+    // file kept as its card's verified copy does not prove it.
+    void stays(const QUuid& cardID, const QString& relativePath, bool isFolder, const QString& reason,
+               std::optional<FileGap> gap = std::nullopt) {
         if (!firstAnyFailure) firstAnyFailure = reason;
-        stayed.append({cardID, relativePath, isFolder, reason});
+        stayed.append({cardID, relativePath, isFolder, reason, gap});
     }
 
     // --- The cards.
@@ -539,7 +536,8 @@ struct CleanupService::DeletionRun {
                                                                  proof.fd.get(), service.m_readAgain.get());
             if (gap) {
                 proof.kind = FileProof::Kind::notProven;
-                proof.reason = reasonOf(*gap);
+                proof.reason = FileGaps::reason(*gap);
+                proof.gap = gap;
                 return proof;
             }
         }
@@ -602,7 +600,7 @@ struct CleanupService::DeletionRun {
             if (cancelled()) return false;
             logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, not proven by its verified copy: {1} — {2}"),
                                          relativePath, proof.reason));
-            stays(cardID, relativePath, false, proof.reason);
+            stays(cardID, relativePath, false, proof.reason, proof.gap);
             return true;
         case FileProof::Kind::proven: break;
         }

@@ -4,6 +4,7 @@
 #include "engine/EngineLog.h"
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_p.h"
+#include "l10n/OutcomeTexts.h"
 #include "platform/Console.h"
 #include "platform/HeapRelease.h"
 #include "platform/NameLimit.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QSignalBlocker>
 #include <QThread>
 
 #include <algorithm>
@@ -23,8 +25,11 @@ using FileCopierDetail::onMain;
 
 namespace {
 
-// How long the engine's end waits for the sweeps still walking.
-constexpr int kSweepsEndWaitMs = 10000;
+// How long the engine's end waits for the sweeps still walking and the looks
+// at the room still running: each stops at its next entry, so only one that
+// waits in a call that does not return takes this long. The window closes
+// within seconds all the same.
+constexpr int kSweepsEndWaitMs = 1000;
 
 // Written small files wait for their flush with their descriptors open, a few
 // hundred per job and several jobs at once: more than the usual soft limit of
@@ -49,27 +54,42 @@ FileCopier::FileCopier(QObject* parent) : QObject(parent) {
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
         for (const auto& [job, thread] : m_jobThreads) job->announceProgress();
     });
+    m_answerWatch.setInterval(100);
+    connect(&m_answerWatch, &QTimer::timeout, this, [this] { letGoOfUnanswering(); });
 }
 
-FileCopier::~FileCopier() {
+FileCopier::~FileCopier() { shutDown(); }
+
+bool FileCopier::shutDown() {
+    if (m_shutDownDone) return m_shutDownClean;
+    m_shutDownDone = true;
     // The window asked about a running copy before it went; now nothing new
-    // starts (no queued card, no eject, no sweep goes on), and no thread may
-    // outlive the engine: stop the running jobs and let their last posts run.
+    // starts (no queued card, no eject, no sweep goes on): stop the running
+    // jobs and let their last posts run. A job whose thread waits in a call
+    // that does not return is ended without it, as at a cancel.
     m_shutdown = true;
     *m_sweepStop = true;
-    for (const auto& [job, flag] : m_jobCancels) *flag = true;
+    // What goes is not redrawn: the reports saved from here are kept, and
+    // shown at the next start.
+    const QSignalBlocker quiet(&m_reportStore);
+    cancelCopy();
     m_turns.stop();
     m_targetFree.notify_all();
     m_placeGiven.notify_all();
-    while (!m_jobThreads.empty() || m_roomLooks.load() > 0) {
+    while (!m_jobThreads.empty()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        letGoOfUnanswering();
         QThread::msleep(2);
     }
-    // A sweep stops at its next entry, so it is waited for: none goes on
-    // reading a drive behind a window that closed. Only a drive whose one
-    // call never returns keeps its sweep past the wait, and not the exit.
-    QDeadlineTimer sweepsEnd(kSweepsEndWaitMs);
-    while (*m_sweepsRunning > 0 && !sweepsEnd.hasExpired()) QThread::msleep(2);
+    // A sweep or a look at the room stops at its next entry, so it is waited
+    // for: none goes on reading a drive behind a window that closed. Only one
+    // whose call does not return outlasts the wait, and not the exit.
+    QDeadlineTimer othersEnd(kSweepsEndWaitMs);
+    while ((*m_sweepsRunning > 0 || m_roomLooks.load() > 0) && !othersEnd.hasExpired()) QThread::msleep(2);
+    // A sweep holds nothing of the engine; a thread let go of or a look at
+    // the room may still come back to it.
+    m_shutDownClean = m_threadsLetGo == 0 && m_roomLooks.load() == 0;
+    return m_shutDownClean;
 }
 
 void FileCopier::appendLog(const QString& message) { EngineLog::append(message); }
@@ -227,24 +247,69 @@ void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
         m_jobThrottles[key] = std::make_shared<IoThrottle>(*m_tuning.clock);
     }
     if (!m_progressTimer.isActive()) m_progressTimer.start();
-    m_jobThreads[key] = std::thread([this, job, mode, cancel, done = std::move(done)]() mutable {
+    JobEnd& end = m_jobEnds[key];
+    end.job = job;
+    end.done = std::move(done);
+    m_jobThreads[key] = std::thread([this, job, mode, cancel, letGo = end.letGo]() mutable {
+        // Once let go, this thread and those it starts touch nothing more.
+        MainThread::adoptLetGo(letGo);
         executeCopyFlow(job, mode, *cancel);
         // What the job held per file is free now: given back here, off the
         // GUI thread, or the process would keep it after every copy.
         HeapRelease::giveBack();
-        MainThread::post([this, key = job.get(), done = std::move(done), held = job]() mutable {
+        MainThread::post([this, key = job.get(), held = job]() mutable {
+            std::function<void()> done = std::move(m_jobEnds[key].done);
             // Nothing more is written for it: the job has ended.
             held->setFinishingStage(FinishingStage::none);
             onJobThreadEnded(key);
-            done();
+            if (done) done();
             held.reset();
         });
     });
 }
 
+void FileCopier::letGoOfUnanswering() {
+    const auto reached = std::chrono::steady_clock::now() - std::chrono::milliseconds(kAnswerPatienceMs);
+    QList<CopyJob*> unanswering;
+    for (const auto& [key, end] : m_jobEnds)
+        if (end.cancelledAt && *end.cancelledAt <= reached && m_jobThreads.count(key)) unanswering << key;
+    for (CopyJob* key : std::as_const(unanswering)) letGoOf(key);
+    if (m_jobEnds.empty()) m_answerWatch.stop();
+}
+
+void FileCopier::letGoOf(CopyJob* key) {
+    JobEnd end = std::move(m_jobEnds[key]);
+    // From here its thread asks the GUI thread for nothing more, and what it
+    // asked already is not done (see MainThread): the job is this thread's.
+    *end.letGo = true;
+    end.job->seal();
+    m_jobThreads[key].detach();
+    ++m_threadsLetGo;
+    const JobPtr& job = end.job;
+    const QString root = job->destinationURL();
+    const QString why = OutcomeTexts::destinationStoppedAnswering(root);
+    Console::line(QStringLiteral("⏹ [Copy] Ended without waiting for the destination: ") + job->sourceVolume().name +
+                  QStringLiteral(" → ") + root);
+    appendLog(QStringLiteral("⏹ Copy cancelled: ") + job->sourceVolume().name +
+              QStringLiteral(" — the destination stopped answering; the call waited in is left to return on its own, "
+                             "and holds the card and the drive until then: ") +
+              root);
+    job->setStatus(CopyJobStatus::cancelled);
+    job->setErrorMessage(why);
+    job->setFinishingStage(FinishingStage::none);
+    job->setEndedAt(QDateTime::currentDateTimeUtc());
+    // Said as far as the job got; nothing it was still to verify is claimed.
+    m_reportStore.saveReport(*job, VerificationMode::none, std::nullopt, job->cardFolderName(), {}, std::nullopt,
+                             std::nullopt, job->unkeptRecords());
+    m_space.release(key);
+    onJobThreadEnded(key);
+    if (end.done) end.done();
+}
+
 void FileCopier::onJobThreadEnded(CopyJob* job) {
     job->announceProgress();
     m_jobCancels.erase(job);
+    m_jobEnds.erase(job);
     const auto it = m_jobThreads.find(job);
     if (it != m_jobThreads.end()) {
         if (it->second.joinable()) it->second.join();
@@ -271,7 +336,13 @@ void FileCopier::startCopy(const CopyRequest& request) {
 }
 
 void FileCopier::cancelCopy() {
-    for (const auto& [job, flag] : m_jobCancels) *flag = true;
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& [job, flag] : m_jobCancels) {
+        *flag = true;
+        JobEnd& end = m_jobEnds[job];
+        if (!end.cancelledAt) end.cancelledAt = now;
+    }
+    if (!m_jobEnds.empty() && !m_answerWatch.isActive()) m_answerWatch.start();
 }
 
 void FileCopier::cancelAll() {

@@ -35,6 +35,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <functional>
@@ -144,6 +145,10 @@ public:
     void startCopy(const CopyRequest& request);
 
     // Raises the cancel flag; the running pipelines stop at their next check.
+    // A job whose thread has not ended kAnswerPatienceMs after its cancel
+    // waits in a call on a destination that stopped answering: the engine
+    // ends it as cancelled itself, saying so, and lets that thread go (see
+    // MainThread): the call returns on its own, its result dropped.
     void cancelCopy();
     // Raises the flag and marks every unfinished job of the batch cancelled.
     void cancelAll();
@@ -155,6 +160,19 @@ public:
     // notes the launch, then the history is read.
     void loadReports();
     void clearReports() { m_reportStore.clearReports(); }
+
+    // Ends the engine's work for good (the window closes): nothing new
+    // starts, every copy is cancelled, the engine waits for its threads and
+    // lets go of those that wait in a call that does not return. True when
+    // every thread has ended; false when one was let go or a look at the room
+    // or a sweep still runs, which may come back to the engine: its owner
+    // then keeps it for the rest of the process. Once is enough; the
+    // destructor calls it.
+    bool shutDown();
+    // Threads let go of while they waited in a call (see cancelCopy).
+    int threadsLetGo() const { return m_threadsLetGo; }
+    // How long a cancelled job's thread may take before it is let go.
+    static constexpr int kAnswerPatienceMs = 2000;
 
     // One line in the engine's daily log; from any thread.
     static void appendLog(const QString& message);
@@ -210,6 +228,10 @@ private:
     bool runSingleJob(const JobPtr& job, std::function<void()> done);
     void startJobThread(const JobPtr& job, std::function<void()> done);
     void onJobThreadEnded(CopyJob* job);
+    // Lets go of every cancelled job's thread that has not ended within the
+    // patience (GUI thread).
+    void letGoOfUnanswering();
+    void letGoOf(CopyJob* job);
     JobPtr makeJob(const CopyRequest& request);
 
     // Each job's own cancel state: a job that starts never clears another's.
@@ -426,6 +448,19 @@ private:
 
     int m_runningJobs = 0;
     std::map<CopyJob*, std::thread> m_jobThreads;
+    // What ends a running job from the GUI thread, should its thread be let go.
+    struct JobEnd {
+        JobPtr job;
+        std::function<void()> done;
+        std::shared_ptr<std::atomic<bool>> letGo = std::make_shared<std::atomic<bool>>(false);
+        std::optional<std::chrono::steady_clock::time_point> cancelledAt;
+    };
+    std::map<CopyJob*, JobEnd> m_jobEnds;
+    int m_threadsLetGo = 0;
+    bool m_shutDownDone = false;
+    bool m_shutDownClean = true;
+    // Looks for cancelled jobs whose thread does not end.
+    QTimer m_answerWatch;
     // Announces the running jobs' progress at frame pace: their workers add
     // to it without a notice per file.
     QTimer m_progressTimer;

@@ -177,7 +177,8 @@ public:
     using Place = std::function<EngineStatus(FileTransfer::WrittenPart&, bool flushed)>;
     using Done = std::function<void(const EngineStatus&)>;
 
-    explicit PlacementQueue(Place place) : m_place(std::move(place)), m_thread([this] { run(); }) {}
+    explicit PlacementQueue(Place place)
+        : m_place(std::move(place)), m_thread(MainThread::inheriting([this] { run(); })) {}
     ~PlacementQueue() { finish(); }
     PlacementQueue(const PlacementQueue&) = delete;
     PlacementQueue& operator=(const PlacementQueue&) = delete;

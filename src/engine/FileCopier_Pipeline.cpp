@@ -750,6 +750,8 @@ void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const
             // together would hold a big card twice over.
             extras.copyPlaces = placesOf(job->id(), files, placed, writeRoot, verifiedCopies);
             std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>().swap(verifiedCopies);
+            // A cancel while the manifests were written wrote none of them.
+            if (cancelled()) return cancelledAfter(true);
         }
     }
 

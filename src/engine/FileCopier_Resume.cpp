@@ -166,7 +166,21 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
         return nullptr;
     };
 
-    std::shared_ptr<CopyManifestState> record = setAsideIfDamaged(CopyManifestState::load(recordURL));
+    // Read within what a record of this card can hold, and only until a
+    // cancel or the drive going: the destination decides what lies there.
+    const CopyManifestState::ReadLimits limits = InterruptedCopy::recordLimits(files, stops);
+    qint64 passedOver = -1;
+    std::shared_ptr<CopyManifestState> record =
+        setAsideIfDamaged(CopyManifestState::load(recordURL, limits, &passedOver));
+    if (passedOver >= 0) {
+        // Not read at all: no copy of this card writes a record that big.
+        const QString line = QStringLiteral("Set aside a damaged resume record of \"%1\" (%2, more than a record of "
+                                            "the card's %3 files holds): %4")
+                                 .arg(name, ByteFormatter::format(passedOver), CountText::grouped(files.size()),
+                                      QDir(root).filePath(CardIdentity::recordName(name, sourceRoot)));
+        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+        appendLog(QStringLiteral("⚠️ ") + line);
+    }
     if (isOwn(record)) {
         const QString named = job->cardFolderName();
         const QString folder = record->cardFolder().value_or(named);
@@ -226,7 +240,7 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
     // A record an earlier version kept in the card's folder: taken when it is
     // this card's, left alone when it is another card's.
     const std::shared_ptr<CopyManifestState> legacy = setAsideIfDamaged(
-        CopyManifestState::load(QDir(cardFolder(job, writeRoot)).filePath(CardIdentity::kRecordName)));
+        CopyManifestState::load(QDir(cardFolder(job, writeRoot)).filePath(CardIdentity::kRecordName), limits));
     if (isOwn(legacy)) {
         Console::line(QStringLiteral("📋 [Copy] Found resume manifest (completed %1/%2), resuming...")
                           .arg(legacy->completedCount())

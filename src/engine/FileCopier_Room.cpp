@@ -17,7 +17,9 @@ namespace {
 // card's own record, in its earlier folder where the copy would go on there
 // (the job is moved into it), else the one an earlier version kept in the
 // card's folder. None when the copy would start afresh.
-std::shared_ptr<CopyManifestState> recordContinued(CopyJob& job, const QString& root, const QList<FileEntry>& files) {
+std::shared_ptr<CopyManifestState> recordContinued(CopyJob& job, const QString& root, const QList<FileEntry>& files,
+                                                   const std::atomic<bool>& cancel) {
+    const CopyManifestState::ReadLimits limits = InterruptedCopy::recordLimits(files, {&cancel, {}});
     const QString name = job.sourceVolume().name;
     const QString sourceRoot = job.sourceVolume().url;
     const QString identity = CardIdentity::of(sourceRoot, files);
@@ -25,7 +27,7 @@ std::shared_ptr<CopyManifestState> recordContinued(CopyJob& job, const QString& 
         return InterruptedCopy::isOwnRecord(record.get(), name, identity);
     };
     const std::shared_ptr<CopyManifestState> record =
-        CopyManifestState::load(QDir(root).filePath(CardIdentity::recordName(name, sourceRoot)));
+        CopyManifestState::load(QDir(root).filePath(CardIdentity::recordName(name, sourceRoot)), limits);
     if (isOwn(record)) {
         const QString folder = record->cardFolder().value_or(job.cardFolderName());
         const bool sameFolder = InterruptedCopy::sameNaming(folder, job.cardFolderName());
@@ -41,7 +43,7 @@ std::shared_ptr<CopyManifestState> recordContinued(CopyJob& job, const QString& 
     }
     const QString cardFolder = job.keepParentDir() ? root : root + QLatin1Char('/') + job.cardFolderName();
     const std::shared_ptr<CopyManifestState> legacy =
-        CopyManifestState::load(QDir(cardFolder).filePath(CardIdentity::kRecordName));
+        CopyManifestState::load(QDir(cardFolder).filePath(CardIdentity::kRecordName), limits);
     return isOwn(legacy) ? legacy : nullptr;
 }
 
@@ -57,7 +59,7 @@ std::optional<FileCopier::RoomStillNeeded> FileCopier::roomStillNeeded(
     if (scan.error || cancel) return std::nullopt;
     const auto job = std::make_shared<CopyJob>(request);
     const QString root = QDir::cleanPath(request.destination);
-    const std::shared_ptr<CopyManifestState> manifest = recordContinued(*job, root, scan.files);
+    const std::shared_ptr<CopyManifestState> manifest = recordContinued(*job, root, scan.files, cancel);
     const bool mixed = FilePlacement::hasMixedMedia(job->autoSplitMediaTypes(), scan.files);
 
     // The look binds no drive: its listings are bounded and stop at Cancel,

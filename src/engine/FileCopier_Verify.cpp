@@ -305,7 +305,7 @@ FileCopier::EarlyReadBack::EarlyReadBack(const QList<FileEntry>& files, const So
       m_cacheHintChecked(cacheHintChecked),
       m_destinationRoot(std::move(destinationRoot)),
       m_checked(size_t(files.size())) {
-    for (int i = 0; i < std::max(1, width); ++i) m_threads.emplace_back([this] { work(); });
+    for (int i = 0; i < std::max(1, width); ++i) m_threads.emplace_back(MainThread::inheriting([this] { work(); }));
 }
 
 FileCopier::EarlyReadBack::~EarlyReadBack() { stop(); }

@@ -36,7 +36,7 @@ namespace FileCopierDetail {
 class Ticker {
 public:
     Ticker(std::chrono::milliseconds interval, std::function<void()> tick)
-        : m_interval(interval), m_tick(std::move(tick)), m_thread([this] { run(); }) {}
+        : m_interval(interval), m_tick(std::move(tick)), m_thread(MainThread::inheriting([this] { run(); })) {}
     ~Ticker() { stop(); }
     void stop() {
         {
@@ -93,7 +93,7 @@ public:
     void runWave(int count, const std::function<void(int)>& task) {
         if (count <= 0) return;
         std::unique_lock<std::mutex> lock(m_mutex);
-        while (int(m_threads.size()) < count) m_threads.emplace_back([this] { work(); });
+        while (int(m_threads.size()) < count) m_threads.emplace_back(MainThread::inheriting([this] { work(); }));
         m_task = &task;
         m_next = 0;
         m_count = count;

@@ -102,7 +102,8 @@ std::optional<InterruptedCopy> InterruptedCopy::find(const CopyRequest& request,
     const QString root = QDir::cleanPath(request.destination);
     const QString label = request.source.name;
     const std::shared_ptr<CopyManifestState> record =
-        CopyManifestState::load(QDir(root).filePath(CardIdentity::recordName(label, request.source.url)));
+        CopyManifestState::load(QDir(root).filePath(CardIdentity::recordName(label, request.source.url)),
+                                recordLimits(files, WalkStops{}));
     if (!record || !record->cardFolder()) return std::nullopt;
     const QString folder = *record->cardFolder();
     if (folder.isEmpty() || folder == namedFolder) return std::nullopt;
@@ -112,6 +113,12 @@ std::optional<InterruptedCopy> InterruptedCopy::find(const CopyRequest& request,
     if (namesMorePartFilesThanFiles(*record, files.size())) return std::nullopt;  // the copy sets it aside
     return InterruptedCopy{folder, record->completedCount(), record->totalFiles(), sameNaming(folder, namedFolder),
                            leftSomething(*record)};
+}
+
+CopyManifestState::ReadLimits InterruptedCopy::recordLimits(const QList<FileEntry>& files, const WalkStops& stops) {
+    qint64 pathBytes = 0;
+    for (const FileEntry& file : files) pathBytes += CopyManifest::escapedSize(file.relativePath);
+    return {CopyManifest::mostEncodedSize(files.size(), pathBytes), stops.cancel, stops.driveThere};
 }
 
 bool InterruptedCopy::isOwnRecord(const CopyManifestState* record, const QString& label, const QString& identity) {

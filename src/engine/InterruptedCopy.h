@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FileEntry.h"
+#include "model/CopyManifestState.h"
 #include "model/CopyRequest.h"
 
 #include <QList>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class CopyManifestState;
 
 // An earlier copy of a card into the same destination root that stopped
 // before the card was whole, as the card's own resume record tells. When its
@@ -70,6 +70,10 @@ struct InterruptedCopy {
         const std::atomic<bool>* cancel = nullptr;  // raised by cancel
         std::function<bool()> driveThere;           // false once the drive went
     };
+    // How a card's resume record is read back (see
+    // CopyManifestState::ReadLimits): within what a record of `files` can
+    // hold, and only until `stops` say otherwise.
+    static CopyManifestState::ReadLimits recordLimits(const QList<FileEntry>& files, const WalkStops& stops);
     // The most entries of the folder looked at, "." and ".." among them.
     static constexpr qint64 kMostEntriesWalked = qint64(1) << 18;
     static RemovedParts removeUnfinishedParts(const QString& folder, const QList<FileEntry>& files, bool flat,

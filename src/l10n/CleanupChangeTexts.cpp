@@ -183,6 +183,30 @@ QString stayedSummary(int count, const QList<std::pair<QString, int>>& reasons) 
                         {CountText::grouped(count), why});
 }
 
+QString keptSummary(int count, const QList<std::pair<QString, int>>& reasons) {
+    const bool english = L10n::lang() == AppLanguage::english;
+    QStringList parts;
+    for (const auto& [reason, kept] : reasons) {
+        if (reasons.size() == 1) parts << reason;
+        else parts << (english ? QStringLiteral("%1 (%2)") : QStringLiteral("%1（%2）")).arg(reason).arg(kept);
+    }
+    const QString why = parts.join(english ? QStringLiteral("; ") : QStringLiteral("；"));
+    return L10n::filled(QStringLiteral("{1} 个所选文件没有已校验的拷贝证实，已保留在卡上：{2}"),
+                        count == 1 ? QStringLiteral("1 chosen file was kept on the card, as no verified copy proves it: {2}")
+                                   : QStringLiteral("{1} chosen files were kept on the card, as no verified copy proves them: {2}"),
+                        {CountText::grouped(count), why});
+}
+
+QString keptForProofHeading(int count) {
+    return L10n::filled(QStringLiteral("已保留在卡上，未经已校验的拷贝证实（{1}）"),
+                        QStringLiteral("Kept on the card, not proven by a verified copy ({1})"), {CountText::grouped(count)});
+}
+
+QString nothingDeletedAllKept() {
+    return L10n::localized(QStringLiteral("未删除任何内容：所选内容留在卡上"),
+                           QStringLiteral("Nothing deleted: what was chosen stays on the card"));
+}
+
 QString stayedHeading(int count) {
     return L10n::filled(QStringLiteral("未能删除，仍在卡上（{1}）"),
                         QStringLiteral("Could not be removed, still on the card ({1})"), {CountText::grouped(count)});
@@ -222,57 +246,95 @@ QString stayedNotACopy() {
                            QStringLiteral("its copy is behind a link or on the card"));
 }
 
-QString gapCount(int gap, int count) {
-    const bool one = count == 1;
-    const QString n = CountText::grouped(count);
-    switch (gap) {
-    case 0:
-        return L10n::filled(QStringLiteral("{1} 个不在此卡的已校验拷贝中"),
-                            one ? QStringLiteral("1 not in this card's verified copy")
-                                : QStringLiteral("{1} not in this card's verified copy"),
-                            {n});
-    case 1:
-        return L10n::filled(QStringLiteral("{1} 个其拷贝的记录无法作证"),
-                            one ? QStringLiteral("1 its copy's record cannot speak for")
-                                : QStringLiteral("{1} their copy's record cannot speak for"),
-                            {n});
-    case 2:
-        return L10n::filled(QStringLiteral("{1} 个其副本所在的目标位置未连接"),
-                            one ? QStringLiteral("1 whose copy's destination is not connected")
-                                : QStringLiteral("{1} whose copies' destination is not connected"),
-                            {n});
-    case 3:
-        return L10n::filled(QStringLiteral("{1} 个副本已不在目标位置"),
-                            one ? QStringLiteral("1 whose copy is missing") : QStringLiteral("{1} whose copies are missing"),
-                            {n});
-    case 4:
-        return L10n::filled(QStringLiteral("{1} 个副本在校验后已被更改"),
-                            one ? QStringLiteral("1 whose copy changed since it was verified")
-                                : QStringLiteral("{1} whose copies changed since they were verified"),
-                            {n});
-    default:
-        return L10n::filled(QStringLiteral("{1} 个副本位于链接之后或就在卡上"),
-                            one ? QStringLiteral("1 whose copy is behind a link or on the card")
-                                : QStringLiteral("{1} whose copies are behind a link or on the card"),
-                            {n});
-    }
+QString stayedCardFileChanged() {
+    return L10n::localized(QStringLiteral("拷贝后它在卡上已被更改"),
+                           QStringLiteral("it changed on the card since it was copied"));
 }
 
-QString gapReason(int gap) {
-    switch (gap) {
-    case 0: return stayedNotInCopy();
-    case 1: return stayedUnrecorded();
-    case 2: return stayedCopyDestinationGone();
-    case 3: return stayedCopyMissing();
-    case 4: return stayedCopyChanged();
-    default: return stayedNotACopy();
-    }
+QString countNotInCopy(int count) {
+    return L10n::filled(QStringLiteral("{1} 个不在此卡的已校验拷贝中"),
+                        count == 1 ? QStringLiteral("1 not in this card's verified copy")
+                                   : QStringLiteral("{1} not in this card's verified copy"),
+                        {CountText::grouped(count)});
+}
+
+QString countCardFileChanged(int count) {
+    return L10n::filled(QStringLiteral("{1} 个拷贝后在卡上已被更改"),
+                        count == 1 ? QStringLiteral("1 changed on the card since it was copied")
+                                   : QStringLiteral("{1} changed on the card since they were copied"),
+                        {CountText::grouped(count)});
+}
+
+QString countUnrecorded(int count) {
+    return L10n::filled(QStringLiteral("{1} 个其拷贝的记录无法作证"),
+                        count == 1 ? QStringLiteral("1 its copy's record cannot speak for")
+                                   : QStringLiteral("{1} their copy's record cannot speak for"),
+                        {CountText::grouped(count)});
+}
+
+QString countDestinationGone(int count) {
+    return L10n::filled(QStringLiteral("{1} 个其副本所在的目标位置未连接"),
+                        count == 1 ? QStringLiteral("1 whose copy's destination is not connected")
+                                   : QStringLiteral("{1} whose copies' destination is not connected"),
+                        {CountText::grouped(count)});
+}
+
+QString countCopyMissing(int count) {
+    return L10n::filled(QStringLiteral("{1} 个副本已不在目标位置"),
+                        count == 1 ? QStringLiteral("1 whose copy is missing") : QStringLiteral("{1} whose copies are missing"),
+                        {CountText::grouped(count)});
+}
+
+QString countCopyChanged(int count) {
+    return L10n::filled(QStringLiteral("{1} 个副本在校验后已被更改"),
+                        count == 1 ? QStringLiteral("1 whose copy changed since it was verified")
+                                   : QStringLiteral("{1} whose copies changed since they were verified"),
+                        {CountText::grouped(count)});
+}
+
+QString countNotACopy(int count) {
+    return L10n::filled(QStringLiteral("{1} 个副本位于链接之后或就在卡上"),
+                        count == 1 ? QStringLiteral("1 whose copy is behind a link or on the card")
+                                   : QStringLiteral("{1} whose copies are behind a link or on the card"),
+                        {CountText::grouped(count)});
+}
+
+QString cardFilesChanged(int count) {
+    return L10n::filled(QStringLiteral("卡上有 {1} 个文件在拷贝后已被更改"),
+                        count == 1 ? QStringLiteral("1 file on the card changed since it was copied")
+                                   : QStringLiteral("{1} files on the card changed since they were copied"),
+                        {CountText::grouped(count)});
+}
+
+QString cardCopiesNotACopy(int count) {
+    return L10n::filled(QStringLiteral("{1} 份拷贝位于链接之后或就在卡上"),
+                        count == 1 ? QStringLiteral("1 copy is behind a link or on the card")
+                                   : QStringLiteral("{1} copies are behind a link or on the card"),
+                        {CountText::grouped(count)});
+}
+
+QString cardCopiesDestinationGone(int count) {
+    return L10n::filled(QStringLiteral("{1} 份拷贝所在的目标位置未连接"),
+                        count == 1 ? QStringLiteral("the destination of 1 copy is not connected")
+                                   : QStringLiteral("the destination of {1} copies is not connected"),
+                        {CountText::grouped(count)});
+}
+
+QString cardFilesChangedError(const QString& card, int count) {
+    return L10n::filled(QStringLiteral("⚠️ 「{1}」上有 {2} 个文件在拷贝后已被更改，已校验的拷贝中是它们更改前的样子。含有它们的文件夹没有被勾选。"),
+                        count == 1 ? QStringLiteral("⚠️ 1 file on \"{1}\" changed since it was copied: its verified copy holds it as it was. The folder holding it was left unticked.")
+                                   : QStringLiteral("⚠️ {2} files on \"{1}\" changed since they were copied: its verified copy holds them as they were. The folders holding them were left unticked."),
+                        {card, CountText::grouped(count)});
 }
 
 QString folderGaps(const QStringList& parts) {
     const bool english = L10n::lang() == AppLanguage::english;
     return L10n::filled(QStringLiteral("未经证实的文件：{1}"), QStringLiteral("Files not proven: {1}"),
                         {parts.join(english ? QStringLiteral(", ") : QStringLiteral("，"))});
+}
+
+QString filesOfReason(const QString& count) {
+    return L10n::filled(QStringLiteral("{1}："), QStringLiteral("{1}:"), {count});
 }
 
 QString fileWithReason(const QString& path, const QString& reason) {
@@ -288,11 +350,25 @@ QString chosenFilesStay(int count, const QStringList& whyParts) {
                         {CountText::grouped(count), why});
 }
 
-QString copiesReadAgainTitle(int count, const QString& size) {
-    return L10n::filled(QStringLiteral("删除卡上的文件前，将重新完整读取 {1} 个副本（{2}）"),
-                        count == 1 ? QStringLiteral("1 copy ({2}) will be read again whole before its card file is deleted")
-                                   : QStringLiteral("{1} copies ({2}) will be read again whole before their card files are deleted"),
-                        {CountText::grouped(count), size});
+QString readAgainTitle(int cardFiles, const QString& cardFileSize, int copies, const QString& copySize) {
+    const QString files = CountText::grouped(cardFiles);
+    const QString copyCount = CountText::grouped(copies);
+    if (copies == 0)
+        return L10n::filled(QStringLiteral("删除前，将重新完整读取卡上的 {1} 个文件（{2}）"),
+                            cardFiles == 1 ? QStringLiteral("1 card file ({2}) will be read again whole before it is deleted")
+                                           : QStringLiteral("{1} card files ({2}) will be read again whole before they are deleted"),
+                            {files, cardFileSize});
+    if (cardFiles == 0)
+        return L10n::filled(QStringLiteral("删除卡上的文件前，将重新完整读取 {1} 个副本（{2}）"),
+                            copies == 1 ? QStringLiteral("1 copy ({2}) will be read again whole before its card file is deleted")
+                                        : QStringLiteral("{1} copies ({2}) will be read again whole before their card files are deleted"),
+                            {copyCount, copySize});
+    const QString cardPart = cardFiles == 1 ? QStringLiteral("1 card file ({2})") : QStringLiteral("{1} card files ({2})");
+    const QString copyPart = copies == 1 ? QStringLiteral("1 copy ({4})") : QStringLiteral("{3} copies ({4})");
+    return L10n::filled(QStringLiteral("删除卡上的文件前，将重新完整读取卡上的 {1} 个文件（{2}）及 {3} 个副本（{4}）"),
+                        cardPart + QStringLiteral(" and ") + copyPart +
+                            QStringLiteral(" will be read again whole before the card files are deleted"),
+                        {files, cardFileSize, copyCount, copySize});
 }
 
 QString copiesReadAgainAt(const QString& destination) {

@@ -27,36 +27,52 @@ QString emptyFolderNoLongerEmpty();
 // came after the scan, or a folder.
 QString emptyKeptNotEmpty(const QString& path, const QString& entry);
 QString emptyKeptHoldsFolder(const QString& path, const QString& folder);
-// Why a chosen file stayed on the card: the verified copy that proved it,
-// looked at again right before the file was to go, no longer did.
-QString stayedCopyChanged();
-QString stayedCopyMissing();
-QString stayedCopyDestinationGone();
-// Why a chosen file of a card that has a verified copy stayed: that copy
-// never held it as the card holds it (shot later), its record cannot speak
-// for it, or what stands in the copy's place is a link or on the card.
+// Why a chosen file stayed on the card, one text per reason (FileGaps::reason
+// picks among them): the card file changed since it was copied, the
+// verified copy that proved it, looked at again right before the file was
+// to go, no longer did, that copy never held it as the card holds it (shot
+// later), its record cannot speak for it, or what stands in the copy's
+// place is a link or on the card.
 QString stayedNotInCopy();
+QString stayedCardFileChanged();
 QString stayedUnrecorded();
+QString stayedCopyDestinationGone();
+QString stayedCopyMissing();
+QString stayedCopyChanged();
 QString stayedNotACopy();
 
-// How many of the chosen files of one kind of gap will stay (or stayed),
-// in a few words: not in the card's verified copy, its record cannot speak
-// for them, their copies' destination not connected, copies missing,
-// copies changed, copies behind a link or on the card. `gap` is the
-// FileGap's number.
-QString gapCount(int gap, int count);
-// Why one file of that kind of gap is not proven (and stays when chosen).
-QString gapReason(int gap);
-// A folder's row: every kind of gap its files have, counted (gapCount parts).
+// How many files of a folder have one reason, in a few words after the
+// folder's "Files not proven:" (FileGaps::folderCount picks among them).
+QString countNotInCopy(int count);
+QString countCardFileChanged(int count);
+QString countUnrecorded(int count);
+QString countDestinationGone(int count);
+QString countCopyMissing(int count);
+QString countCopyChanged(int count);
+QString countNotACopy(int count);
+
+// A card's line, counted for the whole card, of the reasons no other text
+// of the card's says: its files changed since the copy, its copies behind a
+// link or on the card, the destination of its copies away.
+QString cardFilesChanged(int count);
+QString cardCopiesNotACopy(int count);
+QString cardCopiesDestinationGone(int count);
+// The quick clean's warning for a card whose files changed since the copy.
+QString cardFilesChangedError(const QString& card, int count);
+
+// A folder's row: every kind of gap its files have, counted (folderCount parts).
 QString folderGaps(const QStringList& parts);
+// The heading of a folder's files of one reason (a folderCount text).
+QString filesOfReason(const QString& count);
 // One file of a folder's list, with why it is not proven.
 QString fileWithReason(const QString& path, const QString& reason);
 // Before the deletion: how many of the chosen files will stay on their
-// cards, then why (gapCount parts).
+// cards, then why (folderCount parts).
 QString chosenFilesStay(int count, const QStringList& whyParts);
-// Which copies the deletion reads again before their card files go, and
-// where, in place of a warning that such changes cannot be seen.
-QString copiesReadAgainTitle(int count, const QString& size);
+// What the deletion reads again whole before card files go, card files and
+// copies counted apart with their sizes (either count may be 0, not both);
+// where copies are read because their drive keeps no change time.
+QString readAgainTitle(int cardFiles, const QString& cardFileSize, int copies, const QString& copySize);
 QString copiesReadAgainAt(const QString& destination);
 // The deleting step while copies are read again.
 QString readingCopiesAgain(int done, int total, const QString& doneSize, const QString& totalSize);
@@ -83,8 +99,15 @@ QString removalError(int error);
 // The error the deletion ends with when chosen items stayed: how many, and
 // each reason (with how many it kept when there are several).
 QString stayedSummary(int count, const QList<std::pair<QString, int>>& reasons);
+// The same for the chosen files the deletion kept on purpose, as no
+// verified copy proves them: never said to have failed.
+QString keptSummary(int count, const QList<std::pair<QString, int>>& reasons);
 // The done step's list of them, apart from what the user kept.
 QString stayedHeading(int count);
+QString keptForProofHeading(int count);
 QString keptByChoiceHeading();
+// The done step's headline when nothing went and every chosen item the
+// deletion kept was kept on purpose.
+QString nothingDeletedAllKept();
 
 }  // namespace CleanupChangeTexts

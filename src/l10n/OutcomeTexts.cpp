@@ -164,6 +164,15 @@ QString cardDisconnected(const QString& root, qint64 notCopied) {
                         {root, CountText::grouped(notCopied)});
 }
 
+QString destinationStoppedAnswering(const QString& root) {
+    return L10n::filled(QStringLiteral("目标位置停止响应（{1}），拷贝已结束，不再等待它。在它重新响应或应用退出之前，"
+                                       "存储卡和目标仍被占用，无法推出。"),
+                        QStringLiteral("The destination stopped answering ({1}); the copy was ended without waiting "
+                                       "for it. Until it answers again or the app quits, the card and the destination "
+                                       "stay in use and cannot be ejected."),
+                        {root});
+}
+
 QString cardDisconnectedBeforeVerified(const QString& root, qint64 notVerified) {
     return L10n::filled(QStringLiteral("存储卡已断开连接（{1}），{2} 个文件未能校验"),
                         notVerified == 1 ? QStringLiteral("The card was disconnected ({1}); {2} file could not be verified")

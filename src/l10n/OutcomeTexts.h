@@ -32,6 +32,9 @@ QString manifestBesideLink(const QString& link);
 // name (`taken`, as the destination names it): the manifest went beside it.
 QString manifestBesideFile(const QString& taken);
 QString reasonCardDisconnected();
+// A copy ended without waiting for a call on its destination that did not
+// return: that call still holds the card and the drive.
+QString destinationStoppedAnswering(const QString& root);
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);
 // The heading over the failed files of a copy.

@@ -235,29 +235,34 @@ void CopyJob::setFailureReasons(const QList<FileFailure>& value) {
 }
 
 void CopyJob::addCopied(qint64 files, qint64 bytes) {
+    if (m_sealed.load()) return;
     m_copiedFileCount.fetch_add(files, std::memory_order_relaxed);
     m_copiedBytes.fetch_add(bytes, std::memory_order_relaxed);
     m_unannounced.store(true);
 }
 
 void CopyJob::addBackupCopied(qint64 files, qint64 bytes) {
+    if (m_sealed.load()) return;
     m_backupCopiedFiles.fetch_add(files, std::memory_order_relaxed);
     m_backupCopiedBytes.fetch_add(bytes, std::memory_order_relaxed);
     m_unannounced.store(true);
 }
 
 void CopyJob::addContinuing(qint64 bytes) {
+    if (m_sealed.load()) return;
     m_continuingBytes.fetch_add(bytes, std::memory_order_relaxed);
     m_unannounced.store(true);
 }
 
 void CopyJob::addValidated(qint64 files, qint64 errors) {
+    if (m_sealed.load()) return;
     m_checksumErrors.fetch_add(errors, std::memory_order_relaxed);
     m_validatedFileCount.fetch_add(files, std::memory_order_relaxed);
     m_unannounced.store(true);
 }
 
 void CopyJob::noteCurrentFile(const QString& name) {
+    if (m_sealed.load()) return;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queued.currentFileName = name;
@@ -266,6 +271,7 @@ void CopyJob::noteCurrentFile(const QString& name) {
 }
 
 void CopyJob::noteCurrentHashes(const QString& source, const QString& target) {
+    if (m_sealed.load()) return;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queued.hashes = std::make_pair(source, target);
@@ -274,6 +280,7 @@ void CopyJob::noteCurrentHashes(const QString& source, const QString& target) {
 }
 
 void CopyJob::queueFailedFile(const QString& path) {
+    if (m_sealed.load()) return;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queued.failedFiles.append(path);
@@ -282,6 +289,7 @@ void CopyJob::queueFailedFile(const QString& path) {
 }
 
 void CopyJob::queueFailedFile(const FileFailure& failure) {
+    if (m_sealed.load()) return;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queued.failedFiles.append(failure.path);
@@ -291,6 +299,7 @@ void CopyJob::queueFailedFile(const FileFailure& failure) {
 }
 
 void CopyJob::queueFileResult(const FileVerifyResult& result, qsizetype keepAtMost) {
+    if (m_sealed.load()) return;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         if (m_keptResults >= keepAtMost) return;

@@ -236,6 +236,12 @@ public:
     void setEndedAt(const QDateTime& value);
     void setUnkeptRecords(const UnkeptRecords& value);
 
+    // The job was ended without its threads, which waited in a call that did
+    // not return (see FileCopier::cancelCopy): whatever they still add or
+    // queue once the call returns is dropped. GUI thread.
+    void seal() { m_sealed.store(true); }
+    bool isSealed() const { return m_sealed.load(); }
+
     // Progress from the engine's workers, from any thread, announced later.
     void addCopied(qint64 files, qint64 bytes);
     void addBackupCopied(qint64 files, qint64 bytes);
@@ -337,4 +343,5 @@ private:
     Queued m_queued;
     qsizetype m_keptResults = 0;  // m_fileResults plus the queued ones; under m_queueMutex
     std::atomic<bool> m_unannounced{false};
+    std::atomic<bool> m_sealed{false};
 };

@@ -62,7 +62,16 @@ struct CopyManifest {
     // Compact JSON; dates as seconds since 2001-01-01, the identifier in upper case.
     QByteArray encode() const;
     // Strict: every key but "partialFile" must be present with the right type.
+    // Costs about the record's size beside it, whatever the record holds.
     static std::optional<CopyManifest> decode(const QByteArray& json);
+
+    // The most a record is ever read at, whatever card it is for.
+    static constexpr qint64 kMostStoredSize = 128LL * 1024 * 1024;
+    // The most a record of a card of `files` files can hold, their paths
+    // taking `escapedPathBytes` as JSON strings (see escapedSize).
+    static qint64 mostEncodedSize(qint64 files, qint64 escapedPathBytes);
+    // At most what `text` takes as a JSON string, quotes included.
+    static qint64 escapedSize(const QString& text);
 
     bool operator==(const CopyManifest&) const = default;
 };

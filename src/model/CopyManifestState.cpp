@@ -51,34 +51,43 @@ CopyManifestState::CopyManifestState(RestoreTag, CopyManifest manifest, QString 
 
 namespace {
 
-// Far above the record of any card (100,000 files take about 15 MB), far
-// below what would hurt to hold in memory.
-constexpr qint64 kMaxManifestSize = 128LL * 1024 * 1024;
+// Read a piece at a time, with a look at the limits between pieces: a slow
+// share gives a big record over seconds.
+constexpr qint64 kPieceBytes = 1 << 20;
+
+bool stopped(const CopyManifestState::ReadLimits& limits) {
+    return (limits.cancel && limits.cancel->load()) || (limits.driveThere && !limits.driveThere());
+}
 
 // The manifest lies on the destination, which others write too: it is read
 // only as a regular file of bounded size, never through a link, and never
 // blocking on a pipe planted at its path.
-std::optional<QByteArray> readStoredManifest(const QString& url) {
+std::optional<QByteArray> readStoredManifest(const QString& url, const CopyManifestState::ReadLimits& limits,
+                                             qint64* sizePassedOver) {
+    const qint64 most = std::min(limits.mostBytes, CopyManifest::kMostStoredSize);
     const int fd = BeneathRoot::openPath(url, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     std::optional<QByteArray> data;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxManifestSize) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= most) {
         QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
         qsizetype total = 0;
         bool failed = false;
-        while (total < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        while (total < bytes.size() && !(failed = stopped(limits))) {
+            const size_t piece = size_t(std::min<qint64>(bytes.size() - total, kPieceBytes));
+            const ssize_t got = ::read(fd, bytes.data() + total, piece);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) failed = true;
             if (got <= 0) break;
             total += got;
         }
-        // A file that grew past the cap while being read is not taken either.
-        if (!failed && total <= kMaxManifestSize) {
+        // A file that grew past the bound while being read is not taken either.
+        if (!failed && total <= most) {
             bytes.truncate(total);
-            data = bytes;
+            data = std::move(bytes);
         }
+    } else if (S_ISREG(info.st_mode) && info.st_size > most && sizePassedOver) {
+        *sizePassedOver = info.st_size;
     }
     ::close(fd);
     return data;
@@ -86,10 +95,14 @@ std::optional<QByteArray> readStoredManifest(const QString& url) {
 
 }  // namespace
 
-std::shared_ptr<CopyManifestState> CopyManifestState::load(const QString& url) {
-    const std::optional<QByteArray> data = readStoredManifest(url);
+std::shared_ptr<CopyManifestState> CopyManifestState::load(const QString& url) { return load(url, ReadLimits{}); }
+
+std::shared_ptr<CopyManifestState> CopyManifestState::load(const QString& url, const ReadLimits& limits,
+                                                           qint64* sizePassedOver) {
+    std::optional<QByteArray> data = readStoredManifest(url, limits, sizePassedOver);
     if (!data) return nullptr;
     std::optional<CopyManifest> manifest = CopyManifest::decode(*data);
+    data.reset();
     if (!manifest) return nullptr;
     return std::make_shared<CopyManifestState>(RestoreTag{}, std::move(*manifest), url);
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -35,8 +37,22 @@ public:
     CopyManifestState(const CopyManifestState&) = delete;
     CopyManifestState& operator=(const CopyManifestState&) = delete;
 
-    // The manifest stored at `url`, or nullptr when it is missing, unreadable
-    // or not a complete manifest.
+    // What ends the reading of a stored record before its end. The record
+    // lies on a destination, which decides how big it is and how fast it
+    // comes.
+    struct ReadLimits {
+        // A bigger file is not read at all (see CopyManifest::mostEncodedSize).
+        qint64 mostBytes = CopyManifest::kMostStoredSize;
+        const std::atomic<bool>* cancel = nullptr;  // raised by a cancel
+        std::function<bool()> driveThere = {};      // false once the drive went
+    };
+    // The manifest stored at `url`, or nullptr when it is missing, unreadable,
+    // larger than `limits` allow, not a complete manifest, or when its reading
+    // was stopped.
+    // `sizePassedOver`, when given, gets the size of a regular file that was
+    // not read for being larger than `limits` allow (else it is left alone).
+    static std::shared_ptr<CopyManifestState> load(const QString& url, const ReadLimits& limits,
+                                                   qint64* sizePassedOver = nullptr);
     static std::shared_ptr<CopyManifestState> load(const QString& url);
 
     // Fixed fields: read without the lock.

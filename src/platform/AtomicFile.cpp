@@ -73,9 +73,9 @@ Result write(const QString& path, const QByteArray& data, int mode, bool durable
     return {true, {}};
 }
 
-Result createWhole(const QString& path, const QByteArray& data, int mode) {
+Result createWhole(const QString& path, const QByteArray& data, int mode, bool durable) {
     const QString temporary = temporaryBeside(path);
-    Result result = writeNewFile(temporary, data, mode, false);
+    Result result = writeNewFile(temporary, data, mode, durable);
     if (!result) return result;
     if (BeneathRoot::renamePath(temporary, path, RENAME_NOREPLACE) != 0) {
         const int code = errno;

@@ -30,7 +30,8 @@ Result createExclusive(const QString& path, const QByteArray& data, int mode = 0
 
 // Writes `data` whole under a temporary name, then gives it `path` only
 // where nothing stands there yet (code EEXIST when something does): no
-// reader ever meets the file half written, and no file is replaced.
-Result createWhole(const QString& path, const QByteArray& data, int mode = 0644);
+// reader ever meets the file half written, and no file is replaced. With
+// `durable`, the data is flushed to the medium before it takes the name.
+Result createWhole(const QString& path, const QByteArray& data, int mode = 0644, bool durable = false);
 
 }  // namespace AtomicFile

@@ -60,10 +60,12 @@ protected:
     }
 
     // A label of `within` showing `text` whole: all of it, on as many lines
-    // as it needs, its full height on screen once its column is scrolled to it.
+    // as it needs, its full height on screen once its column is scrolled to
+    // it (the joiners that hold Chinese words whole draw as nothing).
     static std::string wholeOnScreen(QWidget* within, const QString& text) {
         for (QLabel* label : within->findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text() != text) continue;
+            if (!label->isVisible() || QString(label->text()).remove(QChar(0x2060)) != QString(text).remove(QChar(0x2060)))
+                continue;
             for (QWidget* w = label->parentWidget(); w; w = w->parentWidget())
                 if (auto* column = qobject_cast<QScrollArea*>(w)) {
                     column->ensureWidgetVisible(label, 0, 0);
@@ -72,7 +74,8 @@ protected:
             QCoreApplication::processEvents();
             const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
             if (needed > label->height() + 1) return "its lines need more height than it has";
-            if (label->fontMetrics().horizontalAdvance(text) > label->width() && !label->wordWrap()) return "cut at its side";
+            if (label->fontMetrics().horizontalAdvance(label->text()) > label->width() && !label->wordWrap())
+                return "cut at its side";
             if (LayoutWalk::shownHeight(label) + 1 < label->height()) return "partly out of view";
             return {};
         }

@@ -8,6 +8,7 @@
 #include "app/FileCopierBridge.h"
 #include "engine/FileCopier.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "model/NamingRule.h"
 #include "platform/SettingsStore.h"
 
@@ -15,6 +16,9 @@
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 
+#include <QElapsedTimer>
+#include <QAction>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -73,7 +77,7 @@ private:
 };
 
 class ClosingOnAnEndlessListing : public ::testing::Test {
-protected:
+public:
     void SetUp() override { L10n::setCurrent(AppLanguage::english); }
     void TearDown() override {
         window.reset();
@@ -150,6 +154,119 @@ TEST_F(ClosingOnAnEndlessListing, CancelAllOnClosingEndsTheCopyAndTheEngineGoesC
     // Nothing reads the drive once the engine is gone.
     QTest::qWait(300);
     EXPECT_EQ(drive->counts().madeUp, readWhenGone);
+}
+
+// Starts a copy in the window onto a drive whose listings of the card's
+// folder wait unanswered, as a share whose server stopped, and returns its
+// job once the copy waits on the drive.
+std::shared_ptr<CopyJob> startCopyOnAnUnansweringDrive(ClosingOnAnEndlessListing& test, ContentView** shown) {
+    QDir().mkpath(test.backing() + "/A001/DCIM/100MEDIA");
+    test.drive.emplace(test.backing(), test.mountPoint(), test.work.filePath("counts"),
+                       EndlessListingDrive::Pace{.plain = true, .holdFile = test.work.filePath("hold")});
+    EXPECT_TRUE(test.drive->skipReason().isEmpty()) << test.drive->skipReason().toStdString();
+    if (!test.drive->skipReason().isEmpty()) return nullptr;
+    test.drive->hold(QStringLiteral("readdir"), QStringLiteral("/A001"));
+    const QString card = test.work.filePath("card");
+    for (int i = 0; i < 30; ++i)
+        writeFile(card + QStringLiteral("/DCIM/100MEDIA/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')),
+                  QByteArray(2000 + i, char('a' + i % 26)));
+    const VolumeInfo source(card, QStringLiteral("A001"), 1'000'000, 500'000, true, true, false,
+                            QStringLiteral("exfat"), std::nullopt);
+    SettingsStore::standard().setString(QStringLiteral("namingRule"), toRawValue(NamingRule::cardName));
+    auto volumes = std::make_unique<FixedVolumeSource>();
+    volumes->setVolumes({source});
+    auto* content = new ContentView(std::make_unique<FileCopierBridge>(), std::move(volumes), nullptr);
+    *shown = content;
+    test.window = std::make_unique<ImageVoviCopierApp>(content);
+    test.window->show();
+    content->state().setDestinationURL(test.mountPoint());
+    content->state().setBatchSelectedVolumes({source.id});
+    // The window's look at the room waits in the same listing: it gives no
+    // answer in its time, and the user starts anyway.
+    content->setSpaceCheckTimeLimit(1000);
+    EXPECT_TRUE(content->startBatchCopy(test.mountPoint()));
+    auto startAnyway = [&]() -> QPushButton* {
+        auto* timedOut = test.window->findChild<QMessageBox*>(QStringLiteral("spaceCheckTimeoutAlert"));
+        return timedOut ? timedOut->findChild<QPushButton*>(QStringLiteral("startAnywayButton")) : nullptr;
+    };
+    if (!waitUntil([&] { return startAnyway() != nullptr; }, 60000)) {
+        ADD_FAILURE() << "the space check never gave up";
+        return nullptr;
+    }
+    QTest::mouseClick(startAnyway(), Qt::LeftButton);
+    if (!waitUntil([&] { return !content->engine()->batchJobs().isEmpty(); }, 60000)) {
+        ADD_FAILURE() << "no copy started";
+        return nullptr;
+    }
+    const std::shared_ptr<CopyJob> job = content->engine()->batchJobs().value(0);
+    // The copy waits on the drive now (in the listing, or for the folder the
+    // room's look holds in its listing).
+    if (!job || !waitUntil([&] { return isActive(job->status()); }, 60000)) {
+        ADD_FAILURE() << "the copy never began";
+        return nullptr;
+    }
+    QTest::qWait(1500);
+    EXPECT_TRUE(isActive(job->status())) << "the copy ended by itself";
+    EXPECT_GE(test.drive->counts().held, 1);
+    return job;
+}
+
+// A destination that stops answering: the listing the copy waits in never
+// returns. "Cancel All" on closing ends the copy without it, the window goes
+// within seconds, and so does the engine, which leaves the waiting call to
+// return on its own.
+TEST_F(ClosingOnAnEndlessListing, CancelAllOnClosingEndsACopyWhoseDestinationStoppedAnswering) {
+    const QString missing = EndlessListingDrive::missingPrerequisite();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    ContentView* content = nullptr;
+    const std::shared_ptr<CopyJob> job = startCopyOnAnUnansweringDrive(*this, &content);
+    ASSERT_TRUE(job);
+
+    auto alert = [&] { return window->findChild<QMessageBox*>(QStringLiteral("quitWhileCopyingAlert")); };
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }));
+    QTest::mouseClick(alert()->findChild<QPushButton*>(QStringLiteral("cancelCopyAndCloseButton")), Qt::LeftButton);
+    // Without the mend the window stays until the listing returns: for ever.
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }, 15000)) << "the window stayed after Cancel All";
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    EXPECT_EQ(job->errorMessage(), OutcomeTexts::destinationStoppedAnswering(mountPoint()));
+    QElapsedTimer going;
+    going.start();
+    window.reset();
+    EXPECT_LT(going.elapsed(), 10000) << "the engine waited for the call that does not return";
+    // The calls answer at last, into nothing that is gone.
+    drive->release();
+    EXPECT_TRUE(waitUntil([&] { return drive->counts().held == 0; }, 10000));
+    QTest::qWait(300);
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    drive->kill();
+}
+
+// Cancel in the window, the drive still not answering: the bar leaves
+// "Copying" within seconds, and what the cancel left says the card and the
+// drive stay in use.
+TEST_F(ClosingOnAnEndlessListing, CancelInTheWindowEndsACopyWhoseDestinationStoppedAnsweringAndSaysSo) {
+    const QString missing = EndlessListingDrive::missingPrerequisite();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    ContentView* content = nullptr;
+    const std::shared_ptr<CopyJob> job = startCopyOnAnUnansweringDrive(*this, &content);
+    ASSERT_TRUE(job);
+    auto* cancel = window->findChild<QAction*>(QStringLiteral("cancelCopyAction"));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(cancel->isEnabled());
+    cancel->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !content->state().isCopying(); }, 15000)) << "the window still reads copying";
+    EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+    ASSERT_TRUE(content->state().cancelOutcome().has_value());
+    EXPECT_TRUE(content->state().cancelOutcome()->contains(OutcomeTexts::destinationStoppedAnswering(mountPoint())))
+        << content->state().cancelOutcome()->toStdString();
+    auto* shownText = window->findChild<QLabel*>(QStringLiteral("cancelOutcomeText"));
+    ASSERT_NE(shownText, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return shownText->text() == *content->state().cancelOutcome(); }, 5000));
+    window.reset();
+    drive->release();
+    EXPECT_TRUE(waitUntil([&] { return drive->counts().held == 0; }, 10000));
+    drive->kill();
 }
 
 }  // namespace

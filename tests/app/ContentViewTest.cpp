@@ -979,7 +979,7 @@ TEST(WindowLogic, StageSymbolsAreTheWindowsSymbols) {
 }
 
 // The Copy menu's keys are the items' own shortcuts, shown by the menu and
-// not pasted into the labels, and each item posts its notification. A start
+// not pasted into the labels (which mark only their Alt letter), and each item posts its notification. A start
 // is offered only with a card and a destination chosen, Cancel only while a
 // copy runs: an item that could do nothing is never offered.
 TEST(MainWindow, CopyMenuItemsCarryTheirKeysAndPostWhenOffered) {
@@ -1000,9 +1000,9 @@ TEST(MainWindow, CopyMenuItemsCarryTheirKeysAndPostWhenOffered) {
         QKeySequence keys;
         QString notification;
     } items[] = {
-        {"startCopyAction", "Start Copy", QKeySequence(Qt::CTRL | Qt::Key_K), AppNotification::startCopy},
-        {"batchCopyAction", "Batch Copy", QKeySequence(Qt::CTRL | Qt::Key_B), AppNotification::startBatchCopy},
-        {"cancelCopyAction", "Cancel Copy", QKeySequence(Qt::CTRL | Qt::Key_Period), AppNotification::cancelCopy},
+        {"startCopyAction", "&Start Copy", QKeySequence(Qt::CTRL | Qt::Key_K), AppNotification::startCopy},
+        {"batchCopyAction", "&Batch Copy", QKeySequence(Qt::CTRL | Qt::Key_B), AppNotification::startBatchCopy},
+        {"cancelCopyAction", "&Cancel Copy", QKeySequence(Qt::CTRL | Qt::Key_Period), AppNotification::cancelCopy},
     };
     const auto offered = [&] {
         QStringList names;
@@ -1037,10 +1037,10 @@ TEST(MainWindow, CopyMenuItemsCarryTheirKeysAndPostWhenOffered) {
     }
     auto* quit = window.findChild<QAction*>(QStringLiteral("quitAction"));
     ASSERT_NE(quit, nullptr);
-    EXPECT_EQ(quit->text(), "Quit");
+    EXPECT_EQ(quit->text(), "&Quit");
     EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("copyMenu"))->title(), "Copy");
-    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("helpMenu"))->title(), "Help");
+    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("copyMenu"))->title(), "&Copy");
+    EXPECT_EQ(window.findChild<QMenu*>(QStringLiteral("helpMenu"))->title(), "&Help");
     L10n::setCurrent(AppLanguage::system);
 }
 

@@ -1,4 +1,5 @@
 #include "l10n/CleanupChangeTexts.h"
+#include "model/FileGap.h"
 #include "support/LayoutWalk.h"
 #include "support/WindowScenes.h"
 
@@ -22,12 +23,14 @@ struct ListCase {
 
 class UnprovenListInWindow : public ::testing::TestWithParam<ListCase> {
 protected:
-    // The labels named `objectName` that stand whole in view, by their whole text.
+    // The labels named `objectName` that stand whole in view, by their whole
+    // text (an elided one's is in its tooltip; the joiners that hold Chinese
+    // words whole draw as nothing).
     static QStringList inView(QWidget& window, const QString& objectName) {
         QStringList texts;
         for (QLabel* label : window.findChildren<QLabel*>(objectName))
             if (label->isVisible() && label->height() > 0 && LayoutWalk::shownHeight(label) >= label->height())
-                texts << label->toolTip();
+                texts << (label->toolTip().isEmpty() ? label->text() : label->toolTip()).remove(QChar(0x2060));
         return texts;
     }
 
@@ -43,11 +46,18 @@ protected:
     void expectFolderAndFileInView(WindowScenes& scenes) {
         QWidget& window = scenes.window();
         EXPECT_EQ(inView(window, QStringLiteral("unprovenFolderName")), QStringList{QStringLiteral("Exports")});
+        // The reasons read whole, never cut with the rest in a tooltip.
+        const QString oneNotInCopy = FileGaps::folderCount(FileGap::notInCopy, 1);
         EXPECT_EQ(inView(window, QStringLiteral("unprovenFolderReason")),
-                  QStringList{CleanupChangeTexts::folderGaps({CleanupChangeTexts::gapCount(0, 1)})});
-        EXPECT_EQ(inView(window, QStringLiteral("unprovenFilePath")),
-                  QStringList{CleanupChangeTexts::fileWithReason(QStringLiteral("Exports/still_01.JPG"),
-                                                                 CleanupChangeTexts::stayedNotInCopy())});
+                  QStringList{CleanupChangeTexts::folderGaps({oneNotInCopy})});
+        EXPECT_EQ(inView(window, QStringLiteral("unprovenFileReason")),
+                  QStringList{CleanupChangeTexts::filesOfReason(oneNotInCopy)});
+        EXPECT_EQ(inView(window, QStringLiteral("unprovenFilePath")), QStringList{QStringLiteral("Exports/still_01.JPG")});
+        for (const char* name : {"unprovenFolderReason", "unprovenFileReason"})
+            for (QLabel* label : window.findChildren<QLabel*>(QString::fromLatin1(name)))
+                if (label->isVisible()) {
+                    EXPECT_TRUE(label->wordWrap() && label->toolTip().isEmpty()) << name;
+                }
     }
 };
 

@@ -297,6 +297,9 @@ void expectEverySceneFits(WindowScenes& scenes, const QList<QSize>& sizes) {
         for (const QSize& size : std::as_const(sizes)) {
             scenes.resize(size);
             QStringList found = LayoutWalk::faults(&scenes.window());
+            // No Chinese word of the cleanup pane is broken between two lines.
+            if (scene.file.startsWith(QLatin1String("cleanup")) && scenes.cleanupView())
+                found += LayoutWalk::brokenWords(scenes.cleanupView());
             if (const QWidget* sheet = scenes.sheet())
                 found += LayoutWalk::faults(sheet) + LayoutWalk::sheetFaults(sheet, &scenes.window());
             for (const QString& fault : std::as_const(found))

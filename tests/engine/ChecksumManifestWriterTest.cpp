@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,11 +173,10 @@ TEST(ChecksumManifestWriter, WritesBesideEarlierManifestsUnderTheLowestFreeNumbe
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("SHA256_MANIFEST 1.json"))));
 }
 
-// A copy run again updates its own manifests in place rather than writing a
-// second set beside them; a manifest of another card of the same label (other
-// files, or other bytes under the same names), or one that says more than
-// this run can, stays and the new set goes beside it.
-TEST(ChecksumManifestWriter, ACopyRunAgainUpdatesItsOwnManifestsAndNeverAnotherCards) {
+// Whatever stands at a manifest's name stays as it is, an earlier manifest
+// of this very card too (the report of the copy that wrote it names it): the
+// new set goes beside it, under the lowest number free for every name.
+TEST(ChecksumManifestWriter, NeverReplacesAManifestAnotherCopyWroteNotEvenOneOfThisCard) {
     auto passed = [](const QString& path, const QString& sha) {
         return FileVerifyResult{path, sha, sha, QStringLiteral("m") + sha, QStringLiteral("m") + sha, true, true};
     };
@@ -184,38 +185,70 @@ TEST(ChecksumManifestWriter, ACopyRunAgainUpdatesItsOwnManifestsAndNeverAnotherC
     const struct {
         const char* what;
         ChecksumManifestWriter::Input earlier;
-        QStringList written;
     } cases[] = {
-        {"the same files", today, {"SHA256_MANIFEST.json", "MD5_MANIFEST.json"}},
-        {"fewer of the same files, one not verified then",
-         {QStringLiteral("EOS_DIGITAL"), 2, 1, {passed("A.JPG", "a1"), result("B.JPG", false, false)}},
-         {"SHA256_MANIFEST.json", "MD5_MANIFEST.json"}},
-        {"another card's bytes under the same names",
-         {QStringLiteral("EOS_DIGITAL"), 1, 0, {passed("A.JPG", "a2")}},
-         {"SHA256_MANIFEST 1.json", "MD5_MANIFEST 1.json"}},
-        {"a file this run does not have",
-         {QStringLiteral("EOS_DIGITAL"), 2, 0, {passed("A.JPG", "a1"), passed("D.JPG", "d1")}},
-         {"SHA256_MANIFEST 1.json", "MD5_MANIFEST 1.json"}},
-        {"another card's name", {QStringLiteral("NO NAME"), 1, 0, {passed("A.JPG", "a1")}},
-         {"SHA256_MANIFEST 1.json", "MD5_MANIFEST 1.json"}},
-        {"nothing verified to prove it",
-         {QStringLiteral("EOS_DIGITAL"), 1, 1, {result("A.JPG", false, false)}},
-         {"SHA256_MANIFEST 1.json", "MD5_MANIFEST 1.json"}},
+        {"an earlier copy of the same files", today},
+        {"an earlier copy of fewer of them",
+         {QStringLiteral("EOS_DIGITAL"), 2, 1, {passed("A.JPG", "a1"), result("B.JPG", false, false)}}},
+        {"another card's bytes under the same names", {QStringLiteral("EOS_DIGITAL"), 1, 0, {passed("A.JPG", "a2")}}},
+        {"another card's name", {QStringLiteral("NO NAME"), 1, 0, {passed("A.JPG", "a1")}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
+        // The plain names are somebody's file; the earlier copy went beside it.
+        QFile user(dir.filePath(QStringLiteral("SHA256_MANIFEST.json")));
+        ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+        user.write("a user's notes");
+        user.close();
         ASSERT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), c.earlier, FullVerifyAlgorithm::both,
-                                                      QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC))
-                      .size(),
-                  2);
-        const QByteArray earlier = readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST.json")));
-        EXPECT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), today, FullVerifyAlgorithm::both), c.written);
-        const bool replaced = c.written.first() == QStringLiteral("SHA256_MANIFEST.json");
-        EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST.json"))) == earlier, !replaced);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), replaced ? 2 : 4);
-        EXPECT_EQ(QJsonDocument::fromJson(readBytes(dir.filePath(c.written.first()))).object().value("total_files").toInt(),
+                                                      QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC)),
+                  (QStringList{"SHA256_MANIFEST 1.json", "MD5_MANIFEST 1.json"}));
+        const QByteArray earlier = readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST 1.json")));
+        EXPECT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), today, FullVerifyAlgorithm::both),
+                  (QStringList{"SHA256_MANIFEST 2.json", "MD5_MANIFEST 2.json"}));
+        EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST 1.json"))), earlier);
+        EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("MD5_MANIFEST 1.json"))), earlier);
+        EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST.json"))), QByteArray("a user's notes"));
+        EXPECT_EQ(QJsonDocument::fromJson(readBytes(dir.filePath(QStringLiteral("SHA256_MANIFEST 2.json"))))
+                      .object()
+                      .value("total_files")
+                      .toInt(),
                   3);
+    }
+}
+
+// Files planted at the names and their numbered forms are passed over
+// without being read (each may be as big as the drive), and Cancel or a drive
+// that went ends the search for a free number at once, nothing written.
+TEST(ChecksumManifestWriter, PlantedNamesAreNeitherReadNorHoldCancel) {
+    QTemporaryDir dir;
+    const ChecksumManifestWriter::Input input{QStringLiteral("A001"), 0, 0, {}};
+    for (int n = 0; n < 40; ++n)
+        for (const QString& name : ChecksumManifestWriter::fileNames(FullVerifyAlgorithm::both, n)) {
+            QFile planted(dir.filePath(name));
+            ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(planted.resize(qint64(6) << 30));  // sparse: 6 GB that take no room
+        }
+    EXPECT_EQ(ChecksumManifestWriter::writeBeside(dir.path(), input, FullVerifyAlgorithm::both),
+              (QStringList{"SHA256_MANIFEST 40.json", "MD5_MANIFEST 40.json"}));
+
+    const struct {
+        const char* what;
+        bool byCancel;
+    } stops[] = {{"cancelled", true}, {"the drive went", false}};
+    for (const auto& c : stops) {
+        SCOPED_TRACE(c.what);
+        std::atomic<bool> cancel{false};
+        int looks = 0;
+        // The stop comes once the search has begun.
+        const ChecksumManifestWriter::Stops stop{&cancel, [&] {
+                                                     if (++looks == 3) cancel = c.byCancel;
+                                                     return c.byCancel || looks < 3;
+                                                 }};
+        EXPECT_TRUE(ChecksumManifestWriter::writeBeside(dir.path(), input, FullVerifyAlgorithm::both,
+                                                        QDateTime::currentDateTimeUtc(), nullptr, stop)
+                        .isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("SHA256_MANIFEST 41.json"))));
     }
 }
 

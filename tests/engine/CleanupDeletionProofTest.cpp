@@ -139,9 +139,9 @@ TEST_F(CleanupDeletionProof, SelectAllOverFilesWithoutAGoodCopyDeletesOnlyThePro
         {photoPath(5), [&] { ASSERT_EQ(::chmod(QFile::encodeName(copyOf(photoPath(5))).constData(), 0444), 0); }, {}},
         // Shot after the copy.
         {photoPath(6), [&] { writeFile(photo(6), bytes(3000, 6)); }, CleanupChangeTexts::stayedNotInCopy()},
-        // Rewritten on the card since the copy.
+        // Touched on the card since the copy: the card file changed, its copy did not.
         {photoPath(7), [&] { setModified(photo(7), QDateTime::currentDateTimeUtc().addSecs(3600)); },
-         CleanupChangeTexts::stayedNotInCopy()},
+         CleanupChangeTexts::stayedCardFileChanged()},
         // The clips' folder at the destination swapped for a link to the same files.
         {clip1,
          [&] {
@@ -295,7 +295,8 @@ TEST_P(CleanupUnseenChange, KeepsTheCardFileWhoseBytesStandInNoCopy) {
     case Unseen::cardFileRewrittenOnFuseExfat:
         kept = photoPath(2);
         CopyTampering::writeOverKeepingTime(photo(2));
-        reason = CleanupChangeTexts::stayedNotInCopy();
+        // Said of the card file: its copy stands as verified.
+        reason = CleanupChangeTexts::stayedCardFileChanged();
         break;
     case Unseen::copyRewrittenOnAFuseExfatDriveChosenThroughALink:
         kept = photoPath(3);

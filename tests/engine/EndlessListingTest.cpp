@@ -250,9 +250,9 @@ TEST_F(EndlessListingTest, TheManifestWriterStopsReadingTheCardFolderAtCancelAnd
         if (!ended) drive->kill();
         writer.join();
         ASSERT_TRUE(ended) << "the writer went on reading the listing";
-        EXPECT_EQ(written, QStringList{"SHA256_MANIFEST.json"});
-        EXPECT_TRUE(QFileInfo::exists(backing() + "/A001/SHA256_MANIFEST.json"));
-        QFile::remove(backing() + "/A001/SHA256_MANIFEST.json");
+        // Nothing is written once stopped.
+        EXPECT_TRUE(written.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(backing() + "/A001/SHA256_MANIFEST.json"));
     }
 }
 

@@ -294,30 +294,30 @@ TEST_F(FileCopierTest, TheBackupContinuesItsOwnPartFile) {
     EXPECT_EQ(readFile(dest() + "/A001/BIG.MOV"), data);
 }
 
-// A card copied again into the folder of its earlier copy leaves one set of
-// checksum manifests there, brought up to date, not a second set beside it.
-TEST_F(FileCopierTest, ACardCopiedAgainUpdatesItsOwnChecksumManifests) {
+// A card copied again into a folder whose manifest names are taken (here by
+// a user's file): each copy's manifests go beside the others', and the
+// earlier copy's stay as its report names them, never written over.
+TEST_F(FileCopierTest, ACardCopiedAgainLeavesTheEarlierCopysManifestsAsItsReportNamesThem) {
     writeFile(card() + "/DCIM/A.JPG", bytes(3000, 63));
     writeFile(card() + "/DCIM/B.MOV", bytes(200 * 1024, 64));
     const QString folder = dest() + "/A001";
-    auto manifests = [&] { return QDir(folder).entryList({"*MANIFEST*.json"}, QDir::Files, QDir::Name); };
+    writeFile(folder + "/SHA256_MANIFEST.json", "a user's notes");
     const auto first = copy(VerificationMode::full);
     ASSERT_TRUE(first);
     ASSERT_EQ(first->status(), CopyJobStatus::completed) << first->errorMessage().toStdString();
-    const QStringList written = manifests();
-    ASSERT_FALSE(written.isEmpty());
+    const QStringList firstNamed = copier->reports().first().checksumManifests;
+    ASSERT_EQ(firstNamed, (QStringList{"A001/SHA256_MANIFEST 1.json", "A001/MD5_MANIFEST 1.json"}));
+    const QByteArray firstManifest = readFile(dest() + "/" + firstNamed.first());
     writeFile(card() + "/DCIM/C.JPG", bytes(3000, 65));  // shot since
     const auto again = copy(VerificationMode::full);
     ASSERT_TRUE(again);
     ASSERT_EQ(again->status(), CopyJobStatus::completed) << again->errorMessage().toStdString();
-    EXPECT_EQ(manifests(), written);
-    for (const QString& name : written)
-        EXPECT_EQ(QJsonDocument::fromJson(readFile(folder + "/" + name)).object().value("files").toArray().size(), 3)
-            << name.toStdString();
-    QStringList listed = copier->reports().first().checksumManifests;
-    for (QString& path : listed) path = QFileInfo(path).fileName();
-    listed.sort();
-    EXPECT_EQ(listed, written);
+    const QStringList againNamed = copier->reports().first().checksumManifests;
+    EXPECT_EQ(againNamed, (QStringList{"A001/SHA256_MANIFEST 2.json", "A001/MD5_MANIFEST 2.json"}));
+    for (const QString& path : firstNamed) EXPECT_EQ(readFile(dest() + "/" + path), firstManifest) << path.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(dest() + "/" + againNamed.first())).object().value("files").toArray().size(),
+              3);
+    EXPECT_EQ(readFile(folder + "/SHA256_MANIFEST.json"), QByteArray("a user's notes"));
 }
 
 TEST_F(FileCopierTest, EndingsBeforeTheCopy) {

@@ -50,11 +50,10 @@ protected:
     }
 };
 
-// 150,000 part files named, a card of three: a record that claims as many
-// files (so it reads as a record) is set aside by the card's own count, one
-// that claims three is no record at all. Either way the copy does not walk
-// the list (which removed the part files it named as an old record's), and
-// the card lands whole.
+// 150,000 part files named, a card of three: far bigger than a record of
+// three files can be, the record is set aside unread, whatever it claims.
+// The copy does not walk its list (which removed the part files it named as
+// an old record's), and the card lands whole.
 TEST_F(PlantedResumeRecordTest, ARecordNamingMorePartFilesThanTheCardHasFilesIsSetAside) {
     const QMap<QString, QByteArray> files{
         {"DCIM/C0001.MP4", bytes(200 * 1024, 41)},  // large: the chunked copy, which reads the record's part files
@@ -67,11 +66,10 @@ TEST_F(PlantedResumeRecordTest, ARecordNamingMorePartFilesThanTheCardHasFilesIsS
         const char* name;
         qint64 totalFiles;
         bool ownIdentity;  // the planter read the card's identity off an earlier record
-        bool namedInLog;   // set aside by the copy (a record that reads) rather than unreadable
     } cases[] = {
-        {"a record claiming three files", 3, false, false},
-        {"a record claiming as many files", 200'000, false, true},
-        {"a record claiming as many files, with the card's identity", 200'000, true, true},
+        {"a record claiming three files", 3, false},
+        {"a record claiming as many files", 200'000, false},
+        {"a record claiming as many files, with the card's identity", 200'000, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,14 +92,13 @@ TEST_F(PlantedResumeRecordTest, ARecordNamingMorePartFilesThanTheCardHasFilesIsS
         // The completed copy removes its own record: the planted one is gone
         // with it, replaced at the start.
         EXPECT_FALSE(QFileInfo::exists(recordOf()));
-        EXPECT_EQ(todaysEngineLog().mid(logBefore).contains("Set aside a damaged resume record of \"A001\" (it names 150000 part files, "
-                                             "the card has 3 files)"),
-                  c.namedInLog);
-        // Named as the user knows it, below the folder they chose.
-        if (c.namedInLog) {
-            EXPECT_TRUE(todaysEngineLog().mid(logBefore).contains("the card has 3 files): " + recordOf() + "\n"));
-            EXPECT_FALSE(todaysEngineLog().mid(logBefore).contains("/proc/self/fd/"));
-        }
+        // Far bigger than a record of three files can be, it is not even read,
+        // and it is named as the user knows it, below the folder they chose.
+        const QString logged = todaysEngineLog().mid(logBefore);
+        EXPECT_TRUE(logged.contains("Set aside a damaged resume record of \"A001\" (") &&
+                    logged.contains("more than a record of the card's 3 files holds): " + recordOf() + "\n"))
+            << logged.toStdString();
+        EXPECT_FALSE(logged.contains("/proc/self/fd/"));
     }
 }
 

@@ -1,10 +1,12 @@
 #include "model/CopyManifest.h"
 #include "model/CopyManifestState.h"
 
+#include "platform/HeapRelease.h"
 #include "platform/JsonDates.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -378,3 +381,119 @@ TEST_F(CopyManifestTest, ConcurrentMarksLeaveAValidFileWithEveryRecord) {
     // No temporary file is left behind beside the manifest.
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
+
+namespace {
+
+// The record is read as a JSON reader reads it: what one takes is taken with
+// the same values, what one refuses is refused.
+TEST(CopyManifestDecoding, ReadsWhatAJsonReaderReadsAndRefusesWhatItRefuses) {
+    const QByteArray frame = R"({"jobId":"0B9F3C1E-5A6D-4E2F-9C1A-2B3C4D5E6F70","sourceName":"A001",)"
+                             R"("destinationPath":"\/dest","totalFiles":3,"totalBytes":300,"partialBytes":0,)"
+                             R"("createdAt":7.6e8,"updatedAt":760000000,)";
+    const struct {
+        const char* what;
+        QByteArray rest;
+        bool reads;
+    } cases[] = {
+        {"escapes and characters beyond ASCII",
+         R"("completedFiles":{"D\u00e9j\u00E0\/\ud83d\ude00 \"q\"\\\t.MOV":{"size":1e3,"sourceModificationDate":-0.5},)"
+         "\"\xE5\x8D\xA1.JPG\":{\"size\":9007199254740993,\"sourceModificationDate\":1,\"placedAs\":\"x 1.JPG\"}}}",
+         true},
+        {"blanks, unknown members and nested values passed over",
+         " \r\n\t\"completedFiles\" : { } , \"later\" : [ {\"a\":[1,2,{\"b\":null}]}, true, false, -1.5E-3 ] } ",
+         true},
+        {"part files, a bad entry among them, and the one field of earlier versions",
+         R"("completedFiles":{},"partialFile":"B.MOV","partialFiles":[{"path":"B.MOV","bytes":7},)"
+         R"({"path":3,"bytes":1},"x",{"path":"C.MOV","bytes":1.5},{"path":"B.MOV","bytes":9}]})",
+         true},
+        {"a size with a fraction", R"("completedFiles":{"a":{"size":1.5,"sourceModificationDate":1}}})", false},
+        {"a date that is text", R"("completedFiles":{"a":{"size":1,"sourceModificationDate":"1"}}})", false},
+        {"a number past the 64-bit range", R"("completedFiles":{"a":{"size":1e19,"sourceModificationDate":1}}})",
+         false},
+        {"no completed files", R"("cardFolder":"A001"})", false},
+        {"something after the record", R"("completedFiles":{}} x)", false},
+        {"a raw control character in a name", "\"completedFiles\":{\"a\tb\":{\"size\":1,\"sourceModificationDate\":1}}}",
+         false},
+        {"a name that is not UTF-8", "\"completedFiles\":{\"\xC0\xAF\":{\"size\":1,\"sourceModificationDate\":1}}}",
+         false},
+        {"a trailing comma", R"("completedFiles":{},})", false},
+        {"a leading zero", R"("completedFiles":{},"x":01})", false},
+        {"an unfinished record", R"("completedFiles":{"a":{"size":1,)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray record = frame + c.rest;
+        const std::optional<CopyManifest> read = CopyManifest::decode(record);
+        // The reference: the JSON document classes, for the verdict on the grammar.
+        QJsonParseError error{};
+        const bool grammarOk = QJsonDocument::fromJson(record, &error).isObject();
+        if (c.reads) {
+            EXPECT_TRUE(grammarOk) << error.errorString().toStdString();
+        }
+        ASSERT_EQ(read.has_value(), c.reads);
+        if (!read) continue;
+        EXPECT_EQ(read->destinationPath, QStringLiteral("/dest"));
+        EXPECT_EQ(read->createdAt, JsonDates::fromReferenceSeconds(7.6e8));
+    }
+    const std::optional<CopyManifest> named = CopyManifest::decode(frame + cases[0].rest);
+    ASSERT_TRUE(named);
+    const QString odd = QString::fromUtf8("D\u00e9j\u00e0/\U0001F600 \"q\"\\\t.MOV");
+    ASSERT_TRUE(named->completedFiles.contains(odd));
+    EXPECT_EQ(named->completedFiles.value(odd).size, 1000);
+    EXPECT_EQ(named->completedFiles.value(QString::fromUtf8("\u5361.JPG")).size, 9007199254740993LL);
+    EXPECT_EQ(named->completedFiles.value(QString::fromUtf8("\u5361.JPG")).placedAs, QStringLiteral("x 1.JPG"));
+    const std::optional<CopyManifest> parts = CopyManifest::decode(frame + cases[2].rest);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->partialFiles, (QList<std::pair<QString, qint64>>{{"B.MOV", 7}}));
+    EXPECT_EQ(parts->partialFile, std::optional<QString>("B.MOV"));
+}
+
+qint64 peakResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.simplified().split(' ').value(1).toLongLong();
+    return 0;
+}
+
+// A record read back from a destination costs a small multiple of its size
+// (the JSON document classes took nine times it), stops at a cancel, and is
+// not read at all past what a record of the card can hold.
+TEST_F(CopyManifestTest, ARecordIsReadAtASmallMultipleOfItsSizeAndWithinItsLimits) {
+    constexpr int kFiles = 300'000;
+    {
+        auto state = fresh(kFiles);
+        const QDateTime date = QDateTime::fromMSecsSinceEpoch(1750000000500, Qt::UTC);
+        for (int i = 0; i < kFiles; ++i)
+            state->noteFileComplete(QStringLiteral("DCIM/%1MEDIA/C%2.MP4").arg(100 + i / 1000).arg(i, 6, 10, QLatin1Char('0')),
+                                    1'000'000 + i, date);
+        state->saveToDisk();
+    }
+    const qint64 size = QFileInfo(manifestPath()).size();
+    ASSERT_GT(size, 20'000'000);
+    // What making the record took goes back first, or the reading would
+    // reuse it unseen.
+    HeapRelease::giveBack();
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    const bool canMeasure = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    const qint64 before = peakResidentKiB();
+    {
+        const auto loaded = CopyManifestState::load(manifestPath());
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->completedCount(), kFiles);
+    }
+    if (canMeasure && before > 0) {
+        EXPECT_LT((peakResidentKiB() - before) * 1024, 4 * size) << "peak grew by " << (peakResidentKiB() - before)
+                                                                  << " KiB for a record of " << size / 1024 << " KiB";
+    }
+
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(CopyManifestState::load(manifestPath(), {.cancel = &cancel}));
+    int looks = 0;
+    EXPECT_FALSE(CopyManifestState::load(manifestPath(), {.driveThere = [&] { return ++looks < 3; }}));
+    EXPECT_FALSE(CopyManifestState::load(manifestPath(), {.mostBytes = size - 1}));
+    EXPECT_TRUE(CopyManifestState::load(manifestPath(), {.mostBytes = size}));
+}
+
+}  // namespace

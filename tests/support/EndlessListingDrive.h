@@ -27,6 +27,11 @@ public:
         qint64 cap = 0;
         // The made-up entries are "." again and again, not new names.
         bool dots = false;
+        // Listings give their real names only.
+        bool plain = false;
+        // A file outside the mount naming the calls that wait unanswered
+        // (see hold()); none: every call is answered.
+        QString holdFile = {};
     };
 
     // `counts`: a file outside the mount where the server keeps its counts.
@@ -40,6 +45,9 @@ public:
         QStringList arguments{backing, mountPoint, QString::number(pace.namesPerCall),
                               QString::number(pace.pauseMicros), QString::number(pace.cap), counts};
         if (pace.dots) arguments << QStringLiteral("dots");
+        if (pace.plain) arguments << QStringLiteral("plain");
+        if (!pace.holdFile.isEmpty()) arguments << QStringLiteral("hold=") + pace.holdFile;
+        m_holdFile = pace.holdFile;
         m_server.start(program(), arguments);
         QElapsedTimer waited;
         waited.start();
@@ -57,18 +65,31 @@ public:
     struct Counts {
         qint64 madeUp = -1;  // made-up names given so far
         qint64 capped = -1;  // listings read as far as the cap
+        qint64 held = -1;    // calls waiting unanswered now
     };
     Counts counts() const {
         QFile file(m_counts);
         if (!file.open(QIODevice::ReadOnly)) return {};
         const QList<QByteArray> fields = file.readAll().simplified().split(' ');
-        if (fields.size() != 2) return {};
-        return {fields[0].toLongLong(), fields[1].toLongLong()};
+        if (fields.size() != 3) return {};
+        return {fields[0].toLongLong(), fields[1].toLongLong(), fields[2].toLongLong()};
     }
+
+    // From now on, every `operation` call (getattr, readdir, open, create,
+    // read, write, mkdir, rename) on a path holding `fragment` waits
+    // unanswered, as on a server that stopped answering, until release().
+    void hold(const QString& operation, const QString& fragment = {}) {
+        QFile file(m_holdFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+        file.write((fragment.isEmpty() ? operation : operation + QLatin1Char(' ') + fragment).toUtf8() + '\n');
+    }
+    // Every call held answers, and none is held again.
+    void release() { QFile::remove(m_holdFile); }
 
     // Unmounts; a server held by a reader that never lets go is killed,
     // which fails whatever the reader waits for.
     void unmount() {
+        release();
         detach();
         if (m_server.state() != QProcess::NotRunning && !m_server.waitForFinished(5000)) kill();
     }
@@ -102,6 +123,7 @@ private:
 
     QString m_mountPoint;
     QString m_counts;
+    QString m_holdFile;
     QProcess m_server;
     QString m_skipReason;
     bool m_mounted = false;

@@ -71,8 +71,9 @@ inline int widestLine(const QFontMetrics& metrics, const QString& text) {
     return widest;
 }
 
-// Ideographs and kana break anywhere; only runs of other characters must fit
-// a wrapped line whole.
+// Ideographs and kana break anywhere, unless a word joiner (U+2060) holds
+// them to the character before; only runs of other characters, and words
+// held together so, must fit a wrapped line whole.
 inline int widestUnbreakableRun(const QFontMetrics& metrics, const QString& text) {
     int widest = 0;
     QString run;
@@ -80,18 +81,39 @@ inline int widestUnbreakableRun(const QFontMetrics& metrics, const QString& text
         widest = std::max(widest, metrics.horizontalAdvance(run));
         run.clear();
     };
-    for (const QChar c : text) {
+    const auto breaksAnywhere = [](QChar c) { return c.unicode() >= 0x2E80; };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         // A zero-width space is a place a line may break, as a blank is.
-        if (c.isSpace() || c.unicode() == 0x200B || c.unicode() >= 0x2E80) {
+        if (c.isSpace() || c.unicode() == 0x200B) {
             flush();
-            if (!c.isSpace()) widest = std::max(widest, metrics.horizontalAdvance(c));
-        } else {
-            run += c;
+            continue;
         }
+        const QChar before = i > 0 ? text.at(i - 1) : QChar();
+        const bool joined = c.unicode() == 0x2060 || before.unicode() == 0x2060;
+        if (!joined && (breaksAnywhere(c) || breaksAnywhere(before))) flush();
+        run += c;
     }
     flush();
     return widest;
 }
+
+// Chinese words a wrapped line of this application must never break (the
+// words of its texts a reader stumbles on when cut: "副/本", "证/实").
+inline const QStringList& chineseWords() {
+    static const QStringList words{
+        QStringLiteral("副本"),   QStringLiteral("证实"),   QStringLiteral("校验"),   QStringLiteral("拷贝"),
+        QStringLiteral("文件夹"), QStringLiteral("文件"),   QStringLiteral("目标"),   QStringLiteral("位置"),
+        QStringLiteral("存储卡"), QStringLiteral("勾选"),   QStringLiteral("读取"),   QStringLiteral("删除"),
+        QStringLiteral("更改"),   QStringLiteral("记录"),   QStringLiteral("素材"),   QStringLiteral("清理"),
+        QStringLiteral("连接"),   QStringLiteral("链接"),   QStringLiteral("重新"),   QStringLiteral("完整"),
+        QStringLiteral("保留"),   QStringLiteral("没有"),   QStringLiteral("可能"),   QStringLiteral("摘要"),
+        QStringLiteral("比对"),   QStringLiteral("废纸篓"), QStringLiteral("空目录"), QStringLiteral("全部"),
+        QStringLiteral("显示"),   QStringLiteral("列表"),   QStringLiteral("未经"),   QStringLiteral("作证"),
+    };
+    return words;
+}
+
 
 // The lines a wrapped text takes in `width`.
 inline QStringList wrappedLines(const QString& text, const QFont& font, int width) {
@@ -109,6 +131,32 @@ inline QStringList wrappedLines(const QString& text, const QFont& font, int widt
     }
     layout.endLayout();
     return lines;
+}
+
+// The words of chineseWords() that a wrapped label of `root` breaks between
+// two of its lines, as drawn at the label's width: "副/本".
+inline QStringList brokenWords(const QWidget* root) {
+    QStringList found;
+    QList<const QWidget*> pending{root};
+    while (!pending.isEmpty()) {
+        const QWidget* widget = pending.takeFirst();
+        if (!widget->isVisible() || (widget != root && widget->isWindow())) continue;
+        for (QObject* child : widget->children())
+            if (auto* w = qobject_cast<QWidget*>(child)) pending.append(w);
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        if (!label || !label->wordWrap() || label->width() <= 0) continue;
+        const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+        QStringList lines = wrappedLines(label->text(), label->font(), room);
+        for (QString& line : lines) line.remove(QChar(0x2060));
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            for (const QString& word : chineseWords())
+                for (qsizetype cut = 1; cut < word.size(); ++cut)
+                    if (lines.at(i - 1).endsWith(word.left(cut)) && lines.at(i).startsWith(word.mid(cut)))
+                        found << QStringLiteral("%1 \"%2\": \"%3/%4\" broken between two lines")
+                                     .arg(where(label), QString(label->text()).remove(QChar(0x2060)), word.left(cut),
+                                          word.mid(cut));
+    }
+    return found;
 }
 
 // Characters as a reader counts them: an emoji made of two UTF-16 units is one.

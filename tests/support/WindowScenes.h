@@ -999,8 +999,11 @@ private:
     // lays out what a proof worked out off the GUI thread tells when it comes.
     bool waitForLabel(const QString& name, const QString& text, QString& why) {
         const auto shown = [&] {
+            // The joiners that hold Chinese words whole draw as nothing.
             for (const QLabel* label : m_window->findChildren<QLabel*>(name))
-                if (label->isVisible() && (label->text().contains(text) || label->toolTip().contains(text))) return true;
+                if (label->isVisible() && (QString(label->text()).remove(QChar(0x2060)).contains(text) ||
+                                           label->toolTip().contains(text)))
+                    return true;
             return false;
         };
         if (waitUntil(shown, 20000)) return true;
@@ -1306,13 +1309,17 @@ private:
             return false;
         }
         if (!showCleanupConfirm(why) || !showCleanupDone(why)) return false;
-        // The photo and the folder, and whatever else the proof keeps of what was ticked.
-        const int stayed = int(cleanupView()->flow()->service()->stayedItems().size());
-        if (stayed < 2) {
+        // The folder that could not go, told apart from the photo and
+        // whatever else the proof keeps of what was ticked, said as kept.
+        int failed = 0;
+        int kept = 0;
+        for (const CleanupStayedItem& item : cleanupView()->flow()->service()->stayedItems()) ++(item.keptForProof() ? kept : failed);
+        if (failed < 1 || kept < 1) {
             why = QStringLiteral("the photo and the folder did not both stay");
             return false;
         }
-        return waitForLabel(QStringLiteral("stayedHeading"), CleanupChangeTexts::stayedHeading(stayed), why);
+        return waitForLabel(QStringLiteral("stayedHeading"), CleanupChangeTexts::stayedHeading(failed), why) &&
+               waitForLabel(QStringLiteral("keptForProofHeading"), CleanupChangeTexts::keptForProofHeading(kept), why);
     }
 
     TempHome m_home;

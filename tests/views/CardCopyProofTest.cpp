@@ -1,3 +1,4 @@
+#include "l10n/CleanupChangeTexts.h"
 #include "engine/CardMarker.h"
 #include "engine/CleanupService.h"
 #include "engine/ReportStore.h"
@@ -191,7 +192,7 @@ TEST_F(CardCopyProofAfterCopy, EachCopyIsLookedForWhereTheCopyPutItWithItsSize) 
     writeFile(copyPath, original + "x");
     const CardCopyProof resized = prove();
     EXPECT_EQ(resized.copiesGoneFiles, QStringList{photo});
-    EXPECT_EQ(resized.copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 0, 1, {photo}}));
+    EXPECT_EQ(resized.copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 0, 1, {photo}, 0}));
     EXPECT_EQ(resized.provenFolders, QSet<QUuid>{folderId(QStringLiteral("DCIM/101MSDCF"))});
     EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), resized),
               L10n::cleanupCopiesGoneError(QStringLiteral("A001"), L10n::cleanupReasonCopiesChanged(1)));
@@ -202,7 +203,7 @@ TEST_F(CardCopyProofAfterCopy, EachCopyIsLookedForWhereTheCopyPutItWithItsSize) 
     const QString moved = QStringLiteral("Elsewhere/DSC00007.JPG");
     writeFile(QDir(report.destinationPath).filePath(moved), original);
     setModifiedNs(QDir(report.destinationPath).filePath(moved), places->verifiedCopies.value(photo).modifiedNs);
-    EXPECT_EQ(prove().copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 1, 0, {}}));
+    EXPECT_EQ(prove().copiesGoneByFolder.value(folderId(QStringLiteral("DCIM/100MSDCF"))), (CopiesGone{0, 1, 0, {}, 0}));
     places->targets.insert(photo, moved);
     QFile stored(QDir(reportsFolder()).filePath(CopyPlaceRecord::fileNameFor(report.jobId)));
     ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -215,11 +216,10 @@ TEST_F(CardCopyProofAfterCopy, EachCopyIsLookedForWhereTheCopyPutItWithItsSize) 
     const CardCopyProof away = prove();
     EXPECT_TRUE(away.provenFolders.isEmpty());
     EXPECT_EQ(away.copiesGoneFiles.size(), 2 * kFilesPerFolder);
-    EXPECT_EQ(away.copiesGone, (CopiesGone{2 * kFilesPerFolder, 0, 0, {}}));
+    EXPECT_EQ(away.copiesGone, (CopiesGone{2 * kFilesPerFolder, 0, 0, {}, 0}));
     EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), away),
               L10n::cleanupCopiesGoneError(QStringLiteral("A001"),
-                                           L10n::cleanupReasonCopiesGone(2 * kFilesPerFolder) + QStringLiteral("; ") +
-                                               L10n::cleanupReasonDestinationNotConnected()));
+                                           CleanupChangeTexts::cardCopiesDestinationGone(2 * kFilesPerFolder)));
     ASSERT_TRUE(QDir().rename(report.destinationPath + QStringLiteral("-away"), report.destinationPath));
 }
 
@@ -265,7 +265,7 @@ TEST_F(CardCopyProofAfterCopy, ACopyChangedAtTheDestinationSinceItsVerificationP
     QStringList goneFiles = changed.copiesGoneFiles;
     goneFiles.sort();
     EXPECT_EQ(goneFiles, (QStringList{inPlace, replaced}));
-    EXPECT_EQ(changed.copiesGone, (CopiesGone{0, 0, 2, {inPlace, replaced}}));
+    EXPECT_EQ(changed.copiesGone, (CopiesGone{0, 0, 2, {inPlace, replaced}, 0}));
     EXPECT_EQ(changed.filesNotInCopy(), 0);
     EXPECT_EQ(changed.provenFolders, QSet<QUuid>{folderId(QStringLiteral("DCIM/101MSDCF"))});
     EXPECT_EQ(quickCleanWarning(QStringLiteral("A001"), changed),
@@ -289,7 +289,7 @@ TEST_F(CardCopyProofAfterCopy, ACopyChangedAtTheDestinationSinceItsVerificationP
     stored.close();
     EXPECT_TRUE(prove().safeToClean());
     writeFile(copyOf(inPlace), original + "x");
-    EXPECT_EQ(prove().copiesGone, (CopiesGone{0, 0, 1, {inPlace}}));
+    EXPECT_EQ(prove().copiesGone, (CopiesGone{0, 0, 1, {inPlace}, 0}));
 }
 
 // A report of an earlier version has no record of every file: the files
@@ -466,7 +466,10 @@ TEST_F(CardCopyProofAfterCopy, ACopyOntoTheCardItselfProvesNothing) {
     EXPECT_EQ(proof.level, CopyProofLevel::contentVerified);
     EXPECT_FALSE(proof.provenFolders.contains(folderId(QStringLiteral("DCIM/100MSDCF"))));
     EXPECT_FALSE(proof.provenFolders.contains(folderId(QStringLiteral("DCIM/101MSDCF"))));
-    EXPECT_EQ(proof.copiesGone.missing, 2 * kFilesPerFolder);
+    // No copy at all, said as such: not a copy gone from its destination.
+    EXPECT_EQ(proof.copiesGone.notACopy, 2 * kFilesPerFolder);
+    EXPECT_EQ(proof.copiesGone.missing, 0);
+    EXPECT_EQ(proof.gapCounts.of(FileGap::notACopy), 2 * kFilesPerFolder);
     EXPECT_TRUE(proof.standingCopies.isEmpty());
 }
 

@@ -192,13 +192,13 @@ TEST_F(CleanupAfterCopy, AFileChangedAfterTheScanCountsAsStayingInTheAlert) {
     } cases[] = {
         {"a copy written over", [&] { CopyTampering::writeOverKeepingTime(copyOf(photo)); }, FileGap::copyChanged,
          false, false},
-        {"the card file rewritten", [&] { CopyTampering::writeOverKeepingTime(cardPhoto); }, FileGap::notInCopy, true,
-         false},
+        {"the card file rewritten", [&] { CopyTampering::writeOverKeepingTime(cardPhoto); }, FileGap::cardFileChanged,
+         true, false},
         // Its change time moved, its bytes did not: an identity that moved
         // vouches for nothing, and the deletion does as the figures say.
         {"the card file's mode changed",
-         [&] { ASSERT_EQ(::chmod(QFile::encodeName(cardPhoto).constData(), 0600), 0); }, FileGap::notInCopy, true,
-         true},
+         [&] { ASSERT_EQ(::chmod(QFile::encodeName(cardPhoto).constData(), 0600), 0); }, FileGap::cardFileChanged,
+         true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,7 +226,7 @@ TEST_F(CleanupAfterCopy, AFileChangedAfterTheScanCountsAsStayingInTheAlert) {
         const bool readFirst = c.onTheCard && !cardShowsChanges;
         if (readFirst) {
             EXPECT_EQ(chosen.goingFiles, 3);
-            EXPECT_EQ(chosen.readAgain, 3);
+            EXPECT_EQ(chosen.cardFilesReadAgain, 3);
         } else {
             EXPECT_EQ(chosen.goingFiles, 2);
             EXPECT_EQ(chosen.staying, 1);

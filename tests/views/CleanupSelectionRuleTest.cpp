@@ -6,6 +6,7 @@
 #include "engine/ReportStore.h"
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
+#include "model/FileGap.h"
 #include "model/VolumeScanner.h"
 #include "platform/AppPaths.h"
 #include "platform/ByteFormatter.h"
@@ -261,10 +262,11 @@ public:
         return reasons;
     }
     // The whole texts of the shown labels of that name that wrap instead of cutting.
+    // The word joiners that hold Chinese words whole draw as nothing.
     QStringList shownWrappedTexts(const QString& name) const {
         QStringList texts;
         for (QLabel* l : window->findChildren<QLabel*>(name))
-            if (l->isVisible()) texts << l->text();
+            if (l->isVisible()) texts << l->text().remove(QChar(0x2060));
         return texts;
     }
     // The texts of the shown labels inside the widget of that name.
@@ -272,7 +274,7 @@ public:
         QStringList texts;
         if (QWidget* holder = shown(name))
             for (QLabel* l : holder->findChildren<QLabel*>())
-                if (l->isVisible()) texts << l->text();
+                if (l->isVisible()) texts << l->text().remove(QChar(0x2060));
         return texts;
     }
 
@@ -325,7 +327,7 @@ TEST_F(CleanupSelectionRule, ShowAllNamesEveryFileAFolderKeeps) {
     for (int i = 0; i < 4; ++i) {
         const QString added = kPhotoFolder + QStringLiteral("/DSC9999%1.JPG").arg(i);
         writeFile(root + QLatin1Char('/') + added, QByteArray("shot after the copy ") + QByteArray::number(i));
-        lines << CleanupChangeTexts::fileWithReason(added, CleanupChangeTexts::stayedNotInCopy());
+        lines << added;
     }
     const WayIn& way = kWaysIn[0];
     SCOPED_TRACE(way.name);
@@ -335,6 +337,9 @@ TEST_F(CleanupSelectionRule, ShowAllNamesEveryFileAFolderKeeps) {
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 20000));
     clickWhenShown(QStringLiteral("unprovenShowAllButton"));
     EXPECT_EQ(shownTexts(QStringLiteral("unprovenFilePath")), lines);
+    // Under why, counted once for them all and read whole.
+    EXPECT_EQ(shownWrappedTexts(QStringLiteral("unprovenFileReason")),
+              QStringList{CleanupChangeTexts::filesOfReason(FileGaps::folderCount(FileGap::notInCopy, 4))});
     EXPECT_TRUE(shownTexts(QStringLiteral("unprovenMoreFiles")).isEmpty());
     leave();
 }
@@ -356,8 +361,9 @@ TEST_F(CleanupSelectionRule, APhotoShotAfterTheCopyLeavesExactlyItsFolderUnticke
         EXPECT_TRUE(shownTexts(QStringLiteral("unprovenFilePath")).isEmpty());
         clickWhenShown(QStringLiteral("unprovenShowAllButton"));
         EXPECT_EQ(shownTexts(QStringLiteral("unprovenFolderName")), QStringList{kPhotoFolder});
-        EXPECT_EQ(shownTexts(QStringLiteral("unprovenFilePath")),
-                  QStringList{CleanupChangeTexts::fileWithReason(added, CleanupChangeTexts::stayedNotInCopy())});
+        EXPECT_EQ(shownTexts(QStringLiteral("unprovenFilePath")), QStringList{added});
+        EXPECT_EQ(shownWrappedTexts(QStringLiteral("unprovenFileReason")),
+                  QStringList{CleanupChangeTexts::filesOfReason(FileGaps::folderCount(FileGap::notInCopy, 1))});
 
         // In the folder step the unticked row itself says why.
         if (pane->flow()->step() == CleanupStep::selectFolders) {
@@ -1108,7 +1114,7 @@ TEST_F(CleanupSelectionRule, AFileChangedOnTheConfirmStepCountsAsStayingInTheAle
         FileGap gap;
     } cases[] = {
         {"a copy written over", copy, FileGap::copyChanged},
-        {"the card file rewritten", photo, FileGap::notInCopy},
+        {"the card file rewritten", photo, FileGap::cardFileChanged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1121,7 +1127,7 @@ TEST_F(CleanupSelectionRule, AFileChangedOnTheConfirmStepCountsAsStayingInTheAle
         writeOverKeepingTime(c.changed);
         openGateAndAlert();
         if (HasFatalFailure()) return;
-        const QString stays = CleanupChangeTexts::chosenFilesStay(1, {CleanupChangeTexts::gapCount(int(c.gap), 1)});
+        const QString stays = CleanupChangeTexts::chosenFilesStay(1, {FileGaps::folderCount(c.gap, 1)});
         EXPECT_EQ(pane->finalAlert()->text(), stays);
         EXPECT_EQ(pane->flow()->chosenFiles().goingFiles, kPhotos);
         ASSERT_TRUE(waitUntil([&] { return !shownWrappedTexts(QStringLiteral("chosenStayText")).isEmpty(); }, 20000));
@@ -1170,10 +1176,12 @@ TEST_P(CleanupProofAtDeletion, ACopyChangedOnTheConfirmStepKeepsItsCardFileNamed
     EXPECT_FALSE(QFile::exists(root + QLatin1Char('/') + kClipFolder + QStringLiteral("/C0001.MP4")));
     EXPECT_EQ(pane->service()->deletedCount(), kPhotos);
     const CleanupStayedItem stayed{pane->service()->cardDataList().first().id, kept, false,
-                                   CleanupChangeTexts::stayedCopyChanged()};
+                                   CleanupChangeTexts::stayedCopyChanged(), FileGap::copyChanged};
     EXPECT_EQ(pane->service()->stayedItems(), QList<CleanupStayedItem>{stayed});
-    ASSERT_TRUE(waitUntil([&] { return !shownWrappedTexts(QStringLiteral("stayedReason")).isEmpty(); }, 20000));
-    EXPECT_EQ(shownWrappedTexts(QStringLiteral("stayedReason")), QStringList{CleanupChangeTexts::stayedCopyChanged()});
+    // Said as kept, never as a removal that failed.
+    ASSERT_TRUE(waitUntil([&] { return !shownWrappedTexts(QStringLiteral("keptReason")).isEmpty(); }, 20000));
+    EXPECT_EQ(shownWrappedTexts(QStringLiteral("keptReason")), QStringList{CleanupChangeTexts::stayedCopyChanged()});
+    EXPECT_TRUE(shownWrappedTexts(QStringLiteral("stayedReason")).isEmpty());
 }
 
 // Clean Card on the completion card, the Cleanup tab's own scan, quick clean.

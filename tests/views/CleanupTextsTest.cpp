@@ -1,4 +1,6 @@
+#include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
+#include "model/FileGap.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
@@ -9,6 +11,30 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A content-verified copy's proof of a card whose files lack proof by the
+// reasons given, each counted, as the proof records them.
+CardCopyProof withGaps(const QList<std::pair<FileGap, int>>& gaps,
+                       CopyProofLevel level = CopyProofLevel::contentVerified) {
+    CardCopyProof proof;
+    proof.level = level;
+    int n = 0;
+    for (const auto& [gap, count] : gaps) {
+        for (int i = 0; i < count; ++i) {
+            const QString path = QStringLiteral("DCIM/100MSDCF/F%1.JPG").arg(n++);
+            proof.gaps.insert(path, gap);
+            proof.gapCounts.add(gap);
+            proof.unprovenFiles << path;
+            if (gap == FileGap::unrecorded) proof.unrecordedFiles << path;
+            if (FileGaps::sideOf(gap) == FileGaps::Side::copy) {
+                proof.copiesGoneFiles << path;
+                proof.copiesGone.add(gap, path);
+            }
+        }
+        if (gap == FileGap::unrecorded) proof.recordGap = CopyRecordGap::predatesCheck;
+    }
+    return proof;
+}
 
 // One card with a ticked folder of two photos and, on a second card, a trash
 // folder that exists but cannot be listed.
@@ -64,10 +90,7 @@ TEST_F(CleanupTextsTest, TheFinalAlertNamesOnlyTickedFoldersThatAreNotProven) {
     }
     // A card with a verified copy that does not prove a folder ticked by
     // hand is named with what its copy lacks, never as lacking a copy.
-    CardCopyProof changed;
-    changed.level = CopyProofLevel::contentVerified;
-    changed.unprovenFiles = changed.copiesGoneFiles = {QStringLiteral("DCIM/100MSDCF/A.JPG")};
-    changed.copiesGone = {0, 0, 1, changed.copiesGoneFiles};
+    const CardCopyProof changed = withGaps({{FileGap::copyChanged, 1}});
     EXPECT_EQ(CleanupTexts::alertMessage(service, {folder(QStringLiteral("A001"), FolderProofReason::copiesGone, true)},
                                          [&](const QUuid& id) { return id == scanned.id ? changed : CardCopyProof{}; }),
               summary + QStringLiteral("\n\n⚠️ \"A001\": 1 copy changed at the destination since it was verified") +
@@ -84,20 +107,18 @@ TEST_F(CleanupTextsTest, TheFinalAlertNamesOnlyTickedFoldersThatAreNotProven) {
 // a card whose every file was proven.
 TEST(CleanupTexts, QuickCleanWarningSaysWhatTheCopyLacks) {
     L10n::setCurrent(AppLanguage::english);
-    const auto proof = [](CopyProofLevel level, bool listsFiles, QStringList unproven) {
-        CardCopyProof p;
-        p.level = level;
+    const auto proof = [](CopyProofLevel level, bool listsFiles, int notInCopy) {
+        CardCopyProof p = withGaps({{FileGap::notInCopy, notInCopy}}, level);
         p.recordListsFiles = listsFiles;
-        p.unprovenFiles = std::move(unproven);
         return p;
     };
     const QString card = QStringLiteral("A001");
-    const QStringList one{QStringLiteral("CLIP/C0002.MP4")};
+    const int one = 1;
     const struct {
         CardCopyProof proof;
         std::optional<QString> warning;
     } cases[] = {
-        {proof(CopyProofLevel::contentVerified, true, {}), std::nullopt},
+        {proof(CopyProofLevel::contentVerified, true, 0), std::nullopt},
         {proof(CopyProofLevel::contentVerified, true, one), L10n::cleanupFilesNotInCopyError(card, 1)},
         {proof(CopyProofLevel::contentVerified, false, one), L10n::cleanupOldRecordError(card)},
         {proof(CopyProofLevel::sizesChecked, true, one), L10n::cleanupQuickCopyError(card)},
@@ -116,58 +137,41 @@ TEST(CleanupTexts, QuickCleanWarningSaysWhatTheCopyLacks) {
 TEST(CleanupTexts, EachCardIsNamedWithTheReasonsThatHold) {
     L10n::setCurrent(AppLanguage::english);
     const QString card = QStringLiteral("A001");
-    const auto files = [](const QString& prefix, int count) {
-        QStringList paths;
-        for (int i = 0; i < count; ++i) paths << QStringLiteral("DCIM/100MSDCF/%1%2.JPG").arg(prefix).arg(i);
-        return paths;
-    };
-    // A content-verified copy whose record lists every file: `added` files
-    // it never saw, `unrecorded` files its record cannot speak for, and
-    // copies gone or changed since.
-    const auto verified = [&](int added, int unrecorded, CopiesGone gone) {
-        CardCopyProof p;
-        p.level = CopyProofLevel::contentVerified;
-        p.unprovenFiles = files(QStringLiteral("NEW"), added) + files(QStringLiteral("OLD"), unrecorded);
-        p.unrecordedFiles = files(QStringLiteral("OLD"), unrecorded);
-        if (unrecorded > 0) p.recordGap = CopyRecordGap::predatesCheck;
-        p.copiesGoneFiles = files(QStringLiteral("GONE"), gone.total());
-        p.unprovenFiles += p.copiesGoneFiles;
-        p.copiesGone = gone;
-        return p;
-    };
     const auto ofLevel = [](CopyProofLevel level, bool listsFiles = true) {
-        CardCopyProof p;
-        p.level = level;
+        CardCopyProof p = withGaps({{FileGap::notInCopy, 1}}, level);
         p.recordListsFiles = listsFiles;
-        p.unprovenFiles = {QStringLiteral("DCIM/100MSDCF/A.JPG")};
         return p;
     };
-    const QString notConnected = L10n::cleanupReasonDestinationNotConnected();
     const struct {
         const char* name;
         CardCopyProof proof;
         QStringList reasons;
         std::optional<QString> warning;
     } cases[] = {
-        {"every file proven", verified(0, 0, {}), {}, std::nullopt},
+        {"every file proven", withGaps({}), {}, std::nullopt},
         {"no verified copy at all", ofLevel(CopyProofLevel::none), {L10n::cleanupReasonNoVerifiedCopy()},
          L10n::cleanupNoVerifyRecordError(card)},
         {"sizes only", ofLevel(CopyProofLevel::sizesChecked), {L10n::cleanupReasonSizesOnly()},
          L10n::cleanupQuickCopyError(card)},
         {"a record that lists no file", ofLevel(CopyProofLevel::contentVerified, false),
          {L10n::cleanupReasonRecordPredates()}, L10n::cleanupOldRecordError(card)},
-        {"one file shot after the copy", verified(1, 0, {}), {L10n::cleanupCardFilesNotInCopy(1)},
+        {"one file shot after the copy", withGaps({{FileGap::notInCopy, 1}}), {L10n::cleanupCardFilesNotInCopy(1)},
          L10n::cleanupFilesNotInCopyError(card, 1)},
-        {"the destination not mounted", verified(0, 0, {483, 0, 0, {}}),
-         {L10n::cleanupReasonCopiesGone(483), notConnected},
-         L10n::cleanupCopiesGoneError(card, L10n::cleanupReasonCopiesGone(483) + QStringLiteral("; ") + notConnected)},
-        {"one new file and 213 copies moved away", verified(1, 0, {0, 213, 0, {}}),
+        // Said of the card file, never of its copy, which stands as it was left.
+        {"three card files changed since the copy", withGaps({{FileGap::cardFileChanged, 3}}),
+         {CleanupChangeTexts::cardFilesChanged(3)}, CleanupChangeTexts::cardFilesChangedError(card, 3)},
+        {"the destination not mounted", withGaps({{FileGap::destinationGone, 483}}),
+         {CleanupChangeTexts::cardCopiesDestinationGone(483)},
+         L10n::cleanupCopiesGoneError(card, CleanupChangeTexts::cardCopiesDestinationGone(483))},
+        {"one new file and 213 copies moved away", withGaps({{FileGap::notInCopy, 1}, {FileGap::copyMissing, 213}}),
          {L10n::cleanupCardFilesNotInCopy(1), L10n::cleanupReasonCopiesGone(213)},
          L10n::cleanupCopiesGoneError(card, L10n::cleanupReasonCopiesGone(213)) + QLatin1Char('\n') +
              L10n::cleanupFilesNotInCopyError(card, 1)},
-        {"two copies changed since verified", verified(0, 0, {0, 0, 2, {}}), {L10n::cleanupReasonCopiesChanged(2)},
+        {"two copies changed since verified", withGaps({{FileGap::copyChanged, 2}}), {L10n::cleanupReasonCopiesChanged(2)},
          L10n::cleanupCopiesGoneError(card, L10n::cleanupReasonCopiesChanged(2))},
-        {"files the record cannot speak for", verified(0, 5, {}), {L10n::cleanupReasonRecordPredates()},
+        {"copies behind a link", withGaps({{FileGap::notACopy, 4}}), {CleanupChangeTexts::cardCopiesNotACopy(4)},
+         L10n::cleanupCopiesGoneError(card, CleanupChangeTexts::cardCopiesNotACopy(4))},
+        {"files the record cannot speak for", withGaps({{FileGap::unrecorded, 5}}), {L10n::cleanupReasonRecordPredates()},
          L10n::cleanupRecordPredatesError(card, 5)},
     };
     for (const auto& c : cases) {
@@ -183,7 +187,7 @@ TEST(CleanupTexts, EachCardIsNamedWithTheReasonsThatHold) {
     EXPECT_EQ(L10n::cleanupReasonCopiesChangedNamed(1, QStringLiteral("DSC00007.JPG")),
               QStringLiteral("1 copy changed at the destination since it was verified: DSC00007.JPG"));
     L10n::setCurrent(AppLanguage::chinese);
-    EXPECT_EQ(CleanupTexts::cardProofReason(verified(1, 0, {0, 0, 2, {}})),
+    EXPECT_EQ(CleanupTexts::cardProofReason(withGaps({{FileGap::notInCopy, 1}, {FileGap::copyChanged, 2}})),
               QStringLiteral("卡上有 1 个文件不在已校验的拷贝中；2 份拷贝自校验后已在目标位置被更改"));
     L10n::setCurrent(AppLanguage::english);
 }
@@ -210,20 +214,24 @@ TEST(CleanupTexts, UnreadableTrashIsNamedWithAnUnknownSize) {
 TEST(CleanupTexts, OutcomeIsCancelledOnlyWhenThisRunWasCancelled) {
     const struct {
         int files, empty, trash;
-        bool error, cancelled;
+        bool error, cancelled, onlyKept;
         CleanupOutcome outcome;
     } cases[] = {
-        {1, 0, 0, false, false, CleanupOutcome::deleted},
-        {0, 1, 0, true, false, CleanupOutcome::deleted},
-        {0, 0, 1, false, true, CleanupOutcome::deleted},
-        {0, 0, 0, true, false, CleanupOutcome::failed},
-        {0, 0, 0, true, true, CleanupOutcome::failed},
-        {0, 0, 0, false, false, CleanupOutcome::failed},  // nothing removed, no message, not cancelled
-        {0, 0, 0, false, true, CleanupOutcome::cancelled},
+        {1, 0, 0, false, false, false, CleanupOutcome::deleted},
+        {0, 1, 0, true, false, false, CleanupOutcome::deleted},
+        {0, 0, 1, false, true, false, CleanupOutcome::deleted},
+        {0, 0, 0, true, false, false, CleanupOutcome::failed},
+        {0, 0, 0, true, true, false, CleanupOutcome::failed},
+        {0, 0, 0, false, false, false, CleanupOutcome::failed},  // nothing removed, no message, not cancelled
+        {0, 0, 0, false, true, false, CleanupOutcome::cancelled},
+        // Nothing went, and what stayed was kept on purpose: no failure.
+        {0, 0, 0, true, false, true, CleanupOutcome::kept},
+        {2, 0, 0, true, false, true, CleanupOutcome::deleted},
+        {0, 0, 0, true, true, true, CleanupOutcome::failed},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(chooseCleanupOutcome(c.files, c.empty, c.trash, c.error, c.cancelled), c.outcome)
-            << c.files << c.empty << c.trash << c.error << c.cancelled;
+        EXPECT_EQ(chooseCleanupOutcome(c.files, c.empty, c.trash, c.error, c.cancelled, c.onlyKept), c.outcome)
+            << c.files << c.empty << c.trash << c.error << c.cancelled << c.onlyKept;
 }
 
 TEST(CleanupTexts, SmallFigures) {

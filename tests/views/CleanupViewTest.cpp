@@ -4,6 +4,7 @@
 #include "engine/CleanupService.h"
 #include "l10n/NetworkShareTexts.h"
 #include "l10n/CleanupChangeTexts.h"
+#include "model/FileGap.h"
 #include "l10n/L10n.h"
 #include "model/VolumeScanner.h"
 #include "platform/ByteFormatter.h"
@@ -11,10 +12,13 @@
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
+#include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include "support/CopyTampering.h"
 #include "support/EventLoop.h"
+#include "support/Ext4LoopDrive.h"
+#include "support/FuseExfatDrive.h"
 #include "support/FuseFatDrive.h"
 #include "support/FakeCardWindow.h"
 #include "support/MountFixture.h"
@@ -41,8 +45,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,6 +57,15 @@ void writeFile(const QString& path, int size = 100) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(size, 'x'));
+}
+
+// The pane's texts as drawn, whole: the joiners that hold Chinese words
+// together draw as nothing.
+QStringList drawnTexts(const QWidget* root, const QString& name) {
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>(name))
+        if (label->isVisible()) texts << QString(label->text()).remove(QChar(0x2060));
+    return texts;
 }
 
 // The pane over the real volume scanner, with mounted fixture cards holding
@@ -848,16 +863,75 @@ TEST_F(CleanupViewTest, TheConfirmStepNamesADestinationWhereAChangeKeepingSizeAn
         EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("unseenChangesBanner")); }, 30000));
         QStringList said;
         for (QLabel* line : view->findChildren<QLabel*>(QStringLiteral("unseenChangesDestination")))
-            if (line->isVisible()) said << line->text();
-        EXPECT_EQ(said, QStringList{CleanupChangeTexts::copiesReadAgainAt(NetworkShareTexts::shareOnServer(
-                            QStringLiteral("footage"), QStringLiteral("127.0.0.1")))});
-        EXPECT_EQ(find<QLabel>(QStringLiteral("copiesReadAgainTitle"))->text(),
-                  CleanupChangeTexts::copiesReadAgainTitle(photos + 2, ByteFormatter::format(qint64(photos + 2) * 100)));
+            if (line->isVisible()) said << line->text().remove(QChar(0x2060));
+        EXPECT_EQ(said.value(0), CleanupChangeTexts::copiesReadAgainAt(NetworkShareTexts::shareOnServer(
+                                     QStringLiteral("footage"), QStringLiteral("127.0.0.1"))));
+        // Every copy is read, counted apart from the card files read.
+        const CleanupSelection::ChosenFiles chosen = view->flow()->chosenFiles();
+        EXPECT_EQ(chosen.copiesReadAgain, photos + 2);
+        EXPECT_EQ(chosen.copyBytesReadAgain, qint64(photos + 2) * 100);
+        EXPECT_EQ(find<QLabel>(QStringLiteral("copiesReadAgainTitle"))->text().remove(QChar(0x2060)),
+                  CleanupChangeTexts::readAgainTitle(chosen.cardFilesReadAgain,
+                                                     ByteFormatter::format(chosen.cardFileBytesReadAgain),
+                                                     photos + 2, ByteFormatter::format(qint64(photos + 2) * 100)));
         EXPECT_TRUE(shown(QStringLiteral("copyVerifiedBanner")));
+        // Read whole, no word broken, at the pane's narrowest and a wider width.
+        for (const int width : {300, 380, 520}) {
+            view->resize(width, 720);
+            settle();
+            const QStringList faults = LayoutWalk::brokenWords(view.get());
+            EXPECT_TRUE(faults.isEmpty()) << width << ": " << faults.join(QLatin1Char('\n')).toStdString();
+        }
         view.reset();
     }
     L10n::setCurrent(AppLanguage::english);
     drive.unmount();
+}
+
+// Photos shot after the copy, ticked with the rest: the deletion keeps
+// them, and the done step says so as kept, never as a failure, naming the
+// first few in name order and, once "Show all" is pressed, every one of
+// them in that order.
+TEST_F(CleanupViewTest, TheDoneStepNamesEveryKeptFileInNameOrderOnDemand) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir dest;
+    FileCopier copier;
+    copyCard(&copier, root, dest.path(), VerificationMode::full);
+    if (HasFatalFailure()) return;
+    QStringList added;
+    for (const char* number : {"0011", "0014", "0028", "0021", "0100", "0003", "0009"}) {
+        const QString path = QStringLiteral("DCIM/101MSDCF/NEW%1.JPG").arg(QLatin1String(number));
+        writeFile(root + QLatin1Char('/') + path);
+        added << path;
+    }
+    QStringList inNameOrder = added;
+    std::sort(inNameOrder.begin(), inNameOrder.end());
+    open(1, &copier);
+    scanFirstCard();
+    if (HasFatalFailure()) return;
+    click(find(QStringLiteral("headerSelectAllButton")));
+    deleteWhatIsChosen();
+    if (HasFatalFailure()) return;
+    settle();
+    const auto keptPaths = [&] {
+        QStringList paths;
+        for (auto* path : view->findChildren<ElidedLabel*>(QStringLiteral("keptPath")))
+            if (path->isVisible()) paths << path->fullText();
+        return paths;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !keptPaths().isEmpty(); }, 10000));
+    EXPECT_EQ(keptPaths(), inNameOrder.mid(0, 5));
+    EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("keptForProofHeading")),
+              QStringList{CleanupChangeTexts::keptForProofHeading(7)});
+    EXPECT_FALSE(shown(QStringLiteral("stayedHeading")));
+    EXPECT_FALSE(shown(QStringLiteral("failureBox")));
+    auto* showAll = qobject_cast<QPushButton*>(visible(QStringLiteral("doneShowAllButton")));
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_TRUE(showAll->text().endsWith(L10n::cleanupShowAllN(7)));
+    click(showAll);
+    EXPECT_EQ(keptPaths(), inNameOrder);
+    click(visible(QStringLiteral("doneShowAllButton")));
+    EXPECT_EQ(keptPaths(), inNameOrder.mid(0, 5));
 }
 
 // A card copied with full verification, then used again without formatting:
@@ -894,8 +968,7 @@ TEST_F(CleanupViewTest, QuickCleanNamesFilesAddedAfterTheVerifiedCopyAndLeavesTh
     QStringList named;
     for (QLabel* path : view->findChildren<QLabel*>(QStringLiteral("unprovenFilePath")))
         if (path->isVisible()) named << path->toolTip();
-    EXPECT_EQ(named, QStringList{CleanupChangeTexts::fileWithReason(QStringLiteral("PRIVATE/M4ROOT/CLIP/C0003.MP4"),
-                                                                     CleanupChangeTexts::stayedNotInCopy())});
+    EXPECT_EQ(named, QStringList{QStringLiteral("PRIVATE/M4ROOT/CLIP/C0003.MP4")});
     EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)),
               L10n::cleanupFilesNotInCopyError(QStringLiteral("A001"), 1));
     QStringList badges;
@@ -971,7 +1044,8 @@ TEST_P(CleanupSelectAllTest, SelectAllOverFilesWithoutAGoodCopyKeepsThemAndSaysS
         EXPECT_TRUE(shown(QStringLiteral("copyMissingBanner")));
     } else {
         const QString said = CleanupChangeTexts::chosenFilesStay(
-            3, {CleanupChangeTexts::gapCount(0, 1), CleanupChangeTexts::gapCount(3, 1), CleanupChangeTexts::gapCount(4, 1)});
+            3, {FileGaps::folderCount(FileGap::notInCopy, 1), FileGaps::folderCount(FileGap::copyMissing, 1),
+                FileGaps::folderCount(FileGap::copyChanged, 1)});
         ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("chosenStayText")); }, 20000));
         EXPECT_EQ(qobject_cast<QLabel*>(visible(QStringLiteral("chosenStayText")))->text().remove(QChar(0x2060)), said);
         EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
@@ -986,9 +1060,12 @@ TEST_P(CleanupSelectAllTest, SelectAllOverFilesWithoutAGoodCopyKeepsThemAndSaysS
     settle();
     EXPECT_EQ(QDir(root + QStringLiteral("/DCIM/100MSDCF")).entryList(QDir::Files), c.staying);
     EXPECT_TRUE(QDir(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP")).entryList(QDir::Files).isEmpty());
-    // The done step says what stayed, or that the card is cleared, never both.
-    EXPECT_TRUE(waitUntil([&] { return shown(c.staying.isEmpty() ? QStringLiteral("allClearedBadge") : QStringLiteral("stayedHeading")); }));
-    EXPECT_FALSE(shown(c.staying.isEmpty() ? QStringLiteral("stayedHeading") : QStringLiteral("allClearedBadge")));
+    // The done step says what it kept, as kept, or that the card is cleared,
+    // never both; nothing kept for want of a good copy is said to have failed.
+    EXPECT_TRUE(waitUntil([&] { return shown(c.staying.isEmpty() ? QStringLiteral("allClearedBadge") : QStringLiteral("keptForProofHeading")); }));
+    EXPECT_FALSE(shown(c.staying.isEmpty() ? QStringLiteral("keptForProofHeading") : QStringLiteral("allClearedBadge")));
+    EXPECT_FALSE(shown(QStringLiteral("stayedHeading")));
+    EXPECT_FALSE(shown(QStringLiteral("failureBox")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1127,8 +1204,9 @@ TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("unprovenFoldersNotice")); }, 30000));
     click(visible(QStringLiteral("unprovenShowAllButton")));
     QStringList reasons;
+    // Read whole, not cut with the rest in a tooltip.
     for (QLabel* reason : view->findChildren<QLabel*>(QStringLiteral("unprovenFolderReason")))
-        if (reason->isVisible()) reasons << reason->toolTip();
+        if (reason->isVisible()) reasons << reason->text();
     EXPECT_EQ(reasons, QStringList(2, L10n::cleanupReasonSizesOnly()));
     EXPECT_EQ(find<QLabel>(QStringLiteral("cleanupErrorText"))->text().remove(QChar(0x2060)), L10n::cleanupQuickCopyError(QStringLiteral("A001")));
     EXPECT_EQ(view->service()->selectedFileCount(), 0);
@@ -1145,7 +1223,7 @@ protected:
         for (QLabel* label : view->findChildren<QLabel*>(name)) {
             if (!label->isVisible()) continue;
             const auto* elided = qobject_cast<ElidedLabel*>(label);
-            texts << (elided ? elided->fullText() : label->text());
+            texts << QString(elided ? elided->fullText() : label->text()).remove(QChar(0x2060));
         }
         texts.sort();
         return texts;
@@ -1207,6 +1285,164 @@ TEST_P(CleanupViewLanguageTest, WhatCouldNotBeRemovedIsCountedNamedAndNeverCalle
     QStringList faults;
     EXPECT_TRUE(waitUntil([&] { return (faults = LayoutWalk::faults(view.get())).isEmpty(); }, 5000))
         << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A change no look at the files shows, on the card or on its copy's drive,
+// that only the deletion's read of the bytes finds: the photo stays. After
+// "View Cleanup Result" the pane holds to what the deletion found: the
+// photo's folder is not proven, no banner or badge calls the card safe,
+// and "Delete Selected", the delete button and the final alert count only
+// the clips that will go (without it they counted the photo as proven and
+// as going, and the deletion kept it once more).
+struct KeptCase {
+    const char* name;
+    bool cardOnExfat;  // else the copies lie on a FAT drive
+    FileGap gap;
+};
+
+class CleanupKeptThenViewResult : public CleanupViewTest, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(CleanupKeptThenViewResult, ViewCleanupResultCountsOnlyWhatGoesAndCallsNothingSafe) {
+    const KeptCase& c = GetParam();
+    const QString root = mountBareCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir drives;
+    std::optional<FuseExfatDrive> exfatCard;
+    std::optional<FuseFatDrive> fatDrive;
+    QString dest = drives.filePath(QStringLiteral("dest"));
+    if (c.cardOnExfat) {
+        if (!exfatCard.emplace(drives.filePath(QStringLiteral("card.img")), root).skipReason().isEmpty())
+            GTEST_SKIP() << exfatCard->skipReason().toStdString();
+        QDir().mkpath(dest);
+    } else {
+        dest = drives.filePath(QStringLiteral("fat"));
+        if (!fatDrive.emplace(drives.filePath(QStringLiteral("drive.img")), dest).skipReason().isEmpty())
+            GTEST_SKIP() << fatDrive->skipReason().toStdString();
+    }
+    for (int i = 1; i <= photos; ++i) writeFile(QStringLiteral("%1/DCIM/100MSDCF/DSC%2.JPG").arg(root).arg(i, 5, 10, QLatin1Char('0')));
+    writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"));
+    writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0002.MP4"));
+    FileCopier copier;
+    copyCard(&copier, root, dest, VerificationMode::full);
+    if (HasFatalFailure()) return;
+    const QString photo = root + QStringLiteral("/DCIM/100MSDCF/DSC00001.JPG");
+    QString copy;
+    for (QDirIterator it(dest, {QStringLiteral("DSC00001.JPG")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        copy = it.next();
+    ASSERT_FALSE(copy.isEmpty());
+
+    open(1, &copier);
+    scanFirstCard();
+    if (HasFatalFailure()) return;
+    // The clips stay for the second deletion.
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("PRIVATE/M4ROOT/CLIP"))));
+    CopyTampering::writeOverKeepingTime(c.cardOnExfat ? photo : copy);
+    deleteWhatIsChosen();
+    if (HasFatalFailure()) return;
+    settle();
+    EXPECT_TRUE(QFile::exists(photo));
+    EXPECT_EQ(photosLeft(root), 1);
+    ASSERT_TRUE(waitUntil([&] { return !drawnTexts(view.get(), QStringLiteral("keptReason")).isEmpty(); }, 10000));
+    EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("keptReason")), QStringList{FileGaps::reason(c.gap)});
+
+    click(visible(QStringLiteral("viewResultButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders, 30000));
+    settle();
+    const std::optional<UnprovenFolder> kept = view->flow()->unprovenFolder(QUuid::fromString(folderId(QStringLiteral("DCIM/100MSDCF"))));
+    ASSERT_TRUE(kept.has_value()) << "the folder of the photo the deletion kept is counted as proven";
+    EXPECT_EQ(kept->gapCounts, (QList<std::pair<FileGap, int>>{{c.gap, 1}}));
+    for (const QString& folder : {QStringLiteral("DCIM/100MSDCF"), QStringLiteral("PRIVATE/M4ROOT/CLIP")}) {
+        const QList<CleanupFolderItem> selected = view->service()->selectedFolders();
+        const bool ticked = std::any_of(selected.cbegin(), selected.cend(),
+                                        [&](const CleanupFolderItem& item) { return item.relativePath == folder; });
+        if (!ticked) click(tagged(QStringLiteral("folderTick"), folderId(folder)));
+    }
+    ASSERT_EQ(view->service()->selectedFileCount(), 3);
+    const auto* remove = find<CleanupWrapButton>(QStringLiteral("folderDeleteButton"));
+    EXPECT_TRUE(remove->text().endsWith(L10n::cleanupDeleteLabel(2, 0, 0, {}))) << remove->text().toStdString();
+
+    openGate();
+    if (HasFatalFailure()) return;
+    settle();
+    EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
+    for (const QString& badge : drawnTexts(view.get(), QStringLiteral("cardCopyBadge")))
+        EXPECT_FALSE(badge.contains(L10n::cleanupVerified())) << badge.toStdString();
+    const auto* permanent = find<CleanupWrapButton>(QStringLiteral("permanentDeleteButton"));
+    EXPECT_TRUE(permanent->text().endsWith(L10n::cleanupPermanentDeleteLabel(2, 0, 0, {}))) << permanent->text().toStdString();
+    EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("chosenStayText")),
+              QStringList{CleanupChangeTexts::chosenFilesStay(1, {FileGaps::folderCount(c.gap, 1)})});
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    const QString message = alert->informativeText();
+    EXPECT_TRUE(message.startsWith(L10n::cleanupAlertSummary(2, ByteFormatter::format(200), 0, 0,
+                                                             view->service()->totalTrashFormattedSize(), {})))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(L10n::cleanupAlertProvenFolders(1))) << message.toStdString();
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done, 30000));
+    EXPECT_TRUE(QFile::exists(photo));
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4")));
+    EXPECT_EQ(view->service()->deletedCount(), 2);
+    view.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CleanupKeptThenViewResult,
+    ::testing::Values(KeptCase{"CardFileRewrittenOnAnExfatCard", true, FileGap::cardFileChanged},
+                      KeptCase{"CopyRewrittenOnAFatDrive", false, FileGap::copyChanged}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// A card file rewritten in place on an ext4 card, its size and time kept:
+// its identity shows the change. Every surface says the card file changed
+// since it was copied (its copy stands as verified), never that copies are
+// gone from the destination: the folder's row, the confirm step's card
+// line, the final alert and the done step, which says it as kept.
+TEST_P(CleanupViewLanguageTest, ACardFileChangedOnExt4IsNamedAsChangedOnTheCardOnEverySurface) {
+    const QString root = mountBareCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    QTemporaryDir drives;
+    Ext4LoopDrive card(drives.filePath(QStringLiteral("card.img")), root);
+    if (!card.skipReason().isEmpty()) GTEST_SKIP() << card.skipReason().toStdString();
+    for (int i = 1; i <= photos; ++i) writeFile(QStringLiteral("%1/DCIM/100MSDCF/DSC%2.JPG").arg(root).arg(i, 5, 10, QLatin1Char('0')));
+    writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"));
+    const QString dest = drives.filePath(QStringLiteral("dest"));
+    QDir().mkpath(dest);
+    FileCopier copier;
+    copyCard(&copier, root, dest, VerificationMode::full);
+    if (HasFatalFailure()) return;
+    CopyTampering::writeOverKeepingTime(root + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG"));
+
+    open(1, &copier);
+    scanFirstCard();
+    if (HasFatalFailure()) return;
+    const QString changed = CleanupChangeTexts::cardFilesChanged(1);
+    const QString copiesGone = L10n::cleanupReasonCopiesGone(1);
+    const QStringList rowReasons = drawnTexts(view.get(), QStringLiteral("folderUnprovenReason"));
+    ASSERT_EQ(rowReasons.size(), 1);
+    EXPECT_TRUE(rowReasons.first().endsWith(CleanupChangeTexts::folderGaps({FileGaps::folderCount(FileGap::cardFileChanged, 1)})))
+        << rowReasons.first().toStdString();
+    click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("DCIM/100MSDCF"))));
+
+    openGate();
+    if (HasFatalFailure()) return;
+    settle();
+    EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("unverifiedCardReason")), QStringList{changed});
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    const QString message = alert->informativeText();
+    EXPECT_TRUE(message.contains(L10n::cleanupAlertCardNotProven(QStringLiteral("A001"), changed))) << message.toStdString();
+    EXPECT_FALSE(message.contains(copiesGone)) << message.toStdString();
+    EXPECT_EQ(alert->text(), CleanupChangeTexts::chosenFilesStay(1, {FileGaps::folderCount(FileGap::cardFileChanged, 1)}));
+    click(alert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    ASSERT_TRUE(waitStep(CleanupStep::done, 30000));
+    settle();
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/DCIM/100MSDCF/DSC00002.JPG")));
+    EXPECT_EQ(view->service()->errorMessage().value_or(QString()),
+              CleanupChangeTexts::keptSummary(1, {{CleanupChangeTexts::stayedCardFileChanged(), 1}}))
+        << view->service()->errorMessage().value_or(QString()).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !drawnTexts(view.get(), QStringLiteral("keptReason")).isEmpty(); }, 10000));
+    EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("keptReason")), QStringList{CleanupChangeTexts::stayedCardFileChanged()});
+    EXPECT_FALSE(shown(QStringLiteral("stayedHeading")));
+    EXPECT_FALSE(shown(QStringLiteral("failureBox")));
+    view.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CleanupViewLanguageTest,

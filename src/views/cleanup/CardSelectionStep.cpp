@@ -353,12 +353,12 @@ ScanningStep::ScanningStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
 }
 
 void ScanningStep::refresh() {
-    m_count->setText(L10n::scanningNCards(int(m_pane->flow()->selectedVolumeIDs().size())));
+    setWrappedText(m_count, L10n::scanningNCards(int(m_pane->flow()->selectedVolumeIDs().size())));
     refreshDetail();
 }
 
 void ScanningStep::refreshDetail() {
     const std::optional<std::pair<int, int>> looked = m_pane->flow()->copiesLookedAt();
-    m_detail->setText(looked ? L10n::cleanupCheckingCopies(looked->first, looked->second)
+    setWrappedText(m_detail, looked ? L10n::cleanupCheckingCopies(looked->first, looked->second)
                              : L10n::cleanupScanningFolders());
 }

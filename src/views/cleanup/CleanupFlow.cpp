@@ -21,8 +21,9 @@
 #include <unistd.h>
 
 CleanupOutcome chooseCleanupOutcome(int deletedFiles, int deletedEmptyDirs, int deletedTrash, bool hasError,
-                                    bool runWasCancelled) {
+                                    bool runWasCancelled, bool leftOnlyWhatItKept) {
     if (deletedFiles > 0 || deletedEmptyDirs > 0 || deletedTrash > 0) return CleanupOutcome::deleted;
+    if (leftOnlyWhatItKept && !runWasCancelled) return CleanupOutcome::kept;
     if (hasError || !runWasCancelled) return CleanupOutcome::failed;
     return CleanupOutcome::cancelled;
 }
@@ -72,8 +73,8 @@ bool CleanupFlow::deleteGateOpen() const {
 }
 
 bool CleanupFlow::folderStepCanDelete() const {
-    return m_service && (m_service->selectedFileCount() > 0 || m_service->selectedEmptyCount() > 0 ||
-                         m_service->anyTrash());
+    // Ticked files that will all stay are nothing to delete.
+    return m_service && (chosenFiles().goingFiles > 0 || m_service->selectedEmptyCount() > 0 || m_service->anyTrash());
 }
 
 CleanupGates::VerificationStatus CleanupFlow::verificationStatus() const {
@@ -112,7 +113,7 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
     const int request = ++known.request;
     auto superseded = std::make_shared<std::atomic<bool>>(false);
     m_volumeFilesStop = superseded;
-    ProofInput input{QUuid(), volume.name, {}, std::nullopt, volume.url};
+    ProofInput input{QUuid(), volume.name, {}, std::nullopt, volume.url, {}};
     runWork<VolumeFiles>(
         [input, url = volume.url, reports = reports(), superseded](const std::atomic<bool>& stop) mutable {
             VolumeFiles files;
@@ -150,7 +151,7 @@ void CleanupFlow::lookAtVolumeAgain() {
 }
 
 CleanupFlow::ProofInput CleanupFlow::proofInputOf(const CardCleanupData& card) const {
-    ProofInput input{card.id, card.volume.name, {}, std::nullopt, card.volume.url};
+    ProofInput input{card.id, card.volume.name, {}, std::nullopt, card.volume.url, {}};
     // Without the scan's own list of a folder's files nothing in it is proven.
     if (const CleanupService::CardSource* source = m_service ? m_service->cardSource(card.id) : nullptr) {
         for (const CleanupFolderItem& folder : card.folders)
@@ -158,13 +159,23 @@ CleanupFlow::ProofInput CleanupFlow::proofInputOf(const CardCleanupData& card) c
                                                                 source->folders.value(folder.id).files};
     }
     input.marker = m_markers ? m_markers->marker(card.volume.url) : std::nullopt;
+    input.found = m_foundByDeletion.value(card.volume.url);
     return input;
+}
+
+void CleanupFlow::rememberWhatTheDeletionFound() {
+    if (!m_service) return;
+    QHash<QUuid, QString> roots;
+    for (const CardCleanupData& card : m_service->cardDataList()) roots.insert(card.id, card.volume.url);
+    for (const CleanupStayedItem& item : m_service->stayedItems())
+        if (item.gap && FileGaps::foundInBytes(*item.gap) && roots.contains(item.cardID))
+            m_foundByDeletion[roots.value(item.cardID)].insert(item.relativePath, *item.gap);
 }
 
 CardCopyProof CleanupFlow::prove(const ProofInput& input, const QList<CopyReport>& reports,
                                  const std::atomic<bool>& stop, ProofProgress* progress) {
     return CardCopyProofs::prove(input.cardName, input.folders, input.marker, reports, {}, {}, progress, input.cardRoot,
-                                 &stop);
+                                 &stop, input.found);
 }
 
 CardCopyProof CleanupFlow::cardProof(const CardCleanupData& card) const {
@@ -191,6 +202,8 @@ void CleanupFlow::reportsChanged() {
     // A copy ended since the deletion: the cards the result names may hold
     // other files now, and the next look at the pane starts over.
     if (m_step == CleanupStep::done) m_resultOutdated = true;
+    // A copy made since may hold the files as they are now.
+    m_foundByDeletion.clear();
     // A scan again takes the choices over the proofs they were made with;
     // without one the old proofs go now.
     if (!rescan()) forgetProofs();
@@ -209,6 +222,7 @@ void CleanupFlow::markersChanged() {
         moved = now.has_value() != it->has_value() || (now && now->fields != (*it)->fields);
     }
     if (!moved) return;
+    m_foundByDeletion.clear();
     if (!rescan()) forgetProofs();
 }
 
@@ -439,8 +453,13 @@ bool CleanupFlow::freedSpaceShowsAfterRemount() const {
 
 CleanupOutcome CleanupFlow::outcome() const {
     if (!m_service) return CleanupOutcome::failed;
+    const QList<CleanupStayedItem>& stayed = m_service->stayedItems();
+    const bool keptSome = !stayed.isEmpty() || !m_service->keptEmptyFolders().isEmpty();
+    const bool onlyKept = keptSome && std::all_of(stayed.cbegin(), stayed.cend(), [](const CleanupStayedItem& item) {
+                              return item.keptForProof();
+                          });
     return chooseCleanupOutcome(m_service->deletedCount(), m_service->deletedEmptyDirCount(),
-                                m_service->deletedTrashCount(), hasError(), m_lastRunCancelled);
+                                m_service->deletedTrashCount(), hasError(), m_lastRunCancelled, onlyKept);
 }
 
 bool CleanupFlow::engineBusy() const {
@@ -573,6 +592,7 @@ bool CleanupFlow::cleanCards(const QList<VolumeInfo>& volumes) {
 
 void CleanupFlow::startOverOn(const QList<VolumeInfo>& volumes) {
     if (!m_service->reset()) return;
+    m_foundByDeletion.clear();
     m_scanKind = ScanKind::none;
     m_selectedVolumeIDs.clear();
     m_showDeleteConfirmAlert = false;
@@ -1172,6 +1192,7 @@ void CleanupFlow::onDeletionFinished() {
     m_deletionRunning = false;
     m_lastRunCancelled = m_service->wasCancelled();
     m_cancelRequested = false;
+    rememberWhatTheDeletionFound();
     const std::optional<QString>& message = m_service->errorMessage();
     if (message && !message->isEmpty()) {
         m_processingError = *message;
@@ -1225,6 +1246,7 @@ bool CleanupFlow::viewResult() {
 
 void CleanupFlow::letGoOfCards() {
     forgetProofs();
+    m_foundByDeletion.clear();
     m_kept.reset();
     m_keptAtDeletion.reset();
     // A card of 200,000 files left hundreds of megabytes freed across the

@@ -49,11 +49,14 @@ struct CleanupFolderFolds {
 };
 
 // How a finished deletion ended, for the done step's headline.
-enum class CleanupOutcome { deleted, failed, cancelled };
-// Something removed wins; else an engine message or a run that was not
-// cancelled is a failure; only a run this user stopped reads "cancelled".
+enum class CleanupOutcome { deleted, kept, failed, cancelled };
+// Something removed wins; else a run not cancelled that left only what it
+// kept on purpose (files no verified copy proves, empty folders holding
+// what was not offered) kept them, and failed in nothing; else an engine
+// message or a run that was not cancelled is a failure; only a run this
+// user stopped reads "cancelled".
 CleanupOutcome chooseCleanupOutcome(int deletedFiles, int deletedEmptyDirs, int deletedTrash, bool hasError,
-                                    bool runWasCancelled);
+                                    bool runWasCancelled, bool leftOnlyWhatItKept = false);
 
 // The cleanup pane's state and every move between its six steps, without
 // widgets. Each action checks that it may happen now: a deletion starts only
@@ -347,7 +350,13 @@ private:
         QList<CardCopyProofs::ScannedMediaFolder> folders;
         std::optional<CardMarker> marker;
         QString cardRoot;  // no copy on the card proves it
+        // What the deletions since the pane took the card found by reading
+        // its files and their copies.
+        CardCopyProofs::FoundByDeletion found;
     };
+    // Takes in what the last deletion found by reading the bytes (see
+    // FileGaps::foundInBytes): every later proof of those cards holds to it.
+    void rememberWhatTheDeletionFound();
     ProofInput proofInputOf(const CardCleanupData& card) const;
     QList<ProofInput> proofInputsOfScannedCards() const;
     // `stop`: raised when the flow goes, so a copy being read again ends within a piece.
@@ -427,6 +436,10 @@ private:
     bool m_alertChecking = false;
     int m_alertGeneration = 0;
     QHash<QUuid, CardCopyProof> m_proofs;  // by card id
+    // What the deletions found by reading the bytes, by card root and then
+    // by the file's card-relative path; kept until the pane lets go of the
+    // cards or the copy history changes (a copy made since may prove them).
+    QHash<QString, CardCopyProofs::FoundByDeletion> m_foundByDeletion;
     std::shared_ptr<ProofProgress> m_proofProgress;  // the proof a scan waits for
     QTimer* m_proofProgressTimer = nullptr;
     // The markers the proofs rest on, by card root.

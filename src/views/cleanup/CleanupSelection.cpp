@@ -2,7 +2,6 @@
 
 #include "engine/CleanupService.h"
 
-#include <QMap>
 
 #include <algorithm>
 
@@ -25,13 +24,13 @@ std::optional<UnprovenFolder> unprovenFolder(const CardCleanupData& card, const 
     const FolderProofReason reason = reasonOf(proof, folder);
     if (reason == FolderProofReason::proven) return std::nullopt;
     UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected, {}, {}, {}};
-    QMap<int, int> counts;
+    FileGapCounts counts;
     for (const QString& path : proof.gapFilesByFolder.value(folder.id)) {
         const FileGap gap = proof.gaps.value(path, FileGap::notInCopy);
         entry.gapFiles.append({path, gap});
-        ++counts[int(gap)];
+        counts.add(gap);
     }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) entry.gapCounts.append({FileGap(it.key()), it.value()});
+    entry.gapCounts = counts.present();
     if (reason == FolderProofReason::filesNotCovered) {
         entry.uncoveredFiles = proof.unprovenFilesByFolder.value(folder.id);
         const auto gone = proof.copiesGoneByFolder.constFind(folder.id);
@@ -60,7 +59,7 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
 
 ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf) {
     ChosenFiles chosen;
-    QMap<int, int> byGap;
+    FileGapCounts byGap;
     const auto countGoing = [&chosen](int files, qint64 bytes) {
         if (files <= 0) return;
         chosen.goingFiles += files;
@@ -81,19 +80,21 @@ ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proo
             const QStringList gapFiles = proof.gapFilesByFolder.value(folder.id);
             for (const QString& path : gapFiles) {
                 ++chosen.staying;
-                ++byGap[int(proof.gaps.value(path, FileGap::notInCopy))];
+                byGap.add(proof.gaps.value(path, FileGap::notInCopy));
             }
             countGoing(folder.fileCount - int(gapFiles.size()), folder.totalSize - proof.gapBytesByFolder.value(folder.id));
             const CardCopyProof::ReadAgain read = proof.readAgainByFolder.value(folder.id);
-            chosen.readAgain += read.files;
-            chosen.bytesReadAgain += read.bytes;
-            readsHere = readsHere || read.files > 0;
+            chosen.cardFilesReadAgain += read.cardFiles;
+            chosen.cardFileBytesReadAgain += read.cardFileBytes;
+            chosen.copiesReadAgain += read.copies;
+            chosen.copyBytesReadAgain += read.copyBytes;
+            readsHere = readsHere || read.copies > 0;
         }
         if (readsHere)
             for (const QString& destination : proof.unseenChangeDestinations)
                 if (!chosen.readAgainAt.contains(destination)) chosen.readAgainAt << destination;
     }
-    for (auto it = byGap.cbegin(); it != byGap.cend(); ++it) chosen.stayingByGap.append({FileGap(it.key()), it.value()});
+    chosen.stayingByGap = byGap.present();
     return chosen;
 }
 

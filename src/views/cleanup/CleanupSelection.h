@@ -79,10 +79,15 @@ struct ChosenFiles {
     // The chosen files that will stay, by why, in FileGap order.
     int staying = 0;
     QList<std::pair<FileGap, int>> stayingByGap;
-    // The chosen files whose copies are read again first, and where.
-    int readAgain = 0;
-    qint64 bytesReadAgain = 0;
+    // What the deletion reads again whole before the chosen card files go:
+    // card files and copies apart, as they will be read; and where copies
+    // are read because their drive keeps no change time of its own.
+    int cardFilesReadAgain = 0;
+    qint64 cardFileBytesReadAgain = 0;
+    int copiesReadAgain = 0;
+    qint64 copyBytesReadAgain = 0;
     QStringList readAgainAt;
+    bool readsAgain() const { return cardFilesReadAgain > 0 || copiesReadAgain > 0; }
 };
 // Without `proofOf` every card counts as one without a verified copy.
 ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf);

@@ -3,9 +3,12 @@
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/CountText.h"
 #include "l10n/L10n.h"
+#include "model/FileGap.h"
+#include "model/FolderDisplayName.h"
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
 
+#include <QCollator>
 #include <QSet>
 
 #include <algorithm>
@@ -14,6 +17,22 @@
 
 namespace CleanupTexts {
 
+namespace {
+
+// Names as the file manager orders them: numbers by their value, letter
+// case aside.
+bool beforeByName(const QString& a, const QString& b) {
+    static const QCollator collator = [] {
+        QCollator made;
+        made.setNumericMode(true);
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator.compare(a, b) < 0;
+}
+
+}  // namespace
+
 QStringList unreadableTrashCards(const QList<CardCleanupData>& cards) {
     QStringList names;
     for (const CardCleanupData& card : cards)
@@ -21,14 +40,18 @@ QStringList unreadableTrashCards(const QList<CardCleanupData>& cards) {
     return names;
 }
 
-QString folderStepDeleteLabel(const CleanupService& service) {
-    const int trash = service.anyTrash() ? service.totalTrashCount() : 0;
-    return L10n::cleanupDeleteLabel(service.selectedFileCount(), service.selectedEmptyCount(), trash,
-                                    unreadableTrashCards(service.cardDataList()));
-}
-
 CleanupSelection::ChosenFiles everythingTicked(const CleanupService& service) {
     return CleanupSelection::chosenFiles(service.cardDataList(), {});
+}
+
+QString folderStepDeleteLabel(const CleanupService& service) {
+    return folderStepDeleteLabel(service, everythingTicked(service));
+}
+
+QString folderStepDeleteLabel(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen) {
+    const int trash = service.anyTrash() ? service.totalTrashCount() : 0;
+    return L10n::cleanupDeleteLabel(chosen.goingFiles, service.selectedEmptyCount(), trash,
+                                    unreadableTrashCards(service.cardDataList()));
 }
 
 QString confirmDeleteLabel(const CleanupService& service) { return confirmDeleteLabel(service, everythingTicked(service)); }
@@ -45,8 +68,23 @@ QString joinCardNames(const QStringList& names) {
 std::optional<QString> chosenFilesStayText(const CleanupSelection::ChosenFiles& chosen) {
     if (chosen.staying == 0) return std::nullopt;
     QStringList parts;
-    for (const auto& [gap, count] : chosen.stayingByGap) parts << CleanupChangeTexts::gapCount(int(gap), count);
+    for (const auto& [gap, count] : chosen.stayingByGap) parts << FileGaps::folderCount(gap, count);
     return CleanupChangeTexts::chosenFilesStay(chosen.staying, parts);
+}
+
+std::optional<QString> readAgainTitle(const CleanupSelection::ChosenFiles& chosen) {
+    if (!chosen.readsAgain()) return std::nullopt;
+    return CleanupChangeTexts::readAgainTitle(chosen.cardFilesReadAgain, ByteFormatter::format(chosen.cardFileBytesReadAgain),
+                                              chosen.copiesReadAgain, ByteFormatter::format(chosen.copyBytesReadAgain));
+}
+
+QStringList readAgainLines(const CleanupSelection::ChosenFiles& chosen) {
+    QStringList lines;
+    // A share by its share and server, as everywhere.
+    if (chosen.copiesReadAgain > 0)
+        for (const QString& destination : chosen.readAgainAt)
+            lines << CleanupChangeTexts::copiesReadAgainAt(FolderDisplayName::ofPath(destination));
+    return lines;
 }
 
 QString alertMessage(const CleanupService& service, const QList<UnprovenFolder>& unproven,
@@ -111,27 +149,39 @@ QString changedReason(const CopiesGone& gone, int maxNames) {
     return L10n::cleanupReasonCopiesChangedNamed(gone.changed, namedFiles(gone.changedFiles, maxNames));
 }
 
-// Why a card's copies are not as the copy left them, counted for the whole card.
-QStringList cardCopiesGoneReasons(const CopiesGone& gone) {
-    QStringList reasons;
-    if (gone.notThere() > 0) {
-        reasons << L10n::cleanupReasonCopiesGone(gone.notThere());
-        if (gone.destinationGone > 0) reasons << L10n::cleanupReasonDestinationNotConnected();
+// One reason of a card's line, counted for the whole card; the files its
+// record cannot speak for are said by why the record cannot.
+QString cardReason(FileGap gap, int count, CopyRecordGap recordGap) {
+    switch (gap) {
+    case FileGap::notInCopy: return L10n::cleanupCardFilesNotInCopy(count);
+    case FileGap::cardFileChanged: return CleanupChangeTexts::cardFilesChanged(count);
+    case FileGap::unrecorded:
+        return recordGap == CopyRecordGap::unreadable ? L10n::cleanupReasonRecordUnreadable()
+                                                      : L10n::cleanupReasonRecordPredates();
+    case FileGap::destinationGone: return CleanupChangeTexts::cardCopiesDestinationGone(count);
+    case FileGap::copyMissing: return L10n::cleanupReasonCopiesGone(count);
+    case FileGap::copyChanged: return L10n::cleanupReasonCopiesChanged(count);
+    case FileGap::notACopy: return CleanupChangeTexts::cardCopiesNotACopy(count);
     }
-    if (gone.changed > 0) reasons << L10n::cleanupReasonCopiesChanged(gone.changed);
-    return reasons;
+    return {};
 }
 
 // Why the files of a card with a content-verified copy that lists them are
-// not all proven, one reason a line, counted: files not in the copy, files
-// its record cannot speak for, copies gone and copies changed.
-QStringList filesReasons(const CardCopyProof& proof, const QString& notInCopy) {
+// not all proven, one reason a line, each counted, in the order of the
+// reasons: what changed on the card, what the record cannot say, then what
+// became of the copies. `notInCopy` says the files the copy never held.
+QStringList filesReasons(const CardCopyProof& proof, const std::function<QString(int)>& notInCopy) {
     QStringList reasons;
-    if (proof.filesNotInCopy() > 0) reasons << notInCopy;
-    if (!proof.unrecordedFiles.isEmpty())
-        reasons << (proof.recordGap == CopyRecordGap::unreadable ? L10n::cleanupReasonRecordUnreadable()
-                                                                 : L10n::cleanupReasonRecordPredates());
-    reasons << cardCopiesGoneReasons(proof.copiesGone);
+    for (const auto& [gap, count] : proof.gapCounts.present())
+        reasons << (gap == FileGap::notInCopy ? notInCopy(count) : cardReason(gap, count, proof.recordGap));
+    return reasons;
+}
+
+// Why a card's copies are not as the copy left them, counted for the whole card.
+QStringList cardCopiesGoneReasons(const CardCopyProof& proof) {
+    QStringList reasons;
+    for (const auto& [gap, count] : proof.gapCounts.present())
+        if (FileGaps::sideOf(gap) == FileGaps::Side::copy) reasons << cardReason(gap, count, proof.recordGap);
     return reasons;
 }
 
@@ -142,6 +192,7 @@ QString copiesGoneReason(const CopiesGone& gone, int maxNames) {
     if (gone.destinationGone > 0) reasons << L10n::cleanupReasonDestinationNotConnected();
     if (gone.missing > 0) reasons << L10n::cleanupReasonCopiesGone(gone.missing);
     if (gone.changed > 0) reasons << changedReason(gone, maxNames);
+    if (gone.notACopy > 0) reasons << CleanupChangeTexts::cardCopiesNotACopy(gone.notACopy);
     return joinReasons(reasons);
 }
 
@@ -154,7 +205,7 @@ namespace {
 std::optional<QString> gapsOf(const UnprovenFolder& folder) {
     if (folder.gapCounts.isEmpty() || folder.reason != FolderProofReason::filesNotCovered) return std::nullopt;
     QStringList parts;
-    for (const auto& [gap, count] : folder.gapCounts) parts << CleanupChangeTexts::gapCount(int(gap), count);
+    for (const auto& [gap, count] : folder.gapCounts) parts << FileGaps::folderCount(gap, count);
     return CleanupChangeTexts::folderGaps(parts);
 }
 
@@ -193,8 +244,23 @@ QString folderReasonHeadline(const UnprovenFolder& folder) {
 QStringList folderGapLines(const UnprovenFolder& folder) {
     QStringList lines;
     for (const auto& [path, gap] : folder.gapFiles)
-        lines << CleanupChangeTexts::fileWithReason(path, CleanupChangeTexts::gapReason(int(gap)));
+        lines << CleanupChangeTexts::fileWithReason(path, FileGaps::reason(gap));
     return lines;
+}
+
+QList<FilesOfAReason> folderFilesByReason(const UnprovenFolder& folder) {
+    if (folder.gapFiles.isEmpty())
+        return folder.uncoveredFiles.isEmpty() ? QList<FilesOfAReason>() : QList<FilesOfAReason>{{QString(), folder.uncoveredFiles}};
+    QList<FilesOfAReason> groups;
+    for (const FileGap gap : FileGaps::kAll) {
+        QStringList paths;
+        for (const auto& [path, its] : folder.gapFiles)
+            if (its == gap) paths << path;
+        if (paths.isEmpty()) continue;
+        std::stable_sort(paths.begin(), paths.end(), beforeByName);
+        groups.append({CleanupChangeTexts::filesOfReason(FileGaps::folderCount(gap, int(paths.size()))), paths});
+    }
+    return groups;
 }
 
 std::optional<QString> unprovenNoticeTitle(const QList<UnprovenFolder>& unproven) {
@@ -230,10 +296,13 @@ std::optional<QString> quickCleanWarning(const QString& cardName, const CardCopy
     }
     if (!proof.recordListsFiles) return L10n::cleanupOldRecordError(cardName);
     // One line a reason that holds: copies gone or changed since are never
-    // "not in the copy", nor are files its record cannot speak for.
+    // "not in the copy", nor are files its record cannot speak for, nor
+    // files changed on the card since the copy.
     QStringList lines;
     if (!proof.copiesGoneFiles.isEmpty())
-        lines << L10n::cleanupCopiesGoneError(cardName, joinReasons(cardCopiesGoneReasons(proof.copiesGone)));
+        lines << L10n::cleanupCopiesGoneError(cardName, joinReasons(cardCopiesGoneReasons(proof)));
+    const int changedOnCard = proof.gapCounts.of(FileGap::cardFileChanged);
+    if (changedOnCard > 0) lines << CleanupChangeTexts::cardFilesChangedError(cardName, changedOnCard);
     const int unrecorded = int(proof.unrecordedFiles.size());
     if (unrecorded > 0)
         lines << (proof.recordGap == CopyRecordGap::unreadable ? L10n::cleanupRecordUnreadableError(cardName, unrecorded)
@@ -251,7 +320,7 @@ QStringList cardProofReasons(const CardCopyProof& proof) {
     case CopyProofLevel::contentVerified: break;
     }
     if (!proof.recordListsFiles) return {L10n::cleanupReasonRecordPredates()};
-    const QStringList reasons = filesReasons(proof, L10n::cleanupCardFilesNotInCopy(proof.filesNotInCopy()));
+    const QStringList reasons = filesReasons(proof, [](int count) { return L10n::cleanupCardFilesNotInCopy(count); });
     // Unproven with no file to count (a folder the proof never saw): the
     // card is still not proven by its copy.
     return reasons.isEmpty() ? QStringList{L10n::cleanupCardFilesNotInCopy(0)} : reasons;
@@ -264,7 +333,7 @@ QString quickCleanCardWarning(CopyProofLevel level, const std::optional<CardCopy
         return level == CopyProofLevel::sizesChecked ? L10n::cleanupSizesOnlyWarning()
                                                      : L10n::cleanupNoVerifyRecordWarning();
     if (!files->recordListsFiles) return L10n::cleanupReasonRecordPredates();
-    return filesReasons(*files, L10n::cleanupQuickCleanNotAllProven(files->filesNotInCopy())).join(QLatin1Char('\n'));
+    return filesReasons(*files, [](int count) { return L10n::cleanupQuickCleanNotAllProven(count); }).join(QLatin1Char('\n'));
 }
 
 QString scanStartTitle(int chosenCount, const QString& firstChosenName) {
@@ -336,6 +405,57 @@ QList<CleanupStayedItem> stayedOn(const CardCleanupData& card, const CleanupServ
     for (const CleanupStayedItem& item : service.stayedItems())
         if (item.cardID == card.id) stayed << item;
     return stayed;
+}
+
+namespace {
+
+QList<CleanupStayedItem> stayedInNameOrder(const CardCleanupData& card, const CleanupService& service, bool kept) {
+    QList<CleanupStayedItem> items;
+    for (const CleanupStayedItem& item : stayedOn(card, service))
+        if (item.keptForProof() == kept) items << item;
+    std::stable_sort(items.begin(), items.end(), [](const CleanupStayedItem& a, const CleanupStayedItem& b) {
+        return beforeByName(a.relativePath, b.relativePath);
+    });
+    return items;
+}
+
+}  // namespace
+
+QList<CleanupStayedItem> failedOn(const CardCleanupData& card, const CleanupService& service) {
+    return stayedInNameOrder(card, service, false);
+}
+
+QList<CleanupStayedItem> keptOn(const CardCleanupData& card, const CleanupService& service) {
+    return stayedInNameOrder(card, service, true);
+}
+
+QList<CleanupFolderItem> keptByChoiceOn(const CardCleanupData& card, const CleanupService& service) {
+    // The folders of a card that hold one of its stayed files are told
+    // under what stayed, not among what the user kept.
+    QSet<QString> holding;
+    for (const CleanupStayedItem& item : stayedOn(card, service))
+        if (!item.isFolder) holding.insert(cleanupParentPath(item.relativePath) == QStringLiteral("/")
+                                                ? QString()
+                                                : cleanupParentPath(item.relativePath));
+    QList<CleanupFolderItem> kept;
+    for (const CleanupFolderItem& folder : card.folders)
+        if (!holding.contains(folder.relativePath)) kept << folder;
+    std::stable_sort(kept.begin(), kept.end(), [](const CleanupFolderItem& a, const CleanupFolderItem& b) {
+        return beforeByName(a.relativePath, b.relativePath);
+    });
+    return kept;
+}
+
+std::optional<QString> doneFailureText(const std::optional<QString>& processingError, const CleanupService& service) {
+    if (!processingError || processingError->isEmpty()) return std::nullopt;
+    QString text = *processingError;
+    if (const std::optional<QString> kept = cleanupKeptSummary(service.stayedItems())) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        lines.removeAll(*kept);
+        text = lines.join(QLatin1Char('\n'));
+    }
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    return text;
 }
 
 bool isAllCleared(const CardCleanupData& card, const CleanupService& service) {

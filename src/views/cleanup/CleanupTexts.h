@@ -22,8 +22,10 @@ namespace CleanupTexts {
 // deletion removes it all the same, so every summary names them.
 QStringList unreadableTrashCards(const QList<CardCleanupData>& cards);
 
-// "Delete Selected (…)" of the folder step.
+// "Delete Selected (…)" of the folder step: the ticked files that will go,
+// as `chosen` counts them (by default every ticked file).
 QString folderStepDeleteLabel(const CleanupService& service);
+QString folderStepDeleteLabel(const CleanupService& service, const CleanupSelection::ChosenFiles& chosen);
 // "Permanently Delete …" of the confirm step: the chosen files that will
 // go, as `chosen` counts them (by default every ticked file).
 QString confirmDeleteLabel(const CleanupService& service);
@@ -48,6 +50,15 @@ QString folderReasonText(const UnprovenFolder& folder, int maxNames);
 QString folderReasonHeadline(const UnprovenFolder& folder);
 // Each file of the folder a verified copy does not prove, with why.
 QStringList folderGapLines(const UnprovenFolder& folder);
+// The same files by why: one group a reason, under a heading that counts
+// them ("2 whose copies are missing:"), in the order of the reasons, each
+// group in name order. A folder whose copy lists no files is one group of
+// its uncovered files, without a heading.
+struct FilesOfAReason {
+    QString reason;
+    QStringList paths;
+};
+QList<FilesOfAReason> folderFilesByReason(const UnprovenFolder& folder);
 // The title of the unproven-folders notice: the folders ticked by hand
 // first, then those left unticked, so its figures add up to the folders the
 // notice lists; none when nothing is unproven.
@@ -78,6 +89,11 @@ QString joinCardNames(const QStringList& names);
 CleanupSelection::ChosenFiles everythingTicked(const CleanupService& service);
 // How many of the chosen files will stay and why; none when every one is proven.
 std::optional<QString> chosenFilesStayText(const CleanupSelection::ChosenFiles& chosen);
+// What the deletion reads again whole first, card files and copies counted
+// apart; none when it reads nothing. Then a line for each destination whose
+// copies are read as its drive keeps no change time.
+std::optional<QString> readAgainTitle(const CleanupSelection::ChosenFiles& chosen);
+QStringList readAgainLines(const CleanupSelection::ChosenFiles& chosen);
 
 // The card step's start button.
 QString scanStartTitle(int chosenCount, const QString& firstChosenName);
@@ -113,8 +129,20 @@ QString trashDetail(const CardCleanupData& card);
 
 // The done step's view of one card: the media files still on it.
 int remainingFileCount(const CardCleanupData& card);
-// What the last deletion could not remove from the card.
+// What the last deletion did not remove from the card.
 QList<CleanupStayedItem> stayedOn(const CardCleanupData& card, const CleanupService& service);
+// Of those, the items it could not remove, and the files it kept on purpose
+// as no verified copy proves them, each in name order (numbers within
+// names by their value, letter case aside).
+QList<CleanupStayedItem> failedOn(const CardCleanupData& card, const CleanupService& service);
+QList<CleanupStayedItem> keptOn(const CardCleanupData& card, const CleanupService& service);
+// The card's media folders the user did not choose, in name order: the
+// folders holding what stayed are not among them.
+QList<CleanupFolderItem> keptByChoiceOn(const CardCleanupData& card, const CleanupService& service);
+// What the done step's failure box says: the deletion's message without
+// what it says of the files kept on purpose (each card's list says those,
+// as kept); none when nothing is left to say.
+std::optional<QString> doneFailureText(const std::optional<QString>& processingError, const CleanupService& service);
 // Nothing is left on the card that a cleanup takes: no media, no empty
 // folder, no trash, nothing chosen that stayed.
 bool isAllCleared(const CardCleanupData& card, const CleanupService& service);

@@ -314,19 +314,19 @@ void CleanupView::refreshHeader() {
 void CleanupView::refreshChangeNotice() {
     const QStringList notice = m_flow->changeNotice();
     m_changeBanner->setVisible(!notice.isEmpty());
-    m_changeText->setText(notice.join(QLatin1Char('\n')));
+    setWrappedText(m_changeText, notice.join(QLatin1Char('\n')));
 }
 
 void CleanupView::refreshErrorBanner() {
     const std::optional<QString>& error = m_flow->processingError();
     // The confirm step reads it at the head of its own column, the done
-    // step in its failure box.
+    // step in its failure box and in its cards' lists of what was kept.
     const bool shown = error.has_value() && m_flow->step() != CleanupStep::confirm &&
-                       !(m_flow->step() == CleanupStep::done && m_doneStep->showsFailureBox());
+                       !(m_flow->step() == CleanupStep::done && m_doneStep->saysDeletionMessage());
     m_errorBanner->setVisible(shown);
     m_errorGap->changeSize(0, shown ? 8 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     layout()->invalidate();
-    m_errorText->setText(withLastTwoJoined(error.value_or(QString())));
+    setWrappedText(m_errorText, withLastTwoJoined(error.value_or(QString())));
     m_shownErrorExtra = errorBannerExtraHeight();
     updateGeometry();
 }

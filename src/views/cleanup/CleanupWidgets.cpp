@@ -2,6 +2,7 @@
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
+#include "l10n/WholeWords.h"
 #include "views/shared/PaneTick.h"
 #include "views/shared/Palette.h"
 #include "views/shared/ClickableRow.h"
@@ -67,10 +68,13 @@ QLabel* pill(const QString& text, int pixelSize, QFont::Weight weight, const QCo
 }
 
 QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
-    QLabel* l = label(text, pixelSize, weight, color, parent);
+    // Its Chinese words held whole: a line breaks between them.
+    QLabel* l = label(WholeWords::kept(text), pixelSize, weight, color, parent);
     l->setWordWrap(true);
     return l;
 }
+
+void setWrappedText(QLabel* label, const QString& text) { label->setText(WholeWords::kept(text)); }
 
 QString withLastTwoJoined(const QString& text) {
     qsizetype last = text.size() - 1;
@@ -294,11 +298,7 @@ QSize CleanupGlyphButton::sizeHint() const {
 void CleanupGlyphButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hasFocus()) {
-        painter.setPen(QPen(Palette::withAlpha(Palette::blue(), 0.6), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    }
+    // Focused, it is ringed as every control is (FocusRing).
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());

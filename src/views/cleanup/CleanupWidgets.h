@@ -23,8 +23,11 @@ namespace CleanupWidgets {
 void setTextColor(QWidget* widget, const QColor& color);
 // A plain-text label in the system font at `pixelSize`.
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
-// The same, on as many lines as its width needs: a warning is read whole.
+// The same, on as many lines as its width needs: a warning is read whole,
+// its Chinese words never broken (see WholeWords).
 QLabel* wrappedLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent = nullptr);
+// Sets the text of a wrapped label, its Chinese words held whole.
+void setWrappedText(QLabel* label, const QString& text);
 // `text` with its last two characters joined, so a wrapped label never
 // leaves one character alone on its last line (in Chinese any character may
 // start one).

@@ -6,7 +6,6 @@
 #include "engine/CleanupService.h"
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
-#include "model/FolderDisplayName.h"
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
@@ -248,23 +247,19 @@ QWidget* ConfirmStep::chosenStayBanner() {
 }
 
 QWidget* ConfirmStep::unseenChangesBanner() {
-    const CleanupSelection::ChosenFiles& chosen = m_chosen;
-    if (chosen.readAgain == 0) return nullptr;
+    const std::optional<QString> title = CleanupTexts::readAgainTitle(m_chosen);
+    if (!title) return nullptr;
     QFrame* banner = box(QStringLiteral("unseenChangesBanner"), withAlpha(orange(), 0.06), withAlpha(orange(), 0.15), 7);
     QVBoxLayout* layout = column(4, 10, 10, 10, 10);
     banner->setLayout(layout);
     QHBoxLayout* top = row(6);
     top->addWidget(symbol(QStringLiteral("arrow.triangle.2.circlepath"), 13, orange()), 0, Qt::AlignTop);
-    QLabel* title = wrappedLabel(
-        CleanupChangeTexts::copiesReadAgainTitle(chosen.readAgain, ByteFormatter::format(chosen.bytesReadAgain)), 12,
-        QFont::DemiBold, orange());
-    title->setObjectName(QStringLiteral("copiesReadAgainTitle"));
-    top->addWidget(title, 1);
+    QLabel* heading = wrappedLabel(*title, 12, QFont::DemiBold, orange());
+    heading->setObjectName(QStringLiteral("copiesReadAgainTitle"));
+    top->addWidget(heading, 1);
     layout->addLayout(top);
-    for (const QString& destination : chosen.readAgainAt) {
-        // A share by its share and server, as everywhere.
-        QLabel* line = wrappedLabel(CleanupChangeTexts::copiesReadAgainAt(FolderDisplayName::ofPath(destination)), 10,
-                                    QFont::Normal, secondary());
+    for (const QString& text : CleanupTexts::readAgainLines(m_chosen)) {
+        QLabel* line = wrappedLabel(text, 10, QFont::Normal, secondary());
         line->setObjectName(QStringLiteral("unseenChangesDestination"));
         layout->addWidget(line);
     }
@@ -610,15 +605,15 @@ void ConfirmStep::refreshLowerArea() {
     }
 
     m_risk->setText(L10n::cleanupAcknowledgeMsg());
-    m_riskDetail->setText(L10n::cleanupOnlyFilesNotFolders());
+    setWrappedText(m_riskDetail, L10n::cleanupOnlyFilesNotFolders());
 
     // One reading of the phrase serves the prompt, the field and the button.
     const QString phrase = flow->confirmPhrase();
-    m_prompt->setText(L10n::inputToConfirm(phrase));
+    setWrappedText(m_prompt, L10n::inputToConfirm(phrase));
     m_phrase->setPlaceholderText(L10n::inputHere(phrase));
     m_phrase->setAccessibleName(L10n::a11yConfirmPhrase());
     m_phrase->setAccessibleDescription(L10n::inputHere(phrase));
-    m_hint->setText(L10n::cleanupConfirmHint());
+    setWrappedText(m_hint, L10n::cleanupConfirmHint());
     AccessibleNames::setText(m_back, L10n::cleanupGoBack());
     m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +
                        CleanupTexts::confirmDeleteLabel(*service, m_chosen));

@@ -73,16 +73,16 @@ DeletingStep::DeletingStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
 
 void DeletingStep::refresh() {
     CleanupService* service = m_pane->service();
-    m_title->setText(L10n::cleanupDeleting());
+    setWrappedText(m_title, L10n::cleanupDeleting());
     m_bar->setValue(service->deleteProgress());
-    m_files->setText(L10n::cleanupDeletedNFiles(service->deletedCount()));
+    setWrappedText(m_files, L10n::cleanupDeletedNFiles(service->deletedCount()));
     m_files->setVisible(service->deletedCount() > 0);
-    m_empty->setText(L10n::cleanupDeletedNEmpty(service->deletedEmptyDirCount()));
+    setWrappedText(m_empty, L10n::cleanupDeletedNEmpty(service->deletedEmptyDirCount()));
     m_empty->setVisible(service->deletedEmptyDirCount() > 0);
-    m_trash->setText(L10n::cleanupDeletedNTrash(service->deletedTrashCount()));
+    setWrappedText(m_trash, L10n::cleanupDeletedNTrash(service->deletedTrashCount()));
     m_trash->setVisible(service->deletedTrashCount() > 0);
     const int toRead = service->copiesToReadAgain();
-    m_reading->setText(CleanupChangeTexts::readingCopiesAgain(
+    setWrappedText(m_reading, CleanupChangeTexts::readingCopiesAgain(
         std::min(service->copiesReadAgain(), toRead), toRead,
         ByteFormatter::format(std::min(service->bytesReadAgain(), service->bytesToReadAgain())),
         ByteFormatter::format(service->bytesToReadAgain())));

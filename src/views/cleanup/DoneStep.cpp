@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Palette;
 using namespace CleanupWidgets;
 
@@ -44,22 +46,12 @@ void DoneStep::appeared() { m_scroll->verticalScrollBar()->setValue(0); }
 
 namespace {
 
-// The folders of a card that hold one of its stayed files: they are told
-// under the stayed items, not among what the user kept.
-QSet<QString> foldersHoldingStayedFiles(const QList<CleanupStayedItem>& stayed) {
-    QSet<QString> folders;
-    for (const CleanupStayedItem& item : stayed)
-        if (!item.isFolder) folders.insert(item.relativePath.contains(QLatin1Char('/'))
-                                               ? item.relativePath.section(QLatin1Char('/'), 0, -2)
-                                               : QString());
-    return folders;
-}
+// Lines of a card's lists named before "Show all".
+constexpr int kShownItems = 5;
 
 QLabel* wrappedLine(const QString& text, const QString& name, const QColor& color, int indent) {
-    QLabel* line = label(text, 10, QFont::Normal, color);
+    QLabel* line = wrappedLabel(text, 10, QFont::Normal, color);
     line->setObjectName(name);
-    line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
     line->setContentsMargins(indent, 0, 0, 0);
     return line;
 }
@@ -74,47 +66,75 @@ QHBoxLayout* remainingFolderRow(const QString& relativePath, int fileCount) {
     return line;
 }
 
+// One item the deletion left: its path on one line (a card's paths can be
+// long and unbroken), its reason read whole below it.
+void addStayedItem(QVBoxLayout* layout, const CleanupStayedItem& item, const QColor& color, const QString& pathName,
+                   const QString& reasonName) {
+    QHBoxLayout* line = row(4, 12, 0, 0, 0);
+    line->addWidget(symbol(item.isFolder ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"), 9,
+                           withAlpha(color, 0.6)));
+    QLabel* path = elidedLabel(item.relativePath, 10, QFont::Normal, withAlpha(color, 0.85));
+    path->setObjectName(pathName);
+    line->addWidget(path, 1);
+    layout->addLayout(line);
+    layout->addWidget(wrappedLine(item.reasonText(), reasonName, secondary(), 25));
+}
+
 }  // namespace
 
+void DoneStep::addList(QVBoxLayout* layout, const QString& key, int count, const std::function<void(int)>& addLine) {
+    const bool whole = m_wholeLists.contains(key);
+    for (int i = 0; i < count && (whole || i < kShownItems); ++i) addLine(i);
+    if (count <= kShownItems) return;
+    auto* toggle = new QPushButton(glyph(whole ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")) +
+                                   QLatin1Char(' ') + (whole ? L10n::cleanupHideList() : L10n::cleanupShowAllN(count)));
+    toggle->setObjectName(QStringLiteral("doneShowAllButton"));
+    toggle->setProperty("cleanupList", key);
+    toggle->setFlat(true);
+    toggle->setCursor(Qt::PointingHandCursor);
+    toggle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; font-weight: 500;"
+                                         " padding: 0px 0px 0px 12px; text-align: left; }")
+                              .arg(css(blue()))));
+    connect(toggle, &QPushButton::clicked, this, [this, key] {
+        if (!m_wholeLists.remove(key)) m_wholeLists.insert(key);
+        const int scrolled = m_scroll->verticalScrollBar()->value();
+        refresh();
+        keepScrolledAfterRebuild(m_scroll, scrolled);
+    });
+    layout->addWidget(toggle, 0, Qt::AlignLeft);
+}
+
 // What the deletion could not remove, each with its reason, first: those
-// are what the user still has to see to. Then what stays because it was
-// never chosen, told apart by its own heading.
-void DoneStep::addLeftovers(QVBoxLayout* layout, const CardCleanupData& card,
-                            const QList<CleanupStayedItem>& stayed) const {
-    constexpr int kShownItems = 5;
-    if (!stayed.isEmpty()) {
-        layout->addWidget(wrappedLine(CleanupChangeTexts::stayedHeading(int(stayed.size())), QStringLiteral("stayedHeading"),
+// are what the user still has to see to. Then the files it kept as no
+// verified copy proves them, said as kept; then what stays because it was
+// never chosen, told apart by its own heading. Each list in name order,
+// whole on demand.
+void DoneStep::addLeftovers(QVBoxLayout* layout, const CardCleanupData& card) {
+    const CleanupService& service = *m_pane->service();
+    const QString cardKey = card.id.toString(QUuid::WithoutBraces);
+    const QList<CleanupStayedItem> failed = CleanupTexts::failedOn(card, service);
+    if (!failed.isEmpty()) {
+        layout->addWidget(wrappedLine(CleanupChangeTexts::stayedHeading(int(failed.size())), QStringLiteral("stayedHeading"),
                                       red(), 4));
-        for (qsizetype i = 0; i < stayed.size() && i < kShownItems; ++i) {
-            // The path on one line (a card's paths can be long and unbroken),
-            // its reason wrapped below it.
-            QHBoxLayout* line = row(4, 12, 0, 0, 0);
-            line->addWidget(symbol(stayed[i].isFolder ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"), 9,
-                                   withAlpha(red(), 0.6)));
-            QLabel* path = elidedLabel(stayed[i].relativePath, 10, QFont::Normal, withAlpha(red(), 0.85));
-            path->setObjectName(QStringLiteral("stayedPath"));
-            line->addWidget(path, 1);
-            layout->addLayout(line);
-            layout->addWidget(wrappedLine(stayed[i].reason, QStringLiteral("stayedReason"), secondary(), 25));
-        }
-        if (stayed.size() > kShownItems)
-            layout->addWidget(wrappedLine(L10n::cleanupAndMoreN(int(stayed.size() - kShownItems)),
-                                          QStringLiteral("stayedMore"), secondary(), 12));
+        addList(layout, cardKey + QStringLiteral("/failed"), int(failed.size()), [&](int i) {
+            addStayedItem(layout, failed[i], red(), QStringLiteral("stayedPath"), QStringLiteral("stayedReason"));
+        });
     }
-    const QSet<QString> stayedFolders = foldersHoldingStayedFiles(stayed);
-    QList<const CleanupFolderItem*> kept;
-    for (const CleanupFolderItem& folder : card.folders)
-        if (!stayedFolders.contains(folder.relativePath)) kept << &folder;
-    if (!stayed.isEmpty() && !kept.isEmpty())
+    const QList<CleanupStayedItem> kept = CleanupTexts::keptOn(card, service);
+    if (!kept.isEmpty()) {
+        layout->addWidget(wrappedLine(CleanupChangeTexts::keptForProofHeading(int(kept.size())),
+                                      QStringLiteral("keptForProofHeading"), orange(), 4));
+        addList(layout, cardKey + QStringLiteral("/kept"), int(kept.size()), [&](int i) {
+            addStayedItem(layout, kept[i], orange(), QStringLiteral("keptPath"), QStringLiteral("keptReason"));
+        });
+    }
+    const QList<CleanupFolderItem> notChosen = CleanupTexts::keptByChoiceOn(card, service);
+    if ((!failed.isEmpty() || !kept.isEmpty()) && !notChosen.isEmpty())
         layout->addWidget(wrappedLine(CleanupChangeTexts::keptByChoiceHeading(), QStringLiteral("keptHeading"),
                                       secondary(), 4));
-    for (qsizetype i = 0; i < kept.size() && i < kShownItems; ++i)
-        layout->addLayout(remainingFolderRow(kept[i]->relativePath, kept[i]->fileCount));
-    if (kept.size() > kShownItems) {
-        QLabel* more = label(L10n::cleanupMoreNFolders(int(kept.size() - kShownItems)), 10, QFont::Normal, secondary());
-        more->setContentsMargins(12, 0, 0, 0);
-        layout->addWidget(more);
-    }
+    addList(layout, cardKey + QStringLiteral("/notChosen"), int(notChosen.size()), [&](int i) {
+        layout->addLayout(remainingFolderRow(notChosen[i].relativePath, notChosen[i].fileCount));
+    });
 }
 
 QWidget* DoneStep::cardResult(const CardCleanupData& card) {
@@ -143,10 +163,11 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
         QLabel* safe = label(L10n::cleanupAllClearedSafe(), 11, QFont::Normal, withAlpha(green(), 0.8));
         safe->setObjectName(QStringLiteral("allClearedSafe"));
         safe->setWordWrap(true);
+        setWrappedText(safe, L10n::cleanupAllClearedSafe());
         safe->setContentsMargins(4, 0, 0, 0);
         layout->addWidget(safe);
     } else {
-        addLeftovers(layout, card, CleanupTexts::stayedOn(card, service));
+        addLeftovers(layout, card);
     }
     if (!card.emptyFolders.isEmpty()) {
         QHBoxLayout* line = row(4, 4, 2, 0, 0);
@@ -160,10 +181,8 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
     // for one that was forgotten.
     for (const CleanupKeptEmptyFolder& kept : service.keptEmptyFolders()) {
         if (kept.cardID != card.id) continue;
-        QLabel* reason = label(kept.reason, 10, QFont::Normal, withAlpha(orange(), 0.8));
+        QLabel* reason = wrappedLabel(kept.reason, 10, QFont::Normal, withAlpha(orange(), 0.8));
         reason->setObjectName(QStringLiteral("keptEmptyReason"));
-        reason->setTextFormat(Qt::PlainText);
-        reason->setWordWrap(true);
         reason->setContentsMargins(17, 0, 0, 0);
         layout->addWidget(reason);
     }
@@ -172,9 +191,18 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
 
 bool DoneStep::showsFailureBox() const {
     const CleanupFlow* flow = m_pane->flow();
-    // Something chosen is still on a card: whatever went, this is no success.
-    return flow->hasError() &&
-           (flow->outcome() != CleanupOutcome::deleted || !m_pane->service()->stayedItems().isEmpty());
+    const CleanupService& service = *m_pane->service();
+    if (!CleanupTexts::doneFailureText(flow->processingError(), service)) return false;
+    // Something chosen could not be removed: whatever went, this is no success.
+    const QList<CleanupStayedItem>& stayed = service.stayedItems();
+    return flow->outcome() == CleanupOutcome::failed ||
+           std::any_of(stayed.cbegin(), stayed.cend(), [](const CleanupStayedItem& item) { return !item.keptForProof(); });
+}
+
+bool DoneStep::saysDeletionMessage() const {
+    // What it says of the files kept on purpose the cards' lists say.
+    return showsFailureBox() || (m_pane->flow()->hasError() &&
+                                 !CleanupTexts::doneFailureText(m_pane->flow()->processingError(), *m_pane->service()));
 }
 
 void DoneStep::refresh() {
@@ -183,13 +211,16 @@ void DoneStep::refresh() {
     clear(m_content);
     const CleanupOutcome outcome = flow->outcome();
     const bool deleted = outcome == CleanupOutcome::deleted;
+    // The cards are shown, with what is left on them, once the deletion
+    // removed something or kept on purpose all it left.
+    const bool showsCards = deleted || outcome == CleanupOutcome::kept;
     // Something chosen is still on a card: whatever went, this is no success.
     const bool somethingStayed = !service->stayedItems().isEmpty();
 
     m_content->addSpacing(8);
     const bool success = deleted && !somethingStayed;
     QLabel* icon = symbol(success ? QStringLiteral("checkmark.circle.fill")
-                                  : (deleted ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("xmark.circle.fill")),
+                                  : (showsCards ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("xmark.circle.fill")),
                           44, success ? green() : orange());
     icon->setObjectName(QStringLiteral("doneIcon"));
     m_content->addWidget(icon, 0, Qt::AlignHCenter);
@@ -199,6 +230,10 @@ void DoneStep::refresh() {
     switch (outcome) {
     case CleanupOutcome::deleted:
         headline = label(L10n::cleanupDeletedNFiles(service->deletedCount()), 16, QFont::Bold, primary());
+        break;
+    case CleanupOutcome::kept:
+        headline = wrappedLabel(CleanupChangeTexts::nothingDeletedAllKept(), 16, QFont::Bold, primary());
+        headline->setAlignment(Qt::AlignHCenter);
         break;
     case CleanupOutcome::failed: headline = label(L10n::cleanupDeleteIncomplete(), 16, QFont::Bold, red()); break;
     case CleanupOutcome::cancelled:
@@ -215,12 +250,14 @@ void DoneStep::refresh() {
                            Qt::AlignHCenter);
     QLabel* preserved = label(L10n::cleanupFoldersPreserved(), 12, QFont::Normal, secondary());
     preserved->setWordWrap(true);
+    setWrappedText(preserved, L10n::cleanupFoldersPreserved());
     preserved->setAlignment(Qt::AlignHCenter);
     summary->addWidget(preserved);
     if ((service->deletedCount() > 0 || service->deletedTrashCount() > 0) && flow->freedSpaceShowsAfterRemount()) {
         QLabel* hint = label(withLastTwoJoined(L10n::cleanupExFATRemountHint()), 11, QFont::Normal, orange());
         hint->setObjectName(QStringLiteral("remountHint"));
         hint->setWordWrap(true);
+        setWrappedText(hint, withLastTwoJoined(L10n::cleanupExFATRemountHint()));
         hint->setAlignment(Qt::AlignHCenter);
         hint->setContentsMargins(0, 4, 0, 0);
         summary->addWidget(hint);
@@ -235,16 +272,17 @@ void DoneStep::refresh() {
         top->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 12, red()));
         top->addWidget(label(L10n::cleanupFailureReason(), 11, QFont::DemiBold, red()), 1);
         failureLayout->addLayout(top);
-        QLabel* reason = label(*flow->processingError(), 12, QFont::Normal, primary());
+        QLabel* reason =
+            wrappedLabel(CleanupTexts::doneFailureText(flow->processingError(), *service).value_or(QString()), 12,
+                         QFont::Normal, primary());
         reason->setObjectName(QStringLiteral("failureReason"));
-        reason->setWordWrap(true);
         failureLayout->addWidget(reason);
         QHBoxLayout* inset = row(0, 4, 0, 4, 0);
         inset->addWidget(failure);
         m_content->addLayout(inset);
     }
 
-    if (deleted) {
+    if (showsCards) {
         QFrame* status = box(QStringLiteral("postCleanupStatus"), withAlpha(primary(), 0.03), withAlpha(primary(), 0.08), 8);
         QVBoxLayout* statusLayout = column(6, 10, 10, 10, 10);
         status->setLayout(statusLayout);
@@ -258,7 +296,7 @@ void DoneStep::refresh() {
     }
 
     QVBoxLayout* actions = column(8, 12, 0, 12, 0);
-    if (deleted) {
+    if (showsCards) {
         auto* view = new CelebrationButton(glyph(QStringLiteral("eye")) + QLatin1Char(' ') + L10n::cleanupViewResult(), green());
         view->setObjectName(QStringLiteral("viewResultButton"));
         connect(view, &QPushButton::clicked, this, [this] { m_pane->flow()->viewResult(); });

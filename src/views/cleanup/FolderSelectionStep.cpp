@@ -245,7 +245,7 @@ void FolderSelectionStep::refresh() {
 
     m_deniedBanner->setVisible(service->trashAccessDenied());
     m_deniedTitle->setText(L10n::cleanupTrashCannotRead());
-    m_deniedHint->setText(L10n::cleanupTrashPermissionHint());
+    setWrappedText(m_deniedHint, L10n::cleanupTrashPermissionHint());
     m_deniedButton->setText(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
                             L10n::cleanupOpenPrivacySettings());
 
@@ -258,10 +258,11 @@ void FolderSelectionStep::refresh() {
     m_rows->setSpacing(scanned.size() == 1 ? 2 : 8);
     m_rows->setRows(CleanupFolderLists::folderListRows(flow, scanned, CleanupRows::reasonsOf(unproven)));
 
-    m_note->setText(L10n::cleanupDeleteOnlyFiles());
+    setWrappedText(m_note, L10n::cleanupDeleteOnlyFiles());
     const bool enabled = flow->folderStepCanDelete();
     m_delete->setEnabled(enabled);
-    m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + CleanupTexts::folderStepDeleteLabel(*service));
+    m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +
+                       CleanupTexts::folderStepDeleteLabel(*service, flow->chosenFiles()));
     // Room for the label with everything ticked, so the rows above stay put
     // while the user ticks.
     m_delete->setRoomFor(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +

@@ -113,5 +113,5 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
     // While the card's files are still being matched nothing is claimed either way.
     const bool matching = level == CopyProofLevel::contentVerified && !proof;
     m_warning->setVisible(!verified && !matching);
-    m_warningText->setText(empty ? L10n::cleanupNothingToClean() : CleanupTexts::quickCleanCardWarning(level, proof));
+    setWrappedText(m_warningText, empty ? L10n::cleanupNothingToClean() : CleanupTexts::quickCleanCardWarning(level, proof));
 }

@@ -3,6 +3,7 @@
 #include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
+#include "l10n/WholeWords.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/Palette.h"
@@ -76,7 +77,7 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
 void UnprovenFoldersNotice::refresh(const QList<UnprovenFolder>& unproven) {
     const std::optional<QString> title = CleanupTexts::unprovenNoticeTitle(unproven);
     setVisible(title.has_value());
-    if (title) m_title->setText(*title);
+    if (title) m_title->setText(WholeWords::kept(*title));
     // A tick elsewhere rebuilds the step; the list, up to hundreds of lines,
     // is built again only when what it says changes.
     if (!m_built || unproven != m_unproven) {
@@ -104,7 +105,7 @@ int UnprovenFoldersNotice::tallestTitleHeight() const {
     // a label just shown still has the width it last had.
     const QMargins margins = layout()->contentsMargins();
     const int width = this->width() - margins.left() - margins.right() - m_icon->sizeHint().width() -
-                      m_toggle->sizeHint().width() - 2 * 6;
+                      m_toggle->minimumWidth() - 2 * 6;
     if (width <= 0 || m_unproven.isEmpty()) return 0;
     // None, one, all but one or all of them ticked: the wordings a tick
     // moves between, at their longest counts.
@@ -118,7 +119,7 @@ int UnprovenFoldersNotice::tallestTitleHeight() const {
         QLabel probe;
         probe.setFont(m_title->font());
         probe.setWordWrap(true);
-        probe.setText(*title);
+        probe.setText(WholeWords::kept(*title));
         tallest = std::max(tallest, probe.heightForWidth(width));
     }
     return tallest;
@@ -132,9 +133,13 @@ void UnprovenFoldersNotice::resizeEvent(QResizeEvent* event) {
 }
 
 void UnprovenFoldersNotice::showState() {
-    AccessibleNames::setText(m_toggle, glyph(m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")) +
-                      QLatin1Char(' ') +
-                      (m_expanded ? L10n::cleanupHideList() : L10n::cleanupShowAllN(int(m_unproven.size()))));
+    const QString showAll = glyph(QStringLiteral("chevron.right")) + QLatin1Char(' ') + L10n::cleanupShowAllN(int(m_unproven.size()));
+    const QString hide = glyph(QStringLiteral("chevron.down")) + QLatin1Char(' ') + L10n::cleanupHideList();
+    // As wide as the wider of its two words, so the title beside it wraps
+    // the same way whether the list is open or closed.
+    const QFontMetrics metrics(m_toggle->font());
+    m_toggle->setMinimumWidth(std::max(metrics.horizontalAdvance(showAll), metrics.horizontalAdvance(hide)) + 2);
+    AccessibleNames::setText(m_toggle, m_expanded ? hide : showAll);
     m_title->setMinimumHeight(tallestTitleHeight());
     m_scroll->setVisible(m_expanded);
 }
@@ -153,20 +158,32 @@ QWidget* UnprovenFoldersNotice::folderLines(const UnprovenFolder& folder, bool w
     name->setProperty("cleanupItemId", folder.folderID.toString(QUuid::WithoutBraces));
     line->addWidget(name, 1);
     layout->addLayout(line);
-    QLabel* reason = elidedLabel(CleanupTexts::folderReasonHeadline(folder), 10, QFont::Normal, secondary());
+    // Why it is not proven, read whole on the lines it needs.
+    QLabel* reason = wrappedLabel(CleanupTexts::folderReasonHeadline(folder), 10, QFont::Normal, secondary());
     reason->setObjectName(QStringLiteral("unprovenFolderReason"));
     reason->setContentsMargins(14, 0, 0, 0);
     layout->addWidget(reason);
-    // The first files name what is at stake; a card of thousands of new
+    // The first files name what is at stake, under why each is not proven
+    // when the copy lists the folder's files; a card of thousands of new
     // files gets a line that counts the rest, not a label each.
-    // Each with why, when the copy lists the folder's files.
-    const QStringList named = folder.gapFiles.isEmpty() ? folder.uncoveredFiles : CleanupTexts::folderGapLines(folder);
-    const qsizetype files = named.size();
-    for (qsizetype i = 0; i < files && i < kFilesNamed; ++i) {
-        QLabel* file = elidedLabel(named[i], 10, QFont::Medium, orange());
-        file->setObjectName(QStringLiteral("unprovenFilePath"));
-        file->setContentsMargins(24, 0, 0, 0);
-        layout->addWidget(file);
+    const QList<CleanupTexts::FilesOfAReason> groups = CleanupTexts::folderFilesByReason(folder);
+    qsizetype named = 0;
+    qsizetype files = 0;
+    for (const CleanupTexts::FilesOfAReason& group : groups) {
+        files += group.paths.size();
+        if (named >= kFilesNamed) continue;
+        if (!group.reason.isEmpty()) {
+            QLabel* why = wrappedLabel(group.reason, 10, QFont::Medium, secondary());
+            why->setObjectName(QStringLiteral("unprovenFileReason"));
+            why->setContentsMargins(24, 0, 0, 0);
+            layout->addWidget(why);
+        }
+        for (qsizetype i = 0; i < group.paths.size() && named < kFilesNamed; ++i, ++named) {
+            QLabel* file = elidedLabel(group.paths[i], 10, QFont::Medium, orange());
+            file->setObjectName(QStringLiteral("unprovenFilePath"));
+            file->setContentsMargins(group.reason.isEmpty() ? 24 : 34, 0, 0, 0);
+            layout->addWidget(file);
+        }
     }
     if (files > kFilesNamed) {
         QLabel* more = label(L10n::cleanupAndMoreN(int(files - kFilesNamed)), 10, QFont::Normal, secondary());

@@ -4,20 +4,27 @@
 // finds, as a hostile or broken server may. The copy engine must stop
 // reading such a listing by itself and at Cancel.
 //
-//   EndlessListingFs BACKING MOUNTPOINT NAMES_PER_CALL PAUSE_MICROSECONDS CAP COUNTS [dots]
+//   EndlessListingFs BACKING MOUNTPOINT NAMES_PER_CALL PAUSE_MICROSECONDS CAP COUNTS [dots] [plain] [hold=FILE]
 //
 // With "dots" the made-up entries are "." again and again, which a walker
-// that passes over "." by itself never counts.
+// that passes over "." by itself never counts; with "plain" a listing gives
+// its real names only.
 // Each listing call gives at most NAMES_PER_CALL names and first sleeps
 // PAUSE_MICROSECONDS (a slow server). CAP (0: none) ends a listing after that
 // many made-up names, so that a reader that never stops cannot take the
 // machine's memory. After every listing call the file COUNTS holds
-// "MADE CAPPED": the made-up names given so far, and the listings read to
-// the cap. Runs in the foreground until unmounted.
+// "MADE CAPPED HELD": the made-up names given so far, the listings read to
+// the cap, and the calls held now.
+//
+// With "hold=FILE", a server that stops answering: while FILE holds a line
+// "OPERATION" or "OPERATION FRAGMENT" (operations: getattr, readdir, open,
+// create, read, write, mkdir, rename; FRAGMENT a part of the path), each such
+// call on a matching path waits, unanswered, until the line is gone.
 //
 // With the environment variable ENDLESS_FAILING_READS set to a path (outside
 // the mount), every read of a file fails with EIO while a file stands at
 // that path, as a drive or share failing under a reader does.
+// Runs in the foreground until unmounted.
 
 #define FUSE_USE_VERSION 31
 
@@ -48,10 +55,13 @@ std::atomic<unsigned long long> g_madeUp{0};
 std::atomic<unsigned long long> g_capped{0};
 int g_counts = -1;
 bool g_dots = false;
+bool g_plain = false;
+std::string g_holdFile;
+std::atomic<long> g_held{0};
 
 void writeCounts() {
     char line[64];
-    const int n = std::snprintf(line, sizeof line, "%llu %llu\n", g_madeUp.load(), g_capped.load());
+    const int n = std::snprintf(line, sizeof line, "%llu %llu %ld\n", g_madeUp.load(), g_capped.load(), g_held.load());
     // One fixed-width record, rewritten in place: a reader never sees it half-made.
     char record[64];
     std::memset(record, ' ', sizeof record);
@@ -63,13 +73,43 @@ void writeCounts() {
 std::string real(const char* path) { return g_backing + path; }
 int fail() { return -errno; }
 
+// Whether the hold file asks for `operation` on `path` to wait.
+bool asksToHold(const char* operation, const char* path) {
+    if (g_holdFile.empty()) return false;
+    FILE* file = std::fopen(g_holdFile.c_str(), "r");
+    if (!file) return false;
+    bool asked = false;
+    char line[1024];
+    while (!asked && std::fgets(line, sizeof line, file)) {
+        line[std::strcspn(line, "\r\n")] = '\0';
+        const char* blank = std::strchr(line, ' ');
+        const std::string named = blank ? std::string(line, size_t(blank - line)) : std::string(line);
+        const char* fragment = blank ? blank + 1 : "";
+        asked = named == operation && std::strstr(path, fragment) != nullptr;
+    }
+    std::fclose(file);
+    return asked;
+}
+
+// A server that stopped answering: the call waits as long as it is asked to.
+void holdWhileAsked(const char* operation, const char* path) {
+    if (!asksToHold(operation, path)) return;
+    ++g_held;
+    writeCounts();
+    while (asksToHold(operation, path)) ::usleep(10000);
+    --g_held;
+    writeCounts();
+}
+
 int doGetattr(const char* path, struct stat* info, struct fuse_file_info* fi) {
+    holdWhileAsked("getattr", path);
     if (fi && fi->fh) return ::fstat(int(fi->fh), info) == 0 ? 0 : fail();
     return ::lstat(real(path).c_str(), info) == 0 ? 0 : fail();
 }
 
 int doReaddir(const char* path, void* buffer, fuse_fill_dir_t filler, off_t offset, struct fuse_file_info*,
               enum fuse_readdir_flags) {
+    holdWhileAsked("readdir", path);
     if (g_pauseMicros > 0) ::usleep(useconds_t(g_pauseMicros));
     std::vector<std::pair<std::string, mode_t>> names{{".", S_IFDIR}, {"..", S_IFDIR}};
     if (DIR* dir = ::opendir(real(path).c_str())) {
@@ -89,6 +129,7 @@ int doReaddir(const char* path, void* buffer, fuse_fill_dir_t filler, off_t offs
             name = names[i].first;
             info.st_mode = names[i].second;
         } else {
+            if (g_plain) break;
             const unsigned long long made = i - names.size();
             if (g_cap && made >= g_cap) {
                 ++g_capped;
@@ -104,7 +145,10 @@ int doReaddir(const char* path, void* buffer, fuse_fill_dir_t filler, off_t offs
     return 0;
 }
 
-int doMkdir(const char* path, mode_t mode) { return ::mkdir(real(path).c_str(), mode) == 0 ? 0 : fail(); }
+int doMkdir(const char* path, mode_t mode) {
+    holdWhileAsked("mkdir", path);
+    return ::mkdir(real(path).c_str(), mode) == 0 ? 0 : fail();
+}
 int doUnlink(const char* path) { return ::unlink(real(path).c_str()) == 0 ? 0 : fail(); }
 int doRmdir(const char* path) { return ::rmdir(real(path).c_str()) == 0 ? 0 : fail(); }
 int doSymlink(const char* to, const char* path) { return ::symlink(to, real(path).c_str()) == 0 ? 0 : fail(); }
@@ -120,6 +164,7 @@ int doReadlink(const char* path, char* buffer, size_t size) {
 }
 
 int doRename(const char* from, const char* to, unsigned int flags) {
+    holdWhileAsked("rename", from);
     return ::renameat2(AT_FDCWD, real(from).c_str(), AT_FDCWD, real(to).c_str(), flags) == 0 ? 0 : fail();
 }
 
@@ -143,6 +188,7 @@ int doUtimens(const char* path, const struct timespec times[2], struct fuse_file
 }
 
 int doOpen(const char* path, struct fuse_file_info* fi) {
+    holdWhileAsked("open", path);
     const int fd = ::open(real(path).c_str(), fi->flags);
     if (fd < 0) return fail();
     fi->fh = uint64_t(fd);
@@ -150,6 +196,7 @@ int doOpen(const char* path, struct fuse_file_info* fi) {
 }
 
 int doCreate(const char* path, mode_t mode, struct fuse_file_info* fi) {
+    holdWhileAsked("create", path);
     const int fd = ::open(real(path).c_str(), fi->flags | O_CREAT, mode);
     if (fd < 0) return fail();
     fi->fh = uint64_t(fd);
@@ -160,13 +207,15 @@ const char* g_failingReads = nullptr;
 
 bool readsFail() { return g_failingReads && ::access(g_failingReads, F_OK) == 0; }
 
-int doRead(const char*, char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
+int doRead(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
+    holdWhileAsked("read", path ? path : "");
     if (readsFail()) return -EIO;
     const ssize_t n = ::pread(int(fi->fh), buffer, size, offset);
     return n < 0 ? fail() : int(n);
 }
 
-int doWrite(const char*, const char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
+int doWrite(const char* path, const char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
+    holdWhileAsked("write", path ? path : "");
     const ssize_t n = ::pwrite(int(fi->fh), buffer, size, offset);
     return n < 0 ? fail() : int(n);
 }
@@ -193,12 +242,24 @@ void* doInit(struct fuse_conn_info*, struct fuse_config* config) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7 && !(argc == 8 && std::strcmp(argv[7], "dots") == 0)) {
-        std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT NAMES_PER_CALL PAUSE_MICROSECONDS CAP COUNTS [dots]\n",
+    bool usable = argc >= 7;
+    for (int i = 7; usable && i < argc; ++i) {
+        if (std::strcmp(argv[i], "dots") == 0)
+            g_dots = true;
+        else if (std::strcmp(argv[i], "plain") == 0)
+            g_plain = true;
+        else if (std::strncmp(argv[i], "hold=", 5) == 0)
+            g_holdFile = argv[i] + 5;
+        else
+            usable = false;
+    }
+    if (!usable) {
+        std::fprintf(stderr,
+                     "usage: %s BACKING MOUNTPOINT NAMES_PER_CALL PAUSE_MICROSECONDS CAP COUNTS [dots] [plain] "
+                     "[hold=FILE]\n",
                      argv[0]);
         return 2;
     }
-    g_dots = argc == 8;
     g_failingReads = std::getenv("ENDLESS_FAILING_READS");
     g_counts = ::open(argv[6], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (g_counts < 0) {
