@@ -9,6 +9,7 @@
 #include "engine/EngineLog.h"
 #include "platform/AppPaths.h"
 #include "support/EndlessListingDrive.h"
+#include "support/TodaysLog.h"
 
 #include <optional>
 #include <signal.h>
@@ -31,8 +32,7 @@ protected:
     QString backing() const { return dir.filePath("backing"); }
     QString flag() const { return dir.filePath("reads-fail"); }
     static QString todaysLog() {
-        return QString::fromUtf8(
-            readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+        return TodaysLog::read();
     }
     std::optional<EndlessListingDrive> drive;
 };

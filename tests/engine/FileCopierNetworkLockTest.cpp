@@ -4,6 +4,7 @@
 #include "engine/NASConcurrencyGuard.h"
 #include "l10n/L10n.h"
 #include "platform/JsonDates.h"
+#include "support/TodaysLog.h"
 
 #include <QSysInfo>
 
@@ -18,8 +19,7 @@ class FileCopierNetworkLockTest : public EngineFixture {
 protected:
     QString lockPath() const { return dest() + QStringLiteral("/.Vovi_dit_lock"); }
     static QStringList todaysLogLines() {
-        const QString path = EngineLog().directory() + QLatin1Char('/') + EngineLog::fileNameFor(QDate::currentDate());
-        return QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return TodaysLog::read().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     static NASConcurrencyGuard::LockInfo anotherMachinesLock(const QString& host, const QString& source,
                                                             double secondsAgo = 60) {

@@ -16,6 +16,7 @@
 #include "platform/VolumeEjector.h"
 #include "support/MountFixture.h"
 #include "support/StoredHistory.h"
+#include "support/TodaysLog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,7 +56,7 @@ protected:
     }
 
     static QString todaysEngineLog() {
-        return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+        return TodaysLog::read();
     }
 };
 

@@ -15,6 +15,7 @@
 #include "model/FileFailure.h"
 #include "platform/AppPaths.h"
 #include "platform/SettingsStore.h"
+#include "support/TodaysLog.h"
 
 #include <QDirIterator>
 
@@ -305,8 +306,7 @@ TEST_F(LinkBelowDestinationTest, LinksAtTheRecordsNamesAreNeverWrittenThrough) {
     QStringList named;
     for (const QString& name : manifests) named << dest() + "/A001/" + name;
     EXPECT_EQ(job->manifestLinks(), named);
-    const QString log = QString::fromUtf8(
-        readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+    const QString log = TodaysLog::read();
     for (const QString& link : std::as_const(named))
         EXPECT_TRUE(log.contains(QStringLiteral("A link stands at a checksum manifest's name: ") + link))
             << log.toStdString();

@@ -6,14 +6,14 @@
 
 #include "engine/EngineLog.h"
 #include "platform/AppPaths.h"
+#include "support/TodaysLog.h"
 
 namespace {
 
 class PathsShownTest : public EngineFixture {
 protected:
     static QString todaysEngineLog() {
-        return QString::fromUtf8(
-            readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+        return TodaysLog::read();
     }
 };
 

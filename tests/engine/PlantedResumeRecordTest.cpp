@@ -10,6 +10,7 @@
 #include "engine/FileTransfer.h"
 #include "platform/AppPaths.h"
 #include "platform/JsonDates.h"
+#include "support/TodaysLog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,7 +47,7 @@ protected:
     }
 
     static QString todaysEngineLog() {
-        return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+        return TodaysLog::read();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/EngineLog.h"
 #include "l10n/L10n.h"
 #include "platform/AppPaths.h"
+#include "support/TodaysLog.h"
 
 #include <QSysInfo>
 
@@ -20,7 +21,7 @@ class ShareLogLinesTest : public EngineFixture {
 protected:
     QString share() const { return dir.filePath("gvfs/smb-share:port=4461,server=127.0.0.1,share=footage/DAY04"); }
     static QStringList todaysLogLines() {
-        return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))))
+        return TodaysLog::read()
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     FileCopier::JobPtr copyToShare() {

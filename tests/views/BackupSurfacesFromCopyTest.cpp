@@ -12,6 +12,7 @@
 #include "services/PDFReportGenerator.h"
 #include "services/ReportExport.h"
 #include "support/PdfTools.h"
+#include "support/TodaysLog.h"
 #include "views/history/ReportCardView.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ protected:
         return csvRow(report).value(title, QStringLiteral("<none>"));
     }
     static QString engineLog() {
-        return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+        return TodaysLog::read();
     }
     // The lines the history card shows under the report.
     static QStringList historyLines(const CopyReport& report) {

@@ -12,6 +12,7 @@
 #include "l10n/NetworkShareTexts.h"
 #include "l10n/OutcomeTexts.h"
 #include "support/StoredHistory.h"
+#include "support/TodaysLog.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -34,8 +35,7 @@ protected:
         return asRead(notes->findChild<QLabel*>(QStringLiteral("statValue"))->text());
     }
     static QStringList todaysLogLines() {
-        const QString path = EngineLog().directory() + QLatin1Char('/') + EngineLog::fileNameFor(QDate::currentDate());
-        return QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return TodaysLog::read().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // The PDF breaks a path anywhere: it is asked for the first words of
     // the line that are no part of one.

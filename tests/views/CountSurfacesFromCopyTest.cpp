@@ -17,6 +17,7 @@
 #include "services/ReportExport.h"
 #include "support/PdfTools.h"
 #include "support/StoredHistory.h"
+#include "support/TodaysLog.h"
 #include "views/history/ReportCardView.h"
 #include "views/progress/CompletionBlockView.h"
 #include "views/progress/CopyProgressLogic.h"
@@ -31,7 +32,7 @@ namespace {
 class CountSurfacesFromCopyTest : public CopySurfacesFixture {
 protected:
     static QString engineLog() {
-        return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+        return TodaysLog::read();
     }
 
     // `count` tiny files in folders of 100: DCIM/100/F0000.JPG …

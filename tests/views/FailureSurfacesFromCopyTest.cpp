@@ -13,6 +13,7 @@
 #include "model/ReportSummaryReader.h"
 #include "platform/AppPaths.h"
 #include "support/StoredHistory.h"
+#include "support/TodaysLog.h"
 #include "views/history/ReportCardView.h"
 
 #include <QLabel>
@@ -36,7 +37,7 @@ protected:
         return finished;
     }
     static QString engineLog() {
-        return QString::fromUtf8(readFile(QDir(AppPaths::logsDir()).filePath(EngineLog::fileNameFor(QDate::currentDate()))));
+        return TodaysLog::read();
     }
 };
 

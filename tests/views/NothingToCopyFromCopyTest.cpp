@@ -11,6 +11,7 @@
 #include "engine/EngineLog.h"
 #include "platform/AppPaths.h"
 #include "views/history/ReportCardView.h"
+#include "support/TodaysLog.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -48,7 +49,7 @@ protected:
     }
 
     static QString todaysLog() {
-        return QString::fromUtf8(readFile(AppPaths::logsDir() + QLatin1Char('/') + EngineLog::fileNameFor(QDate::currentDate())));
+        return TodaysLog::read();
     }
 };
 
