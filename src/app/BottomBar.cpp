@@ -1,22 +1,29 @@
 #include "app/BottomBar.h"
+#include "views/shared/Fonts.h"
 
 #include "views/progress/CopyProgressLogic.h"
 
 #include "views/shared/ActivitySpinner.h"
 #include "app/CopyEngineBridge.h"
+#include "app/ProgressStripAccessible.h"
 #include "views/shared/ButtonStyles.h"
 #include "views/shared/CopyProgressFormat.h"
 #include "app/VolumeSource.h"
 #include "app/WindowLogic.h"
 #include "app/WindowState.h"
+#include "engine/EngineSettings.h"
+#include "platform/SettingsStore.h"
 #include "l10n/L10n.h"
 #include "model/FolderDisplayName.h"
 #include "l10n/OutcomeTexts.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -24,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace CopyProgressFormat;
 
@@ -35,7 +43,8 @@ constexpr int kUnkeptLinesMaxWidth = 640;
 
 // Progress redraws many times a second: a style sheet is applied again only
 // when it really changed (each application re-polishes the widget).
-void restyle(QWidget* widget, const QString& style) {
+void restyle(QWidget* widget, const QString& designStyle) {
+    const QString style = Fonts::scaledSheet(designStyle);
     if (widget->styleSheet() != style) widget->setStyleSheet(style);
 }
 
@@ -71,12 +80,19 @@ QLabel* label(QWidget* parent, const QString& name, const QString& style) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);  // card names come from outside
-    l->setStyleSheet(style);
+    l->setStyleSheet(Fonts::scaledSheet(style));
     return l;
 }
 
 QString colorCss(const QColor& c, int alpha = 255) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+// A coloured text on a faint tint of its own colour: the text darkened (or
+// lightened) until it reads on that tint over the window.
+QColor readableOnTint(const QColor& color, int tintAlpha) {
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    return Palette::readableOn(color, Palette::blend(window, QColor(color.red(), color.green(), color.blue()), tintAlpha / 255.0));
 }
 
 // Cancel stands out as a working button: full-strength text on a visible
@@ -86,11 +102,11 @@ QPushButton* capsuleButton(QWidget* parent, const QString& name) {
     b->setObjectName(name);
     TappablePlainButtonStyle::apply(b);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral(
+    b->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
         "QPushButton { font-size: 11px; font-weight: 600; color: palette(window-text); background: %1;"
         " border: 1px solid %2; border-radius: 10px; padding: 3px 10px; }"
         " QPushButton:hover { background: %3; }"
-        " QPushButton:pressed { background: %4; }").arg(Palette::cssStep(Palette::neutral(), 36), Palette::cssStep(Palette::neutral(), 90), Palette::cssStep(Palette::neutral(), 60), Palette::cssStep(Palette::neutral(), 85)));
+        " QPushButton:pressed { background: %4; }").arg(Palette::cssStep(Palette::neutral(), 36), Palette::cssStep(Palette::neutral(), 90), Palette::cssStep(Palette::neutral(), 60), Palette::cssStep(Palette::neutral(), 85))));
     return b;
 }
 
@@ -116,6 +132,21 @@ QStringList longestEtaTexts() {
     return {clock + L10n::contentCalculating(), clock + L10n::contentDurationETAMS(59, 59),
             clock + L10n::contentDurationETA(999, 59)};
 }
+// The copy's word that its speed is held down: orange, as the settings show
+// the limit, and in words, so it reads without colour.
+QLabel* speedLimitLabel(QWidget* parent, const QString& name) {
+    QLabel* l = label(parent, name, QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(colorCss(Palette::textColor(kOrange))));
+    l->hide();
+    return l;
+}
+
+// The limit in force as the settings store it (0: none).
+void showSpeedLimit(QLabel* label) {
+    const qint64 limit = EngineSettings::ioThrottleMB(SettingsStore::standard());
+    if (limit > 0) label->setText(L10n::progressSpeedLimited(limit));
+    label->setVisible(limit > 0);
+}
+
 }  // namespace
 
 // ---- ProgressStrip ----
@@ -124,6 +155,7 @@ ProgressStrip::ProgressStrip(Kind kind, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_minimumFill(kind == Kind::big ? 10 : 8), m_color(kBlue) {
     setFixedHeight(kind == Kind::big ? 10 : 8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ProgressStripAccessible::install();
     if (kind == Kind::big) {
         m_glide = new QVariantAnimation(this);
         m_glide->setDuration(300);
@@ -145,11 +177,19 @@ void ProgressStrip::setProgress(double progress, const QColor& color, bool glide
         m_glide->setEndValue(progress);
         m_progress = progress;
         m_glide->start();
+        announceProgress();
         return;
     }
     m_progress = progress;
     if (!m_glide || m_glide->state() != QAbstractAnimation::Running) m_shown = progress;
     update();
+    announceProgress();
+}
+
+void ProgressStrip::announceProgress() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, static_cast<int>(std::lround(std::clamp(m_progress, 0.0, 1.0) * 100)));
+    QAccessible::updateAccessibility(&event);
 }
 
 double ProgressStrip::fillWidth(double width, double progress, double minimumFill) {
@@ -212,7 +252,7 @@ QWidget* BottomBar::buildIdle() {
     row->addStretch(1);
     m_idleIcon = label(idle, QStringLiteral("pathIcon"), {});
     m_idleSource = label(idle, QStringLiteral("pathSource"), QStringLiteral("font-size: 12px; font-weight: 600;"));
-    m_idleArrow = label(idle, QStringLiteral("pathArrow"), QStringLiteral("font-size: 9px; font-weight: bold; color: palette(mid);"));
+    m_idleArrow = label(idle, QStringLiteral("pathArrow"), (QStringLiteral("font-size: 9px; font-weight: bold; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
     m_idleArrow->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")));
     m_idleFolder = label(idle, QStringLiteral("pathFolderIcon"), {});
     m_idleFolder->setText(SymbolGlyphs::glyph(QStringLiteral("folder.fill")));
@@ -233,7 +273,7 @@ QWidget* BottomBar::buildIdle() {
     m_hintSpinner->setObjectName(QStringLiteral("spaceCheckSpinner"));
     m_hintSpinner->hide();
     hintRow->addWidget(m_hintSpinner);
-    m_hintText = label(m_hint, QStringLiteral("missingRequirementHint"), QStringLiteral("font-size: 12px; color: palette(mid);"));
+    m_hintText = label(m_hint, QStringLiteral("missingRequirementHint"), (QStringLiteral("font-size: 12px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
     hintRow->addWidget(hintIcon);
     hintRow->addWidget(m_hintText);
     row->addWidget(m_hint);
@@ -244,7 +284,7 @@ QWidget* BottomBar::buildIdle() {
     auto* outcomeRow = new QHBoxLayout(m_outcome);
     outcomeRow->setContentsMargins(0, 0, 0, 0);
     outcomeRow->setSpacing(6);
-    QLabel* outcomeGlyph = label(m_outcome, QStringLiteral("cancelOutcomeGlyph"), QStringLiteral("font-size: 12px; color: palette(mid);"));
+    QLabel* outcomeGlyph = label(m_outcome, QStringLiteral("cancelOutcomeGlyph"), (QStringLiteral("font-size: 12px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
     outcomeGlyph->setText(SymbolGlyphs::glyph(QStringLiteral("stop.circle.fill")));
     m_outcomeText = label(m_outcome, QStringLiteral("cancelOutcomeText"), QStringLiteral("font-size: 12px; font-weight: 600;"));
     // Under the notice, what the batch's cards could not keep of their
@@ -309,17 +349,18 @@ QWidget* BottomBar::buildSingle() {
     figures->setSpacing(12);
     m_speed = label(single, QStringLiteral("speedBadge"),
                     QStringLiteral("color: %1; font-family: monospace; font-size: 16px; font-weight: bold;"
-                                   " background: %2; border-radius: 12px; padding: 4px 10px;").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 25)));
-    m_bytes = label(single, QStringLiteral("byteCounts"), QStringLiteral("font-family: monospace; font-size: 11px; color: palette(mid);"));
-    m_files = label(single, QStringLiteral("fileCounts"), QStringLiteral("font-size: 11px; color: palette(mid);"));
+                                   " background: %2; border-radius: 12px; padding: 4px 10px;").arg(Palette::css(readableOnTint(Palette::blue(), 25)), Palette::cssStep(Palette::blue(), 25)));
+    m_bytes = label(single, QStringLiteral("byteCounts"), (QStringLiteral("font-family: monospace; font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
+    m_files = label(single, QStringLiteral("fileCounts"), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
     // Files that failed so far, as they fail: a copy that cannot write its
     // files says so at once, not only when it ends.
     m_failed = label(single, QStringLiteral("failedCount"),
                      QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(Palette::red())));
     m_failed->hide();
+    m_limit = speedLimitLabel(single, QStringLiteral("speedLimit"));
     m_eta = label(single, QStringLiteral("etaBadge"),
                   QStringLiteral("color: %1; font-size: 14px; font-weight: bold; background: %2;"
-                                 " border-radius: 10px; padding: 3px 9px;").arg(Palette::css(Palette::orange()), Palette::cssStep(Palette::orange(), 25)));
+                                 " border-radius: 10px; padding: 3px 9px;").arg(Palette::css(readableOnTint(Palette::orange(), 25)), Palette::cssStep(Palette::orange(), 25)));
     // The speed and the time left appear once the copy has a speed: their
     // room is kept from the start, so the line (and the bar's height, which
     // moves the Cancel button above it) stays as it is when they do.
@@ -329,6 +370,7 @@ QWidget* BottomBar::buildSingle() {
     figures->addWidget(m_bytes);
     figures->addWidget(m_files);
     figures->addWidget(m_failed);
+    figures->addWidget(m_limit);
     figures->addStretch(1);
     figures->addWidget(m_eta);
     column->addLayout(figures);
@@ -346,7 +388,7 @@ QWidget* BottomBar::buildBatch() {
     auto* stack = label(batch, QStringLiteral("batchIcon"), QStringLiteral("color: %1;").arg(Palette::css(Palette::orange())));
     stack->setText(SymbolGlyphs::glyph(QStringLiteral("square.stack.3d.up.fill")));
     m_batchTitle = label(batch, QStringLiteral("batchTitle"), QStringLiteral("font-size: 12px; font-weight: 600;"));
-    m_batchDone = label(batch, QStringLiteral("batchDoneCount"), QStringLiteral("font-size: 11px; color: palette(mid);"));
+    m_batchDone = label(batch, QStringLiteral("batchDoneCount"), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
     m_batchPercent = label(batch, QStringLiteral("batchPercent"),
                            QStringLiteral("font-family: monospace; font-size: 16px; font-weight: bold; color: %1;").arg(Palette::css(Palette::orange())));
     m_cancelAll = capsuleButton(batch, QStringLiteral("cancelAllButton"));
@@ -358,6 +400,8 @@ QWidget* BottomBar::buildBatch() {
     summary->addWidget(stack);
     summary->addWidget(m_batchTitle);
     summary->addWidget(m_batchDone);
+    m_batchLimit = speedLimitLabel(batch, QStringLiteral("batchSpeedLimit"));
+    summary->addWidget(m_batchLimit);
     summary->addStretch(1);
     summary->addWidget(m_batchPercent);
     summary->addWidget(m_cancelAll);
@@ -469,15 +513,16 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     m_stageBadge->setText(WindowLogic::shownStageText(*job));
     restyle(m_stageBadge, QStringLiteral("font-size: 10px; font-weight: bold; color: %1; background: %2;"
                                          " border-radius: 8px; padding: 2px 6px;")
-                              .arg(colorCss(color), colorCss(color, 25)));
+                              .arg(colorCss(readableOnTint(color, 25)), colorCss(color, 25)));
     m_stageBadge->setAlignment(Qt::AlignCenter);
     reserveRoom(m_stageBadge, stageNames());
     m_cardName->setText(job->sourceVolume().name);
     m_percent->setText(percentText(progress));
-    restyle(m_percent, QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(color)));
+    restyle(m_percent, QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(Palette::textColor(color))));
     reserveRoom(m_percent, {QStringLiteral("100%")});
     m_cancel->setText(L10n::cancel());
     setShown(m_cancel, active);
+    showSpeedLimit(m_limit);
     // Each stage measures its own work: its bar starts where it stands.
     const bool sameStage = job->id() == m_shownJob && status == m_shownStatus;
     m_shownJob = job->id();
@@ -516,6 +561,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
     m_batchPercent->setText(percentText(totals.progress));
     reserveRoom(m_batchPercent, {QStringLiteral("100%")});
     m_batchTitle->setText(L10n::contentBatchCopy());
+    showSpeedLimit(m_batchLimit);
     m_cancelAll->setText(L10n::contentCancelAll());
     setShown(m_cancelAll, totals.anyActive);
     m_batchBar->setProgress(totals.progress, kOrange);
@@ -551,7 +597,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         row->findChild<ProgressStrip*>(QStringLiteral("rowBar"))->setProgress(job->copyProgress(), color);
         auto* percent = row->findChild<QLabel*>(QStringLiteral("rowPercent"));
         percent->setText(waiting ? QString() : percentText(job->copyProgress()));
-        restyle(percent, QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500; color: %1;").arg(colorCss(color)));
+        restyle(percent, QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500; color: %1;").arg(colorCss(Palette::textColor(color))));
         auto* speed = row->findChild<QLabel*>(QStringLiteral("rowSpeed"));
         speed->setText(active && job->speed() > 0 ? formatSpeed(job->speed()) : QString());
         auto* trailing = row->findChild<QLabel*>(QStringLiteral("rowTrailing"));
@@ -560,13 +606,13 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         auto* stage = row->findChild<QLabel*>(QStringLiteral("rowStage"));
         stage->setText(finishing ? WindowLogic::finishingText(job->finishingStage()) : QString());
         setShown(stage, finishing);
-        restyle(stage, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
+        restyle(stage, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(Palette::textColor(color))));
         trailing->setText(done      ? L10n::contentDone()
                           : failed  ? L10n::contentFailed2()
                           : waiting ? L10n::progressWaiting()
                           : active && failedFiles > 0 ? OutcomeTexts::failedCount(failedFiles)
                                                       : QString());
-        restyle(trailing, QStringLiteral("font-size: 9px; color: %1;").arg(colorCss(color)));
+        restyle(trailing, QStringLiteral("font-size: 9px; color: %1;").arg(colorCss(Palette::textColor(color))));
     }
 }
 
@@ -599,7 +645,7 @@ void BottomBar::rebuildRows(const QList<JobPtr>& jobs) {
         reserveRoom(percent, {QStringLiteral("100%")});
         h->addWidget(percent);
         auto* speed = label(row, QStringLiteral("rowSpeed"),
-                            QStringLiteral("font-family: monospace; font-size: 11px; font-weight: 600; color: palette(mid);"));
+                            (QStringLiteral("font-family: monospace; font-size: 11px; font-weight: 600; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
         speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         reserveRoom(speed, {formatSpeed(888'880'000'000), formatSpeed(0)});
         h->addWidget(speed);

@@ -41,6 +41,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Tells a listening screen reader the new percent.
+    void announceProgress();
     Kind m_kind;
     int m_minimumFill;
     double m_progress = 0;
@@ -105,10 +107,12 @@ private:
     QLabel* m_bytes = nullptr;
     QLabel* m_files = nullptr;
     QLabel* m_failed = nullptr;
+    QLabel* m_limit = nullptr;
     QLabel* m_eta = nullptr;
 
     QWidget* m_batch = nullptr;
     QLabel* m_batchTitle = nullptr;
+    QLabel* m_batchLimit = nullptr;
     QLabel* m_batchDone = nullptr;
     QLabel* m_batchPercent = nullptr;
     QPushButton* m_cancelAll = nullptr;

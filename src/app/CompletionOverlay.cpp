@@ -1,4 +1,6 @@
 #include "app/CompletionOverlay.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "views/shared/FocusRing.h"
 #include "views/shared/ButtonStyles.h"
@@ -62,7 +64,7 @@ double phase(double ms, int startMs, int lengthMs) { return std::clamp((ms - sta
 QLabel* plainLabel(const QString& style, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(style);
+    l->setStyleSheet(Fonts::scaledSheet(style));
     return l;
 }
 
@@ -200,6 +202,8 @@ void CheckmarkShape::paintSign(QPainter& p, const QColor& color, bool warning) {
 // ---- CompletionOverlay ----
 
 CompletionOverlay::CompletionOverlay(WindowState* state, QWidget* parent) : QWidget(parent), m_state(state) {
+    // The card stands over the window and takes the focus: a reader meets it as a dialog.
+    AccessibleNames::giveRole("CompletionOverlay", QAccessible::Dialog);
     setObjectName(QStringLiteral("completionOverlay"));
     // Escape closes the card, wherever the focus is inside it. The card
     // holds the focus only to hear it: the first Tab goes to its first button.
@@ -238,7 +242,7 @@ void CompletionOverlay::buildCard() {
     m_title->setObjectName(QStringLiteral("celebrationTitle"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
-    m_subtitle = plainLabel(QStringLiteral("font-size: 14px; color: palette(mid);"), m_scrollContent);
+    m_subtitle = plainLabel((QStringLiteral("font-size: 14px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), m_scrollContent);
     m_subtitle->setObjectName(QStringLiteral("celebrationSubtitle"));
     m_subtitle->setAlignment(Qt::AlignHCenter);
     m_subtitle->setWordWrap(true);
@@ -285,7 +289,7 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
         glyph->setText(SymbolGlyphs::glyph(r.symbol));
         glyph->setFixedWidth(22);
         glyph->setAlignment(Qt::AlignVCenter | Qt::AlignHCenter);
-        auto* label = plainLabel(QStringLiteral("font-size: 12px; color: palette(mid);"), row);
+        auto* label = plainLabel((QStringLiteral("font-size: 12px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), row);
         label->setText(r.label);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         labels.append(label);
@@ -372,9 +376,9 @@ QWidget* CompletionOverlay::buildActions(QWidget* parent) {
     auto* gotIt = new QPushButton(L10n::contentGotIt(), m_actions);
     gotIt->setObjectName(QStringLiteral("gotItButton"));
     gotIt->setCursor(Qt::PointingHandCursor);
-    gotIt->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 600; border: 1px solid %1;"
+    gotIt->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 600; border: 1px solid %1;"
                                         " border-radius: 18px; padding: 10px; background: %2; }"
-                                        " QPushButton:hover { background: %3; }").arg(Palette::cssStep(Palette::neutral(), 30), Palette::cssStep(Palette::neutral(), 15), Palette::cssStep(Palette::neutral(), 35)));
+                                        " QPushButton:hover { background: %3; }").arg(Palette::cssStep(Palette::neutral(), 30), Palette::cssStep(Palette::neutral(), 15), Palette::cssStep(Palette::neutral(), 35))));
     connect(gotIt, &QPushButton::clicked, m_state, &WindowState::requestDismissCelebration);
     auto* gotRow = new QHBoxLayout;
     gotRow->setContentsMargins(4, 2, 4, 0);
@@ -472,6 +476,7 @@ void CompletionOverlay::refresh() {
     const CompletionSummary::Mark mark = summary.mark();
     m_mark->setMark(mark);
     m_title->setText(summary.title());
+    AccessibleNames::nameAfter(this, summary.title());
     m_subtitle->setText(summary.subtitle());
     m_ejectButton->setVisible(m_volumeURL.has_value());
 
@@ -496,7 +501,7 @@ void CompletionOverlay::refresh() {
     const QColor verdictColor = mark == CompletionSummary::Mark::tick      ? kGreen
                                 : mark == CompletionSummary::Mark::warning ? kOrange
                                                                            : kBlue;
-    const QString verificationStyle = QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(verdictColor));
+    const QString verificationStyle = Fonts::scaledSheet(QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(verdictColor)));
     if (m_verificationGlyph->styleSheet() != verificationStyle) m_verificationGlyph->setStyleSheet(verificationStyle);
     m_verificationGlyph->setText(SymbolGlyphs::glyph(mark == CompletionSummary::Mark::tick ? QStringLiteral("checkmark.circle.fill")
                                                                                          : QStringLiteral("checkmark.circle")));

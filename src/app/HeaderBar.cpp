@@ -1,4 +1,6 @@
 #include "app/HeaderBar.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "app/InfoSheets.h"
 #include "app/WindowState.h"
@@ -42,28 +44,28 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     row->setSpacing(0);
 
     auto* aperture = new QLabel(SymbolGlyphs::glyph(QStringLiteral("camera.aperture")), this);
-    aperture->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 500;").arg(Palette::css(Palette::blue())));
+    aperture->setStyleSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 500;").arg(Palette::css(Palette::blue()))));
     m_tagline = new QLabel(this);
     m_tagline->setObjectName(QStringLiteral("headerTagline"));
-    m_tagline->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11px; font-weight: 500;"));
+    m_tagline->setStyleSheet(Fonts::scaledSheet((QStringLiteral("color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; font-size: 11px; font-weight: 500;"))));
     row->addWidget(aperture);
     row->addSpacing(5);
     row->addWidget(m_tagline);
     row->addStretch(1);
 
     auto* shield = new QLabel(SymbolGlyphs::glyph(QStringLiteral("shield.checkered")), this);
-    shield->setStyleSheet(QStringLiteral("color: %1; font-size: 17px;").arg(Palette::css(Palette::blue())));
+    shield->setStyleSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 17px;").arg(Palette::css(Palette::blue()))));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("headerTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600;"));
+    m_title->setStyleSheet(Fonts::scaledSheet(QStringLiteral("font-size: 14px; font-weight: 600;")));
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("headerVersion"));
-    m_version->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 11px; font-weight: 500;"));
+    m_version->setStyleSheet(Fonts::scaledSheet((QStringLiteral("color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; font-size: 11px; font-weight: 500;"))));
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("headerBadge"));
-    m_badge->setStyleSheet(QStringLiteral(
+    m_badge->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
         "color: %1; font-size: 10px; font-weight: 500; background: %2; border-radius: 8px;"
-        " padding: 2px 6px;").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 20)));
+        " padding: 2px 6px;").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 20))));
     for (QWidget* w : {static_cast<QWidget*>(shield), static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_version),
                        static_cast<QWidget*>(m_badge)}) {
         row->addWidget(w);
@@ -74,9 +76,9 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     m_site = new QPushButton(this);
     m_site->setObjectName(QStringLiteral("officialSiteButton"));
     m_site->setCursor(Qt::PointingHandCursor);
-    m_site->setStyleSheet(QStringLiteral(
+    m_site->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
         "QPushButton { color: %1; font-size: 11px; font-weight: 500; background: %2;"
-        " border: none; border-radius: 10px; padding: 3px 8px; }").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 15)));
+        " border: none; border-radius: 10px; padding: 3px 8px; }").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 15))));
     connect(m_site, &QPushButton::clicked, this, [this] { openProductPage(m_state); });
     row->addWidget(m_site);
     row->addSpacing(10);
@@ -84,6 +86,7 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     m_more = new QToolButton(this);
     m_more->setObjectName(QStringLiteral("moreMenuButton"));
     m_more->setText(SymbolGlyphs::glyph(QStringLiteral("ellipsis.circle")));
+    m_more->setAccessibleName(L10n::a11yMoreMenu());
     m_more->setFixedSize(28, 28);
     m_more->setAutoRaise(true);
     m_more->setPopupMode(QToolButton::InstantPopup);
@@ -99,7 +102,7 @@ void HeaderBar::retranslate() {
     m_title->setText(L10n::contentAppTitle());
     m_version->setText(QStringLiteral("v") + appVersion());
     m_badge->setText(L10n::contentLifetimeFree());
-    m_site->setText(SymbolGlyphs::glyph(QStringLiteral("safari")) + QLatin1Char(' ') + L10n::contentOfficialSite());
+    AccessibleNames::setText(m_site, SymbolGlyphs::glyph(QStringLiteral("safari")) + QLatin1Char(' ') + L10n::contentOfficialSite());
 
     m_menu->clear();
     auto add = [this](const QString& name, const QString& text, auto slot) {

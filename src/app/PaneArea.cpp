@@ -1,4 +1,6 @@
 #include "app/PaneArea.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "app/InfoSheets.h"
@@ -77,9 +79,9 @@ QWidget* PaneArea::buildLeft() {
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(12, 8, 12, 0);
     auto* drive = new QLabel(SymbolGlyphs::glyph(QStringLiteral("externaldrive.connected.to.line.below")), left);
-    drive->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue())));
+    drive->setStyleSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue()))));
     m_leftTitle = new QLabel(left);
-    m_leftTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    m_leftTitle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("font-size: 16px; font-weight: bold;")));
     titleRow->addWidget(drive);
     titleRow->addSpacing(8);
     titleRow->addWidget(m_leftTitle);
@@ -253,15 +255,15 @@ QWidget* PaneArea::buildRight() {
 
 void PaneArea::refresh() {
     m_leftTitle->setText(L10n::contentStorageAndSource());
-    m_copyMode->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right.doc.on.clipboard")) + QLatin1Char(' ') + L10n::contentCopyMedia());
-    m_cleanupMode->setText(SymbolGlyphs::glyph(QStringLiteral("trash")) + QLatin1Char(' ') + L10n::contentCleanupMedia());
+    AccessibleNames::setText(m_copyMode, SymbolGlyphs::glyph(QStringLiteral("arrow.right.doc.on.clipboard")) + QLatin1Char(' ') + L10n::contentCopyMedia());
+    AccessibleNames::setText(m_cleanupMode, SymbolGlyphs::glyph(QStringLiteral("trash")) + QLatin1Char(' ') + L10n::contentCleanupMedia());
     const bool copy = m_state->leftPanelMode() == LeftPanelMode::copy;
     auto segmentStyle = [](bool selected, const QColor& color) {
-        return selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"
+        return Fonts::scaledSheet(selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"
                                          " font-size: 11px; font-weight: 600; padding: 8px 0; }")
                               .arg(Palette::css(color))
-                        : QStringLiteral("QPushButton { color: palette(mid); background: transparent; border: none;"
-                                         " font-size: 11px; font-weight: 600; padding: 8px 0; }");
+                        : (QStringLiteral("QPushButton { color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; background: transparent; border: none;"
+                                         " font-size: 11px; font-weight: 600; padding: 8px 0; }")));
     };
     // Re-applying a style sheet re-polishes the widget: only on a real change.
     const QString copyStyle = segmentStyle(copy, Palette::blue());

@@ -1,4 +1,5 @@
 #include "app/PreCopyConfirmView.h"
+#include "views/shared/Fonts.h"
 
 #include "app/BatchSpaceCheck.h"
 #include "app/WindowLogic.h"
@@ -39,7 +40,7 @@ namespace {
 QLabel* plain(const QString& text, const QString& style, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(style);
+    l->setStyleSheet(Fonts::scaledSheet(style));
     l->setWordWrap(true);
     return l;
 }
@@ -66,7 +67,7 @@ QWidget* symbolLine(const QString& symbolName, const QString& symbolStyle, QLabe
 
 QLabel* sectionLabel(const QString& title, QWidget* parent, const QString& glyph = QString()) {
     return plain(glyph.isEmpty() ? title : glyph + QStringLiteral("  ") + title,
-                 QStringLiteral("font-size: 11px; font-weight: 600; color: palette(mid);"), parent);
+                 (QStringLiteral("font-size: 11px; font-weight: 600; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), parent);
 }
 
 // The full destination path on at most two lines: the first line as long as
@@ -106,7 +107,7 @@ public:
     ChoiceText(QRadioButton* choice, QWidget* parent) : QLabel(parent), m_choice(choice) {
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
-        setStyleSheet(QStringLiteral("font-size: 11px;"));
+        setStyleSheet(Fonts::scaledSheet(QStringLiteral("font-size: 11px;")));
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -133,10 +134,10 @@ QWidget* settingRow(bool active, const QString& icon, const QString& text, QWidg
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
     h->addWidget(symbol(active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                        active ? QStringLiteral("color: %1; font-size: 10px;").arg(Palette::css(Palette::green())) : QStringLiteral("color: palette(mid); font-size: 10px;"),
+                        active ? QStringLiteral("color: %1; font-size: 10px;").arg(Palette::css(Palette::green())) : (QStringLiteral("color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; font-size: 10px;")),
                         row));
-    h->addWidget(symbol(icon, QStringLiteral("color: palette(mid); font-size: 10px;"), row));
-    auto* label = plain(text, active ? QStringLiteral("font-size: 11px;") : QStringLiteral("font-size: 11px; color: palette(mid);"), row);
+    h->addWidget(symbol(icon, (QStringLiteral("color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; font-size: 10px;")), row));
+    auto* label = plain(text, active ? QStringLiteral("font-size: 11px;") : (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), row);
     label->setObjectName(QStringLiteral("settingRowText"));
     h->addWidget(label, 1);
     if (!active) {
@@ -195,12 +196,12 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     confirmButton->setIcon(SymbolGlyphs::icon(QStringLiteral("arrow.right.doc.on.clipboard"), Qt::white, 16));
     confirmButton->setProperty("symbol", QStringLiteral("arrow.right.doc.on.clipboard"));
     confirmButton->setAutoDefault(false);
-    confirmButton->setStyleSheet(QStringLiteral(
+    confirmButton->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
         "QPushButton { color: white; font-size: 14px; font-weight: bold; background: %1; border: none;"
-        " border-radius: 10px; padding: 12px 0; }").arg(Palette::css(Palette::blue())));
+        " border-radius: 10px; padding: 12px 0; }").arg(Palette::css(Palette::blue()))));
     connect(confirmButton, &QPushButton::clicked, this, &PreCopyConfirmView::confirm);
     footer->addWidget(confirmButton);
-    auto* hint = plain(L10n::contentCmdReturnConfirm(), QStringLiteral("font-size: 10px; color: palette(mid);"), this);
+    auto* hint = plain(L10n::contentCmdReturnConfirm(), (QStringLiteral("font-size: 10px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), this);
     hint->setAlignment(Qt::AlignHCenter);
     footer->addWidget(hint);
     column->addLayout(footer);
@@ -297,10 +298,10 @@ QWidget* PreCopyConfirmView::buildBody() {
         lines->addLayout(first);
         auto* second = new QHBoxLayout;
         second->setSpacing(8);
-        second->addWidget(plain(volume.formattedTotalSize(), QStringLiteral("font-size: 11px; color: palette(mid);"), row));
+        second->addWidget(plain(volume.formattedTotalSize(), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), row));
         // What the copy writes of the card, not its capacity: the figure the
         // space check asks room for.
-        auto* toWrite = plain(QString(), QStringLiteral("font-size: 11px; color: palette(mid);"), row);
+        auto* toWrite = plain(QString(), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), row);
         toWrite->setObjectName(QStringLiteral("cardBytesToWrite"));
         second->addWidget(toWrite);
         m_bytesLines.insert(volume.id, toWrite);
@@ -316,7 +317,7 @@ QWidget* PreCopyConfirmView::buildBody() {
             cardLines.target = plain(QString(), QStringLiteral("font-size: 11px;"), row);
             cardLines.target->setObjectName(QStringLiteral("cardTarget"));
             lines->addWidget(cardLines.target);
-            cardLines.folders = plain(QString(), QStringLiteral("font-size: 10px; color: palette(mid);"), row);
+            cardLines.folders = plain(QString(), (QStringLiteral("font-size: 10px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), row);
             cardLines.folders->setObjectName(QStringLiteral("cardFolders"));
             lines->addWidget(cardLines.folders);
             lines->addWidget(buildResumeNotice(volume.id, cardLines, row));
@@ -326,7 +327,7 @@ QWidget* PreCopyConfirmView::buildBody() {
         cards->addWidget(row);
     }
     if (isMultiCard()) {
-        m_batchBytesLine = plain(QString(), QStringLiteral("font-size: 11px; color: palette(mid);"), body);
+        m_batchBytesLine = plain(QString(), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), body);
         m_batchBytesLine->setObjectName(QStringLiteral("batchBytesToWrite"));
         cards->addWidget(m_batchBytesLine);
     }
@@ -350,25 +351,25 @@ QWidget* PreCopyConfirmView::buildBody() {
     auto* templateText = plain(WindowLogic::templateLabel(m_content.folderTemplateKey, m_content.customFolderPattern),
                                QStringLiteral("font-size: 12px; font-weight: 500;"), naming);
     templateText->setObjectName(QStringLiteral("templateLabel"));
-    namingColumn->addWidget(symbolLine(QStringLiteral("rectangle.3.group"), QStringLiteral("font-size: 11px; color: palette(mid);"),
+    namingColumn->addWidget(symbolLine(QStringLiteral("rectangle.3.group"), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")),
                                        templateText, naming));
     if (!m_content.projectName.isEmpty()) {
         auto* project = plain(PlacementTexts::projectName(m_content.projectName),
-                              QStringLiteral("font-size: 11px; color: palette(mid);"), naming);
+                              (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), naming);
         project->setObjectName(QStringLiteral("projectNameLine"));
         namingColumn->addWidget(project);
     }
     if (m_content.autoSplitMediaTypes) {
-        auto* split = plain(L10n::contentAutoSplitByType(), QStringLiteral("font-size: 11px; color: palette(mid);"), naming);
+        auto* split = plain(L10n::contentAutoSplitByType(), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), naming);
         split->setObjectName(QStringLiteral("autoSplitLine"));
         namingColumn->addWidget(symbolLine(QStringLiteral("photo.stack"),
                                            QStringLiteral("font-size: 10px; color: %1;").arg(Palette::css(Palette::purple())),
                                            split, naming));
     }
     if (const std::optional<QString> affixes = WindowLogic::prefixSuffixLine(m_content.folderPrefix, m_content.folderSuffix)) {
-        auto* line = plain(*affixes, QStringLiteral("font-size: 11px; color: palette(mid);"), naming);
+        auto* line = plain(*affixes, (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), naming);
         line->setObjectName(QStringLiteral("prefixSuffixLine"));
-        namingColumn->addWidget(symbolLine(QStringLiteral("textformat"), QStringLiteral("font-size: 10px; color: palette(mid);"),
+        namingColumn->addWidget(symbolLine(QStringLiteral("textformat"), (QStringLiteral("font-size: 10px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")),
                                            line, naming));
     }
     column->addWidget(naming);
@@ -396,7 +397,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     auto* verificationColumn = new QVBoxLayout;
     verificationColumn->setSpacing(2);
     verificationColumn->addWidget(plain(displayName(m_content.verificationMode), QStringLiteral("font-size: 13px; font-weight: 500;"), verification));
-    verificationColumn->addWidget(plain(description(m_content.verificationMode), QStringLiteral("font-size: 11px; color: palette(mid);"), verification));
+    verificationColumn->addWidget(plain(description(m_content.verificationMode), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), verification));
     verificationRow->addLayout(verificationColumn, 1);
     column->addWidget(verification);
     if (m_content.backupURL) {
@@ -413,7 +414,7 @@ QWidget* PreCopyConfirmView::buildBody() {
         // One line, cut rather than widening the sheet for a long folder name.
         auto* backupText = new ElidedLabel(backup);
         backupText->setFullText(L10n::contentOneMainMultiBackup(FolderDisplayName::of(*m_content.backupURL)));
-        backupText->setStyleSheet(QStringLiteral("font-size: 11px; color: palette(mid);"));
+        backupText->setStyleSheet(Fonts::scaledSheet((QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";"))));
         backupText->setObjectName(QStringLiteral("backupLine"));
         backupRow->addWidget(backupText);
         column->addWidget(backup, 0, Qt::AlignLeft);
@@ -454,8 +455,8 @@ QWidget* PreCopyConfirmView::buildBody() {
         noticeColumn->setContentsMargins(10, 10, 10, 10);
         noticeColumn->setSpacing(4);
         noticeColumn->addWidget(plain(L10n::contentMediaOnlyModeActive(), QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(Palette::css(Palette::orange())), notice));
-        noticeColumn->addWidget(plain(L10n::contentPreviewJPGSkipDesc(), QStringLiteral("font-size: 11px; color: palette(mid);"), notice));
-        noticeColumn->addWidget(plain(L10n::contentPreviewJPGKeepDesc(), QStringLiteral("font-size: 11px; color: palette(mid);"), notice));
+        noticeColumn->addWidget(plain(L10n::contentPreviewJPGSkipDesc(), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), notice));
+        noticeColumn->addWidget(plain(L10n::contentPreviewJPGKeepDesc(), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), notice));
         column->addWidget(notice);
     }
     column->addStretch(1);
@@ -486,7 +487,7 @@ QWidget* PreCopyConfirmView::buildDestinations(QWidget* body) {
         lines->setSpacing(2);
         lines->addWidget(plain(FolderDisplayName::of(folder), QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
         auto* fullPath = new TwoLinePathLabel(FolderDisplayName::ofPath(folder), dest);
-        fullPath->setStyleSheet(QStringLiteral("font-size: 10px; color: palette(mid);"));
+        fullPath->setStyleSheet(Fonts::scaledSheet((QStringLiteral("font-size: 10px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";"))));
         fullPath->setObjectName(QStringLiteral("destinationPath"));
         lines->addWidget(fullPath);
         folderRow->addLayout(lines, 1);

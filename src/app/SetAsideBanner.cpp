@@ -1,4 +1,5 @@
 #include "app/SetAsideBanner.h"
+#include "views/shared/Fonts.h"
 
 #include "app/WindowState.h"
 #include "l10n/L10n.h"
@@ -39,12 +40,12 @@ SetAsideBanner::SetAsideBanner(WindowState* state, QWidget* parent) : QWidget(pa
     row->setContentsMargins(16, 6, 16, 6);
     row->setSpacing(8);
     auto* mark = new QLabel(SymbolGlyphs::glyph(QStringLiteral("exclamationmark.triangle.fill")), this);
-    mark->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(Palette::orange())));
+    mark->setStyleSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(Palette::orange()))));
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("setAsideText"));
     m_text->setTextFormat(Qt::PlainText);  // paths and stored names are shown as they are
     m_text->setWordWrap(true);
-    m_text->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    m_text->setStyleSheet(Fonts::scaledSheet(QStringLiteral("font-size: 12px;")));
     m_close = new QPushButton(this);
     m_close->setObjectName(QStringLiteral("setAsideCloseButton"));
     m_close->setFlat(true);

@@ -759,6 +759,23 @@ public:
     static QString settingsNotificationTestBody();
     static QString settingsIOThrottle();
     static QString settingsUnlimited();
+
+    // ===== Names for screen readers (L10n_Accessibility.cpp) =====
+    // Controls that show a glyph or nothing in words
+    static QString a11yMoreMenu();
+    static QString a11yHistoryMenu();
+    // The verification menu button, with the method chosen
+    static QString a11yVerificationMethod(const QString& method);
+    // A control named after its label with its value in words ("I/O Throttle: 64 MB/s")
+    static QString a11yNamedValue(const QString& name, const QString& value);
+    static QString a11yConfirmPhrase();
+    // A card's tick box, by the card's name
+    static QString a11yChooseCard(const QString& card);
+    static QString a11yFeedbackDescription();
+    // The bottom bar's word that a speed limit is in force, with the limit in MB/s
+    static QString progressSpeedLimited(qint64 megabytesPerSecond);
+    // The accessible name of the copy's progress bar
+    static QString progressBarAccessibleName();
     static QString settingsIOThrottleDesc();
 
     // Settings export and import

@@ -452,3 +452,14 @@ QString L10n::settingsFeedbackNote() {
     return localized(QStringLiteral("你的反馈会发送到开发者后台，每条都会看\u00A0👀"),
                      QStringLiteral("Your feedback goes to the developer dashboard\u00A0👀"));
 }
+
+QString L10n::progressSpeedLimited(qint64 megabytesPerSecond) {
+    return filled(QStringLiteral("限速 {1} MB/s"),
+                  QStringLiteral("Limited to {1} MB/s"),
+                  {QString::number(megabytesPerSecond)});
+}
+
+QString L10n::progressBarAccessibleName() {
+    return localized(QStringLiteral("拷贝进度"),
+                     QStringLiteral("Copy progress"));
+}

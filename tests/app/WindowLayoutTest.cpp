@@ -2,6 +2,10 @@
 #include "support/WindowScenes.h"
 
 #include "views/shared/ButtonStyles.h"
+#include "views/shared/Fonts.h"
+
+#include <QApplication>
+#include <QFontInfo>
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -280,14 +284,8 @@ TEST(LayoutWalkTest, FindsAStepListShowingFewerRowsThanItsFloor) {
 // inside the window with its title and its way out in view.
 class WindowLayoutTest : public ::testing::TestWithParam<AppLanguage> {};
 
-TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
-    WindowScenes scenes(GetParam());
-    ASSERT_TRUE(scenes.open({1200, 640})) << "the fake card did not appear";
-    const QSize minimum = scenes.window().minimumSize();
-    EXPECT_GE(minimum.width(), 920);
-    EXPECT_GE(minimum.height(), 580);
-
-    const QList<QSize> sizes = {{1200, 640}, {1920, 1080}, minimum};
+// Every scene at every size in `sizes`, walked.
+void expectEverySceneFits(WindowScenes& scenes, const QList<QSize>& sizes) {
     QStringList faults;
     for (const WindowScenes::Scene& scene : scenes.scenes()) {
         if (const QString cannot = scene.cannotStageHere ? scene.cannotStageHere() : QString(); !cannot.isEmpty()) {
@@ -296,7 +294,7 @@ TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
         }
         QString why;
         ASSERT_TRUE(scene.show(why)) << scene.name.toStdString() << ": " << why.toStdString();
-        for (const QSize& size : sizes) {
+        for (const QSize& size : std::as_const(sizes)) {
             scenes.resize(size);
             QStringList found = LayoutWalk::faults(&scenes.window());
             // No Chinese word of the cleanup pane is broken between two lines.
@@ -310,6 +308,49 @@ TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
     }
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The application font scaled for the life of the guard, as a desktop set to
+// larger text gives it.
+class LargerFont {
+public:
+    explicit LargerFont(double factor) : m_before(QApplication::font()) {
+        QFont larger = m_before;
+        larger.setPointSizeF(m_before.pointSizeF() * factor);
+        QApplication::setFont(larger);
+    }
+    ~LargerFont() { QApplication::setFont(m_before); }
+    LargerFont(const LargerFont&) = delete;
+    LargerFont& operator=(const LargerFont&) = delete;
+
+private:
+    QFont m_before;
+};
+
+TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
+    WindowScenes scenes(GetParam());
+    ASSERT_TRUE(scenes.open({1200, 640})) << "the fake card did not appear";
+    const QSize minimum = scenes.window().minimumSize();
+    EXPECT_GE(minimum.width(), 920);
+    EXPECT_GE(minimum.height(), 580);
+    expectEverySceneFits(scenes, {{1200, 640}, {1920, 1080}, minimum});
+}
+
+// A desktop asking for text a quarter larger: the panes' texts grow with it
+// (the design's sizes scaled, not fixed) and every scene still fits in a
+// window grown in step with the text, and maximised.
+TEST_P(WindowLayoutTest, EveryPaneFitsWithALargerDesktopFont) {
+    const LargerFont larger(1.25);
+    ASSERT_GT(Fonts::scale(), 1.1);
+    WindowScenes scenes(GetParam());
+    ASSERT_TRUE(scenes.open({1200, 640})) << "the fake card did not appear";
+    auto* title = scenes.window().findChild<QLabel*>(QStringLiteral("headerTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_GT(QFontInfo(title->font()).pixelSize(), 14) << "the header's 14 px title did not grow";
+    const double scale = Fonts::scale();
+    // Maximised first: a sheet opens centred on the window as the last scene
+    // left it, and stays where it opened while the window is resized.
+    expectEverySceneFits(scenes, {{1920, 1080}, QSize(qRound(1200 * scale), qRound(640 * scale))});
 }
 
 // The history sits at the foot of the settings column, which scrolls as one:

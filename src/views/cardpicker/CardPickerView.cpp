@@ -1,4 +1,5 @@
 #include "views/cardpicker/CardPickerView.h"
+#include "views/shared/AccessibleNames.h"
 
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
@@ -585,7 +586,7 @@ void CardPickerView::refreshToolbar(const CardIdSet& selection, const CardDestin
         const bool synced = CardDestination::isSynced(selection, destinations);
         const QColor color = synced ? secondary() : blue();
         const QString symbol = synced ? QStringLiteral("link") : QStringLiteral("arrow.trianglehead.2.clockwise");
-        m_syncPill->setText(SymbolGlyphs::glyph(symbol) + QLatin1Char(' ') +
+        AccessibleNames::setText(m_syncPill, SymbolGlyphs::glyph(symbol) + QLatin1Char(' ') +
                             (synced ? L10n::cardPickerSynced() : L10n::cardPickerSyncDest()));
         m_syncPill->setProperty("synced", synced);
         m_syncPill->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none;"

@@ -1,4 +1,5 @@
 #include "views/cardpicker/CardPickerWidgets.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
@@ -16,7 +17,7 @@ using namespace Palette;
 
 void setCardFont(QWidget* widget, int pixelSize, QFont::Weight weight) {
     QFont font = widget->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(Fonts::scaled(pixelSize));
     font.setWeight(weight);
     widget->setFont(font);
 }
@@ -132,7 +133,7 @@ QColor kindColor(VolumeIconKind kind) { return named(VolumeIconKinds::bgColorNam
 
 void showCameraTag(ChipLabel* chip, const CameraPosition& position) {
     QFont font = chip->font();
-    font.setPixelSize(11);
+    font.setPixelSize(Fonts::scaled(11));
     font.setWeight(QFont::DemiBold);
     chip->setFont(font);
     chip->setChip(SymbolGlyphs::glyph(position.icon), position.name, cameraColor(position), 0.10, 2);
@@ -140,7 +141,7 @@ void showCameraTag(ChipLabel* chip, const CameraPosition& position) {
 
 void showVolumeTypeBadge(ChipLabel* chip, std::optional<VolumeIconKind> kind) {
     QFont font = chip->font();
-    font.setPixelSize(11);
+    font.setPixelSize(Fonts::scaled(11));
     font.setWeight(QFont::Medium);
     chip->setFont(font);
     const QColor color = kind ? kindColor(*kind) : gray();

@@ -1,4 +1,6 @@
 #include "views/cardpicker/CardRowView.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
 #include "platform/PathText.h"
@@ -27,6 +29,8 @@ using namespace Palette;
 
 CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(parent), m_volume(volume) {
     setObjectName(QStringLiteral("cardRow"));
+    // The row takes the focus as one card of the list: a reader meets a list item.
+    AccessibleNames::giveRole("CardRowView", QAccessible::ListItem);
     // A row is as tall as its content: a long list area must not spread the
     // lines of a few rows apart (the stretches inside would otherwise ask for
     // the spare height).
@@ -176,6 +180,7 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
     m_checkBox->setChecked(state.selected);
     m_icon->setKind(volume.iconKind());
     m_name->setText(FolderDisplayName::ofVolume(volume.name, volume.url));
+    m_checkBox->setAccessibleName(L10n::a11yChooseCard(FolderDisplayName::ofVolume(volume.name, volume.url)));
     // The row takes the focus as the list's current card: it is named by it.
     setAccessibleName(m_name->text());
     setCardFont(m_name, 13, state.selected ? QFont::Bold : QFont::DemiBold);
@@ -200,6 +205,7 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
     // Read on every pass, so the hint follows a language switch. A narrow
     // card cuts it; hovering reads it whole.
     m_remark->setPlaceholderText(L10n::cardPickerRemarkPlaceholder());
+    AccessibleNames::nameAfter(m_remark, L10n::cardPickerRemarkPlaceholder());
     m_remark->setToolTip(L10n::cardPickerRemarkPlaceholder());
     // Never touch a field the user is typing in: a rescan or a write of the
     // batch state would otherwise move the cursor or eat a trailing blank.
@@ -216,7 +222,7 @@ void CardRowView::updatePill(const CardRowState& state) {
     QColor bg;
     QString tip;
     QFont font = m_pill->font();
-    font.setPixelSize(12);
+    font.setPixelSize(Fonts::scaled(12));
     switch (CardDestination::pillState(state.ownDestination, state.globalDestination)) {
     case PillState::OwnDestination:
         leading = QStringLiteral("folder.fill");
@@ -251,7 +257,7 @@ void CardRowView::updatePill(const CardRowState& state) {
     if (!trailing.isEmpty()) label += QStringLiteral("  ") + SymbolGlyphs::glyph(trailing);
     // QToolButton reads "&" as a mnemonic marker; doubled, a folder named
     // "A&B" shows as written.
-    m_pill->setText(TextUtil::menuText(label));
+    AccessibleNames::setText(m_pill, TextUtil::menuText(label));
     m_pill->setToolTip(tip);
     m_pill->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 5px;"
                                          " padding: 3px 7px; } QToolButton::menu-indicator { image: none; width: 0; }")

@@ -1,4 +1,5 @@
 #include "views/cardpicker/EjectButtonView.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
@@ -29,7 +30,7 @@ EjectButtonView::EjectButtonView(const QString& volumeName, std::function<void()
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     QFont f = font();
-    f.setPixelSize(11);
+    f.setPixelSize(Fonts::scaled(11));
     f.setWeight(QFont::DemiBold);
     setFont(f);
     setVolumeName(volumeName);

@@ -1,4 +1,5 @@
 #include "views/cardpicker/MediaStatsSection.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/CountText.h"
 #include "l10n/L10n.h"
@@ -138,7 +139,7 @@ QWidget* MediaStatsSection::makeRow(Category category) {
     layout->addStretch();
     layout->addWidget(m_sizes[i]);
     layout->addWidget(chevron);
-    row->setMinimumHeight(24);
+    row->setMinimumHeight(Fonts::scaled(24));  // room for its labels, whose text follows the desktop font
     connect(row, &QPushButton::clicked, this, [this, category] {
         if (!m_statistics) return;
         switch (category) {
@@ -155,6 +156,9 @@ void MediaStatsSection::fillRow(Category category, int count, const QString& siz
     const int i = static_cast<int>(category);
     m_counts[i]->setText(CountText::atLeast(count, cut));
     m_sizes[i]->setText(CountText::atLeastBytes(size, cut));
+    // The row is a button drawn from labels: a reader hears the kind, the count and the size.
+    m_rows[i]->setAccessibleName(m_names[i]->text() + QStringLiteral(", ") + m_counts[i]->text() + QStringLiteral(", ") +
+                                 m_sizes[i]->text());
 }
 
 void MediaStatsSection::setStatistics(const std::optional<VolumeMediaInfo>& statistics, bool scanning,

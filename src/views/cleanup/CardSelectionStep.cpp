@@ -1,4 +1,6 @@
 #include "views/cleanup/CardSelectionStep.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
@@ -176,6 +178,7 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
 
     auto* check = new CleanupTickBox(red(), 0.2, 18, rowWidget);
     check->setObjectName(QStringLiteral("volumeCheckBox"));
+    check->setAccessibleName(L10n::a11yChooseCard(volume.name));
     check->setChecked(selected);
     check->setToolTip(L10n::cleanupMultiSelectHint().toHtmlEscaped());
     auto* checkArea = new QWidget(rowWidget);
@@ -296,8 +299,8 @@ void CardSelectionStep::refresh() {
     m_listTitle->setText(L10n::cleanupSelectCard());
     const bool allChosen = flow->selectedVolumeIDs().size() == local.size();
     m_selectAllToggle->setText(allChosen ? L10n::cleanupDeselectAll() : L10n::cleanupSelectAll());
-    m_selectAllToggle->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; }")
-                                         .arg(css(allChosen ? secondary() : blue())));
+    m_selectAllToggle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; }")
+                                         .arg(css(allChosen ? secondary() : blue()))));
     const int hidden = int(all.size() - local.size());
     m_hiddenNote->setVisible(hidden > 0);
     m_hiddenNote->setText(L10n::netsFiltered(hidden));
@@ -323,7 +326,7 @@ void CardSelectionStep::refresh() {
     // The cards the scan would take: a chosen card no longer listed is not counted.
     const QList<VolumeInfo> chosenVolumes = m_pane->selectedVolumes();
     m_start->setVisible(!chosenVolumes.isEmpty());
-    m_start->setText(glyph(QStringLiteral("magnifyingglass")) + QLatin1Char(' ') +
+    AccessibleNames::setText(m_start, glyph(QStringLiteral("magnifyingglass")) + QLatin1Char(' ') +
                      CleanupTexts::scanStartTitle(int(chosenVolumes.size()),
                                                   chosenVolumes.isEmpty() ? QString() : chosenVolumes.first().name));
 }

@@ -1,4 +1,5 @@
 #include "views/cleanup/CleanupRows.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
 #include "platform/VisibleText.h"
@@ -32,7 +33,7 @@ QAbstractButton* chevron(CleanupFlow* flow, const CleanupFolderItem& folder, int
     button->setToolTip(L10n::cleanupExpandFileList().toHtmlEscaped());
     button->setFixedWidth(width);
     QFont font = button->font();
-    font.setPixelSize(11);
+    font.setPixelSize(Fonts::scaled(11));
     font.setWeight(QFont::Bold);
     button->setFont(font);
     setTextColor(button, secondary());
@@ -161,6 +162,7 @@ QWidget* folderRow(CleanupFlow* flow, const QUuid& cardID, const CleanupFolderIt
 
     auto* tick = new CleanupTickBox(blue(), 0.2);
     tick->setObjectName(QStringLiteral("folderTick"));
+    tick->setAccessibleName(VisibleText::ofName(folder.displayName()));
     tagItem(tick, folder.id);
     // Reached by Tab after the chevron; Space ticks the folder. A tick is
     // shown in place, so the box keeps the focus.
@@ -207,6 +209,7 @@ QWidget* emptyFolderRow(CleanupFlow* flow, const QUuid& cardID, const EmptyFolde
     rowButton->setBackground(emptyRowFill(folder.isSelected), 5);
     auto* tick = new CleanupTickBox(orange(), 0.15);
     tick->setObjectName(QStringLiteral("emptyFolderTick"));
+    tick->setAccessibleName(VisibleText::ofName(folder.displayName()));
     tick->setChecked(folder.isSelected);
     rowButton->addPart(tick);
     QLabel* icon = symbol(QStringLiteral("folder"), 12, withAlpha(orange(), 0.6));

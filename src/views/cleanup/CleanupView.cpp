@@ -1,4 +1,5 @@
 #include "views/cleanup/CleanupView.h"
+#include "views/shared/Fonts.h"
 
 #include "engine/CleanupService.h"
 #include "engine/FileCopier.h"
@@ -260,8 +261,8 @@ void CleanupView::buildHeader() {
         button->setObjectName(name);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; padding: 2px 4px; }")
-                                  .arg(css(blue())));
+        button->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; padding: 2px 4px; }")
+                                  .arg(css(blue()))));
         return button;
     };
     m_selectAll = headerButton(QStringLiteral("headerSelectAllButton"));

@@ -1,4 +1,6 @@
 #include "views/cleanup/CleanupWidgets.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/WholeWords.h"
 #include "views/shared/PaneTick.h"
@@ -24,7 +26,7 @@ namespace {
 
 void setFontOf(QWidget* widget, int pixelSize, QFont::Weight weight) {
     QFont font = widget->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(Fonts::scaled(pixelSize));
     font.setWeight(weight);
     widget->setFont(font);
 }
@@ -376,6 +378,7 @@ CleanupWrapButton::CleanupWrapButton(QWidget* parent) : QAbstractButton(parent),
 
 void CleanupWrapButton::setLabel(const QString& text) {
     setText(text);
+    AccessibleNames::nameAfter(this, text);
     // Only between the label's parts: a word or a Chinese count is never split.
     m_label->setText(CleanupWidgets::brokenAtBlanksOnly(CleanupWidgets::withLastTwoJoined(text)));
     updateGeometry();
@@ -388,7 +391,7 @@ void CleanupWrapButton::setLook(const QColor& textColor, const QColor& fill, int
     m_radius = radius;
     m_label->setGeometry(rect().adjusted(10, m_padding, -10, -m_padding));
     QFont font = m_label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(Fonts::scaled(pixelSize));
     font.setWeight(weight);
     m_label->setFont(font);
     m_label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")

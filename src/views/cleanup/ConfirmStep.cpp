@@ -1,4 +1,6 @@
 #include "views/cleanup/ConfirmStep.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "engine/CleanupService.h"
@@ -118,7 +120,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_risk = new QCheckBox(this);
     m_risk->setObjectName(QStringLiteral("riskCheckBox"));
     QFont riskFont = m_risk->font();
-    riskFont.setPixelSize(11);
+    riskFont.setPixelSize(Fonts::scaled(11));
     riskFont.setWeight(QFont::Medium);
     m_risk->setFont(riskFont);
     connect(m_risk, &QCheckBox::toggled, this, [this](bool on) { m_pane->flow()->setRiskAcknowledged(on); });
@@ -144,7 +146,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_phrase->setObjectName(QStringLiteral("confirmPhraseField"));
     m_phrase->setFrame(false);
     QFont phraseFont = m_phrase->font();
-    phraseFont.setPixelSize(14);
+    phraseFont.setPixelSize(Fonts::scaled(14));
     phraseFont.setWeight(QFont::Medium);
     m_phrase->setFont(phraseFont);
     connect(m_phrase, &QLineEdit::textChanged, this, [this](const QString& text) { m_pane->flow()->setConfirmText(text); });
@@ -159,9 +161,9 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_back = new QPushButton(this);
     m_back->setObjectName(QStringLiteral("confirmBackButton"));
     TappablePlainButtonStyle::apply(m_back);
-    m_back->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 6px 10px;"
+    m_back->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 6px 10px;"
                                          " font-size: 12px; font-weight: 500; }")
-                              .arg(css(secondary())));
+                              .arg(css(secondary()))));
     connect(m_back, &QPushButton::clicked, this, [this] { m_pane->flow()->backToFolders(); });
     buttons->addWidget(m_back, 0, Qt::AlignVCenter);
     m_delete = new CleanupWrapButton(this);
@@ -559,10 +561,10 @@ bool ConfirmStep::totalsFitOnOneLine(const QList<CleanupTexts::TotalsColumn>& co
     if (columns.isEmpty()) return true;
     const int share = (width() - m_barRoom) / int(columns.size());
     QFont captionFont = font();
-    captionFont.setPixelSize(10);
+    captionFont.setPixelSize(Fonts::scaled(10));
     for (const CleanupTexts::TotalsColumn& totals : columns) {
         QFont figureFont = font();
-        figureFont.setPixelSize(figurePixelSize(totals));
+        figureFont.setPixelSize(Fonts::scaled(figurePixelSize(totals)));
         figureFont.setWeight(QFont::Bold);
         const int needed = QFontMetrics(figureFont).horizontalAdvance(totals.figure) + 4 +
                            QFontMetrics(captionFont).horizontalAdvance(totals.caption.trimmed()) + 8;
@@ -609,8 +611,10 @@ void ConfirmStep::refreshLowerArea() {
     const QString phrase = flow->confirmPhrase();
     setWrappedText(m_prompt, L10n::inputToConfirm(phrase));
     m_phrase->setPlaceholderText(L10n::inputHere(phrase));
+    m_phrase->setAccessibleName(L10n::a11yConfirmPhrase());
+    m_phrase->setAccessibleDescription(L10n::inputHere(phrase));
     setWrappedText(m_hint, L10n::cleanupConfirmHint());
-    m_back->setText(L10n::cleanupGoBack());
+    AccessibleNames::setText(m_back, L10n::cleanupGoBack());
     m_delete->setLabel(glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') +
                        CleanupTexts::confirmDeleteLabel(*service, m_chosen));
     refreshGate();

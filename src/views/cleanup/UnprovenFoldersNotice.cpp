@@ -1,4 +1,6 @@
 #include "views/cleanup/UnprovenFoldersNotice.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
 #include "l10n/WholeWords.h"
@@ -56,9 +58,9 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
     m_toggle->setObjectName(QStringLiteral("unprovenShowAllButton"));
     m_toggle->setFlat(true);
     m_toggle->setCursor(Qt::PointingHandCursor);
-    m_toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; font-weight: 500;"
+    m_toggle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; font-weight: 500;"
                                            " padding: 0px; text-align: right; }")
-                                .arg(css(blue())));
+                                .arg(css(blue()))));
     connect(m_toggle, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
     top->addWidget(m_toggle, 0, Qt::AlignTop);
     layout->addLayout(top);
@@ -137,7 +139,7 @@ void UnprovenFoldersNotice::showState() {
     // the same way whether the list is open or closed.
     const QFontMetrics metrics(m_toggle->font());
     m_toggle->setMinimumWidth(std::max(metrics.horizontalAdvance(showAll), metrics.horizontalAdvance(hide)) + 2);
-    m_toggle->setText(m_expanded ? hide : showAll);
+    AccessibleNames::setText(m_toggle, m_expanded ? hide : showAll);
     m_title->setMinimumHeight(tallestTitleHeight());
     m_scroll->setVisible(m_expanded);
 }

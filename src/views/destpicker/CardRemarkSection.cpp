@@ -1,4 +1,5 @@
 #include "views/destpicker/CardRemarkSection.h"
+#include "views/shared/AccessibleNames.h"
 
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
@@ -60,6 +61,7 @@ void CardRemarkSection::edit(const QString& text) {
 
 void CardRemarkSection::refresh() {
     m_field->setPlaceholderText(L10n::destPickerCardRemarkPlaceholder());
+    AccessibleNames::nameAfter(m_field, L10n::destPickerCardRemarkPlaceholder());
     const std::optional<QUuid> id = cardId();
     const QString stored = id ? CardRemark::stored(m_model->batchCardNames(), *id) : QString();
     const bool sameCard = id == m_shownCard;

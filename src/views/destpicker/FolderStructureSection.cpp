@@ -51,7 +51,7 @@ public:
         const int lineHeight = r.height() / 2;
         painter->save();
         QFont first = option.font;
-        first.setPixelSize(12);
+        first.setPixelSize(Fonts::scaled(12));
         painter->setFont(first);
         const bool selected = option.state & QStyle::State_Selected;
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -75,7 +75,7 @@ QLineEdit* field(QWidget* parent, const QString& name, const QString& placeholde
     edit->setPlaceholderText(placeholder);
     edit->setMinimumHeight(minHeight);
     QFont f = edit->font();
-    f.setPixelSize(13);
+    f.setPixelSize(Fonts::scaled(13));
     edit->setFont(f);
     return edit;
 }

@@ -1,4 +1,5 @@
 #include "views/destpicker/PresetChip.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
 #include "model/FolderDisplayName.h"
@@ -70,14 +71,14 @@ void PresetChip::fillMenu(QMenu* menu) {
 
 QFont PresetChip::nameFont() const {
     QFont f = font();
-    f.setPixelSize(11);
+    f.setPixelSize(Fonts::scaled(11));
     f.setWeight(QFont::Medium);
     return f;
 }
 
 QFont PresetChip::iconFont() const {
     QFont f = font();
-    f.setPixelSize(9);
+    f.setPixelSize(Fonts::scaled(9));
     return f;
 }
 

@@ -1,4 +1,5 @@
 #include "views/destpicker/ProjectNameSection.h"
+#include "views/shared/AccessibleNames.h"
 
 #include "l10n/L10n.h"
 #include "model/NamingRule.h"
@@ -81,6 +82,7 @@ ProjectNameSection::ProjectNameSection(DestinationPickerModel* model, QWidget* p
 void ProjectNameSection::refresh() {
     m_title->setText(L10n::destPickerProjectFolderName());
     m_field->setPlaceholderText(L10n::destPickerProjectNamePlaceholder());
+    AccessibleNames::nameAfter(m_field, L10n::destPickerProjectNamePlaceholder());
     if (requiresCustomName(m_model->namingRule())) {
         m_marker->setFullText(L10n::destPickerRequired());
         setCardFont(m_marker, 10, QFont::Medium);

@@ -1,4 +1,5 @@
 #include "views/destpicker/RootDirectorySection.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
 #include "model/FolderDisplayName.h"
@@ -72,7 +73,7 @@ void RootDirectoryCard::setDestination(const std::optional<QString>& path) {
 
 QFont RootDirectoryCard::lineFont(int pixelSize, QFont::Weight weight) const {
     QFont f = font();
-    f.setPixelSize(pixelSize);
+    f.setPixelSize(Fonts::scaled(pixelSize));
     f.setWeight(weight);
     return f;
 }

@@ -1,4 +1,5 @@
 #include "views/destpicker/UnifiedOutputPreview.h"
+#include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
 #include "l10n/PlacementTexts.h"
@@ -34,7 +35,7 @@ ElidedLabel* tag(QWidget* parent, const QString& name, const QColor& text, const
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
-    f.setPixelSize(10);
+    f.setPixelSize(Fonts::scaled(10));
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 2px %3px; }")
                          .arg(css(text), css(fill))

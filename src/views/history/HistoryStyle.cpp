@@ -1,4 +1,5 @@
 #include "views/history/HistoryStyle.h"
+#include "views/shared/Fonts.h"
 
 #include "views/shared/FittedLabel.h"
 
@@ -11,7 +12,7 @@ QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight, con
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(Fonts::scaled(pixelSize));
     font.setWeight(weight);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -25,7 +26,7 @@ QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight, con
 FittedLabel* oneLine(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
     auto* label = new FittedLabel(parent);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(Fonts::scaled(pixelSize));
     font.setWeight(weight);
     label->setFont(font);
     label->setColor(color);

@@ -1,4 +1,6 @@
 #include "views/history/LogView.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "engine/ReportStore.h"
 #include "l10n/CountText.h"
@@ -141,11 +143,12 @@ void LogView::buildHeader(QVBoxLayout* column) {
     m_menuButton = new QToolButton(this);
     m_menuButton->setObjectName(QStringLiteral("historyMenuButton"));
     m_menuButton->setText(glyph(QStringLiteral("ellipsis.circle")));
+    m_menuButton->setAccessibleName(L10n::a11yHistoryMenu());
     m_menuButton->setFixedSize(24, 24);
     m_menuButton->setAutoRaise(true);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton { border: none; font-size: 14px; color: gray; }"
-                                               " QToolButton::menu-indicator { image: none; }"));
+    m_menuButton->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QToolButton { border: none; font-size: 14px; color: gray; }"
+                                               " QToolButton::menu-indicator { image: none; }")));
     auto* menu = new ActionMenu(m_menuButton);
     menu->setObjectName(QStringLiteral("historyMenu"));
     // A greyed entry says why it is greyed.
@@ -192,7 +195,7 @@ void LogView::buildSearchBar(QVBoxLayout* column) {
     m_searchField = new QLineEdit(m_searchBar);
     m_searchField->setObjectName(QStringLiteral("historySearchField"));
     m_searchField->setFrame(false);
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 11px; }"));
+    m_searchField->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 11px; }")));
     FocusRing::drawAround(m_searchField, m_searchBar);
     connect(m_searchField, &QLineEdit::textChanged, this, &LogView::setSearchText);
     row->addWidget(m_searchField, 1);
@@ -200,7 +203,7 @@ void LogView::buildSearchBar(QVBoxLayout* column) {
     m_searchClear->setObjectName(QStringLiteral("historySearchClear"));
     m_searchClear->setText(glyph(QStringLiteral("xmark.circle.fill")));
     m_searchClear->setAutoRaise(true);
-    m_searchClear->setStyleSheet(QStringLiteral("QToolButton { border: none; font-size: 10px; color: gray; }"));
+    m_searchClear->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QToolButton { border: none; font-size: 10px; color: gray; }")));
     connect(m_searchClear, &QToolButton::clicked, this, [this] { setSearchText(QString()); });
     row->addWidget(m_searchClear);
     auto* holder = new QVBoxLayout;
@@ -302,6 +305,7 @@ void LogView::retranslate() {
     m_exportAllAction->setText(TextUtil::menuText(L10n::logExportAllCSV()));
     m_clearAction->setText(TextUtil::menuText(L10n::logClear()));
     m_searchField->setPlaceholderText(L10n::logSearchPlaceholder());
+    AccessibleNames::nameAfter(m_searchField, L10n::logSearchPlaceholder());
     m_emptyText->setText(L10n::logNoHistory());
     m_loading->setText(L10n::logLoadingHistory());
 }

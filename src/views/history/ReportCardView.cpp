@@ -1,4 +1,5 @@
 #include "views/history/ReportCardView.h"
+#include "views/shared/AccessibleNames.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
@@ -264,10 +265,11 @@ QPushButton* ReportCardView::exportButton(const QString& objectName, const QStri
                                           const QString& help, const QColor& color, QWidget* parent) {
     auto* button = new QPushButton(glyph(icon) + QLatin1Char(' ') + text, parent);
     button->setObjectName(objectName);
+    AccessibleNames::nameAfter(button, text);
     button->setToolTip(help.toHtmlEscaped());
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
+    button->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
                                          " padding: 2px 6px; font-size: 9px; font-weight: 500; }")
-                              .arg(color.name(), Palette::cssStep(Palette::withAlpha(color, 0.06))));
+                              .arg(color.name(), Palette::cssStep(Palette::withAlpha(color, 0.06)))));
     return button;
 }

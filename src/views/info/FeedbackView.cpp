@@ -1,4 +1,6 @@
 #include "views/info/FeedbackView.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "services/FeedbackService.h"
 #include "l10n/CountText.h"
@@ -76,7 +78,7 @@ FeedbackView::FeedbackView(QWidget* parent)
     auto* close = new QPushButton(L10n::close(), header);
     close->setObjectName(QStringLiteral("feedbackCloseButton"));
     close->setFlat(true);
-    close->setStyleSheet(QStringLiteral("QPushButton { font-size: 12px; border: none; padding: 2px 6px; }"));
+    close->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { font-size: 12px; border: none; padding: 2px 6px; }")));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close);
     column->addWidget(header);
@@ -92,16 +94,19 @@ FeedbackView::FeedbackView(QWidget* parent)
     m_title = new QLineEdit;
     m_title->setObjectName(QStringLiteral("feedbackTitleField"));
     m_title->setPlaceholderText(L10n::feedbackTitlePlaceholder());
+    AccessibleNames::nameAfter(m_title, L10n::feedbackTitlePlaceholder());
     content->addWidget(labelled(L10n::feedbackTitleLabel(), m_title, area));
 
     m_description = new QPlainTextEdit;
     m_description->setObjectName(QStringLiteral("feedbackDescriptionField"));
+    m_description->setAccessibleName(L10n::a11yFeedbackDescription());
     m_description->setMinimumHeight(100);
     content->addWidget(labelled(L10n::feedbackDescriptionLabel(), m_description, area));
 
     m_contact = new QLineEdit;
     m_contact->setObjectName(QStringLiteral("feedbackContactField"));
     m_contact->setPlaceholderText(L10n::feedbackContactPlaceholder());
+    AccessibleNames::nameAfter(m_contact, L10n::feedbackContactPlaceholder());
     content->addWidget(labelled(L10n::feedbackContactLabel(), m_contact, area));
 
     m_includeSystemInfo = new QCheckBox(L10n::feedbackSystemInfoLabel(), area);
@@ -161,6 +166,7 @@ QWidget* FeedbackView::buildTypeRow(QWidget* parent) {
     for (FeedbackType type : allFeedbackTypes()) {
         auto* button = new QPushButton(glyph(icon(type)) + QLatin1Char(' ') + displayName(type), box);
         button->setObjectName(QStringLiteral("feedbackType_") + toRawValue(type));
+        AccessibleNames::nameAfter(button, displayName(type));
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, type] { setSelectedType(type); });
         m_typeButtons << button;
@@ -184,6 +190,7 @@ QWidget* FeedbackView::buildEndpointRow(QWidget* parent) {
     m_endpoint = new QLineEdit(FeedbackService::endpointURL(), box);
     m_endpoint->setObjectName(QStringLiteral("feedbackEndpointField"));
     m_endpoint->setPlaceholderText(L10n::feedbackEndpointPlaceholder());
+    AccessibleNames::nameAfter(m_endpoint, L10n::feedbackEndpointPlaceholder());
     // Return stores the text as typed; typing alone stores nothing.
     connect(m_endpoint, &QLineEdit::returnPressed, this, [this] {
         FeedbackService::setEndpointURL(m_endpoint->text());
@@ -205,7 +212,7 @@ QWidget* FeedbackView::buildActionRow(QWidget* parent) {
     m_exportPending->setObjectName(QStringLiteral("feedbackExportPendingButton"));
     m_exportPending->setFlat(true);
     m_exportPending->setCursor(Qt::PointingHandCursor);
-    m_exportPending->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 11px; border: none; }").arg(Palette::css(Palette::orange())));
+    m_exportPending->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 11px; border: none; }").arg(Palette::css(Palette::orange()))));
     connect(m_exportPending, &QPushButton::clicked, this, &FeedbackView::exportPending);
     row->addWidget(m_exportPending);
     row->addStretch(1);
@@ -290,11 +297,11 @@ void FeedbackView::exportPending() {
 void FeedbackView::refresh() {
     for (int i = 0; i < m_typeButtons.size(); ++i) {
         const bool selected = allFeedbackTypes().at(i) == m_type;
-        m_typeButtons[i]->setStyleSheet(
+        m_typeButtons[i]->setStyleSheet(Fonts::scaledSheet(
             selected ? QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
                                       " padding: 5px 10px; font-size: 11px; }").arg(Palette::css(Palette::blue()))
                      : QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px;"
-                                      " padding: 5px 10px; font-size: 11px; }").arg(Palette::cssStep(Palette::neutral(), 16)));
+                                      " padding: 5px 10px; font-size: 11px; }").arg(Palette::cssStep(Palette::neutral(), 16))));
     }
     m_description->setPlaceholderText(FeedbackForm::placeholder(m_type));
     m_preview->setVisible(m_includeSystemInfo->isChecked());
@@ -305,11 +312,11 @@ void FeedbackView::refresh() {
     const bool submitting = m_service && m_service->isSubmitting();
     const bool canSubmit = FeedbackForm::canSubmit(m_title->text(), m_description->toPlainText());
     m_submit->setEnabled(canSubmit && !submitting);
-    m_submit->setText(submitting ? L10n::feedbackSubmitting()
+    AccessibleNames::setText(m_submit, submitting ? L10n::feedbackSubmitting()
                                  : glyph(QStringLiteral("paperplane.fill")) + QLatin1Char(' ') + L10n::feedbackSubmit());
-    m_submit->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
+    m_submit->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                                            " padding: 8px 20px; font-size: 12px; font-weight: 500; }")
-                                .arg(canSubmit ? Palette::css(Palette::blue()) : Palette::cssStep(Palette::gray(), 102)));
+                                .arg(canSubmit ? Palette::css(Palette::blue()) : Palette::cssStep(Palette::gray(), 102))));
 
     const int pending = m_service ? int(m_service->pendingEntries().size()) : 0;
     m_exportPending->setVisible(pending > 0);

@@ -1,4 +1,5 @@
 #include "views/info/InfoSheetParts.h"
+#include "views/shared/Fonts.h"
 
 #include "views/history/HistoryStyle.h"
 #include "views/shared/Palette.h"
@@ -25,7 +26,7 @@ Header header(const QString& title, const QString& doneText, QWidget* parent) {
     h.done = new QPushButton(doneText, h.bar);
     h.done->setObjectName(QStringLiteral("sheetDoneButton"));
     h.done->setDefault(true);
-    h.done->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; font-weight: 500; padding: 3px 12px; }").arg(Palette::css(Palette::blue())));
+    h.done->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; font-weight: 500; padding: 3px 12px; }").arg(Palette::css(Palette::blue()))));
     row->addWidget(h.done);
     return h;
 }

@@ -12,7 +12,7 @@ namespace ProgressStyle {
 
 QFont font(const QWidget* widget, int pixelSize, QFont::Weight weight, bool monospaced) {
     QFont f = monospaced ? Fonts::monospaced(pixelSize) : widget->font();
-    f.setPixelSize(pixelSize);
+    f.setPixelSize(Fonts::scaled(pixelSize));
     f.setWeight(weight);
     return f;
 }

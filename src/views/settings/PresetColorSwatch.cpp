@@ -37,7 +37,7 @@ QSize PresetColorSwatch::sizeHint() const { return {kWidth, kHeight}; }
 
 QFont PresetColorSwatch::labelFont() const {
     QFont f = font();
-    f.setPixelSize(9);
+    f.setPixelSize(9);  // drawn inside a swatch of fixed size
     return f;
 }
 

@@ -1,5 +1,8 @@
 #include "views/settings/SegmentedPicker.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
+#include "l10n/L10n.h"
 #include "views/shared/Palette.h"
 
 #include <QHBoxLayout>
@@ -21,13 +24,13 @@ SegmentedPicker::SegmentedPicker(const QList<int>& values, QWidget* parent) : QW
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const QString left = i == 0 ? QStringLiteral("5px") : QStringLiteral("0");
         const QString right = i == values.size() - 1 ? QStringLiteral("5px") : QStringLiteral("0");
-        b->setStyleSheet(QStringLiteral(
+        b->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
             "QPushButton { font-size: 11px; padding: 2px 6px; color: palette(window-text);"
             " background: %1; border: 1px solid %2; border-top-left-radius: %3; border-bottom-left-radius: %3;"
             " border-top-right-radius: %4; border-bottom-right-radius: %4; }"
             "QPushButton:checked { background: %5; color: white; border-color: %5; }")
                              .arg(css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.15)), left, right,
-                                  css(blue())));
+                                  css(blue()))));
         connect(b, &QPushButton::clicked, this, [this, v] {
             mark(v);
             emit chosen(v);
@@ -35,6 +38,13 @@ SegmentedPicker::SegmentedPicker(const QList<int>& values, QWidget* parent) : QW
         m_segments << b;
         row->addWidget(b);
     }
+}
+
+void SegmentedPicker::nameForReaders(const QString& title) {
+    AccessibleNames::giveRole("SegmentedPicker", QAccessible::Grouping);
+    setAccessibleName(AccessibleNames::withoutGlyphs(title));
+    for (int i = 0; i < m_values.size(); ++i)
+        m_segments.at(i)->setAccessibleName(L10n::a11yNamedValue(accessibleName(), QString::number(m_values.at(i))));
 }
 
 void SegmentedPicker::setValue(qint64 value) {

@@ -14,6 +14,9 @@ class SegmentedPicker : public QWidget {
 public:
     explicit SegmentedPicker(const QList<int>& values, QWidget* parent = nullptr);
 
+    // Names the row for a reader as a group titled `title`, each segment by
+    // the title and its number ("Copy Parallelism: 4"), not the number alone.
+    void nameForReaders(const QString& title);
     // Marks the segment of `value`; no segment when it is none of them.
     void setValue(qint64 value);
     std::optional<int> value() const;

@@ -1,4 +1,6 @@
 #include "views/settings/SettingsView.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include "engine/EngineSettings.h"
 #include "l10n/L10n.h"
@@ -54,7 +56,7 @@ QString withReadableEmoji(const QString& plain) {
     for (const char32_t c : plain.toUcs4()) {
         const QString character = QString::fromUcs4(&c, 1);
         const bool emoji = c >= 0x1F300 && c <= 0x1FAFF;
-        html += emoji ? QStringLiteral("<span style=\"font-size: 14px;\">%1</span>").arg(character)
+        html += emoji ? Fonts::scaledSheet(QStringLiteral("<span style=\"font-size: 14px;\">%1</span>").arg(character))
                       : character.toHtmlEscaped();
     }
     return html;
@@ -78,10 +80,10 @@ QPushButton* borderlessButton(QWidget* parent, const QString& title, int pixelSi
     b->setObjectName(objectName);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px;"
+    b->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px;"
                                     " padding: 2px 4px; } QPushButton:hover { text-decoration: underline; }")
                          .arg(css(color))
-                         .arg(pixelSize));
+                         .arg(pixelSize)));
     return b;
 }
 
@@ -208,15 +210,17 @@ QWidget* SettingsView::buildBehaviorCard() {
         icon->setAlignment(Qt::AlignCenter);
         row->addWidget(icon);
         row->addWidget(text(card, r.title, 12, QFont::Medium, primary()), 1);
-        row->addWidget(addSwitch(card, r.key, QLatin1String(r.name)));
+        row->addWidget(addSwitch(card, r.key, QLatin1String(r.name), r.title));
         layout->addLayout(row);
     }
     return card;
 }
 
-QCheckBox* SettingsView::addSwitch(QWidget* parent, const QString& key, const QString& objectName) {
+QCheckBox* SettingsView::addSwitch(QWidget* parent, const QString& key, const QString& objectName, const QString& title) {
     auto* box = new QCheckBox(parent);
     box->setObjectName(objectName);
+    // The title is a label of its own beside the box: a reader takes it as the box's name.
+    AccessibleNames::nameAfter(box, title);
     // Written only when the user flips it; showing a value writes nothing.
     connect(box, &QCheckBox::clicked, this, [this, key](bool on) { SettingsValues::store(m_store, key, on); });
     m_switches.append({key, box});
@@ -250,6 +254,7 @@ QWidget* SettingsView::buildMoreSettings() {
     header->addWidget(m_moreChevron);
     for (QLabel* l : m_moreHeader->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_moreHeader->setMinimumHeight(22);
+    AccessibleNames::nameAfter(m_moreHeader, L10n::settingsMoreSettings());
     connect(m_moreHeader, &QPushButton::clicked, this, [this] { setMoreExpanded(!m_moreExpanded); });
     layout->addWidget(m_moreHeader);
 
@@ -270,7 +275,7 @@ QWidget* SettingsView::buildMoreSettings() {
         d->setWordWrap(true);
         texts->addWidget(d);
         h->addLayout(texts, 1);
-        h->addWidget(addSwitch(row, key, name));
+        h->addWidget(addSwitch(row, key, name, title));
         return row;
     };
     rows->addWidget(toggleRow(L10n::settingsKeepParentDir(), L10n::settingsKeepParentDirDesc(), Keys::keepParentDir,
@@ -335,7 +340,8 @@ QWidget* SettingsView::buildBackupSection() {
                                       L10n::settingsAddBackupFolder(),
                                   block);
     m_backupAdd->setObjectName(QStringLiteral("addBackupFolderButton"));
-    m_backupAdd->setStyleSheet(QStringLiteral("QPushButton { font-size: 11px; font-weight: 500; padding: 3px 10px; }"));
+    AccessibleNames::nameAfter(m_backupAdd, L10n::settingsAddBackupFolder());
+    m_backupAdd->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { font-size: 11px; font-weight: 500; padding: 3px 10px; }")));
     connect(m_backupAdd, &QPushButton::clicked, this, [this] {
         if (m_bindings.revealBackupPicker) m_bindings.revealBackupPicker();
     });
@@ -370,6 +376,7 @@ QWidget* SettingsView::buildParallelismRows() {
         row->addSpacing(4);
         auto* picker = new SegmentedPicker(SettingsValues::parallelismChoices(), block);
         picker->setObjectName(QLatin1String(r.name));
+        picker->nameForReaders(r.title);
         picker->setFixedWidth(132);
         const QString key = r.key;
         connect(picker, &SegmentedPicker::chosen, this,
@@ -440,7 +447,7 @@ QWidget* SettingsView::buildNotificationRow() {
     auto* sound = new QHBoxLayout;
     sound->setContentsMargins(4, 0, 4, 0);
     sound->addWidget(text(block, L10n::settingsCompletionSound2(), 11, QFont::Normal, primary()), 1);
-    sound->addWidget(addSwitch(block, Keys::completionSound, QStringLiteral("completionSoundSwitch")));
+    sound->addWidget(addSwitch(block, Keys::completionSound, QStringLiteral("completionSoundSwitch"), L10n::settingsCompletionSound2()));
     layout->addLayout(sound);
     return block;
 }
@@ -492,10 +499,11 @@ QWidget* SettingsView::buildFeedbackSection() {
     for (const auto& k : kinds) {
         auto* b = new QPushButton(SymbolGlyphs::glyph(QLatin1String(k.icon)) + QStringLiteral(" ") + k.title, block);
         b->setObjectName(QLatin1String(k.name));
+        AccessibleNames::nameAfter(b, k.title);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
+        b->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
                                         " padding: 6px 12px; font-size: 11px; font-weight: 500; }")
-                             .arg(css(k.fill)));
+                             .arg(css(k.fill))));
         // Both open the same, fresh feedback form.
         connect(b, &QPushButton::clicked, this, [this] {
             if (m_bindings.openFeedback) m_bindings.openFeedback();
@@ -523,6 +531,9 @@ void SettingsView::refresh() {
     for (const auto& [key, picker] : std::as_const(m_pickers)) picker->setValue(SettingsValues::shownInteger(m_store, key));
     const qint64 throttle = SettingsValues::shownInteger(m_store, Keys::ioThrottleMB);
     m_throttleValue->setText(SettingsValues::throttleText(throttle));
+    // The slider's own value is its stop (0, 1, 2…): a reader hears the limit in words.
+    m_throttleSlider->setAccessibleName(L10n::a11yNamedValue(L10n::settingsIOThrottle(), SettingsValues::throttleText(throttle)));
+    m_throttleSlider->setAccessibleDescription(SettingsValues::throttleText(throttle));
     m_throttleValue->setStyleSheet(QStringLiteral("color: %1;").arg(css(throttle == 0 ? secondary() : orange())));
     {
         const QSignalBlocker block(m_throttleSlider);
@@ -538,6 +549,7 @@ void SettingsView::refreshScheme() {
     m_schemeIcon->setText(SymbolGlyphs::glyph(VerifySchemes::icon(m_selectedScheme)));
     m_schemeIcon->setStyleSheet(QStringLiteral("color: %1;").arg(css(color)));
     m_schemeLabel->setText(VerifySchemes::label(m_selectedScheme));
+    m_schemeButton->setAccessibleName(L10n::a11yVerificationMethod(VerifySchemes::label(m_selectedScheme)));
     for (QAction* action : m_schemeMenu->actions()) {
         const std::optional<VerifyScheme> scheme =
             VerifySchemes::fromRawValue(action->objectName().mid(int(qstrlen("scheme_"))));

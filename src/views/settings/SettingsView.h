@@ -83,7 +83,7 @@ private:
     QWidget* buildNotificationRow();
     QWidget* buildMigrationRow();
     QWidget* buildFeedbackSection();
-    QCheckBox* addSwitch(QWidget* parent, const QString& key, const QString& objectName);
+    QCheckBox* addSwitch(QWidget* parent, const QString& key, const QString& objectName, const QString& title);
     QFrame* settingsCard(const QString& objectName);
     void setMoreExpanded(bool expanded);
     void refreshScheme();

@@ -87,8 +87,8 @@ ShortcutPickerView::ShortcutPickerView(Bindings bindings, QWidget* parent)
     titleRow->addStretch(1);
     auto* done = new QPushButton(L10n::shortcutPickerDone(), this);
     done->setObjectName(QStringLiteral("shortcutPickerDone"));
-    done->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; font-weight: 500; padding: 3px 12px; }")
-                            .arg(css(blue())));
+    done->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; font-weight: 500; padding: 3px 12px; }")
+                            .arg(css(blue()))));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     titleRow->addWidget(done);

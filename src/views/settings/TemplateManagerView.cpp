@@ -32,7 +32,7 @@ QLabel* badge(QWidget* parent, const QString& text, const QColor& color) {
     l->setObjectName(QStringLiteral("templateBadge"));
     l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
-    f.setPixelSize(8);
+    f.setPixelSize(Fonts::scaled(8));
     f.setWeight(QFont::Medium);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 2px; padding: 1px 4px; }")
@@ -46,11 +46,11 @@ QPushButton* textButton(QWidget* parent, const QString& text, int pixelSize, QFo
     b->setObjectName(objectName);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px;"
+    b->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px;"
                                     " font-weight: %3; padding: 2px 4px; }")
                          .arg(css(color))
                          .arg(pixelSize)
-                         .arg(weight == QFont::Medium ? 500 : 400));
+                         .arg(weight == QFont::Medium ? 500 : 400)));
     return b;
 }
 
@@ -181,9 +181,9 @@ QPushButton* TemplateManagerView::rowButton(QWidget* row, const QString& symbol,
     b->setCursor(Qt::PointingHandCursor);
     b->setToolTip(help.toHtmlEscaped());
     b->setFixedSize(22, 22);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px; }")
+    b->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px; }")
                          .arg(css(color))
-                         .arg(pixelSize + 2));
+                         .arg(pixelSize + 2)));
     return b;
 }
 

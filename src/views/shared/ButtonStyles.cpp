@@ -1,4 +1,6 @@
 #include "views/shared/ButtonStyles.h"
+#include "views/shared/AccessibleNames.h"
+#include "views/shared/Fonts.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -19,8 +21,9 @@ void TappablePlainButtonStyle::apply(QAbstractButton* button) {
 
 CelebrationButton::CelebrationButton(const QString& text, const QColor& color, QWidget* parent)
     : QPushButton(text, parent), m_style(color) {
+    AccessibleNames::nameAfter(this, text);
     QFont f = font();
-    f.setPixelSize(14);
+    f.setPixelSize(Fonts::scaled(14));
     f.setWeight(QFont::DemiBold);
     setFont(f);
     setCursor(Qt::PointingHandCursor);

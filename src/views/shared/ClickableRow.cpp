@@ -1,5 +1,7 @@
 #include "views/shared/ClickableRow.h"
 
+#include "views/shared/AccessibleNames.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -7,6 +9,8 @@ ClickableRow::ClickableRow(QWidget* parent) : QAbstractButton(parent), m_layout(
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The row shows no text of its own: a reader hears the labels it holds.
+    AccessibleNames::giveRole("ClickableRow", QAccessible::Button);
 }
 
 void ClickableRow::addPart(QWidget* part, int stretch) {

@@ -1,6 +1,7 @@
 #include "views/shared/Palette.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QHash>
@@ -34,6 +35,51 @@ QColor secondary() {
     c.setAlphaF(0.55f);
     return c;
 }
+
+namespace {
+
+double channelLuminance(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& color) {
+    return 0.2126 * channelLuminance(color.redF()) + 0.7152 * channelLuminance(color.greenF()) +
+           0.0722 * channelLuminance(color.blueF());
+}
+
+QColor windowColor() { return QApplication::palette().color(QPalette::Window); }
+
+}  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& text, const QColor& background, double ratio) {
+    const QColor solid = blend(background, QColor(text.red(), text.green(), text.blue()), text.alphaF());
+    if (contrastRatio(solid, background) >= ratio) return solid;
+    // Walk the lightness away from the background's: toward black on a light
+    // background, toward white on a dark one; the hue stays.
+    const bool darken = luminance(background) > 0.18;
+    float hue = 0, saturation = 0, lightness = 0, alpha = 1;
+    solid.getHslF(&hue, &saturation, &lightness, &alpha);
+    QColor best = darken ? QColor(Qt::black) : QColor(Qt::white);
+    for (int step = 1; step <= 100; ++step) {
+        const float moved = darken ? lightness * (1.0f - step / 100.0f) : lightness + (1.0f - lightness) * (step / 100.0f);
+        const QColor candidate = QColor::fromHslF(hue, saturation, moved).toRgb();
+        if (contrastRatio(candidate, background) >= ratio) {
+            best = candidate;
+            break;
+        }
+    }
+    return best;
+}
+
+QColor textColor(const QColor& accent) { return readableOn(accent, windowColor()); }
+
+QColor secondaryText() { return readableOn(QApplication::palette().color(QPalette::Mid), windowColor()); }
 
 QColor named(const QString& name) {
     static const QHash<QString, QColor> colors{

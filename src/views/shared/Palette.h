@@ -31,6 +31,22 @@ QColor focusRing();
 // stays apart from a control filled with a colour like it (a blue button).
 QColor focusRingInner();
 
+// The grey of secondary texts drawn solid: the window's mid tone, darkened
+// (or on a dark window lightened) until it reads at body-text contrast.
+QColor secondaryText();
+
+// The WCAG contrast ratio of two opaque colours (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b);
+// The contrast WCAG asks of body text.
+constexpr double kBodyTextContrast = 4.5;
+// `text` with its hue and saturation kept and its lightness moved away from
+// `background` just far enough to read at `ratio` on it; a colour that
+// already does is returned as it is. A translucent `text` is first flattened
+// onto `background`, as it is drawn.
+QColor readableOn(const QColor& text, const QColor& background, double ratio = kBodyTextContrast);
+// An accent colour as text on the window: readableOn() the window colour.
+QColor textColor(const QColor& accent);
+
 // A named colour of the desktop palette ("blue", "teal", "secondaryLabel"…);
 // a name it does not know gives the secondary colour.
 QColor named(const QString& name);

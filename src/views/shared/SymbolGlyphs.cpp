@@ -214,7 +214,7 @@ QIcon icon(const QString& symbolName, const QColor& color, int pixelSize) {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     QFont font;
-    font.setPixelSize(pixelSize - 2);
+    font.setPixelSize(pixelSize - 2);  // fits the icon, whose size the caller fixes
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyph(symbolName));
