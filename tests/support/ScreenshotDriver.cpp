@@ -1,6 +1,7 @@
 // Opens the real main window with two fake camera cards selected and a
 // destination chosen, and saves a picture of the whole window.
-// Usage: ScreenshotDriver <en|zh> <output folder>  (writes window-<en|zh>.png)
+// Usage: ScreenshotDriver <en|zh> <output folder>  (writes window-<en|zh>.png, and
+// window-keys-<en|zh>.png after three presses of Tab)
 // scripts/screenshots runs it under a virtual X server for both languages.
 #include "app/Application.h"
 #include "app/ContentView.h"
@@ -14,7 +15,9 @@
 #include "support/ScreenshotRun.h"
 #include "support/WindowFakes.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -62,5 +65,11 @@ int main(int argc, char** argv) {
     // The media statistics arrive from a worker; then let layouts settle.
     waitUntil([&] { return scanner->mediaInfoMap().size() == 2 && scanner->scanningMediaVolumes().isEmpty(); }, 10000);
     if (!run.save(window, QStringLiteral("window"), 300)) return run.fail("could not save the picture");
+    // By keys: Tab reaches the card list, whose current row is ringed.
+    for (int press = 0; press < 3; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : static_cast<QWidget*>(&window), Qt::Key_Tab);
+    }
+    if (!run.save(window, QStringLiteral("window-keys"), 300)) return run.fail("could not save the picture");
     return 0;
 }

@@ -9,7 +9,7 @@
 // Also the completion card of a copy whose report and records could not be
 // saved, and the set-aside strip naming a report set aside and settings that
 // cannot be saved.
-// Writes completion-clean, completion-records-unkept, setaside-strip,
+// Writes completion-clean, completion-keys (its buttons walked by Tab), completion-records-unkept, setaside-strip,
 // completion-batch-errors, completion-share-unguarded, alert-lock-refused, bottombar-single,
 // bottombar-batch, bottombar-checking, precopy-confirm, precopy-network and
 // precopy-notice, each -<en|zh>.png.
@@ -28,12 +28,14 @@
 #include "support/ScreenshotRun.h"
 #include "support/WindowFakes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -100,6 +102,13 @@ int main(int argc, char** argv) {
     posed->finish();
     waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000);
     save(run, &view, QStringLiteral("completion-clean"));
+    // By keys: Tab walks the card's buttons, the focused one ringed.
+    for (int press = 0; press < 3; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : static_cast<QWidget*>(&view), Qt::Key_Tab);
+    }
+    waitUntil([&] { return false; }, 300);
+    save(run, &view, QStringLiteral("completion-keys"));
     view.dismissCelebration();
     waitUntil([&] { return !overlay->isVisible(); }, 5000);
 
