@@ -302,6 +302,10 @@ void FileCopier::letGoOf(CopyJob* key) {
     m_reportStore.saveReport(*job, VerificationMode::none, std::nullopt, job->cardFolderName(), {}, std::nullopt,
                              std::nullopt, job->unkeptRecords());
     m_space.release(key);
+    {
+        std::lock_guard<std::mutex> lock(m_throttleMutex);
+        if (const auto it = m_jobThrottles.find(key); it != m_jobThrottles.end()) m_throttlesLetGo.push_back(it->second);
+    }
     onJobThreadEnded(key);
     if (end.done) end.done();
 }

@@ -433,6 +433,10 @@ private:
     IoThrottle& throttleOf(const CopyJob* job);
     std::mutex m_throttleMutex;
     std::map<const CopyJob*, std::shared_ptr<IoThrottle>> m_jobThrottles;
+    // The throttles of jobs whose threads were let go of: such a thread may
+    // still write through its throttle once its call returns, so they stay
+    // for the life of the engine, which is kept while such threads may run.
+    std::vector<std::shared_ptr<IoThrottle>> m_throttlesLetGo;
 
     // Batch window state (GUI thread).
     bool m_batchActive = false;

@@ -160,7 +160,7 @@ void fillSection(QWidget* section, CleanupFlow* flow, const CardCleanupData& car
         QWidget* made = sectionHeader(flow, card);
         made->setProperty("cleanupLook", look);
         if (header) {
-            layout->replaceWidget(header, made);
+            delete layout->replaceWidget(header, made);  // the old header's item is ours to free
             header->hide();
             header->deleteLater();
         } else {
