@@ -65,7 +65,10 @@ int main(int argc, char** argv) {
     // The media statistics arrive from a worker; then let layouts settle.
     waitUntil([&] { return scanner->mediaInfoMap().size() == 2 && scanner->scanningMediaVolumes().isEmpty(); }, 10000);
     if (!run.save(window, QStringLiteral("window"), 300)) return run.fail("could not save the picture");
-    // By keys: Tab reaches the card list, whose current row is ringed.
+    // By keys: three presses of Tab from the top, the control reached ringed. A
+    // virtual X server has no window manager to make the window active.
+    window.activateWindow();
+    waitUntil([&] { return window.isActiveWindow(); }, 3000);
     for (int press = 0; press < 3; ++press) {
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused ? focused : static_cast<QWidget*>(&window), Qt::Key_Tab);

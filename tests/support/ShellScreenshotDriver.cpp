@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
     posed->finish();
     waitUntil([&] { return overlay->cardOpacity() == 1.0 && overlay->contentOpacity() == 1.0; }, 5000);
     save(run, &view, QStringLiteral("completion-clean"));
-    // By keys: Tab walks the card's buttons, the focused one ringed.
+    // By keys: Tab walks the card's buttons, the focused one ringed. A
+    // virtual X server has no window manager to make the window active.
+    view.activateWindow();
+    waitUntil([&] { return view.isActiveWindow(); }, 3000);
     for (int press = 0; press < 3; ++press) {
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused ? focused : static_cast<QWidget*>(&view), Qt::Key_Tab);
