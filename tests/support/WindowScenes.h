@@ -180,7 +180,8 @@ public:
             {QStringLiteral("the completion card of both cards copied again with a backup, most files already there"),
              QStringLiteral("completion-notes"), [this](QString& why) { return showCompletionWithNotes(why); }},
             {QStringLiteral("cleanup: folder step, a verified copy written over at the destination since"),
-             QStringLiteral("cleanup-changed-copy"), [this](QString& why) { return showChangedCopy(why); }},
+             QStringLiteral("cleanup-changed-copy"), [this](QString& why) { return showChangedCopy(why); },
+             [this] { bringFolderListsIntoView(); }},
             {QStringLiteral("cleanup: confirm step of a card whose verified copy does not prove every file"),
              QStringLiteral("cleanup-not-proven-confirm"), [this](QString& why) { return showNotProvenConfirm(why); }},
             {QStringLiteral("cleanup: a scanned card unmounted"), QStringLiteral("cleanup-card-left"),
@@ -1051,6 +1052,20 @@ private:
             }
         why = QStringLiteral("no notice of the unproven folder");
         return false;
+    }
+
+    // The folder step's lists back in view once the window settled: the
+    // notice's list, opened by the scene, asks its own scroll into view and
+    // may land after the step's, however the machine is loaded.
+    void bringFolderListsIntoView() {
+        settle();
+        QWidget* lists = cleanupView() ? cleanupView()->findChild<QWidget*>(QStringLiteral("folderLists")) : nullptr;
+        for (QWidget* up = lists ? lists->parentWidget() : nullptr; up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                area->ensureWidgetVisible(lists, 0, 0);
+                break;
+            }
+        settle();
     }
 
     // A still shot on card B after its verified copy: the confirm step of the
