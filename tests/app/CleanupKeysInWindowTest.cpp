@@ -1,4 +1,5 @@
 #include "support/WindowScenes.h"
+#include "support/TabKeys.h"
 
 #include "engine/CleanupService.h"
 #include "l10n/L10n.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-QWidget* focused() { return QApplication::focusWidget(); }
-QString focusedName() { return focused() ? focused()->objectName() : QStringLiteral("(none)"); }
+using TabKeys::focused;
+using TabKeys::focusedName;
 
 // The real window's cleanup pane worked by keys alone, one card from its
 // choice to the last question before anything is deleted.
@@ -39,16 +40,7 @@ protected:
     }
     // Tab until the control named `name` holds the focus.
     bool tabTo(const QString& name) {
-        if (!focused()) QTest::keyClick(&scenes->content(), Qt::Key_Tab);
-        QStringList passed;
-        for (int i = 0; i < 80 && focused(); ++i) {
-            if (focused()->objectName() == name) return true;
-            passed << focused()->objectName();
-            QTest::keyClick(focused(), Qt::Key_Tab);
-            QCoreApplication::processEvents();
-        }
-        ADD_FAILURE() << name.toStdString() << " never reached; passed " << passed.join(", ").toStdString();
-        return false;
+        return TabKeys::tabTo(&scenes->content(), name);
     }
 
     std::unique_ptr<WindowScenes> scenes;

@@ -9,6 +9,7 @@
 #include "support/FakeCardWindow.h"
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
+#include "support/TabKeys.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,23 +19,10 @@
 
 namespace {
 
-QWidget* focused() { return QApplication::focusWidget(); }
-QString focusedName() { return focused() ? focused()->objectName() : QStringLiteral("(none)"); }
+using TabKeys::focused;
+using TabKeys::focusedName;
 
-// Presses Tab in the focused control's window until the control named
-// `name` holds the focus; false when a whole round passed without it.
-bool tabTo(QWidget* window, const QString& name) {
-    if (!focused()) QTest::keyClick(window, Qt::Key_Tab);
-    QStringList passed;
-    for (int i = 0; i < 80 && focused(); ++i) {
-        if (focused()->objectName() == name) return true;
-        passed << focused()->objectName();
-        QTest::keyClick(focused(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-    ADD_FAILURE() << name.toStdString() << " never reached; passed " << passed.join(", ").toStdString();
-    return false;
-}
+using TabKeys::tabTo;
 
 void press(int key) {
     ASSERT_NE(focused(), nullptr);

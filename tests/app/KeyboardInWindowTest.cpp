@@ -13,6 +13,7 @@
 #include "support/HistoryFixture.h"
 #include "support/ScriptedSaveFileChooser.h"
 #include "support/TempHome.h"
+#include "support/TabKeys.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -35,7 +36,7 @@ int paneOf(const QWidget* control) {
     return -1;
 }
 
-QWidget* focused() { return QApplication::focusWidget(); }
+using TabKeys::focused;
 
 // One press of a key on the focused control, as the keyboard gives it.
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -84,16 +85,7 @@ protected:
     // Presses Tab until the control named `name` holds the focus; false when
     // a whole round of the window passed without it.
     bool tabTo(const QString& name) {
-        if (!focused()) QTest::keyClick(&window(), Qt::Key_Tab);
-        QStringList passed;
-        for (int i = 0; i < 80 && focused(); ++i) {
-            if (focused()->objectName() == name) return true;
-            passed << focused()->objectName();
-            QTest::keyClick(focused(), Qt::Key_Tab);
-            QCoreApplication::processEvents();
-        }
-        ADD_FAILURE() << name.toStdString() << " never reached; passed " << passed.join(", ").toStdString();
-        return false;
+        return TabKeys::tabTo(&window(), name);
     }
 
     std::unique_ptr<FakeCardWindow> cards;
