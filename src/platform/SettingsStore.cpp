@@ -20,6 +20,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // File form: {"format": 1, "values": {"key": {"type": "bool", "value": true}, ...}}.
 // Types are kept so a stored 0 stays an integer and data stays data.
@@ -54,9 +55,14 @@ QMutex& standardMutex() {
     static QMutex mutex;
     return mutex;
 }
-std::unique_ptr<SettingsStore>& ownedStandard() {
-    static std::unique_ptr<SettingsStore> store;
-    return store;
+// Every store standard() has made, kept until the process is gone. A thread
+// that asked standard() before a swap may still be reading the store it was
+// given (any text formatted off the GUI thread reads the language from it),
+// and detached threads may outlive main(): freeing a store would pull it from
+// under them. Never destroyed, so not even at exit.
+std::vector<std::unique_ptr<SettingsStore>>& madeStandards() {
+    static auto* stores = new std::vector<std::unique_ptr<SettingsStore>>();
+    return *stores;
 }
 SettingsStore*& currentStandard() {
     static SettingsStore* store = nullptr;
@@ -184,15 +190,14 @@ SettingsStore::SettingsStore(QString filePath, QObject* parent)
 SettingsStore& SettingsStore::standard() {
     QMutexLocker locker(&standardMutex());
     if (!currentStandard()) {
-        ownedStandard() = std::make_unique<SettingsStore>(AppPaths::settingsFilePath());
-        currentStandard() = ownedStandard().get();
+        madeStandards().push_back(std::make_unique<SettingsStore>(AppPaths::settingsFilePath()));
+        currentStandard() = madeStandards().back().get();
     }
     return *currentStandard();
 }
 
 void SettingsStore::resetStandard(SettingsStore* store) {
     QMutexLocker locker(&standardMutex());
-    if (store != ownedStandard().get()) ownedStandard().reset();
     currentStandard() = store;
 }
 

@@ -25,7 +25,8 @@ public:
     static SettingsStore& standard();
     // Replaces the application's store (tests point it at a temporary folder).
     // Passing nullptr makes the next standard() build a fresh one from the
-    // current environment.
+    // current environment. The store replaced is not freed: a thread may
+    // still be reading it.
     static void resetStandard(SettingsStore* store = nullptr);
 
     QString filePath() const { return m_filePath; }

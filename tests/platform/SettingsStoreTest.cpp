@@ -2,6 +2,7 @@
 
 #include "platform/SetAsideNotices.h"
 #include "support/RefusedFolder.h"
+#include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,24 @@ TEST_F(SettingsStoreTest, WorkersReadAndWriteWithoutLosingValues) {
     });
     SettingsStore reloaded(path());
     for (int i = 0; i < 32; ++i) EXPECT_EQ(reloaded.intValue(QStringLiteral("k%1").arg(i), -1), i);
+}
+
+// A worker that asked for the application's store (every text formatted off
+// the GUI thread reads the language from it) may still be reading it when the
+// store is replaced, as each test's fresh home replaces it: the store it was
+// handed stays whole.
+TEST_F(SettingsStoreTest, AStoreHandedOutStaysWholeAfterTheApplicationsStoreIsReplaced) {
+    std::optional<TempHome> home(std::in_place);
+    SettingsStore& held = SettingsStore::standard();
+    held.setString(QStringLiteral("appLanguage"), QStringLiteral("en"));
+    home.reset();
+    home.emplace();
+    SettingsStore& fresh = SettingsStore::standard();
+    fresh.setString(QStringLiteral("other"), QStringLiteral("x"));
+    EXPECT_NE(&fresh, &held);
+    EXPECT_EQ(held.stringValue(QStringLiteral("appLanguage")), QStringLiteral("en"));
+    EXPECT_FALSE(held.contains(QStringLiteral("other")));
+    EXPECT_FALSE(fresh.contains(QStringLiteral("appLanguage")));
 }
 
 TEST_F(SettingsStoreTest, ReadsLooseTypesAsCallersAsk) {
