@@ -1371,7 +1371,9 @@ TEST_P(CleanupKeptThenViewResult, ViewCleanupResultCountsOnlyWhatGoesAndCallsNot
     EXPECT_EQ(photosLeft(root), left);
     ASSERT_TRUE(waitUntil([&] { return !drawnTexts(view.get(), QStringLiteral("keptReason")).isEmpty(); }, 10000));
     EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("keptReason")), QStringList{FileGaps::reason(c.gap)});
-    EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("remainingFiles")), QStringList{L10n::cleanupRemainingNFiles(left + 2)});
+    EXPECT_TRUE(waitUntil([&] {
+        return drawnTexts(view.get(), QStringLiteral("remainingFiles")) == QStringList{L10n::cleanupRemainingNFiles(left + 2)};
+    }, 10000)) << drawnTexts(view.get(), QStringLiteral("remainingFiles")).join(QLatin1Char('\n')).toStdString();
 
     click(visible(QStringLiteral("viewResultButton")));
     ASSERT_TRUE(waitStep(CleanupStep::selectFolders, 30000));
@@ -1426,8 +1428,10 @@ TEST_P(CleanupKeptThenViewResult, ViewCleanupResultCountsOnlyWhatGoesAndCallsNot
     EXPECT_EQ(service->copiesReadAgain(), going);
     EXPECT_EQ(service->bytesToReadAgain(), going * 100);
     EXPECT_EQ(service->bytesReadAgain(), going * 100);
-    settle();
-    EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("keptReason")), QStringList{FileGaps::reason(c.gap)});
+    // Kept again with the reason it was found with.
+    EXPECT_TRUE(waitUntil([&] {
+        return drawnTexts(view.get(), QStringLiteral("keptReason")) == QStringList{FileGaps::reason(c.gap)};
+    }, 10000)) << drawnTexts(view.get(), QStringLiteral("keptReason")).join(QLatin1Char('\n')).toStdString();
     view.reset();
 }
 
