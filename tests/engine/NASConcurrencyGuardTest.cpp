@@ -455,7 +455,7 @@ TEST_F(NASConcurrencyGuardTest, AShareGoneFromItsMountPointKeepsItsLockUntilThis
     ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(exported)));
     auto connect = [&] { return ::mount(exported.constData(), mounted.constData(), nullptr, MS_BIND, nullptr) == 0; };
     ASSERT_TRUE(connect()) << std::strerror(errno);
-    Unmount unmountShare{mounted};
+    const MountPointCleanup unmountShare(mountPoint);
     const QString lockOnServer = QString::fromLocal8Bit(exported) + QStringLiteral("/.Vovi_dit_lock");
     {
         NASConcurrencyGuard guard(mountPoint);
