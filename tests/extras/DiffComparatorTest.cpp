@@ -1,5 +1,6 @@
 #include "extras/DiffComparator.h"
 
+#include "l10n/L10n.h"
 #include "platform/JsonDates.h"
 
 #include <QDir>
@@ -28,6 +29,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        // The descriptions carry byte counts, worded in the language in force.
+        L10n::setCurrent(AppLanguage::english);
         QDir().mkpath(source());
         QDir().mkpath(dest());
     }

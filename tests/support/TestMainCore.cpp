@@ -1,4 +1,5 @@
 #include "CrashTrace.h"
+#include "FreshSettings.h"
 #include "TempHome.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     CrashTrace::install();
     // No test ever touches the real home: the whole run gets a temporary one.
     auto home = std::make_unique<TempHome>();

@@ -1,4 +1,5 @@
 #include "CrashTrace.h"
+#include "FreshSettings.h"
 #include "TempHome.h"
 
 #include "views/destpicker/DestinationActions.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessMemory);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     CrashTrace::install();
     auto home = std::make_unique<TempHome>();
     QApplication app(argc, argv);
