@@ -367,6 +367,11 @@ private:
     static QString targetPath(const FileEntry& entry, const QString& destinationRoot, const FilePlacement& rule,
                               MediaTypeFolder::Chooser& mediaFolders);
 
+    // The copy's stages: one call of the copy driver, and one card file put
+    // in its place (see FileCopier_Copy.cpp).
+    struct CopyRun;
+    struct SingleFileCopy;
+
     // Verification (job thread and its workers).
     // Both check the copies where the copy put them (`targets`, in file order).
     void verifyFilesQuick(const QList<FileEntry>& files, const QStringList& targets, const JobPtr& job,
