@@ -371,6 +371,8 @@ private:
     // in its place (see FileCopier_Copy.cpp).
     struct CopyRun;
     struct SingleFileCopy;
+    // Full verification's stages (see FileCopier_Verify.cpp).
+    struct FullVerifyRun;
 
     // Verification (job thread and its workers).
     // Both check the copies where the copy put them (`targets`, in file order).
