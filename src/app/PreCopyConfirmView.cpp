@@ -17,6 +17,7 @@
 #include "views/destpicker/PlacementPlanCache.h"
 
 #include <QDir>
+#include <QMap>
 #include <algorithm>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -600,11 +601,12 @@ void PreCopyConfirmView::probeFreeSpace() {
     std::function<std::optional<qint64>(const QString&)> probe = m_content.availableSpace;
     if (!probe) probe = &BatchSpaceCheck::availableCapacity;
     // A drive that does not answer (a share gone) holds up only its worker.
-    using Answers = QHash<QString, std::optional<qint64>>;
+    using Answers = QHash<QString, RootDrive>;
     OffThread::run<Answers>(
         [roots, probe] {
             Answers answers;
-            for (const QString& root : roots) answers.insert(root, probe(root));
+            for (const QString& root : roots)
+                answers.insert(root, RootDrive{probe(root), DestinationChecks::probeSpace(root).device});
             return answers;
         },
         this, [this](const Answers& answers) {
@@ -615,15 +617,32 @@ void PreCopyConfirmView::probeFreeSpace() {
 }
 
 void PreCopyConfirmView::showRoomWarning(const QHash<QString, qint64>& bytesByRoot) {
-    QStringList lines;
+    // The roots on one drive are weighed together with one margin, as the
+    // start weighs them: two card folders that each fit alone may not fit
+    // side by side. A root whose drive is not known stands alone.
+    struct Drive {
+        QStringList folders;
+        qint64 writes = 0;
+        qint64 free = 0;
+    };
+    QMap<QString, Drive> drives;
     for (auto it = bytesByRoot.cbegin(); it != bytesByRoot.cend(); ++it) {
-        const std::optional<qint64> free = m_freeSpace.value(it.key());
-        if (!free || *free <= 0) continue;  // a drive that would not tell is not judged here
-        const qint64 need = DestinationChecks::spaceNeeded(it.value());
-        if (*free >= need) continue;
-        lines << BatchTexts::notEnoughRoom(FolderDisplayName::ofPath(it.key()), ByteFormatter::format(need),
-                                           ByteFormatter::format(it.value()),
-                                           ByteFormatter::format(need - it.value()), ByteFormatter::format(*free));
+        const RootDrive answer = m_freeSpace.value(it.key());
+        if (!answer.free || *answer.free <= 0) continue;  // a drive that would not tell is not judged here
+        const QString key = answer.device ? QString::number(*answer.device) : QStringLiteral("root:") + it.key();
+        Drive& drive = drives[key];
+        drive.free = drive.folders.isEmpty() ? *answer.free : std::min(drive.free, *answer.free);
+        drive.folders << FolderDisplayName::ofPath(it.key());
+        drive.writes += it.value();
+    }
+    QStringList lines;
+    for (Drive& drive : drives) {
+        const qint64 need = DestinationChecks::spaceNeeded(drive.writes);
+        if (drive.free >= need) continue;
+        std::sort(drive.folders.begin(), drive.folders.end());
+        lines << BatchTexts::notEnoughRoom(BatchTexts::folderList(drive.folders), ByteFormatter::format(need),
+                                           ByteFormatter::format(drive.writes),
+                                           ByteFormatter::format(need - drive.writes), ByteFormatter::format(drive.free));
     }
     std::sort(lines.begin(), lines.end());
     m_roomWarning->setText(lines.join(QLatin1Char('\n')));

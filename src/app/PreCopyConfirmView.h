@@ -102,8 +102,14 @@ private:
     // Where a destination lacks the room its cards need with the margin the
     // copy keeps free: the start would refuse it.
     QLabel* m_roomWarning = nullptr;
-    // Each destination root's free space, once its drive has answered.
-    QHash<QString, std::optional<qint64>> m_freeSpace;
+    // Each destination root's drive, once it has answered: its free space,
+    // and the file system it is on (roots on one drive share that room, as
+    // the start weighs them).
+    struct RootDrive {
+        std::optional<qint64> free;
+        std::optional<quint64> device;
+    };
+    QHash<QString, RootDrive> m_freeSpace;
     // A network root that several cards share takes them one at a time (its
     // lock file admits one writer): the strategy line says so once known.
     void probeSharedRoots();

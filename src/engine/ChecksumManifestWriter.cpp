@@ -90,11 +90,7 @@ std::optional<QStringList> writeAllNew(const QString& prefix, const QStringList&
     QStringList written;
     for (const QString& name : names) {
         const QString path = prefix + name;
-        AtomicFile::Result result = AtomicFile::createWhole(path, document, 0644, true);
-        // A drive whose rename takes no flags (exfat-fuse, NFS): the name was
-        // seen free a moment ago, under the writers' turn.
-        if (!result && (result.code == EINVAL || result.code == ENOSYS || result.code == ENOTSUP))
-            result = AtomicFile::write(path, document);
+        const AtomicFile::Result result = AtomicFile::createWhole(path, document, 0644, true);
         if (result) {
             written << name;
             continue;

@@ -24,6 +24,10 @@ QString cardsFailedOfBatch(int failed, int cards) {
                         {CountText::grouped(failed), CountText::grouped(cards)});
 }
 
+QString folderList(const QStringList& folders) {
+    return folders.join(L10n::localized(QStringLiteral("、"), QStringLiteral(", ")));
+}
+
 QString notEnoughRoom(const QString& folder, const QString& need, const QString& written, const QString& keptFree,
                       const QString& available) {
     return L10n::filled(QStringLiteral("⚠ {1} 空间不足：需要 {2}（写入 {3}，另保留 {4} 可用空间），仅有 {5} 可用，开始拷贝时将被拒绝"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Texts of how the cards of a batch are copied, in Chinese and English. They
 // follow the language in force at each call, as every L10n text does.
@@ -15,7 +16,10 @@ QString cardsOneAfterAnother();
 QString cardBytesToWrite(const QString& bytes);
 QString batchBytesToWrite(const QString& bytes);
 
-// The pre-copy sheet's warning for a folder whose drive has less room than
+// Folders named in one line ("A, B" / "A、B").
+QString folderList(const QStringList& folders);
+
+// The pre-copy sheet's warning for the folders of a drive with less room than
 // the copy needs: what the cards write plus the room kept free beside it.
 QString notEnoughRoom(const QString& folder, const QString& need, const QString& written, const QString& keptFree,
                       const QString& available);

@@ -115,7 +115,8 @@ QString L10n::copierCopyCompleteSizesCheckedBody(const QString& name, int count)
 
 QString L10n::copierSourceUnreadable(int count, const QString& folders) {
     return filled(QStringLiteral("卡上有 {1} 个文件夹无法读取，其中的文件未拷贝: {2}"),
-                  QStringLiteral("{1} folders on the card could not be read; their files were not copied: {2}"),
+                  count == 1 ? QStringLiteral("1 folder on the card could not be read; its files were not copied: {2}")
+                             : QStringLiteral("{1} folders on the card could not be read; their files were not copied: {2}"),
                   {CountText::grouped(count), folders});
 }
 

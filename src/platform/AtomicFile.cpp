@@ -80,6 +80,12 @@ Result createWhole(const QString& path, const QByteArray& data, int mode, bool d
     if (BeneathRoot::renamePath(temporary, path, RENAME_NOREPLACE) != 0) {
         const int code = errno;
         BeneathRoot::unlinkPath(temporary);
+        // A drive whose rename takes no flags (exfat-fuse, some shares):
+        // a plain rename would replace whatever arrived at the name since it
+        // was seen free. The name is taken by an exclusive create instead,
+        // and the data written into it: a reader may meet it half written,
+        // but nothing standing there is ever replaced.
+        if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) return writeNewFile(path, data, mode, durable);
         return {false, systemError(code), code};
     }
     return {true, {}};

@@ -32,6 +32,8 @@ Result createExclusive(const QString& path, const QByteArray& data, int mode = 0
 // where nothing stands there yet (code EEXIST when something does): no
 // reader ever meets the file half written, and no file is replaced. With
 // `durable`, the data is flushed to the medium before it takes the name.
+// Where the drive's rename cannot refuse to replace, the file is created
+// exclusively at `path` and written there, still replacing nothing.
 Result createWhole(const QString& path, const QByteArray& data, int mode = 0644, bool durable = false);
 
 }  // namespace AtomicFile

@@ -20,6 +20,7 @@
 #include "support/TempHome.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -276,6 +278,41 @@ TEST_F(CopyFinishingInWindow, ThePreCopySheetWarnsWhereTheStartWouldRefuseForRoo
         sheet->cancel();
         ASSERT_TRUE(waitUntil([&] { return child<PreCopyConfirmView>("preCopyConfirmView") == nullptr; }, 10000));
     }
+}
+
+// Two cards copied into two folders of one drive share its room: each fits
+// alone, both with one margin do not, and the start weighs them together, so
+// the sheet warns once, naming both folders.
+TEST_F(CopyFinishingInWindow, ThePreCopySheetWeighsTheFoldersOfOneDriveTogether) {
+    L10n::setCurrent(AppLanguage::english);
+    const VolumeInfo a = card(QStringLiteral("A001"));
+    const VolumeInfo b = card(QStringLiteral("B002"));
+    const QString other = destination.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    open({a, b});
+    window->state().setBatchCardDestinations({{b.id, other}});
+    const qint64 writes = 2 * 70'000;
+    const qint64 free = 100'100'000;  // room for one card and the margin, not for two
+    window->setCapacityProbe([free](const QString&) { return std::optional<qint64>(free); });
+    window->requestStartCopy();
+    ASSERT_TRUE(waitUntil([&] { return child<PreCopyConfirmView>("preCopyConfirmView") != nullptr; }, 10000));
+    auto* sheet = child<PreCopyConfirmView>("preCopyConfirmView");
+    auto* warning = sheet->findChild<QLabel*>(QStringLiteral("roomWarning"));
+    auto* batchLine = sheet->findChild<QLabel*>(QStringLiteral("batchBytesToWrite"));
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(batchLine, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return warning->property("freeSpaceKnown").toBool() &&
+               batchLine->text() == BatchTexts::batchBytesToWrite(ByteFormatter::format(writes));
+    }, 10000)) << batchLine->text().toStdString();
+    QStringList folders{destination.path(), other};
+    std::sort(folders.begin(), folders.end());
+    EXPECT_TRUE(warning->isVisibleTo(sheet));
+    EXPECT_EQ(warning->text(),
+              BatchTexts::notEnoughRoom(BatchTexts::folderList(folders), ByteFormatter::format(writes + 100'000'000),
+                                        ByteFormatter::format(writes), ByteFormatter::format(100'000'000),
+                                        ByteFormatter::format(free)));
+    sheet->cancel();
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ TEST_F(ComposedTexts, EnglishPluralTakesSExceptForExactlyOne) {
         {L10n::volPickerSelectedNCards, "0 cards selected", "1 card selected", "2 cards selected", "已选 1 张卡"},
         {L10n::volPickerSelectedNVolumes, "0 storage cards selected", "1 storage card selected",
          "2 storage cards selected", "已选 1 张存储卡"},
+        {[](int n) { return L10n::copierSourceUnreadable(n, QStringLiteral("DCIM")); },
+         "0 folders on the card could not be read; their files were not copied: DCIM",
+         "1 folder on the card could not be read; its files were not copied: DCIM",
+         "2 folders on the card could not be read; their files were not copied: DCIM",
+         "卡上有 1 个文件夹无法读取，其中的文件未拷贝: DCIM"},
         // A failed copy's messages, as the alert, the history and the PDF give them.
         {[](int n) { return OutcomeTexts::partialCopyHeading(n, true); }, "Copy failed: 0 files could not be copied",
          "Copy failed: 1 file could not be copied", "Copy failed: 2 files could not be copied", "拷贝失败：1 个文件未能拷贝"},

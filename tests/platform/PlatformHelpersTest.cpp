@@ -7,11 +7,15 @@
 #include "platform/PathText.h"
 #include "platform/TextUtil.h"
 
+#include "support/FuseExfatDrive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -163,6 +167,45 @@ TEST(AtomicFile, ReplacesWholeFilesAndNeverWritesThroughALink) {
     QFile kept(victim);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("safe"));
+}
+
+// A file made whole takes a free name and never one that is taken, on a
+// disk and on a drive whose rename cannot refuse to replace (exfat-fuse),
+// where a name taken after it was seen free must stay as it stands.
+TEST(AtomicFile, CreatingWholeNeverReplacesOnADiskOrOnExfatFuse) {
+    QTemporaryDir dir;
+    const QString drivePoint = dir.filePath(QStringLiteral("drive"));
+    FuseExfatDrive drive(dir.filePath(QStringLiteral("drive.img")), drivePoint, 64 * 1024 * 1024);
+    QStringList folders{dir.filePath(QStringLiteral("disk"))};
+    if (drive.skipReason().isEmpty())
+        folders << drivePoint;
+    else
+        std::cout << "exfat-fuse case skipped: " << drive.skipReason().toStdString() << std::endl;
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString free = folder + QStringLiteral("/SHA256_MANIFEST.json");
+        const AtomicFile::Result made = AtomicFile::createWhole(free, "whole", 0644, true);
+        ASSERT_TRUE(made.ok) << made.error.toStdString();
+        QFile written(free);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("whole"));
+
+        const QString taken = folder + QStringLiteral("/MD5_MANIFEST.json");
+        {
+            QFile arrived(taken);
+            ASSERT_TRUE(arrived.open(QIODevice::WriteOnly));
+            arrived.write("an earlier copy's");
+        }
+        const AtomicFile::Result refused = AtomicFile::createWhole(taken, "newer", 0644, true);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.code, EEXIST);
+        QFile standing(taken);
+        ASSERT_TRUE(standing.open(QIODevice::ReadOnly));
+        EXPECT_EQ(standing.readAll(), QByteArray("an earlier copy's"));
+        // Nothing of the attempts is left beside them.
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
 }
 
 TEST(AppPaths, FoldersFollowTheXdgVariables) {
