@@ -97,7 +97,7 @@ void noteError(int* error, int number) {
     if (error && *error == 0) *error = number;
 }
 
-bool removeContents(int dirFd, dev_t device, int* error, int depth, const std::atomic<bool>* stop) {
+bool removeContentsAt(int dirFd, dev_t device, int* error, int depth, const std::atomic<bool>* stop) {
     if (depth > 256) {
         noteError(error, ELOOP);
         return false;
@@ -125,7 +125,7 @@ bool removeContents(int dirFd, dev_t device, int* error, int depth, const std::a
                 ok = false;
                 continue;
             }
-            ok = removeContents(child.get(), device, error, depth + 1, stop) && ok;
+            ok = removeContentsAt(child.get(), device, error, depth + 1, stop) && ok;
             if (::unlinkat(dirFd, entry.name.constData(), AT_REMOVEDIR) != 0) {
                 noteError(error, errno);
                 ok = false;
@@ -140,30 +140,8 @@ bool removeContents(int dirFd, dev_t device, int* error, int depth, const std::a
 
 }  // namespace
 
-bool removeTree(int parentFd, const QByteArray& name, dev_t device, int* error, const std::atomic<bool>* stop) {
-    struct stat info {};
-    if (::fstatat(parentFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) return true;
-        noteError(error, errno);
-        return false;
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        if (::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT) return true;
-        noteError(error, errno);
-        return false;
-    }
-    UniqueFd dir = openChildDir(parentFd, name, device);
-    if (!dir.isValid()) {
-        noteError(error, errno);
-        return false;
-    }
-    bool ok = removeContents(dir.get(), device, error, 0, stop);
-    dir = UniqueFd();
-    if (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0) {
-        noteError(error, errno);
-        ok = false;
-    }
-    return ok;
+bool removeContents(int dirFd, dev_t device, int* error, const std::atomic<bool>* stop) {
+    return removeContentsAt(dirFd, device, error, 0, stop);
 }
 
 QString joinPath(const QString& root, const QList<QByteArray>& components) {

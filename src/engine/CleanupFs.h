@@ -67,13 +67,15 @@ struct DirEntry {
 // own (not followed) status. Empty optional when the folder cannot be read.
 std::optional<QList<DirEntry>> listDir(int dirFd);
 
-// Removes the entry `name` of `parentFd` and, for a folder, everything inside it.
-// Links are removed as links; a folder on another device than `device` is left
-// alone and reported. Returns true when the entry is gone; on failure `error`
-// holds the error number of the first problem met. A raised `stop` ends it before the next entry
-// (what is removed stays removed; the rest stays).
-bool removeTree(int parentFd, const QByteArray& name, dev_t device, int* error,
-                const std::atomic<bool>* stop = nullptr);
+// Removes everything inside the folder open as `dirFd`, beneath it; the
+// folder itself stays. Links are removed as links; a folder on another
+// device than `device` is left alone and reported. Whatever another program
+// renames over the folder's own name meanwhile is never reached: only the
+// folder held goes empty. Returns true when nothing is left inside; on
+// failure `error` holds the error number of the first problem met. A raised
+// `stop` ends it before the next entry (what is removed stays removed; the
+// rest stays).
+bool removeContents(int dirFd, dev_t device, int* error, const std::atomic<bool>* stop = nullptr);
 
 // Decoded file name for people (undecodable bytes stay visible as replacement characters).
 inline QString displayName(const QByteArray& name) { return QString::fromUtf8(name); }

@@ -219,7 +219,8 @@ CleanupService::CardScanOutcome CleanupService::scanOneVolume(const VolumeInfo& 
         const bool exists = ::lstat(QFile::encodeName(trashPath).constData(), &info) == 0;
         logToFile(TextUtil::fillArgs(QStringLiteral("📌 Check trash: {1}, exists={2}"), trashPath, boolText(exists)));
         if (!exists) continue;
-        outcome.source.trashFolders.append(trashName);
+        outcome.source.trashFolders.append(
+            {trashName, quint64(info.st_dev), quint64(info.st_ino), S_ISDIR(info.st_mode)});
         if (cancel && cancel->load()) break;
 
         CleanupTrash::ReadResult direct = CleanupTrash::enumerateTrashDirectly(trashPath, cancel);

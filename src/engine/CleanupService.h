@@ -144,7 +144,11 @@ public:
     // on the card, stays among stayedItems() with its reason. Where a copy's
     // drive cannot show a change that kept its size and time, the copy is
     // read whole again first. A card with no such copy loses what was ticked.
-    bool startDeletion(const QList<CopyReport>& history = {});
+    // `foundInBytes`: what earlier deletions found by reading the bytes (by
+    // card root, then by the file's path on the card; see
+    // FileGaps::foundInBytes): those files stay with that reason, unread.
+    using FoundInBytes = QHash<QString, QHash<QString, FileGap>>;
+    bool startDeletion(const QList<CopyReport>& history = {}, const FoundInBytes& foundInBytes = {});
     // The copies the running (or last) deletion reads again before their
     // card files go, and how far it has come: any thread may read them.
     int copiesToReadAgain() const { return m_readAgainFiles; }
@@ -210,7 +214,15 @@ public:
         quint64 rootDevice = 0;     // the root folder's own status at scan time,
         quint64 rootInode = 0;      // checked again through the opened root
         bool rootKnown = false;
-        QStringList trashFolders;  // trash folder names present at scan time
+        // A trash folder present at scan time, as the scan saw it: the
+        // deletion clears only that very folder.
+        struct TrashFolder {
+            QString name;
+            quint64 device = 0;
+            quint64 inode = 0;
+            bool isFolder = false;
+        };
+        QList<TrashFolder> trashFolders;
         QHash<QUuid, FolderSource> folders;
         QHash<QUuid, QList<QByteArray>> emptyFolders;
     };
@@ -245,7 +257,7 @@ private:
 
     // Forgets the outcome of the last deletion: message, progress, counts and cancel.
     void clearDeletionOutcome();
-    DeletionPlan makePlan(const QList<CopyReport>& history) const;
+    DeletionPlan makePlan(const QList<CopyReport>& history, const FoundInBytes& foundInBytes) const;
     void runDeletion(const DeletionPlan& plan);
     void applyRefresh(const RefreshResult& refresh);
     void finishDeletion();

@@ -107,10 +107,10 @@ QString stayedMessage(const QList<CleanupStayedItem>& stayed) {
 }
 
 // None of the card's trash folders is left in its root.
-bool trashGoneFrom(int rootFd, const QStringList& trashFolders) {
-    for (const QString& trashName : trashFolders) {
+bool trashGoneFrom(int rootFd, const QList<CleanupService::CardSource::TrashFolder>& trashFolders) {
+    for (const CleanupService::CardSource::TrashFolder& trashFolder : trashFolders) {
         struct stat info {};
-        if (::fstatat(rootFd, QFile::encodeName(trashName).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 ||
+        if (::fstatat(rootFd, QFile::encodeName(trashFolder.name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 ||
             errno != ENOENT)
             return false;
     }
@@ -132,6 +132,9 @@ struct CleanupService::DeletionPlan {
         bool hasTrash = false;
         qint64 trashSize = 0;
         QList<QUuid> folderIDs;  // every media folder, for the refresh
+        // What an earlier deletion found by reading the bytes, by card path:
+        // kept with that reason, never read again.
+        QHash<QString, FileGap> foundInBytes;
     };
     struct Folder {
         int card = 0;
@@ -169,7 +172,8 @@ struct CleanupService::RefreshResult {
     QSet<QUuid> trashGone;         // cards whose every trash folder is gone
 };
 
-CleanupService::DeletionPlan CleanupService::makePlan(const QList<CopyReport>& history) const {
+CleanupService::DeletionPlan CleanupService::makePlan(const QList<CopyReport>& history,
+                                                      const FoundInBytes& foundInBytes) const {
     DeletionPlan plan;
     plan.probe = m_identityProbe;
     plan.fileStepHook = m_fileStepHook;
@@ -181,7 +185,8 @@ CleanupService::DeletionPlan CleanupService::makePlan(const QList<CopyReport>& h
         const auto source = m_sources.constFind(card.id);
         if (source == m_sources.cend()) continue;
         const int index = int(plan.cards.size());
-        DeletionPlan::Card planCard{card.id, card.volume.name, *source, card.hasTrash(), card.trashSize, {}};
+        DeletionPlan::Card planCard{card.id,          card.volume.name, *source, card.hasTrash(), card.trashSize,
+                                    {},               foundInBytes.value(card.volume.url)};
         for (const CleanupFolderItem& folder : card.folders) {
             planCard.folderIDs.append(folder.id);
             const auto folderSource = source->folders.constFind(folder.id);
@@ -200,7 +205,7 @@ CleanupService::DeletionPlan CleanupService::makePlan(const QList<CopyReport>& h
     return plan;
 }
 
-bool CleanupService::startDeletion(const QList<CopyReport>& history) {
+bool CleanupService::startDeletion(const QList<CopyReport>& history, const FoundInBytes& foundInBytes) {
     if (m_isDeleting || m_isScanning) return false;
 
     const QList<CleanupFolderItem> chosenFolders = selectedFolders();
@@ -230,7 +235,7 @@ bool CleanupService::startDeletion(const QList<CopyReport>& history) {
     emit progressChanged();
     emit changed();
 
-    DeletionPlan plan = makePlan(history);
+    DeletionPlan plan = makePlan(history, foundInBytes);
     m_deletion.start([this, plan = std::move(plan)](const std::atomic<bool>&) mutable {
         for (DeletionPlan::Folder& folder : plan.folders)
             folder.recordPaths = CardCopyProofs::recordPathsOf(folder.relativePath, folder.files);
@@ -457,6 +462,17 @@ struct CleanupService::DeletionRun {
 
     // --- Proving the card files.
 
+    // What an earlier deletion found of the file by reading its bytes: no
+    // look at it could see that again, and keeping it needs no read.
+    std::optional<FileGap> foundBefore(const ListedFile& entry) const {
+        const DeletionPlan::Folder& folder = plan.folders.at(entry.folder);
+        const QHash<QString, FileGap>& found = plan.cards.at(folder.card).foundInBytes;
+        if (found.isEmpty()) return std::nullopt;
+        const auto known = found.constFind(cleanupFilePath(folder.relativePath, QFile::decodeName(entry.file.name)));
+        if (known == found.cend()) return std::nullopt;
+        return *known;
+    }
+
     // What each card's verified copy covered, from its records, and the
     // destinations of those copies, looked at once for the run and for each
     // card apart, so that no copy on that card counts. Each chosen file of a
@@ -485,7 +501,7 @@ struct CleanupService::DeletionRun {
         for (const ListedFile& entry : list) {
             const int card = plan.folders.at(entry.folder).card;
             const CardCopyProofs::CardCoverage& coverage = proofs.coverages.at(size_t(card));
-            if (!coverage.guardsDeletion()) continue;
+            if (!coverage.guardsDeletion() || foundBefore(entry)) continue;
             const CardCopyProofs::CoveredFile* covered =
                 coverage.covering(entry.recordPath, entry.file.size, entry.file.modifiedMs);
             if (!covered || covered->copies.isEmpty()) continue;
@@ -599,6 +615,13 @@ struct CleanupService::DeletionRun {
         const QString relativePath = cleanupFilePath(folder.relativePath, name);
         if (folderError != 0) return failed(cardID, name, relativePath, folderError, removalReason(folderError));
         if (ProvenRemoval::isSetAsideName(entry.file.name)) return restoreLeftover(folderFd, entry, cardID, relativePath);
+        if (const std::optional<FileGap> found = foundBefore(entry)) {
+            const QString reason = FileGaps::reason(*found);
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, as an earlier deletion found it: {1} — {2}"),
+                                         relativePath, reason));
+            stays(cardID, relativePath, false, reason, found);
+            return true;
+        }
 
         FileProof proof = proveCardFile(folderFd, entry, folder.card, proofs);
         switch (proof.kind) {
@@ -773,36 +796,77 @@ struct CleanupService::DeletionRun {
     bool clearTrashOf(int cardIndex) {
         const DeletionPlan::Card& card = plan.cards.at(cardIndex);
         bool allCleared = true;
-        for (const QString& trashName : card.source.trashFolders) {
-            const QByteArray native = QFile::encodeName(trashName);
-            const QString trashPath = CleanupFs::joinPath(card.source.rootPath, {native});
+        for (const CardSource::TrashFolder& seen : card.source.trashFolders) {
+            const QString trashPath = CleanupFs::joinPath(card.source.rootPath, {QFile::encodeName(seen.name)});
             logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Start clearing: {1} ({2})"), trashPath,
                                          ByteFormatter::format(card.trashSize)));
-            int error = 0;
-            const bool removed = CleanupFs::removeTree(roots.at(cardIndex).get(), native, devices.at(cardIndex),
-                                                       &error, &service.m_shuttingDown);
-            std::optional<QString> failure;
-            if (removed) {
-                struct stat info {};
-                const bool remaining =
-                    ::fstatat(roots.at(cardIndex).get(), native.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear done: {1} — remaining={2}"), trashPath,
-                                             remaining ? QStringLiteral("YES⚠️") : QStringLiteral("NO✅")));
-                if (remaining) failure = CleanupChangeTexts::stillThereAfterRemoval();
-            } else {
-                const QString errorText = CleanupFs::errorText(error);
-                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear failed: {1} — {2}"), trashPath, errorText));
-                Console::line(
-                    TextUtil::fillArgs(QStringLiteral("⚠️ Trash clear failed: {1} — {2}"), card.name, errorText));
-                failure = removalReason(error);
-                cardReadOnly = cardReadOnly || error == EROFS;
-            }
-            if (failure) {
-                allCleared = false;
-                stays(card.id, trashName, true, *failure);
-            }
+            allCleared = clearTrashFolder(cardIndex, seen, trashPath) && allCleared;
         }
         return allCleared;
+    }
+
+    // Clears the trash folder the scan saw under `seen.name`, held open and
+    // emptied beneath the held folder: a folder that took the name since
+    // (one of footage never copied) is not the trash that was shown, and is
+    // never reached. Whether it is gone; what stays is named.
+    bool clearTrashFolder(int cardIndex, const CardSource::TrashFolder& seen, const QString& trashPath) {
+        const QUuid cardID = plan.cards.at(cardIndex).id;
+        const int rootFd = roots.at(cardIndex).get();
+        const QByteArray native = QFile::encodeName(seen.name);
+        const CleanupFs::UniqueFd held = CleanupFs::openChildDir(rootFd, native, devices.at(cardIndex));
+        const int openError = held.isValid() ? 0 : errno;
+        if (openError == ENOENT) return clearedTrash(cardID, rootFd, seen.name, trashPath);
+        struct stat now {};
+        if (held.isValid() && ::fstat(held.get(), &now) != 0) return trashClearFailed(cardIndex, seen.name, trashPath, errno);
+        const bool asSeen = held.isValid() && seen.isFolder && quint64(now.st_dev) == seen.device &&
+                            quint64(now.st_ino) == seen.inode;
+        if (!asSeen && (held.isValid() || openError == ELOOP || openError == ENOTDIR)) {
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, not the trash folder the scan looked at: {1}"),
+                                         trashPath));
+            stays(cardID, seen.name, true, CleanupChangeTexts::trashFolderNotAsScanned());
+            return false;
+        }
+        if (!held.isValid()) return trashClearFailed(cardIndex, seen.name, trashPath, openError);
+
+        if (plan.removalHook) plan.removalHook(RemovalMoment::proven, seen.name);
+        const ProvenRemoval::Result removal = ProvenRemoval::removeFolderTree(
+            rootFd, native, held.get(), now, &service.m_shuttingDown, asideHook(seen.name));
+        using ProvenRemoval::Outcome;
+        if (removal.outcome == Outcome::removed || removal.outcome == Outcome::alreadyGone)
+            return clearedTrash(cardID, rootFd, seen.name, trashPath);
+        if (!removal.wasProvenItem) {
+            // Emptied beneath the held folder; the name is another folder's
+            // now, back under it or, where it could not go back, aside.
+            const bool aside = removal.outcome == Outcome::leftAside;
+            const QString standsAt = aside ? QFile::decodeName(removal.asideName) : seen.name;
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its name was taken while it was cleared: {1}"),
+                                         standsAt));
+            stays(cardID, standsAt, true,
+                  aside ? CleanupChangeTexts::keptUnderSetAsideName(seen.name)
+                        : CleanupChangeTexts::nameTakenWhileChecked());
+            return false;
+        }
+        return trashClearFailed(cardIndex, seen.name, trashPath, removal.error != 0 ? removal.error : ENOTEMPTY);
+    }
+
+    // The trash folder is gone: true, unless something stands under its name again.
+    bool clearedTrash(const QUuid& cardID, int rootFd, const QString& name, const QString& trashPath) {
+        struct stat info {};
+        const bool remaining = ::fstatat(rootFd, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear done: {1} — remaining={2}"), trashPath,
+                                     remaining ? QStringLiteral("YES⚠️") : QStringLiteral("NO✅")));
+        if (remaining) stays(cardID, name, true, CleanupChangeTexts::stillThereAfterRemoval());
+        return !remaining;
+    }
+
+    bool trashClearFailed(int cardIndex, const QString& name, const QString& trashPath, int error) {
+        const QString errorText = CleanupFs::errorText(error);
+        logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear failed: {1} — {2}"), trashPath, errorText));
+        Console::line(TextUtil::fillArgs(QStringLiteral("⚠️ Trash clear failed: {1} — {2}"),
+                                         plan.cards.at(cardIndex).name, errorText));
+        cardReadOnly = cardReadOnly || error == EROFS;
+        stays(plan.cards.at(cardIndex).id, name, true, removalReason(error));
+        return false;
     }
 
     // --- The cards as they now are.

@@ -1,5 +1,6 @@
 #include "engine/ProvenRemoval.h"
 
+#include "engine/CleanupFs.h"
 #include "platform/BeneathRoot.h"
 
 #include <QRandomGenerator>
@@ -178,6 +179,17 @@ Result removeEmptyFolder(int parentFd, const QByteArray& name, int folderFd, con
     }
     result.outcome = Outcome::removed;
     return result;
+}
+
+Result removeFolderTree(int parentFd, const QByteArray& name, int folderFd, const struct stat& proven,
+                        const std::atomic<bool>* stop, const SetAsideHook& hook) {
+    int error = 0;
+    if (!CleanupFs::removeContents(folderFd, proven.st_dev, &error, stop)) {
+        Result result;
+        result.error = error != 0 ? error : EIO;
+        return result;
+    }
+    return removeEmptyFolder(parentFd, name, folderFd, proven, {}, hook);
 }
 
 Result restoreLeftover(int folderFd, const QByteArray& asideName) {

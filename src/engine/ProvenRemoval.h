@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <atomic>
 #include <functional>
 
 #include <sys/stat.h>
@@ -62,6 +63,16 @@ Result removeFile(int folderFd, const QByteArray& name, const struct stat& prove
 // folder goes back to its name.
 Result removeEmptyFolder(int parentFd, const QByteArray& name, int folderFd, const struct stat& proven,
                          const QList<QByteArray>& hiddenFiles, const SetAsideHook& hook = {});
+
+// Removes the folder `name` of `parentFd`, open as `folderFd` (whose fstat
+// gave `proven`), with everything in it: what is inside goes beneath the
+// held folder, never through a link nor on another device, so a folder
+// renamed over the name meanwhile is not reached; then the folder goes as
+// an empty one does, and what came in since keeps it. A raised `stop` ends
+// the removal before the next entry (what went stays gone): failed, with
+// the folder still there.
+Result removeFolderTree(int parentFd, const QByteArray& name, int folderFd, const struct stat& proven,
+                        const std::atomic<bool>* stop = nullptr, const SetAsideHook& hook = {});
 
 // Gives a file left under a set-aside name its own name back when that name
 // is free, never over a file under it. putBack, leftAside (with `error` when

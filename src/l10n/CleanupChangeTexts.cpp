@@ -77,6 +77,12 @@ QString notAFolderOnCard() {
     return L10n::localized(QStringLiteral("已不是卡上的文件夹"), QStringLiteral("not a folder on the card"));
 }
 
+QString trashFolderNotAsScanned() {
+    return L10n::localized(QStringLiteral("已不是扫描时看到的废纸篓：另一个文件夹占用了此名称，原样保留在卡上"),
+                           QStringLiteral("not the trash folder the scan looked at: another folder took this name; "
+                                          "it stays whole"));
+}
+
 QString stillThereAfterRemoval() {
     return L10n::localized(QStringLiteral("删除后仍在卡上"), QStringLiteral("still on the card after its removal"));
 }

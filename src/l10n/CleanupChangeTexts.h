@@ -80,6 +80,9 @@ QString readingCopiesAgain(int done, int total, const QString& doneSize, const Q
 // Why a chosen item stayed on the card.
 QString changedSinceScan();
 QString notAFolderOnCard();
+// A trash folder whose name another folder took since the scan: that
+// folder was never shown as trash, and stays whole.
+QString trashFolderNotAsScanned();
 QString stillThereAfterRemoval();
 // A chosen file whose name another file took while the file was checked:
 // what took the name was never checked, so it stays, back under the name;

@@ -22,6 +22,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -501,6 +502,177 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<CardDrive, int>>& info) {
         return std::string(std::get<0>(info.param) == CardDrive::ext4 ? "Ext4_" : "FuseExfat_") +
                CleanupRace::cases().at(size_t(std::get<1>(info.param))).name;
+    });
+
+// A card's trash goes as the scan saw it, and nothing else with it: end to
+// end on a card of its own drive, with a ".Trashes" and a desktop trash
+// ".Trash-<uid>". Another program renaming a folder of footage never copied
+// over ".Trashes" after the scan, or while the trash is being emptied, never
+// costs that folder a file: the trash folder is held open and emptied
+// beneath what is held. A link in the trash to a folder or file outside the
+// card is removed as a link; what it points at stays.
+class CleanupTrashRace;
+
+struct TrashCase {
+    const char* name;
+    bool needsLinks;  // exfat-fuse keeps no symbolic links
+    // Done at a moment of the run, for the item at a card path.
+    std::function<void(CleanupTrashRace&, CleanupService::RemovalMoment, const QString&)> during;
+    // What stays, by card path ("*" for the set-aside tag), with its reason.
+    std::map<QString, QString> stayedOnExt4;
+    std::map<QString, QString> stayedOnFuseExfat;
+    // The footage files left, by card path ("*" for the set-aside tag).
+    QStringList footageOnExt4;
+    QStringList footageOnFuseExfat;
+    bool trashEmptied = false;  // the files of the trash the scan saw are gone, wherever it went
+};
+
+class CleanupTrashRace : public CleanupDeletionProof,
+                         public ::testing::WithParamInterface<std::tuple<CardDrive, int>> {
+public:
+    static std::vector<TrashCase> cases();
+
+    QString at(const QString& relativePath) const { return card() + QLatin1Char('/') + relativePath; }
+    static QString desktopTrash() { return QStringLiteral(".Trash-%1").arg(::getuid()); }
+    // The trash the scan sees: a folder of a user of the other platform, and
+    // the desktop's own files and records.
+    void writeTrash() const {
+        writeFile(at(QStringLiteral(".Trashes/501/OLD_0001.JPG")), bytes(700, 71));
+        writeFile(at(desktopTrash() + QStringLiteral("/files/OLD_0002.JPG")), bytes(700, 72));
+        writeFile(at(desktopTrash() + QStringLiteral("/info/OLD_0002.JPG.trashinfo")), QByteArray("[Trash Info]\n"));
+    }
+    // A folder of footage that was never copied, renamed over ".Trashes"
+    // once the trash that stood there was moved to `movedTo`.
+    void renameFootageOverTheTrash(const QString& movedTo) const {
+        writeFile(at(QStringLiteral("footage/A001.MOV")), kFootage);
+        writeFile(at(QStringLiteral("footage/day2/A002.MOV")), kFootage);
+        ASSERT_EQ(::rename(QFile::encodeName(at(QStringLiteral(".Trashes"))).constData(),
+                           QFile::encodeName(at(movedTo)).constData()),
+                  0);
+        ASSERT_EQ(::rename(QFile::encodeName(at(QStringLiteral("footage"))).constData(),
+                           QFile::encodeName(at(QStringLiteral(".Trashes"))).constData()),
+                  0);
+    }
+    // Every file below the card's root whose bytes are the footage's, by card
+    // path with any set-aside tag as "*".
+    QStringList footageLeft() const {
+        QStringList paths;
+        QDirIterator it(card(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (readFile(path) == kFootage) paths << CleanupRace::untagged(QDir(card()).relativeFilePath(path));
+        }
+        paths.sort();
+        return paths;
+    }
+    // The regular files below `relativePath` on the card.
+    QStringList filesBelow(const QString& relativePath) const {
+        QStringList paths;
+        QDirIterator it(at(relativePath), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) paths << it.next();
+        return paths;
+    }
+
+    static inline const QByteArray kFootage = QByteArray(4321, 'F');
+    // Outside the card, reached from its trash through links.
+    QString outside() const { return dir.filePath(QStringLiteral("outside")); }
+    bool once = false;
+};
+
+std::vector<TrashCase> CleanupTrashRace::cases() {
+    using Moment = CleanupService::RemovalMoment;
+    const QStringList footage{QStringLiteral(".Trashes/A001.MOV"), QStringLiteral(".Trashes/day2/A002.MOV")};
+    const QStringList footageAside{QStringLiteral("redoroz-aside-*-.Trashes/A001.MOV"),
+                                   QStringLiteral("redoroz-aside-*-.Trashes/day2/A002.MOV")};
+    return {
+        // Between the scan and the trash's turn: the folder under the name is
+        // not the one seen, and stays whole.
+        {"FootageRenamedOverTheTrashAfterTheScan", false,
+         [](CleanupTrashRace& t, Moment, const QString&) {
+             if (std::exchange(t.once, true)) return;
+             t.renameFootageOverTheTrash(QStringLiteral("old trash"));
+         },
+         {{QStringLiteral(".Trashes"), CleanupChangeTexts::trashFolderNotAsScanned()}},
+         {{QStringLiteral(".Trashes"), CleanupChangeTexts::trashFolderNotAsScanned()}}, footage, footage, false},
+        // Once the trash is held: what is held is emptied, the footage that
+        // took the name stays, back under it or, where the drive cannot
+        // rename without replacing, under the set-aside name.
+        {"FootageRenamedOverTheTrashWhileItIsEmptied", false,
+         [](CleanupTrashRace& t, Moment moment, const QString& path) {
+             if (moment == Moment::proven && path == QStringLiteral(".Trashes"))
+                 t.renameFootageOverTheTrash(QStringLiteral("old trash"));
+         },
+         {{QStringLiteral(".Trashes"), CleanupChangeTexts::nameTakenWhileChecked()}},
+         {{QStringLiteral("redoroz-aside-*-.Trashes"), CleanupChangeTexts::keptUnderSetAsideName(QStringLiteral(".Trashes"))}},
+         footage, footageAside, true},
+        {"LinksInTheTrashToOutsideTheCard", true, [](CleanupTrashRace&, Moment, const QString&) {}, {}, {}, {}, {},
+         true},
+    };
+}
+
+TEST_P(CleanupTrashRace, OnlyTheTrashTheScanSawGoes) {
+    const CardDrive drive = std::get<0>(GetParam());
+    const std::vector<TrashCase> all = cases();
+    const TrashCase& c = all.at(size_t(std::get<1>(GetParam())));
+    if (drive == CardDrive::fuseExfat && c.needsLinks) GTEST_SKIP() << "exFAT keeps no symbolic links";
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(card()).toStdString()), ignored);
+    ASSERT_TRUE(QDir().mkpath(card()));
+    std::optional<Ext4LoopDrive> ext4;
+    std::optional<FuseExfatDrive> exfat;
+    const QString image = dir.filePath(QStringLiteral("card.img"));
+    const QString skip = drive == CardDrive::ext4 ? ext4.emplace(image, card()).skipReason()
+                                                  : exfat.emplace(image, card()).skipReason();
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    writeCardFiles();
+    copyCard();
+    if (HasFatalFailure()) return;
+    writeTrash();
+    const QByteArray outsideFile = bytes(900, 91);
+    if (c.needsLinks) {
+        writeFile(outside() + QStringLiteral("/kept/A009.MOV"), outsideFile);
+        writeFile(outside() + QStringLiteral("/B009.MOV"), outsideFile);
+        ASSERT_EQ(::symlink(QFile::encodeName(outside() + QStringLiteral("/kept")).constData(),
+                            QFile::encodeName(at(QStringLiteral(".Trashes/501/toFolder"))).constData()),
+                  0);
+        ASSERT_EQ(::symlink(QFile::encodeName(outside() + QStringLiteral("/B009.MOV")).constData(),
+                            QFile::encodeName(at(desktopTrash() + QStringLiteral("/files/toFile"))).constData()),
+                  0);
+    }
+    service.setRemovalHook(
+        [&](CleanupService::RemovalMoment moment, const QString& path) { c.during(*this, moment, path); });
+
+    std::map<std::string, std::string> stayed;
+    for (const auto& [path, reason] : cleanEverything())
+        stayed[CleanupRace::untagged(path).toStdString()] = reason.toStdString();
+    std::map<std::string, std::string> expected;
+    for (const auto& [path, reason] : drive == CardDrive::ext4 ? c.stayedOnExt4 : c.stayedOnFuseExfat)
+        expected[path.toStdString()] = reason.toStdString();
+    EXPECT_EQ(stayed, expected);
+    const QStringList footage = drive == CardDrive::ext4 ? c.footageOnExt4 : c.footageOnFuseExfat;
+    EXPECT_EQ(footageLeft().join(QLatin1Char('\n')).toStdString(), footage.join(QLatin1Char('\n')).toStdString());
+    // The media went, the desktop trash went, as seen.
+    EXPECT_EQ(service.deletedCount(), 10);
+    EXPECT_FALSE(QFileInfo::exists(at(desktopTrash())));
+    EXPECT_EQ(service.deletedTrashCount(), expected.empty() ? 1 : 0);
+    if (c.trashEmptied) {
+        EXPECT_TRUE(filesBelow(QStringLiteral("old trash")).isEmpty());
+        EXPECT_TRUE(filesBelow(QStringLiteral(".Trashes/501")).isEmpty());
+    }
+    if (c.needsLinks) {
+        EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral(".Trashes"))));
+        EXPECT_EQ(readFile(outside() + QStringLiteral("/kept/A009.MOV")), outsideFile);
+        EXPECT_EQ(readFile(outside() + QStringLiteral("/B009.MOV")), outsideFile);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CardsOfTheirOwnDrive, CleanupTrashRace,
+    ::testing::Combine(::testing::Values(CardDrive::ext4, CardDrive::fuseExfat),
+                       ::testing::Range(0, int(CleanupTrashRace::cases().size()))),
+    [](const ::testing::TestParamInfo<std::tuple<CardDrive, int>>& info) {
+        return std::string(std::get<0>(info.param) == CardDrive::ext4 ? "Ext4_" : "FuseExfat_") +
+               CleanupTrashRace::cases().at(size_t(std::get<1>(info.param))).name;
     });
 
 }  // namespace

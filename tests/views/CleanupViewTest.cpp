@@ -1292,12 +1292,17 @@ TEST_P(CleanupViewLanguageTest, WhatCouldNotBeRemovedIsCountedNamedAndNeverCalle
 // "View Cleanup Result" the pane holds to what the deletion found: the
 // photo's folder is not proven, no banner or badge calls the card safe,
 // and "Delete Selected", the delete button and the final alert count only
-// the clips that will go (without it they counted the photo as proven and
-// as going, and the deletion kept it once more).
+// the files that will go (without it they counted the photo as proven and
+// as going, and the deletion kept it once more). The next deletion keeps
+// the photo as found, unread: it reads again exactly what the orange
+// banner counted. Also after a Cancel part of the way, once the photo was
+// found: the done step and "View Cleanup Result" count what is on the card.
 struct KeptCase {
     const char* name;
     bool cardOnExfat;  // else the copies lie on a FAT drive
     FileGap gap;
+    int photos = 3;
+    int cancelAt = -1;  // the photo before which Cancel is pressed in the first deletion; -1: none
 };
 
 class CleanupKeptThenViewResult : public CleanupViewTest, public ::testing::WithParamInterface<KeptCase> {};
@@ -1318,6 +1323,7 @@ TEST_P(CleanupKeptThenViewResult, ViewCleanupResultCountsOnlyWhatGoesAndCallsNot
         if (!fatDrive.emplace(drives.filePath(QStringLiteral("drive.img")), dest).skipReason().isEmpty())
             GTEST_SKIP() << fatDrive->skipReason().toStdString();
     }
+    photos = c.photos;
     for (int i = 1; i <= photos; ++i) writeFile(QStringLiteral("%1/DCIM/100MSDCF/DSC%2.JPG").arg(root).arg(i, 5, 10, QLatin1Char('0')));
     writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4"));
     writeFile(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0002.MP4"));
@@ -1336,17 +1342,43 @@ TEST_P(CleanupKeptThenViewResult, ViewCleanupResultCountsOnlyWhatGoesAndCallsNot
     // The clips stay for the second deletion.
     click(tagged(QStringLiteral("folderTick"), folderId(QStringLiteral("PRIVATE/M4ROOT/CLIP"))));
     CopyTampering::writeOverKeepingTime(c.cardOnExfat ? photo : copy);
-    deleteWhatIsChosen();
+    CleanupService* service = view->service();
+    openGate();
     if (HasFatalFailure()) return;
+    QMessageBox* firstAlert = openAlert();
+    ASSERT_NE(firstAlert, nullptr);
+    if (c.cancelAt >= 0) {
+        service->setFileStepHook([this, at = c.cancelAt](int index) {
+            if (index == at) {
+                reached.release();
+                release.acquire();
+            }
+        });
+    }
+    click(firstAlert->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
+    if (c.cancelAt >= 0) {
+        ASSERT_TRUE(reached.tryAcquire(1, 30000));
+        settle();
+        click(find(QStringLiteral("cancelDeletionButton")));
+        release.release();
+    }
+    ASSERT_TRUE(waitUntil([&] { return view->flow()->step() == CleanupStep::done && !service->isDeleting(); }, 30000));
+    service->setFileStepHook({});
     settle();
     EXPECT_TRUE(QFile::exists(photo));
-    EXPECT_EQ(photosLeft(root), 1);
+    // The photo found changed stays, those after the Cancel stay too.
+    const int left = c.cancelAt < 0 ? 1 : photos - (c.cancelAt - 1);
+    EXPECT_EQ(photosLeft(root), left);
     ASSERT_TRUE(waitUntil([&] { return !drawnTexts(view.get(), QStringLiteral("keptReason")).isEmpty(); }, 10000));
     EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("keptReason")), QStringList{FileGaps::reason(c.gap)});
+    EXPECT_TRUE(waitUntil([&] {
+        return drawnTexts(view.get(), QStringLiteral("remainingFiles")) == QStringList{L10n::cleanupRemainingNFiles(left + 2)};
+    }, 10000)) << drawnTexts(view.get(), QStringLiteral("remainingFiles")).join(QLatin1Char('\n')).toStdString();
 
     click(visible(QStringLiteral("viewResultButton")));
     ASSERT_TRUE(waitStep(CleanupStep::selectFolders, 30000));
     settle();
+    EXPECT_EQ(service->totalFileCount(), left + 2);
     const std::optional<UnprovenFolder> kept = view->flow()->unprovenFolder(QUuid::fromString(folderId(QStringLiteral("DCIM/100MSDCF"))));
     ASSERT_TRUE(kept.has_value()) << "the folder of the photo the deletion kept is counted as proven";
     EXPECT_EQ(kept->gapCounts, (QList<std::pair<FileGap, int>>{{c.gap, 1}}));
@@ -1356,24 +1388,32 @@ TEST_P(CleanupKeptThenViewResult, ViewCleanupResultCountsOnlyWhatGoesAndCallsNot
                                         [&](const CleanupFolderItem& item) { return item.relativePath == folder; });
         if (!ticked) click(tagged(QStringLiteral("folderTick"), folderId(folder)));
     }
-    ASSERT_EQ(view->service()->selectedFileCount(), 3);
+    ASSERT_EQ(view->service()->selectedFileCount(), left + 2);
+    // All but the photo found changed: the other photos left and the clips.
+    const int going = left - 1 + 2;
     const auto* remove = find<CleanupWrapButton>(QStringLiteral("folderDeleteButton"));
-    EXPECT_TRUE(remove->text().endsWith(L10n::cleanupDeleteLabel(2, 0, 0, {}))) << remove->text().toStdString();
+    EXPECT_TRUE(remove->text().endsWith(L10n::cleanupDeleteLabel(going, 0, 0, {}))) << remove->text().toStdString();
 
     openGate();
     if (HasFatalFailure()) return;
     settle();
     EXPECT_FALSE(shown(QStringLiteral("copyVerifiedBanner")));
+    // Each file that goes is read again on one side, on the drive that cannot
+    // show a change keeping size and time; the photo kept is not among them.
+    const CleanupSelection::ChosenFiles chosen = view->flow()->chosenFiles();
+    EXPECT_EQ(chosen.cardFilesReadAgain + chosen.copiesReadAgain, going);
+    EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("copiesReadAgainTitle")),
+              QStringList{CleanupTexts::readAgainTitle(chosen).value_or(QString())});
     for (const QString& badge : drawnTexts(view.get(), QStringLiteral("cardCopyBadge")))
         EXPECT_FALSE(badge.contains(L10n::cleanupVerified())) << badge.toStdString();
     const auto* permanent = find<CleanupWrapButton>(QStringLiteral("permanentDeleteButton"));
-    EXPECT_TRUE(permanent->text().endsWith(L10n::cleanupPermanentDeleteLabel(2, 0, 0, {}))) << permanent->text().toStdString();
+    EXPECT_TRUE(permanent->text().endsWith(L10n::cleanupPermanentDeleteLabel(going, 0, 0, {}))) << permanent->text().toStdString();
     EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("chosenStayText")),
               QStringList{CleanupChangeTexts::chosenFilesStay(1, {FileGaps::folderCount(c.gap, 1)})});
     QMessageBox* alert = openAlert();
     ASSERT_NE(alert, nullptr);
     const QString message = alert->informativeText();
-    EXPECT_TRUE(message.startsWith(L10n::cleanupAlertSummary(2, ByteFormatter::format(200), 0, 0,
+    EXPECT_TRUE(message.startsWith(L10n::cleanupAlertSummary(going, ByteFormatter::format(going * 100), 0, 0,
                                                              view->service()->totalTrashFormattedSize(), {})))
         << message.toStdString();
     EXPECT_TRUE(message.endsWith(L10n::cleanupAlertProvenFolders(1))) << message.toStdString();
@@ -1381,14 +1421,25 @@ TEST_P(CleanupKeptThenViewResult, ViewCleanupResultCountsOnlyWhatGoesAndCallsNot
     ASSERT_TRUE(waitStep(CleanupStep::done, 30000));
     EXPECT_TRUE(QFile::exists(photo));
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/PRIVATE/M4ROOT/CLIP/C0001.MP4")));
-    EXPECT_EQ(view->service()->deletedCount(), 2);
+    EXPECT_EQ(service->deletedCount(), going);
+    EXPECT_EQ(photosLeft(root), 1);
+    // The deletion read what the banner counted, and nothing besides.
+    EXPECT_EQ(service->copiesToReadAgain(), going);
+    EXPECT_EQ(service->copiesReadAgain(), going);
+    EXPECT_EQ(service->bytesToReadAgain(), going * 100);
+    EXPECT_EQ(service->bytesReadAgain(), going * 100);
+    // Kept again with the reason it was found with.
+    EXPECT_TRUE(waitUntil([&] {
+        return drawnTexts(view.get(), QStringLiteral("keptReason")) == QStringList{FileGaps::reason(c.gap)};
+    }, 10000)) << drawnTexts(view.get(), QStringLiteral("keptReason")).join(QLatin1Char('\n')).toStdString();
     view.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, CleanupKeptThenViewResult,
     ::testing::Values(KeptCase{"CardFileRewrittenOnAnExfatCard", true, FileGap::cardFileChanged},
-                      KeptCase{"CopyRewrittenOnAFatDrive", false, FileGap::copyChanged}),
+                      KeptCase{"CopyRewrittenOnAFatDrive", false, FileGap::copyChanged},
+                      KeptCase{"CardFileRewrittenOnAnExfatCardCancelledPartWay", true, FileGap::cardFileChanged, 5, 3}),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
 // A card file rewritten in place on an ext4 card, its size and time kept:

@@ -1176,8 +1176,10 @@ bool CleanupFlow::confirmDeletion() {
     setStep(CleanupStep::deleting, CleanupMotion::kStepMs);
     // The engine asks each card's verified copy, in the history the proofs
     // were made with, for every chosen file right before it goes.
+    // What earlier deletions found in the bytes it keeps unread, as the
+    // proofs and the figures counted them.
     // With nothing to delete the engine answers at once, before this returns.
-    if (!m_service->startDeletion(reports())) {
+    if (!m_service->startDeletion(reports(), m_foundByDeletion)) {
         m_deletionRunning = false;
         setStep(CleanupStep::confirm, 0);
         return false;
