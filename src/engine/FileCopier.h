@@ -239,6 +239,16 @@ private:
 
     // The pipeline (job thread).
     void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel);
+
+    // One card's run through the pipeline, one method a stage
+    // (FileCopier_CopyRun.cpp), and what its room stage asks of the engine.
+    struct CopyRun;
+    // Whether a total fits `bound`'s drive as the drive is now, beside what
+    // the running jobs still have to write there.
+    std::function<bool(qint64)> fitsOnDrive(const BoundDestination& bound);
+    // A backup folder's refusal for room, naming what it needs and has.
+    static RecordedText backupLacksRoom(const QString& backupRoot, const DestinationChecks::SpaceShortfall& shortfall);
+
     bool isLocalDestination(const QString& root) const;
     DriveRoots driveRoots() const;
     // On a refusal the job's message names the destination with what it

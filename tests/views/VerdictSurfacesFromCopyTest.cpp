@@ -61,7 +61,7 @@ TEST_F(VerdictSurfacesFromCopyTest, EverySurfaceSaysWhatTheEngineProved) {
          "checksumErrors", "66.6%", 3, {"1 errors", "2/3 passed"}, {}},
         // The unreadable folder's files are not even listed: what could be read is
     // copied and checked, and counted against the card without a rate.
-        {"failed card", Ending::failedCard, V::failed, M::warning, "Copy Failed", "Copy failed: 1 folders on the card",
+        {"failed card", Ending::failedCard, V::failed, M::warning, "Copy Failed", "Copy failed: 1 folder on the card",
          "Copy Failed", "Copy Failed", "failed", "N/A", 1, {"Copy Failed", "1 of 1 file (", "could not be read"}, {"Pass Rate"}},
         {"cancelled mid-copy", Ending::cancelled, V::cancelled, M::neutral, "Cancelled", " of 3 files (", "Cancelled",
          "Cancelled", "cancelled", "N/A", -1, {"Cancelled", " of 3 files ("}, digestCounts},
