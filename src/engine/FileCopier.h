@@ -377,9 +377,9 @@ private:
     static QString targetPath(const FileEntry& entry, const QString& destinationRoot, const FilePlacement& rule,
                               MediaTypeFolder::Chooser& mediaFolders);
 
-    // The copy's stages: one call of the copy driver, and one card file put
-    // in its place (see FileCopier_Copy.cpp).
-    struct CopyRun;
+    // The copy driver's stages: one call of it, and one card file put in its
+    // place (see FileCopier_Copy.cpp).
+    struct ParallelCopy;
     struct SingleFileCopy;
     // Full verification's stages (see FileCopier_Verify.cpp).
     struct FullVerifyRun;

@@ -710,8 +710,8 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
 // large ones copied in chunks), the files that met a file arriving at their
 // target go round again, and the outcome is gathered: the early counts
 // settled, the places handed on, one error for the files that failed.
-struct FileCopier::CopyRun {
-    CopyRun(FileCopier& copier, const QList<FileEntry>& files, BoundDestination& destination, BoundCard& card,
+struct FileCopier::ParallelCopy {
+    ParallelCopy(FileCopier& copier, const QList<FileEntry>& files, BoundDestination& destination, BoundCard& card,
             const JobPtr& job, bool mixedMedia, const std::atomic<bool>& cancel)
         : copier(copier),
           files(files),
@@ -1028,7 +1028,7 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
                                            std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
                                            QStringList* placedAt, EarlyReadBack* readBack, PlacedTotals* placedTotals,
                                            bool backupCopy) {
-    return CopyRun(*this, files, destination, card, job, mixedMedia, cancel)
+    return ParallelCopy(*this, files, destination, card, job, mixedMedia, cancel)
         .run(manifest, digests, cacheHintChecked, readBack, backupCopy, placedAt, placedTotals);
 }
 
