@@ -17,6 +17,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/FilePlacement.h"
 #include "l10n/L10n.h"
+#include "platform/Console.h"
 #include "platform/DestinationDrive.h"
 #include "platform/HeapRelease.h"
 #include "platform/SettingsStore.h"
@@ -40,13 +41,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 ContentView::ContentView(QWidget* parent)
     : ContentView(WindowServices::makeEngine(), WindowServices::makeVolumeSource(), &UpdateService::shared(), parent) {}
 
 ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_ptr<VolumeSource> volumes,
                          UpdateService* updateService, QWidget* parent)
-    : QWidget(parent), m_engine(std::move(engine)), m_volumes(std::move(volumes)), m_updateService(updateService) {
+    : QWidget(parent),
+      m_engine(std::move(engine)),
+      m_engineGate(std::make_shared<EngineCallGate>(m_engine.get())),
+      m_volumes(std::move(volumes)),
+      m_updateService(updateService) {
     setObjectName(QStringLiteral("contentView"));
     WheelGuard::install();
     FocusRing::install();
@@ -81,9 +87,17 @@ void ContentView::connectRequests() {
 }
 
 ContentView::~ContentView() {
-    // A look at the room under way stops at its next file: the engine waits
-    // for it before it goes.
+    // A look at the room under way stops at its next file.
     if (m_spaceCheck && m_spaceCheck->cancel) *m_spaceCheck->cancel = true;
+    // A worker still asking a folder (a share that stopped answering can
+    // hold it for ever) finds the gate shut when it comes back, and leaves
+    // the engine alone; the close waits only for a call already inside it.
+    if (m_engineGate->shut(kEngineCallsEndWaitMs)) return;
+    // That call did not come back: the engine stays for the rest of the
+    // process rather than being freed under it.
+    Console::line(QStringLiteral("🟠 [UI] The window closed while a look at the room was still in the engine; the engine is kept"));
+    static auto* kept = new std::vector<std::unique_ptr<CopyEngineBridge>>;
+    kept->push_back(std::move(m_engine));
 }
 
 QSize ContentView::minimumSizeHint() const {

@@ -2,6 +2,7 @@
 
 #include "app/BatchSpaceCheck.h"
 #include "app/CopyEngineBridge.h"
+#include "app/EngineCallGate.h"
 #include "app/PreCopyConfirmView.h"
 #include "app/VolumeSource.h"
 #include "app/WindowState.h"
@@ -208,6 +209,11 @@ private:
     // their way out still finds the state.
     WindowState m_state;
     std::unique_ptr<CopyEngineBridge> m_engine;
+    // The way the window's workers reach the engine: shut as the window goes.
+    std::shared_ptr<EngineCallGate> m_engineGate;
+    // How long the window, as it goes, waits for a call of a worker already
+    // inside the engine.
+    static constexpr int kEngineCallsEndWaitMs = 2000;
     std::unique_ptr<VolumeSource> m_volumes;
     UpdateService* m_updateService = nullptr;
 

@@ -241,7 +241,9 @@ void ContentView::lookAtRoom(int serial) {
     const QList<qint64> counted = check.countedBytes;
     const std::shared_ptr<std::atomic<bool>> cancel = check.cancel;
     const std::shared_ptr<std::atomic<qint64>> progress = check.roomProgress;
-    CopyEngineBridge* engine = m_engine.get();
+    // Never the engine itself: the window and its engine may be gone by the
+    // time a folder answers.
+    const std::shared_ptr<EngineCallGate> engine = m_engineGate;
     const DriveLayout layout = driveLayoutOf(m_volumes.get());
     OffThread::run<RoomLook>(
         [=] {
@@ -277,9 +279,14 @@ void ContentView::lookAtRoom(int serial) {
                     folderAt(request.destination, false, defaultFolder ? destinationAvailable : std::nullopt);
                 const bool hasBackup = request.backupURL && !request.backupURL->isEmpty();
                 const qsizetype backup = hasBackup ? folderAt(*request.backupURL, true, backupAvailable) : -1;
-                const std::optional<CopyEngineBridge::CardRoom> room = engine->roomStillNeeded(
-                    request, fitsIn(folders[destination].available),
-                    fitsIn(hasBackup ? folders[backup].available : std::nullopt), *cancel, progress.get());
+                const auto asked = engine->withEngine([&](CopyEngineBridge& bridge) {
+                    return bridge.roomStillNeeded(request, fitsIn(folders[destination].available),
+                                                  fitsIn(hasBackup ? folders[backup].available : std::nullopt),
+                                                  *cancel, progress.get());
+                });
+                // The window closed while a folder was asked: nobody waits for the answer.
+                if (!asked) return RoomLook{};
+                const std::optional<CopyEngineBridge::CardRoom> room = *asked;
                 // An engine that cannot tell: the card's bytes, as the sheet counted them.
                 const qint64 fallback = counted.value(i);
                 folders[destination].cards << request.source.name;

@@ -34,7 +34,8 @@ public:
     // folder, by the engine's own rule (see FileCopier::roomStillNeeded);
     // `fitsOn…` say whether a total fits that folder's drive. None where this
     // engine cannot tell: the window then counts the card's bytes. Called on
-    // a worker; the engine outlives every call.
+    // a worker, through the window's EngineCallGate: the engine outlives
+    // every call.
     struct CardRoom {
         qint64 destination = 0;
         std::optional<qint64> backup;

@@ -52,7 +52,7 @@ QString verificationModeRaw(const SettingsStore& store) {
     return store.stringValue(Keys::verificationMode, Defaults::verificationMode);
 }
 QString checksumAlgorithmRaw(const SettingsStore& store) {
-    return store.stringValue(Keys::checksumAlgorithm, Defaults::checksumAlgorithm);
+    return FullVerifyAlgorithmSetting::storedText(store);
 }
 QString conflictResolutionRaw(const SettingsStore& store) {
     return store.stringValue(Keys::conflictResolution, Defaults::conflictResolution);

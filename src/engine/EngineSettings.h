@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/VerificationMode.h"
+
 #include <QString>
 #include <QVariantHash>
 
@@ -20,7 +22,8 @@ inline const QString copyParallelism = QStringLiteral("copyParallelism");
 inline const QString verifyParallelism = QStringLiteral("verifyParallelism");
 inline const QString batchConcurrency = QStringLiteral("batchConcurrency");
 inline const QString verificationMode = QStringLiteral("verificationMode");
-inline const QString checksumAlgorithm = QStringLiteral("checksumAlgorithm");
+// The algorithm's key and default are the model's (a job shows the setting).
+inline const QString& checksumAlgorithm = FullVerifyAlgorithmSetting::key;
 inline const QString autoEjectAfterCopy = QStringLiteral("autoEjectAfterCopy");
 inline const QString mediaOnlyCopy = QStringLiteral("mediaOnlyCopy");
 inline const QString todayOnly = QStringLiteral("todayOnly");
@@ -37,7 +40,7 @@ inline constexpr int copyParallelism = 4;
 inline constexpr int verifyParallelism = 4;
 inline constexpr int batchConcurrency = 4;
 inline const QString verificationMode = QStringLiteral("full");
-inline const QString checksumAlgorithm = QStringLiteral("SHA-256+MD5");
+inline const QString checksumAlgorithm = FullVerifyAlgorithmSetting::fallbackText();
 inline constexpr bool autoEjectAfterCopy = false;
 inline constexpr bool mediaOnlyCopy = false;
 inline constexpr bool todayOnly = false;

@@ -69,11 +69,11 @@ QString templateSubPath(const Request& request, const std::optional<QDateTime>& 
 }
 
 FullVerifyAlgorithm fullVerifyAlgorithm(const QString& storedText) {
-    return fullVerifyAlgorithmFromRawValue(storedText).value_or(FullVerifyAlgorithm::both);
+    return FullVerifyAlgorithmSetting::chosenBy(storedText);
 }
 
 FullVerifyAlgorithm currentFullVerifyAlgorithm(const SettingsStore& settings) {
-    return fullVerifyAlgorithm(EngineSettings::checksumAlgorithmRaw(settings));
+    return FullVerifyAlgorithmSetting::current(settings);
 }
 
 FullVerifyAlgorithm currentFullVerifyAlgorithm() { return currentFullVerifyAlgorithm(SettingsStore::standard()); }

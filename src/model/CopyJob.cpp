@@ -72,9 +72,7 @@ double CopyJob::progress() const {
 }
 
 QString CopyJob::checksumAlgorithmDisplay() const {
-    const QString stored = SettingsStore::standard()
-                               .optionalString(QStringLiteral("checksumAlgorithm"))
-                               .value_or(QStringLiteral("SHA-256+MD5"));
+    const QString stored = FullVerifyAlgorithmSetting::storedText(SettingsStore::standard());
     const std::optional<FullVerifyAlgorithm> algorithm = fullVerifyAlgorithmFromRawValue(stored);
     return algorithm ? displayName(*algorithm) : stored;
 }

@@ -1,6 +1,7 @@
 #include "model/VerificationMode.h"
 
 #include "l10n/L10n.h"
+#include "platform/SettingsStore.h"
 
 QString toRawValue(VerificationMode mode) {
     switch (mode) {
@@ -92,3 +93,17 @@ QString description(FullVerifyAlgorithm algorithm) {
     }
     return {};
 }
+
+namespace FullVerifyAlgorithmSetting {
+
+QString fallbackText() { return toRawValue(fallback); }
+
+QString storedText(const SettingsStore& store) { return store.stringValue(key, fallbackText()); }
+
+FullVerifyAlgorithm chosenBy(const QString& storedText) {
+    return fullVerifyAlgorithmFromRawValue(storedText).value_or(fallback);
+}
+
+FullVerifyAlgorithm current(const SettingsStore& store) { return chosenBy(storedText(store)); }
+
+}  // namespace FullVerifyAlgorithmSetting

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class SettingsStore;
+
 // How thoroughly a finished copy is checked. Stored by raw value under the
 // settings key "verificationMode"; each reader names its own fallback.
 enum class VerificationMode { none, quick, full };
@@ -28,3 +30,25 @@ QString displayName(FullVerifyAlgorithm algorithm);
 QString description(FullVerifyAlgorithm algorithm);
 QString icon(FullVerifyAlgorithm algorithm);
 QString color(FullVerifyAlgorithm algorithm);
+
+// The stored choice of full-verification algorithm: its settings key, what a
+// key holding nothing the enumeration knows means, and its one reader. The
+// engine, the settings pane and a job's display of the setting all come
+// here, so none of them can mean another algorithm by an unset key.
+namespace FullVerifyAlgorithmSetting {
+
+inline const QString key = QStringLiteral("checksumAlgorithm");
+// Nothing stored, or a text that names no algorithm: both digests.
+inline constexpr FullVerifyAlgorithm fallback = FullVerifyAlgorithm::both;
+// The raw value of the fallback ("SHA-256+MD5"), as it is stored and exported.
+QString fallbackText();
+// The text stored under the key as it stands (it may name no algorithm);
+// fallbackText() when nothing is stored.
+QString storedText(const SettingsStore& store);
+// The algorithm a stored text chooses: the one of that exact raw value, else
+// the fallback.
+FullVerifyAlgorithm chosenBy(const QString& storedText);
+// The algorithm the store chooses now.
+FullVerifyAlgorithm current(const SettingsStore& store);
+
+}  // namespace FullVerifyAlgorithmSetting

@@ -86,7 +86,7 @@ TEST(CopyByKeysInWindow, OneCardIsCopiedAndItsCompletionCardClosedByKeys) {
 
     // The card's buttons in their order, each ringed; Tab stays on the card.
     QStringList order;
-    QTest::keyClick(focused() ? focused() : overlay, Qt::Key_Tab);
+    TabKeys::press(overlay, 1);
     for (int i = 0; i < 5; ++i) {
         order << focusedName();
         EXPECT_TRUE(overlay->isAncestorOf(focused())) << focusedName().toStdString();

@@ -8,6 +8,8 @@
 #include "platform/MainThread.h"
 #include "platform/SettingsStore.h"
 
+#include "support/MountPointCleanup.h"
+
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -471,10 +473,7 @@ TEST_F(FileCopierBatchTest, CardsStartingAtOnceIntoOneDiskCountEachOthersRoom) {
     // 157 MB: one card of 30 MB needs 130 MB with its margin, two need 160 MB.
     if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=150m") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-    struct Unmount {
-        QString path;
-        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
-    } unmount{small};
+    const MountPointCleanup unmount(small);
     for (const char* name : {"a", "b"}) writeFile(card(name) + "/C0001.MP4", QByteArray(30'000'000, name[0]));
     SettingsStore::standard().setInt("batchConcurrency", 2);
     // Both cards are listed before either looks at the disk.

@@ -15,6 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/VolumeEjector.h"
 #include "support/MountFixture.h"
+#include "support/MountPointCleanup.h"
 #include "support/StoredHistory.h"
 #include "support/TodaysLog.h"
 
@@ -247,10 +248,7 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
     QDir().mkpath(small);
     if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=4m") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    struct Unmount {
-        QString path;
-        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
-    } unmount{small};
+    const MountPointCleanup unmount(small);
     writeFile(card() + "/A.MOV", bytes(200'000, 80));
     struct statvfs room {};
     ASSERT_EQ(::statvfs(QFile::encodeName(small).constData(), &room), 0);

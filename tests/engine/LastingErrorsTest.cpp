@@ -6,6 +6,7 @@
 
 #include "model/FileFailure.h"
 #include "platform/SettingsStore.h"
+#include "support/MountPointCleanup.h"
 #include "support/RefusedFolder.h"
 
 #include <sys/mount.h>
@@ -65,10 +66,7 @@ TEST_F(LastingErrorsTest, ADestinationThatFillsUpFailsTheFilesStillToCopyTogethe
     QDir().mkpath(small);
     if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=120m") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    struct Unmount {
-        QString path;
-        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
-    } unmount{small};
+    const MountPointCleanup unmount(small);
     for (int i = 1; i <= 40; ++i)
         writeFile(card() + QStringLiteral("/C%1.MOV").arg(i, 2, 10, QLatin1Char('0')), bytes(100 * 1024, quint32(i)));
     // Once the copy has begun, something else leaves room for a file and a half.

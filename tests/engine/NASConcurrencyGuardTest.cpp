@@ -2,6 +2,8 @@
 #include "l10n/L10n.h"
 #include "platform/JsonDates.h"
 
+#include "support/MountPointCleanup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -449,14 +451,11 @@ TEST_F(NASConcurrencyGuardTest, AShareGoneFromItsMountPointKeepsItsLockUntilThis
     // the mount point is another device, as a real share's is.
     if (::mount("tmpfs", backingPath.constData(), "tmpfs", 0, "size=1m") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno);
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmountBacking{backingPath};
+    const MountPointCleanup unmountBacking(backing);
     ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(exported)));
     auto connect = [&] { return ::mount(exported.constData(), mounted.constData(), nullptr, MS_BIND, nullptr) == 0; };
     ASSERT_TRUE(connect()) << std::strerror(errno);
-    Unmount unmountShare{mounted};
+    const MountPointCleanup unmountShare(mountPoint);
     const QString lockOnServer = QString::fromLocal8Bit(exported) + QStringLiteral("/.Vovi_dit_lock");
     {
         NASConcurrencyGuard guard(mountPoint);

@@ -6,6 +6,8 @@
 #include "engine/NASConcurrencyGuard.h"
 #include "platform/SettingsStore.h"
 
+#include "support/MountPointCleanup.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -133,10 +135,7 @@ TEST_F(ReliabilityTest, ADestinationThatFillsUpFailsTheJobAndLeavesNoPartialFile
     QDir().mkpath(mountPoint);
     if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=120m") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    struct Unmount {
-        QString path;
-        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
-    } unmount{mountPoint};
+    const MountPointCleanup unmount(mountPoint);
 
     for (int i = 0; i < 4; ++i) writeFile(card() + QStringLiteral("/C%1.MOV").arg(i), bytes(2'000'000, 20 + i));
     // Once the copy has begun, something else takes nearly all the room.

@@ -9,6 +9,7 @@
 #include "platform/SetAsideNotices.h"
 
 #include "support/EventLoop.h"
+#include "support/MountPointCleanup.h"
 #include "support/StoredHistory.h"
 
 #include <QDir>
@@ -290,10 +291,7 @@ TEST(ReportStore, RecordsWithoutTheirReportGoWithClear) {
     // The folder itself and the two records: no inode is left for the report.
     if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "nr_inodes=3") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    struct Unmount {
-        QString path;
-        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
-    } unmount{full};
+    const MountPointCleanup unmount(full);
     ReportStore store(full);
     CopyJob job({.source = card(QStringLiteral("C003")), .destination = dir.filePath(QStringLiteral("dest"))});
     job.setStatus(CopyJobStatus::completed);

@@ -5,6 +5,7 @@
 #include "platform/DriveFileSystem.h"
 #include "support/FuseExfatDrive.h"
 #include "support/MountFixture.h"
+#include "support/MountPointCleanup.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,10 +108,7 @@ TEST(DestinationNameRules, ARealFusefatDriveIsLocalAndRefusesFatCharacters) {
     ASSERT_TRUE(run(mkfs, {QStringLiteral("-F"), QStringLiteral("32"), image}));
     if (!run(fusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint}))
         GTEST_SKIP() << "fusefat could not mount here";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{QFile::encodeName(mountPoint)};
+    const MountPointCleanup unmount(mountPoint);
     const QList<MountEntry> table = MountTable::read();
     const MountEntry* mount = MountTable::visibleAt(table, mountPoint);
     ASSERT_NE(mount, nullptr);

@@ -13,6 +13,7 @@
 #include "support/EventLoop.h"
 #include "support/MountFixture.h"
 #include "support/ScreenshotRun.h"
+#include "support/TabKeys.h"
 #include "support/WindowFakes.h"
 
 #include <QApplication>
@@ -69,10 +70,7 @@ int main(int argc, char** argv) {
     // virtual X server has no window manager to make the window active.
     window.activateWindow();
     waitUntil([&] { return window.isActiveWindow(); }, 3000);
-    for (int press = 0; press < 3; ++press) {
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused ? focused : static_cast<QWidget*>(&window), Qt::Key_Tab);
-    }
+    TabKeys::press(&window, 3);
     if (!run.save(window, QStringLiteral("window-keys"), 300)) return run.fail("could not save the picture");
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "support/EventLoop.h"
 #include "support/HungFolders.h"
 #include "support/ScreenshotRun.h"
+#include "support/TabKeys.h"
 #include "support/WindowFakes.h"
 
 #include <QApplication>
@@ -106,10 +107,7 @@ int main(int argc, char** argv) {
     // virtual X server has no window manager to make the window active.
     view.activateWindow();
     waitUntil([&] { return view.isActiveWindow(); }, 3000);
-    for (int press = 0; press < 3; ++press) {
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused ? focused : static_cast<QWidget*>(&view), Qt::Key_Tab);
-    }
+    TabKeys::press(&view, 3);
     waitUntil([&] { return false; }, 300);
     save(run, &view, QStringLiteral("completion-keys"));
     view.dismissCelebration();

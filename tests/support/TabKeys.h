@@ -14,6 +14,12 @@ namespace TabKeys {
 inline QWidget* focused() { return QApplication::focusWidget(); }
 inline QString focusedName() { return focused() ? focused()->objectName() : QStringLiteral("(none)"); }
 
+// Presses Tab `times` times as a keyboard user does: in the focused control,
+// in `window` while nothing holds the focus.
+inline void press(QWidget* window, int times) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(focused() ? focused() : window, Qt::Key_Tab);
+}
+
 // Presses Tab (in `window` while nothing holds the focus, then in the focused
 // control) until the control named `name` holds the focus; false, with the
 // controls passed named, when a whole round of the window went by without it.

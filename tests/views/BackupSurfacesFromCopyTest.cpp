@@ -37,16 +37,6 @@ protected:
         for (const QLabel* label : card.findChildren<QLabel*>(QStringLiteral("reportOutcome"))) lines << asRead(label->text());
         return lines;
     }
-    // The notes row of the completion card, shown for the job.
-    static QString completionNotes(const FileCopier::JobPtr& job) {
-        WindowState state;
-        CompletionOverlay overlay(&state, nullptr);
-        overlay.resize(1200, 640);
-        overlay.showFor({job}, std::nullopt);
-        const QWidget* row = overlay.findChild<QWidget*>(QStringLiteral("statNotes"));
-        if (!row || row->isHidden()) return {};
-        return asRead(row->findChild<QLabel*>(QStringLiteral("statValue"))->text());
-    }
 };
 
 TEST_F(BackupSurfacesFromCopyTest, TheBackupIsAccountedForOnEverySurface) {
@@ -111,7 +101,7 @@ TEST_F(BackupSurfacesFromCopyTest, TheBackupIsAccountedForOnEverySurface) {
         EXPECT_TRUE(line.endsWith("(backup not verified)")) << line.toStdString();
 
         // The completion card, the history card, the CSV, the PDF and the engine log.
-        const QString notes = completionNotes(job);
+        const QString notes = CompletionCard::notes(job);
         EXPECT_TRUE(notes.contains(line)) << notes.toStdString();
         // The history and the PDF name the backup's failure once, in the
         // message; the backup's line beside it says how far it got.

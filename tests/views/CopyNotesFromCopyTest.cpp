@@ -25,15 +25,6 @@ class CopyNotesFromCopyTest : public CopySurfacesFixture {
 protected:
     QString reportsFolder() const { return copier->reportStore().reportsDirectory(); }
 
-    static QString completionNotes(const FileCopier::JobPtr& job) {
-        WindowState state;
-        CompletionOverlay overlay(&state, nullptr);
-        overlay.resize(1200, 640);
-        overlay.showFor({job}, std::nullopt);
-        const QWidget* notes = overlay.findChild<QWidget*>(QStringLiteral("statNotes"));
-        if (!notes || notes->isHidden()) return {};
-        return asRead(notes->findChild<QLabel*>(QStringLiteral("statValue"))->text());
-    }
     static QStringList todaysLogLines() {
         return TodaysLog::read().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
@@ -131,7 +122,7 @@ TEST_F(CopyNotesFromCopyTest, EveryNoteOfACopyIsReadBackFromItsStoredReport) {
         EXPECT_FALSE(QFileInfo::exists(part));
         const QStringList expected = c.expected(*job);
 
-        const QString notes = completionNotes(job);
+        const QString notes = CompletionCard::notes(job);
         const CopyReport stored = storedReport();
         ASSERT_EQ(stored.jobId, job->id());
         const QStringList history = historyTexts(stored, "reportOutcome");

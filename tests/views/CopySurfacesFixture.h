@@ -8,6 +8,7 @@
 #include "model/CopyReport.h"
 #include "services/PDFReportGenerator.h"
 #include "services/ReportExport.h"
+#include "support/CompletionCard.h"
 #include "support/PdfTools.h"
 #include "views/history/ReportCardView.h"
 #include "views/shared/FittedLabel.h"
@@ -62,17 +63,6 @@ protected:
     // A label's text as a reader sees it: without the zero-width spaces that
     // let a long path wrap at its slashes.
     static QString asRead(QString shown) { return shown.remove(QChar(0x200B)); }
-    // The value of the completion card's row `row` as shown for the job;
-    // empty where the card shows no such row.
-    static QString completionRow(const FileCopier::JobPtr& job, const char* row) {
-        WindowState state;
-        CompletionOverlay overlay(&state, nullptr);
-        overlay.resize(1200, 640);
-        overlay.showFor({job}, std::nullopt);
-        const QWidget* shown = overlay.findChild<QWidget*>(QString::fromLatin1(row));
-        if (!shown || shown->isHidden()) return {};
-        return asRead(shown->findChild<QLabel*>(QStringLiteral("statValue"))->text());
-    }
     // The texts of the opened history card's labels named `objectName`, or
     // of all its labels.
     static QStringList historyTexts(const CopyReport& report, const char* objectName = nullptr) {

@@ -72,8 +72,8 @@ TEST_F(CountSurfacesFromCopyTest, OneCorruptedCopyAmongTheLastFilesIsOneErrorOnE
         QStringList says;
         QStringList neverSays;
     } surfaces[] = {
-        {"completion card", [&] { return completionRow(job, "statVerification"); }, {"Passed 2,599, Failed 1"}, {}},
-        {"completion card's files", [&] { return completionRow(job, "statFiles"); }, {"2,600/2,600 files"}, {}},
+        {"completion card", [&] { return CompletionCard::row(job, "statVerification"); }, {"Passed 2,599, Failed 1"}, {}},
+        {"completion card's files", [&] { return CompletionCard::row(job, "statFiles"); }, {"2,600/2,600 files"}, {}},
         {"history card's files", [&] { return historyTexts(report).join(" | "); }, {"2,600/2,600 files"}, {"2600"}},
         {"engine log", [&] { return engineLog(); }, {"2,600/2,600 files, verify errors 1"}, {"2600/2600"}},
         {"progress view badges", [&] { return badge("passedBadge") + " passed, " + badge("failedBadge") + " failed"; },
@@ -142,7 +142,7 @@ TEST_F(CountSurfacesFromCopyTest, CancelledAndResumedCopiesSayWhatTheyWroteAndWh
         // The completion card and the progress view's line.
         const CompletionSummary summary = CompletionSummary::of({job});
         EXPECT_EQ(summary.notes(), resumeNotes);
-        EXPECT_TRUE(completionRow(job, "statBytes").startsWith(whole)) << completionRow(job, "statBytes").toStdString();
+        EXPECT_TRUE(CompletionCard::row(job, "statBytes").startsWith(whole)) << CompletionCard::row(job, "statBytes").toStdString();
         const QString detail = CopyProgressLogic::completionLine(CopyProgressLogic::completionInput(*job))->detail;
         for (const QString& note : resumeNotes) EXPECT_TRUE(detail.contains(note)) << detail.toStdString();
         if (cancels) {

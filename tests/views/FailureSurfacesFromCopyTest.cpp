@@ -93,7 +93,7 @@ TEST_F(FailureSurfacesFromCopyTest, EachFailedFileGivesItsReasonInBothLanguages)
         // The history card and the completion card.
         const QStringList history = historyTexts(report);
         EXPECT_TRUE(history.contains(QString::fromUtf8(c.heading))) << history.join(" | ").toStdString();
-        const QString notes = completionRow(job, "statNotes");
+        const QString notes = CompletionCard::notes(job);
         for (const QString& line : lines) {
             EXPECT_TRUE(history.contains(line)) << history.join(" | ").toStdString();
             EXPECT_TRUE(notes.contains(line)) << notes.toStdString();
@@ -116,7 +116,7 @@ TEST_F(FailureSurfacesFromCopyTest, AFailedNameWithADirectionOverrideReadsAsItse
     ASSERT_FALSE(copier->reports().isEmpty());
     const CopyReport report = StoredHistory::full(copier->reports().first());
     const QString shown = QStringLiteral("DCIM/[U+202E]gpj.MP4 — File name too long for the destination");
-    const QString notes = completionRow(job, "statNotes");
+    const QString notes = CompletionCard::notes(job);
     const QString history = historyTexts(report).join(QLatin1Char('\n'));
     const QString pdf = pdfText(report).simplified();
     for (const auto& [surface, text] : {std::pair{"completion card", notes}, std::pair{"history card", history},
@@ -146,7 +146,7 @@ TEST_F(FailureSurfacesFromCopyTest, AFileWrittenBesideIsNamedOnALargeRunsSurface
     const CopyReport report = StoredHistory::full(copier->reports().first());  // as an opened card and an export read it
     EXPECT_EQ(report.fileResults.size(), 2000);  // the kept results stop short of the card
 
-    const QString notes = completionRow(job, "statNotes");
+    const QString notes = CompletionCard::notes(job);
     EXPECT_TRUE(notes.contains(line)) << notes.toStdString();
     EXPECT_TRUE(historyTexts(report).contains(line)) << historyTexts(report).join(" | ").toStdString();
     EXPECT_EQ(csvRow(report).value("Written Beside Paths"), line);
@@ -229,7 +229,7 @@ TEST_F(FailureSurfacesFromCopyTest, EveryFailedFileIsNamedWithItsReasonInTheDeli
 
     // The history card and the completion card: the first ten and the count of the rest.
     const QStringList history = historyTexts(report);
-    const QString notes = completionRow(job, "statNotes");
+    const QString notes = CompletionCard::notes(job);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(history.contains(lines[i]), i < kNamedFilesAtMost) << lines[i].toStdString();
         EXPECT_EQ(notes.contains(lines[i]), i < kNamedFilesAtMost) << lines[i].toStdString();
@@ -283,7 +283,7 @@ TEST_F(FailureSurfacesFromCopyTest, ARefusedCopySaysItsCountIsUnknownAndClosesIt
         EXPECT_TRUE(history.contains(OutcomeTexts::fileCountUnknown())) << history.join(" | ").toStdString();
         EXPECT_FALSE(history.contains(L10n::logFilesStat(0, 0)));
         EXPECT_EQ(history.contains(notMade), c.backup.has_value()) << history.join(" | ").toStdString();
-        EXPECT_EQ(completionRow(job, "statFiles"), OutcomeTexts::fileCountUnknown());
+        EXPECT_EQ(CompletionCard::row(job, "statFiles"), OutcomeTexts::fileCountUnknown());
         const auto row = csvRow(report);
         EXPECT_EQ(row.value("Total Files"), "");
         EXPECT_EQ(row.value("Card Listed"), "false");
@@ -315,7 +315,7 @@ TEST_F(FailureSurfacesFromCopyTest, ACancelledCopyNamesTheBackupItDidNotMake) {
     ASSERT_TRUE(job->backupCopy());
     EXPECT_EQ(job->backupCopy()->state, BackupCopy::State::notMade);
     const QString notMade = OutcomeTexts::backupNotMade(backup());
-    EXPECT_TRUE(completionRow(job, "statNotes").contains(notMade)) << completionRow(job, "statNotes").toStdString();
+    EXPECT_TRUE(CompletionCard::notes(job).contains(notMade)) << CompletionCard::notes(job).toStdString();
     const CopyReport report = StoredHistory::full(copier->reports().first());  // as an opened card and an export read it
     EXPECT_TRUE(report.cardListed);
     EXPECT_TRUE(historyTexts(report).contains(notMade));

@@ -70,8 +70,8 @@ protected:
         } surfaces[] = {
             {"completion card",
              [&] {
-                 return QStringList{completionRow(job, "statFiles"), completionRow(job, "statBytes"),
-                                    completionRow(job, "statDuration"), completionRow(job, "statSpeed")}
+                 return QStringList{CompletionCard::row(job, "statFiles"), CompletionCard::row(job, "statBytes"),
+                                    CompletionCard::row(job, "statDuration"), CompletionCard::row(job, "statSpeed")}
                      .join(" | ");
              },
              {L10n::contentNFiles(kFiles, kFiles) + " | " + whole + " | " + cardDuration + " | " + speed}},

@@ -96,15 +96,6 @@ protected:
     static QJsonObject storedJson(const CopyReport& report) {
         return QJsonDocument::fromJson(readFile(report.storedPath)).object();
     }
-    static QString completionNotes(const FileCopier::JobPtr& job) {
-        WindowState state;
-        CompletionOverlay overlay(&state, nullptr);
-        overlay.resize(1200, 640);
-        overlay.showFor({job}, std::nullopt);
-        const QWidget* row = overlay.findChild<QWidget*>(QStringLiteral("statNotes"));
-        if (!row || row->isHidden()) return {};
-        return asRead(row->findChild<QLabel*>(QStringLiteral("statValue"))->text());
-    }
 };
 
 TEST_F(PartFilesFromCopyTest, AContinuedCopyCountsWhatItsPartFilesHeldOnEverySurface) {
@@ -132,8 +123,8 @@ TEST_F(PartFilesFromCopyTest, AContinuedCopyCountsWhatItsPartFilesHeldOnEverySur
                           ByteFormatter::format(small.size()) + " already there, " + ByteFormatter::format(held) +
                           " continued from part files)";
     const QString continuedNote = ContinuedCopyTexts::continuedFromParts(2, ByteFormatter::format(held));
-    EXPECT_EQ(completionRow(job, "statBytes"), whole);
-    EXPECT_TRUE(completionNotes(job).contains(continuedNote)) << completionNotes(job).toStdString();
+    EXPECT_EQ(CompletionCard::row(job, "statBytes"), whole);
+    EXPECT_TRUE(CompletionCard::notes(job).contains(continuedNote)) << CompletionCard::notes(job).toStdString();
     EXPECT_TRUE(historyTexts(report, "reportStatText").contains(whole)) << historyTexts(report).join(" | ").toStdString();
     EXPECT_TRUE(historyTexts(report, "reportOutcome").contains(continuedNote));
     const QString pdf = pdfText(report).replace('\n', ' ');
@@ -187,7 +178,7 @@ TEST_F(PartFilesFromCopyTest, CopyingIntoTheFolderNamedNowRemovesTheEarlierPartF
     ASSERT_TRUE(job->earlierFolder());
     EXPECT_EQ(*job->earlierFolder(), (EarlierCopyFolder{"Shoot1", 1, 2, held}));
     const QString said = ContinuedCopyTexts::earlierPartsRemoved("Shoot1", 1, 2, ByteFormatter::format(held));
-    EXPECT_TRUE(completionNotes(job).contains(said)) << completionNotes(job).toStdString();
+    EXPECT_TRUE(CompletionCard::notes(job).contains(said)) << CompletionCard::notes(job).toStdString();
 }
 
 // A card that changed since its copy was cut short: its resume record no
@@ -208,7 +199,7 @@ TEST_F(PartFilesFromCopyTest, PartFilesOfARecordThatNoLongerMatchesAreNamedAsWri
     const QString why = ContinuedCopyTexts::partOfOutdatedRecord();
     const QStringList said{ContinuedCopyTexts::partsWrittenAgainHeading(2), part("Shoot1", "BIG") + ": " + why,
                            part("Shoot1", "BIG2") + ": " + why};
-    const QString notes = completionNotes(job);
+    const QString notes = CompletionCard::notes(job);
     const CopyReport stored = *CopyReport::decode(readFile(copier->reports().first().storedPath));
     for (const QString& line : said) {
         EXPECT_TRUE(notes.contains(line)) << notes.toStdString();

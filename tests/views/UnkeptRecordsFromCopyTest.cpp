@@ -32,11 +32,8 @@ protected:
         CompletionOverlay overlay(&state, nullptr);
         overlay.resize(1200, 640);
         overlay.showFor({job}, std::nullopt);
-        const QWidget* notes = overlay.findChild<QWidget*>(QStringLiteral("statNotes"));
         return {overlay.findChild<QLabel*>(QStringLiteral("celebrationTitle"))->text(),
-                overlay.findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text(),
-                notes && !notes->isHidden() ? asRead(notes->findChild<QLabel*>(QStringLiteral("statValue"))->text())
-                                            : QString()};
+                overlay.findChild<QLabel*>(QStringLiteral("celebrationSubtitle"))->text(), CompletionCard::notes(job)};
     }
 };
 

@@ -30,7 +30,7 @@ VerifyScheme current(const QString& verificationMode, const QString& checksumAlg
     const VerificationMode m = verificationModeFromRawValue(verificationMode).value_or(VerificationMode::full);
     if (m == VerificationMode::none) return VerifyScheme::none;
     if (m == VerificationMode::quick) return VerifyScheme::quick;
-    switch (fullVerifyAlgorithmFromRawValue(checksumAlgorithm).value_or(FullVerifyAlgorithm::both)) {
+    switch (FullVerifyAlgorithmSetting::chosenBy(checksumAlgorithm)) {
     case FullVerifyAlgorithm::md5: return VerifyScheme::fullMD5;
     case FullVerifyAlgorithm::sha256: return VerifyScheme::fullSHA256;
     case FullVerifyAlgorithm::both: return VerifyScheme::fullDual;
