@@ -17,7 +17,9 @@
 // the pane is held to:
 //   scan and proof of the card, until the folder step: within 5 s;
 //   at every step, the longest the window was held (a timer's largest gap,
-//   until the pane has drawn the step and filled its rows): within 100 ms;
+//   until the pane has drawn the step and filled its rows): within 100 ms,
+//   with how much of it the window's thread ran and waited for a processor;
+//   the same while the pane rests once started over (the heap given back);
 //   each input on the confirm step, until the pane has drawn it: within 50 ms;
 //   the deletion's time;
 //   resident memory before the pane was used, at its peak, and once it has
@@ -89,15 +91,36 @@ void drain() {
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
 }
 
-// The longest the event loop went without turning, sampled by a timer.
+// This thread's time on a processor and waiting for one, in ms, as the
+// scheduler counts it: on a shared machine a hold may be the window's thread
+// ready to run while others have every processor.
+struct ThreadTimes {
+    double runMs = 0;
+    double waitMs = 0;
+};
+ThreadTimes threadTimes() {
+    QFile schedstat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!schedstat.open(QIODevice::ReadOnly)) return {};
+    const QList<QByteArray> fields = schedstat.readAll().simplified().split(' ');
+    return {fields.value(0).toDouble() / 1e6, fields.value(1).toDouble() / 1e6};
+}
+
+// The longest the event loop went without turning, sampled by a timer, and
+// how much of it the thread ran and how much it waited for a processor (the
+// rest it slept: a lock, the disk).
 class StallWatch : public QObject {
 public:
     StallWatch() {
         m_timer.setInterval(5);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
+            const ThreadTimes times = threadTimes();
+            if (now - m_last > m_longest) {
+                m_longest = now - m_last;
+                m_longestTimes = {times.runMs - m_lastTimes.runMs, times.waitMs - m_lastTimes.waitMs};
+            }
             m_last = now;
+            m_lastTimes = times;
             m_peakMB = std::max(m_peakMB, residentMB());
         });
         m_clock.start();
@@ -105,16 +128,21 @@ public:
     }
     void restart() {
         m_last = m_clock.elapsed();
+        m_lastTimes = threadTimes();
         m_longest = 0;
+        m_longestTimes = {};
     }
     qint64 longestMs() const { return m_longest; }
+    ThreadTimes longestTimes() const { return m_longestTimes; }
     double peakMB() const { return m_peakMB; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    ThreadTimes m_lastTimes;
     qint64 m_longest = 0;
+    ThreadTimes m_longestTimes;
     double m_peakMB = 0;
 };
 
@@ -230,9 +258,10 @@ int main(int argc, char** argv) {
     // The longest the window was held since `stalls.restart()`, as one line.
     const auto held = [&](const char* what) {
         const qint64 longest = stalls.longestMs();
+        const ThreadTimes times = stalls.longestTimes();
         heldAtMost = std::max(heldAtMost, longest);
-        std::printf("  %-44s window held at most %5lld ms (goal 100 ms) %s\n", what, static_cast<long long>(longest),
-                    verdict(longest <= 100));
+        std::printf("  %-44s window held at most %5lld ms (goal 100 ms) %-4s (ran %3.0f, waited for a processor %3.0f)\n",
+                    what, static_cast<long long>(longest), verdict(longest <= 100), times.runMs, times.waitMs);
         std::fflush(stdout);
     };
     // Presses `button` (found by object name) and waits for the pane to settle.
@@ -337,7 +366,11 @@ int main(int argc, char** argv) {
     if (!flow->startOver()) qFatal("Got it did not start the pane over");
     settle();
     held("Got it, back to the card step:");
+    // The heap is given back once the pane is still: the window is watched
+    // meanwhile too.
+    stalls.restart();
     idle(1400);
+    held("at rest on the card step, heap given back:");
     const double after = residentMB();
     const bool memoryOk = after - before <= 64;
     std::printf("longest the window was held at any step: %lld ms (goal 100 ms) %s\n",

@@ -377,6 +377,13 @@ private:
     static QString targetPath(const FileEntry& entry, const QString& destinationRoot, const FilePlacement& rule,
                               MediaTypeFolder::Chooser& mediaFolders);
 
+    // The copy driver's stages: one call of it, and one card file put in its
+    // place (see FileCopier_Copy.cpp).
+    struct ParallelCopy;
+    struct SingleFileCopy;
+    // Full verification's stages (see FileCopier_Verify.cpp).
+    struct FullVerifyRun;
+
     // Verification (job thread and its workers).
     // Both check the copies where the copy put them (`targets`, in file order).
     void verifyFilesQuick(const QList<FileEntry>& files, const QStringList& targets, const JobPtr& job,

@@ -703,70 +703,137 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     return certain + differing;
 }
 
-EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination,
-                                           BoundCard& card, const JobPtr& job, bool mixedMedia,
-                                           CopyManifestState* manifest, SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
-                                           const std::atomic<bool>& cancel, QStringList* placedAt,
-                                           EarlyReadBack* readBack, PlacedTotals* placedTotals, bool backupCopy) {
+// One call of the copy driver, stage by stage, on the job's thread: the call
+// is bound to its drives, its speed limit and its resume record, the targets
+// are planned, the job's counters wired, the files go out in waves of workers
+// (small files handed to the placement queue, which flushes them in batches;
+// large ones copied in chunks), the files that met a file arriving at their
+// target go round again, and the outcome is gathered: the early counts
+// settled, the places handed on, one error for the files that failed.
+struct FileCopier::ParallelCopy {
+    ParallelCopy(FileCopier& copier, const QList<FileEntry>& files, BoundDestination& destination, BoundCard& card,
+            const JobPtr& job, bool mixedMedia, const std::atomic<bool>& cancel)
+        : copier(copier),
+          files(files),
+          destination(destination),
+          card(card),
+          job(job),
+          mixedMedia(mixedMedia),
+          cancel(cancel),
+          flushThreshold(copier.m_tuning.progressFlushBytes) {}
+
+    FileCopier& copier;
+    const QList<FileEntry>& files;
+    BoundDestination& destination;
+    BoundCard& card;
+    const JobPtr& job;
+    const bool mixedMedia;
+    const std::atomic<bool>& cancel;
+    const qint64 flushThreshold;
     std::mutex failedMutex;
     QStringList failedInCall;
-    const qint64 flushThreshold = m_tuning.progressFlushBytes;
     CopyCall call;
-    const QString destinationRoot = destination.writePath();
-    call.destination = &destination;
-    call.backup = backupCopy;
-    call.card = &card;
-    call.manifest = manifest;
-    call.digests = digests;
-    call.cacheHintChecked = cacheHintChecked;
-    call.cancel = &cancel;
-    call.readBack = readBack;
-    call.destinationRoot = destinationRoot;
-    call.throttle = &throttleOf(job.get());
-    call.throttle->setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
-    if (m_tuning.copyThrottled) m_tuning.copyThrottled(*job, backupCopy, *call.throttle);
+    QString destinationRoot;
     // Every byte this call's writers put out, as they go: what its speed is read from.
     std::atomic<qint64> written{0};
-    call.bytesWritten = &written;
-    SpeedSampler sampler(job, *m_tuning.clock, written, *call.throttle);
-    const QStringList planned = planTargets(files, destinationRoot, job, mixedMedia, true, &destination);
-    call.planned = &planned;
+    QStringList planned;
     // Each worker writes only its own file's slot.
-    std::vector<QString> placed(size_t(files.size()));
+    std::vector<QString> placed;
+
+    EngineStatus run(CopyManifestState* manifest, SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
+                     EarlyReadBack* readBack, bool backupCopy, QStringList* placedAt, PlacedTotals* placedTotals) {
+        bindCall(manifest, digests, cacheHintChecked, readBack, backupCopy);
+        SpeedSampler sampler(job, *copier.m_tuning.clock, written, *call.throttle);
+        plan();
+        wireJobCounters();
+        copier.countRecordedAhead(files, job, call);
+        call.report = [this](qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
+                             Placement how) { report(index, entry, error, bytes, how); };
+        const FileTransfer::Environment environment = copier.transferEnvironment(call);
+        call.environment = &environment;
+        PlacementQueue placements(
+            [this, &environment](FileTransfer::WrittenPart& part, bool flushed) -> EngineStatus {
+                return place(part, environment, flushed);
+            });
+        call.placements = &placements;
+        call.lookFirst.assign(size_t(files.size()), char(0));
+        call.listing.emplace(FolderListing::Stops{FolderListing::nameBoundFor(files.size()), &cancel,
+                                                  [this] { return destination.stillThere(); }});
+        FileCopierDetail::WavePool pool;
+        copyInWaves(pool);
+        copyArrivedAgain(placements);
+        placements.finish();
+        call.saveRecords(true);
+        sampler.stop();
+        takeBackUnreached();
+        // The job's counts and lists are complete and announced after this.
+        onMain([&] {
+            job->announceProgress();
+            job->setSpeed(0);
+        });
+        handOnPlaces(placedAt, placedTotals);
+        return outcome();
+    }
+
+    void bindCall(CopyManifestState* manifest, SourceDigests* digests, std::atomic<bool>* cacheHintChecked,
+                  EarlyReadBack* readBack, bool backupCopy) {
+        destinationRoot = destination.writePath();
+        call.destination = &destination;
+        call.backup = backupCopy;
+        call.card = &card;
+        call.manifest = manifest;
+        call.digests = digests;
+        call.cacheHintChecked = cacheHintChecked;
+        call.cancel = &cancel;
+        call.readBack = readBack;
+        call.destinationRoot = destinationRoot;
+        call.throttle = &copier.throttleOf(job.get());
+        call.throttle->setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
+        if (copier.m_tuning.copyThrottled) copier.m_tuning.copyThrottled(*job, backupCopy, *call.throttle);
+        call.bytesWritten = &written;
+    }
+
+    void plan() {
+        planned = copier.planTargets(files, destinationRoot, job, mixedMedia, true, &destination);
+        call.planned = &planned;
+        placed.resize(size_t(files.size()));
+    }
 
     // Each outcome goes into the job at once, without a hop to the GUI
     // thread per file: the engine announces the job's progress at frame pace,
-    // and the driver's last hop below announces what is left. Only a file
+    // and the driver's last hop announces what is left. Only a file
     // kept or written beside another (rare in a card's copy) adds to a count
     // of the GUI thread's own.
-    call.recordFolder = cardFolder(job, destinationRoot);
-    call.beforeContentProof = m_tuning.beforeContentProof;
-    // Counted beside what was written and what was already there, so the
-    // three add up to the card; not for the backup, whose own counts
-    // describe its copy. The bytes counted while the file was continued go
-    // in the same step, so the figure never dips.
-    if (!backupCopy) {
-        call.continuedFromPart = [job](qint64 bytes, qint64 counted) {
-            MainThread::post([job, bytes, counted] {
-                if (bytes > 0) job->addContinuedFromPart(bytes);
-                job->addContinuing(-counted);
-            });
+    void wireJobCounters() {
+        call.recordFolder = copier.cardFolder(job, destinationRoot);
+        call.beforeContentProof = copier.m_tuning.beforeContentProof;
+        // Counted beside what was written and what was already there, so the
+        // three add up to the card; not for the backup, whose own counts
+        // describe its copy. The bytes counted while the file was continued go
+        // in the same step, so the figure never dips.
+        if (!call.backup) {
+            call.continuedFromPart = [job = job](qint64 bytes, qint64 counted) {
+                MainThread::post([job, bytes, counted] {
+                    if (bytes > 0) job->addContinuedFromPart(bytes);
+                    job->addContinuing(-counted);
+                });
+            };
+            call.continuing = [job = job](qint64 bytes) { job->addContinuing(bytes); };
+        }
+        // Both copies: a part file the backup wrote again is named by its own path.
+        call.partWrittenAgain = [job = job](const RewrittenPart& part) {
+            MainThread::post([job, part] { job->addRewrittenPart(part); });
         };
-        call.continuing = [job](qint64 bytes) { job->addContinuing(bytes); };
     }
-    // Both copies: a part file the backup wrote again is named by its own path.
-    call.partWrittenAgain = [job](const RewrittenPart& part) {
-        MainThread::post([job, part] { job->addRewrittenPart(part); });
-    };
-    countRecordedAhead(files, job, call);
-    call.report = [&, job](qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes,
-                           Placement how) {
+
+    // A file's outcome for the job, from a worker or a placing thread.
+    void report(qsizetype index, const FileEntry& entry, const EngineStatus& error, qint64 bytes, Placement how) {
         // A copy standing beside a different file of its name (written now,
         // or by an earlier run of this card) is named on every surface.
         const QString& placedAt = placed[size_t(index)];
-        if (!error && !placedAt.isEmpty() && placedAt != planned[index])
-            MainThread::post([job, placement = BesidePlacement{entry.relativePath,
-                                                               QDir(call.recordFolder).relativeFilePath(placedAt)}] {
+        if (!error && !placedAt.isEmpty() && placedAt != planned.at(index))
+            MainThread::post([job = job, placement = BesidePlacement{entry.relativePath,
+                                                                     QDir(call.recordFolder).relativeFilePath(placedAt)}] {
                 job->addBesidePlacement(placement);
             });
         // A file counted ahead on its record's word and found in place is
@@ -778,71 +845,76 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
             }
             takeBackAhead(job, 1, entry.size);
         }
-        if (!error && call.backup) {
-            call.placedFiles += 1;
-            call.placedBytes += entry.size;
-            // A file found there already is as done as one written.
-            const bool kept = how == Placement::keptByRecord || how == Placement::keptByContent;
-            if (kept) call.placedAlreadyThere += 1;
-            job->addBackupCopied(1, kept ? entry.size : bytes);
-            job->noteCurrentFile(entry.relativePath);
-            return;
-        }
-        if (!error) {
-            call.placedFiles += 1;
-            call.placedBytes += entry.size;
-            job->addCopied(1, bytes);
-            job->noteCurrentFile(entry.relativePath);
-            if (how == Placement::keptByRecord || how == Placement::keptByContent)
-                MainThread::post([job, how, size = entry.size] {
-                    switch (how) {
-                    case Placement::written:
-                    case Placement::writtenBeside: break;
-                    case Placement::keptByRecord:
-                        job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() + 1);
-                        job->setAlreadyPresentBytes(job->alreadyPresentBytes() + size);
-                        break;
-                    case Placement::keptByContent:
-                        job->setAlreadyPresentByContent(job->alreadyPresentByContent() + 1);
-                        job->setAlreadyPresentBytes(job->alreadyPresentBytes() + size);
-                        break;
-                    }
-                });
-            return;
-        }
+        if (error) return reportFailed(entry, *error);
+        if (call.backup) return reportBackupPlaced(entry, bytes, how);
+        reportPlaced(entry, bytes, how);
+    }
+
+    void reportBackupPlaced(const FileEntry& entry, qint64 bytes, Placement how) {
+        call.placedFiles += 1;
+        call.placedBytes += entry.size;
+        // A file found there already is as done as one written.
+        const bool kept = how == Placement::keptByRecord || how == Placement::keptByContent;
+        if (kept) call.placedAlreadyThere += 1;
+        job->addBackupCopied(1, kept ? entry.size : bytes);
+        job->noteCurrentFile(entry.relativePath);
+    }
+
+    void reportPlaced(const FileEntry& entry, qint64 bytes, Placement how) {
+        call.placedFiles += 1;
+        call.placedBytes += entry.size;
+        job->addCopied(1, bytes);
+        job->noteCurrentFile(entry.relativePath);
+        if (how == Placement::keptByRecord || how == Placement::keptByContent)
+            MainThread::post([job = job, how, size = entry.size] {
+                switch (how) {
+                case Placement::written:
+                case Placement::writtenBeside: break;
+                case Placement::keptByRecord:
+                    job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() + 1);
+                    job->setAlreadyPresentBytes(job->alreadyPresentBytes() + size);
+                    break;
+                case Placement::keptByContent:
+                    job->setAlreadyPresentByContent(job->alreadyPresentByContent() + 1);
+                    job->setAlreadyPresentBytes(job->alreadyPresentBytes() + size);
+                    break;
+                }
+            });
+    }
+
+    void reportFailed(const FileEntry& entry, const EngineError& error) {
         // A file cut short by the cancel did not fail: the job ends cancelled.
-        if (error->isCancellation() && cancel) return;
-        if (RetrySchedule::destinationFull(*error)) call.destinationFull = true;
+        if (error.isCancellation() && cancel) return;
+        if (RetrySchedule::destinationFull(error)) call.destinationFull = true;
         // A failure may be the first sign that the drive went: asked now,
         // the files still to copy do not try it in turn.
-        if (!BoundDestination::isLostError(*error)) destination.isThere();
-        if (!BoundCard::isLostError(*error)) card.isThere();
-        const FileFailure failure = failureOf(entry.relativePath, *error, destination, card);
+        if (!BoundDestination::isLostError(error)) destination.isThere();
+        if (!BoundCard::isLostError(error)) card.isThere();
+        const FileFailure failure = failureOf(entry.relativePath, error, destination, card);
         Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + failure.detail);
         std::lock_guard<std::mutex> lock(failedMutex);
         failedInCall << entry.relativePath;
         job->queueFailedFile(failure);
-    };
-    const FileTransfer::Environment environment = transferEnvironment(call);
-    call.environment = &environment;
-    // Their cached pages stay: full verification drops them as it reads the
-    // copies back (it must find them on the medium, not in memory).
-    const bool dropCache = false;
-    PlacementQueue placements([&](FileTransfer::WrittenPart& written, bool flushed) -> EngineStatus {
+    }
+
+    // Puts one written small file in place, on a placing thread.
+    EngineStatus place(FileTransfer::WrittenPart& part, const FileTransfer::Environment& environment, bool flushed) {
         // Nothing more is put in place once the drive went: the file fails
         // with that reason like the files not yet written.
         if (!destination.stillThere()) {
-            FileTransfer::discardWrittenPart(written);
+            FileTransfer::discardWrittenPart(part);
             return destination.lostError();
         }
-        return FileTransfer::placeWrittenPart(written, environment, flushed, dropCache);
-    });
-    call.placements = &placements;
-    call.lookFirst.assign(size_t(files.size()), char(0));
-    call.listing.emplace(FolderListing::Stops{FolderListing::nameBoundFor(files.size()), &cancel,
-                                              [&destination] { return destination.stillThere(); }});
+        // Their cached pages stay: full verification drops them as it reads the
+        // copies back (it must find them on the medium, not in memory).
+        const bool dropCache = false;
+        return FileTransfer::placeWrittenPart(part, environment, flushed, dropCache);
+    }
 
-    auto worker = [&](qsizetype index) {
+    // One file on a worker: its bytes reach the job each time enough have
+    // gathered, and its outcome once its copy ends (a small file handed on
+    // to be placed is reported by its placement).
+    void copyOne(qsizetype index) {
         const FileEntry& entry = files[index];
         qint64 unreported = 0;
         auto onBytes = [&](qint64 n) {
@@ -860,112 +932,154 @@ EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundD
         };
         bool handedOff = false;
         Placement how = Placement::written;
-        const EngineStatus error =
-            copySingleFile(index, entry, planned[index], call, onBytes, &handedOff, &placed[size_t(index)], &how);
+        const EngineStatus error = copier.copySingleFile(index, entry, planned.at(index), call, onBytes, &handedOff,
+                                                         &placed[size_t(index)], &how);
         if (!handedOff) call.report(index, entry, error, unreported, how);
-    };
+    }
 
     // The files go out in waves of `parallelCopiers` workers, each of which
     // takes the next file as soon as its last one is done: a wave ends only
     // after a run of files, so a card of small files never waits at a
     // barrier after every few of them. The width and the speed limit are read
     // afresh for every wave.
-    FileCopierDetail::WavePool pool;
-    const std::vector<qsizetype> order = workOrder(planned, parallelCopiers());
-    qsizetype next = 0;
-    while (next < files.size() && !cancel) {
-        call.throttle->setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
-        const int width = parallelCopiers();
-        const qsizetype end = std::min<qsizetype>(next + qsizetype(width) * kFilesPerWorkerAndWave, files.size());
-        std::atomic<qsizetype> taken{next};
-        pool.runWave(int(std::min<qsizetype>(width, end - next)), [&](int) {
-            for (qsizetype i = taken++; i < end && !cancel; i = taken++) worker(order[size_t(i)]);
-        });
-        next = end;
-        call.saveRecords(false);
+    void copyInWaves(FileCopierDetail::WavePool& pool) {
+        const std::vector<qsizetype> order = workOrder(planned, copier.parallelCopiers());
+        qsizetype next = 0;
+        while (next < files.size() && !cancel) {
+            call.throttle->setLimit(EngineSettings::ioThrottleBytesPerSecond(SettingsStore::standard()));
+            const int width = copier.parallelCopiers();
+            const qsizetype end = std::min<qsizetype>(next + qsizetype(width) * kFilesPerWorkerAndWave, files.size());
+            std::atomic<qsizetype> taken{next};
+            pool.runWave(int(std::min<qsizetype>(width, end - next)), [&](int) {
+                for (qsizetype i = taken++; i < end && !cancel; i = taken++) copyOne(order[size_t(i)]);
+            });
+            next = end;
+            call.saveRecords(false);
+        }
     }
+
     // A file whose target filled after its folder was listed was not
     // placed: once every other file is, it is copied again on this thread,
     // its target looked at first and judged by the conflict policy.
-    for (;;) {
-        placements.drain();
-        std::vector<qsizetype> arrived;
-        {
-            std::lock_guard<std::mutex> lock(call.arrivedMutex);
-            arrived.swap(call.arrivedAtTarget);
-        }
-        if (arrived.empty() || cancel) break;
-        for (const qsizetype index : arrived) {
-            call.lookFirst[size_t(index)] = 1;
-            worker(index);
+    void copyArrivedAgain(PlacementQueue& placements) {
+        for (;;) {
+            placements.drain();
+            std::vector<qsizetype> arrived;
+            {
+                std::lock_guard<std::mutex> lock(call.arrivedMutex);
+                arrived.swap(call.arrivedAtTarget);
+            }
+            if (arrived.empty() || cancel) break;
+            for (const qsizetype index : arrived) {
+                call.lookFirst[size_t(index)] = 1;
+                copyOne(index);
+            }
         }
     }
-    placements.finish();
-    call.saveRecords(true);
-    sampler.stop();
+
     // Files counted ahead that no worker reached (a cancel) were never looked at.
-    qint64 unreachedFiles = 0;
-    qint64 unreachedBytes = 0;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (!call.countedAhead[size_t(i)]) continue;
-        ++unreachedFiles;
-        unreachedBytes += files[i].size;
+    void takeBackUnreached() {
+        qint64 unreachedFiles = 0;
+        qint64 unreachedBytes = 0;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (!call.countedAhead[size_t(i)]) continue;
+            ++unreachedFiles;
+            unreachedBytes += files[i].size;
+        }
+        if (unreachedFiles > 0) takeBackAhead(job, unreachedFiles, unreachedBytes);
     }
-    if (unreachedFiles > 0) takeBackAhead(job, unreachedFiles, unreachedBytes);
-    // The job's counts and lists are complete and announced after this.
-    onMain([&] {
-        job->announceProgress();
-        job->setSpeed(0);
-    });
-    if (placedAt) {
-        placedAt->clear();
-        placedAt->reserve(files.size());
-        for (qsizetype i = 0; i < files.size(); ++i)
-            *placedAt << (placed[size_t(i)].isEmpty() ? planned[i] : placed[size_t(i)]);
+
+    void handOnPlaces(QStringList* placedAt, PlacedTotals* placedTotals) {
+        if (placedAt) {
+            placedAt->clear();
+            placedAt->reserve(files.size());
+            for (qsizetype i = 0; i < files.size(); ++i)
+                *placedAt << (placed[size_t(i)].isEmpty() ? planned.at(i) : placed[size_t(i)]);
+        }
+        if (placedTotals)
+            *placedTotals = {call.placedFiles.load(), call.placedBytes.load(), call.placedAlreadyThere.load()};
     }
-    if (placedTotals) *placedTotals = {call.placedFiles.load(), call.placedBytes.load(), call.placedAlreadyThere.load()};
-    if (failedInCall.isEmpty()) return std::nullopt;
-    // One reason for the whole copy: its drive went.
-    if (destination.isLost()) {
-        const EngineError lost = destination.lostError();
-        return EngineError::described(lost.domain, lost.code, [&] {
-            return OutcomeTexts::destinationDisconnected(destination.root(), failedInCall.size());
-        });
+
+    EngineStatus outcome() {
+        if (failedInCall.isEmpty()) return std::nullopt;
+        // One reason for the whole copy: its drive went.
+        if (destination.isLost()) {
+            const EngineError lost = destination.lostError();
+            return EngineError::described(lost.domain, lost.code, [&] {
+                return OutcomeTexts::destinationDisconnected(destination.root(), failedInCall.size());
+            });
+        }
+        if (card.isLost()) {
+            const EngineError lost = card.lostError();
+            return EngineError::described(lost.domain, lost.code,
+                                          [&] { return OutcomeTexts::cardDisconnected(card.root(), failedInCall.size()); });
+        }
+        // Of the destination copy, the card's files in place count, those its
+        // record vouched for included; of the backup copy, what it placed.
+        const qint64 inPlace = call.manifest ? job->copiedFileCount() : call.placedFiles.load();
+        return EngineError::described(QStringLiteral("CopyPartial"), -2,
+                                      [&] { return partialCopyMessage(failedInCall, inPlace); });
     }
-    if (card.isLost()) {
-        const EngineError lost = card.lostError();
-        return EngineError::described(lost.domain, lost.code,
-                                      [&] { return OutcomeTexts::cardDisconnected(card.root(), failedInCall.size()); });
-    }
-    // Of the destination copy, the card's files in place count, those its
-    // record vouched for included; of the backup copy, what it placed.
-    const qint64 inPlace = manifest ? job->copiedFileCount() : call.placedFiles.load();
-    return EngineError::described(QStringLiteral("CopyPartial"), -2,
-                                  [&] { return partialCopyMessage(failedInCall, inPlace); });
+};
+
+EngineStatus FileCopier::copyFilesParallel(const QList<FileEntry>& files, BoundDestination& destination,
+                                           BoundCard& card, const JobPtr& job, bool mixedMedia,
+                                           CopyManifestState* manifest, SourceDigests* digests,
+                                           std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
+                                           QStringList* placedAt, EarlyReadBack* readBack, PlacedTotals* placedTotals,
+                                           bool backupCopy) {
+    return ParallelCopy(*this, files, destination, card, job, mixedMedia, cancel)
+        .run(manifest, digests, cacheHintChecked, readBack, backupCopy, placedAt, placedTotals);
 }
 
-EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget,
-                                        CopyCall& call,
-                                        const std::function<void(qint64)>& onBytes, bool* handedOff,
-                                        QString* placedAt, Placement* how) {
-    CopyManifestState* manifest = call.manifest;
-    SourceDigests* digests = call.digests;
-    QString target = plannedTarget;
-    if (!PathSafety::isUnderRoot(call.destinationRoot, target))
-        return EngineError::posix(EINVAL, QStringLiteral("Refusing a target outside its folder:"), target);
-    // A card that went fails every file still to copy at once: none of them
-    // can be read, and trying each through its attempts would take hours.
-    if (!call.card->stillThere()) return call.card->lostError();
-    if (!call.destination->stillThere()) return call.destination->lostError();
-    FileTransfer::FolderFacts folder;
-    if (EngineStatus error = call.ensureFolder(QFileInfo(target).path(), &folder))
-        return error;
+// One card file put in its place at the destination, stage by stage, on a
+// copy worker: its target checked and claimed, the card's own resume record
+// asked, a copy an earlier run cut short finished, the conflict policy
+// applied to what stands at the target, and the file written: a small one
+// handed to the placement queue, which flushes it and gives it its name, a
+// large one copied in chunks, continuing its part file.
+struct FileCopier::SingleFileCopy {
+    // How a stage left the file: settled (its outcome, an error or none), or
+    // nothing for the next stage to go on.
+    using Settled = std::optional<EngineStatus>;
 
+    SingleFileCopy(FileCopier& copier, qsizetype index, const FileEntry& entry, const QString& plannedTarget,
+                   CopyCall& call, const std::function<void(qint64)>& onBytes, bool* handedOff, QString* placedAt,
+                   Placement* how)
+        : copier(copier),
+          index(index),
+          entry(entry),
+          plannedTarget(plannedTarget),
+          call(call),
+          onBytes(onBytes),
+          handedOff(handedOff),
+          placedAt(placedAt),
+          how(how) {}
+    SingleFileCopy(const SingleFileCopy&) = delete;
+    SingleFileCopy& operator=(const SingleFileCopy&) = delete;
+
+    FileCopier& copier;
+    const qsizetype index;
+    const FileEntry& entry;
+    const QString& plannedTarget;
+    CopyCall& call;
+    const std::function<void(qint64)>& onBytes;
+    bool* const handedOff;
+    QString* const placedAt;
+    Placement* const how;
+
+    // Where the copy goes: the planned target, the place the card's record
+    // names, or a free name beside another file.
+    QString target = plannedTarget;
+    FileTransfer::FolderFacts folder;
     // A target is written by one file at a time (another job of the batch may
     // aim at the same path): the conflict check below sees the other's file
     // whole, never half-written.
-    lockTarget(*call.destination, target);
     struct Unlock {
+        Unlock(FileCopier* copier, const BoundDestination* destination, const QString& target)
+            : copier(copier), destination(destination), target(target) {}
+        Unlock(const Unlock&) = delete;
+        Unlock& operator=(const Unlock&) = delete;
         FileCopier* copier;
         const BoundDestination* destination;
         QString target;
@@ -973,134 +1087,183 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         ~Unlock() {
             if (!handedOn) copier->unlockTarget(*destination, target);
         }
-    } unlock{this, call.destination, target};
+    };
+    std::optional<Unlock> unlock;  // from the claim on
+    bool small = false;
+    Existing existing;
+    // Whatever stands at the target is replaced by this copy.
+    bool replacing = false;
+    // Only full verification hashes the card's bytes on their way.
+    std::optional<DualHasher> hasher;
+    FileTransfer::SourceSink sink{[this] { hasher->reset(); },
+                                  [this](const char* data, qint64 length) { hasher->update(QByteArrayView(data, length)); }};
 
-    *how = Placement::written;
+    EngineStatus run() {
+        if (EngineStatus error = checkTargetAndFolder()) return error;
+        claimTarget();
+        *how = Placement::written;
+        if (call.digests) call.digests->remove(entry.relativePath);
+        lookAtTarget();
+        if (Settled kept = keptByRecord()) return *kept;
+        if (Settled finished = finishedCutShort()) return *finished;
+        if (Settled judged = judgeWhatStands()) return *judged;
+        // Files already in place above need no room; this one would be written.
+        if (call.destinationFull)
+            return EngineError::posix(ENOSPC, QStringLiteral("Not copied, the destination is full:"), target);
+        *placedAt = target;
+        if (call.digests) hasher.emplace();
+        return small ? writeSmallFile() : writeLargeFile();
+    }
+
+    FileTransfer::SourceSink* sinkOrNone() { return call.digests ? &sink : nullptr; }
+    bool beside() const { return target != plannedTarget; }
+
+    // The target lies below the root, both drives are still there, and its folder stands.
+    EngineStatus checkTargetAndFolder() {
+        if (!PathSafety::isUnderRoot(call.destinationRoot, target))
+            return EngineError::posix(EINVAL, QStringLiteral("Refusing a target outside its folder:"), target);
+        // A card that went fails every file still to copy at once: none of them
+        // can be read, and trying each through its attempts would take hours.
+        if (!call.card->stillThere()) return call.card->lostError();
+        if (!call.destination->stillThere()) return call.destination->lostError();
+        return call.ensureFolder(QFileInfo(target).path(), &folder);
+    }
+
+    void claimTarget() {
+        copier.lockTarget(*call.destination, target);
+        unlock.emplace(&copier, call.destination, target);
+    }
+
+    // The claim moves to `other`, whose lock the caller holds.
+    void moveClaimTo(const QString& other) {
+        copier.unlockTarget(*call.destination, target);
+        target = other;
+        unlock->target = other;
+    }
+
+    // A small file's target that its folder did not hold when listed is
+    // not looked at: its copy takes the name only where nothing stands
+    // (a file that arrives meanwhile sends it through here again).
+    void lookAtTarget() {
+        small = entry.size <= copier.m_tuning.largeFileThreshold;
+        const bool absentWhenListed = small && !call.lookFirst[size_t(index)] && call.listing->surelyAbsent(target);
+        existing = absentWhenListed ? Existing{} : lookAt(target);
+    }
+
     // A large file sent round again because a file arrived at its target
     // while it was copied left its whole part file there: once the file is
     // kept or copied beside, that part file is no longer wanted.
-    auto dropPartLeftByArrival = [&] {
-        if (!call.lookFirst[size_t(index)] || entry.size <= m_tuning.largeFileThreshold) return;
+    void dropPartLeftByArrival() {
+        if (!call.lookFirst[size_t(index)] || entry.size <= copier.m_tuning.largeFileThreshold) return;
         const QString leftPart = FileTransfer::partPathFor(plannedTarget);
         struct stat left {};
         if (BeneathRoot::statPath(leftPart, &left) == 0 && S_ISREG(left.st_mode) && left.st_size <= entry.size)
             BeneathRoot::unlinkPath(leftPart);
-    };
-    auto keep = [&](Placement kept, bool record) -> EngineStatus {
+    }
+
+    EngineStatus keep(Placement kept, bool record) {
         dropPartLeftByArrival();
         *placedAt = target;
         *how = kept;
-        if (record) call.recordComplete(entry, target != plannedTarget, target);
+        if (record) call.recordComplete(entry, beside(), target);
         return std::nullopt;
-    };
-    if (digests) digests->remove(entry.relativePath);
+    }
 
     // Listed by this card's own resume record and still in place where the
     // record says: skip, unread. (The record says where its copy went; the
     // file at the planned target may be another card's of the same name.)
-    // A small file's target that its folder did not hold when listed is
-    // not looked at: its copy takes the name only where nothing stands
-    // (a file that arrives meanwhile sends it through here again).
-    const bool small = entry.size <= m_tuning.largeFileThreshold;
-    const bool absentWhenListed = small && !call.lookFirst[size_t(index)] && call.listing->surelyAbsent(target);
-    Existing existing = absentWhenListed ? Existing{} : lookAt(target);
-    const bool looksLike = looksLikeCopyOf(existing, entry);
-    if (manifest) {
-        if (const std::optional<QString> recorded =
-                manifest->completedPlacement(entry.relativePath, entry.size, entry.modificationDate)) {
-            if (recorded->isEmpty()) {
-                if (looksLike) return keep(Placement::keptByRecord, false);
-            } else if (PathSafety::isSafeRelativePath(*recorded)) {
-                const QString besidePath = QDir::cleanPath(call.recordFolder + QLatin1Char('/') + *recorded);
-                if (PathSafety::isUnderRoot(call.recordFolder, besidePath) && besidePath != target) {
-                    lockTarget(*call.destination, besidePath);
-                    if (looksLikeCopyOf(lookAt(besidePath), entry)) {
-                        unlockTarget(*call.destination, target);
-                        target = besidePath;
-                        unlock.target = besidePath;
-                        return keep(Placement::keptByRecord, false);
-                    }
-                    unlockTarget(*call.destination, besidePath);
-                }
-            }
+    Settled keptByRecord() {
+        if (!call.manifest) return std::nullopt;
+        const std::optional<QString> recorded =
+            call.manifest->completedPlacement(entry.relativePath, entry.size, entry.modificationDate);
+        if (!recorded) return std::nullopt;
+        if (recorded->isEmpty()) {
+            if (looksLikeCopyOf(existing, entry)) return keep(Placement::keptByRecord, false);
+            return std::nullopt;
         }
+        if (!PathSafety::isSafeRelativePath(*recorded)) return std::nullopt;
+        const QString besidePath = QDir::cleanPath(call.recordFolder + QLatin1Char('/') + *recorded);
+        if (!PathSafety::isUnderRoot(call.recordFolder, besidePath) || besidePath == target) return std::nullopt;
+        copier.lockTarget(*call.destination, besidePath);
+        if (looksLikeCopyOf(lookAt(besidePath), entry)) {
+            moveClaimTo(besidePath);
+            return keep(Placement::keptByRecord, false);
+        }
+        copier.unlockTarget(*call.destination, besidePath);
+        return std::nullopt;
     }
 
     // This card file's copy cut short while its bytes went into the file it
     // created at its name (where a rename cannot refuse to replace): it is
     // finished once every byte there is proven the card file's, never
     // counted on its size.
-    if (existing.regular && existing.size < entry.size)
-        if (std::optional<EngineStatus> outcome = finishCutShortCopy(entry, target, call, onBytes)) {
-            if (!*outcome) return keep(Placement::written, true);
-            return *outcome;
-        }
+    Settled finishedCutShort() {
+        if (!existing.regular || existing.size >= entry.size) return std::nullopt;
+        std::optional<EngineStatus> outcome = copier.finishCutShortCopy(entry, target, call, onBytes);
+        if (!outcome) return std::nullopt;
+        if (!*outcome) return keep(Placement::written, true);
+        return *outcome;
+    }
 
-    const ConflictResolution policy =
-        conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
-            .value_or(ConflictResolution::skip);
-    bool replacing = false;
-    if (existing.exists) {
+    Settled judgeWhatStands() {
+        const ConflictResolution policy =
+            conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
+                .value_or(ConflictResolution::skip);
+        if (!existing.exists) return std::nullopt;
         // The file standing there is this card's copy only when its bytes
         // are the card file's. Not asked under "always overwrite", which
         // writes the card's file over whatever is there.
         if (mayHoldCopyOf(existing, entry) && policy != ConflictResolution::alwaysOverwrite) {
             EngineStatus error;
-            if (provenByContent(entry, target, call, &error)) return keep(Placement::keptByContent, true);
+            if (copier.provenByContent(entry, target, call, &error)) return keep(Placement::keptByContent, true);
             if (error) return error;
         }
+        replacing = replacesWhatStands(policy);
+        if (!replacing) return goBesideWhatStands();
+        return std::nullopt;
+    }
+
+    bool replacesWhatStands(ConflictResolution policy) const {
         switch (policy) {
         case ConflictResolution::skip:
         case ConflictResolution::rename: break;
         case ConflictResolution::overwriteIfNewer: {
             const qint64 earliest = std::numeric_limits<qint64>::min();
             const qint64 sourceDate = entry.modificationDate ? entry.modificationDate->toMSecsSinceEpoch() : earliest;
-            replacing = sourceDate > existing.modifiedMs.value_or(earliest);
-            break;
+            return sourceDate > existing.modifiedMs.value_or(earliest);
         }
         case ConflictResolution::alwaysOverwrite:
             // The new copy is renamed over the old file in one step.
-            replacing = true;
-            break;
+            return true;
         }
-        if (!replacing) {
-            // Somebody's file (an earlier card of the same label, a clip of
-            // the same name): it stays as it is, and the card's file goes
-            // beside it under the next free name.
-            bool alreadyThere = false;
-            EngineStatus proofError;
-            const QString free = claimFreeName(target, entry, call, &alreadyThere, &proofError);
-            if (proofError) return proofError;
-            if (free.isEmpty())
-                return EngineError::posix(EEXIST, QStringLiteral("No free name beside"), target);
-            const QString line = PathText::marked(call.destination->shown(target)) +
-                                 QStringLiteral(" already holds another file; ") +
-                                 entry.relativePath +
-                                 (alreadyThere ? QStringLiteral(" is already copied as ")
-                                               : QStringLiteral(" is copied beside it as ")) +
-                                 QFileInfo(free).fileName();
-            Console::line(QStringLiteral("⚠️ [Copy] ") + line);
-            appendLog(QStringLiteral("⚠ ") + line);
-            unlockTarget(*call.destination, target);
-            target = free;
-            unlock.target = free;
-            if (alreadyThere) return keep(Placement::keptByContent, true);
-            *how = Placement::writtenBeside;
-        }
+        return false;
     }
-    // Files already in place above need no room; this one would be written.
-    if (call.destinationFull)
-        return EngineError::posix(ENOSPC, QStringLiteral("Not copied, the destination is full:"), target);
-    *placedAt = target;
-    const bool beside = target != plannedTarget;
 
-    // Only full verification hashes the card's bytes on their way.
-    std::optional<DualHasher> hasher;
-    if (digests) hasher.emplace();
-    FileTransfer::SourceSink sink{[&] { hasher->reset(); },
-                                  [&](const char* data, qint64 length) { hasher->update(QByteArrayView(data, length)); }};
-    FileTransfer::SourceSink* sinkPointer = digests ? &sink : nullptr;
-    if (small) {
+    // Somebody's file (an earlier card of the same label, a clip of
+    // the same name): it stays as it is, and the card's file goes
+    // beside it under the next free name.
+    Settled goBesideWhatStands() {
+        bool alreadyThere = false;
+        EngineStatus proofError;
+        const QString free = copier.claimFreeName(target, entry, call, &alreadyThere, &proofError);
+        if (proofError) return proofError;
+        if (free.isEmpty()) return EngineError::posix(EEXIST, QStringLiteral("No free name beside"), target);
+        const QString line = PathText::marked(call.destination->shown(target)) +
+                             QStringLiteral(" already holds another file; ") + entry.relativePath +
+                             (alreadyThere ? QStringLiteral(" is already copied as ")
+                                           : QStringLiteral(" is copied beside it as ")) +
+                             QFileInfo(free).fileName();
+        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+        appendLog(QStringLiteral("⚠ ") + line);
+        moveClaimTo(free);
+        if (alreadyThere) return keep(Placement::keptByContent, true);
+        *how = Placement::writtenBeside;
+        return std::nullopt;
+    }
+
+    // Written whole to its part file here; the placement queue flushes it
+    // with a batch, gives it its name and reports it.
+    EngineStatus writeSmallFile() {
         // The look above is the only one before the part is renamed into
         // place (each is a round trip on a share): a link found at the
         // target is neither followed nor replaced.
@@ -1108,66 +1271,97 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
             return EngineError::posix(ELOOP, QStringLiteral("Cannot move into place"), target);
         FileTransfer::WrittenPart written;
         if (EngineStatus error = FileTransfer::writeSmallFilePart(entry.sourceURL, target, entry.size, maxRetries,
-                                                                  *call.environment, sinkPointer, &written,
-                                                                  &folder))
+                                                                  *call.environment, sinkOrNone(), &written, &folder))
             return error;
         // Whatever stands at the target when the copy takes its name was
         // judged above to be replaced, or nothing stood there.
         written.mayReplace = replacing;
         std::optional<DualHash> digest;
-        if (digests && sink.complete) digest = hasher->finalize();
+        if (call.digests && sink.complete) digest = hasher->finalize();
         // The file counts as copied once it is flushed and in place; until
         // then no other copy may use its target.
-        unlock.handedOn = true;
+        unlock->handedOn = true;
         *handedOff = true;
+        handOnToPlacement(std::move(written), digest);
+        return std::nullopt;
+    }
+
+    // Runs on a placing thread once the file is in place or has failed,
+    // after this copy is gone: it holds only what outlives it.
+    void handOnToPlacement(FileTransfer::WrittenPart&& written, const std::optional<DualHash>& digest) {
         const int attempt = written.attempt;
-        call.placements->add(std::move(written), [this, &call, index, entry, digest, beside, placement = *how,
-                                                  locked = unlock.target, attempt,
-                                                  replacing](const EngineStatus& placed) {
+        call.placements->add(std::move(written), [copier = &copier, &call = call, index = index, entry = entry, digest,
+                                                  beside = beside(), placement = *how, locked = unlock->target,
+                                                  attempt, replacing = replacing](const EngineStatus& placed) {
             if (placed && arrivedMeanwhile(*placed, replacing) && !call.lookFirst[size_t(index)]) {
                 // Not copied yet: the driver copies it again (and reports it).
-                unlockTarget(*call.destination, locked);
+                copier->unlockTarget(*call.destination, locked);
                 std::lock_guard<std::mutex> lock(call.arrivedMutex);
                 call.arrivedAtTarget.push_back(index);
                 return;
             }
             std::optional<DualHash> digestOfCopy = digest;
             const EngineStatus error =
-                placed ? placeAgain(entry, locked, attempt, placed, call, &digestOfCopy, replacing) : placed;
+                placed ? copier->placeAgain(entry, locked, attempt, placed, call, &digestOfCopy, replacing) : placed;
             if (!error) {
                 if (digestOfCopy) call.digests->set(entry.relativePath, *digestOfCopy);
                 call.recordComplete(entry, beside, locked);
                 if (digestOfCopy && call.readBack) call.readBack->add(index, locked);
             }
-            unlockTarget(*call.destination, locked);
+            copier->unlockTarget(*call.destination, locked);
             call.report(index, entry, error, error ? 0 : entry.size, placement);
         });
-        return std::nullopt;
     }
-    qint64 continued = 0;
-    qint64 reported = 0;
+
     // A part file this copy may continue counts from the start, while its
     // bytes are compared with the card's; what the copy writes beyond the
     // rest of the file (a part file that proved not to be the card's) comes
     // out of that count, so the file never counts more than its size.
-    qint64 counted = 0;
-    if (manifest && call.continuing) {
-        const Existing part = lookAt(FileTransfer::partPathFor(target));
-        if (part.regular && part.size <= entry.size) counted = part.size;
-        if (counted > 0) call.continuing(counted);
-    }
-    auto countBytes = [&](qint64 n) {
-        reported += n;
-        if (const qint64 over = reported + counted - entry.size; over > 0 && counted > 0) {
-            const qint64 back = std::min(over, counted);
-            counted -= back;
-            call.continuing(-back);
+    qint64 countPartAhead() {
+        qint64 counted = 0;
+        if (call.manifest && call.continuing) {
+            const Existing part = lookAt(FileTransfer::partPathFor(target));
+            if (part.regular && part.size <= entry.size) counted = part.size;
+            if (counted > 0) call.continuing(counted);
         }
-        onBytes(n);
-    };
-    if (EngineStatus error = copyLargeFile(entry, target, call, sinkPointer, countBytes, &continued, replacing)) {
+        return counted;
+    }
+
+    // Copied in chunks through its part file, continued where an earlier
+    // run left it once its bytes are proven the card file's.
+    EngineStatus writeLargeFile() {
+        qint64 continued = 0;
+        qint64 reported = 0;
+        qint64 counted = countPartAhead();
+        auto countBytes = [&](qint64 n) {
+            reported += n;
+            if (const qint64 over = reported + counted - entry.size; over > 0 && counted > 0) {
+                const qint64 back = std::min(over, counted);
+                counted -= back;
+                call.continuing(-back);
+            }
+            onBytes(n);
+        };
+        if (EngineStatus error =
+                copier.copyLargeFile(entry, target, call, sinkOrNone(), countBytes, &continued, replacing))
+            return largeCopyFailed(*error, counted, reported);
+        if (beside()) dropPartLeftByArrival();
+        if ((continued > 0 || counted > 0) && call.continuedFromPart) call.continuedFromPart(continued, counted);
+        // An attempt that found its part file gone or cut short wrote those bytes
+        // again: the file counts what it holds, the continued bytes apart, so
+        // written, already there and continued still add up to the card.
+        if (const qint64 written = entry.size - continued; reported != written) onBytes(written - reported);
+        if (call.digests && sink.complete) {
+            call.digests->set(entry.relativePath, hasher->finalize());
+            if (call.readBack) call.readBack->add(index, target);
+        }
+        call.recordComplete(entry, beside(), target);
+        return std::nullopt;
+    }
+
+    EngineStatus largeCopyFailed(const EngineError& error, qint64 counted, qint64 reported) {
         if (counted > 0) call.continuing(-counted);
-        if (arrivedMeanwhile(*error, replacing) && !call.lookFirst[size_t(index)]) {
+        if (arrivedMeanwhile(error, replacing) && !call.lookFirst[size_t(index)]) {
             // A file arrived at the target while this one was copied: not
             // copied yet, the driver copies it again, its target looked at
             // first, and it reports it. The whole part file stays, to be
@@ -1183,18 +1377,12 @@ EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry,
         if (reported > 0) onBytes(-reported);
         return error;
     }
-    if (target != plannedTarget) dropPartLeftByArrival();
-    if ((continued > 0 || counted > 0) && call.continuedFromPart) call.continuedFromPart(continued, counted);
-    // An attempt that found its part file gone or cut short wrote those bytes
-    // again: the file counts what it holds, the continued bytes apart, so
-    // written, already there and continued still add up to the card.
-    if (const qint64 written = entry.size - continued; reported != written) onBytes(written - reported);
-    if (digests && sink.complete) {
-        digests->set(entry.relativePath, hasher->finalize());
-        if (call.readBack) call.readBack->add(index, target);
-    }
-    call.recordComplete(entry, beside, target);
-    return std::nullopt;
+};
+
+EngineStatus FileCopier::copySingleFile(qsizetype index, const FileEntry& entry, const QString& plannedTarget,
+                                        CopyCall& call, const std::function<void(qint64)>& onBytes, bool* handedOff,
+                                        QString* placedAt, Placement* how) {
+    return SingleFileCopy(*this, index, entry, plannedTarget, call, onBytes, handedOff, placedAt, how).run();
 }
 
 std::optional<EngineStatus> FileCopier::finishCutShortCopy(const FileEntry& entry, const QString& target,

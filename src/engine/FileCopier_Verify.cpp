@@ -134,16 +134,75 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringLi
     onMain([&] { job->announceProgress(); });
 }
 
-void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStringList& targets,
-                                     const QString& destinationRoot, const JobPtr& job, FullVerifyAlgorithm algorithm,
-                                     SourceDigests* digests, QList<FileVerifyResult>* allResults,
-                                     std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>* verifiedCopies,
-                                     std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
-                                     const EarlyReadBack* readBack, BoundCard* card) {
-    const auto started = std::chrono::steady_clock::now();
+// One full verification, stage by stage, on the job's thread and its
+// checkers: each copy is looked at as it stands, read back from the medium
+// (the copies a batch ahead fetched meanwhile) and hashed beside its card
+// file's digest, and its verdict goes into the job and the results; a
+// sampler shows the files checked per second.
+struct FileCopier::FullVerifyRun {
+    FullVerifyRun(FileCopier& copier, const QList<FileEntry>& files, const QStringList& targets,
+                  const QString& destinationRoot, const JobPtr& job, FullVerifyAlgorithm algorithm,
+                  SourceDigests* digests, QList<FileVerifyResult>* allResults,
+                  std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>* verifiedCopies,
+                  std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
+                  const EarlyReadBack* readBack, BoundCard* card)
+        : copier(copier),
+          files(files),
+          targets(targets),
+          destinationRoot(destinationRoot),
+          job(job),
+          algorithm(algorithm),
+          digests(digests),
+          allResults(allResults),
+          verifiedCopies(verifiedCopies),
+          cacheHintChecked(cacheHintChecked),
+          cancel(cancel),
+          readBack(readBack),
+          card(card),
+          ticker(std::chrono::milliseconds(500), [this] { sampleSpeed(); }),
+          verifier(FolderPattern::makeVerifier()),
+          fetched(size_t(files.size())),
+          width(copier.parallelVerifiers()) {}
+
+    FileCopier& copier;
+    const QList<FileEntry>& files;
+    const QStringList& targets;
+    const QString& destinationRoot;
+    const JobPtr& job;
+    const FullVerifyAlgorithm algorithm;
+    SourceDigests* const digests;
+    QList<FileVerifyResult>* const allResults;
+    std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>* const verifiedCopies;
+    std::atomic<bool>* const cacheHintChecked;
+    const std::atomic<bool>& cancel;
+    const EarlyReadBack* const readBack;
+    BoundCard* const card;
+
+    // The speed sampler's state, then the sampler (its thread starts once
+    // that state exists).
+    const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     QList<double> samples;
     qint64 lastCount = 0;
-    Ticker ticker(std::chrono::milliseconds(500), [&] {
+    Ticker ticker;
+    const ChecksumVerifier verifier;
+    std::mutex resultsMutex;
+    // While a batch hashes, the copies of the next one are already being read
+    // back: each is dropped from memory first, so its bytes still come from
+    // the medium, only sooner. The medium and the hashing then overlap.
+    std::vector<std::atomic<bool>> fetched;
+    std::atomic<int> width;
+
+    void run() {
+        inBatches(files.size(), [this] { return width = copier.parallelVerifiers(); }, cancel,
+                  [this](qsizetype i) { checkOne(i); });
+        ticker.stop();
+        onMain([&] {
+            job->announceProgress();
+            job->setVerifySpeed(0);
+        });
+    }
+
+    void sampleSpeed() {
         const qint64 count = job->validatedFileCount();
         if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(500)) return;
         samples << double(std::max<qint64>(0, count - lastCount)) / 0.5;
@@ -155,17 +214,11 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             weights += double(i + 1);
         }
         const double speed = weighted / weights;
-        MainThread::post([job, speed] { job->setVerifySpeed(speed); });
+        MainThread::post([job = job, speed] { job->setVerifySpeed(speed); });
         lastCount = count;
-    });
+    }
 
-    const ChecksumVerifier verifier = FolderPattern::makeVerifier();
-    std::mutex resultsMutex;
-    // While a batch hashes, the copies of the next one are already being read
-    // back: each is dropped from memory first, so its bytes still come from
-    // the medium, only sooner. The medium and the hashing then overlap.
-    std::vector<std::atomic<bool>> fetched(size_t(files.size()));
-    auto fetchAhead = [&](qsizetype k) {
+    void fetchAhead(qsizetype k) {
         if (k >= files.size()) return;
         const QString& target = targets[k];
         const int fd = BeneathRoot::openPath(target, O_RDONLY);
@@ -177,10 +230,9 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             fetched[size_t(k)] = true;
         }
         ::close(fd);
-    };
-    std::atomic<int> width{parallelVerifiers()};
+    }
 
-    inBatches(files.size(), [&] { return width = parallelVerifiers(); }, cancel, [&](qsizetype i) {
+    void checkOne(qsizetype i) {
         const FileEntry& entry = files[i];
         const QString& target = targets[i];
         FileVerifyResult result;
@@ -190,12 +242,7 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         EarlyReadBack::Identity earlyIdentity;
         const std::optional<FileVerifyResult> early = readBack ? readBack->take(i, target, &earlyIdentity) : std::nullopt;
         std::optional<CopyPlaceRecord::VerifiedCopy> state =
-            early ? std::optional<CopyPlaceRecord::VerifiedCopy>(
-                        {earlyIdentity.size, earlyIdentity.modifiedNs,
-                         CopyPlaceRecord::VerifiedCopy::Identity{quint64(earlyIdentity.device),
-                                                                 quint64(earlyIdentity.inode),
-                                                                 earlyIdentity.changedNs, {},
-                                                                 MountInstance::idOfPath(target)}})
+            early ? std::optional<CopyPlaceRecord::VerifiedCopy>(verifiedCopyOf(earlyIdentity, target))
                   : regularFileState(target);
         const std::optional<qint64> size = state ? std::optional<qint64>(state->size) : std::nullopt;
         if (early) {
@@ -207,45 +254,66 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
             result = {entry.relativePath, kDash, L10n::copierSizeMismatchDetail(entry.size, *size), kDash,
                       L10n::copierSizeMismatch(), false, false};
             reason = FileFailure::Reason::sizeDiffers;
-        } else {
-            // Read the copy back from the medium, not from memory.
-            // (The copy dropped the pages of what it wrote; this covers the
-            // files it kept.) Whether the hint holds is looked at once per run.
-            const int fd = fetched[size_t(i)]
-                               ? -1
-                               : BeneathRoot::openPath(target, O_RDONLY);
-            if (fd >= 0) {
-                if (*size > 0 && !cacheHintChecked->exchange(true)) {
-                    if (!FileTransfer::dropCachedPages(fd, *size)) logCacheHintIgnored(destinationRoot);
-                } else {
-                    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-                }
-                ::close(fd);
-            }
-            fetchAhead(i + width.load());
-            ChecksumError copyError;
-            const std::optional<DualHash> copy =
-                verifier.computeDualHash(target, &copyError, &cancel, readHook(m_tuning, entry.relativePath));
-            // The source digest comes from the bytes the copy read off the
-            // card; a file this run did not read is hashed from the card now.
-            std::optional<DualHash> source = digests ? digests->get(entry.relativePath) : std::nullopt;
-            ChecksumError sourceError;
-            // Once the card went, a file that needs it fails at once with that reason.
-            bool cardGone = false;
-            if (!source && copy) {
-                cardGone = card && !card->stillThere();
-                if (!cardGone) source = verifier.computeDualHash(entry.sourceURL, &sourceError, &cancel);
-                if (!source && card && !cardGone) cardGone = !card->isThere();
-            }
-            // A hash cut short by a cancel proves nothing either way: the
-            // file stays unverified, neither passed nor failed.
-            if (copyError.code == ECANCELED || sourceError.code == ECANCELED) return;
-            if (!copy || !source) {
-                result = errorResult(entry.relativePath);
-                reason = cardGone ? FileFailure::Reason::cardDisconnected : FileFailure::Reason::unreadable;
-            } else
-                result = hashedResult(entry.relativePath, *source, *copy);
+        } else if (!readBackAndHash(i, entry, target, *size, &result, &reason)) {
+            return;
         }
+        recordVerdict(i, entry, result, reason, state);
+    }
+
+    static CopyPlaceRecord::VerifiedCopy verifiedCopyOf(const EarlyReadBack::Identity& identity,
+                                                        const QString& target) {
+        return {identity.size, identity.modifiedNs,
+                CopyPlaceRecord::VerifiedCopy::Identity{quint64(identity.device), quint64(identity.inode),
+                                                        identity.changedNs, {}, MountInstance::idOfPath(target)}};
+    }
+
+    // Read the copy back from the medium, not from memory.
+    // (The copy dropped the pages of what it wrote; this covers the
+    // files it kept.) Whether the hint holds is looked at once per run.
+    void dropCachedCopy(qsizetype i, const QString& target, qint64 size) {
+        const int fd = fetched[size_t(i)] ? -1 : BeneathRoot::openPath(target, O_RDONLY);
+        if (fd < 0) return;
+        if (size > 0 && !cacheHintChecked->exchange(true)) {
+            if (!FileTransfer::dropCachedPages(fd, size)) logCacheHintIgnored(destinationRoot);
+        } else {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        }
+        ::close(fd);
+    }
+
+    // False when a cancel cut a hash short: the file stays unverified.
+    bool readBackAndHash(qsizetype i, const FileEntry& entry, const QString& target, qint64 size,
+                         FileVerifyResult* result, FileFailure::Reason* reason) {
+        dropCachedCopy(i, target, size);
+        fetchAhead(i + width.load());
+        ChecksumError copyError;
+        const std::optional<DualHash> copy = verifier.computeDualHash(
+            target, &copyError, &cancel, readHook(copier.m_tuning, entry.relativePath));
+        // The source digest comes from the bytes the copy read off the
+        // card; a file this run did not read is hashed from the card now.
+        std::optional<DualHash> source = digests ? digests->get(entry.relativePath) : std::nullopt;
+        ChecksumError sourceError;
+        // Once the card went, a file that needs it fails at once with that reason.
+        bool cardGone = false;
+        if (!source && copy) {
+            cardGone = card && !card->stillThere();
+            if (!cardGone) source = verifier.computeDualHash(entry.sourceURL, &sourceError, &cancel);
+            if (!source && card && !cardGone) cardGone = !card->isThere();
+        }
+        // A hash cut short by a cancel proves nothing either way: the
+        // file stays unverified, neither passed nor failed.
+        if (copyError.code == ECANCELED || sourceError.code == ECANCELED) return false;
+        if (!copy || !source) {
+            *result = errorResult(entry.relativePath);
+            *reason = cardGone ? FileFailure::Reason::cardDisconnected : FileFailure::Reason::unreadable;
+        } else {
+            *result = hashedResult(entry.relativePath, *source, *copy);
+        }
+        return true;
+    }
+
+    void recordVerdict(qsizetype i, const FileEntry& entry, FileVerifyResult& result, FileFailure::Reason reason,
+                       std::optional<CopyPlaceRecord::VerifiedCopy>& state) {
         describingCardFile(result, entry);
         const bool failed = !result.passed(algorithm);
         if (!failed && verifiedCopies) {
@@ -265,12 +333,18 @@ void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStrin
         job->addValidated(1, failed ? 1 : 0);
         job->noteCurrentFile(QStringLiteral("Verify: ") + entry.relativePath);
         job->noteCurrentHashes(result.sourceSHA256, result.targetSHA256);
-    });
-    ticker.stop();
-    onMain([&] {
-        job->announceProgress();
-        job->setVerifySpeed(0);
-    });
+    }
+};
+
+void FileCopier::verifyFilesParallel(const QList<FileEntry>& files, const QStringList& targets,
+                                     const QString& destinationRoot, const JobPtr& job, FullVerifyAlgorithm algorithm,
+                                     SourceDigests* digests, QList<FileVerifyResult>* allResults,
+                                     std::vector<std::optional<CopyPlaceRecord::VerifiedCopy>>* verifiedCopies,
+                                     std::atomic<bool>* cacheHintChecked, const std::atomic<bool>& cancel,
+                                     const EarlyReadBack* readBack, BoundCard* card) {
+    FullVerifyRun(*this, files, targets, destinationRoot, job, algorithm, digests, allResults, verifiedCopies,
+                  cacheHintChecked, cancel, readBack, card)
+        .run();
 }
 
 namespace {

@@ -913,184 +913,284 @@ qint64 roomStillNeeded(const QString& target, qint64 size) {
     return size - std::min<qint64>(info.st_size, size);
 }
 
-EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
-                                    const LargeCopyOptions& options, const Environment& env, PartialRecord* partial,
-                                    SourceSink* sink, const std::function<void(qint64)>& onChunk,
-                                    qint64* continued) {
-    const QString part = partPathFor(target);
-    if (continued) *continued = 0;
-    struct stat info {};
-    if (sink) {
-        sink->complete = false;
-        if (sink->reset) sink->reset();
-    }
-    if (!options.resume) {
-        // A copy that keeps no resume record (the backup copy) starts from a
-        // fresh part file: whatever lies there was not written by this run.
-        if (EngineStatus error = removeLeftoverPart(part)) return error;
-    }
-    // An earlier run's part file not continued is told once, whatever the
-    // attempts that follow find.
-    bool toldWrittenAgain = false;
-    auto noteWrittenAgain = [&](RewrittenPart::Reason reason) {
-        if (toldWrittenAgain || !env.partWrittenAgain) return;
-        toldWrittenAgain = true;
-        env.partWrittenAgain(part, reason);
-    };
-    // Where the last run stopped: the part file's own length, and only once
-    // its bytes are proven to be this source's (see proveResumedPrefix).
-    qint64 resumeOffset = continuableBytes(target, size);
-    if (resumeOffset == 0 && lstatKind(part, &info) == 1 && info.st_size > size) {
-        // Left by an earlier, larger file at this target: start over.
-        if (BeneathRoot::unlinkPath(part) == 0) noteWrittenAgain(RewrittenPart::Reason::longerThanFile);
-    }
+namespace {
 
-    const qint64 chunk = std::max<qint64>(options.chunkSize, 1);
-    const qint64 compareBlock = std::max<qint64>(chunk / 2, 64 * 1024);
-    char* const buffer = threadBuffer(std::max(chunk, 2 * compareBlock));
+// One large file's resumable copy, stage by stage: what an earlier run left
+// at the part file is weighed first; then each attempt opens the card file
+// and the part file, proves the bytes it goes on from are this card file's,
+// copies the rest, flushes it and gives it its final name and the card
+// file's times. A failed attempt is tried again while waiting may help.
+class ResumableCopy {
+public:
+    ResumableCopy(const QString& source, const QString& target, qint64 size, const LargeCopyOptions& options,
+                  const Environment& env, PartialRecord* partial, SourceSink* sink,
+                  const std::function<void(qint64)>& onChunk, qint64* continued)
+        : source(source),
+          target(target),
+          size(size),
+          options(options),
+          env(env),
+          partial(partial),
+          sink(sink),
+          onChunk(onChunk),
+          continued(continued),
+          part(partPathFor(target)) {}
 
-    // The target is already whole: nothing to copy. (A whole part file is
-    // proven and moved into place by the attempt below instead.)
-    struct stat targetInfo {};
-    if (options.keepWholeTarget && !(resumeOffset == size && size > 0) &&
-        lstatKind(target, &targetInfo) == 1 &&
-        targetInfo.st_size == size) {
-        if (lstatKind(part, &info) == 1) BeneathRoot::unlinkPath(part);
-        if (partial) partial->clear();
-        return std::nullopt;
+    EngineStatus run() {
+        if (continued) *continued = 0;
+        if (sink) {
+            sink->complete = false;
+            if (sink->reset) sink->reset();
+        }
+        if (EngineStatus error = weighEarlierPart()) return error;
+        chunk = std::max<qint64>(options.chunkSize, 1);
+        compareBlock = std::max<qint64>(chunk / 2, 64 * 1024);
+        buffer = threadBuffer(std::max(chunk, 2 * compareBlock));
+        if (targetAlreadyWhole()) return std::nullopt;
+        if (partial) partial->save(resumeOffset);
+        return attemptUntilDone();
     }
 
-    if (partial) partial->save(resumeOffset);
-
-    EngineStatus last;
-    qint64 lastNetworkErrorMs = -1;
-    qint64 hashedUpTo = 0;  // source bytes the sink has seen, from byte 0
-    qint64 provenUpTo = 0;  // part-file bytes known to be this source's: written or compared by this call
-    // Of those, the leading bytes an earlier run wrote and this call kept.
-    qint64 keptFromEarlier = 0;
-
-    auto attempt = [&]() -> EngineStatus {
+private:
+    // The files one attempt holds open.
+    struct Open {
         Fd in;
         struct stat sourceInfo {};
-        if (EngineStatus error = openSource(source, in, &sourceInfo)) return error;
         Fd out;
         // A part file that can only be appended to (see openPartToContinue)
         // is read back through `reader`.
         Fd reader;
         bool appendOnly = false;
-        // A part file that cannot be continued in place is written again
-        // from its start: never one that only a hand can free.
-        auto startAfresh = [&]() -> EngineStatus {
-            out.close();
-            reader.close();
-            appendOnly = false;
+    };
+
+    const QString& source;
+    const QString& target;
+    const qint64 size;
+    const LargeCopyOptions& options;
+    const Environment& env;
+    PartialRecord* const partial;
+    SourceSink* const sink;
+    const std::function<void(qint64)>& onChunk;
+    qint64* const continued;
+    const QString part;
+
+    qint64 chunk = 0;
+    qint64 compareBlock = 0;
+    char* buffer = nullptr;
+    // An earlier run's part file not continued is told once, whatever the
+    // attempts that follow find.
+    bool toldWrittenAgain = false;
+    // Where the last run stopped: the part file's own length, and only once
+    // its bytes are proven to be this source's (see proveResumedPrefix).
+    qint64 resumeOffset = 0;
+    qint64 hashedUpTo = 0;  // source bytes the sink has seen, from byte 0
+    qint64 provenUpTo = 0;  // part-file bytes known to be this source's: written or compared by this call
+    // Of those, the leading bytes an earlier run wrote and this call kept.
+    qint64 keptFromEarlier = 0;
+
+    void noteWrittenAgain(RewrittenPart::Reason reason) {
+        if (toldWrittenAgain || !env.partWrittenAgain) return;
+        toldWrittenAgain = true;
+        env.partWrittenAgain(part, reason);
+    }
+
+    EngineStatus weighEarlierPart() {
+        if (!options.resume) {
+            // A copy that keeps no resume record (the backup copy) starts from a
+            // fresh part file: whatever lies there was not written by this run.
             if (EngineStatus error = removeLeftoverPart(part)) return error;
-            if (EngineStatus error = createPart(part, out)) return error;
-            resumeOffset = 0;
-            keptFromEarlier = 0;
-            provenUpTo = 0;
-            return std::nullopt;
-        };
-        auto truncateToStart = [&]() -> EngineStatus {
-            if (!appendOnly && ::ftruncate(out.get(), 0) == 0) return std::nullopt;
-            return startAfresh();
-        };
-        struct stat partInfo {};
-        switch (lstatKind(part, &partInfo)) {
-        case 0:
-            if (EngineStatus error = createPart(part, out)) return error;
-            resumeOffset = 0;
-            keptFromEarlier = 0;
-            break;
-        case 1:
-            if (EngineStatus error = openPartToContinue(part, env, out, reader, &appendOnly)) {
-                if (!refusesMode(error->code)) return error;
-                if (EngineStatus again = startAfresh()) return again;
-                break;
-            }
-            if (::fstat(out.get(), &partInfo) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
-            // A write cut short earlier may have left the part file at another
-            // length than the record says; its length is where we go on.
-            resumeOffset = partInfo.st_size;
-            if (resumeOffset > size || (appendOnly && !reader.valid() && resumeOffset > 0)) {
-                // Longer than the file, or unreadable so unprovable: from the start.
-                // Only bytes this call did not write itself were an earlier run's.
-                if (provenUpTo == 0)
-                    noteWrittenAgain(resumeOffset > size ? RewrittenPart::Reason::longerThanFile
-                                                         : RewrittenPart::Reason::unreadable);
-                if (EngineStatus error = truncateToStart()) return error;
-                resumeOffset = 0;
-            }
-            keptFromEarlier = std::min(keptFromEarlier, resumeOffset);
-            break;
-        case 3: return EngineError::linkInTheWay(QStringLiteral("Cannot open"), part);
-        default: return EngineError::posix(EEXIST, QStringLiteral("Not a regular file in the way:"), part);
         }
+        resumeOffset = continuableBytes(target, size);
+        struct stat info {};
+        if (resumeOffset == 0 && lstatKind(part, &info) == 1 && info.st_size > size) {
+            // Left by an earlier, larger file at this target: start over.
+            if (BeneathRoot::unlinkPath(part) == 0) noteWrittenAgain(RewrittenPart::Reason::longerThanFile);
+        }
+        return std::nullopt;
+    }
+
+    // The target is already whole: nothing to copy. (A whole part file is
+    // proven and moved into place by the attempt below instead.)
+    bool targetAlreadyWhole() {
+        struct stat targetInfo {};
+        if (!options.keepWholeTarget || (resumeOffset == size && size > 0) || lstatKind(target, &targetInfo) != 1 ||
+            targetInfo.st_size != size)
+            return false;
+        struct stat info {};
+        if (lstatKind(part, &info) == 1) BeneathRoot::unlinkPath(part);
+        if (partial) partial->clear();
+        return true;
+    }
+
+    EngineStatus attemptUntilDone() {
+        EngineStatus last;
+        qint64 lastNetworkErrorMs = -1;
+        for (int k = 0; k < options.attemptLimit; ++k) {
+            last = attempt();
+            if (!last) return std::nullopt;
+            if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || !neitherWent(env, &last))
+                return last;
+            const bool networkError = options.networkMode && RetrySchedule::isNetworkError(*last);
+            if (networkError) {
+                const qint64 now = env.clock->nowMs();
+                if (lastNetworkErrorMs >= 0 &&
+                    double(now - lastNetworkErrorMs) < RetrySchedule::kRepeatedNetworkErrorWindowSeconds * 1000.0 &&
+                    env.log) {
+                    env.log(QStringLiteral("⚠️ NAS consecutive network errors: %1 (attempt %2/%3)")
+                                .arg(last->description, QString::number(k + 1),
+                                     QString::number(options.attemptLimit)));
+                }
+                lastNetworkErrorMs = now;
+            }
+            if (k < options.attemptLimit - 1 && !waitBeforeRetry(env, k, networkError))
+                return EngineError::cancelled();
+        }
+        if (!last)
+            return EngineError{QStringLiteral("CopyLargeFileResumableFailed"), -1,
+                               QStringLiteral("CopyLargeFileResumableFailed")};
+        return last;
+    }
+
+    EngineStatus attempt() {
+        Open files;
+        if (EngineStatus error = openSource(source, files.in, &files.sourceInfo)) return error;
+        if (EngineStatus error = openPart(files)) return error;
         if (sink && hashedUpTo > resumeOffset) {
             sink->reset();
             hashedUpTo = 0;
         }
         provenUpTo = std::min(provenUpTo, resumeOffset);
-        if (resumeOffset > provenUpTo) {
-            // Bytes this call did not write: a part file is found by its name
-            // alone, and another card with the same folder and file names may
-            // have left it. Continue only when they are this source's bytes.
-            SourceSink* feedSink = sink && hashedUpTo == provenUpTo ? sink : nullptr;
-            bool matches = false;
-            const EngineStatus error = proveResumedPrefix(in.get(), source, appendOnly ? reader.get() : out.get(),
-                                                          provenUpTo, resumeOffset, buffer, compareBlock, env, feedSink,
-                                                          &matches);
-            if (feedSink && (error || !matches)) {
-                // The sink saw part of a range that did not pass: start it over.
-                sink->reset();
-                hashedUpTo = 0;
+        if (resumeOffset > provenUpTo)
+            if (EngineStatus error = proveEarlierBytes(files)) return error;
+        if (EngineStatus error = hashKeptPrefix(files)) return error;
+        if (EngineStatus error = checkAppendingEnd(files)) return error;
+        if (EngineStatus error = copyRest(files)) return error;
+        return takeFinalName(files);
+    }
+
+    // A part file that cannot be continued in place is written again
+    // from its start: never one that only a hand can free.
+    EngineStatus startAfresh(Open& files) {
+        files.out.close();
+        files.reader.close();
+        files.appendOnly = false;
+        if (EngineStatus error = removeLeftoverPart(part)) return error;
+        if (EngineStatus error = createPart(part, files.out)) return error;
+        resumeOffset = 0;
+        keptFromEarlier = 0;
+        provenUpTo = 0;
+        return std::nullopt;
+    }
+
+    EngineStatus truncateToStart(Open& files) {
+        if (!files.appendOnly && ::ftruncate(files.out.get(), 0) == 0) return std::nullopt;
+        return startAfresh(files);
+    }
+
+    // Creates the part file, or opens the one there to go on from its length.
+    EngineStatus openPart(Open& files) {
+        struct stat partInfo {};
+        switch (lstatKind(part, &partInfo)) {
+        case 0:
+            if (EngineStatus error = createPart(part, files.out)) return error;
+            resumeOffset = 0;
+            keptFromEarlier = 0;
+            return std::nullopt;
+        case 1:
+            if (EngineStatus error = openPartToContinue(part, env, files.out, files.reader, &files.appendOnly)) {
+                if (!refusesMode(error->code)) return error;
+                return startAfresh(files);
             }
-            if (error) return error;
-            if (matches) {
-                if (feedSink) hashedUpTo = resumeOffset;
-                // Only the first attempt finds bytes it did not write at
-                // the start of the part file: later ones find their own.
-                if (provenUpTo == 0) keptFromEarlier = resumeOffset;
-                provenUpTo = resumeOffset;
-            } else {
-                if (EngineStatus error = truncateToStart()) return error;
-                const QString line =
-                    QStringLiteral("Part file does not hold this source's bytes, copying it again from the start: ") +
-                    PathText::marked(part);
-                Console::line(QStringLiteral("⚠️ [Copy] ") + line);
-                if (env.log) env.log(QStringLiteral("⚠ ") + line);
-                noteWrittenAgain(RewrittenPart::Reason::otherBytes);
-                if (sink && hashedUpTo > 0) sink->reset();
-                hashedUpTo = 0;
-                provenUpTo = 0;
+            if (::fstat(files.out.get(), &partInfo) != 0)
+                return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
+            // A write cut short earlier may have left the part file at another
+            // length than the record says; its length is where we go on.
+            resumeOffset = partInfo.st_size;
+            if (resumeOffset > size || (files.appendOnly && !files.reader.valid() && resumeOffset > 0)) {
+                // Longer than the file, or unreadable so unprovable: from the start.
+                // Only bytes this call did not write itself were an earlier run's.
+                if (provenUpTo == 0)
+                    noteWrittenAgain(resumeOffset > size ? RewrittenPart::Reason::longerThanFile
+                                                         : RewrittenPart::Reason::unreadable);
+                if (EngineStatus error = truncateToStart(files)) return error;
                 resumeOffset = 0;
-                keptFromEarlier = 0;
-                if (partial) partial->save(0);
             }
+            keptFromEarlier = std::min(keptFromEarlier, resumeOffset);
+            return std::nullopt;
+        case 3: return EngineError::linkInTheWay(QStringLiteral("Cannot open"), part);
+        default: return EngineError::posix(EEXIST, QStringLiteral("Not a regular file in the way:"), part);
         }
-        if (sink) {
-            // The prefix already in the part file was not read by this attempt:
-            // hash it from the card so the source digest covers the whole file.
-            if (EngineStatus error = feedRange(in.get(), source, sink, hashedUpTo, resumeOffset, buffer, chunk, env))
-                return error;
-            hashedUpTo = resumeOffset;
+    }
+
+    // Bytes this call did not write: a part file is found by its name
+    // alone, and another card with the same folder and file names may
+    // have left it. Continue only when they are this source's bytes.
+    EngineStatus proveEarlierBytes(Open& files) {
+        SourceSink* feedSink = sink && hashedUpTo == provenUpTo ? sink : nullptr;
+        bool matches = false;
+        const EngineStatus error =
+            proveResumedPrefix(files.in.get(), source, files.appendOnly ? files.reader.get() : files.out.get(),
+                               provenUpTo, resumeOffset, buffer, compareBlock, env, feedSink, &matches);
+        if (feedSink && (error || !matches)) {
+            // The sink saw part of a range that did not pass: start it over.
+            sink->reset();
+            hashedUpTo = 0;
         }
-        if (appendOnly) {
-            // Each write lands at the file's end whatever its offset: the
-            // part file must end where the copy goes on.
-            struct stat now {};
-            if (::fstat(out.get(), &now) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
-            if (qint64(now.st_size) != resumeOffset) {
-                if (EngineStatus error = startAfresh()) return error;
-                if (sink && hashedUpTo > 0) sink->reset();
-                hashedUpTo = 0;
-                if (partial) partial->save(0);
-            }
+        if (error) return error;
+        if (matches) {
+            if (feedSink) hashedUpTo = resumeOffset;
+            // Only the first attempt finds bytes it did not write at
+            // the start of the part file: later ones find their own.
+            if (provenUpTo == 0) keptFromEarlier = resumeOffset;
+            provenUpTo = resumeOffset;
+            return std::nullopt;
         }
+        if (EngineStatus error = truncateToStart(files)) return error;
+        const QString line =
+            QStringLiteral("Part file does not hold this source's bytes, copying it again from the start: ") +
+            PathText::marked(part);
+        Console::line(QStringLiteral("⚠️ [Copy] ") + line);
+        if (env.log) env.log(QStringLiteral("⚠ ") + line);
+        noteWrittenAgain(RewrittenPart::Reason::otherBytes);
+        if (sink && hashedUpTo > 0) sink->reset();
+        hashedUpTo = 0;
+        provenUpTo = 0;
+        resumeOffset = 0;
+        keptFromEarlier = 0;
+        if (partial) partial->save(0);
+        return std::nullopt;
+    }
+
+    // The prefix already in the part file was not read by this attempt:
+    // hash it from the card so the source digest covers the whole file.
+    EngineStatus hashKeptPrefix(Open& files) {
+        if (!sink) return std::nullopt;
+        if (EngineStatus error =
+                feedRange(files.in.get(), source, sink, hashedUpTo, resumeOffset, buffer, chunk, env))
+            return error;
+        hashedUpTo = resumeOffset;
+        return std::nullopt;
+    }
+
+    // Each write lands at the file's end whatever its offset: the
+    // part file must end where the copy goes on.
+    EngineStatus checkAppendingEnd(Open& files) {
+        if (!files.appendOnly) return std::nullopt;
+        struct stat now {};
+        if (::fstat(files.out.get(), &now) != 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
+        if (qint64(now.st_size) == resumeOffset) return std::nullopt;
+        if (EngineStatus error = startAfresh(files)) return error;
+        if (sink && hashedUpTo > 0) sink->reset();
+        hashedUpTo = 0;
+        if (partial) partial->save(0);
+        return std::nullopt;
+    }
+
+    EngineStatus copyRest(Open& files) {
         qint64 sinceCheckpoint = 0;
         // copy_file_range refuses a file opened for appending.
-        bool inKernel = !appendOnly && !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
-                        mayCopyInKernel(sourceInfo, out.get());
+        bool inKernel = !files.appendOnly && !sink && !env.writeFault && !(env.throttle && env.throttle->limit() > 0) &&
+                        mayCopyInKernel(files.sourceInfo, files.out.get());
         while (resumeOffset < size) {
             // The part file keeps what is written so far: the next copy
             // continues from its length.
@@ -1100,7 +1200,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             if (inKernel) {
                 loff_t from = resumeOffset;
                 loff_t to = resumeOffset;
-                n = ::copy_file_range(in.get(), &from, out.get(), &to, size_t(want), 0);
+                n = ::copy_file_range(files.in.get(), &from, files.out.get(), &to, size_t(want), 0);
                 if (n < 0 && errno == EINTR) continue;
                 if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
                     inKernel = false;  // not between these two: go through the buffer
@@ -1110,7 +1210,7 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                 if (n == 0) return shortSource(source, resumeOffset, size);
                 countWritten(env, n);
             } else {
-                n = preadFull(in.get(), buffer, want, resumeOffset);
+                n = preadFull(files.in.get(), buffer, want, resumeOffset);
                 if (n < 0) return EngineError::posix(errno, QStringLiteral("Cannot read"), source);
                 if (n == 0) return shortSource(source, resumeOffset, size);
                 if (sink) {
@@ -1118,12 +1218,13 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
                     hashedUpTo += n;
                 }
                 if (env.writeFault) env.writeFault(target, resumeOffset, buffer, n);
-                if (EngineStatus error = writeAt(out.get(), part, buffer, n, resumeOffset, env, Stops::forCancel))
+                if (EngineStatus error =
+                        writeAt(files.out.get(), part, buffer, n, resumeOffset, env, Stops::forCancel))
                     return error;
             }
             // Each chunk heads for the medium at once, so the final flush
             // does not meet the whole file still in memory.
-            ::sync_file_range(out.get(), resumeOffset, n, SYNC_FILE_RANGE_WRITE);
+            ::sync_file_range(files.out.get(), resumeOffset, n, SYNC_FILE_RANGE_WRITE);
             resumeOffset += n;
             provenUpTo = resumeOffset;
             sinceCheckpoint += n;
@@ -1133,16 +1234,20 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
             }
             if (onChunk) onChunk(n);
         }
+        return std::nullopt;
+    }
+
+    EngineStatus takeFinalName(Open& files) {
         // Like a small copy, the copy carries the card's permission bits and
         // times: a later run recognises its own copy by size and time.
-        ::fchmod(out.get(), (sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
-        const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
-        ::futimens(out.get(), times);
-        if (EngineStatus error = flushPart(out.get(), part, size, env)) return error;
+        ::fchmod(files.out.get(), (files.sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
+        const struct timespec times[2] = {files.sourceInfo.st_atim, files.sourceInfo.st_mtim};
+        ::futimens(files.out.get(), times);
+        if (EngineStatus error = flushPart(files.out.get(), part, size, env)) return error;
         if (partial) partial->save(resumeOffset);
-        out.close();
-        if (EngineStatus error = options.mayReplace ? renameIntoPlace(part, target)
-                                                    : renameIntoPlaceAlone(part, target, env))
+        files.out.close();
+        if (EngineStatus error =
+                options.mayReplace ? renameIntoPlace(part, target) : renameIntoPlaceAlone(part, target, env))
             return error;
         // Set on the open file too: there they reach the medium with its
         // flush wherever the drive keeps them.
@@ -1151,29 +1256,16 @@ EngineStatus copyLargeFileResumable(const QString& source, const QString& target
         if (sink) sink->complete = hashedUpTo == size;
         if (continued) *continued = keptFromEarlier;
         return std::nullopt;
-    };
-
-    for (int k = 0; k < options.attemptLimit; ++k) {
-        last = attempt();
-        if (!last) return std::nullopt;
-        if (last->isCancellation() || !RetrySchedule::waitingMayHelp(*last) || !neitherWent(env, &last)) return last;
-        const bool networkError = options.networkMode && RetrySchedule::isNetworkError(*last);
-        if (networkError) {
-            const qint64 now = env.clock->nowMs();
-            if (lastNetworkErrorMs >= 0 &&
-                double(now - lastNetworkErrorMs) < RetrySchedule::kRepeatedNetworkErrorWindowSeconds * 1000.0 &&
-                env.log) {
-                env.log(QStringLiteral("⚠️ NAS consecutive network errors: %1 (attempt %2/%3)")
-                            .arg(last->description, QString::number(k + 1),
-                                 QString::number(options.attemptLimit)));
-            }
-            lastNetworkErrorMs = now;
-        }
-        if (k < options.attemptLimit - 1 && !waitBeforeRetry(env, k, networkError)) return EngineError::cancelled();
     }
-    if (!last) return EngineError{QStringLiteral("CopyLargeFileResumableFailed"), -1,
-                                  QStringLiteral("CopyLargeFileResumableFailed")};
-    return last;
+};
+
+}  // namespace
+
+EngineStatus copyLargeFileResumable(const QString& source, const QString& target, qint64 size,
+                                    const LargeCopyOptions& options, const Environment& env, PartialRecord* partial,
+                                    SourceSink* sink, const std::function<void(qint64)>& onChunk,
+                                    qint64* continued) {
+    return ResumableCopy(source, target, size, options, env, partial, sink, onChunk, continued).run();
 }
 
 EngineStatus finishInterruptedPlacement(const QString& source, const QString& target, qint64 size,

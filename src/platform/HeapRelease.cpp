@@ -2,7 +2,10 @@
 
 #include <malloc.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace HeapRelease {
 
@@ -39,6 +42,56 @@ void configure() {
 
 void giveBack() {
     if (kGlibcAllocates) malloc_trim(0);
+}
+
+namespace {
+// One thread for the whole process gives the heap back once the requests
+// have stopped for a while; it waits for the next request otherwise. It
+// lives as long as the process: pool threads still ending at exit may ask.
+class QuietGiveBack {
+public:
+    QuietGiveBack() { std::thread([this] { run(); }).detach(); }
+    void request() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_lastRequest = Clock::now();
+            m_requested = true;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_requested; });
+            // Each request made meanwhile puts the walk off again.
+            while (m_requested) {
+                const Clock::time_point due = m_lastRequest + std::chrono::milliseconds(kQuietMs);
+                if (Clock::now() < due) {
+                    m_wake.wait_until(lock, due);
+                    continue;
+                }
+                m_requested = false;
+                lock.unlock();
+                giveBack();
+                lock.lock();
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    Clock::time_point m_lastRequest;
+    bool m_requested = false;
+};
+}  // namespace
+
+void giveBackWhenQuiet() {
+    if (!kGlibcAllocates) return;
+    static QuietGiveBack* const quiet = new QuietGiveBack;
+    quiet->request();
 }
 
 }  // namespace HeapRelease

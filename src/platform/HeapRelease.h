@@ -17,8 +17,20 @@ namespace HeapRelease {
 // later calls do nothing.
 void configure();
 
-// Gives the free memory of every arena back to the system. A few
-// milliseconds on a heap of some hundred megabytes.
+// Gives the free memory of every arena back to the system, at once, on the
+// calling thread. It walks every arena under that arena's lock and hands
+// each free stretch back with a call of its own: a heap left fragmented by a
+// card of 200,000 files takes it a hundred milliseconds and more, most of it
+// the processor's other cores being told to drop those pages, while any
+// thread that allocates from the arena waits. Not for the window's thread.
 void giveBack();
+
+// Asks for giveBack() once the process has gone quiet: on a thread of its
+// own, after no one has asked for `kQuietMs`. The requests of one change
+// (the records of a card freed on several workers, the rows of a pane let
+// go of) end in a single walk of the heap, made once the window has drawn
+// what changed rather than while it allocates to draw it. Any thread.
+void giveBackWhenQuiet();
+inline constexpr int kQuietMs = 400;
 
 }  // namespace HeapRelease

@@ -135,13 +135,14 @@ std::optional<CleanupFlow::VolumeFiles> CleanupFlow::volumeFiles(const VolumeInf
             files.proof = prove(input, reports, *superseded);
             return files;
         },
-        [this, request](VolumeFiles files) {
+        [this, request](VolumeFiles& files) {
             VolumeFilesState& state = m_volumeFiles;
             // Worked out for a card, marker, history or look since replaced:
             // the read that replaced it has asked again.
             if (state.request != request) return;
             state.pending = false;
-            state.files = std::move(files);
+            // The proof replaced holds a record of every file: freed on a pool thread.
+            releaseOnWorker(std::exchange(state.files, std::move(files)));
             emit changed();
         });
     return known.files;
@@ -356,7 +357,7 @@ void CleanupFlow::mountChanged(const QString& mountPoint) {
             return std::pair<bool, bool>(mountMayHoldCopies(mountPoint, copiedTo),
                                          mountMayHoldCopies(mountPoint, scannedTo));
         },
-        [this](std::pair<bool, bool> holds) {
+        [this](std::pair<bool, bool>& holds) {
             if (holds.first && !m_volumeFiles.url.isEmpty()) lookAtVolumeAgain();
             if (holds.second) reprove();
         });
@@ -400,7 +401,7 @@ bool CleanupFlow::reprove() {
         [inputs, reports = reports()](const std::atomic<bool>& stop) {
             return proveAll(inputs, reports, stop);
         },
-        [this, generation, scan, epoch](QHash<QUuid, CardCopyProof> proofs) {
+        [this, generation, scan, epoch](QHash<QUuid, CardCopyProof>& proofs) {
             // A later proof, a new scan or a new history replaces this one.
             if (generation != m_reproveGeneration || scan != m_scanGeneration || epoch != m_proofsEpoch) return;
             if ((m_step != CleanupStep::selectFolders && m_step != CleanupStep::confirm) || engineBusy()) return;
@@ -677,7 +678,7 @@ void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
         [inputs, reports = reports(), progress](const std::atomic<bool>& stop) {
             return proveAll(inputs, reports, stop, progress.get());
         },
-        [this, kind, generation, epoch, progress](QHash<QUuid, CardCopyProof> proofs) {
+        [this, kind, generation, epoch, progress](QHash<QUuid, CardCopyProof>& proofs) {
             if (m_proofProgress == progress) followProofProgress(nullptr);
             if (!isCurrentScan(generation)) return;
             // Proofs of a history that changed meanwhile are worked out again.
@@ -1135,7 +1136,7 @@ bool CleanupFlow::requestDelete() {
         [inputs, reports = reports()](const std::atomic<bool>& stop) {
             return proveAll(inputs, reports, stop);
         },
-        [this, generation, scan, epoch](QHash<QUuid, CardCopyProof> proofs) {
+        [this, generation, scan, epoch](QHash<QUuid, CardCopyProof>& proofs) {
             if (generation != m_alertGeneration || !m_alertChecking) return;
             m_alertChecking = false;
             if (m_step == CleanupStep::confirm && !engineBusy() && scan == m_scanGeneration && epoch == m_proofsEpoch) {
@@ -1262,8 +1263,9 @@ void CleanupFlow::letGoOfCards() {
     // which then gives the heap back too.
     releaseOnWorker(std::make_pair(std::exchange(m_kept, {}), std::exchange(m_keptAtDeletion, {})));
     // A card of 200,000 files left hundreds of megabytes freed across the
-    // threads that scanned, proved and deleted it: given back now, not kept.
-    HeapRelease::giveBack();
+    // threads that scanned, proved and deleted it: given back, not kept, once
+    // the card step is drawn.
+    HeapRelease::giveBackWhenQuiet();
 }
 
 bool CleanupFlow::startOver() {

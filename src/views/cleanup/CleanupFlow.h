@@ -4,6 +4,7 @@
 #include "model/CopyReport.h"
 #include "model/VolumeInfo.h"
 #include "platform/OwnedThreads.h"
+#include "platform/ReleaseOnWorker.h"
 #include "engine/CardCopyProof.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupGates.h"
@@ -476,12 +477,16 @@ private:
     OwnedThreads m_proofWork{std::chrono::seconds(5)};
     // Work given to m_proofWork whose answer has not come back yet.
     int m_workInFlight = 0;
+    // `done` takes what it keeps of the answer; what it leaves (a proof
+    // superseded meanwhile holds a record of every file) is freed on a pool
+    // thread, not the window's.
     template <typename Result>
-    void runWork(std::function<Result(const std::atomic<bool>& stop)> work, std::function<void(Result)> done) {
+    void runWork(std::function<Result(const std::atomic<bool>& stop)> work, std::function<void(Result&)> done) {
         ++m_workInFlight;
         m_proofWork.run<Result>(std::move(work), this, [this, done = std::move(done)](Result result) {
             --m_workInFlight;
-            done(std::move(result));
+            done(result);
+            releaseOnWorker(std::move(result));
         });
     }
 };

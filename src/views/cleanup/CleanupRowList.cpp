@@ -135,7 +135,7 @@ void CleanupRowList::realize(int budgetMs) {
     // rows a scroll leaves behind do not walk the heap each time.
     if (m_retired.isEmpty() && m_freedSinceGiveBack >= kFirstRows) {
         m_freedSinceGiveBack = 0;
-        HeapRelease::giveBack();
+        HeapRelease::giveBackWhenQuiet();
     }
     place();
     if (more || !m_retired.isEmpty()) scheduleTurn();
