@@ -211,6 +211,11 @@ void forgetChoice(const QString& path) {
     choices().remove(QDir::cleanPath(path));
 }
 
+void forgetEveryChoice() {
+    const QMutexLocker lock(&choicesMutex());
+    choices().clear();
+}
+
 void rememberStored(const QString& path, const DestinationMount& mount) {
     if (path.isEmpty() || mount.isEmpty()) return;
     const QMutexLocker lock(&choicesMutex());

@@ -119,6 +119,10 @@ QString driveName(const MountEntry& entry);
 // The user chose `path` (in a folder chooser, as a volume): whatever was
 // remembered for it goes, and the next look remembers the mount holding it then.
 void forgetChoice(const QString& path);
+// Forgets the mount of every choice, as a process starting afresh knows none
+// (a test program, between its tests: each may judge the same path on
+// another mount table).
+void forgetEveryChoice();
 // Remembers `mount` for `path` (a stored preset's), unless a mount is
 // remembered for it already. A preset stored without one (earlier versions
 // stored none for a folder of the system disk) is held to the mount that
