@@ -33,6 +33,9 @@ namespace {
 // A card copied by the real engine with full verification, then cleaned by
 // the real cleanup engine with every folder ticked: the deletion asks the
 // card's verified copy for each file itself, right before it goes.
+// The card of a race case: a drive of its own, mounted at the card's folder.
+enum class CardDrive { ext4, fuseExfat };
+
 class CleanupDeletionProof : public EngineFixture {
 protected:
     void SetUp() override {
@@ -50,8 +53,23 @@ protected:
     }
     void TearDown() override {
         waitUntil([&] { return !service.isDeleting() && !service.isScanning(); }, 20000);
+        m_ext4.reset();
+        m_exfat.reset();
         EngineFixture::TearDown();
     }
+    // Makes the card afresh as a drive of its own (an ext4 loop drive, or
+    // exFAT through exfat-fuse) mounted at the card's folder; why it could
+    // not be made, or empty.
+    QString mountFreshCardAs(CardDrive drive) {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(card()).toStdString()), ignored);
+        if (!QDir().mkpath(card())) return QStringLiteral("cannot make the card's folder");
+        const QString image = dir.filePath(QStringLiteral("card.img"));
+        return drive == CardDrive::ext4 ? m_ext4.emplace(image, card()).skipReason()
+                                        : m_exfat.emplace(image, card()).skipReason();
+    }
+    std::optional<Ext4LoopDrive> m_ext4;
+    std::optional<FuseExfatDrive> m_exfat;
 
     QString photo(int n) const { return card() + QStringLiteral("/DCIM/100CANON/IMG_%1.JPG").arg(n, 4, 10, QLatin1Char('0')); }
     static QString photoPath(int n) { return QStringLiteral("DCIM/100CANON/IMG_%1.JPG").arg(n, 4, 10, QLatin1Char('0')); }
@@ -351,7 +369,6 @@ INSTANTIATE_TEST_SUITE_P(DrivesAsOpened, CleanupUnseenChange,
 // the name meanwhile, under the cleanup's set-aside name, named; what the
 // check proved is what goes. A set-aside name of a run that could not end
 // holds the user's file: never deleted.
-enum class CardDrive { ext4, fuseExfat };
 
 struct RaceCase;
 
@@ -460,14 +477,7 @@ TEST_P(CleanupRace, WhatTookANameMidCheckStaysAndOnlyTheProvenGoes) {
     const CardDrive drive = std::get<0>(GetParam());
     const std::vector<RaceCase> all = cases();
     const RaceCase& c = all.at(size_t(std::get<1>(GetParam())));
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(card()).toStdString()), ignored);
-    ASSERT_TRUE(QDir().mkpath(card()));
-    std::optional<Ext4LoopDrive> ext4;
-    std::optional<FuseExfatDrive> exfat;
-    const QString image = dir.filePath(QStringLiteral("card.img"));
-    const QString skip = drive == CardDrive::ext4 ? ext4.emplace(image, card()).skipReason()
-                                                  : exfat.emplace(image, card()).skipReason();
+    const QString skip = mountFreshCardAs(drive);
     if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
     writeCardFiles();
     if (HasFatalFailure()) return;
@@ -615,14 +625,7 @@ TEST_P(CleanupTrashRace, OnlyTheTrashTheScanSawGoes) {
     const std::vector<TrashCase> all = cases();
     const TrashCase& c = all.at(size_t(std::get<1>(GetParam())));
     if (drive == CardDrive::fuseExfat && c.needsLinks) GTEST_SKIP() << "exFAT keeps no symbolic links";
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(card()).toStdString()), ignored);
-    ASSERT_TRUE(QDir().mkpath(card()));
-    std::optional<Ext4LoopDrive> ext4;
-    std::optional<FuseExfatDrive> exfat;
-    const QString image = dir.filePath(QStringLiteral("card.img"));
-    const QString skip = drive == CardDrive::ext4 ? ext4.emplace(image, card()).skipReason()
-                                                  : exfat.emplace(image, card()).skipReason();
+    const QString skip = mountFreshCardAs(drive);
     if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
     writeCardFiles();
     copyCard();
