@@ -55,7 +55,11 @@ TEST_F(UnansweringDestinationTest, CancelEndsTheCopyWhateverCallTheDestinationHo
         {"a look at a file", "getattr", "IMG_0005"},
         {"creating a file", "create", "IMG_0005"},
         {"opening a copy to read it back", "open", "IMG_0005"},
-        {"reading a copy back", "read", "IMG_0005"},
+        // Every copy's reads: the read-back asks the drive for a batch of
+        // copies at once before it reads them one by one, so a read held for
+        // one file may be only that request, with no thread of the copy in
+        // it yet, and a Cancel then ends the copy as any other.
+        {"reading a copy back", "read", "IMG_"},
     };
     int round = 0;
     for (const auto& c : cases) {
