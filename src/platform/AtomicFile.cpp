@@ -17,10 +17,21 @@ namespace {
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
+// Removes what `path` names only while it is still the file this call made:
+// a file another program renamed over the name meanwhile stays.
+void unlinkIfStill(const QString& path, const struct stat& made) {
+    struct stat standing {};
+    if (BeneathRoot::statPath(path, &standing) == 0 && standing.st_dev == made.st_dev &&
+        standing.st_ino == made.st_ino)
+        BeneathRoot::unlinkPath(path);
+}
+
 // Below a held root (see BeneathRoot) no link on the way is followed either.
 Result writeNewFile(const QString& path, const QByteArray& data, int mode, bool durable) {
     const int fd = BeneathRoot::openPath(path, O_WRONLY | O_CREAT | O_EXCL, mode_t(mode));
     if (fd < 0) return {false, systemError(errno), errno};
+    struct stat made {};
+    ::fstat(fd, &made);
     int code = writeAll(fd, data);
     bool ok = code == 0;
     if (ok && durable && ::fsync(fd) != 0) {
@@ -32,7 +43,7 @@ Result writeNewFile(const QString& path, const QByteArray& data, int mode, bool 
         ok = false;
     }
     if (!ok) {
-        BeneathRoot::unlinkPath(path);
+        unlinkIfStill(path, made);
         return {false, systemError(code), code};
     }
     return {true, {}};
