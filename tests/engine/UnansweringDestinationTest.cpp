@@ -50,16 +50,17 @@ TEST_F(UnansweringDestinationTest, CancelEndsTheCopyWhateverCallTheDestinationHo
         const char* what;
         const char* operation;
         const char* fragment;
+        // The read-back asks the drive for a batch of copies at once before
+        // it reads them one by one: a read held may be only that request,
+        // with no thread of the copy in it yet, and a Cancel then ends the
+        // copy as any other, with no thread to let go of.
+        bool mayHoldNoThread = false;
     } cases[] = {
         {"a folder's listing", "readdir", "/A001"},
         {"a look at a file", "getattr", "IMG_0005"},
         {"creating a file", "create", "IMG_0005"},
         {"opening a copy to read it back", "open", "IMG_0005"},
-        // Every copy's reads: the read-back asks the drive for a batch of
-        // copies at once before it reads them one by one, so a read held for
-        // one file may be only that request, with no thread of the copy in
-        // it yet, and a Cancel then ends the copy as any other.
-        {"reading a copy back", "read", "IMG_"},
+        {"reading a copy back", "read", "IMG_0005", true},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -90,10 +91,12 @@ TEST_F(UnansweringDestinationTest, CancelEndsTheCopyWhateverCallTheDestinationHo
         ASSERT_TRUE(waitUntil([&] { return finished != nullptr; }, 15000)) << "Cancel did not end the copy";
         EXPECT_LT(sinceCancel.elapsed(), 15000);
         EXPECT_EQ(finished->status(), CopyJobStatus::cancelled);
-        EXPECT_EQ(finished->errorMessage(), OutcomeTexts::destinationStoppedAnswering(root));
+        const bool letGo = !c.mayHoldNoThread || copier->threadsLetGo() > 0;
+        const QString ending = letGo ? OutcomeTexts::destinationStoppedAnswering(root) : QString();
+        EXPECT_EQ(finished->errorMessage(), ending);
         ASSERT_EQ(copier->reports().size(), reportsBefore + 1);
         EXPECT_EQ(copier->reports().first().status, CopyJobStatus::cancelled);
-        EXPECT_EQ(copier->threadsLetGo(), 1);
+        EXPECT_EQ(copier->threadsLetGo(), letGo ? 1 : 0);
         EXPECT_FALSE(copier->isRunning());
 
         // The call answers at last: the ended job and its report stay as they
@@ -103,13 +106,13 @@ TEST_F(UnansweringDestinationTest, CancelEndsTheCopyWhateverCallTheDestinationHo
         EXPECT_TRUE(waitUntil([&] { return drive->counts().held == 0; }, 10000));
         QTest::qWait(500);
         EXPECT_EQ(finished->status(), CopyJobStatus::cancelled);
-        EXPECT_EQ(finished->errorMessage(), OutcomeTexts::destinationStoppedAnswering(root));
+        EXPECT_EQ(finished->errorMessage(), ending);
         EXPECT_EQ(finished->copiedFileCount(), copied);
         EXPECT_EQ(copier->reports().size(), reportsBefore + 1);
         // The engine goes at once, leaving the thread to the process's end.
         QElapsedTimer closing;
         closing.start();
-        EXPECT_FALSE(copier->shutDown());
+        EXPECT_EQ(copier->shutDown(), !letGo);
         EXPECT_LT(closing.elapsed(), 10000);
         // A thread let go of may still come back to the engine: it is kept
         // for the rest of the process, as the window keeps its engine.
