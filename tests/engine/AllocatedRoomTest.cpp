@@ -178,7 +178,15 @@ TEST_F(AllocatedRoomTest, ADrivePulledWhileItsRoomIsWeighedIsNamedAsGoneNotAsFul
         QDir().mkpath(drive);
         ASSERT_EQ(::mount("tmpfs", QFile::encodeName(drive).constData(), "tmpfs", 0, "size=64m"), 0);
         mounted << drive;
-        const QString destination = c.backup ? dest() : drive;
+        // The backup's destination is a drive of its own with room enough,
+        // whatever the disk the test runs on has free.
+        const QString roomy = dir.filePath(QStringLiteral("roomy%1").arg(round));
+        if (c.backup) {
+            QDir().mkpath(roomy);
+            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(roomy).constData(), "tmpfs", 0, "size=512m"), 0);
+            mounted << roomy;
+        }
+        const QString destination = c.backup ? roomy : drive;
         std::atomic<bool> pulled{false};
         tuning.beforeRoomAsked = [&](const QString& root) {
             if (root == drive && !pulled.exchange(true))
