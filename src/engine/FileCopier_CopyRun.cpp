@@ -454,6 +454,9 @@ struct FileCopier::CopyRun {
         const EngineError lost = root.lostError();
         return lost.texts.value_or(RecordedText::same(lost.description));
     }
+    // A root that was there when the job bound it, and is not now. (One
+    // that was never there is named as missing by its check.)
+    static bool wentAway(BoundDestination& root) { return root.isBound() && !root.isThere(); }
     bool endRefusedAsGone(const BoundDestination& root) {
         Console::line(QStringLiteral("❌ [Copy] Gone during its checks: ") + root.root());
         return endRefused(goneTexts(root), root.root());
@@ -462,7 +465,7 @@ struct FileCopier::CopyRun {
     bool destinationWritable() {
         Console::line(QStringLiteral("🔍 [Copy] Check destination writable: ") + destinationRoot);
         if (!DestinationChecks::checkWritable(writeRoot, destinationRoot)) {
-            if (!destination.isThere()) return endRefusedAsGone(destination);
+            if (wentAway(destination)) return endRefusedAsGone(destination);
             const bool missing = !DestinationChecks::folderExists(destinationRoot);
             const RecordedText texts = RecordedText::made([&] {
                 return missing ? OutcomeTexts::destinationMissing(destinationRoot)
@@ -477,7 +480,7 @@ struct FileCopier::CopyRun {
 
     bool backupWritable() {
         if (!backupRoot || DestinationChecks::checkWritable(backupDestination->writePath(), *backupRoot)) return true;
-        if (!backupDestination->isThere()) return endRefusedAsGone(*backupDestination);
+        if (wentAway(*backupDestination)) return endRefusedAsGone(*backupDestination);
         const bool there = DestinationChecks::folderExists(*backupRoot);
         const QString reason = there ? L10n::copierBackupNotWritable() : OutcomeTexts::backupMissing(*backupRoot);
         Console::line(QStringLiteral("❌ [Copy] ") + reason + QStringLiteral(": ") + *backupRoot);

@@ -252,8 +252,12 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
     writeFile(card() + "/A.MOV", bytes(200'000, 80));
     struct statvfs room {};
     ASSERT_EQ(::statvfs(QFile::encodeName(small).constData(), &room), 0);
-    // The card and its margin of 100 MB, against what the small drive has.
-    const QString need = ByteFormatter::format(200'000 + 100'000'000);
+    // The card as the small drive allocates it (its clip in whole pages and a
+    // page for the card folder the copy makes) and its margin of 100 MB,
+    // against what the small drive has.
+    const qint64 page = qint64(room.f_frsize);
+    const qint64 allocated = (200'000 + page - 1) / page * page + page;
+    const QString need = ByteFormatter::format(allocated + 100'000'000);
     const QString has = ByteFormatter::format(qint64(room.f_bavail) * qint64(room.f_frsize));
 
     // The refusal names the drive that lacks room, with its figures, in
@@ -274,7 +278,7 @@ TEST_F(FileCopierPipelineTest, ADestinationOrBackupWithoutRoomEndsTheJobBeforeAn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         L10n::setCurrent(c.language);
-        const QString writes = ByteFormatter::format(200'000);
+        const QString writes = ByteFormatter::format(allocated);
         const QString message = c.text(small, need, has, writes);
         EXPECT_TRUE(message.contains(small) && message.contains(need) && message.contains(has) &&
                     message.contains(writes));
