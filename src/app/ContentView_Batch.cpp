@@ -4,7 +4,6 @@
 #include "app/ContentView.h"
 
 #include "app/WindowLogic.h"
-#include "engine/CopyRoom.h"
 #include "engine/DestinationChecks.h"
 #include "engine/DestinationOnCard.h"
 #include "engine/DestinationPlace.h"
@@ -264,7 +263,7 @@ void ContentView::lookAtRoom(int serial) {
                 const DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(path);
                 folder.device = figures.device;
                 folder.total = figures.total;
-                folder.inBytes = !CopyRoom::unitAt(path, figures.isLocal);
+                folder.inBytes = !figures.isLocal.value_or(false) || !figures.allocationUnit;
                 folder.available = known ? known : probe(path);
                 folders.append(folder);
                 return folders.size() - 1;

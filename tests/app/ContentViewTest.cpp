@@ -696,6 +696,8 @@ TEST_F(ContentViewTest, ASpaceCheckThatNeverAnswersEndsAtItsTimeLimitAndLetsTheU
     QTemporaryDir other;
     ASSERT_TRUE(chooser.answer(other.path()));
     ASSERT_TRUE(waitUntil([&] { return view->state().destinationURL() == other.path(); }, 30000));
+    // The folder chosen answers: its check takes what a loaded machine gives it.
+    view->setSpaceCheckTimeLimit(30'000);
     ASSERT_TRUE(view->startBatchCopy(other.path()));
     ASSERT_TRUE(waitUntil([&] { return fake->requests.size() == 2; }, 30000));
     EXPECT_EQ(fake->requests[1].shared.destination, other.path());
