@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/FencedCalls.h"
 
 #include "platform/BeneathRoot.h"
 
@@ -61,7 +62,7 @@ int writeAll(int fd, const QByteArray& data) {
     const char* cursor = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, cursor, size_t(left));
+        const ssize_t written = Fenced::write(fd, cursor, size_t(left));
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
