@@ -726,10 +726,10 @@ struct FileCopier::CopyRun {
     bool verifyCopies(Verification* found) {
         if (mode == VerificationMode::none) return true;
         verificationBegan = true;
-        update([](CopyJob& j) {
-            j.setStatus(CopyJobStatus::verifying);
-            j.setValidatedFileCount(0);
-        });
+        // The count starts again here, before the checkers add to it: a reset
+        // posted would land after their first files.
+        job->restartValidation();
+        update([](CopyJob& j) { j.setStatus(CopyJobStatus::verifying); });
         found->copies.resize(full ? size_t(files.size()) : 0);
         if (mode == VerificationMode::quick)
             copier.verifyFilesQuick(files, placed, job, cancel);

@@ -266,6 +266,12 @@ void CopyJob::addValidated(qint64 files, qint64 errors) {
     m_unannounced.store(true);
 }
 
+void CopyJob::restartValidation() {
+    if (m_sealed.load()) return;
+    m_validatedFileCount.store(0, std::memory_order_relaxed);
+    m_unannounced.store(true);
+}
+
 void CopyJob::noteCurrentFile(const QString& name) {
     if (m_sealed.load()) return;
     {

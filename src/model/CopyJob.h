@@ -258,6 +258,9 @@ public:
     // once the file is done or its part file proved not to be the card's).
     void addContinuing(qint64 bytes);
     void addValidated(qint64 files, qint64 errors);
+    // The verification stage counts its files from 0 (any thread, before
+    // its checkers start).
+    void restartValidation();
     void noteCurrentFile(const QString& name);
     void noteCurrentHashes(const QString& source, const QString& target);
     void queueFailedFile(const QString& path);

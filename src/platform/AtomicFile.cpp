@@ -3,6 +3,7 @@
 
 #include "platform/BeneathRoot.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -49,6 +50,8 @@ Result writeNewFile(const QString& path, const QByteArray& data, int mode, bool 
     }
     return {true, {}};
 }
+
+QString temporaryPrefix(const QFileInfo& info) { return QLatin1String(".") + info.fileName() + QLatin1String(".tmp-"); }
 
 QString temporaryBeside(const QString& path) {
     const QFileInfo info(path);
@@ -105,6 +108,19 @@ Result createWhole(const QString& path, const QByteArray& data, int mode, bool d
 
 Result createExclusive(const QString& path, const QByteArray& data, int mode) {
     return writeNewFile(path, data, mode, false);
+}
+
+void removeLeftTemporaries(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = temporaryPrefix(info);
+    const QStringList names =
+        QDir(info.absolutePath()).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix)) continue;
+        const QString left = info.absolutePath() + QLatin1Char('/') + name;
+        struct stat standing {};
+        if (BeneathRoot::statPath(left, &standing) == 0 && S_ISREG(standing.st_mode)) BeneathRoot::unlinkPath(left);
+    }
 }
 
 }  // namespace AtomicFile

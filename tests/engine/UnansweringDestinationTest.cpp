@@ -338,6 +338,13 @@ TEST_F(LetGoCopyTest, ACopyLetGoOfChangesNothingMoreAndGivesItsDestinationBack) 
         EXPECT_EQ(endedC->status(), CopyJobStatus::completed) << endedC->errorMessage().toStdString();
         expectWhole(cardC, backing + QStringLiteral("/C001"));
         EXPECT_FALSE(QFileInfo::exists(backing + QLatin1Char('/') + QLatin1String(NASConcurrencyGuard::kLockFileName)));
+        // The card let go of copies again, whole, and what its ended run
+        // left of its record's writes goes with its record.
+        FileCopier::JobPtr againA;
+        startAndWatch(QStringLiteral("A001"), cardA, root, &againA);
+        ASSERT_TRUE(waitUntil([&] { return againA != nullptr && againA != endedA; }, 60000));
+        EXPECT_EQ(againA->status(), CopyJobStatus::completed) << againA->errorMessage().toStdString();
+        EXPECT_EQ(describe(standingBelow(backing, [&](const QString& name) { return name.contains(recordA); })), "");
 
         // Every thread ended: the engine goes as any other.
         EXPECT_TRUE(copier->shutDown());
