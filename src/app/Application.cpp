@@ -127,6 +127,8 @@ bool ImageVoviCopierApp::copyUnderWay() const {
     });
 }
 
+bool ImageVoviCopierApp::focusNextPrevChild(bool next) { return m_content->walkFocus(next); }
+
 void ImageVoviCopierApp::closeEvent(QCloseEvent* event) {
     // A running copy is never killed silently with the window.
     if (copyUnderWay()) {

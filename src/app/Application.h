@@ -27,6 +27,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // With nothing focused the window itself hears Tab: the panes' walk
+    // takes it, as it does from any control.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildMenus();

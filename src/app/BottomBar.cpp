@@ -528,6 +528,12 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     m_shownJob = job->id();
     m_shownStatus = status;
     m_singleBar->setProgress(progress, color, sameStage);
+    // The bar measures the stage under way: a reader hears which one, not
+    // a copy's progress falling back from 100 as the verification starts.
+    const QString barName = verifying                                   ? L10n::verifyBarAccessibleName()
+                            : status == CopyJobStatus::syncingBackup ? L10n::backupBarAccessibleName()
+                                                                     : L10n::progressBarAccessibleName();
+    if (m_singleBar->accessibleName() != barName) m_singleBar->setAccessibleName(barName);
     setShown(m_speed, job->speed() > 0);
     m_speed->setText(SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(job->speed()));
     reserveRoom(m_speed, {SymbolGlyphs::glyph(QStringLiteral("speedometer")) + QLatin1Char(' ') + formatSpeed(888'880'000'000),

@@ -5,6 +5,7 @@
 #include "app/BottomBar.h"
 #include "app/CommandBus.h"
 #include "app/CompletionOverlay.h"
+#include "app/FocusKeeper.h"
 #include "app/HeaderBar.h"
 #include "app/PaneArea.h"
 #include "app/PreCopyConfirmView.h"
@@ -28,7 +29,9 @@
 #include "views/shared/OutcomeNotice.h"
 #include "views/shared/ViewAnimation.h"
 #include "views/shared/WheelGuard.h"
+#include "views/shared/AccessibleNames.h"
 #include "views/shared/FocusRing.h"
+#include "views/shared/ReturnPressesButtons.h"
 #include "views/shared/TabWalk.h"
 #include "model/FolderDisplayName.h"
 
@@ -56,6 +59,8 @@ ContentView::ContentView(std::unique_ptr<CopyEngineBridge> engine, std::unique_p
     setObjectName(QStringLiteral("contentView"));
     WheelGuard::install();
     FocusRing::install();
+    ReturnPressesButtons::install();
+    AccessibleNames::install();
     build();
     // A card of many small files ends thousands of files a second; redrawing
     // for each of them would freeze the window, so changes are gathered into
@@ -132,6 +137,11 @@ void ContentView::build() {
 
     m_overlay = new CompletionOverlay(&m_state, this);
     m_overlay->hide();
+
+    m_focusKeeper = new FocusKeeper(this, {m_header, m_panes->findChild<QWidget*>(QStringLiteral("leftPanel")),
+                                           m_panes->findChild<QWidget*>(QStringLiteral("middlePanel")),
+                                           m_panes->findChild<QWidget*>(QStringLiteral("rightPanel")), m_bottomBar},
+                                    m_overlay);
 }
 
 namespace {
@@ -262,6 +272,7 @@ void ContentView::resizeEvent(QResizeEvent* event) {
 }
 
 bool ContentView::focusNextPrevChild(bool next) {
+    if (m_focusKeeper && m_focusKeeper->keepFocusOfLostControl()) return true;
     return TabWalk::step(m_overlay->isVisible() ? static_cast<QWidget*>(m_overlay) : this, next);
 }
 

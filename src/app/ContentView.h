@@ -20,6 +20,7 @@
 
 class BottomBar;
 class CompletionOverlay;
+class FocusKeeper;
 class HeaderBar;
 class PaneArea;
 class QLabel;
@@ -96,6 +97,10 @@ public:
     static constexpr QSize kMinimumSize{920, 580};
     QSize minimumSizeHint() const override;
 
+    // Tab or Shift+Tab pressed where no control of the window holds the
+    // focus (the window itself has it): the walk of the panes goes on.
+    bool walkFocus(bool next) { return focusNextPrevChild(next); }
+
     // How often, at most, the window re-reads the running jobs.
     static constexpr int kProgressFrameMs = 66;
 
@@ -104,7 +109,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Tab follows the panes as they are laid out now (see TabWalk), and keeps
-    // to the completion card while it stands over them.
+    // to the completion card while it stands over them. A control hidden or
+    // disabled with the focus hands it on inside its own pane (FocusKeeper).
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -235,6 +241,7 @@ private:
     UpdateBanner* m_banner = nullptr;
     QLabel* m_toast = nullptr;
     CompletionOverlay* m_overlay = nullptr;
+    FocusKeeper* m_focusKeeper = nullptr;
     QPointer<PreCopyConfirmView> m_confirm;
     QList<QUuid> m_confirmCards;  // the cards the open sheet lists
     QPointer<QMessageBox> m_errorAlert;

@@ -140,6 +140,9 @@ QWidget* settingRow(bool active, const QString& icon, const QString& text, QWidg
     h->addWidget(symbol(icon, (QStringLiteral("color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; font-size: 10px;")), row));
     auto* label = plain(text, active ? QStringLiteral("font-size: 11px;") : (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), row);
     label->setObjectName(QStringLiteral("settingRowText"));
+    // The tick and the ring beside the text are glyphs: a reader hears in
+    // words whether the option is in force.
+    label->setAccessibleName(active ? L10n::a11yOptionOn(text) : L10n::a11yOptionOff(text));
     h->addWidget(label, 1);
     if (!active) {
         row->setProperty("inactive", true);
@@ -517,7 +520,9 @@ void PreCopyConfirmView::probeSharedRoots() {
     OffThread::run<bool>(
         [roots, isNetwork] { return std::any_of(roots.cbegin(), roots.cend(), isNetwork); }, this,
         [this](bool oneAfterAnother) {
-            if (oneAfterAnother) m_strategyLine->setText(BatchTexts::cardsOneAfterAnother());
+            if (!oneAfterAnother) return;
+            m_strategyLine->setText(BatchTexts::cardsOneAfterAnother());
+            m_strategyLine->setAccessibleName(L10n::a11yOptionOn(BatchTexts::cardsOneAfterAnother()));
         });
 }
 

@@ -774,10 +774,21 @@ public:
     // A card's tick box, by the card's name
     static QString a11yChooseCard(const QString& card);
     static QString a11yFeedbackDescription();
+    // An option the sheet shows as in force or not, told in words.
+    static QString a11yOptionOn(const QString& option);
+    static QString a11yOptionOff(const QString& option);
+    // The scrolling lists of the cleanup steps and of the help sheet.
+    static QString a11yCleanupCardList();
+    static QString a11yCleanupFolderLists();
+    static QString a11yCleanupConfirmList();
+    static QString a11yCleanupResultList();
+    static QString a11yHelpTopics();
     // The bottom bar's word that a speed limit is in force, with the limit in MB/s
     static QString progressSpeedLimited(qint64 megabytesPerSecond);
     // The accessible name of the copy's progress bar
     static QString progressBarAccessibleName();
+    static QString verifyBarAccessibleName();
+    static QString backupBarAccessibleName();
     static QString settingsIOThrottleDesc();
 
     // Settings export and import

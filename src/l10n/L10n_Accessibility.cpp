@@ -38,3 +38,40 @@ QString L10n::a11yFeedbackDescription() {
     return localized(QStringLiteral("详细描述"),
                      QStringLiteral("Description"));
 }
+
+QString L10n::a11yOptionOn(const QString& option) {
+    return filled(QStringLiteral("{1}：开"),
+                  QStringLiteral("{1}: on"),
+                  {option});
+}
+
+QString L10n::a11yOptionOff(const QString& option) {
+    return filled(QStringLiteral("{1}：关"),
+                  QStringLiteral("{1}: off"),
+                  {option});
+}
+
+QString L10n::a11yCleanupCardList() {
+    return localized(QStringLiteral("可清理的卡片"),
+                     QStringLiteral("Cards to clean"));
+}
+
+QString L10n::a11yCleanupFolderLists() {
+    return localized(QStringLiteral("卡上的文件夹"),
+                     QStringLiteral("Folders on the cards"));
+}
+
+QString L10n::a11yCleanupConfirmList() {
+    return localized(QStringLiteral("将要删除的内容"),
+                     QStringLiteral("What will be deleted"));
+}
+
+QString L10n::a11yCleanupResultList() {
+    return localized(QStringLiteral("清理结果"),
+                     QStringLiteral("Cleanup result"));
+}
+
+QString L10n::a11yHelpTopics() {
+    return localized(QStringLiteral("帮助主题"),
+                     QStringLiteral("Help topics"));
+}

@@ -468,3 +468,13 @@ QString L10n::progressBarAccessibleName() {
     return localized(QStringLiteral("拷贝进度"),
                      QStringLiteral("Copy progress"));
 }
+
+QString L10n::verifyBarAccessibleName() {
+    return localized(QStringLiteral("校验进度"),
+                     QStringLiteral("Verification progress"));
+}
+
+QString L10n::backupBarAccessibleName() {
+    return localized(QStringLiteral("备份拷贝进度"),
+                     QStringLiteral("Backup copy progress"));
+}

@@ -14,8 +14,9 @@ QString trimSpacesAndTabs(const QString& text) {
 QString menuText(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QString menuTextWithMnemonic(const QString& text, QChar letter) {
+    if (letter == QLatin1Char('&')) return menuText(text);
     const qsizetype at = text.indexOf(letter, 0, Qt::CaseInsensitive);
-    if (at < 0 || letter == QLatin1Char('&')) return menuText(text);
+    if (at < 0) return menuText(text) + QStringLiteral("(&") + letter.toUpper() + QLatin1Char(')');
     return menuText(text.left(at)) + QLatin1Char('&') + menuText(text.mid(at));
 }
 

@@ -20,7 +20,8 @@ QString fill(const QString& pattern, const QStringList& arguments);
 QString menuText(const QString& text);
 // The same text with `letter` (its first occurrence, in either case) marked
 // as the item's Alt key: the menu shows the text unchanged, the letter
-// underlined. A text without that letter (a Chinese one) gets no key.
+// underlined. A text without that letter (a Chinese one) carries the key
+// after it in brackets, as the desktop writes it there: "复制(&C)".
 QString menuTextWithMnemonic(const QString& text, QChar letter);
 
 template <typename... Args>

@@ -17,7 +17,7 @@
 namespace {
 
 // The menu bar's menus and items, each with the text it reads and the
-// letter Alt takes it by, where its text has that letter.
+// letter Alt takes it by.
 struct MenuText {
     const char* objectName;
     QString (*text)();
@@ -59,20 +59,34 @@ protected:
     std::unique_ptr<ImageVoviCopierApp> window;
 };
 
-// Each menu and item reads its own text, unchanged, and carries its Alt
-// letter where the text has it (the Chinese menus only in their Latin names).
-TEST_P(MenuKeysInWindow, EveryMenuTextIsAsWrittenWithItsAltLetter) {
+// Each menu and item reads its own text and carries its Alt letter: marked
+// in the text where the text has it, else after it in brackets as the
+// desktop writes it in Chinese ("复制(&C)"). Alt and the menu's letter open it.
+TEST_P(MenuKeysInWindow, EveryMenuTextCarriesItsAltLetter) {
     for (const MenuText& entry : kMenuTexts) {
         const QString shown = shownText(entry.objectName);
         const QString text = entry.text();
-        EXPECT_EQ(LayoutWalk::withoutMnemonics(shown), text) << entry.objectName;
         const qsizetype at = text.indexOf(entry.letter, 0, Qt::CaseInsensitive);
         if (at < 0) {
-            EXPECT_FALSE(shown.contains(QLatin1Char('&'))) << entry.objectName;
+            EXPECT_EQ(shown, text + QStringLiteral("(&") + entry.letter + QLatin1Char(')')) << entry.objectName;
             continue;
         }
+        EXPECT_EQ(LayoutWalk::withoutMnemonics(shown), text) << entry.objectName;
         EXPECT_EQ(shown.count(QLatin1Char('&')), 1) << entry.objectName;
         EXPECT_EQ(shown.indexOf(QLatin1Char('&')), at) << entry.objectName;
+    }
+    for (const char* name : {"copyMenu", "helpMenu"}) {
+        auto* menu = window->findChild<QMenu*>(QLatin1String(name));
+        ASSERT_NE(menu, nullptr);
+        const QChar letter = menu->title().at(menu->title().indexOf(QLatin1Char('&')) + 1).toUpper();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),
+                        Qt::Key(letter.unicode()), Qt::AltModifier);
+        EXPECT_TRUE(waitUntil([&] { return menu->isVisible(); })) << name;
+        menu->close();
+        QCoreApplication::processEvents();
+        // The desktop gives the window back its activation as the menu goes.
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 }
 

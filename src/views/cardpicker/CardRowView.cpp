@@ -181,8 +181,10 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
     m_icon->setKind(volume.iconKind());
     m_name->setText(FolderDisplayName::ofVolume(volume.name, volume.url));
     m_checkBox->setAccessibleName(L10n::a11yChooseCard(FolderDisplayName::ofVolume(volume.name, volume.url)));
-    // The row takes the focus as the list's current card: it is named by it.
+    // The row takes the focus as the list's current card: it is named by it,
+    // and says whether it is ticked (Space ticks it as a whole).
     setAccessibleName(m_name->text());
+    AccessibleNames::setChecked(this, state.selected);
     setCardFont(m_name, 13, state.selected ? QFont::Bold : QFont::DemiBold);
     if (volume.cameraPosition) CardChips::showCameraTag(m_camera, *volume.cameraPosition);
     m_camera->setVisible(volume.cameraPosition.has_value());

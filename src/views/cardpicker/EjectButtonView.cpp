@@ -28,7 +28,9 @@ EjectButtonView::EjectButtonView(const QString& volumeName, std::function<void()
     connect(m_shownHover, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("ejectButton"));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // A card with no fresh copy has no other way out by keys: Tab reaches
+    // the button and Space or Return ejects. A click leaves the focus where it is.
+    setFocusPolicy(Qt::TabFocus);
     QFont f = font();
     f.setPixelSize(Fonts::scaled(11));
     f.setWeight(QFont::DemiBold);
@@ -43,6 +45,8 @@ void EjectButtonView::setVolumeName(const QString& name) {
     // with it, so both follow a language switch.
     setText(L10n::cardPickerEject());
     setToolTip(plainToolTip(L10n::cardPickerEjectVolumeNamed(name)));
+    // Among the rows' Eject buttons a reader hears which card each one ejects.
+    setAccessibleName(L10n::cardPickerEjectVolumeNamed(name));
 }
 
 double EjectButtonView::scale() const {

@@ -131,6 +131,7 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
 
     m_scroll = new VerticalScrollArea(listState);
     m_scroll->setObjectName(QStringLiteral("cardList"));
+    m_scroll->setAccessibleName(L10n::a11yCleanupCardList());
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -171,6 +172,10 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
 QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
     auto* rowWidget = new QFrame;
     rowWidget->setObjectName(QStringLiteral("volumeRow"));
+    // The list's current card, ticked by Space: a reader meets an item of a
+    // list, ticked or not, not a frame.
+    AccessibleNames::setRole(rowWidget, QAccessible::ListItem);
+    AccessibleNames::setChecked(rowWidget, selected);
     rowWidget->setProperty("volumeId", volume.id.toString(QUuid::WithoutBraces));
     m_rowOf.insert(volume.id, rowWidget);
     QHBoxLayout* line = row(0, 10, 9, 10, 9);

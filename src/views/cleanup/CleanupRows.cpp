@@ -31,6 +31,8 @@ QAbstractButton* chevron(CleanupFlow* flow, const CleanupFolderItem& folder, int
     tagItem(button, folder.id);
     button->setText(glyph(open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
     button->setToolTip(L10n::cleanupExpandFileList().toHtmlEscaped());
+    // The chevron is a glyph: a reader hears what it opens, and for which folder.
+    button->setAccessibleName(L10n::a11yNamedValue(L10n::cleanupExpandFileList(), folder.relativePath));
     button->setFixedWidth(width);
     QFont font = button->font();
     font.setPixelSize(Fonts::scaled(11));

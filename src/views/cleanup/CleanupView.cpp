@@ -21,6 +21,7 @@
 #include "views/shared/CurrentPageStack.h"
 #include "views/shared/Divider.h"
 #include "views/shared/FlowLayout.h"
+#include "views/shared/TabWalk.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -421,7 +422,13 @@ void CleanupView::showStep(QWidget* page, int animationMs) {
     const bool animate = animationMs > 0 && previous && m_steps->isVisible();
     const QPixmap before = animate ? m_steps->grab() : QPixmap();
     m_stepFade->setImmediately(1);  // ends a fade under way
+    // A keyboard user who acted in the pane (Scan, Delete Selected, the
+    // deletion's end) goes on at the start of the step that follows, not
+    // wherever the toolkit's order of making widgets would put the focus.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusWasOnTheStep = focused && m_steps->isAncestorOf(focused);
     m_steps->setCurrentWidget(page);
+    if (focusWasOnTheStep) TabWalk::enter(page);
     if (before.isNull()) return;
 
     m_stepFade->setImmediately(0);
@@ -539,7 +546,10 @@ void CleanupView::giveFocusBackAfterAlert(const QPointer<QWidget>& opener) {
     QPointer<CleanupView> self(this);
     QTimer::singleShot(0, this, [self, opener] {
         if (!self) return;
-        QWidget* target = opener;
+        // The delete button was disabled while the alert stood: the window
+        // handed its focus on then, so only the phrase field is taken as
+        // the opener as it was; anything else means the delete button.
+        QWidget* target = opener && opener->objectName() == QStringLiteral("confirmPhraseField") ? opener.data() : nullptr;
         const auto usable = [self](QWidget* w) { return w && self->isAncestorOf(w) && w->isVisible() && w->isEnabled(); };
         if (!usable(target)) target = self->findChild<QWidget*>(QStringLiteral("permanentDeleteButton"));
         if (!usable(target)) target = self->findChild<QWidget*>(QStringLiteral("confirmBackButton"));

@@ -60,6 +60,7 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     // never moves what the user is working in.
     m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("confirmPage"));
+    m_scroll->setAccessibleName(L10n::a11yCleanupConfirmList());
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -31,6 +31,7 @@ DoneStep::DoneStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     setLayout(layout);
     m_scroll = new VerticalScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("doneScroll"));
+    m_scroll->setAccessibleName(L10n::a11yCleanupResultList());
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

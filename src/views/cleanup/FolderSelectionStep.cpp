@@ -100,6 +100,7 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
                                    {QStringLiteral("cardSectionHeader"), QStringLiteral("folderRow"), QStringLiteral("emptyFolderRow")},
                                    this);
     m_scroll->setObjectName(QStringLiteral("folderLists"));
+    m_scroll->setAccessibleName(L10n::a11yCleanupFolderLists());
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto* listsHolder = new QWidget;
     // Stacked from the top over a stretch (added with the sections), not by

@@ -1,5 +1,7 @@
 #include "views/destpicker/CopyActionBar.h"
 
+#include "views/shared/AccessibleNames.h"
+
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/Palette.h"
@@ -99,6 +101,13 @@ void CopyStartButton::paintEvent(QPaintEvent*) {
 CopyPlaceholder::CopyPlaceholder(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("copyPlaceholder"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // It stands where the start button was and keeps the focus the button
+    // had as a copy begins: a reader hears an unavailable "Start Copy" and,
+    // as its description, what is missing. Tab reaches it for the same words.
+    setFocusPolicy(Qt::TabFocus);
+    AccessibleNames::setRole(this, QAccessible::Button);
+    AccessibleNames::setUnavailable(this);
+    setAccessibleName(L10n::copyStart());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kOuterH + 18, kOuterV + 11, kOuterH + 18, kOuterV + 11);
     row->setSpacing(6);
@@ -120,6 +129,7 @@ CopyPlaceholder::CopyPlaceholder(QWidget* parent) : QFrame(parent) {
 
 void CopyPlaceholder::setContent(const QString& hint, const QString& shortcutLabel) {
     m_hint->setFullText(hint);
+    if (accessibleDescription() != hint) setAccessibleDescription(hint);
     m_badge->setText(shortcutLabel);
     m_badge->setVisible(!shortcutLabel.isEmpty());
 }

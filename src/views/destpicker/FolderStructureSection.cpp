@@ -135,6 +135,8 @@ QWidget* FolderStructureSection::buildHeader() {
                                        SymbolGlyphs::glyph(QStringLiteral("chevron.right")),
                                    header);
     manage->setObjectName(QStringLiteral("manageTemplatesButton"));
+    // Read without its chevron, and with what it manages.
+    manage->setAccessibleName(L10n::a11yNamedValue(L10n::volPickerManage(), L10n::destPickerSubfolderStructure()));
     TappablePlainButtonStyle::apply(manage);
     setCardFont(manage, 11);
     manage->setStyleSheet(manage->styleSheet() + QStringLiteral("QPushButton { color: %1; }").arg(css(blue())));

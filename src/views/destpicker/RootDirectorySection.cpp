@@ -63,7 +63,10 @@ RootDirectoryCard::RootDirectoryCard(QWidget* parent)
 }
 
 void RootDirectoryCard::setDestination(const std::optional<QString>& path) {
-    if (path == m_path && !toolTip().isEmpty() == path.has_value()) return;
+    // The first call names the card whatever it shows: the empty card of a
+    // first start is a button a reader must hear too.
+    if (m_named && path == m_path) return;
+    m_named = true;
     m_path = path;
     setToolTip(path ? L10n::destPickerClickChange() : QString());
     setAccessibleName(path ? *path : L10n::destPickerSelectRootFolder());

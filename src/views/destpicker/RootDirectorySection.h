@@ -55,6 +55,7 @@ private:
     QFont lineFont(int pixelSize, QFont::Weight weight) const;
 
     std::optional<QString> m_path;
+    bool m_named = false;
     bool m_hovering = false;
     bool m_pressing = false;
     AnimatedValue* m_hoverProgress;  // 0 normal … 1 hovered, eased

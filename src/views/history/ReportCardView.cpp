@@ -132,6 +132,9 @@ ClickableRow* ReportCardView::buildHeader() {
     time->setFont(Fonts::monospaced(10));
     header->addPart(time);
     header->setToolTip(m_report.sourceName.toHtmlEscaped());
+    // Rows are told apart by their card; when it was copied is said after.
+    header->setAccessibleName(m_report.sourceName);
+    header->setAccessibleDescription(ReportCardModel::timeString(m_report.createdAt));
     connect(header, &QAbstractButton::clicked, this, &ReportCardView::toggleRequested);
     return header;
 }

@@ -53,6 +53,7 @@ QWidget* HelpView::buildListPage() {
     QVBoxLayout* content = nullptr;
     QScrollArea* scroll = InfoSheetParts::scrollArea(this, &content);
     scroll->setObjectName(QStringLiteral("helpListPage"));
+    scroll->setAccessibleName(L10n::a11yHelpTopics());
     content->setSpacing(8);
     m_listColumn = content;
     return scroll;

@@ -6,6 +6,7 @@
 #include "views/shared/Palette.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 using namespace Palette;
@@ -16,10 +17,15 @@ SegmentedPicker::SegmentedPicker(const QList<int>& values, QWidget* parent) : QW
     row->setSpacing(0);
     for (int i = 0; i < values.size(); ++i) {
         const int v = values.at(i);
-        auto* b = new QPushButton(QString::number(v), this);
+        auto* b = new QPushButton(this);
+        // One choice of several: a reader meets radio buttons, Tab stops on
+        // the chosen one alone and the arrows choose another (mark()). The
+        // role comes before the text: a listening reader asks at once.
+        AccessibleNames::setRole(b, QAccessible::RadioButton);
+        b->setText(QString::number(v));
         b->setObjectName(QStringLiteral("segment_%1").arg(v));
         b->setCheckable(true);
-        b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
         b->setMinimumWidth(26);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const QString left = i == 0 ? QStringLiteral("5px") : QStringLiteral("0");
@@ -38,6 +44,30 @@ SegmentedPicker::SegmentedPicker(const QList<int>& values, QWidget* parent) : QW
         m_segments << b;
         row->addWidget(b);
     }
+    mark(std::nullopt);
+}
+
+bool SegmentedPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const qsizetype at = m_segments.indexOf(qobject_cast<QPushButton*>(watched));
+    if (at < 0) return QWidget::eventFilter(watched, event);
+    qsizetype target = at;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: target = at - 1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: target = at + 1; break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = m_segments.size() - 1; break;
+    default: return QWidget::eventFilter(watched, event);
+    }
+    // At either end the choice stays; the key is still the group's.
+    if (target < 0 || target >= m_segments.size() || target == at) return true;
+    const int v = m_values.at(target);
+    mark(v);
+    m_segments.at(target)->setFocus(Qt::TabFocusReason);
+    emit chosen(v);
+    return true;
 }
 
 void SegmentedPicker::nameForReaders(const QString& title) {
@@ -60,5 +90,12 @@ QPushButton* SegmentedPicker::segment(int value) const {
 
 void SegmentedPicker::mark(std::optional<int> value) {
     m_value = value;
-    for (int i = 0; i < m_values.size(); ++i) m_segments.at(i)->setChecked(value && *value == m_values.at(i));
+    const qsizetype chosenAt = value ? m_values.indexOf(*value) : -1;
+    for (int i = 0; i < m_values.size(); ++i) {
+        QPushButton* segment = m_segments.at(i);
+        segment->setChecked(i == chosenAt);
+        // The group's one Tab stop: the chosen segment, the first while none is.
+        const bool stop = i == (chosenAt < 0 ? 0 : chosenAt);
+        segment->setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
+    }
 }

@@ -8,7 +8,8 @@
 class QPushButton;
 
 // A row of joined segments, one per value; the segment of the shown value
-// is marked, and a value that matches no segment marks none.
+// is marked, and a value that matches no segment marks none. By keys it is
+// one group of radio buttons: one Tab stop, the arrows choose.
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
 signals:
     // The user chose a segment.
     void chosen(int value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void mark(std::optional<int> value);

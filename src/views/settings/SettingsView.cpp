@@ -411,6 +411,7 @@ QWidget* SettingsView::buildThrottleRow() {
     m_throttleSlider->setRange(0, SettingsValues::kThrottleMaximum / SettingsValues::kThrottleStep);
     m_throttleSlider->setSingleStep(1);
     m_throttleSlider->setPageStep(1);
+    AccessibleNames::readInUnits(m_throttleSlider, SettingsValues::kThrottleStep);
     // Every stop the user reaches is stored at once, also while dragging.
     connect(m_throttleSlider, &QSlider::valueChanged, this,
             [this](int stop) { SettingsValues::store(m_store, Keys::ioThrottleMB, SettingsValues::throttleValueOfStop(stop)); });
@@ -531,9 +532,11 @@ void SettingsView::refresh() {
     for (const auto& [key, picker] : std::as_const(m_pickers)) picker->setValue(SettingsValues::shownInteger(m_store, key));
     const qint64 throttle = SettingsValues::shownInteger(m_store, Keys::ioThrottleMB);
     m_throttleValue->setText(SettingsValues::throttleText(throttle));
-    // The slider's own value is its stop (0, 1, 2…): a reader hears the limit in words.
+    // The slider's own value is its stop (0, 1, 2…): a reader hears the limit
+    // in MB/s, and in words.
     m_throttleSlider->setAccessibleName(L10n::a11yNamedValue(L10n::settingsIOThrottle(), SettingsValues::throttleText(throttle)));
     m_throttleSlider->setAccessibleDescription(SettingsValues::throttleText(throttle));
+    AccessibleNames::setValueText(m_throttleSlider, SettingsValues::throttleText(throttle));
     m_throttleValue->setStyleSheet(QStringLiteral("color: %1;").arg(css(throttle == 0 ? secondary() : orange())));
     {
         const QSignalBlocker block(m_throttleSlider);

@@ -1,5 +1,7 @@
 #include "views/shared/KeyboardRows.h"
 
+#include "views/shared/ReturnPressesButtons.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -49,6 +51,7 @@ void KeyboardRows::makeCurrent(QWidget* row, const QList<QWidget*>& rows) {
     for (QWidget* each : rows) {
         // A second install of the same filter replaces the first.
         each->installEventFilter(this);
+        ReturnPressesButtons::leaveToItself(each);
         // The others still take a click's focus, and that click makes them current.
         each->setFocusPolicy(each == row ? Qt::StrongFocus : Qt::ClickFocus);
     }

@@ -56,6 +56,14 @@ void collect(QWidget* widget, QList<QWidget*>& out) {
     }
 }
 
+// Focuses `control` and has each pane that scrolls below `root` bring it
+// into view, the innermost first.
+void focusInView(QWidget* control, QWidget* root, Qt::FocusReason reason) {
+    control->setFocus(reason);
+    for (QWidget* up = control->parentWidget(); up && up != root; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(control, 8, 8);
+}
+
 }  // namespace
 
 namespace TabWalk {
@@ -88,11 +96,14 @@ bool step(QWidget* root, bool next) {
         target = next ? 0 : controls.size() - 1;
     else
         target = (at + (next ? 1 : controls.size() - 1)) % controls.size();
-    QWidget* control = controls.at(target);
-    control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    // Each pane that scrolls brings it into view, the innermost first.
-    for (QWidget* up = control->parentWidget(); up && up != root; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(control, 8, 8);
+    focusInView(controls.at(target), root, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool enter(QWidget* within) {
+    const QList<QWidget*> controls = reachable(within);
+    if (controls.isEmpty()) return false;
+    focusInView(controls.first(), within->window(), Qt::TabFocusReason);
     return true;
 }
 

@@ -20,6 +20,11 @@ QList<QWidget*> reachable(QWidget* root);
 // below `root`, wrapping at the ends; false when none takes it.
 bool step(QWidget* root, bool next);
 
+// Puts the focus on the first control below `within` that Tab reaches, as
+// Tab would, and brings it into view: a pane's new step or page is read from
+// its start. False when `within` shows none.
+bool enter(QWidget* within);
+
 // Whether Tab may stop on `widget` (visible, enabled, taking Tab focus).
 bool takesTab(const QWidget* widget);
 
