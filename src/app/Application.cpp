@@ -156,7 +156,7 @@ void ImageVoviCopierApp::askToCancelRunningCopy() {
         // Close once the engine has stopped and the batch has ended; the copy
         // may also have ended by itself while the question was open.
         m_closeWhenIdle = true;
-        m_content->engine()->cancelAll();
+        m_content->engine()->cancelAllForClosing();
         if (!m_content->state().isCopying()) {
             m_closeWhenIdle = false;
             close();

@@ -25,6 +25,10 @@ public:
     virtual void startBatchCopy(const BatchCopyRequest& request) = 0;
     virtual void cancelCopy() = 0;
     virtual void cancelAll() = 0;
+    // Cancels every job for the window's close, which goes within a second:
+    // a job whose destination does not answer is let go of sooner than at a
+    // plain Cancel.
+    virtual void cancelAllForClosing() { cancelAll(); }
     // Loads the stored delivery reports (and tidies old logs and part files).
     virtual void loadReports() = 0;
     // The engine object panes of other views observe (history, cleanup); may be null.

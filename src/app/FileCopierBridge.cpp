@@ -25,6 +25,7 @@ void FileCopierBridge::startBatchCopy(const BatchCopyRequest& request) { m_copie
 
 void FileCopierBridge::cancelCopy() { m_copier->cancelCopy(); }
 void FileCopierBridge::cancelAll() { m_copier->cancelAll(); }
+void FileCopierBridge::cancelAllForClosing() { m_copier->cancelAllForClosing(); }
 void FileCopierBridge::loadReports() { m_copier->loadReports(); }
 QObject* FileCopierBridge::engineObject() { return m_copier; }
 

@@ -15,6 +15,7 @@ public:
     void startBatchCopy(const BatchCopyRequest& request) override;
     void cancelCopy() override;
     void cancelAll() override;
+    void cancelAllForClosing() override;
     void loadReports() override;
     QObject* engineObject() override;
     std::optional<CardRoom> roomStillNeeded(const CopyRequest& request, const Fits& fitsOnDestination,

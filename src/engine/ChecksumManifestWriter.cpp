@@ -1,4 +1,5 @@
 #include "engine/ChecksumManifestWriter.h"
+#include "platform/FencedCalls.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/BeneathRoot.h"
@@ -56,7 +57,7 @@ void removeLeftTemporaries(const QString& folder, const Stops& stops) {
         const struct dirent* entry = ::readdir(dir);
         if (!entry) break;
         if (entry->d_name[0] != '.' || !isLeftTemporary(QFile::decodeName(entry->d_name))) continue;
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        Fenced::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
 }

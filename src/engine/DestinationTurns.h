@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -20,13 +21,27 @@
 // card listed twice into one destination).
 class DestinationTurns {
 public:
+    // What a job that waits for its turn waits for.
+    enum class Wait {
+        anotherCopy,
+        // The copy holding the turn was let go of while a call of it waits on
+        // the destination: the turn comes back once the destination answers it.
+        destinationToAnswer,
+    };
     // Waits until no other job holds any of `keys`, then takes them all at
-    // once (so two jobs never hold one key each and wait for the other).
-    // `onWait` runs once, when the job has to wait. False, with nothing
-    // taken, when `cancel` or stop() ended the wait.
-    bool enter(const QStringList& keys, const std::atomic<bool>& cancel, const std::function<void()>& onWait = {});
+    // once (so two jobs never hold one key each and wait for the other) for
+    // `owner`. `onWait` runs when the job has to wait, and again each time
+    // what it waits for changes. False, with nothing taken, when `cancel`
+    // (looked at on every wake()) or stop() ended the wait.
+    bool enter(const QStringList& keys, const void* owner, const std::atomic<bool>& cancel,
+               const std::function<void(Wait)>& onWait = {});
     void leave(const QStringList& keys);
+    // `owner` was let go of: those who wait for its keys wait for the
+    // destination to answer. Its keys stay taken until its thread leaves them.
+    void markUnanswering(const void* owner);
 
+    // Wakes every wait to look at its cancel flag.
+    void wake();
     // Ends every wait (the engine is going away).
     void stop();
 
@@ -36,6 +51,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_free;
-    QSet<QString> m_held;
+    QHash<QString, const void*> m_held;  // key → the job holding it
+    QSet<const void*> m_unanswering;
     bool m_stopped = false;
 };

@@ -23,15 +23,19 @@
 #include <chrono>
 #include <sys/resource.h>
 
-using FileCopierDetail::onMain;
-
 namespace {
 
 // How long the engine's end waits for the sweeps still walking and the looks
-// at the room still running: each stops at its next entry, so only one that
-// waits in a call that does not return takes this long. The window closes
-// within seconds all the same.
-constexpr int kSweepsEndWaitMs = 1000;
+// at the room still running, from its start: each stops at its next entry,
+// so only one that waits in a call that does not return takes this long.
+// With the job threads' own patience it keeps the window's close within a
+// second.
+constexpr int kSweepsEndWaitMs = 700;
+
+// Where a let-go thread's count stands (see FileCopier::letGoOf).
+constexpr int kThreadRunning = 0;
+constexpr int kThreadLetGo = 1;
+constexpr int kThreadEnded = 2;
 
 // Written small files wait for their flush with their descriptors open, a few
 // hundred per job and several jobs at once: more than the usual soft limit of
@@ -57,7 +61,7 @@ FileCopier::FileCopier(QObject* parent) : QObject(parent) {
         for (const auto& [job, thread] : m_jobThreads) job->announceProgress();
     });
     m_answerWatch.setInterval(100);
-    connect(&m_answerWatch, &QTimer::timeout, this, [this] { letGoOfUnanswering(); });
+    connect(&m_answerWatch, &QTimer::timeout, this, [this] { letGoOfUnanswering(m_answerPatienceMs); });
 }
 
 FileCopier::~FileCopier() { shutDown(); }
@@ -74,23 +78,27 @@ bool FileCopier::shutDown() {
     // What goes is not redrawn: the reports saved from here are kept, and
     // shown at the next start.
     const QSignalBlocker quiet(&m_reportStore);
+    QDeadlineTimer othersEnd(kSweepsEndWaitMs);
+    m_answerPatienceMs = kClosingPatienceMs;
     cancelCopy();
     m_turns.stop();
     m_targetFree.notify_all();
     m_placeGiven.notify_all();
+    // No job thread waits for this one, so each ends at its next check; one
+    // still in a call once the closing patience is up waits on a destination
+    // that stopped answering, and is let go of, as at a cancel.
     while (!m_jobThreads.empty()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        letGoOfUnanswering();
+        letGoOfUnanswering(kClosingPatienceMs);
         QThread::msleep(2);
     }
     // A sweep or a look at the room stops at its next entry, so it is waited
     // for: none goes on reading a drive behind a window that closed. Only one
     // whose call does not return outlasts the wait, and not the exit.
-    QDeadlineTimer othersEnd(kSweepsEndWaitMs);
     while ((*m_sweepsRunning > 0 || m_roomLooks.load() > 0) && !othersEnd.hasExpired()) QThread::msleep(2);
     // A sweep holds nothing of the engine; a thread let go of or a look at
     // the room may still come back to it.
-    m_shutDownClean = m_threadsLetGo == 0 && m_roomLooks.load() == 0;
+    m_shutDownClean = m_letGoRunning->load() == 0 && m_roomLooks.load() == 0;
     return m_shutDownClean;
 }
 
@@ -116,6 +124,10 @@ void FileCopier::setBatchJobs(const QList<JobPtr>& jobs) {
     for (const auto& connection : std::as_const(m_batchConnections)) disconnect(connection);
     m_batchConnections.clear();
     m_batchJobs = jobs;
+    {
+        std::lock_guard<std::mutex> lock(m_batchMutex);
+        m_batchSeen = jobs;
+    }
     for (const JobPtr& job : jobs)
         m_batchConnections << connect(job.get(), &CopyJob::changed, this, &FileCopier::changed, Qt::QueuedConnection);
     emit batchJobsChanged();
@@ -174,6 +186,10 @@ void FileCopier::fillBatchWindow() {
         runSingleJob(job, [this, key = job.get()] {
             if (m_placeHolders.remove(key)) --m_windowRunning;
             m_placeWanted.removeAll(key);
+            {
+                std::lock_guard<std::mutex> lock(m_placeMutex);
+                m_placesGiven.remove(key);
+            }
             --m_batchLive;
             fillBatchWindow();
         });
@@ -187,35 +203,32 @@ void FileCopier::fillBatchWindow() {
     }
 }
 
-bool FileCopier::giveUpBatchPlace(CopyJob* job) {
-    bool gaveUp = false;
-    MainThread::run([&] {
-        if (!m_placeHolders.remove(job)) return;  // not a card of the batch window
-        gaveUp = true;
+bool FileCopier::giveUpBatchPlace(CopyJob* job, bool holdsPlace) {
+    // Whether the job holds a place was settled when it started; the place
+    // is handed on by the GUI thread, which the job does not wait for.
+    if (!holdsPlace) return false;
+    MainThread::post([this, job] {
+        if (!m_placeHolders.remove(job)) return;
         --m_windowRunning;
-        // On a later turn: the job thread waits for this call to return.
-        QMetaObject::invokeMethod(this, [this] { fillBatchWindow(); }, Qt::QueuedConnection);
+        fillBatchWindow();
     });
-    return gaveUp;
+    return true;
 }
 
 bool FileCopier::takeBackBatchPlace(CopyJob* job, const std::atomic<bool>& cancel) {
-    MainThread::run([&] {
+    MainThread::post([this, job] {
         m_placeWanted << job;
-        QMetaObject::invokeMethod(this, [this] { fillBatchWindow(); }, Qt::QueuedConnection);
+        fillBatchWindow();
     });
     std::unique_lock<std::mutex> lock(m_placeMutex);
     while (!m_placesGiven.contains(job)) {
         // The cancel flag has no way to wake this wait: it is looked at often.
         m_placeGiven.wait_for(lock, std::chrono::milliseconds(100));
         if (!m_placesGiven.contains(job) && (cancel || m_shutdown)) {
-            lock.unlock();
             // Settled on the GUI thread, where places are handed out: either
-            // one came meanwhile (the job keeps it until it ends) or the job
-            // no longer asks for one.
-            MainThread::run([&] { m_placeWanted.removeAll(job); });
-            lock.lock();
-            m_placesGiven.remove(job);
+            // one comes before this (the job keeps it until it ends) or the
+            // job no longer asks for one.
+            MainThread::post([this, job] { m_placeWanted.removeAll(job); });
             return false;
         }
     }
@@ -230,11 +243,11 @@ bool FileCopier::runSingleJob(const JobPtr& job, std::function<void()> done) {
         return false;
     }
     setCurrentJob(job);
-    startJobThread(job, std::move(done));
+    startJobThread(job, std::move(done), true);
     return true;
 }
 
-void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
+void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done, bool holdsBatchPlace) {
     const VerificationMode mode = job->request().verificationMode;
     ++m_runningJobs;
     job->setVerificationMode(mode);
@@ -252,13 +265,21 @@ void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
     JobEnd& end = m_jobEnds[key];
     end.job = job;
     end.done = std::move(done);
-    m_jobThreads[key] = std::thread([this, job, mode, cancel, letGo = end.letGo]() mutable {
-        // Once let go, this thread and those it starts touch nothing more.
+    m_jobThreads[key] = std::thread([this, job, mode, cancel, holdsBatchPlace, letGo = end.letGo, phase = end.phase,
+                                     letGoRunning = m_letGoRunning]() mutable {
+        // Once let go, this thread and those it starts act on no drive and
+        // post nothing more.
         MainThread::adoptLetGo(letGo);
-        executeCopyFlow(job, mode, *cancel);
+        executeCopyFlow(job, mode, *cancel, holdsBatchPlace);
         // What the job held per file is free now: given back here, off the
         // GUI thread, or the process would keep it after every copy.
         HeapRelease::giveBack();
+        if (phase->exchange(kThreadEnded) == kThreadLetGo) {
+            // Let go of: the engine ended the job already. What the run held
+            // went back as it unwound, and the job goes with this thread.
+            --*letGoRunning;
+            return;
+        }
         MainThread::post([this, key = job.get(), held = job]() mutable {
             std::function<void()> done = std::move(m_jobEnds[key].done);
             // Nothing more is written for it: the job has ended.
@@ -270,8 +291,8 @@ void FileCopier::startJobThread(const JobPtr& job, std::function<void()> done) {
     });
 }
 
-void FileCopier::letGoOfUnanswering() {
-    const auto reached = std::chrono::steady_clock::now() - std::chrono::milliseconds(kAnswerPatienceMs);
+void FileCopier::letGoOfUnanswering(int patienceMs) {
+    const auto reached = std::chrono::steady_clock::now() - std::chrono::milliseconds(patienceMs);
     QList<CopyJob*> unanswering;
     for (const auto& [key, end] : m_jobEnds)
         if (end.cancelledAt && *end.cancelledAt <= reached && m_jobThreads.count(key)) unanswering << key;
@@ -281,10 +302,16 @@ void FileCopier::letGoOfUnanswering() {
 
 void FileCopier::letGoOf(CopyJob* key) {
     JobEnd end = std::move(m_jobEnds[key]);
-    // From here its thread asks the GUI thread for nothing more, and what it
-    // asked already is not done (see MainThread): the job is this thread's.
+    // From here its thread posts nothing more, what it posted already is not
+    // done, and its acts on the drives are sealed (see MainThread): the job
+    // is this thread's. Counted until the thread ends, unless it just has.
+    ++*m_letGoRunning;
+    if (end.phase->exchange(kThreadLetGo) == kThreadEnded) --*m_letGoRunning;
     *end.letGo = true;
     end.job->seal();
+    // A copy waiting for this one's turn waits for the destination to
+    // answer; the turn comes back once the call has returned.
+    m_turns.markUnanswering(key);
     m_jobThreads[key].detach();
     ++m_threadsLetGo;
     const JobPtr& job = end.job;
@@ -320,7 +347,8 @@ void FileCopier::letGoOf(CopyJob* key) {
                                                : std::nullopt;
     m_reportStore.saveReport(*job, reportedMode, algorithm, job->cardFolderName(), {}, std::nullopt, std::nullopt,
                              job->unkeptRecords());
-    m_space.release(key);
+    // The room it reserved goes back with the rest of what its run held,
+    // from its own thread once the call returns (see CopyRun).
     {
         std::lock_guard<std::mutex> lock(m_throttleMutex);
         if (const auto it = m_jobThrottles.find(key); it != m_jobThrottles.end()) m_throttlesLetGo.push_back(it->second);
@@ -384,6 +412,13 @@ void FileCopier::cancelCopy() {
         if (!end.cancelledAt) end.cancelledAt = now;
     }
     if (!m_jobEnds.empty() && !m_answerWatch.isActive()) m_answerWatch.start();
+    // A job waiting for its turn ends its wait now.
+    m_turns.wake();
+}
+
+void FileCopier::cancelAllForClosing() {
+    m_answerPatienceMs = kClosingPatienceMs;
+    cancelAll();
 }
 
 void FileCopier::cancelAll() {

@@ -56,8 +56,10 @@ class VolumeEjector;
 //
 // Lives on the GUI thread. Each job's pipeline runs on a thread of its own,
 // with worker threads for the copy and the verification; every change of a
-// job is made on the GUI thread, in order. Callers start a batch and wait for
-// batchFinished() (or copyFinished() for the single-card entry).
+// job is made on the GUI thread, in order, posted there by those threads,
+// which never wait for it: what a run needs decided by the window is decided
+// before it starts. Callers start a batch and wait for batchFinished() (or
+// copyFinished() for the single-card entry).
 class FileCopier : public QObject {
     Q_OBJECT
 public:
@@ -151,10 +153,15 @@ public:
     // A job whose thread has not ended kAnswerPatienceMs after its cancel
     // waits in a call on a destination that stopped answering: the engine
     // ends it as cancelled itself, saying so, and lets that thread go (see
-    // MainThread): the call returns on its own, its result dropped.
+    // MainThread): its acts on the destination and the card are sealed from
+    // then on, and once the call returns, its result dropped, the thread
+    // unwinds, gives back what its run held and ends.
     void cancelCopy();
     // Raises the flag and marks every unfinished job of the batch cancelled.
     void cancelAll();
+    // As cancelAll, for the window's close once the batch has ended, within
+    // a second: a job still in a call is let go of after kClosingPatienceMs.
+    void cancelAllForClosing();
 
     // The stored delivery reports, newest first (the history and cleanup views read them).
     ReportStore& reportStore() { return m_reportStore; }
@@ -172,10 +179,15 @@ public:
     // then keeps it for the rest of the process. Once is enough; the
     // destructor calls it.
     bool shutDown();
-    // Threads let go of while they waited in a call (see cancelCopy).
+    // Threads let go of while they waited in a call (see cancelCopy), and
+    // those of them whose call has not returned yet (any thread).
     int threadsLetGo() const { return m_threadsLetGo; }
+    int threadsStillHeld() const { return m_letGoRunning->load(); }
     // How long a cancelled job's thread may take before it is let go.
     static constexpr int kAnswerPatienceMs = 2000;
+    // How long the engine's end waits for its job threads before it lets go
+    // of those still in a call: the window closes within a second.
+    static constexpr int kClosingPatienceMs = 400;
 
     // One line in the engine's daily log; from any thread.
     static void appendLog(const QString& message);
@@ -226,14 +238,15 @@ private:
     // for a job outside the batch window, which has none), and once its turn
     // has come it waits for a place again, ahead of the cards not yet
     // started. False when a cancel or the engine's end came first.
-    bool giveUpBatchPlace(CopyJob* job);
+    bool giveUpBatchPlace(CopyJob* job, bool holdsPlace);
     bool takeBackBatchPlace(CopyJob* job, const std::atomic<bool>& cancel);
     bool runSingleJob(const JobPtr& job, std::function<void()> done);
-    void startJobThread(const JobPtr& job, std::function<void()> done);
+    // `holdsBatchPlace`: the job runs in a place of the batch window.
+    void startJobThread(const JobPtr& job, std::function<void()> done, bool holdsBatchPlace = false);
     void onJobThreadEnded(CopyJob* job);
-    // Lets go of every cancelled job's thread that has not ended within the
-    // patience (GUI thread).
-    void letGoOfUnanswering();
+    // Lets go of every cancelled job's thread that has not ended within
+    // `patienceMs` of its cancel (GUI thread).
+    void letGoOfUnanswering(int patienceMs);
     void letGoOf(CopyJob* job);
     // A job let go of with a backup folder: its backup copy as it stood
     // (stopped where its call hung, or not made), unless the job said already.
@@ -244,7 +257,8 @@ private:
     using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
     // The pipeline (job thread).
-    void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel);
+    void executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel,
+                         bool holdsBatchPlace);
 
     // One card's run through the pipeline, one method a stage
     // (FileCopier_CopyRun.cpp), and what its room stage asks of the engine.
@@ -261,12 +275,14 @@ private:
     // The allocation unit of the drive holding `folder` (see CopyRoom); none on a share.
     std::optional<qint64> allocationUnitAt(const QString& folder) const;
     DriveRoots driveRoots() const;
-    // On a refusal the job's message names the destination with what it
-    // needs and has.
-    bool checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes);
-    // The card's marker; the system's reason when it could not be written.
-    // `code`, when given, gets the errno of a failed write.
-    std::optional<QString> writeCardMarker(const JobPtr& job, VerificationMode mode, int* code = nullptr);
+    // A refusal's message names the destination with what it needs and has.
+    std::optional<RecordedText> checkDestinationSpace(const JobPtr& job, const BoundDestination& destination,
+                                                      qint64 totalBytes);
+    // The card's marker, for a card of `totalFiles`; the system's reason
+    // when it could not be written. `code`, when given, gets the errno of a
+    // failed write.
+    std::optional<QString> writeCardMarker(const JobPtr& job, VerificationMode mode, qint64 totalFiles,
+                                           int* code = nullptr);
     // What a report records beyond the job's own fields.
     struct ReportExtras {
         QStringList checksumManifests;  // below the destination root
@@ -276,8 +292,11 @@ private:
         // Where each of those files' copies was put, written with it.
         std::optional<CopyPlaceRecord> copyPlaces;
     };
+    // Writes the records on the calling thread and posts the report itself
+    // to the GUI thread, after every change the job thread posted before.
+    // `completed`: the job ends completed (only then are its records kept).
     void saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
-                    const ReportExtras& extras = {});
+                    const ReportExtras& extras, bool completed);
     void sendCompletionNotification(const JobPtr& job, VerificationMode level);
     // Where the job puts the card's files: the destination root plus the
     // card's own folder (the root itself with "keep parent folder").
@@ -325,6 +344,7 @@ private:
         qint64 files = 0;
         qint64 bytes = 0;
         qint64 alreadyThere = 0;  // of `files`, those found in place
+        qint64 failed = 0;        // files of the call that failed
     };
     // Every file is written through `destination`'s bound path; once it (or
     // the card, `card`) is found gone, every file still to copy fails with
@@ -441,6 +461,12 @@ private:
     ReportStore m_reportStore;
     JobPtr m_currentJob;
     QList<JobPtr> m_batchJobs;
+    // The batch's jobs as their threads see them: which folder another card
+    // writes into is asked here, never of the GUI thread. A job's claim of
+    // an earlier run's folder is made under the same lock, so two cards
+    // never take one folder.
+    mutable std::mutex m_batchMutex;
+    QList<JobPtr> m_batchSeen;
     QList<QMetaObject::Connection> m_batchConnections;
     QMetaObject::Connection m_currentConnection;
 
@@ -484,14 +510,22 @@ private:
         JobPtr job;
         std::function<void()> done;
         std::shared_ptr<std::atomic<bool>> letGo = std::make_shared<std::atomic<bool>>(false);
+        // Running, let go of, or ended: settles which of the thread and the
+        // engine counts a let-go thread out (see m_letGoRunning).
+        std::shared_ptr<std::atomic<int>> phase = std::make_shared<std::atomic<int>>(0);
         std::optional<std::chrono::steady_clock::time_point> cancelledAt;
     };
     std::map<CopyJob*, JobEnd> m_jobEnds;
     int m_threadsLetGo = 0;
+    // Threads let go of whose call has not returned yet: each ends as soon
+    // as it has, and counts itself out.
+    std::shared_ptr<std::atomic<int>> m_letGoRunning = std::make_shared<std::atomic<int>>(0);
     bool m_shutDownDone = false;
     bool m_shutDownClean = true;
-    // Looks for cancelled jobs whose thread does not end.
+    // Looks for cancelled jobs whose thread does not end, and how long it
+    // gives them (shorter once the window closes).
     QTimer m_answerWatch;
+    int m_answerPatienceMs = kAnswerPatienceMs;
     // Announces the running jobs' progress at frame pace: their workers add
     // to it without a notice per file.
     QTimer m_progressTimer;

@@ -41,8 +41,6 @@
 #include <unistd.h>
 #include <vector>
 
-using FileCopierDetail::onMain;
-
 namespace {
 
 // Shows a copy's speed every quarter second, from the bytes its own writers
@@ -605,8 +603,8 @@ void FileCopier::countRecordedAhead(const QList<FileEntry>& files, const JobPtr&
         bytes += entry.size;
     }
     if (count == 0) return;
-    onMain([&] {
-        job->addCopied(count, 0);
+    job->addCopied(count, 0);
+    MainThread::post([job, count, bytes] {
         job->setAlreadyPresentByRecord(job->alreadyPresentByRecord() + count);
         job->setAlreadyPresentBytes(job->alreadyPresentBytes() + bytes);
         job->announceProgress();
@@ -772,8 +770,9 @@ struct FileCopier::ParallelCopy {
         call.saveRecords(true);
         sampler.stop();
         takeBackUnreached();
-        // The job's counts and lists are complete and announced after this.
-        onMain([&] {
+        // The job's counts and lists are complete, and announced once the
+        // GUI thread comes to this.
+        MainThread::post([job = job] {
             job->announceProgress();
             job->setSpeed(0);
         });
@@ -837,7 +836,8 @@ struct FileCopier::ParallelCopy {
         // A copy standing beside a different file of its name (written now,
         // or by an earlier run of this card) is named on every surface.
         const QString& placedAt = placed[size_t(index)];
-        if (!error && !placedAt.isEmpty() && placedAt != planned.at(index))
+        // The backup's own figures say how it went (see CopyRun::enterBackupStage).
+        if (!error && !call.backup && !placedAt.isEmpty() && placedAt != planned.at(index))
             MainThread::post([job = job, placement = BesidePlacement{entry.relativePath,
                                                                      QDir(call.recordFolder).relativeFilePath(placedAt)}] {
                 job->addBesidePlacement(placement);
@@ -900,7 +900,9 @@ struct FileCopier::ParallelCopy {
         Console::line(QStringLiteral("⚠️ Copy failed ") + entry.relativePath + QStringLiteral(": ") + failure.detail);
         std::lock_guard<std::mutex> lock(failedMutex);
         failedInCall << entry.relativePath;
-        job->queueFailedFile(failure);
+        // The backup's failures are named by its error, not listed as the
+        // destination copy's.
+        if (!call.backup) job->queueFailedFile(failure);
     }
 
     // Puts one written small file in place, on a placing thread.
@@ -1003,7 +1005,8 @@ struct FileCopier::ParallelCopy {
                 *placedAt << (placed[size_t(i)].isEmpty() ? planned.at(i) : placed[size_t(i)]);
         }
         if (placedTotals)
-            *placedTotals = {call.placedFiles.load(), call.placedBytes.load(), call.placedAlreadyThere.load()};
+            *placedTotals = {call.placedFiles.load(), call.placedBytes.load(), call.placedAlreadyThere.load(),
+                             failedInCall.size()};
     }
 
     EngineStatus outcome() {

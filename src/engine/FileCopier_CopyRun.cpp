@@ -38,7 +38,6 @@
 #include <cerrno>
 #include <utility>
 
-using FileCopierDetail::onMain;
 
 namespace {
 
@@ -98,7 +97,7 @@ struct FileCopier::CopyRun {
     static void announceStart(const JobPtr& job) {
         appendLog(QStringLiteral("🚀 Copy start: ") + job->sourceVolume().name + QStringLiteral(" → ") +
                   PathText::marked(job->destinationURL()));
-        onMain([&] { job->setCardListed(false); });
+        MainThread::post([job] { job->setCardListed(false); });
     }
 
     // The job writes onto the file systems its roots are on now, through
@@ -106,8 +105,10 @@ struct FileCopier::CopyRun {
     // once a drive is gone (see BoundDestination). The card is held the
     // same way: once it is pulled or unmounted, the files still to read fail
     // at once with that one reason.
-    CopyRun(FileCopier& copier, const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel)
-        : copier(copier), job(job), mode(mode), cancel(cancel), name(job->sourceVolume().name),
+    CopyRun(FileCopier& copier, const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel,
+            bool holdsBatchPlace)
+        : copier(copier), job(job), mode(mode), cancel(cancel), holdsBatchPlace(holdsBatchPlace),
+          name(job->sourceVolume().name),
           sourceRoot(job->sourceVolume().url), destinationRoot(job->destinationURL()), backupRoot(job->backupURL()),
           algorithm(job->request().fullVerifyAlgorithm),
           reportAlgorithm(mode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(algorithm)
@@ -171,6 +172,8 @@ struct FileCopier::CopyRun {
     const JobPtr& job;
     const VerificationMode mode;
     const std::atomic<bool>& cancel;
+    // The job holds a place of the batch window (see giveUpBatchPlace).
+    const bool holdsBatchPlace;
     const QString name;
     const QString sourceRoot;
     const QString destinationRoot;
@@ -189,6 +192,9 @@ struct FileCopier::CopyRun {
     const bool full;
     ReportExtras extras;
     bool verificationBegan = false;
+    // The backup's outcome went to the job; the run reached its completed ending.
+    bool backupNoted = false;
+    bool completing = false;
 
     BoundDestination destination;
     const QString writeRoot;
@@ -221,10 +227,14 @@ struct FileCopier::CopyRun {
 
     // --- Talking to the job.
 
-    void update(const std::function<void(CopyJob&)>& change) { onMain([&] { change(*job); }); }
+    // Posted to the GUI thread, in order, and never waited for: nothing the
+    // window does holds the copy. A change takes what it needs by value.
+    void update(std::function<void(CopyJob&)> change) {
+        MainThread::post([job = job, change = std::move(change)] { change(*job); });
+    }
     // The message in both languages: the report says it in the one in force when read.
     void fail(const RecordedText& message) {
-        update([&](CopyJob& j) {
+        update([message](CopyJob& j) {
             j.setStatus(CopyJobStatus::failed);
             j.setError(message);
         });
@@ -242,23 +252,25 @@ struct FileCopier::CopyRun {
     // A job with a backup folder that ends before its backup copy began says
     // so, wherever it ended.
     void noteBackupNotMade() {
-        if (!backupRoot || onMain([&] { return job->backupCopy().has_value(); })) return;
+        if (!backupRoot || backupNoted) return;
         BackupCopy notMade;
         notMade.state = BackupCopy::State::notMade;
         notMade.path = *backupRoot;
-        update([&](CopyJob& j) {
-            notMade.totalFiles = j.totalFileCount();
-            j.setBackupCopy(notMade);
-        });
+        notMade.totalFiles = files.size();
+        noteBackup(notMade);
         logBackup(notMade);
+    }
+    void noteBackup(const BackupCopy& backup) {
+        backupNoted = true;
+        update([backup](CopyJob& j) { j.setBackupCopy(backup); });
     }
     void report() {
         noteBackupNotMade();
-        copier.saveReport(job, mode, reportAlgorithm, extras);
+        copier.saveReport(job, mode, reportAlgorithm, extras, completing);
     }
     void reportUnverified() {
         noteBackupNotMade();
-        copier.saveReport(job, VerificationMode::none, std::nullopt, extras);
+        copier.saveReport(job, VerificationMode::none, std::nullopt, extras, completing);
     }
     void reportAsFar() {
         if (verificationBegan)
@@ -275,7 +287,21 @@ struct FileCopier::CopyRun {
 
     // --- What the run lets go of.
 
+    // One place gives back what the run holds, however it ended: its turn
+    // at the destination, the network lock, the roots it writes into and its
+    // room on their disks. A run whose thread was let go of gets here as
+    // soon as the call it waited in returns (every act on its way sealed),
+    // so the destination takes the next copy then, not at the app's end.
+    ~CopyRun() {
+        releaseLock();
+        leaveRoot();
+        writing.reset();
+    }
+
+    // The lock file is given back even by a thread let go of: left, it
+    // would keep every later copy out of the share.
     void releaseLock() {
+        const MainThread::GivingBack givingBack;
         if (lock && lock->isLocked()) lock->releaseLock();
         lock.reset();
     }
@@ -288,6 +314,8 @@ struct FileCopier::CopyRun {
     // went is not swept: its mount point shows another disk.
     void sweep() {
         writing->stopWriting();
+        // A run let go of touches its drives no more.
+        if (MainThread::isLetGo()) return;
         QStringList reachable;
         for (const QString& root : std::as_const(roots)) {
             const bool gone = (root == destinationRoot && destination.isLost()) ||
@@ -518,8 +546,8 @@ struct FileCopier::CopyRun {
             totalBytes += entry.size;
             mediaCounts.add(entry.extension(), entry.size);
         }
-        update([&](CopyJob& j) {
-            j.setTotalFileCount(files.size());
+        update([total = files.size(), totalBytes = totalBytes, mediaCounts, listed](CopyJob& j) {
+            j.setTotalFileCount(total);
             j.setTotalBytes(totalBytes);
             j.setMediaCounts(mediaCounts);
             j.setCardListed(listed);
@@ -535,7 +563,7 @@ struct FileCopier::CopyRun {
     bool somethingToCopy() {
         if (!files.isEmpty() || !unreadable.isEmpty()) return true;
         const NothingToCopy reason = nothingToCopyFor(job->mediaOnlyCopy(), job->todayOnly());
-        update([&](CopyJob& j) {
+        update([reason](CopyJob& j) {
             j.setNothingToCopy(reason);
             j.setStatus(CopyJobStatus::completed);
         });
@@ -556,17 +584,29 @@ struct FileCopier::CopyRun {
         if (!local) turnKeys << destinationRoot;
         bool waited = false;
         bool gaveUpPlace = false;
-        const bool entered = copier.m_turns.enter(turnKeys, cancel, [&] {
-            const QString line = QStringLiteral("Waiting for another copy into ") + destinationRoot;
+        const bool entered = copier.m_turns.enter(turnKeys, job.get(), cancel, [&](DestinationTurns::Wait reason) {
+            const bool forAnswer = reason == DestinationTurns::Wait::destinationToAnswer;
+            const QString line = (forAnswer ? QStringLiteral("Waiting for the destination to answer a copy let go of: ")
+                                            : QStringLiteral("Waiting for another copy into ")) +
+                                 destinationRoot;
             Console::line(QStringLiteral("⏳ [Copy] ") + line);
             appendLog(QStringLiteral("⏳ ") + name + QStringLiteral(": ") + line);
-            waited = true;
-            update([](CopyJob& j) { j.setWaitingForTurn(true); });
+            // Said on the card as well: a copy that waits with nothing on
+            // screen looks hung.
+            update([forAnswer](CopyJob& j) {
+                j.setWaitingForTurn(true);
+                j.setWaitingForAnswer(forAnswer);
+            });
             // A card bound elsewhere may copy meanwhile.
-            gaveUpPlace = copier.giveUpBatchPlace(job.get());
+            if (!waited) gaveUpPlace = copier.giveUpBatchPlace(job.get(), holdsBatchPlace);
+            waited = true;
         });
         const bool placeBack = !entered || !gaveUpPlace || copier.takeBackBatchPlace(job.get(), cancel);
-        if (waited) update([](CopyJob& j) { j.setWaitingForTurn(false); });
+        if (waited)
+            update([](CopyJob& j) {
+                j.setWaitingForAnswer(false);
+                j.setWaitingForTurn(false);
+            });
         if (!entered) return endCancelledBeforeCopy();
         rootEntered = true;
         if (!placeBack || cancelled()) {
@@ -637,12 +677,10 @@ struct FileCopier::CopyRun {
         if (cancelled()) return endWithError(EngineError::cancelled());
         if (!destination.isThere()) return endWithError(destination.lostError());
         if (copier.m_tuning.beforeRoomAsked) copier.m_tuning.beforeRoomAsked(destinationRoot);
-        if (!copier.checkDestinationSpace(job, destination, destinationNeed)) {
+        if (const std::optional<RecordedText> refusal = copier.checkDestinationSpace(job, destination, destinationNeed)) {
             if (!destination.isThere()) return endRefusedForRoomAsGone(destination);
             Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
-            return endRefusedForRoom(
-                onMain([&] { return job->errorTexts().value_or(RecordedText::same(job->errorMessage())); }),
-                destinationRoot);
+            return endRefusedForRoom(*refusal, destinationRoot);
         }
         return reserveBackupRoom();
     }
@@ -689,7 +727,6 @@ struct FileCopier::CopyRun {
     // the worker that wrote it, before its rename: verification reads back
     // what the medium holds.
     bool copyToDestination() {
-        const qsizetype failedBefore = onMain([&] { return job->failedFiles().size(); });
         // Full verification starts reading back the copies already in place
         // while later files are copied; the verification stage takes its results.
         if (full)
@@ -697,9 +734,11 @@ struct FileCopier::CopyRun {
                              copier.m_tuning);
         verificationBegan = full;
         if (full) job->noteVerificationBegan();
+        PlacedTotals placedTotals;
         const EngineStatus copyError =
             copier.copyFilesParallel(files, destination, card, job, mixed, manifest.get(), full ? &digests : nullptr,
-                                     &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr);
+                                     &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr,
+                                     &placedTotals);
         // What is queued is read back before the verification stage, which
         // would otherwise read it itself.
         if (readBack) readBack->finish();
@@ -709,7 +748,7 @@ struct FileCopier::CopyRun {
         HeapRelease::giveBack();
         if (copyError) return endWithError(*copyError);
         if (copier.m_tuning.afterDestinationCopy) copier.m_tuning.afterDestinationCopy();
-        failedByCopy = onMain([&] { return job->failedFiles().size(); }) - failedBefore;
+        failedByCopy = placedTotals.failed;
         if (cancelled()) return endCancelledAfterCopy(false);
         return true;
     }
@@ -718,10 +757,10 @@ struct FileCopier::CopyRun {
         if (mode == VerificationMode::none) return true;
         verificationBegan = true;
         job->noteVerificationBegan();
-        update([](CopyJob& j) {
-            j.setStatus(CopyJobStatus::verifying);
-            j.setValidatedFileCount(0);
-        });
+        // The count starts again here, before the checkers add to it: a reset
+        // posted would land after their first files.
+        job->restartValidation();
+        update([](CopyJob& j) { j.setStatus(CopyJobStatus::verifying); });
         found->copies.resize(full ? size_t(files.size()) : 0);
         if (mode == VerificationMode::quick)
             copier.verifyFilesQuick(files, placed, job, cancel);
@@ -736,12 +775,7 @@ struct FileCopier::CopyRun {
         // A drive that went while its copies were read back proves nothing.
         if (!destination.isThere()) return endWithError(destination.lostError());
         // Nor does a card that went before the files it had to be read for.
-        const qsizetype unprovenForCard = onMain([&] {
-            const QList<FileFailure> reasons = job->failureReasons();
-            return std::count_if(reasons.begin(), reasons.end(), [](const FileFailure& failure) {
-                return failure.reason == FileFailure::Reason::cardDisconnected;
-            });
-        });
+        const qint64 unprovenForCard = job->cardLostFailures();
         if (card.isLost() && unprovenForCard > 0 && !cancelled()) {
             const EngineError lost = card.lostError();
             return endWithError(EngineError::described(lost.domain, lost.code, [&] {
@@ -758,9 +792,8 @@ struct FileCopier::CopyRun {
         if (!full) return true;
         finishing(FinishingStage::checksumManifests);
         extras.proofRecord = CardProofRecord::fromResults(job->id(), verified.results, algorithm);
-        const auto [total, errors] = onMain([&] {
-            return std::pair<qint64, qint64>(job->totalFileCount(), job->checksumErrors());
-        });
+        const qint64 total = files.size();
+        const qint64 errors = job->checksumErrors();
         // Each card's manifests lie in its own folder and never replace
         // another card's (same-label cards share a folder name).
         const QString folder = copier.cardFolder(job, writeRoot);
@@ -786,37 +819,29 @@ struct FileCopier::CopyRun {
     // --- The backup copy; the job's counts keep describing the destination
     // copy, and the backup's own outcome is recorded beside them.
 
-    struct DestinationCounts {
-        qint64 files = 0, bytes = 0, byRecord = 0, byContent = 0, beside = 0, presentBytes = 0;
-        QStringList failed;
-        QList<BesidePlacement> placements;
-        QList<FileFailure> reasons;
-    };
-
     bool copyToBackup() {
         if (!backupRoot) return true;
-        const DestinationCounts noted = enterBackupStage();
+        enterBackupStage();
         PlacedTotals placedInBackup;
         const EngineStatus backupError = copyFilesToBackup(&placedInBackup);
         const BackupCopy backup = backupOutcome(placedInBackup, backupError);
-        restoreDestinationCounts(noted, backup);
+        noteBackup(backup);
         logBackup(backup);
         if (backup.state == BackupCopy::State::failed) return endWithError(backupFailure(backupError, backup));
         if (cancelled()) return endCancelledAfterCopy(true);
         return true;
     }
 
-    DestinationCounts enterBackupStage() {
-        return onMain([&] {
+    // The backup copy counts into its own figures only (see
+    // ParallelCopy::report): the job's counts and lists keep describing the
+    // destination copy, and files that miss the backup are named by its
+    // error, not listed as failures of the destination copy.
+    void enterBackupStage() {
+        update([](CopyJob& j) {
             // The backup copy is a stage of its own, with its own progress.
-            job->setFinishingStage(FinishingStage::none);
-            job->setStatus(CopyJobStatus::syncingBackup);
-            job->setCurrentFileName(L10n::copierSyncingBackup());
-            return DestinationCounts{job->copiedFileCount(),          job->copiedBytes(),
-                                     job->alreadyPresentByRecord(),   job->alreadyPresentByContent(),
-                                     job->writtenBesideCount(),       job->alreadyPresentBytes(),
-                                     job->failedFiles(),              job->besidePlacements(),
-                                     job->failureReasons()};
+            j.setFinishingStage(FinishingStage::none);
+            j.setStatus(CopyJobStatus::syncingBackup);
+            j.setCurrentFileName(L10n::copierSyncingBackup());
         });
     }
 
@@ -843,23 +868,6 @@ struct FileCopier::CopyRun {
         return backup;
     }
 
-    void restoreDestinationCounts(const DestinationCounts& noted, const BackupCopy& backup) {
-        update([&](CopyJob& j) {
-            j.setCopiedFileCount(noted.files);
-            j.setCopiedBytes(noted.bytes);
-            j.setAlreadyPresentByRecord(noted.byRecord);
-            j.setAlreadyPresentByContent(noted.byContent);
-            j.setWrittenBesideCount(noted.beside);
-            j.setBesidePlacements(noted.placements);
-            j.setAlreadyPresentBytes(noted.presentBytes);
-            // Files that missed the backup are named by its error, not
-            // listed as failures of the destination copy.
-            j.setFailedFiles(noted.failed);
-            j.setFailureReasons(noted.reasons);
-            j.setBackupCopy(backup);
-        });
-    }
-
     // The job fails, and its message says that it was the backup.
     static EngineError backupFailure(const EngineStatus& backupError, const BackupCopy& backup) {
         const EngineError cause = backupError.value_or(
@@ -874,9 +882,8 @@ struct FileCopier::CopyRun {
 
     // Every scanned file is accounted for.
     bool everyFileAccountedFor() {
-        const auto [total, copied] = onMain([&] {
-            return std::pair<qint64, qint64>(job->totalFileCount(), job->copiedFileCount());
-        });
+        const qint64 total = files.size();
+        const qint64 copied = job->copiedFileCount();
         const qint64 processed = copied + failedByCopy;
         if (processed == total) return true;
         return endIncomplete(RecordedText::made([&] {
@@ -914,6 +921,7 @@ struct FileCopier::CopyRun {
     // --- The completed ending.
 
     void complete() {
+        completing = true;
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::completed); });
         manifest->removeFromDisk();
         // The marker goes first, so that the report and the notice can say
@@ -932,22 +940,21 @@ struct FileCopier::CopyRun {
 
     void markCard() {
         int markerCode = 0;
-        if (const std::optional<QString> markerError = copier.writeCardMarker(job, mode, &markerCode))
-            update([&](CopyJob& j) {
+        if (const std::optional<QString> markerError = copier.writeCardMarker(job, mode, files.size(), &markerCode))
+            update([markerError = *markerError, markerCode](CopyJob& j) {
                 UnkeptRecords unkept = j.unkeptRecords();
-                unkept.marker = *markerError;
+                unkept.marker = markerError;
                 unkept.markerTexts =
                     markerCode ? RecordedText::made([markerCode] { return SystemErrorTexts::text(markerCode); })
-                               : RecordedText::same(*markerError);
+                               : RecordedText::same(markerError);
                 j.setUnkeptRecords(unkept);
             });
     }
 
     void logDone() {
-        const auto [doneCopied, doneTotal, doneErrors] = onMain([&] {
-            return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(),
-                                                      job->checksumErrors());
-        });
+        const qint64 doneCopied = job->copiedFileCount();
+        const qint64 doneTotal = files.size();
+        const qint64 doneErrors = job->checksumErrors();
         appendLog(QStringLiteral("✅ Copy done: ") + name +
                   QStringLiteral(" — %1/%2 files, verify errors %3")
                       .arg(CountText::grouped(doneCopied), CountText::grouped(doneTotal),
@@ -955,7 +962,8 @@ struct FileCopier::CopyRun {
     }
 };
 
-void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel) {
+void FileCopier::executeCopyFlow(const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel,
+                                 bool holdsBatchPlace) {
     CopyRun::announceStart(job);
-    CopyRun(*this, job, mode, cancel).run();
+    CopyRun(*this, job, mode, cancel, holdsBatchPlace).run();
 }

@@ -22,11 +22,8 @@
 #include <QDir>
 
 #include <thread>
-#include <tuple>
 #include <utility>
 #include <sys/stat.h>
-
-using FileCopierDetail::onMain;
 
 namespace {
 
@@ -90,17 +87,17 @@ bool FileCopier::reserveSpace(const JobPtr& job, const BoundDestination& bound, 
     return m_space.reserve(job.get(), *figures.device, totalBytes, std::move(written), check);
 }
 
-bool FileCopier::checkDestinationSpace(const JobPtr& job, const BoundDestination& destination, qint64 totalBytes) {
+std::optional<RecordedText> FileCopier::checkDestinationSpace(const JobPtr& job, const BoundDestination& destination,
+                                                              qint64 totalBytes) {
     // What the job has written to its destination shows in the job's bytes.
     DestinationChecks::SpaceShortfall shortfall;
-    if (reserveSpace(job, destination, totalBytes, [job] { return job->copiedBytes(); }, &shortfall)) return true;
+    if (reserveSpace(job, destination, totalBytes, [job] { return job->copiedBytes(); }, &shortfall))
+        return std::nullopt;
     const bool inBytes = !allocationUnitAt(destination.writePath());
-    const RecordedText texts = RecordedText::made([&] {
+    return RecordedText::made([&] {
         return OutcomeTexts::destinationLacksRoom(destination.root(), ByteFormatter::format(shortfall.need),
                                                   roomText(shortfall.available), writesText(shortfall.writes, inBytes));
     });
-    onMain([&] { job->setError(texts); });
-    return false;
 }
 
 std::function<bool(qint64)> FileCopier::fitsOnDrive(const BoundDestination& bound) {
@@ -119,11 +116,11 @@ RecordedText FileCopier::backupLacksRoom(const QString& backupRoot,
     });
 }
 
-std::optional<QString> FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode, int* code) {
+std::optional<QString> FileCopier::writeCardMarker(const JobPtr& job, VerificationMode mode, qint64 total, int* code) {
     const QString path = QDir(job->sourceVolume().url).filePath(kMarkerName);
-    const auto [copied, total, errors] = onMain([&] {
-        return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(), job->checksumErrors());
-    });
+    // The counters are the job's atomics, whole once the stages before have returned.
+    const qint64 copied = job->copiedFileCount();
+    const qint64 errors = job->checksumErrors();
     const QString text = QStringLiteral("card: ") + job->sourceVolume().name + QLatin1Char('\n') +
                          QStringLiteral("copied_at: ") +
                          QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char('\n') +
@@ -201,7 +198,7 @@ void FileCopier::noteManifestsBeside(const JobPtr& job, const BoundDestination& 
     for (const QString& file : std::as_const(taken))
         note(QStringLiteral("A file that is no manifest of this copy stands at a checksum manifest's name: ") +
              PathText::marked(file) + QStringLiteral("; left as it is, the manifest was written as ") + writtenAs);
-    onMain([&] {
+    MainThread::post([job, links, taken] {
         job->setManifestLinks(links);
         job->setManifestNamesTaken(taken);
     });

@@ -25,7 +25,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using FileCopierDetail::onMain;
 
 namespace {
 
@@ -76,20 +75,20 @@ bool FileCopier::continueInRecordedFolder(const JobPtr& job, const QString& dest
     if (recordedFolder.isEmpty()) return true;
     if (PathSafety::safeSegment(recordedFolder) != recordedFolder) return false;
     if (!QFileInfo(root + QLatin1Char('/') + recordedFolder).isDir()) return false;
-    return onMain([&] {
-        // Never into a folder another card of this batch writes into. (A
-        // single card's copy has no batch: the list is an earlier batch's.)
-        const QString wanted = recordedFolder.toCaseFolded();
-        const bool inBatch = m_batchJobs.contains(job);
-        for (const JobPtr& other : std::as_const(m_batchJobs)) {
-            if (!inBatch) break;
-            if (other == job || other->keepParentDir()) continue;
-            if (QDir::cleanPath(other->destinationURL()) != root) continue;
-            if (other->cardFolderName().toCaseFolded() == wanted) return false;
-        }
-        job->continueInFolder(recordedFolder);
-        return true;
-    });
+    // Never into a folder another card of this batch writes into. (A
+    // single card's copy has no batch: the list is an earlier batch's.)
+    // Looked at and claimed under one lock: no other card claims it between.
+    const std::lock_guard<std::mutex> lock(m_batchMutex);
+    const QString wanted = recordedFolder.toCaseFolded();
+    const bool inBatch = m_batchSeen.contains(job);
+    for (const JobPtr& other : std::as_const(m_batchSeen)) {
+        if (!inBatch) break;
+        if (other == job || other->keepParentDir()) continue;
+        if (QDir::cleanPath(other->destinationURL()) != root) continue;
+        if (other->cardFolderName().toCaseFolded() == wanted) return false;
+    }
+    job->continueInFolder(recordedFolder);
+    return true;
 }
 
 void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinationRoot, const QString& writeRoot,
@@ -103,15 +102,16 @@ void FileCopier::leaveEarlierFolder(const JobPtr& job, const QString& destinatio
     if (!QFileInfo(folder).isDir()) return;
     // Another card of the batch may be writing into a folder of that name
     // now, its own part files among them: they are not this card's to take.
-    const bool inUse = onMain([&] {
+    const bool inUse = [&] {
+        const std::lock_guard<std::mutex> lock(m_batchMutex);
         const QString wanted = earlierFolder.toCaseFolded();
-        for (const JobPtr& other : std::as_const(m_batchJobs)) {
+        for (const JobPtr& other : std::as_const(m_batchSeen)) {
             if (other == job || other->keepParentDir()) continue;
             if (QDir::cleanPath(other->destinationURL()) != root) continue;
             if (other->cardFolderName().toCaseFolded() == wanted) return true;
         }
         return false;
-    });
+    }();
     EarlierCopyFolder left{earlierFolder, wholeFiles, 0, 0};
     if (!inUse) {
         // Through the bound root, so a drive that went takes nothing beneath it.
@@ -222,7 +222,10 @@ std::shared_ptr<CopyManifestState> FileCopier::openResumeRecord(const JobPtr& jo
             // Never one that another card of the batch may be writing: it is
             // left to that card (which continues it only once its bytes prove
             // to be its own) or to the sweep of stale part files.
-            if (part && onMain([&] { return anotherCardWritesAt(m_batchJobs, job, root, *part); })) {
+            if (part && [&] {
+                    const std::lock_guard<std::mutex> lock(m_batchMutex);
+                    return anotherCardWritesAt(m_batchSeen, job, root, *part);
+                }()) {
                 Console::line(QStringLiteral("📋 [Copy] Leaving the part file of the old manifest to another card "
                                              "of the batch: ") +
                               *part);

@@ -5,15 +5,14 @@
 
 #include "engine/CompletionNotification.h"
 #include "engine/FileCopier_p.h"
+#include "platform/MainThread.h"
 #include "engine/FolderPattern.h"
 
 #include <QDir>
 #include "platform/VolumeEjector.h"
 
-using FileCopierDetail::onMain;
-
 void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optional<FullVerifyAlgorithm> algorithm,
-                            const ReportExtras& extras) {
+                            const ReportExtras& extras, bool completed) {
     const QString folder = job->cardFolderName();
     // The record goes first, so no report ever names a record still to come;
     // written here, on the job's thread, since a card's record runs to megabytes.
@@ -21,33 +20,37 @@ void FileCopier::saveReport(const JobPtr& job, VerificationMode mode, std::optio
     // report says so: it never passes for one from before the records.
     std::optional<QString> proofRecord;
     std::optional<QString> copyPlaces;
-    // What the job could not keep: the marker (written before this), the
-    // records written here, the report itself below.
-    UnkeptRecords unkept = onMain([&] { return job->unkeptRecords(); });
-    if (extras.proofRecord && onMain([&] { return job->status(); }) == CopyJobStatus::completed) {
+    // What of the records could not be kept; the marker's fate (written
+    // before this) is on the job by the time the report is made.
+    std::optional<std::pair<QString, RecordedText>> recordsUnkept;
+    if (extras.proofRecord && completed) {
         QString error;
         RecordedText reason;
         if (extras.copyPlaces) {
             copyPlaces = m_reportStore.writeCopyPlaces(*extras.copyPlaces, &error, &reason);
             if (!copyPlaces) {
-                unkept.records = error;
-                unkept.recordsTexts = reason;
+                recordsUnkept.emplace(error, reason);
                 copyPlaces = CopyPlaceRecord::fileNameFor(extras.copyPlaces->jobId);
             }
         }
         bool written = false;
         proofRecord = m_reportStore.writeProofRecord(*extras.proofRecord, &written, &error, &reason);
-        if (!written) {
-            unkept.records = error;
-            unkept.recordsTexts = reason;
-        }
+        if (!written) recordsUnkept.emplace(error, reason);
     }
-    onMain([&] {
+    // Made on the GUI thread after every change this thread posted before,
+    // so it records the job as it ended; the job thread goes on meanwhile.
+    MainThread::post([this, job, mode, algorithm, folder, manifests = extras.checksumManifests, proofRecord, copyPlaces,
+                      recordsUnkept] {
+        UnkeptRecords unkept = job->unkeptRecords();
+        if (recordsUnkept) {
+            unkept.records = recordsUnkept->first;
+            unkept.recordsTexts = recordsUnkept->second;
+        }
         // The report is the job's ending: the moment its duration and speed
         // are measured to, on every surface.
         job->setEndedAt(QDateTime::currentDateTimeUtc());
-        unkept.report = m_reportStore.saveReport(*job, mode, algorithm, folder, extras.checksumManifests, proofRecord,
-                                                 copyPlaces, unkept);
+        unkept.report =
+            m_reportStore.saveReport(*job, mode, algorithm, folder, manifests, proofRecord, copyPlaces, unkept);
         // The completion card and the notice say what was not kept.
         if (unkept != job->unkeptRecords()) job->setUnkeptRecords(unkept);
     });
@@ -59,7 +62,7 @@ QString FileCopier::cardFolder(const JobPtr& job, const QString& destinationRoot
 }
 
 void FileCopier::sendCompletionNotification(const JobPtr& job, VerificationMode level) {
-    onMain([&] { CompletionNotification::send(*job, level); });
+    MainThread::post([job, level] { CompletionNotification::send(*job, level); });
 }
 
 // A card that cannot be ejected stays mounted; the job stays completed.

@@ -23,7 +23,6 @@
 #include <unistd.h>
 #include <vector>
 
-using FileCopierDetail::onMain;
 using FileCopierDetail::Ticker;
 
 namespace {
@@ -131,7 +130,7 @@ void FileCopier::verifyFilesQuick(const QList<FileEntry>& files, const QStringLi
         job->queueFileResult(result);
         job->addValidated(1, failed ? 1 : 0);
     });
-    onMain([&] { job->announceProgress(); });
+    MainThread::post([job] { job->announceProgress(); });
 }
 
 // One full verification, stage by stage, on the job's thread and its
@@ -196,7 +195,7 @@ struct FileCopier::FullVerifyRun {
         inBatches(files.size(), [this] { return width = copier.parallelVerifiers(); }, cancel,
                   [this](qsizetype i) { checkOne(i); });
         ticker.stop();
-        onMain([&] {
+        MainThread::post([job = job] {
             job->announceProgress();
             job->setVerifySpeed(0);
         });

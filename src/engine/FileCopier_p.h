@@ -4,26 +4,6 @@
 
 #include "platform/MainThread.h"
 
-#include <type_traits>
-#include <utility>
-
-namespace FileCopierDetail {
-
-// Runs `fn` on the GUI thread and returns its result once it has run.
-template <typename Fn>
-auto onMain(Fn&& fn) -> std::invoke_result_t<Fn> {
-    using Result = std::invoke_result_t<Fn>;
-    if constexpr (std::is_void_v<Result>) {
-        MainThread::run(std::forward<Fn>(fn));
-    } else {
-        Result result{};
-        MainThread::run([&] { result = fn(); });
-        return result;
-    }
-}
-
-}  // namespace FileCopierDetail
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>

@@ -1,4 +1,5 @@
 #include "engine/FileTransfer.h"
+#include "platform/FencedCalls.h"
 
 #include "engine/RetrySchedule.h"
 #include "platform/BeneathRoot.h"
@@ -168,7 +169,7 @@ EngineStatus writeAt(int fd, const QString& path, const char* data, qint64 lengt
         }
         qint64 sliceDone = 0;
         while (sliceDone < slice) {
-            const ssize_t n = ::pwrite(fd, data + done + sliceDone, size_t(slice - sliceDone),
+            const ssize_t n = Fenced::pwrite(fd, data + done + sliceDone, size_t(slice - sliceDone),
                                        off_t(offset + done + sliceDone));
             if (n < 0) {
                 if (errno == EINTR) continue;
@@ -429,7 +430,7 @@ EngineStatus writeSmallPartOnce(const QString& source, const QString& part, cons
         }
     }
     if (at < expectedSize) return shortSource(source, at, expectedSize);
-    if (!modeAsCreated) ::fchmod(out.get(), mode);
+    if (!modeAsCreated) Fenced::fchmod(out.get(), mode);
     // The times are set once the copy has its final name (keepSourceTimes):
     // set on the open part file, a share or a FAT driver would lose them.
     sourceTimes[0] = info.st_atim;
@@ -655,7 +656,7 @@ std::optional<struct timespec> keepSourceTimesIn(int folder, const QByteArray& l
     struct stat standing {};
     if (::fstatat(folder, leaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) != 0 || !onlyNameOf(standing))
         return std::nullopt;
-    const int setError = ::utimensat(folder, leaf.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    const int setError = Fenced::utimensat(folder, leaf.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
     // A share that drops (or a drive that goes) at this moment answers the
     // change or the look with a lost connection: that says nothing of the
     // times its files keep.
@@ -702,7 +703,7 @@ void withdrawOwnFile(int folder, const QByteArray& targetLeaf, const struct stat
     struct stat now {};
     if (::fstatat(folder, targetLeaf.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
         now.st_ino == made.st_ino)
-        ::unlinkat(folder, targetLeaf.constData(), 0);
+        Fenced::unlinkat(folder, targetLeaf.constData(), 0);
 }
 
 // Writes the bytes [from, size) of the open file `in` into the open file
@@ -724,7 +725,7 @@ bool copyBetween(int in, int out, qint64 from, qint64 size, const std::function<
             return false;
         }
         for (qint64 done = 0; done < n;) {
-            const ssize_t w = ::pwrite(out, buffer.get() + done, size_t(n - done), off_t(at + done));
+            const ssize_t w = Fenced::pwrite(out, buffer.get() + done, size_t(n - done), off_t(at + done));
             if (w < 0) {
                 if (errno == EINTR) continue;
                 return false;
@@ -755,10 +756,10 @@ bool nameLeadsTo(int folder, const QByteArray& leaf, const struct stat& made) {
 // EEXIST, to be judged again by the conflict policy.
 bool writeIntoOwnName(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf,
                       const std::function<void()>& beforeTakingName, const std::function<bool()>& stop) {
-    Fd part(::openat(folder, partLeaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd part(Fenced::openat(folder, partLeaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat partInfo {};
     if (!part.valid() || ::fstat(part.get(), &partInfo) != 0) return false;
-    Fd own(::openat(folder, targetLeaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    Fd own(Fenced::openat(folder, targetLeaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     partInfo.st_mode & 0777));
     if (!own.valid()) return false;  // EEXIST: something stands there
     struct stat made {};
@@ -766,7 +767,7 @@ bool writeIntoOwnName(int folder, const QByteArray& partLeaf, const QByteArray& 
     // place: it is left, empty, rather than removed by its name.
     if (::fstat(own.get(), &made) != 0) return false;
     if (beforeTakingName) beforeTakingName();
-    ::fchmod(own.get(), partInfo.st_mode & 07777);
+    Fenced::fchmod(own.get(), partInfo.st_mode & 07777);
     int code = copyBetween(part.get(), own.get(), 0, qint64(partInfo.st_size), stop) ? 0 : (errno ? errno : EIO);
     if (code == 0 && ::fsync(own.get()) != 0) code = errno ? errno : EIO;
     if (code == 0 && !nameLeadsTo(folder, targetLeaf, made)) {
@@ -779,7 +780,7 @@ bool writeIntoOwnName(int folder, const QByteArray& partLeaf, const QByteArray& 
         errno = code;
         return false;
     }
-    ::unlinkat(folder, partLeaf.constData(), 0);
+    Fenced::unlinkat(folder, partLeaf.constData(), 0);
     return true;
 }
 
@@ -787,8 +788,8 @@ bool writeIntoOwnName(int folder, const QByteArray& partLeaf, const QByteArray& 
 
 bool renameIntoPlaceIn(int folder, const QByteArray& partLeaf, const QByteArray& targetLeaf, bool mayReplace,
                        const std::function<void()>& beforeTakingName, const std::function<bool()>& stop) {
-    if (mayReplace) return ::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
-    if (::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (mayReplace) return Fenced::renameat(folder, partLeaf.constData(), folder, targetLeaf.constData()) == 0;
+    if (Fenced::renameat2(folder, partLeaf.constData(), folder, targetLeaf.constData(), RENAME_NOREPLACE) == 0) return true;
     if (!refusesRenameFlags(errno)) return false;
     return writeIntoOwnName(folder, partLeaf, targetLeaf, beforeTakingName, stop);
 }
@@ -1095,7 +1096,7 @@ private:
     }
 
     EngineStatus truncateToStart(Open& files) {
-        if (!files.appendOnly && ::ftruncate(files.out.get(), 0) == 0) return std::nullopt;
+        if (!files.appendOnly && Fenced::ftruncate(files.out.get(), 0) == 0) return std::nullopt;
         return startAfresh(files);
     }
 
@@ -1256,9 +1257,9 @@ private:
     EngineStatus takeFinalName(Open& files) {
         // Like a small copy, the copy carries the card's permission bits and
         // times: a later run recognises its own copy by size and time.
-        ::fchmod(files.out.get(), (files.sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
+        Fenced::fchmod(files.out.get(), (files.sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
         const struct timespec times[2] = {files.sourceInfo.st_atim, files.sourceInfo.st_mtim};
-        ::futimens(files.out.get(), times);
+        Fenced::futimens(files.out.get(), times);
         if (EngineStatus error = flushPart(files.out.get(), part, size, env)) return error;
         if (partial) partial->save(resumeOffset);
         files.out.close();
@@ -1302,10 +1303,10 @@ EngineStatus finishInterruptedPlacement(const QString& source, const QString& ta
     Fd folder(BeneathRoot::openFolderOfPath(target, &leaf));
     if (!folder.valid()) return EngineError::posix(errno, QStringLiteral("Cannot open"), target);
     const QByteArray partLeaf = QFile::encodeName(part.mid(part.lastIndexOf(QLatin1Char('/')) + 1));
-    Fd whole(::openat(folder.get(), partLeaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd whole(Fenced::openat(folder.get(), partLeaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     // Reading and writing apart: a share may refuse a file that exists opened for both.
-    Fd reader(::openat(folder.get(), leaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    Fd writer(::openat(folder.get(), leaf.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd reader(Fenced::openat(folder.get(), leaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd writer(Fenced::openat(folder.get(), leaf.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat held {};
     struct stat writing {};
     struct stat wholeInfo {};
@@ -1354,8 +1355,8 @@ EngineStatus finishInterruptedPlacement(const QString& source, const QString& ta
         return EngineError::posix(errno ? errno : EIO, QStringLiteral("Cannot write"), target);
     }
     if (!nameLeadsTo(folder.get(), leaf, held)) return std::nullopt;
-    ::fchmod(writer.get(), (sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
-    ::unlinkat(folder.get(), partLeaf.constData(), 0);
+    Fenced::fchmod(writer.get(), (sourceInfo.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    Fenced::unlinkat(folder.get(), partLeaf.constData(), 0);
     const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
     keepSourceTimesIn(folder.get(), leaf, target, times, env, false);
     *heldBefore = heldBytes;

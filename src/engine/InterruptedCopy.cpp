@@ -1,4 +1,5 @@
 #include "engine/InterruptedCopy.h"
+#include "platform/FencedCalls.h"
 
 #include "engine/CardIdentity.h"
 #include "engine/FileTransfer.h"
@@ -80,7 +81,7 @@ private:
             if (S_ISREG(info.st_mode) && partName) {
                 m_parts << path;
             } else if (S_ISDIR(info.st_mode) && depth < kMostDepth) {
-                const int child = ::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int child = Fenced::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child >= 0) walk(child, path, depth + 1);
             }
         }

@@ -681,6 +681,8 @@ public:
 
     // Status line
     static QString progressWaiting();
+    // A copy waiting for a copy let go of, whose call the destination has not answered yet.
+    static QString progressWaitingForDestination();
     static QString progressScanningFiles();
     static QString progressCopyingFiles();
     static QString progressVerifyingFiles();

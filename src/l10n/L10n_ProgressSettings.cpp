@@ -51,6 +51,11 @@ QString L10n::progressWaiting() {
                      QStringLiteral("Waiting"));
 }
 
+QString L10n::progressWaitingForDestination() {
+    return localized(QStringLiteral("等待目标位置响应"),
+                     QStringLiteral("Waiting for the destination to answer"));
+}
+
 QString L10n::progressScanningFiles() {
     return localized(QStringLiteral("正在扫描文件…"),
                      QStringLiteral("Scanning files…"));

@@ -19,15 +19,21 @@ QString CopyJob::effectiveFolderName() const {
     // The card's folder right below the destination root: a label or typed
     // name of "..", "/" or nothing must not place it anywhere else.
     const QString volumeFolder = PathSafety::safeSegment(m_request.source.name);
-    if (m_continuedFolderName) return PathSafety::safeSegment(*m_continuedFolderName, volumeFolder);
+    {
+        const std::lock_guard<std::mutex> lock(m_folderMutex);
+        if (m_continuedFolderName) return PathSafety::safeSegment(*m_continuedFolderName, volumeFolder);
+    }
     if (m_request.folderNameOverride && !m_request.folderNameOverride->isEmpty())
         return PathSafety::safeSegment(*m_request.folderNameOverride, volumeFolder);
     return volumeFolder;
 }
 
 void CopyJob::continueInFolder(const QString& folderName) {
-    m_continuedFolderName = folderName;
-    emit changed();
+    {
+        const std::lock_guard<std::mutex> lock(m_folderMutex);
+        m_continuedFolderName = folderName;
+    }
+    QMetaObject::invokeMethod(this, &CopyJob::changed, Qt::AutoConnection);
 }
 
 QString CopyJob::templateProjectName() const {
@@ -112,6 +118,7 @@ REDOROZ_JOB_SETTER(setUnkeptRecords, m_unkeptRecords, const UnkeptRecords&)
 REDOROZ_JOB_SETTER(setBesidePlacements, m_besidePlacements, const QList<BesidePlacement>&)
 REDOROZ_JOB_SETTER(setCardListed, m_cardListed, bool)
 REDOROZ_JOB_SETTER(setWaitingForTurn, m_waitingForTurn, bool)
+REDOROZ_JOB_SETTER(setWaitingForAnswer, m_waitingForAnswer, bool)
 REDOROZ_JOB_SETTER(setFinishingStage, m_finishingStage, FinishingStage)
 REDOROZ_JOB_SETTER(setEarlierFolder, m_earlierFolder, const std::optional<EarlierCopyFolder>&)
 REDOROZ_JOB_SETTER(setManifestLinks, m_manifestLinks, const QStringList&)
@@ -259,6 +266,12 @@ void CopyJob::addValidated(qint64 files, qint64 errors) {
     m_unannounced.store(true);
 }
 
+void CopyJob::restartValidation() {
+    if (m_sealed.load()) return;
+    m_validatedFileCount.store(0, std::memory_order_relaxed);
+    m_unannounced.store(true);
+}
+
 void CopyJob::noteCurrentFile(const QString& name) {
     if (m_sealed.load()) return;
     {
@@ -293,6 +306,8 @@ void CopyJob::queueFailedFile(const FileFailure& failure) {
         m_queued.failedFiles.append(failure.path);
         m_queued.failureReasons.append(failure);
     }
+    if (failure.reason == FileFailure::Reason::cardDisconnected)
+        m_cardLostFailures.fetch_add(1, std::memory_order_relaxed);
     m_unannounced.store(true);
 }
 

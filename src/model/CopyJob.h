@@ -34,7 +34,8 @@
 // One card copied to one destination (and optionally on to a backup) within a
 // batch. The request is fixed at construction and may be read from any
 // thread. The progress setters run on the GUI thread; each emits changed() so
-// views re-read.
+// views re-read. The engine's threads post their changes there and never
+// read back what they posted: what they need is theirs, or an atomic here.
 //
 // A card of small files ends thousands of files a second, so the engine's
 // workers report per file without a notice each: the counters are atomics
@@ -77,17 +78,18 @@ public:
     // The folder the card's files go into right below the destination root:
     // effectiveFolderName(), or none with "keep parent folder".
     QString cardFolderName() const { return keepParentDir() ? QString() : effectiveFolderName(); }
-    // GUI thread, before the copy stage: the card continues in the folder of
-    // its earlier, interrupted run (found by its resume record) rather than
-    // the one its naming gives it now. The job's own thread reads the name
-    // only after this returns, its workers start later.
+    // The job's thread, before the copy stage: the card continues in the
+    // folder of its earlier, interrupted run (found by its resume record)
+    // rather than the one its naming gives it now. The name is read from any
+    // thread; changed() follows on the GUI thread.
     void continueInFolder(const QString& folderName);
     // Raw names for TemplateResolver, which makes each one safe folder level.
     QString templateProjectName() const;
     QString templateCameraName() const;
 
     // Progress.
-    CopyJobStatus status() const { return m_status; }
+    // Safe from any thread (the engine asks which cards of a batch still run).
+    CopyJobStatus status() const { return m_status.load(); }
     qint64 totalFileCount() const { return m_totalFileCount; }
     qint64 copiedFileCount() const { return m_copiedFileCount.load(std::memory_order_relaxed); }
     qint64 totalBytes() const { return m_totalBytes; }
@@ -170,6 +172,12 @@ public:
     // Listed and ready, but waiting while another copy writes into the same
     // destination root (a network root takes one card at a time).
     bool waitingForTurn() const { return m_waitingForTurn; }
+    // Of such a wait: the copy holding the turn was let go of while its call
+    // waits on the destination, which has to answer first.
+    bool waitingForAnswer() const { return m_waitingForAnswer; }
+    // Files queued as failed because the card went before they were read
+    // (any thread).
+    qint64 cardLostFailures() const { return m_cardLostFailures.load(std::memory_order_relaxed); }
     // Past its last verified file, still writing its manifests, marker or
     // report (none before, and none once the job has ended).
     FinishingStage finishingStage() const { return m_finishingStage; }
@@ -229,6 +237,7 @@ public:
     void setFailureReasons(const QList<FileFailure>& value);
     void setCardListed(bool value);
     void setWaitingForTurn(bool value);
+    void setWaitingForAnswer(bool value);
     void setFinishingStage(FinishingStage value);
     void setBackupCopy(const std::optional<BackupCopy>& value);
     void setMediaCounts(const std::optional<MediaFileCounts>& value);
@@ -256,6 +265,9 @@ public:
     // once the file is done or its part file proved not to be the card's).
     void addContinuing(qint64 bytes);
     void addValidated(qint64 files, qint64 errors);
+    // The verification stage counts its files from 0 (any thread, before
+    // its checkers start).
+    void restartValidation();
     void noteCurrentFile(const QString& name);
     void noteCurrentHashes(const QString& source, const QString& target);
     void queueFailedFile(const QString& path);
@@ -291,9 +303,10 @@ private:
     const QUuid m_id;
     const CopyRequest m_request;
     const QDateTime m_createdAt;
+    mutable std::mutex m_folderMutex;
     std::optional<QString> m_continuedFolderName;
 
-    CopyJobStatus m_status = CopyJobStatus::pending;
+    std::atomic<CopyJobStatus> m_status{CopyJobStatus::pending};
     qint64 m_totalFileCount = 0;
     std::atomic<qint64> m_copiedFileCount{0};
     qint64 m_totalBytes = 0;
@@ -330,6 +343,8 @@ private:
     QList<FileFailure> m_failureReasons;
     bool m_cardListed = true;
     bool m_waitingForTurn = false;
+    bool m_waitingForAnswer = false;
+    std::atomic<qint64> m_cardLostFailures{0};
     FinishingStage m_finishingStage = FinishingStage::none;
     std::optional<BackupCopy> m_backupCopy;
     std::optional<MediaFileCounts> m_mediaCounts;

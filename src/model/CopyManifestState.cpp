@@ -216,6 +216,9 @@ void CopyManifestState::removeFromDisk() {
     // back after it was removed; the next write, whatever its revision, does.
     QMutexLocker writeLocker(&m_writeLock);
     BeneathRoot::unlinkPath(m_url);
+    // With the record go the temporary files an earlier run of the card
+    // left beside it (the card's copies take turns: none is being written now).
+    AtomicFile::removeLeftTemporaries(m_url);
     m_writtenRevision = 0;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/AtomicFile.h"
+#include "platform/FencedCalls.h"
 
 #include "platform/BeneathRoot.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -49,6 +51,8 @@ Result writeNewFile(const QString& path, const QByteArray& data, int mode, bool 
     return {true, {}};
 }
 
+QString temporaryPrefix(const QFileInfo& info) { return QLatin1String(".") + info.fileName() + QLatin1String(".tmp-"); }
+
 QString temporaryBeside(const QString& path) {
     const QFileInfo info(path);
     return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".tmp-") +
@@ -61,7 +65,7 @@ int writeAll(int fd, const QByteArray& data) {
     const char* cursor = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, cursor, size_t(left));
+        const ssize_t written = Fenced::write(fd, cursor, size_t(left));
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -104,6 +108,19 @@ Result createWhole(const QString& path, const QByteArray& data, int mode, bool d
 
 Result createExclusive(const QString& path, const QByteArray& data, int mode) {
     return writeNewFile(path, data, mode, false);
+}
+
+void removeLeftTemporaries(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = temporaryPrefix(info);
+    const QStringList names =
+        QDir(info.absolutePath()).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix)) continue;
+        const QString left = info.absolutePath() + QLatin1Char('/') + name;
+        struct stat standing {};
+        if (BeneathRoot::statPath(left, &standing) == 0 && S_ISREG(standing.st_mode)) BeneathRoot::unlinkPath(left);
+    }
 }
 
 }  // namespace AtomicFile

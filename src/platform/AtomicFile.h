@@ -24,6 +24,12 @@ Result write(const QString& path, const QByteArray& data, int mode = 0644, bool 
 // and interruptions. Returns 0, or the errno of the failure.
 int writeAll(int fd, const QByteArray& data);
 
+// Removes the temporary files that writes of `path` left beside it (a write
+// whose thread was let go of while the destination held its creation: the
+// creation is answered later, and nothing of that write comes back to
+// finish or remove it). Only plain files of that very temporary name go.
+void removeLeftTemporaries(const QString& path);
+
 // Creates `path` exclusively (fails when anything, even a dangling link,
 // stands there) and writes `data` into it.
 Result createExclusive(const QString& path, const QByteArray& data, int mode = 0644);

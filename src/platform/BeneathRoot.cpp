@@ -1,5 +1,7 @@
 #include "platform/BeneathRoot.h"
 
+#include "platform/FencedCalls.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -14,6 +16,13 @@
 namespace BeneathRoot {
 
 namespace {
+
+// A thread let go of acts on no destination or card any more (see
+// MainThread::actsSealed): what it would still make, write, rename, set or
+// remove fails as cancelled, and it unwinds with nothing done.
+bool sealed() { return Fenced::sealed(); }
+bool sealedOpen(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND)) != 0 && sealed(); }
+
 
 constexpr unsigned long long kResolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
 
@@ -109,6 +118,7 @@ int openNames(int rootFd, const QList<QByteArray>& names, int flags, mode_t mode
 }  // namespace
 
 int open(int rootFd, const QByteArray& relative, int flags, mode_t mode) {
+    if (sealedOpen(flags)) return -1;
     QList<QByteArray> names;
     if (!splitNames(relative, &names)) return -1;
     return openNames(rootFd, names, flags, mode);
@@ -143,6 +153,7 @@ int stat(int rootFd, const QByteArray& relative, struct stat* out) {
 }
 
 int makeFolder(int rootFd, const QByteArray& relative, mode_t mode) {
+    if (sealed()) return -1;
     QByteArray leaf;
     const int parent = openParent(rootFd, relative, &leaf);
     if (parent < 0) return -1;
@@ -153,6 +164,7 @@ int makeFolder(int rootFd, const QByteArray& relative, mode_t mode) {
 }
 
 int makeFolders(int rootFd, const QByteArray& relative, mode_t mode) {
+    if (sealed()) return -1;
     QList<QByteArray> names;
     if (!splitNames(relative, &names)) return -1;
     int dirFd = ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
@@ -172,6 +184,7 @@ int makeFolders(int rootFd, const QByteArray& relative, mode_t mode) {
 }
 
 int rename(int rootFd, const QByteArray& from, const QByteArray& to, unsigned int flags) {
+    if (sealed()) return -1;
     QByteArray fromLeaf;
     QByteArray toLeaf;
     const int fromParent = openParent(rootFd, from, &fromLeaf);
@@ -197,6 +210,7 @@ int rename(int rootFd, const QByteArray& from, const QByteArray& to, unsigned in
 }
 
 int unlink(int rootFd, const QByteArray& relative, int flags) {
+    if (sealed()) return -1;
     QByteArray leaf;
     const int parent = openParent(rootFd, relative, &leaf);
     if (parent < 0) return -1;
@@ -206,6 +220,7 @@ int unlink(int rootFd, const QByteArray& relative, int flags) {
 }
 
 int setTimes(int rootFd, const QByteArray& relative, const struct timespec times[2]) {
+    if (sealed()) return -1;
     QByteArray leaf;
     const int parent = openParent(rootFd, relative, &leaf);
     if (parent < 0) return -1;
@@ -292,6 +307,7 @@ bool splitHeld(const QString& path, int* rootFd, QByteArray* relative) {
 }
 
 int openPath(const QString& path, int flags, mode_t mode) {
+    if (sealedOpen(flags)) return -1;
     int rootFd = -1;
     QByteArray relative;
     if (splitHeld(path, &rootFd, &relative)) return open(rootFd, relative, flags, mode);
@@ -311,6 +327,7 @@ int statPath(const QString& path, struct stat* out) {
 }
 
 int makeFolderPath(const QString& path, mode_t mode) {
+    if (sealed()) return -1;
     int rootFd = -1;
     QByteArray relative;
     if (splitHeld(path, &rootFd, &relative)) return makeFolder(rootFd, relative, mode);
@@ -318,6 +335,7 @@ int makeFolderPath(const QString& path, mode_t mode) {
 }
 
 int makeFoldersPath(const QString& path, mode_t mode) {
+    if (sealed()) return -1;
     int rootFd = -1;
     QByteArray relative;
     if (splitHeld(path, &rootFd, &relative)) return makeFolders(rootFd, relative, mode);
@@ -337,6 +355,7 @@ int makeFoldersPath(const QString& path, mode_t mode) {
 }
 
 int renamePath(const QString& from, const QString& to, unsigned int flags) {
+    if (sealed()) return -1;
     int fromRoot = -1;
     int toRoot = -1;
     QByteArray fromRelative;
@@ -359,6 +378,7 @@ int renamePath(const QString& from, const QString& to, unsigned int flags) {
 }
 
 int unlinkPath(const QString& path, int flags) {
+    if (sealed()) return -1;
     int rootFd = -1;
     QByteArray relative;
     if (splitHeld(path, &rootFd, &relative)) return unlink(rootFd, relative, flags);
@@ -366,6 +386,7 @@ int unlinkPath(const QString& path, int flags) {
 }
 
 int setTimesPath(const QString& path, const struct timespec times[2]) {
+    if (sealed()) return -1;
     int rootFd = -1;
     QByteArray relative;
     if (splitHeld(path, &rootFd, &relative)) return setTimes(rootFd, relative, times);
@@ -384,6 +405,7 @@ int openFolderOfPath(const QString& path, QByteArray* leaf) {
 }
 
 int linkPath(const QString& from, const QString& to) {
+    if (sealed()) return -1;
     Parent source;
     Parent target;
     if (!parentOf(from, &source) || !parentOf(to, &target)) return -1;

@@ -85,6 +85,16 @@ public:
     }
     // Every call held answers, and none is held again.
     void release() { QFile::remove(m_holdFile); }
+    // Whether the calls held, once released, fail with EIO unmade instead of
+    // being answered as asked.
+    void failHeldCalls(bool fail) {
+        if (!fail) {
+            QFile::remove(m_holdFile + QStringLiteral(".fail"));
+            return;
+        }
+        QFile file(m_holdFile + QStringLiteral(".fail"));
+        if (file.open(QIODevice::WriteOnly)) file.close();
+    }
 
     // Unmounts; a server held by a reader that never lets go is killed,
     // which fails whatever the reader waits for.

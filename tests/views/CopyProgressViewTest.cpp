@@ -71,6 +71,13 @@ TEST_F(CopyProgressViewTest, ACardWaitingForItsTurnSaysItWaits) {
     settle();
     EXPECT_EQ(text("statusTitle"), "Waiting");
     EXPECT_TRUE(shown("cancelButton"));
+    // The copy ahead was let go of with a call the destination has not
+    // answered: the wait says what it waits for.
+    job->setWaitingForAnswer(true);
+    settle();
+    EXPECT_EQ(text("statusTitle"), "Waiting for the destination to answer");
+    EXPECT_TRUE(shown("cancelButton"));
+    job->setWaitingForAnswer(false);
     job->setWaitingForTurn(false);
     settle();
     EXPECT_EQ(text("statusTitle"), "Scanning files…");
@@ -99,7 +106,13 @@ TEST_F(CopyProgressViewTest, CardsWaitingInABatchSayWaitingInTheCardList) {
     L10n::setCurrent(AppLanguage::chinese);
     settle();
     EXPECT_EQ(percents(), (QStringList{"40%", "等待开始", "等待开始"}));
+    turn->setWaitingForAnswer(true);
+    settle();
+    EXPECT_EQ(percents(), (QStringList{"40%", "等待目标位置响应", "等待开始"}));
     L10n::setCurrent(AppLanguage::english);
+    settle();
+    EXPECT_EQ(percents(), (QStringList{"40%", "Waiting for the destination to answer", "Waiting"}));
+    turn->setWaitingForAnswer(false);
     turn->setWaitingForTurn(false);
     turn->setStatus(CopyJobStatus::copying);
     settle();

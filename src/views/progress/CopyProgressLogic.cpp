@@ -227,7 +227,8 @@ std::optional<QString> cardPercent(const CopyJob& job) {
 }
 
 std::optional<QString> cardProgressText(const CopyJob& job) {
-    if (shownStatus(job) == CopyJobStatus::pending) return L10n::progressWaiting();
+    if (shownStatus(job) == CopyJobStatus::pending)
+        return job.waitingForAnswer() ? L10n::progressWaitingForDestination() : L10n::progressWaiting();
     return cardPercent(job);
 }
 

@@ -299,7 +299,10 @@ void CopyProgressView::refresh(bool forceChart) {
 void CopyProgressView::refreshHeader(const CopyProgressLogic::Sections&) {
     using namespace CopyProgressLogic;
     const CopyJob& job = *m_job;
-    const StatusAppearance look = statusAppearance(shownStatus(job), job.checksumErrors(), job.verdict());
+    StatusAppearance look = statusAppearance(shownStatus(job), job.checksumErrors(), job.verdict());
+    // A copy that waits for a destination to answer says so: "Waiting" alone looks hung.
+    if (shownStatus(job) == CopyJobStatus::pending && job.waitingForAnswer())
+        look.title = L10n::progressWaitingForDestination();
     ProgressStyle::setText(m_statusIcon, SymbolGlyphs::glyph(look.symbol));
     ProgressStyle::setColor(m_statusIcon, look.color);
     ProgressStyle::setText(m_title, m_isBatchMode ? L10n::progressBatchTitle() : look.title);

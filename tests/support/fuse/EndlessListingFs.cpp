@@ -18,8 +18,11 @@
 //
 // With "hold=FILE", a server that stops answering: while FILE holds a line
 // "OPERATION" or "OPERATION FRAGMENT" (operations: getattr, readdir, open,
-// create, read, write, mkdir, rename; FRAGMENT a part of the path), each such
-// call on a matching path waits, unanswered, until the line is gone.
+// create, read, write, mkdir, rename, utimens, unlink; FRAGMENT a part of the
+// path), each such call on a matching path waits, unanswered, until the line
+// is gone. A call held is then answered as asked, or, while a file FILE.fail
+// stands, fails with EIO without being made (a server that comes back having
+// lost what it was asked).
 //
 // With the environment variable ENDLESS_FAILING_READS set to a path (outside
 // the mount), every read of a file fails with EIO while a file stands at
@@ -92,24 +95,27 @@ bool asksToHold(const char* operation, const char* path) {
 }
 
 // A server that stopped answering: the call waits as long as it is asked to.
-void holdWhileAsked(const char* operation, const char* path) {
-    if (!asksToHold(operation, path)) return;
+// True when the call, once let on, fails unmade.
+bool holdWhileAsked(const char* operation, const char* path) {
+    if (!asksToHold(operation, path)) return false;
     ++g_held;
     writeCounts();
     while (asksToHold(operation, path)) ::usleep(10000);
+    const bool fails = ::access((g_holdFile + ".fail").c_str(), F_OK) == 0;
     --g_held;
     writeCounts();
+    return fails;
 }
 
 int doGetattr(const char* path, struct stat* info, struct fuse_file_info* fi) {
-    holdWhileAsked("getattr", path);
+    if (holdWhileAsked("getattr", path)) return -EIO;
     if (fi && fi->fh) return ::fstat(int(fi->fh), info) == 0 ? 0 : fail();
     return ::lstat(real(path).c_str(), info) == 0 ? 0 : fail();
 }
 
 int doReaddir(const char* path, void* buffer, fuse_fill_dir_t filler, off_t offset, struct fuse_file_info*,
               enum fuse_readdir_flags) {
-    holdWhileAsked("readdir", path);
+    if (holdWhileAsked("readdir", path)) return -EIO;
     if (g_pauseMicros > 0) ::usleep(useconds_t(g_pauseMicros));
     std::vector<std::pair<std::string, mode_t>> names{{".", S_IFDIR}, {"..", S_IFDIR}};
     if (DIR* dir = ::opendir(real(path).c_str())) {
@@ -146,10 +152,13 @@ int doReaddir(const char* path, void* buffer, fuse_fill_dir_t filler, off_t offs
 }
 
 int doMkdir(const char* path, mode_t mode) {
-    holdWhileAsked("mkdir", path);
+    if (holdWhileAsked("mkdir", path)) return -EIO;
     return ::mkdir(real(path).c_str(), mode) == 0 ? 0 : fail();
 }
-int doUnlink(const char* path) { return ::unlink(real(path).c_str()) == 0 ? 0 : fail(); }
+int doUnlink(const char* path) {
+    if (holdWhileAsked("unlink", path)) return -EIO;
+    return ::unlink(real(path).c_str()) == 0 ? 0 : fail();
+}
 int doRmdir(const char* path) { return ::rmdir(real(path).c_str()) == 0 ? 0 : fail(); }
 int doSymlink(const char* to, const char* path) { return ::symlink(to, real(path).c_str()) == 0 ? 0 : fail(); }
 int doLink(const char* from, const char* to) {
@@ -164,7 +173,7 @@ int doReadlink(const char* path, char* buffer, size_t size) {
 }
 
 int doRename(const char* from, const char* to, unsigned int flags) {
-    holdWhileAsked("rename", from);
+    if (holdWhileAsked("rename", from)) return -EIO;
     return ::renameat2(AT_FDCWD, real(from).c_str(), AT_FDCWD, real(to).c_str(), flags) == 0 ? 0 : fail();
 }
 
@@ -183,12 +192,13 @@ int doTruncate(const char* path, off_t size, struct fuse_file_info* fi) {
 }
 
 int doUtimens(const char* path, const struct timespec times[2], struct fuse_file_info* fi) {
+    if (holdWhileAsked("utimens", path ? path : "")) return -EIO;
     if (fi && fi->fh) return ::futimens(int(fi->fh), times) == 0 ? 0 : fail();
     return ::utimensat(AT_FDCWD, real(path).c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : fail();
 }
 
 int doOpen(const char* path, struct fuse_file_info* fi) {
-    holdWhileAsked("open", path);
+    if (holdWhileAsked("open", path)) return -EIO;
     const int fd = ::open(real(path).c_str(), fi->flags);
     if (fd < 0) return fail();
     fi->fh = uint64_t(fd);
@@ -196,7 +206,7 @@ int doOpen(const char* path, struct fuse_file_info* fi) {
 }
 
 int doCreate(const char* path, mode_t mode, struct fuse_file_info* fi) {
-    holdWhileAsked("create", path);
+    if (holdWhileAsked("create", path)) return -EIO;
     const int fd = ::open(real(path).c_str(), fi->flags | O_CREAT, mode);
     if (fd < 0) return fail();
     fi->fh = uint64_t(fd);
@@ -208,14 +218,14 @@ const char* g_failingReads = nullptr;
 bool readsFail() { return g_failingReads && ::access(g_failingReads, F_OK) == 0; }
 
 int doRead(const char* path, char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
-    holdWhileAsked("read", path ? path : "");
+    if (holdWhileAsked("read", path ? path : "")) return -EIO;
     if (readsFail()) return -EIO;
     const ssize_t n = ::pread(int(fi->fh), buffer, size, offset);
     return n < 0 ? fail() : int(n);
 }
 
 int doWrite(const char* path, const char* buffer, size_t size, off_t offset, struct fuse_file_info* fi) {
-    holdWhileAsked("write", path ? path : "");
+    if (holdWhileAsked("write", path ? path : "")) return -EIO;
     const ssize_t n = ::pwrite(int(fi->fh), buffer, size, offset);
     return n < 0 ? fail() : int(n);
 }
