@@ -4,35 +4,13 @@
 // the verification it was asked for, with its digests, and the backup copy
 // as it stood, as a plain Cancel's report does.
 
-#include "EngineTestSupport.h"
+#include "UnansweringDriveFixture.h"
 
 #include "l10n/OutcomeTexts.h"
-#include "support/EndlessListingDrive.h"
-
-#include <memory>
-#include <optional>
-#include <vector>
 
 namespace {
 
-// Engines that let threads go, kept for the rest of the process.
-void keepForTheProcess(std::unique_ptr<FileCopier>& copier) {
-    static auto* kept = new std::vector<std::unique_ptr<FileCopier>>;
-    kept->push_back(std::move(copier));
-}
-
-class LetGoCopyReportTest : public EngineFixture {
-protected:
-    void TearDown() override {
-        if (drive) drive->release();
-        if (copier && copier->threadsLetGo() > 0) keepForTheProcess(copier);
-        copier.reset();
-        if (drive) drive->kill();
-        drive.reset();
-    }
-
-    std::optional<EndlessListingDrive> drive;
-};
+using LetGoCopyReportTest = UnansweringDriveFixture;
 
 TEST_F(LetGoCopyReportTest, ABackupShareThatStopsIsNamedAndTheReportKeepsTheVerificationAndTheBackupAsTheyWere) {
     const QString missing = EndlessListingDrive::missingPrerequisite();

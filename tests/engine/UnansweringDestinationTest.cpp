@@ -4,11 +4,10 @@
 // all the same, saying why, and the call is left to return on its own: when
 // it does, the ended job is not touched again.
 
-#include "EngineTestSupport.h"
+#include "UnansweringDriveFixture.h"
 
 #include "engine/NASConcurrencyGuard.h"
 #include "l10n/OutcomeTexts.h"
-#include "support/EndlessListingDrive.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -24,31 +23,7 @@
 
 namespace {
 
-// Engines that let threads go, kept for the rest of the process.
-void keepForTheProcess(std::unique_ptr<FileCopier>& copier) {
-    static auto* kept = new std::vector<std::unique_ptr<FileCopier>>;
-    kept->push_back(std::move(copier));
-}
-
-class UnansweringDestinationTest : public EngineFixture {
-protected:
-    void TearDown() override {
-        // A thread let go of may still wait in its call: the drive answers it,
-        // and the engine that let it go stays (see the test), or goes having
-        // let go of none.
-        if (drive) drive->release();
-        // Once its call has returned a thread let go of ends: none outlives the test.
-        if (copier) {
-            EXPECT_TRUE(waitUntil([&] { return copier->threadsStillHeld() == 0; }, 15000));
-        }
-        if (copier && copier->threadsStillHeld() > 0) keepForTheProcess(copier);
-        copier.reset();
-        if (drive) drive->kill();
-        drive.reset();
-    }
-
-    std::optional<EndlessListingDrive> drive;
-};
+using UnansweringDestinationTest = UnansweringDriveFixture;
 
 TEST_F(UnansweringDestinationTest, CancelEndsTheCopyWhateverCallTheDestinationHolds) {
     const QString missing = EndlessListingDrive::missingPrerequisite();
