@@ -144,8 +144,10 @@ class LetGoCopyTest : public UnansweringDestinationTest {
 protected:
     FileCopier::JobPtr startAndWatch(const QString& label, const QString& source, const QString& root,
                                      FileCopier::JobPtr* finished) {
+        // Each watch takes the first ending of its card after it began: a
+        // card copied again is watched anew.
         QObject::connect(copier.get(), &FileCopier::copyFinished, copier.get(), [finished, label](FileCopier::JobPtr job) {
-            if (job->sourceVolume().name == label) *finished = job;
+            if (job->sourceVolume().name == label && !*finished) *finished = job;
         });
         copier->startCopy({.source = volume(label, source), .destination = root,
                            .verificationMode = VerificationMode::full});
@@ -317,7 +319,8 @@ TEST_F(LetGoCopyTest, ACopyLetGoOfChangesNothingMoreAndGivesItsDestinationBack) 
         // left of its record's writes goes with its record.
         FileCopier::JobPtr againA;
         startAndWatch(QStringLiteral("A001"), cardA, root, &againA);
-        ASSERT_TRUE(waitUntil([&] { return againA != nullptr && againA != endedA; }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return againA != nullptr; }, 60000));
+        EXPECT_NE(againA, endedA);
         EXPECT_EQ(againA->status(), CopyJobStatus::completed) << againA->errorMessage().toStdString();
         EXPECT_EQ(describe(standingBelow(backing, [&](const QString& name) { return name.contains(recordA); })), "");
 
