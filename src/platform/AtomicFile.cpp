@@ -1,14 +1,14 @@
 #include "platform/AtomicFile.h"
-#include "platform/FencedCalls.h"
 
 #include "platform/BeneathRoot.h"
+#include "platform/FencedCalls.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>  // RENAME_NOREPLACE
 #include <sys/stat.h>
@@ -50,6 +50,9 @@ Result writeNewFile(const QString& path, const QByteArray& data, int mode, bool 
     }
     return {true, {}};
 }
+
+// The names a folder is read for when left temporaries are looked for.
+constexpr int kMostNamesLookedAt = 1 << 16;
 
 QString temporaryPrefix(const QFileInfo& info) { return QLatin1String(".") + info.fileName() + QLatin1String(".tmp-"); }
 
@@ -112,15 +115,25 @@ Result createExclusive(const QString& path, const QByteArray& data, int mode) {
 
 void removeLeftTemporaries(const QString& path) {
     const QFileInfo info(path);
-    const QString prefix = temporaryPrefix(info);
-    const QStringList names =
-        QDir(info.absolutePath()).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!name.startsWith(prefix)) continue;
-        const QString left = info.absolutePath() + QLatin1Char('/') + name;
-        struct stat standing {};
-        if (BeneathRoot::statPath(left, &standing) == 0 && S_ISREG(standing.st_mode)) BeneathRoot::unlinkPath(left);
+    const QByteArray prefix = QFile::encodeName(temporaryPrefix(info));
+    const int fd = BeneathRoot::openPath(info.absolutePath(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return;
     }
+    // A destination decides what its listing gives, and one may never end:
+    // the names looked at are bounded, each taken as the listing gives it.
+    for (int seen = 0; seen < kMostNamesLookedAt; ++seen) {
+        const struct dirent* entry = ::readdir(folder);
+        if (!entry) break;
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0) continue;
+        struct stat standing {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &standing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(standing.st_mode))
+            Fenced::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 }  // namespace AtomicFile
