@@ -132,8 +132,12 @@ void FocusKeeper::refocusSoon() {
 bool FocusKeeper::refocus(bool evenIfStillThere) {
     QWidget* window = m_root->window();
     QWidget* focused = window->focusWidget();
-    // A control that is there holds the focus: nothing was lost.
-    if (focused && focused != window && focused->isVisible() && focused->isEnabled()) return false;
+    // A control that is there holds the focus: nothing was lost. A scroll
+    // area's frame is no control (Tab never stops there, see TabWalk): the
+    // toolkit hands it the focus when a page goes, and the window coming back
+    // gives it to a control.
+    const bool frame = qobject_cast<const QScrollArea*>(focused) != nullptr;
+    if (focused && focused != window && focused->isVisible() && focused->isEnabled() && !frame) return false;
     if (m_places.isEmpty()) return false;
     // Taking the focus notes the new place: the walk goes over a copy.
     const QList<Place> places = m_places;

@@ -81,8 +81,10 @@ protected:
         QTest::keyClick(control, Qt::Key_Tab);
         EXPECT_NE(focused(), nullptr) << step << ": Tab left no control focused";
         EXPECT_NE(focused(), control) << step << ": Tab did not move on";
+        const std::string tabbedTo = whereIs(focused());
         if (focused()) QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(focused(), control) << step << ": Shift+Tab did not come back";
+        EXPECT_EQ(focused(), control) << step << ": Shift+Tab did not come back from " << tabbedTo << " (it went to " << whereIs(focused()) << ") to "
+                                      << whereIs(control);
     }
 
     std::unique_ptr<WindowScenes> scenes;
@@ -249,6 +251,13 @@ TEST_F(KeyboardWalkInWindow, EveryTaskIsDoneByKeysFromAFirstStart) {
     press(Qt::Key_Space);
     activate(&scenes->window());
     ASSERT_TRUE(waitUntil([&] { return flow->step() == CleanupStep::done; }, 30000));
+    // The card's files are counted again once the deletion ended, and its
+    // rows are made anew then: the focus is looked at when they stand.
+    ASSERT_TRUE(waitUntil([&] {
+        const VolumeScanner& scanner = scenes->scanner();
+        return scanner.scanningMediaVolumes().isEmpty() && scanner.mediaInfoMap().contains(card.id) &&
+               scanner.mediaInfoMap().value(card.id).imageCount == 0;
+    }, 20000)) << "the card was not counted again after its deletion";
     scenes->settle();
     expectNamedFocusIn(QStringLiteral("leftPanel"), "the deletion ended");
 
