@@ -290,7 +290,7 @@ void FileCopier::letGoOf(CopyJob* key) {
     const QString why = OutcomeTexts::destinationStoppedAnswering(root);
     Console::line(QStringLiteral("⏹ [Copy] Ended without waiting for the destination: ") + job->sourceVolume().name +
                   QStringLiteral(" → ") + root);
-    appendLog(QStringLiteral("⏹ Copy cancelled: ") + job->sourceVolume().name +
+    appendLog(QStringLiteral("⏹ Copy cancelled: ") + job->sourceVolume().shownName() +
               QStringLiteral(" — the destination stopped answering; the call waited in is left to return on its own, "
                              "and holds the card and the drive until then: ") +
               root);
