@@ -23,7 +23,7 @@ QList<Card> cardsOf(const QList<std::shared_ptr<CopyJob>>& jobs, const std::opti
         const VolumeInfo& volume = job->sourceVolume();
         if (volume.url.isEmpty() || seen.contains(volume.url)) continue;
         seen.insert(volume.url);
-        cards.append({volume.name, volume.url});
+        cards.append({volume.shownName(), volume.url});
     }
     if (cards.isEmpty() && fallbackMountPoint && !fallbackMountPoint->isEmpty())
         cards.append({*fallbackMountPoint, *fallbackMountPoint});

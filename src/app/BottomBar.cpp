@@ -472,7 +472,7 @@ void BottomBar::refreshIdle() {
         const QUuid id = *m_state->batchSelectedVolumes().constBegin();
         for (const VolumeInfo& volume : m_volumes->volumes()) {
             if (volume.id == id) {
-                source = volume.name;
+                source = volume.shownName();
                 break;
             }
         }
@@ -487,8 +487,8 @@ void BottomBar::refreshIdle() {
     for (const VolumeInfo& volume : m_volumes->volumes()) {
         if (!m_state->batchSelectedVolumes().contains(volume.id)) continue;
         const QString folder = m_state->batchCardDestinations().value(volume.id, *m_state->destinationURL());
-        targets.append({volume.name, folder});
-        targetLines << volume.name + QStringLiteral(" → ") + folder;
+        targets.append({volume.shownName(), folder});
+        targetLines << volume.shownName() + QStringLiteral(" → ") + folder;
     }
     m_idleDestination->setText(targets.isEmpty() ? FolderDisplayName::of(*m_state->destinationURL())
                                                  : WindowLogic::idleDestinationText(targets));
@@ -501,7 +501,6 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     const QColor color = WindowLogic::stageColor(status, job->verdict());
     const bool verifying = status == CopyJobStatus::verifying;
     const double progress = verifying ? job->validationProgress() : job->progress();
-    const bool active = WindowLogic::isActive(status);
     // A job under way (a finishing one too) shows the turning spinner; a
     // finished one its symbol.
     const bool underWay = WindowLogic::isUnderWay(*job);
@@ -516,12 +515,13 @@ void BottomBar::refreshSingle(const JobPtr& job) {
                               .arg(colorCss(readableOnTint(color, 25)), colorCss(color, 25)));
     m_stageBadge->setAlignment(Qt::AlignCenter);
     reserveRoom(m_stageBadge, stageNames());
-    m_cardName->setText(job->sourceVolume().name);
+    m_cardName->setText(job->sourceVolume().shownName());
     m_percent->setText(percentText(progress));
     restyle(m_percent, QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(Palette::textColor(color))));
     reserveRoom(m_percent, {QStringLiteral("100%")});
     m_cancel->setText(L10n::cancel());
-    setShown(m_cancel, active);
+    // Offered until the job has ended: a finishing copy can be cancelled too.
+    setShown(m_cancel, underWay);
     showSpeedLimit(m_limit);
     // Each stage measures its own work: its bar starts where it stands.
     const bool sameStage = job->id() == m_shownJob && status == m_shownStatus;
@@ -569,7 +569,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
     m_batchTitle->setText(L10n::contentBatchCopy());
     showSpeedLimit(m_batchLimit);
     m_cancelAll->setText(L10n::contentCancelAll());
-    setShown(m_cancelAll, totals.anyActive);
+    setShown(m_cancelAll, totals.anyActive || WindowLogic::hasActiveJob(jobs));
     m_batchBar->setProgress(totals.progress, kOrange);
 
     QList<QUuid> ids;
@@ -599,7 +599,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         spinner->setColor(color);
         glyph->setText(WindowLogic::stageGlyph(waiting ? CopyJobStatus::pending : status, job->verdict()));
         restyle(glyph, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
-        row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().name);
+        row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().shownName());
         row->findChild<ProgressStrip*>(QStringLiteral("rowBar"))->setProgress(job->copyProgress(), color);
         auto* percent = row->findChild<QLabel*>(QStringLiteral("rowPercent"));
         percent->setText(waiting ? QString() : percentText(job->copyProgress()));

@@ -96,7 +96,7 @@ void ContentView::askCapacity(int serial, SpaceFolder folder, const QString& pat
             Answer answer;
             for (const VolumeInfo& card : cards)
                 if (DestinationOnCard::isOnCard(path, QString(), card.url))
-                    return Answer{std::nullopt, card.name, DestinationPlace::shownAsOpened(path)};
+                    return Answer{std::nullopt, card.shownName(), DestinationPlace::shownAsOpened(path)};
             answer.available = probe(path);
             return answer;
         },
@@ -290,10 +290,10 @@ void ContentView::lookAtRoom(int serial) {
                 const std::optional<CopyEngineBridge::CardRoom> room = *asked;
                 // An engine that cannot tell: the card's bytes, as the sheet counted them.
                 const qint64 fallback = counted.value(i);
-                folders[destination].cards << request.source.name;
+                folders[destination].cards << request.source.shownName();
                 folders[destination].copies << (room ? room->destination : fallback);
                 if (hasBackup) {
-                    folders[backup].cards << request.source.name;
+                    folders[backup].cards << request.source.shownName();
                     folders[backup].copies << (room ? room->backup.value_or(fallback) : fallback);
                 }
             }

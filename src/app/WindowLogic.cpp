@@ -156,7 +156,7 @@ std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
     for (const JobPtr& job : std::as_const(cancelled)) {
         if (!job->isSealed()) continue;
         const QString message = VisibleText::ofMessage(job->errorMessage());
-        notice += QLatin1Char('\n') + (jobs.size() == 1 ? message : job->sourceVolume().name + QStringLiteral(": ") + message);
+        notice += QLatin1Char('\n') + (jobs.size() == 1 ? message : job->sourceVolume().shownName() + QStringLiteral(": ") + message);
     }
     return notice;
 }
@@ -187,7 +187,7 @@ BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>
         if (!job) continue;
         if (job->status() == CopyJobStatus::completed) ++completed;
         if (job->status() != CopyJobStatus::failed) continue;
-        outcome.failureLines.append(job->sourceVolume().name + QStringLiteral(": ") + failureOf(*job));
+        outcome.failureLines.append(job->sourceVolume().shownName() + QStringLiteral(": ") + failureOf(*job));
         const QUuid id = job->sourceVolume().id;
         if (cardDestinations.contains(id)) outcome.keptCardDestinations.insert(id, cardDestinations.value(id));
     }
@@ -198,7 +198,7 @@ BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>
         if (!job) continue;
         const UnkeptRecords& unkept = job->unkeptRecords();
         for (const QString& line : RecordKeepingTexts::unkeptLines(unkept.report, unkept.records, unkept.marker))
-            outcome.unkeptLines.append(job->sourceVolume().name + QStringLiteral(": ") + line);
+            outcome.unkeptLines.append(job->sourceVolume().shownName() + QStringLiteral(": ") + line);
     }
     if (!outcome.failureLines.isEmpty()) {
         outcome.errorMessage = QStringList(outcome.failureLines + outcome.unkeptLines).join(QLatin1Char('\n'));

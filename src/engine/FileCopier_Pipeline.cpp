@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -177,19 +178,39 @@ void FileCopier::noteManifestsBeside(const JobPtr& job, const BoundDestination& 
                                      FullVerifyAlgorithm algorithm, const QStringList& linksMet,
                                      const QStringList& written) {
     // Numbered names were taken only where the plain ones were: what stands
-    // there that is no link is somebody's file (another card's manifest, or
-    // a link that a share's server follows and shows as a plain file).
-    QStringList taken;
+    // there that is no link is an earlier copy's manifest (its report names
+    // it) or somebody's file (another card's manifest from a report since
+    // cleared, or a link that a share's server follows and shows as a plain
+    // file).
+    struct Standing {
+        QString shown;     // as the destination names it
+        QString relative;  // below the root, as a report names its manifests
+    };
+    QList<Standing> standing;
     const QStringList plain = ChecksumManifestWriter::fileNames(algorithm, 0);
+    const QDir root(QDir::cleanPath(destination.writePath()));
     if (!written.isEmpty() && written != plain)
         for (const QString& name : plain) {
             const QString path = folder + QLatin1Char('/') + name;
             struct stat info {};
-            if (!linksMet.contains(path) && BeneathRoot::statPath(path, &info) == 0) taken << destination.shown(path);
+            if (!linksMet.contains(path) && BeneathRoot::statPath(path, &info) == 0)
+                standing.append({destination.shown(path), root.relativeFilePath(path)});
         }
-    if (linksMet.isEmpty() && taken.isEmpty()) return;
+    if (linksMet.isEmpty() && standing.isEmpty()) return;
     QStringList links;
     for (const QString& link : linksMet) links << destination.shown(link);
+    QStringList taken;
+    QStringList earlier;
+    onMain([&] {
+        const QString destinationRoot = QDir::cleanPath(job->destinationURL());
+        for (const Standing& file : std::as_const(standing)) {
+            const bool named = std::any_of(reports().cbegin(), reports().cend(), [&](const CopyReport& report) {
+                return report.jobId != job->id() && QDir::cleanPath(report.destinationPath) == destinationRoot &&
+                       report.checksumManifests.contains(file.relative);
+            });
+            (named ? earlier : taken) << file.shown;
+        }
+    });
     const QString writtenAs = written.join(QStringLiteral(", "));
     auto note = [&](const QString& line) {
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
@@ -201,8 +222,16 @@ void FileCopier::noteManifestsBeside(const JobPtr& job, const BoundDestination& 
     for (const QString& file : std::as_const(taken))
         note(QStringLiteral("A file that is no manifest of this copy stands at a checksum manifest's name: ") +
              PathText::marked(file) + QStringLiteral("; left as it is, the manifest was written as ") + writtenAs);
+    if (!earlier.isEmpty()) {
+        QStringList marked;
+        for (const QString& file : std::as_const(earlier)) marked << PathText::marked(file);
+        appendLog(QStringLiteral("ℹ Checksum manifests of an earlier copy stand at their names: ") +
+                  marked.join(QStringLiteral(", ")) + QStringLiteral("; this copy's were written as ") + writtenAs);
+    }
     onMain([&] {
         job->setManifestLinks(links);
         job->setManifestNamesTaken(taken);
+        job->setEarlierManifests(earlier);
+        job->setManifestsWrittenAs(written);
     });
 }

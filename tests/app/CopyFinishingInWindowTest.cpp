@@ -166,6 +166,8 @@ TEST_F(CopyFinishingInWindow, FromTheLastVerifiedFileUntilTheJobEndsTheWindowSay
             EXPECT_TRUE(placeholderHint->isVisible());
             EXPECT_EQ(placeholderHint->fullText(), FinishingTexts::copyUnderWay());
             EXPECT_FALSE(window->canStartCopy());
+            // It can still be cancelled.
+            EXPECT_TRUE(child<QPushButton>("cancelCopyButton")->isVisible());
             // Nor its cleanup.
             EXPECT_FALSE(cleanupSwitch->isEnabled());
             QTest::mouseClick(cleanupSwitch, Qt::LeftButton);
@@ -180,6 +182,44 @@ TEST_F(CopyFinishingInWindow, FromTheLastVerifiedFileUntilTheJobEndsTheWindowSay
         ASSERT_NE(job, nullptr);
         EXPECT_EQ(job->status(), CopyJobStatus::completed);
         EXPECT_FALSE(job->isFinishing());
+        window.reset();
+    }
+}
+
+// Mend: "Writing the copies to the disk…" offered no Cancel, nor did the
+// stages after it. A Cancel pressed at any finishing stage ends the copy as
+// cancelled: its report says so, and no marker is left that a report would
+// vouch for.
+TEST_F(CopyFinishingInWindow, AFinishingCopyIsCancelledAtEveryStage) {
+    SettingsStore::standard().setString(QStringLiteral("verificationMode"), QStringLiteral("full"));
+    L10n::setCurrent(AppLanguage::english);
+    for (const FinishingStage held : {FinishingStage::checksumManifests, FinishingStage::copiesToDisk,
+                                      FinishingStage::cardMarker, FinishingStage::deliveryReport}) {
+        SCOPED_TRACE(int(held));
+        auto gate = std::make_shared<StageGate>();
+        tuning.finishingStageReached = [gate, held](const CopyJob&, FinishingStage stage) {
+            if (stage == held) gate->reached(stage);
+        };
+        const VolumeInfo a = card(QStringLiteral("C%1").arg(int(held)));
+        open({a});
+        ASSERT_TRUE(window->startBatchCopy(destination.path()));
+        ASSERT_TRUE(waitUntil([&] { return gate->held() == held; }, 60000));
+        auto* cancel = child<QPushButton>("cancelCopyButton");
+        ASSERT_TRUE(waitUntil([&] { return cancel->isVisible(); }, 10000));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        gate->release();
+        ASSERT_TRUE(waitUntil([&] { return !window->state().isCopying(); }, 60000));
+        const auto job = window->engine()->batchJobs().value(0);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+        EXPECT_FALSE(window->state().showCompletionAlert());
+        const QList<CopyReport> reports = bridge->copier().reports();
+        const auto report = std::find_if(reports.cbegin(), reports.cend(),
+                                         [&](const CopyReport& r) { return r.jobId == job->id(); });
+        ASSERT_NE(report, reports.cend());
+        EXPECT_EQ(report->status, CopyJobStatus::cancelled);
+        // Only the report's own stage finds the marker written already.
+        EXPECT_EQ(QFileInfo::exists(a.url + QStringLiteral("/.Vovi_COPIED_OK")), held == FinishingStage::deliveryReport);
         window.reset();
     }
 }

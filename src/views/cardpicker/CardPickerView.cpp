@@ -437,7 +437,7 @@ QMenu* CardPickerView::volumeContextMenu(const VolumeInfo& volume, QWidget* pare
     if (isEjectable(volume)) {
         menu->addSeparator();
         QAction* eject = menu->addAction(SymbolGlyphs::icon(QStringLiteral("eject.fill"), primary()),
-                                         menuText(L10n::cardPickerEjectVolumeNamed(volume.name)));
+                                         menuText(L10n::cardPickerEjectVolumeNamed(volume.shownName())));
         eject->setObjectName(QStringLiteral("ejectAction"));
         connect(eject, &QAction::triggered, this, [this, volume] { ejectVolume(volume); });
     }
