@@ -179,16 +179,10 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
 
     m_checkBox->setChecked(state.selected);
     m_icon->setKind(volume.iconKind());
-<<<<<<< HEAD
-    m_name->setText(FolderDisplayName::ofVolume(volume.name, volume.url));
-    m_checkBox->setAccessibleName(L10n::a11yChooseCard(FolderDisplayName::ofVolume(volume.name, volume.url)));
-    // The row takes the focus as the list's current card: it is named by it,
-    // and says whether it is ticked (Space ticks it as a whole).
-=======
     m_name->setText(volume.shownName());
     m_checkBox->setAccessibleName(L10n::a11yChooseCard(volume.shownName()));
-    // The row takes the focus as the list's current card: it is named by it.
->>>>>>> h84a
+    // The row takes the focus as the list's current card: it is named by it,
+    // and says whether it is ticked (Space ticks it as a whole).
     setAccessibleName(m_name->text());
     AccessibleNames::setChecked(this, state.selected);
     setCardFont(m_name, 13, state.selected ? QFont::Bold : QFont::DemiBold);
