@@ -20,18 +20,58 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using FileCopierDetail::onMain;
 
 namespace {
 
 const QString kMarkerName = QStringLiteral(".Vovi_COPIED_OK");
+
+// Far above the manifests of a card of 200,000 files.
+constexpr qint64 kMaxManifestBytes = 512LL * 1024 * 1024;
+
+// Whether the file at `path` reads as a checksum manifest of the card
+// `sourceName`: a report naming a manifest at that name says only what stood
+// there once, and somebody's file may stand there since. A manifest too large
+// to read whole is taken at the report's word.
+bool readsAsManifestOf(const QString& path, const QString& sourceName) {
+    const int fd = BeneathRoot::openPath(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    QByteArray data;
+    bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && info.st_size > kMaxManifestBytes) {
+        ::close(fd);
+        return true;
+    }
+    if (regular) {
+        data.resize(qsizetype(info.st_size));
+        qsizetype got = 0;
+        while (got < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        regular = got == data.size();
+    }
+    ::close(fd);
+    if (!regular) return false;
+    const QJsonObject manifest = QJsonDocument::fromJson(data).object();
+    return manifest.value(QLatin1String("files")).isArray() &&
+           manifest.value(QLatin1String("source")).toString() == sourceName;
+}
 
 // The room of the file system the copy will write to, not of whatever its
 // mount point shows now.
@@ -179,12 +219,13 @@ void FileCopier::noteManifestsBeside(const JobPtr& job, const BoundDestination& 
                                      const QStringList& written) {
     // Numbered names were taken only where the plain ones were: what stands
     // there that is no link is an earlier copy's manifest (its report names
-    // it) or somebody's file (another card's manifest from a report since
-    // cleared, or a link that a share's server follows and shows as a plain
-    // file).
+    // it, and it reads as this card's manifest) or somebody's file (another
+    // card's manifest from a report since cleared, a file put in its place,
+    // or a link that a share's server follows and shows as a plain file).
     struct Standing {
         QString shown;     // as the destination names it
         QString relative;  // below the root, as a report names its manifests
+        bool manifestOfThisCard = false;
     };
     QList<Standing> standing;
     const QStringList plain = ChecksumManifestWriter::fileNames(algorithm, 0);
@@ -194,7 +235,8 @@ void FileCopier::noteManifestsBeside(const JobPtr& job, const BoundDestination& 
             const QString path = folder + QLatin1Char('/') + name;
             struct stat info {};
             if (!linksMet.contains(path) && BeneathRoot::statPath(path, &info) == 0)
-                standing.append({destination.shown(path), root.relativeFilePath(path)});
+                standing.append({destination.shown(path), root.relativeFilePath(path),
+                                 readsAsManifestOf(path, job->sourceVolume().name)});
         }
     if (linksMet.isEmpty() && standing.isEmpty()) return;
     QStringList links;
@@ -208,7 +250,7 @@ void FileCopier::noteManifestsBeside(const JobPtr& job, const BoundDestination& 
                 return report.jobId != job->id() && QDir::cleanPath(report.destinationPath) == destinationRoot &&
                        report.checksumManifests.contains(file.relative);
             });
-            (named ? earlier : taken) << file.shown;
+            (named && file.manifestOfThisCard ? earlier : taken) << file.shown;
         }
     });
     const QString writtenAs = written.join(QStringLiteral(", "));
