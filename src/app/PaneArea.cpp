@@ -147,7 +147,7 @@ QWidget* PaneArea::buildCardPicker() {
     bindings.setCardDestinations = [w](const CardDestinationMap& map) { w->setBatchCardDestinations(map); };
     bindings.cardNames = [w] { return w->batchCardNames(); };
     bindings.setCardNames = [w](const CardRemarkMap& map) { w->setBatchCardNames(map); };
-    bindings.cardsInCopy = [w] { return w->cardsInCopy(); };
+    bindings.cardsInCopy = [w] { return w->volumesInCopy(); };
     auto* source = new ScannerCardSource(scanner, this);
     auto* picker = new CardPickerView(source, bindings, w->destinationURL(), m_leftStack);
     picker->setObjectName(QStringLiteral("cardPickerView"));
@@ -159,7 +159,7 @@ QWidget* PaneArea::buildCardPicker() {
         std::tuple<CardIdSet, std::optional<QString>, CardDestinationMap, CardRemarkMap, AppLanguage, CardIdSet>>();
     connect(w, &WindowState::stateChanged, picker, [picker, w, shown] {
         auto now = std::make_tuple(w->batchSelectedVolumes(), w->destinationURL(), w->batchCardDestinations(),
-                                   w->batchCardNames(), L10n::lang(), w->cardsInCopy());
+                                   w->batchCardNames(), L10n::lang(), w->volumesInCopy());
         if (now == *shown) return;
         *shown = now;
         picker->setGlobalDestinationURL(w->destinationURL());

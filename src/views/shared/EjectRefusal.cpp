@@ -1,0 +1,27 @@
+#include "views/shared/EjectRefusal.h"
+
+#include "l10n/L10n.h"
+
+#include <QMessageBox>
+
+namespace EjectRefusal {
+
+QString text(const QString& name, const EjectResult& result) {
+    // The system's own words say more than a bare "busy" where it gave any.
+    QString reason = result.reason.isEmpty() ? L10n::outcomeEjectRefusedBySystem() : result.reason;
+    if (result.busy)
+        reason = result.reason.isEmpty() ? L10n::outcomeEjectBusy()
+                                         : L10n::outcomeEjectBusy() + QStringLiteral(" (") + result.reason + QLatin1Char(')');
+    return L10n::outcomeEjectRefused(name, reason);
+}
+
+void show(QWidget* parent, const QString& name, const EjectResult& result) {
+    auto* alert = new QMessageBox(QMessageBox::Warning, L10n::cardPickerEject(), text(name, result), QMessageBox::Ok,
+                                  parent);
+    alert->setObjectName(QStringLiteral("ejectRefusedAlert"));
+    alert->setTextFormat(Qt::PlainText);  // card names and the system's words come from outside
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+}
+
+}  // namespace EjectRefusal
