@@ -158,7 +158,8 @@ std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
     // drive: the user is told before reaching for either.
     for (const JobPtr& job : std::as_const(cancelled)) {
         if (!job->isSealed()) continue;
-        const QString message = VisibleText::ofMessage(job->errorMessage());
+        // A share's folder is named as the user knows it, not by GVfs's folder on this machine.
+        const QString message = VisibleText::ofMessage(FolderDisplayName::inText(job->errorMessage()));
         notice += QLatin1Char('\n') + (jobs.size() == 1 ? message : job->sourceVolume().name + QStringLiteral(": ") + message);
     }
     return notice;
