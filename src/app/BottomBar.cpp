@@ -125,6 +125,22 @@ void keepLinesWholeWithin(QLabel* label, const QStringList& lines) {
     label->setMinimumWidth(std::min(widest + 2, kWrappedLinesMaxWidth));
 }
 
+// `text` with places to break in each word too long for a line of its own
+// (a path, a share's folder); the shorter words stay as they are.
+QString breakableLongWords(const QString& text) {
+    constexpr qsizetype kLongWord = 32;
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace()) continue;
+        const QString word = text.mid(start, i - start);
+        result += word.size() > kLongWord ? WrappingPaths::breakable(word) : word;
+        if (i < text.size()) result += text.at(i);
+        start = i + 1;
+    }
+    return result;
+}
+
 // The longest byte count the bar can show, for reserving room.
 QString longestByteCount() { return formatBytes(888'880'000'000'000) + QLatin1Char('/') + formatBytes(888'880'000'000'000); }
 
@@ -487,7 +503,7 @@ void BottomBar::refreshIdle() {
     setShown(m_hint, !show && !outcome);
     if (outcome) {
         const QStringList notice = m_state->cancelOutcome()->split(QLatin1Char('\n'));
-        m_outcomeText->setText(WrappingPaths::breakable(notice.join(QLatin1Char('\n'))));
+        m_outcomeText->setText(breakableLongWords(notice.join(QLatin1Char('\n'))));
         keepLinesWholeWithin(m_outcomeText, notice);
         const QStringList& unkept = m_state->cancelUnkeptLines();
         m_outcomeUnkept->setText(unkept.join(QLatin1Char('\n')));

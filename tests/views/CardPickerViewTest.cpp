@@ -522,8 +522,7 @@ TEST_F(CardPickerViewTest, ARefusedEjectSaysWhichCardAndWhy) {
         const char* said;  // none: nothing said
     } cases[] = {
         {AppLanguage::english, {false, true, QStringLiteral("umount: /media/u/A001: target is busy.")},
-         "A001 could not be ejected: it is still in use (umount: /media/u/A001: target is busy.)"},
-        {AppLanguage::english, {false, true, {}}, "A001 could not be ejected: it is still in use"},
+         "A001 could not be ejected: it is still in use"},
         {AppLanguage::english, {false, false, QStringLiteral("Not authorized")}, "A001 could not be ejected: Not authorized"},
         {AppLanguage::english, {false, false, {}}, "A001 could not be ejected: the system refused"},
         {AppLanguage::chinese, {false, true, {}}, "无法弹出 A001：仍在使用中"},

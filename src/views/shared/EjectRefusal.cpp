@@ -7,11 +7,9 @@
 namespace EjectRefusal {
 
 QString text(const QString& name, const EjectResult& result) {
-    // The system's own words say more than a bare "busy" where it gave any.
-    QString reason = result.reason.isEmpty() ? L10n::outcomeEjectRefusedBySystem() : result.reason;
-    if (result.busy)
-        reason = result.reason.isEmpty() ? L10n::outcomeEjectBusy()
-                                         : L10n::outcomeEjectBusy() + QStringLiteral(" (") + result.reason + QLatin1Char(')');
+    const QString reason = result.busy                ? L10n::outcomeEjectBusy()
+                           : result.reason.isEmpty() ? L10n::outcomeEjectRefusedBySystem()
+                                                     : result.reason;
     return L10n::outcomeEjectRefused(name, reason);
 }
 
