@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "platform/Console.h"
+#include "views/shared/EjectRefusal.h"
 
 #include <QSet>
 
@@ -38,10 +39,7 @@ QString outcomeText(const QList<std::pair<Card, EjectResult>>& results) {
             ejected << card.name;
             continue;
         }
-        const QString reason = result.busy ? L10n::outcomeEjectBusy()
-                               : result.reason.isEmpty() ? L10n::outcomeEjectRefusedBySystem()
-                                                         : result.reason;
-        parts << L10n::outcomeEjectRefused(card.name, reason);
+        parts << EjectRefusal::text(card.name, result);
     }
     if (!ejected.isEmpty()) parts.prepend(L10n::outcomeEjected(ejected));
     return parts.join(QStringLiteral(" · "));

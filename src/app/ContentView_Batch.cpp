@@ -463,7 +463,13 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
 
     m_state.m_isCopying = true;
     m_state.m_cardsInCopy.clear();
-    for (const VolumeInfo& source : sources) m_state.m_cardsInCopy.insert(source.id);
+    QStringList written;
+    for (const VolumeInfo& source : sources) {
+        m_state.m_cardsInCopy.insert(source.id);
+        written << m_state.batchCardDestinations().value(source.id, defaultDest);
+    }
+    if (m_state.backupURL()) written << *m_state.backupURL();
+    m_state.m_volumesInCopy = m_state.m_cardsInCopy + WindowLogic::volumesHolding(written, m_volumes->volumes());
     m_state.m_copyErrorMessage.reset();
     m_state.clearCancelOutcome();
     // The conflict rule is read now, the other options when the task runs.
@@ -511,6 +517,7 @@ void ContentView::handleBatchFinished() {
     }
     m_state.m_isCopying = false;
     m_state.m_cardsInCopy.clear();
+    m_state.m_volumesInCopy.clear();
     m_state.m_batchCardDestinations = outcome.keptCardDestinations;
     // A choice to continue an earlier copy was for this start; an
     // interrupted run is offered again, with the folder now named as default.

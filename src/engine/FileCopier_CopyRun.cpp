@@ -229,17 +229,23 @@ struct FileCopier::CopyRun {
 
     void update(const std::function<void(CopyJob&)>& change) { onMain([&] { change(*job); }); }
     // The message in both languages: the report says it in the one in force when read.
+    // A failed job still writes its report: it has not ended until its thread has.
     void fail(const RecordedText& message) {
         update([&](CopyJob& j) {
             j.setStatus(CopyJobStatus::failed);
             j.setError(message);
+            j.setFinishingStage(FinishingStage::deliveryReport);
         });
+        reachedFinishingStage(FinishingStage::deliveryReport);
     }
     bool cancelled() const { return cancel.load(); }
     // Past the last verified file the job still writes; the window reads it
     // as under way, and says what it writes, until the job has ended.
     void finishing(FinishingStage stage) {
         update([stage](CopyJob& j) { j.setFinishingStage(stage); });
+        reachedFinishingStage(stage);
+    }
+    void reachedFinishingStage(FinishingStage stage) {
         if (copier.m_tuning.finishingStageReached) copier.m_tuning.finishingStageReached(*job, stage);
     }
 
@@ -544,6 +550,7 @@ struct FileCopier::CopyRun {
         update([&](CopyJob& j) {
             j.setNothingToCopy(reason);
             j.setStatus(CopyJobStatus::completed);
+            j.setFinishingStage(FinishingStage::deliveryReport);
         });
         reportUnverified();
         Console::line(QStringLiteral("⚪ [Copy] ") + reasonText(reason));
