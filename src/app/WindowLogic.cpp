@@ -160,8 +160,7 @@ std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
         if (!job->isSealed()) continue;
         // A share's folder is named as the user knows it, not by GVfs's folder on this machine.
         const QString message = VisibleText::ofMessage(FolderDisplayName::inText(job->errorMessage()));
-        notice += QLatin1Char('
-') + (jobs.size() == 1 ? message : job->sourceVolume().shownName() + QStringLiteral(": ") + message);
+        notice += QLatin1Char('\n') + (jobs.size() == 1 ? message : job->sourceVolume().shownName() + QStringLiteral(": ") + message);
     }
     return notice;
 }
