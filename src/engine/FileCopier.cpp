@@ -54,7 +54,9 @@ void raiseDescriptorLimit() {
 FileCopier::FileCopier(QObject* parent) : QObject(parent) {
     HeapRelease::configure();
     raiseDescriptorLimit();
+    connect(&m_reportStore, &ReportStore::reportsChanged, this, &FileCopier::noteNamedManifests);
     connect(&m_reportStore, &ReportStore::reportsChanged, this, &FileCopier::reportsChanged);
+    noteNamedManifests();
     m_reportStore.setWritingRoots(m_writingRoots);
     m_progressTimer.setInterval(kProgressAnnounceMs);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] {
@@ -326,7 +328,7 @@ void FileCopier::letGoOf(CopyJob* key) {
     Console::line(QStringLiteral("⏹ [Copy] Ended without waiting for the ") +
                   (atBackup ? QStringLiteral("backup: ") : QStringLiteral("destination: ")) +
                   job->sourceVolume().name + QStringLiteral(" → ") + root);
-    appendLog(QStringLiteral("⏹ Copy cancelled: ") + job->sourceVolume().name +
+    appendLog(QStringLiteral("⏹ Copy cancelled: ") + job->sourceVolume().shownName() +
               (atBackup ? QStringLiteral(" — the backup destination stopped answering")
                         : QStringLiteral(" — the destination stopped answering")) +
               QStringLiteral("; the call waited in is left to return on its own, and holds the card and the drive "
@@ -451,4 +453,22 @@ void FileCopier::unlockTarget(const BoundDestination& destination, const QString
         m_busyTargets.remove(destination.shown(target));
     }
     m_targetFree.notify_all();
+}
+
+void FileCopier::noteNamedManifests() {
+    QList<NamedManifests> named;
+    for (const CopyReport& report : reports())
+        if (!report.checksumManifests.isEmpty())
+            named.append({report.jobId, QDir::cleanPath(report.destinationPath), report.checksumManifests});
+    std::lock_guard<std::mutex> lock(m_namedManifestsMutex);
+    m_namedManifests = std::move(named);
+}
+
+bool FileCopier::anotherReportNamesManifest(const QUuid& jobId, const QString& destinationRoot,
+                                            const QString& relative) const {
+    const QString root = QDir::cleanPath(destinationRoot);
+    std::lock_guard<std::mutex> lock(m_namedManifestsMutex);
+    return std::any_of(m_namedManifests.cbegin(), m_namedManifests.cend(), [&](const NamedManifests& report) {
+        return report.jobId != jobId && report.destinationRoot == root && report.manifests.contains(relative);
+    });
 }

@@ -333,6 +333,14 @@ private:
     // manifests were written beside them under numbered names.
     void noteManifestsBeside(const JobPtr& job, const BoundDestination& destination, const QString& folder,
                              FullVerifyAlgorithm algorithm, const QStringList& linksMet, const QStringList& written);
+    // Whether a stored report of another copy into `destinationRoot` names
+    // the manifest at `relative` (below that root) as its own. Asked by a
+    // copy's thread, which never waits on the window for it (see
+    // noteNamedManifests).
+    bool anotherReportNamesManifest(const QUuid& jobId, const QString& destinationRoot, const QString& relative) const;
+    // The stored reports' manifests, as the copy threads read them: taken
+    // again on the GUI thread whenever the reports change.
+    void noteNamedManifests();
 
     // The copy (job thread and its workers).
     // Copies every file below the destination root; `placedAt` receives, in the
@@ -490,6 +498,16 @@ private:
     // still write through its throttle once its call returns, so they stay
     // for the life of the engine, which is kept while such threads may run.
     std::vector<std::shared_ptr<IoThrottle>> m_throttlesLetGo;
+
+    // What each stored report names of its checksum manifests, for the copy
+    // threads (see anotherReportNamesManifest).
+    struct NamedManifests {
+        QUuid jobId;
+        QString destinationRoot;
+        QStringList manifests;
+    };
+    mutable std::mutex m_namedManifestsMutex;
+    QList<NamedManifests> m_namedManifests;
 
     // Batch window state (GUI thread).
     bool m_batchActive = false;

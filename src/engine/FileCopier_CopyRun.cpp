@@ -95,7 +95,7 @@ std::optional<BoundDestination> bindBackup(const std::optional<QString>& backupR
 struct FileCopier::CopyRun {
     // The job's start goes into the engine log before its roots are bound.
     static void announceStart(const JobPtr& job) {
-        appendLog(QStringLiteral("🚀 Copy start: ") + job->sourceVolume().name + QStringLiteral(" → ") +
+        appendLog(QStringLiteral("🚀 Copy start: ") + job->sourceVolume().shownName() + QStringLiteral(" → ") +
                   PathText::marked(job->destinationURL()));
         MainThread::post([job] { job->setCardListed(false); });
     }
@@ -108,7 +108,7 @@ struct FileCopier::CopyRun {
     CopyRun(FileCopier& copier, const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel,
             bool holdsBatchPlace)
         : copier(copier), job(job), mode(mode), cancel(cancel), holdsBatchPlace(holdsBatchPlace),
-          name(job->sourceVolume().name),
+          name(job->sourceVolume().name), shownName(job->sourceVolume().shownName()),
           sourceRoot(job->sourceVolume().url), destinationRoot(job->destinationURL()), backupRoot(job->backupURL()),
           algorithm(job->request().fullVerifyAlgorithm),
           reportAlgorithm(mode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(algorithm)
@@ -140,6 +140,9 @@ struct FileCopier::CopyRun {
         if (!everyFileAccountedFor()) return;
         if (!cardReadWhole()) return;
         if (!copiesOnTheMedium()) return;
+        // A finishing copy takes a Cancel at every stage: a flush to a slow
+        // medium can take minutes, and the bar offers Cancel all along.
+        if (cancelled()) return (void)endCancelledAfterCopy(true);
         complete();
     }
 
@@ -175,6 +178,8 @@ struct FileCopier::CopyRun {
     // The job holds a place of the batch window (see giveUpBatchPlace).
     const bool holdsBatchPlace;
     const QString name;
+    // The card in the daily log, as every surface names it.
+    const QString shownName;
     const QString sourceRoot;
     const QString destinationRoot;
     const std::optional<QString> backupRoot;
@@ -233,17 +238,23 @@ struct FileCopier::CopyRun {
         MainThread::post([job = job, change = std::move(change)] { change(*job); });
     }
     // The message in both languages: the report says it in the one in force when read.
+    // A failed job still writes its report: it has not ended until its thread has.
     void fail(const RecordedText& message) {
         update([message](CopyJob& j) {
             j.setStatus(CopyJobStatus::failed);
             j.setError(message);
+            j.setFinishingStage(FinishingStage::deliveryReport);
         });
+        reachedFinishingStage(FinishingStage::deliveryReport);
     }
     bool cancelled() const { return cancel.load(); }
     // Past the last verified file the job still writes; the window reads it
     // as under way, and says what it writes, until the job has ended.
     void finishing(FinishingStage stage) {
         update([stage](CopyJob& j) { j.setFinishingStage(stage); });
+        reachedFinishingStage(stage);
+    }
+    void reachedFinishingStage(FinishingStage stage) {
         if (copier.m_tuning.finishingStageReached) copier.m_tuning.finishingStageReached(*job, stage);
     }
 
@@ -281,7 +292,7 @@ struct FileCopier::CopyRun {
     // The closing line of a job refused before its copy began; the log
     // keeps one line per entry, so the message's first line and the folder.
     void logRefused(const QString& message, const QString& folder) {
-        appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") +
+        appendLog(QStringLiteral("❌ Copy failed: ") + shownName + QStringLiteral(" — ") +
                   message.section(QLatin1Char('\n'), 0, 0) + QStringLiteral(": ") + folder);
     }
 
@@ -346,7 +357,7 @@ struct FileCopier::CopyRun {
     bool endCancelledBeforeCopy() {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
         reportUnverified();
-        appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
+        appendLog(QStringLiteral("⏹ Copy cancelled: ") + shownName);
         return false;
     }
     // `verified`: the verification stage ran (or had nothing to run).
@@ -356,7 +367,7 @@ struct FileCopier::CopyRun {
             report();
         else
             reportAsFar();
-        appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
+        appendLog(QStringLiteral("⏹ Copy cancelled: ") + shownName);
         releaseLock();
         leaveRoot();
         return false;
@@ -383,7 +394,7 @@ struct FileCopier::CopyRun {
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(texts);
         report();
-        appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + message);
+        appendLog(QStringLiteral("❌ Copy failed: ") + shownName + QStringLiteral(" — ") + message);
         releaseLock();
         leaveRoot();
         return false;
@@ -400,7 +411,7 @@ struct FileCopier::CopyRun {
             // The engine's own words (no texts) read the same in both languages.
             fail(error.texts ? error.texts->mapped(shownPaths) : RecordedText::same(text));
             reportAsFar();
-            appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + text);
+            appendLog(QStringLiteral("❌ Copy failed: ") + shownName + QStringLiteral(" — ") + text);
         } else {
             // Cancelled while a stage failed (a file cut short by the cancel):
             // the job ends cancelled, never stuck in the stage it was in, and
@@ -409,7 +420,7 @@ struct FileCopier::CopyRun {
                 if (j.status() != CopyJobStatus::cancelled) j.setStatus(CopyJobStatus::cancelled);
             });
             reportAsFar();
-            appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
+            appendLog(QStringLiteral("⏹ Copy cancelled: ") + shownName);
         }
         leaveRoot();
         sweep();
@@ -566,10 +577,11 @@ struct FileCopier::CopyRun {
         update([reason](CopyJob& j) {
             j.setNothingToCopy(reason);
             j.setStatus(CopyJobStatus::completed);
+            j.setFinishingStage(FinishingStage::deliveryReport);
         });
         reportUnverified();
         Console::line(QStringLiteral("⚪ [Copy] ") + reasonText(reason));
-        appendLog(QStringLiteral("⚪ Nothing copied: ") + name + QStringLiteral(" — ") + reasonText(reason));
+        appendLog(QStringLiteral("⚪ Nothing copied: ") + shownName + QStringLiteral(" — ") + reasonText(reason));
         return false;
     }
 
@@ -590,7 +602,7 @@ struct FileCopier::CopyRun {
                                             : QStringLiteral("Waiting for another copy into ")) +
                                  destinationRoot;
             Console::line(QStringLiteral("⏳ [Copy] ") + line);
-            appendLog(QStringLiteral("⏳ ") + name + QStringLiteral(": ") + line);
+            appendLog(QStringLiteral("⏳ ") + shownName + QStringLiteral(": ") + line);
             // Said on the card as well: a copy that waits with nothing on
             // screen looks hung.
             update([forAnswer](CopyJob& j) {
@@ -927,8 +939,14 @@ struct FileCopier::CopyRun {
         // The marker goes first, so that the report and the notice can say
         // when the card could not take it.
         finishing(FinishingStage::cardMarker);
+        // Cancelled before the card is marked: no marker vouches for it.
+        if (cancelled()) return (void)endCancelledAfterCopy(true);
         markCard();
         finishing(FinishingStage::deliveryReport);
+        // A marker already written vouches for nothing once the report says
+        // the copy was cancelled (cleanup trusts a marker only beside a
+        // completed, verified report).
+        if (cancelled()) return (void)endCancelledAfterCopy(true);
         report();
         copier.sendCompletionNotification(job, mode);
         logDone();
@@ -955,7 +973,7 @@ struct FileCopier::CopyRun {
         const qint64 doneCopied = job->copiedFileCount();
         const qint64 doneTotal = files.size();
         const qint64 doneErrors = job->checksumErrors();
-        appendLog(QStringLiteral("✅ Copy done: ") + name +
+        appendLog(QStringLiteral("✅ Copy done: ") + shownName +
                   QStringLiteral(" — %1/%2 files, verify errors %3")
                       .arg(CountText::grouped(doneCopied), CountText::grouped(doneTotal),
                            CountText::grouped(doneErrors)));
