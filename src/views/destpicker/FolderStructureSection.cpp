@@ -1,4 +1,5 @@
 #include "views/destpicker/FolderStructureSection.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
@@ -137,7 +138,7 @@ QWidget* FolderStructureSection::buildHeader() {
     manage->setObjectName(QStringLiteral("manageTemplatesButton"));
     TappablePlainButtonStyle::apply(manage);
     setCardFont(manage, 11);
-    manage->setStyleSheet(manage->styleSheet() + QStringLiteral("QPushButton { color: %1; }").arg(css(blue())));
+    manage->setStyleSheet(ReadableText::readableSheet(manage->styleSheet() + QStringLiteral("QPushButton { color: %1; }").arg(css(blue())), manage));
     connect(manage, &QPushButton::clicked, m_model, &DestinationPickerModel::requestTemplateManager);
     row->addWidget(manage);
     return header;
