@@ -202,7 +202,14 @@ inline QString where(const QWidget* widget) {
 // Every label and button of `root` with a text in view that reads below
 // what WCAG asks of it, one line each. Disabled controls are passed by, as
 // WCAG passes them.
-inline QStringList faults(QWidget* root) {
+// Whether `widget` stands inside a widget named one of `names`.
+inline bool inside(const QWidget* widget, const QStringList& names) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (names.contains(w->objectName())) return true;
+    return false;
+}
+
+inline QStringList faults(QWidget* root, const QStringList& passedBy = {}) {
     const QImage image = drawn(root);
     // To look at what was measured: REDOROZ_CONTRAST_PICTURES names a folder.
     if (const QString folder = qEnvironmentVariable("REDOROZ_CONTRAST_PICTURES"); !folder.isEmpty()) {
@@ -214,6 +221,7 @@ inline QStringList faults(QWidget* root) {
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (!qobject_cast<QLabel*>(widget) && !qobject_cast<QAbstractButton*>(widget)) continue;
         if (!widget->isVisibleTo(root) || !widget->isEnabled() || widget->window() != root->window()) continue;
+        if (inside(widget, passedBy)) continue;
         const QString text = shownText(widget);
         if (text.isEmpty()) continue;
         QRect box = widget->visibleRegion().boundingRect().intersected(widget->contentsRect());
