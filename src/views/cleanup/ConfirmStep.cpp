@@ -1,4 +1,5 @@
 #include "views/cleanup/ConfirmStep.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -162,9 +163,9 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_back = new QPushButton(this);
     m_back->setObjectName(QStringLiteral("confirmBackButton"));
     TappablePlainButtonStyle::apply(m_back);
-    m_back->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 6px 10px;"
+    m_back->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 6px 10px;"
                                          " font-size: 12px; font-weight: 500; }")
-                              .arg(css(secondary()))));
+                              .arg(css(secondary()))), m_back));
     connect(m_back, &QPushButton::clicked, this, [this] { m_pane->flow()->backToFolders(); });
     buttons->addWidget(m_back, 0, Qt::AlignVCenter);
     m_delete = new CleanupWrapButton(this);

@@ -1,4 +1,5 @@
 #include "views/destpicker/CopyActionBar.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/AccessibleNames.h"
 
@@ -34,8 +35,8 @@ constexpr qreal kCornerRadius = 10;
 // The little rounded key badge: text on a faint fill.
 QLabel* badge(QWidget* parent, QFont::Weight weight, const QColor& text, const QColor& fill, const QString& name) {
     QLabel* l = label(parent, 10, weight, text, name);
-    l->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 3px; padding: 2px 5px;")
-                         .arg(css(text), css(fill)));
+    l->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1; background: %2; border-radius: 3px; padding: 2px 5px;")
+                         .arg(css(text), css(fill)), l));
     return l;
 }
 

@@ -1,4 +1,5 @@
 #include "views/destpicker/UnifiedOutputPreview.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
@@ -37,9 +38,9 @@ ElidedLabel* tag(QWidget* parent, const QString& name, const QColor& text, const
     QFont f = l->font();
     f.setPixelSize(Fonts::scaled(10));
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 2px %3px; }")
+    l->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 2px %3px; }")
                          .arg(css(text), css(fill))
-                         .arg(hPad));
+                         .arg(hPad), l));
     return l;
 }
 
