@@ -76,7 +76,11 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     layout->addWidget(m_scroll, 1);
 
     QHBoxLayout* heading = row(4);
-    heading->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), holder));
+    QLabel* sign = symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), holder);
+    // The sign's ink reaches the edges of its advance: a pixel of room keeps
+    // it off the column's edge and the heading's top.
+    sign->setContentsMargins(1, 1, 1, 1);
+    heading->addWidget(sign);
     m_heading = label(QString(), 14, QFont::Bold, red(), holder);
     m_heading->setObjectName(QStringLiteral("confirmHeading"));
     heading->addWidget(m_heading);

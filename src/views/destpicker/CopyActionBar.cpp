@@ -72,6 +72,17 @@ void CopyStartButton::setContent(const QString& title, const QColor& accent, con
     m_badge->setText(shortcutLabel);
     m_badge->setVisible(!shortcutLabel.isEmpty());
     m_accent = accent;
+    // The white labels keep their colour: the capsule's accent darkens until
+    // they read on it, at both ends of its gradient.
+    m_fillTop = fillUnder(accent.lighter(112));
+    m_fillBottom = fillUnder(accent);
+    ReadableText::setGround(this, m_fillTop);
+    // The key badge is a darker inset of the capsule: a paler one would
+    // take the contrast its white key needs.
+    ReadableText::setColor(m_badge, Qt::white);
+    m_badge->setStyleSheet(ReadableText::readableSheet(
+        QStringLiteral("color: %1; background: %2; border-radius: 3px; padding: 2px 5px;").arg(css(Qt::white), css(withAlpha(Qt::black, 0.18))),
+        this));
     update();
 }
 
@@ -89,8 +100,8 @@ void CopyStartButton::paintEvent(QPaintEvent*) {
         p.fillPath(shadow, withAlpha(m_accent, 0.3 / (i + 1)));
     }
     QLinearGradient gradient(capsule.topLeft(), capsule.bottomLeft());
-    gradient.setColorAt(0, m_accent.lighter(112));
-    gradient.setColorAt(1, m_accent);
+    gradient.setColorAt(0, m_fillTop);
+    gradient.setColorAt(1, m_fillBottom);
     QPainterPath path;
     path.addRoundedRect(capsule, kCornerRadius, kCornerRadius);
     p.fillPath(path, gradient);
