@@ -31,12 +31,15 @@ namespace {
 constexpr int kOuterH = 10;
 constexpr int kOuterV = 8;
 constexpr qreal kCornerRadius = 10;
+constexpr double kPlaceholderFill = 0.03;
 
 // The little rounded key badge: text on a faint fill.
+// Its text takes the palette's rule (label()), worked out on the badge's own
+// fill once it stands in the window.
 QLabel* badge(QWidget* parent, QFont::Weight weight, const QColor& text, const QColor& fill, const QString& name) {
     QLabel* l = label(parent, 10, weight, text, name);
-    l->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1; background: %2; border-radius: 3px; padding: 2px 5px;")
-                         .arg(css(text), css(fill)), l));
+    ReadableText::setGround(l, fill);
+    l->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px; padding: 2px 5px;").arg(css(fill)));
     return l;
 }
 
@@ -55,8 +58,9 @@ CopyStartButton::CopyStartButton(QWidget* parent) : QAbstractButton(parent) {
     auto* play = label(this, 15, QFont::Bold, Qt::white);
     play->setText(SymbolGlyphs::glyph(QStringLiteral("play.fill")));
     m_title = label(this, 15, QFont::Bold, Qt::white, QStringLiteral("copyStartTitle"));
-    m_badge = badge(this, QFont::DemiBold, withAlpha(Qt::white, 0.6), withAlpha(Qt::white, 0.15),
-                    QStringLiteral("copyStartBadge"));
+    // The key badge is a darker inset of the capsule: a paler one would take
+    // the contrast its white key needs.
+    m_badge = badge(this, QFont::DemiBold, Qt::white, withAlpha(Qt::black, 0.18), QStringLiteral("copyStartBadge"));
     row->addStretch(1);
     for (QLabel* l : {play, m_title, m_badge}) {
         // The labels are drawing only: the button under them takes the click.
@@ -77,12 +81,6 @@ void CopyStartButton::setContent(const QString& title, const QColor& accent, con
     m_fillTop = fillUnder(accent.lighter(112));
     m_fillBottom = fillUnder(accent);
     ReadableText::setGround(this, m_fillTop);
-    // The key badge is a darker inset of the capsule: a paler one would
-    // take the contrast its white key needs.
-    ReadableText::setColor(m_badge, Qt::white);
-    m_badge->setStyleSheet(ReadableText::readableSheet(
-        QStringLiteral("color: %1; background: %2; border-radius: 3px; padding: 2px 5px;").arg(css(Qt::white), css(withAlpha(Qt::black, 0.18))),
-        this));
     update();
 }
 
@@ -120,6 +118,8 @@ CopyPlaceholder::CopyPlaceholder(QWidget* parent) : QFrame(parent) {
     AccessibleNames::setRole(this, QAccessible::Button);
     AccessibleNames::setUnavailable(this);
     setAccessibleName(L10n::copyStart());
+    // Its texts stand on the faint fill the dashed outline holds.
+    ReadableText::setGround(this, withAlpha(primary(), kPlaceholderFill));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kOuterH + 18, kOuterV + 11, kOuterH + 18, kOuterV + 11);
     row->setSpacing(6);
@@ -153,7 +153,7 @@ void CopyPlaceholder::paintEvent(QPaintEvent*) {
     QPen dashed(withAlpha(primary(), 0.08), 1);
     dashed.setDashPattern({4, 3});
     p.setPen(dashed);
-    p.setBrush(withAlpha(primary(), 0.03));
+    p.setBrush(withAlpha(primary(), kPlaceholderFill));
     p.drawRoundedRect(box, kCornerRadius, kCornerRadius);
 }
 

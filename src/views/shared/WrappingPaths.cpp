@@ -12,13 +12,23 @@ const QChar kZeroWidthSpace(0x200B);
 // without a place to break.
 constexpr qsizetype kLongestUnbrokenRun = 20;
 
+// Inside a path a file's own name may break too, after the marks that part
+// its words ("SHA256_MANIFEST.json"): in a narrow column or a large font a
+// name of twenty letters is wider than the line.
+bool partsAPathsWords(QChar c) { return c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.'); }
+
 QString withPathBreaks(const QString& text) {
     QString result;
     result.reserve(text.size() + text.count(QLatin1Char('/')));
+    bool inPath = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        result += text.at(i);
-        const bool pathGoesOn = i + 1 < text.size() && !text.at(i + 1).isSpace() && text.at(i + 1) != QLatin1Char('/');
-        if (text.at(i) == QLatin1Char('/') && pathGoesOn) result += kZeroWidthSpace;
+        const QChar c = text.at(i);
+        result += c;
+        if (c == QLatin1Char('/')) inPath = true;
+        else if (c.isSpace()) inPath = false;
+        const bool pathGoesOn = i + 1 < text.size() && !text.at(i + 1).isSpace() && text.at(i + 1) != QLatin1Char('/') &&
+                                !partsAPathsWords(text.at(i + 1));
+        if ((c == QLatin1Char('/') || (inPath && partsAPathsWords(c))) && pathGoesOn) result += kZeroWidthSpace;
     }
     return result;
 }
