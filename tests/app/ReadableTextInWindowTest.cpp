@@ -73,12 +73,10 @@ TEST(ContrastWalkTest, FindsFaintTextsAndPassesReadableOnes) {
 }
 
 // What this walk passes by for now: the cleanup pane's steps, the completion
-// card, the card rows of the destination pane, the feedback sheet and the
-// rows of the further settings still show texts below the ratio on some
-// grounds; every other pane is held to it.
-const QStringList kNotYetReadable = {QStringLiteral("cleanupView"),      QStringLiteral("celebrationCard"),
-                                     QStringLiteral("cardAccordionRow"), QStringLiteral("sheetContent"),
-                                     QStringLiteral("moreSettingsRows")};
+// card, the feedback sheet and the rows of the further settings still show
+// texts below the ratio on some grounds; every other pane is held to it.
+const QStringList kNotYetReadable = {QStringLiteral("cleanupView"), QStringLiteral("celebrationCard"),
+                                     QStringLiteral("sheetContent"), QStringLiteral("moreSettingsRows")};
 
 // The faults of `root` as it is, and at every half page of each column
 // that scrolls (what lies below the fold is text a user scrolls to; by half

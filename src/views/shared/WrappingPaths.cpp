@@ -12,23 +12,36 @@ const QChar kZeroWidthSpace(0x200B);
 // without a place to break.
 constexpr qsizetype kLongestUnbrokenRun = 20;
 
-// Inside a path a file's own name may break too, after the marks that part
-// its words ("SHA256_MANIFEST.json"): in a narrow column or a large font a
-// name of twenty letters is wider than the line.
+// Inside a path a long name may break too, after the marks that part its
+// words ("SHA256_MANIFEST.json"): in a narrow column or a large font a name
+// of twenty letters is wider than the line. A short one ("Wedding_2026")
+// stays whole, the path breaking at its "/" instead.
+constexpr qsizetype kLongestWholeName = 12;
+
 bool partsAPathsWords(QChar c) { return c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.'); }
+
+bool endsAName(QChar c) { return c == QLatin1Char('/') || c.isSpace(); }
+
+// The length of the name of a path starting at `from` (up to its next "/" or blank).
+qsizetype nameLength(const QString& text, qsizetype from) {
+    qsizetype end = from;
+    while (end < text.size() && !endsAName(text.at(end))) ++end;
+    return end - from;
+}
 
 QString withPathBreaks(const QString& text) {
     QString result;
     result.reserve(text.size() + text.count(QLatin1Char('/')));
-    bool inPath = false;
+    bool inLongName = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         result += c;
-        if (c == QLatin1Char('/')) inPath = true;
-        else if (c.isSpace()) inPath = false;
-        const bool pathGoesOn = i + 1 < text.size() && !text.at(i + 1).isSpace() && text.at(i + 1) != QLatin1Char('/') &&
-                                !partsAPathsWords(text.at(i + 1));
-        if ((c == QLatin1Char('/') || (inPath && partsAPathsWords(c))) && pathGoesOn) result += kZeroWidthSpace;
+        if (c == QLatin1Char('/'))
+            inLongName = nameLength(text, i + 1) > kLongestWholeName;
+        else if (c.isSpace())
+            inLongName = false;
+        const bool nameGoesOn = i + 1 < text.size() && !endsAName(text.at(i + 1)) && !partsAPathsWords(text.at(i + 1));
+        if ((c == QLatin1Char('/') || (inLongName && partsAPathsWords(c))) && nameGoesOn) result += kZeroWidthSpace;
     }
     return result;
 }
