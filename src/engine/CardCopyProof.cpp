@@ -2,6 +2,7 @@
 
 #include "engine/CleanupRecords.h"
 #include "engine/ReportStore.h"
+#include "model/CardKey.h"
 #include "platform/AppPaths.h"
 #include "platform/NativeName.h"
 
@@ -62,7 +63,7 @@ QList<const CopyReport*> reportsOfMarker(const QString& cardName, const std::opt
     QList<const CopyReport*> own;
     if (!marker) return own;
     for (const CopyReport& report : reports)
-        if (report.sourceName == cardName && marker->belongsTo(report)) own << &report;
+        if (CardKey::same(report.sourceName, cardName) && marker->belongsTo(report)) own << &report;
     return own;
 }
 

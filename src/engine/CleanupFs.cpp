@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace CleanupFs {
@@ -97,7 +98,18 @@ void noteError(int* error, int number) {
     if (error && *error == 0) *error = number;
 }
 
-bool removeContentsAt(int dirFd, dev_t device, int* error, int depth, const std::atomic<bool>* stop) {
+// Where a removal may go: the held folder's device and mount.
+struct Bounds {
+    dev_t device;
+    std::optional<quint64> mount;
+    // Whether the folder `name` of `dirFd` (or `dirFd` itself) lies within.
+    bool holds(int dirFd, const QByteArray& name) const {
+        return !mount || mountIdOf(dirFd, name) == mount;
+    }
+};
+
+bool removeContentsAt(int dirFd, const Bounds& bounds, int* error, int depth, const std::atomic<bool>* stop) {
+    const dev_t device = bounds.device;
     if (depth > 256) {
         noteError(error, ELOOP);
         return false;
@@ -114,7 +126,7 @@ bool removeContentsAt(int dirFd, dev_t device, int* error, int depth, const std:
             return false;
         }
         if (entry.isDirectory()) {
-            if (entry.info.st_dev != device) {
+            if (entry.info.st_dev != device || !bounds.holds(dirFd, entry.name)) {
                 noteError(error, EXDEV);
                 ok = false;
                 continue;
@@ -125,7 +137,13 @@ bool removeContentsAt(int dirFd, dev_t device, int* error, int depth, const std:
                 ok = false;
                 continue;
             }
-            ok = removeContentsAt(child.get(), device, error, depth + 1, stop) && ok;
+            // Mounted there between the look and the open: as far as ever.
+            if (!bounds.holds(child.get(), {})) {
+                noteError(error, EXDEV);
+                ok = false;
+                continue;
+            }
+            ok = removeContentsAt(child.get(), bounds, error, depth + 1, stop) && ok;
             if (::unlinkat(dirFd, entry.name.constData(), AT_REMOVEDIR) != 0) {
                 noteError(error, errno);
                 ok = false;
@@ -141,7 +159,41 @@ bool removeContentsAt(int dirFd, dev_t device, int* error, int depth, const std:
 }  // namespace
 
 bool removeContents(int dirFd, dev_t device, int* error, const std::atomic<bool>* stop) {
-    return removeContentsAt(dirFd, device, error, 0, stop);
+    return removeContentsAt(dirFd, Bounds{device, mountIdOf(dirFd)}, error, 0, stop);
+}
+
+std::optional<quint64> mountIdOf(int dirFd, const QByteArray& name) {
+    struct statx info {};
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC | (name.isEmpty() ? AT_EMPTY_PATH : 0);
+    if (::statx(dirFd, name.isEmpty() ? "" : name.constData(), flags, STATX_MNT_ID, &info) != 0 ||
+        !(info.stx_mask & STATX_MNT_ID))
+        return std::nullopt;
+    return quint64(info.stx_mnt_id);
+}
+
+bool isListed(int dirFd, const QByteArray& name) {
+    const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) return true;
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        ::close(own);
+        return true;
+    }
+    bool listed = false;
+    for (;;) {
+        errno = 0;
+        const dirent* raw = ::readdir(dir);
+        if (!raw) {
+            listed = errno != 0;  // a read cut short tells nothing
+            break;
+        }
+        if (name == raw->d_name) {
+            listed = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return listed;
 }
 
 QString joinPath(const QString& root, const QList<QByteArray>& components) {

@@ -69,13 +69,25 @@ std::optional<QList<DirEntry>> listDir(int dirFd);
 
 // Removes everything inside the folder open as `dirFd`, beneath it; the
 // folder itself stays. Links are removed as links; a folder on another
-// device than `device` is left alone and reported. Whatever another program
-// renames over the folder's own name meanwhile is never reached: only the
-// folder held goes empty. Returns true when nothing is left inside; on
-// failure `error` holds the error number of the first problem met. A raised
-// `stop` ends it before the next entry (what is removed stays removed; the
-// rest stays).
+// device than `device`, or on another mount than the held folder's own (a
+// bind mount of the same file system inside it), is left alone and
+// reported. Whatever another program renames over the folder's own name
+// meanwhile is never reached: only the folder held goes empty. Returns true
+// when nothing is left inside; on failure `error` holds the error number of
+// the first problem met. A raised `stop` ends it before the next entry (what
+// is removed stays removed; the rest stays; `error` is ECANCELED).
 bool removeContents(int dirFd, dev_t device, int* error, const std::atomic<bool>* stop = nullptr);
+
+// The kernel's id of the mount the entry `name` of `dirFd` (or, with an
+// empty name, `dirFd` itself) lies on, links not followed; none when the
+// system cannot tell.
+std::optional<quint64> mountIdOf(int dirFd, const QByteArray& name = {});
+
+// Whether the folder open as `dirFd` lists `name`, read from the drive
+// itself: after a failed rename a FUSE drive may still answer a look-up of
+// the name from the kernel's cache while its folder no longer holds it.
+// True also when the folder cannot be read (then nothing is known gone).
+bool isListed(int dirFd, const QByteArray& name);
 
 // Decoded file name for people (undecodable bytes stay visible as replacement characters).
 inline QString displayName(const QByteArray& name) { return QString::fromUtf8(name); }

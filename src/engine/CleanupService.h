@@ -44,12 +44,17 @@ struct CleanupStayedItem {
     bool isFolder = false;
     QString reason;
     std::optional<FileGap> gap;
+    // Its own name, when it stays under a set-aside name of the cleanup
+    // (`relativePath` is then the path of that name): a camera lists it no
+    // more, so the done step says both.
+    QString ownName;
 
     CleanupStayedItem() = default;
     CleanupStayedItem(QUuid cardID, QString relativePath, bool isFolder, QString reason,
                       std::optional<FileGap> gap = std::nullopt)
         : cardID(cardID), relativePath(std::move(relativePath)), isFolder(isFolder), reason(std::move(reason)), gap(gap) {}
 
+    bool isUnderSetAsideName() const { return !ownName.isEmpty(); }
     // Kept because no verified copy proves it, not for a failure.
     bool keptForProof() const { return gap.has_value(); }
     // The reason in the language in force now.

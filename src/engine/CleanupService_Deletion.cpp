@@ -292,6 +292,10 @@ struct FileProof {
     std::optional<FileGap> gap;
     CleanupFs::UniqueFd fd;
     struct stat identity {};
+    // Its card's file system shows no change that keeps size and time: the
+    // bytes are read once it is set aside, where no program finds it by
+    // name, since nothing could show a rewrite between a read and the rename.
+    bool readOnceAside = false;
 };
 
 // The scan's size and time, and a regular file on the card's device.
@@ -556,6 +560,12 @@ struct CleanupService::DeletionRun {
             proof.reason = CleanupChangeTexts::changedSinceScan();
             return proof;
         }
+        if (guarded && !proofs.checks.at(size_t(cardIndex))->cardShowsEveryChange()) {
+            proof.kind = FileProof::Kind::proven;
+            proof.identity = opened;
+            proof.readOnceAside = true;
+            return proof;
+        }
         if (guarded) {
             const std::optional<FileGap> gap = gapBeforeDeletion(coverage, entry.recordPath, entry.file,
                                                                  *proofs.checks.at(size_t(cardIndex)),
@@ -639,18 +649,39 @@ struct CleanupService::DeletionRun {
         }
 
         if (plan.removalHook) plan.removalHook(RemovalMoment::proven, relativePath);
+        std::optional<FileGap> gapAside;
+        ProvenRemoval::AsideProof proofAside;
+        if (proof.readOnceAside) {
+            proofAside = [&] {
+                gapAside = gapBeforeDeletion(proofs.coverages.at(size_t(folder.card)), entry.recordPath, entry.file,
+                                             *proofs.checks.at(size_t(folder.card)), proof.fd.get(),
+                                             service.m_readAgain.get());
+                return !gapAside;
+            };
+        }
         const ProvenRemoval::Result removal = ProvenRemoval::removeFile(
-            folderFd, entry.file.name, proof.identity, proof.fd.get(), asideHook(relativePath));
+            folderFd, entry.file.name, proof.identity, proof.fd.get(), asideHook(relativePath), proofAside);
         proof.fd = CleanupFs::UniqueFd();
-        return reportRemoval(removal, cardID, relativePath, folder.relativePath, name, false);
+        // A read of a copy cut short by Cancel says nothing of it: the file
+        // went back, and the run ends.
+        if (gapAside && cancelled() && removal.outcome == ProvenRemoval::Outcome::putBack) return false;
+        return reportRemoval(removal, cardID, relativePath, folder.relativePath, name, false, gapAside);
     }
 
     // What a removal by set-aside came to, for the item at `relativePath`,
     // named `name` in the folder at `folderPath`. Always true: the run goes on.
+    // `gap`: why the copy did not prove the file once it was set aside.
     bool reportRemoval(const ProvenRemoval::Result& removal, const QUuid& cardID, const QString& relativePath,
-                       const QString& folderPath, const QString& name, bool isFolder) {
+                       const QString& folderPath, const QString& name, bool isFolder,
+                       const std::optional<FileGap>& gap = std::nullopt) {
         using ProvenRemoval::Outcome;
         if (removal.outcome == Outcome::removed || removal.outcome == Outcome::alreadyGone) {
+            if (removal.outcome == Outcome::alreadyGone && removal.error != 0) {
+                // Looked at again after a step the drive refused: it holds
+                // the item under neither name any more.
+                logToFile(TextUtil::fillArgs(QStringLiteral("🗑 gone from the card after a refused step: {1} — {2}"),
+                                             relativePath, CleanupFs::errorText(removal.error)));
+            }
             if (isFolder) emptyDirs += 1;
             else files += 1;
             return true;
@@ -668,20 +699,40 @@ struct CleanupService::DeletionRun {
             logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, its name was taken while it was checked: {1}"),
                                          standsAt));
             stays(cardID, standsAt, isFolder,
-                  removal.outcome == Outcome::putBack ? CleanupChangeTexts::nameTakenWhileChecked()
-                                                      : CleanupChangeTexts::keptUnderSetAsideName(name));
+                  removal.outcome == Outcome::leftAside ? CleanupChangeTexts::keptUnderSetAsideName(name)
+                                                        : CleanupChangeTexts::nameTakenWhileChecked());
+            if (removal.outcome == Outcome::leftAside) stayed.last().ownName = name;
+            return true;
+        }
+        const bool aside = removal.outcome == Outcome::leftAside;
+        if (gap && removal.error == 0) {
+            const QString reason = FileGaps::reason(*gap);
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 kept, not proven by its verified copy: {1} — {2}"),
+                                         relativePath, reason));
+            if (!aside) {
+                stays(cardID, relativePath, false, reason, gap);
+                return true;
+            }
+            stays(cardID, standsAt, false, CleanupChangeTexts::stayedUnderSetAsideName(name, reason));
+            stayed.last().ownName = name;
             return true;
         }
         // The proven item itself stays: its removal was refused, or it was
         // touched between its proof and its removal.
-        const QString why = removal.error != 0 ? removalReason(removal.error) : CleanupChangeTexts::changedSinceScan();
-        if (!isFolder) return failed(cardID, name, standsAt, removal.error, why);
+        QString why = removal.error != 0 ? removalReason(removal.error) : CleanupChangeTexts::changedSinceScan();
+        if (aside) why = CleanupChangeTexts::stayedUnderSetAsideName(name, why);
+        if (!isFolder) {
+            failed(cardID, name, standsAt, removal.error, why);
+            if (aside) stayed.last().ownName = name;
+            return true;
+        }
         if (removal.error != 0) {
             logToFile(TextUtil::fillArgs(QStringLiteral("🗑 rmdir failed: {1} — {2}"), relativePath,
                                          CleanupFs::errorText(removal.error)));
             cardReadOnly = cardReadOnly || removal.error == EROFS;
         }
         stays(cardID, standsAt, true, why);
+        if (aside) stayed.last().ownName = name;
         return true;
     }
 
@@ -829,9 +880,14 @@ struct CleanupService::DeletionRun {
         if (!held.isValid()) return trashClearFailed(cardIndex, seen.name, trashPath, openError);
 
         if (plan.removalHook) plan.removalHook(RemovalMoment::proven, seen.name);
+        // Cancel stops it at its next entry, as it stops the deletion.
         const ProvenRemoval::Result removal = ProvenRemoval::removeFolderTree(
-            rootFd, native, held.get(), now, &service.m_shuttingDown, asideHook(seen.name));
+            rootFd, native, held.get(), now, &service.m_cancellationFlag, asideHook(seen.name));
         using ProvenRemoval::Outcome;
+        if (removal.outcome == Outcome::failed && removal.error == ECANCELED && cancelled()) {
+            logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear stopped by Cancel: {1}"), trashPath));
+            return false;
+        }
         if (removal.outcome == Outcome::removed || removal.outcome == Outcome::alreadyGone)
             return clearedTrash(cardID, rootFd, seen.name, trashPath);
         if (!removal.wasProvenItem) {

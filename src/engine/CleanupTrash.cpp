@@ -22,8 +22,11 @@ QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
 
-void walkTrash(int dirFd, const QString& dirPath, const QString& relativePrefix, dev_t device, int depth,
-               ReadResult* result, int* rawCount, const std::atomic<bool>* cancel) {
+// A bind mount of the same file system inside the trash is not the trash:
+// the deletion leaves it, so the listing does too.
+void walkTrash(int dirFd, const QString& dirPath, const QString& relativePrefix, dev_t device,
+               const std::optional<quint64>& mount, int depth, ReadResult* result, int* rawCount,
+               const std::atomic<bool>* cancel) {
     const auto entries = CleanupFs::listDir(dirFd);
     if (!entries) return;
     for (const CleanupFs::DirEntry& entry : *entries) {
@@ -33,8 +36,10 @@ void walkTrash(int dirFd, const QString& dirPath, const QString& relativePrefix,
         const QString relative = relativePrefix.isEmpty() ? name : relativePrefix + QLatin1Char('/') + name;
         if (entry.isDirectory()) {
             if (entry.info.st_dev != device || depth >= kMaxDepth) continue;
+            if (mount && CleanupFs::mountIdOf(dirFd, entry.name) != mount) continue;
             CleanupFs::UniqueFd child = CleanupFs::openChildDir(dirFd, entry.name, device);
-            if (child.isValid()) walkTrash(child.get(), path, relative, device, depth + 1, result, rawCount, cancel);
+            if (child.isValid())
+                walkTrash(child.get(), path, relative, device, mount, depth + 1, result, rawCount, cancel);
             continue;
         }
         if (!entry.isRegularFile()) continue;
@@ -61,7 +66,8 @@ ReadResult enumerateTrashDirectly(const QString& trashPath, const std::atomic<bo
         return result;
     }
     int rawCount = 0;
-    walkTrash(dir.get(), trashPath, QString(), info.st_dev, 0, &result, &rawCount, cancel);
+    walkTrash(dir.get(), trashPath, QString(), info.st_dev, CleanupFs::mountIdOf(dir.get()), 0, &result, &rawCount,
+              cancel);
     result.canAccess = true;
     CleanupTrace::logToFile(QStringLiteral("🗑 FM.enumerator: raw %1, valid %2, %3")
                                 .arg(rawCount)

@@ -99,6 +99,12 @@ QString keptUnderSetAsideName(const QString& ownName) {
                         {ownName});
 }
 
+QString stayedUnderSetAsideName(const QString& ownName, const QString& why) {
+    return L10n::filled(QStringLiteral("{2}；无法恢复原名「{1}」，以此名称保留在卡上"),
+                        QStringLiteral("{2}; its own name \"{1}\" could not be given back: it stays under this name"),
+                        {ownName, why});
+}
+
 QString setAsideLeftoverPutBack(const QString& ownName) {
     return L10n::filled(QStringLiteral("一次未完成的清理留下的文件，已恢复为原名「{1}」并保留"),
                         QStringLiteral("left by a cleanup that could not end; given back its name \"{1}\" and kept"),

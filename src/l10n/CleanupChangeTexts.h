@@ -91,6 +91,9 @@ QString stillThereAfterRemoval();
 // this names.
 QString nameTakenWhileChecked();
 QString keptUnderSetAsideName(const QString& ownName);
+// A chosen file that could not go nor take its own name back: `why` it
+// stayed, and that it stays under the cleanup's set-aside name.
+QString stayedUnderSetAsideName(const QString& ownName, const QString& why);
 // A file a cleanup that could not end (a crash, a pulled card) left under a
 // set-aside name: it is never deleted; put back under its own name, or kept
 // under this one where that is taken or the drive cannot rename so.

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 
 // Why one media file of a card is not proven by the content-verified copy of
 // its card, and so stays on the card when a deletion is asked to take it.
@@ -27,6 +28,31 @@ namespace FileGaps {
 inline constexpr std::array kAll{FileGap::notInCopy,       FileGap::cardFileChanged, FileGap::unrecorded,
                                  FileGap::destinationGone, FileGap::copyMissing,     FileGap::copyChanged,
                                  FileGap::notACopy};
+
+// Whether `gap` is one of the reasons: every case named, so that a reason
+// added to the enum is brought here by the compiler, and then the check
+// below holds kAll to it.
+constexpr bool isReason(FileGap gap) {
+    switch (gap) {
+    case FileGap::notInCopy:
+    case FileGap::cardFileChanged:
+    case FileGap::unrecorded:
+    case FileGap::destinationGone:
+    case FileGap::copyMissing:
+    case FileGap::copyChanged:
+    case FileGap::notACopy: return true;
+    }
+    return false;
+}
+
+// kAll holds every reason once, each at the place of its value: counts of
+// reasons are kept in arrays of kAll's size indexed by the value.
+constexpr bool allHoldsEveryReasonByValue() {
+    for (std::size_t i = 0; i < kAll.size(); ++i)
+        if (std::size_t(kAll[i]) != i) return false;
+    return !isReason(FileGap(kAll.size()));
+}
+static_assert(allHoldsEveryReasonByValue(), "FileGaps::kAll must list every FileGap, in the order of their values");
 
 // Where the reason lies: the card file is not the one the copy holds, the
 // copy's record cannot say, or the copy is no longer where and as the copy

@@ -108,13 +108,16 @@ constexpr qsizetype kReadPiece = 4 * 1024 * 1024;
 VerifiedCopyCheck::State nearer(VerifiedCopyCheck::State state, VerifiedCopyCheck::State nearest) {
     using State = VerifiedCopyCheck::State;
     const auto rank = [](State s) {
+        // Every state named: a state added later must be ranked here.
         switch (s) {
         case State::cardFileChanged: return 4;
         case State::changed: return 3;
         case State::notACopy: return 2;
         case State::missing: return 1;
-        default: return 0;
+        case State::destinationGone: return 0;
+        case State::standing: return 0;
         }
+        return 0;
     };
     return rank(state) > rank(nearest) ? state : nearest;
 }
@@ -252,6 +255,8 @@ bool VerifiedCopyCheck::stayedMounted(const VerifiedCopyPlace& copy, const Root&
     const quint64 then = copy.verified->identity->mountId;
     return then != 0 && then == root.mounting && !MountInstance::isReusable(then);
 }
+
+bool VerifiedCopyCheck::cardShowsEveryChange() const { return m_card.fd >= 0 && m_card.fields.changeTimeOfItsOwn; }
 
 bool VerifiedCopyCheck::mustReadAgain(const VerifiedCopyPlace& copy) const {
     const auto root = m_roots.constFind(copy.root);

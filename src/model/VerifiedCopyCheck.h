@@ -94,6 +94,12 @@ public:
     // and it differs. Such a file stays; no read could make it go.
     bool cardFileChangedUnread(const VerifiedCopyPlace& copy, const struct stat& cardFileNow) const;
 
+    // Whether the card's file system gives every change of a file a new
+    // change time of its own: where it does not (FAT, exFAT, any FUSE card),
+    // a file rewritten in place with its time put back looks as it did, and
+    // only its bytes tell.
+    bool cardShowsEveryChange() const;
+
     // Whether, at that root, a copy written over with its size and
     // modification time kept can be told from the verified one without
     // reading it: not where the file system keeps no change time of its own.

@@ -55,7 +55,9 @@ protected:
         const QStringList names = QDir(reportsFolder()).entryList({QStringLiteral("*.json")}, QDir::Files);
         return names.size() == 1 ? QDir(reportsFolder()).filePath(names.first()) : QString();
     }
+    // Where the newest copy's record is stored; empty without a copy in the history.
     QString recordFile() const {
+        if (copier->reports().isEmpty()) return {};
         const std::optional<QString> name = copier->reports().first().proofRecord;
         return name ? QDir(reportsFolder()).filePath(*name) : QString();
     }

@@ -9,6 +9,7 @@
 #include "support/Ext4LoopDrive.h"
 #include "support/FakeMountLine.h"
 #include "support/FuseExfatDrive.h"
+#include "support/FuseFatDrive.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +37,25 @@ namespace {
 // A card copied by the real engine with full verification, then cleaned by
 // the real cleanup engine with every folder ticked: the deletion asks the
 // card's verified copy for each file itself, right before it goes.
-// The card of a race case: a drive of its own, mounted at the card's folder.
-enum class CardDrive { ext4, fuseExfat };
+// The card of a race case: a drive of its own, mounted at the card's folder:
+// ext4, exFAT through exfat-fuse, FAT32 and FAT16 through fusefat (which
+// rewrites a file's times when it is renamed and refuses to rename without
+// replacing), the FAT16 one with a root folder too full for a set-aside name.
+enum class CardDrive { ext4, fuseExfat, fuseFat32, fuseFat16FullRoot };
+const auto kCardDrives =
+    ::testing::Values(CardDrive::ext4, CardDrive::fuseExfat, CardDrive::fuseFat32, CardDrive::fuseFat16FullRoot);
+std::string nameOf(CardDrive drive) {
+    switch (drive) {
+    case CardDrive::ext4: return "Ext4";
+    case CardDrive::fuseExfat: return "FuseExfat";
+    case CardDrive::fuseFat32: return "FuseFat32";
+    case CardDrive::fuseFat16FullRoot: return "FuseFat16FullRoot";
+    }
+    return {};
+}
+// Whether the card's file system gives every change a change time of its
+// own: where it does not, only a read of the bytes shows a rewrite.
+bool showsEveryChange(CardDrive drive) { return drive == CardDrive::ext4; }
 
 class CleanupDeletionProof : public EngineFixture {
 protected:
@@ -53,8 +74,10 @@ protected:
     }
     void TearDown() override {
         waitUntil([&] { return !service.isDeleting() && !service.isScanning(); }, 20000);
+        for (const QString& bound : m_bindMounts) ::umount2(QFile::encodeName(bound).constData(), MNT_DETACH);
         m_ext4.reset();
         m_exfat.reset();
+        m_fat.reset();
         EngineFixture::TearDown();
     }
     // Makes the card afresh as a drive of its own (an ext4 loop drive, or
@@ -65,11 +88,77 @@ protected:
         std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(card()).toStdString()), ignored);
         if (!QDir().mkpath(card())) return QStringLiteral("cannot make the card's folder");
         const QString image = dir.filePath(QStringLiteral("card.img"));
-        return drive == CardDrive::ext4 ? m_ext4.emplace(image, card()).skipReason()
-                                        : m_exfat.emplace(image, card()).skipReason();
+        switch (drive) {
+        case CardDrive::ext4: return m_ext4.emplace(image, card()).skipReason();
+        case CardDrive::fuseExfat: return m_exfat.emplace(image, card()).skipReason();
+        case CardDrive::fuseFat32: return m_fat.emplace(image, card()).skipReason();
+        case CardDrive::fuseFat16FullRoot:
+            return m_fat.emplace(image, card(), 64 * 1024 * 1024, FuseFatDrive::Fat::fat16).skipReason();
+        }
+        return QStringLiteral("no such drive");
+    }
+    // The card's files, on its drive: a FAT16 card's root folder is then
+    // filled with photos, with room left for the copy's mark on the card.
+    void writeCardFilesOn(CardDrive drive) {
+        writeCardFiles();
+        if (drive != CardDrive::fuseFat16FullRoot) return;
+        int n = 1;
+        for (; n < 2000 && creates(rootPhoto(n)); ++n) writeFile(card() + QLatin1Char('/') + rootPhoto(n), bytes(100, quint32(n)));
+        ASSERT_LT(n, 2000) << "the root folder never filled";
+        for (int i = 1; i <= 8; ++i) ASSERT_TRUE(QFile::remove(card() + QLatin1Char('/') + rootPhoto(n - i)));
+    }
+    // Once the card is copied, its FAT16 root folder is filled up with
+    // hidden files (which no scan offers) until the write test's file still
+    // fits in it and a set-aside name no longer does.
+    void fillRootFolderOn(CardDrive drive) {
+        if (drive != CardDrive::fuseFat16FullRoot) return;
+        const auto filler = [](int n) { return QStringLiteral(".f%1").arg(n, 4, 10, QLatin1Char('0')); };
+        int n = 1;
+        while (n < 100 && creates(filler(n))) ++n;
+        ASSERT_LT(n, 100) << "the root folder never filled";
+        // Each filler takes two entries (a long name and its short one), the
+        // write test's file three, a set-aside name four: one filler less
+        // leaves two or three free, and two more and a three-entry name leave three.
+        ASSERT_TRUE(QFile::remove(card() + QLatin1Char('/') + filler(--n)));
+        if (!creates(QStringLiteral(".copier_write_test"))) {
+            for (int i = 0; i < 2; ++i) ASSERT_TRUE(QFile::remove(card() + QLatin1Char('/') + filler(--n)));
+            ASSERT_TRUE(creates(QStringLiteral(".filler_long_01")));
+        } else {
+            ASSERT_TRUE(QFile::remove(card() + QStringLiteral("/.copier_write_test")));
+        }
+        ASSERT_TRUE(creates(QStringLiteral(".copier_write_test")));
+        ASSERT_TRUE(QFile::remove(card() + QStringLiteral("/.copier_write_test")));
+        ASSERT_FALSE(creates(QStringLiteral("redoroz-aside-00000000-DSC00001.JPG")));
+    }
+    bool creates(const QString& name) const {
+        const int fd = ::open(QFile::encodeName(card() + QLatin1Char('/') + name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    }
+    static QString rootPhoto(int n) { return QStringLiteral("DSC%1.JPG").arg(n, 5, 10, QLatin1Char('0')); }
+    // Binds the card's folder `from` at `to` (both card paths): the same
+    // file system, another mount. Taken off when the test ends.
+    void bindOnCard(const QString& from, const QString& to) {
+        const QString target = card() + QLatin1Char('/') + to;
+        ASSERT_TRUE(QDir().mkpath(target));
+        ASSERT_EQ(::mount(QFile::encodeName(card() + QLatin1Char('/') + from).constData(),
+                          QFile::encodeName(target).constData(), nullptr, MS_BIND, nullptr),
+                  0)
+            << std::strerror(errno);
+        m_bindMounts.prepend(target);
+    }
+    // Every card file dated days before, as a camera's are.
+    void dateDaysBefore() const {
+        QDirIterator it(card(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        const QDateTime shot = QDateTime::currentDateTimeUtc().addDays(-3);
+        while (it.hasNext()) setModified(it.next(), shot);
     }
     std::optional<Ext4LoopDrive> m_ext4;
     std::optional<FuseExfatDrive> m_exfat;
+    std::optional<FuseFatDrive> m_fat;
+    QStringList m_bindMounts;
 
     QString photo(int n) const { return card() + QStringLiteral("/DCIM/100CANON/IMG_%1.JPG").arg(n, 4, 10, QLatin1Char('0')); }
     static QString photoPath(int n) { return QStringLiteral("DCIM/100CANON/IMG_%1.JPG").arg(n, 4, 10, QLatin1Char('0')); }
@@ -364,11 +453,13 @@ INSTANTIATE_TEST_SUITE_P(DrivesAsOpened, CleanupUnseenChange,
 
 // Another program at work in a card folder while the deletion checks what
 // goes there, end to end on a card of its own drive: whatever takes a name
-// mid-check was never checked and stays, back under the name or, where the
-// drive cannot rename without replacing (exfat-fuse) or a newer file took
-// the name meanwhile, under the cleanup's set-aside name, named; what the
-// check proved is what goes. A set-aside name of a run that could not end
-// holds the user's file: never deleted.
+// mid-check was never checked and stays, back under the name (where the
+// drive refuses the flag that keeps a rename from replacing, by a plain
+// rename to the name just seen free) or, where a newer file took the name
+// meanwhile, under the cleanup's set-aside name, named; a card file
+// rewritten in place between its proof and its removal, its time put back,
+// stays; what the check proved is what goes. A set-aside name of a run that
+// could not end holds the user's file: never deleted.
 
 struct RaceCase;
 
@@ -406,13 +497,18 @@ struct RaceCase {
     std::function<void(CleanupRace&)> before;
     // Done at a moment of the run, for the item at a card path.
     std::function<void(CleanupRace&, CleanupService::RemovalMoment, const QString&)> during;
-    // What stays on each drive, by card path ("*" for the set-aside tag),
-    // with its reason; what is left of the card, with its bytes.
-    std::map<QString, QString> stayedOnExt4;
-    std::map<QString, QString> stayedOnFuseExfat;
-    std::map<QString, QByteArray> leftOnExt4;
-    std::map<QString, QByteArray> leftOnFuseExfat;
+    // What stays, by card path ("*" for the set-aside tag), with its reason,
+    // on every drive (or, where given, on one that cannot show every change);
+    // what is left of the card, with its bytes.
+    std::map<QString, QString> stayed;
+    std::optional<std::map<QString, QString>> stayedWhereOnlyBytesTell;
+    std::map<QString, QByteArray> left;
     int notDeleted = 0;  // media files of the scan that do not go
+    // Where the held file shows the stranger's rename over its name (its
+    // link count and change time move on ext4) before the name is moved,
+    // nothing is moved at all: what stays and what is left then.
+    std::optional<std::pair<std::map<QString, QString>, std::map<QString, QByteArray>>> whereTheRenameOverShows;
+    bool renamesAFolderOverAFolder = false;  // fusefat cannot
 };
 
 std::vector<RaceCase> CleanupRace::cases() {
@@ -427,15 +523,14 @@ std::vector<RaceCase> CleanupRace::cases() {
          [=](CleanupRace& t, Moment moment, const QString& path) {
              if (moment == Moment::proven && path == photo2) t.renameStrangerOver(path);
          },
-         {{photo2, CleanupChangeTexts::nameTakenWhileChecked()}}, {{photo2Aside, keptAside2}},
-         {{photo2, kStranger}}, {{photo2Aside, kStranger}}, 1},
+         {{photo2, CleanupChangeTexts::nameTakenWhileChecked()}}, {}, {{photo2, kStranger}}, 1, std::nullopt, false},
         // Once the proven file is set aside, a file put under its free name
         // is none of the run's business: the proven one goes, it stays.
         {"StrangerPutUnderTheNameOnceSetAside", {},
          [=](CleanupRace& t, Moment moment, const QString& path) {
              if (moment == Moment::setAside && path == photo2) t.renameStrangerOver(path);
          },
-         {}, {}, {{photo2, kStranger}}, {{photo2, kStranger}}, 0},
+         {}, {}, {{photo2, kStranger}}, 0, std::nullopt, false},
         // Never put back over a newer file: the stranger stays aside, named.
         {"NewerFileUnderTheNameBeforeTheStrangerGoesBack", {},
          [=](CleanupRace& t, Moment moment, const QString& path) {
@@ -443,8 +538,20 @@ std::vector<RaceCase> CleanupRace::cases() {
              if (moment == Moment::proven) t.renameStrangerOver(path);
              else writeFile(t.at(path), kNewer);
          },
-         {{photo2Aside, keptAside2}}, {{photo2Aside, keptAside2}},
-         {{photo2, kNewer}, {photo2Aside, kStranger}}, {{photo2, kNewer}, {photo2Aside, kStranger}}, 1},
+         {{photo2Aside, keptAside2}}, {}, {{photo2, kNewer}, {photo2Aside, kStranger}}, 1,
+         std::pair{std::map<QString, QString>{{photo2, CleanupChangeTexts::nameTakenWhileChecked()}},
+                   std::map<QString, QByteArray>{{photo2, kStranger}}},
+         false},
+        // Rewritten in place once proven, its size and time put back (as a
+        // tagging tool keeping file times does): its change time tells on
+        // ext4; elsewhere its bytes, read once it is set aside.
+        {"CardFileRewrittenInPlaceBetweenItsProofAndItsRemoval", {},
+         [=](CleanupRace& t, Moment moment, const QString& path) {
+             if (moment == Moment::proven && path == photo2) CopyTampering::writeOverKeepingTime(t.at(path));
+         },
+         {{photo2, CleanupChangeTexts::changedSinceScan()}},
+         std::map<QString, QString>{{photo2, CleanupChangeTexts::stayedCardFileChanged()}},
+         {{photo2, QByteArray(3000, 'X')}}, 1, std::nullopt, false},
         // A folder with a file in it renamed over a chosen empty folder.
         {"FolderRenamedOverAnEmptyFolderWhileChecked",
          [=](CleanupRace& t) { ASSERT_TRUE(QDir().mkpath(t.at(emptyFolder))); },
@@ -455,11 +562,8 @@ std::vector<RaceCase> CleanupRace::cases() {
                                 QFile::encodeName(t.at(path)).constData()),
                        0);
          },
-         {{emptyFolder, CleanupChangeTexts::nameTakenWhileChecked()}},
-         {{QStringLiteral("DCIM/redoroz-aside-*-101CANON"),
-           CleanupChangeTexts::keptUnderSetAsideName(QStringLiteral("101CANON"))}},
-         {{emptyFolder + QStringLiteral("/A.JPG"), kStranger}},
-         {{QStringLiteral("DCIM/redoroz-aside-*-101CANON/A.JPG"), kStranger}}, 0},
+         {{emptyFolder, CleanupChangeTexts::nameTakenWhileChecked()}}, {},
+         {{emptyFolder + QStringLiteral("/A.JPG"), kStranger}}, 0, std::nullopt, true},
         // A run that could not end left a card file under a set-aside name.
         {"LeftoverOfARunThatCouldNotEnd",
          [=](CleanupRace& t) {
@@ -467,9 +571,8 @@ std::vector<RaceCase> CleanupRace::cases() {
                        0);
          },
          [](CleanupRace&, Moment, const QString&) {},
-         {{photoPath(3), CleanupChangeTexts::setAsideLeftoverPutBack(QStringLiteral("IMG_0003.JPG"))}},
-         {{untagged(leftover), CleanupChangeTexts::setAsideLeftoverKept()}},
-         {{photoPath(3), bytes(3000, 3)}}, {{untagged(leftover), bytes(3000, 3)}}, 1},
+         {{photoPath(3), CleanupChangeTexts::setAsideLeftoverPutBack(QStringLiteral("IMG_0003.JPG"))}}, {},
+         {{photoPath(3), bytes(3000, 3)}}, 1, std::nullopt, false},
     };
 }
 
@@ -477,14 +580,19 @@ TEST_P(CleanupRace, WhatTookANameMidCheckStaysAndOnlyTheProvenGoes) {
     const CardDrive drive = std::get<0>(GetParam());
     const std::vector<RaceCase> all = cases();
     const RaceCase& c = all.at(size_t(std::get<1>(GetParam())));
+    const bool onFusefat = drive == CardDrive::fuseFat32 || drive == CardDrive::fuseFat16FullRoot;
+    if (onFusefat && c.renamesAFolderOverAFolder) GTEST_SKIP() << "fusefat cannot rename a folder over another";
     const QString skip = mountFreshCardAs(drive);
     if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
-    writeCardFiles();
+    writeCardFilesOn(drive);
     if (HasFatalFailure()) return;
     copyCard();
     if (HasFatalFailure()) return;
+    fillRootFolderOn(drive);
+    if (HasFatalFailure()) return;
     if (c.before) c.before(*this);
     if (HasFatalFailure()) return;
+    const int mediaFiles = int(left().size());
     service.setRemovalHook(
         [&](CleanupService::RemovalMoment moment, const QString& path) { c.during(*this, moment, path); });
 
@@ -499,20 +607,56 @@ TEST_P(CleanupRace, WhatTookANameMidCheckStaysAndOnlyTheProvenGoes) {
         }
         return out;
     };
-    const bool onExt4 = drive == CardDrive::ext4;
-    EXPECT_EQ(text(cleanEverything()), text(onExt4 ? c.stayedOnExt4 : c.stayedOnFuseExfat));
-    EXPECT_EQ(text(leftWithBytes()), text(onExt4 ? c.leftOnExt4 : c.leftOnFuseExfat));
-    EXPECT_EQ(service.deletedCount(), 10 - c.notDeleted);
+    const std::map<QString, QString>& stayed =
+        !showsEveryChange(drive) && c.stayedWhereOnlyBytesTell ? *c.stayedWhereOnlyBytesTell : c.stayed;
+    const auto stayedNow = text(cleanEverything());
+    const auto leftNow = text(leftWithBytes());
+    if (c.whereTheRenameOverShows && stayedNow == text(c.whereTheRenameOverShows->first)) {
+        EXPECT_EQ(leftNow, text(c.whereTheRenameOverShows->second));
+    } else {
+        EXPECT_EQ(stayedNow, text(stayed));
+        EXPECT_EQ(leftNow, text(c.left));
+    }
+    EXPECT_EQ(service.deletedCount(), mediaFiles - c.notDeleted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CardsOfTheirOwnDrive, CleanupRace,
-    ::testing::Combine(::testing::Values(CardDrive::ext4, CardDrive::fuseExfat),
-                       ::testing::Range(0, int(CleanupRace::cases().size()))),
+    ::testing::Combine(kCardDrives, ::testing::Range(0, int(CleanupRace::cases().size()))),
     [](const ::testing::TestParamInfo<std::tuple<CardDrive, int>>& info) {
-        return std::string(std::get<0>(info.param) == CardDrive::ext4 ? "Ext4_" : "FuseExfat_") +
-               CleanupRace::cases().at(size_t(std::get<1>(info.param))).name;
+        return nameOf(std::get<0>(info.param)) + "_" + CleanupRace::cases().at(size_t(std::get<1>(info.param))).name;
     });
+
+// A card of photos dated days before, as a camera's are, copied with full
+// verification and then cleaned whole, on each card drive: every file goes
+// under its own name and none is left under a set-aside name. On the FAT16
+// card whose root folder has no room for a set-aside name, the drive drops
+// a root file's entry as it refuses its rename: looked at again, it is gone,
+// and the run says so rather than calling it kept.
+class CleanupCardDrive : public CleanupDeletionProof, public ::testing::WithParamInterface<CardDrive> {};
+
+TEST_P(CleanupCardDrive, ACardOfPhotosOfDaysBeforeIsCleanedWhole) {
+    const QString skip = mountFreshCardAs(GetParam());
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    writeCardFilesOn(GetParam());
+    if (HasFatalFailure()) return;
+    dateDaysBefore();
+    copyCard();
+    if (HasFatalFailure()) return;
+    fillRootFolderOn(GetParam());
+    if (HasFatalFailure()) return;
+    const int mediaFiles = int(left().size());
+
+    std::map<std::string, std::string> stayed;
+    for (const auto& [path, reason] : cleanEverything()) stayed[path.toStdString()] = reason.toStdString();
+    EXPECT_EQ(stayed, (std::map<std::string, std::string>{}));
+    EXPECT_EQ(left().join(QLatin1Char(' ')).toStdString(), "");
+    EXPECT_EQ(service.deletedCount(), mediaFiles);
+    EXPECT_FALSE(service.errorMessage().has_value()) << service.errorMessage().value_or(QString()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(CardsOfTheirOwnDrive, CleanupCardDrive, kCardDrives,
+                         [](const ::testing::TestParamInfo<CardDrive>& info) { return nameOf(info.param); });
 
 // A card's trash goes as the scan saw it, and nothing else with it: end to
 // end on a card of its own drive, with a ".Trashes" and a desktop trash
@@ -520,21 +664,24 @@ INSTANTIATE_TEST_SUITE_P(
 // over ".Trashes" after the scan, or while the trash is being emptied, never
 // costs that folder a file: the trash folder is held open and emptied
 // beneath what is held. A link in the trash to a folder or file outside the
-// card is removed as a link; what it points at stays.
+// card is removed as a link; what it points at stays. A folder of the card
+// bound inside the trash (the same file system, another mount) is not the
+// trash: its files stay.
 class CleanupTrashRace;
 
 struct TrashCase {
     const char* name;
-    bool needsLinks;  // exfat-fuse keeps no symbolic links
+    bool needsLinks;  // exFAT and FAT keep no symbolic links
+    // Done before the scan.
+    std::function<void(CleanupTrashRace&)> before;
     // Done at a moment of the run, for the item at a card path.
     std::function<void(CleanupTrashRace&, CleanupService::RemovalMoment, const QString&)> during;
     // What stays, by card path ("*" for the set-aside tag), with its reason.
-    std::map<QString, QString> stayedOnExt4;
-    std::map<QString, QString> stayedOnFuseExfat;
+    std::map<QString, QString> stayed;
     // The footage files left, by card path ("*" for the set-aside tag).
-    QStringList footageOnExt4;
-    QStringList footageOnFuseExfat;
+    QStringList footage;
     bool trashEmptied = false;  // the files of the trash the scan saw are gone, wherever it went
+    bool renamesFolders = false;  // fusefat loses what a renamed folder holds
 };
 
 class CleanupTrashRace : public CleanupDeletionProof,
@@ -551,11 +698,15 @@ public:
         writeFile(at(desktopTrash() + QStringLiteral("/files/OLD_0002.JPG")), bytes(700, 72));
         writeFile(at(desktopTrash() + QStringLiteral("/info/OLD_0002.JPG.trashinfo")), QByteArray("[Trash Info]\n"));
     }
-    // A folder of footage that was never copied, renamed over ".Trashes"
-    // once the trash that stood there was moved to `movedTo`.
+    // A folder of footage that was never copied.
+    void writeFootage(const QString& folder = QStringLiteral("footage")) const {
+        writeFile(at(folder + QStringLiteral("/A001.MOV")), kFootage);
+        writeFile(at(folder + QStringLiteral("/day2/A002.MOV")), kFootage);
+    }
+    // The footage renamed over ".Trashes" once the trash that stood there
+    // was moved to `movedTo`.
     void renameFootageOverTheTrash(const QString& movedTo) const {
-        writeFile(at(QStringLiteral("footage/A001.MOV")), kFootage);
-        writeFile(at(QStringLiteral("footage/day2/A002.MOV")), kFootage);
+        writeFootage();
         ASSERT_EQ(::rename(QFile::encodeName(at(QStringLiteral(".Trashes"))).constData(),
                            QFile::encodeName(at(movedTo)).constData()),
                   0);
@@ -592,31 +743,36 @@ public:
 std::vector<TrashCase> CleanupTrashRace::cases() {
     using Moment = CleanupService::RemovalMoment;
     const QStringList footage{QStringLiteral(".Trashes/A001.MOV"), QStringLiteral(".Trashes/day2/A002.MOV")};
-    const QStringList footageAside{QStringLiteral("redoroz-aside-*-.Trashes/A001.MOV"),
-                                   QStringLiteral("redoroz-aside-*-.Trashes/day2/A002.MOV")};
     return {
         // Between the scan and the trash's turn: the folder under the name is
         // not the one seen, and stays whole.
-        {"FootageRenamedOverTheTrashAfterTheScan", false,
+        {"FootageRenamedOverTheTrashAfterTheScan", false, {},
          [](CleanupTrashRace& t, Moment, const QString&) {
              if (std::exchange(t.once, true)) return;
              t.renameFootageOverTheTrash(QStringLiteral("old trash"));
          },
-         {{QStringLiteral(".Trashes"), CleanupChangeTexts::trashFolderNotAsScanned()}},
-         {{QStringLiteral(".Trashes"), CleanupChangeTexts::trashFolderNotAsScanned()}}, footage, footage, false},
+         {{QStringLiteral(".Trashes"), CleanupChangeTexts::trashFolderNotAsScanned()}}, footage, false, true},
         // Once the trash is held: what is held is emptied, the footage that
-        // took the name stays, back under it or, where the drive cannot
-        // rename without replacing, under the set-aside name.
-        {"FootageRenamedOverTheTrashWhileItIsEmptied", false,
+        // took the name stays, back under it.
+        {"FootageRenamedOverTheTrashWhileItIsEmptied", false, {},
          [](CleanupTrashRace& t, Moment moment, const QString& path) {
              if (moment == Moment::proven && path == QStringLiteral(".Trashes"))
                  t.renameFootageOverTheTrash(QStringLiteral("old trash"));
          },
-         {{QStringLiteral(".Trashes"), CleanupChangeTexts::nameTakenWhileChecked()}},
-         {{QStringLiteral("redoroz-aside-*-.Trashes"), CleanupChangeTexts::keptUnderSetAsideName(QStringLiteral(".Trashes"))}},
-         footage, footageAside, true},
-        {"LinksInTheTrashToOutsideTheCard", true, [](CleanupTrashRace&, Moment, const QString&) {}, {}, {}, {}, {},
-         true},
+         {{QStringLiteral(".Trashes"), CleanupChangeTexts::nameTakenWhileChecked()}}, footage, true, true},
+        {"LinksInTheTrashToOutsideTheCard", true, {}, [](CleanupTrashRace&, Moment, const QString&) {}, {}, {}, true,
+         false},
+        {"FootageBoundInsideTheTrash", false,
+         // Hidden, so that the scan offers none of it for deletion.
+         [](CleanupTrashRace& t) {
+             t.writeFootage(QStringLiteral(".footage"));
+             t.bindOnCard(QStringLiteral(".footage"), QStringLiteral(".Trashes/501/bound"));
+         },
+         [](CleanupTrashRace&, Moment, const QString&) {},
+         {{QStringLiteral(".Trashes"), CleanupChangeTexts::removalError(EXDEV)}},
+         {QStringLiteral(".Trashes/501/bound/A001.MOV"), QStringLiteral(".Trashes/501/bound/day2/A002.MOV"),
+          QStringLiteral(".footage/A001.MOV"), QStringLiteral(".footage/day2/A002.MOV")},
+         false, false},
     };
 }
 
@@ -624,12 +780,16 @@ TEST_P(CleanupTrashRace, OnlyTheTrashTheScanSawGoes) {
     const CardDrive drive = std::get<0>(GetParam());
     const std::vector<TrashCase> all = cases();
     const TrashCase& c = all.at(size_t(std::get<1>(GetParam())));
-    if (drive == CardDrive::fuseExfat && c.needsLinks) GTEST_SKIP() << "exFAT keeps no symbolic links";
+    if (drive != CardDrive::ext4 && c.needsLinks) GTEST_SKIP() << "exFAT and FAT keep no symbolic links";
+    if ((drive == CardDrive::fuseFat32 || drive == CardDrive::fuseFat16FullRoot) && c.renamesFolders)
+        GTEST_SKIP() << "fusefat loses what a renamed folder holds";
     const QString skip = mountFreshCardAs(drive);
     if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    // No root folder filled here: the trash folders stand in it.
     writeCardFiles();
     copyCard();
     if (HasFatalFailure()) return;
+    const int mediaFiles = int(left().size());
     writeTrash();
     const QByteArray outsideFile = bytes(900, 91);
     if (c.needsLinks) {
@@ -642,6 +802,8 @@ TEST_P(CleanupTrashRace, OnlyTheTrashTheScanSawGoes) {
                             QFile::encodeName(at(desktopTrash() + QStringLiteral("/files/toFile"))).constData()),
                   0);
     }
+    if (c.before) c.before(*this);
+    if (HasFatalFailure()) return;
     service.setRemovalHook(
         [&](CleanupService::RemovalMoment moment, const QString& path) { c.during(*this, moment, path); });
 
@@ -649,13 +811,11 @@ TEST_P(CleanupTrashRace, OnlyTheTrashTheScanSawGoes) {
     for (const auto& [path, reason] : cleanEverything())
         stayed[CleanupRace::untagged(path).toStdString()] = reason.toStdString();
     std::map<std::string, std::string> expected;
-    for (const auto& [path, reason] : drive == CardDrive::ext4 ? c.stayedOnExt4 : c.stayedOnFuseExfat)
-        expected[path.toStdString()] = reason.toStdString();
+    for (const auto& [path, reason] : c.stayed) expected[path.toStdString()] = reason.toStdString();
     EXPECT_EQ(stayed, expected);
-    const QStringList footage = drive == CardDrive::ext4 ? c.footageOnExt4 : c.footageOnFuseExfat;
-    EXPECT_EQ(footageLeft().join(QLatin1Char('\n')).toStdString(), footage.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(footageLeft().join(QLatin1Char('\n')).toStdString(), c.footage.join(QLatin1Char('\n')).toStdString());
     // The media went, the desktop trash went, as seen.
-    EXPECT_EQ(service.deletedCount(), 10);
+    EXPECT_EQ(service.deletedCount(), mediaFiles);
     EXPECT_FALSE(QFileInfo::exists(at(desktopTrash())));
     EXPECT_EQ(service.deletedTrashCount(), expected.empty() ? 1 : 0);
     if (c.trashEmptied) {
@@ -671,11 +831,41 @@ TEST_P(CleanupTrashRace, OnlyTheTrashTheScanSawGoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     CardsOfTheirOwnDrive, CleanupTrashRace,
-    ::testing::Combine(::testing::Values(CardDrive::ext4, CardDrive::fuseExfat),
-                       ::testing::Range(0, int(CleanupTrashRace::cases().size()))),
+    ::testing::Combine(kCardDrives, ::testing::Range(0, int(CleanupTrashRace::cases().size()))),
     [](const ::testing::TestParamInfo<std::tuple<CardDrive, int>>& info) {
-        return std::string(std::get<0>(info.param) == CardDrive::ext4 ? "Ext4_" : "FuseExfat_") +
+        return nameOf(std::get<0>(info.param)) + "_" +
                CleanupTrashRace::cases().at(size_t(std::get<1>(info.param))).name;
     });
+
+// Cancel while a trash folder is being cleared stops the clearing at its
+// next entry, as it stops the deletion at its next file: raised once the
+// trash is held and proven, it leaves every file of both trash folders, and
+// the run ends cancelled without calling them failures.
+class CleanupTrashCancel : public CleanupTrashRace {};
+
+TEST_P(CleanupTrashCancel, StopsTheClearingAtItsNextEntry) {
+    const QString skip = mountFreshCardAs(std::get<0>(GetParam()));
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    writeCardFiles();
+    copyCard();
+    if (HasFatalFailure()) return;
+    writeTrash();
+    service.setRemovalHook([&](CleanupService::RemovalMoment moment, const QString& path) {
+        if (moment == CleanupService::RemovalMoment::proven && path == QStringLiteral(".Trashes")) service.cancel();
+    });
+
+    EXPECT_TRUE(cleanEverything().empty());
+    EXPECT_TRUE(service.wasCancelled());
+    EXPECT_EQ(service.deletedCount(), 10);
+    EXPECT_EQ(service.deletedTrashCount(), 0);
+    EXPECT_EQ(filesBelow(QStringLiteral(".Trashes")).size(), 1);
+    EXPECT_EQ(filesBelow(desktopTrash()).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(CardsOfTheirOwnDrive, CleanupTrashCancel,
+                         ::testing::Combine(kCardDrives, ::testing::Values(0)),
+                         [](const ::testing::TestParamInfo<std::tuple<CardDrive, int>>& info) {
+                             return nameOf(std::get<0>(info.param));
+                         });
 
 }  // namespace

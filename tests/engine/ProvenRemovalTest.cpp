@@ -48,15 +48,18 @@ TEST_F(ProvenRemovalFolder, RemovesTheProvenFileOnlyAsItWasProven) {
     } cases[] = {
         {"as proven", "IMG_0001.JPG", {}, ProvenRemoval::Outcome::removed, true},
         {"a name of 250 bytes", QByteArray(246, 'L') + ".JPG", {}, ProvenRemoval::Outcome::removed, true},
+        // Seen on the held file before its name is touched: nothing is moved.
         {"written after its proof", "IMG_0002.JPG",
          [](ProvenRemovalFolder& t, const QByteArray& name) { t.write(name, QByteArray(12, 'w')); },
-         ProvenRemoval::Outcome::putBack, true},
+         ProvenRemoval::Outcome::changed, true},
+        // Renamed over, the held file shows it (its change time moved): the
+        // other file is never moved.
         {"another file under its name", "IMG_0003.JPG",
          [](ProvenRemovalFolder& t, const QByteArray& name) {
              t.write("other", QByteArray(9, 'o'));
              ASSERT_EQ(::renameat(t.folder, "other", t.folder, name.constData()), 0);
          },
-         ProvenRemoval::Outcome::putBack, false},
+         ProvenRemoval::Outcome::changed, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,12 +13,15 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-// A FAT32 image mounted through fusefat at a folder, as a FUSE FAT drive is:
-// its file system reports no capacity at all (0 blocks). Unmounted when it
-// goes. `skipReason()` is set when this machine cannot mount one.
+// A FAT32 (or FAT16) image mounted through fusefat at a folder, as a FUSE
+// FAT drive is: its file system reports no capacity at all (0 blocks).
+// Unmounted when it goes. `skipReason()` is set when this machine cannot
+// mount one.
 class FuseFatDrive {
 public:
-    FuseFatDrive(const QString& image, const QString& mountPoint, qint64 size = 256 * 1024 * 1024)
+    enum class Fat { fat32, fat16 };
+    FuseFatDrive(const QString& image, const QString& mountPoint, qint64 size = 256 * 1024 * 1024,
+                 Fat fat = Fat::fat32)
         : m_image(image), m_mountPoint(mountPoint) {
         m_skipReason = missingPrerequisite();
         if (!m_skipReason.isEmpty()) return;
@@ -29,8 +32,9 @@ public:
             return;
         }
         file.close();
-        if (!run(kMkfsVfat, {QStringLiteral("-F"), QStringLiteral("32"), image}) || !startFusefat()) {
-            m_skipReason = QStringLiteral("cannot make or mount a FAT32 image here");
+        const QString bits = fat == Fat::fat32 ? QStringLiteral("32") : QStringLiteral("16");
+        if (!run(kMkfsVfat, {QStringLiteral("-F"), bits, image}) || !startFusefat()) {
+            m_skipReason = QStringLiteral("cannot make or mount a FAT%1 image here").arg(bits);
             return;
         }
         if (!waitForMount()) m_skipReason = QStringLiteral("fusefat did not mount");

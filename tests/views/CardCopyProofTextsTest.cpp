@@ -65,9 +65,13 @@ TEST_F(CardCopyProofAfterCopy, EveryFileOfAFullyVerifiedCardIsProvenAndOnlyANewO
     EXPECT_FALSE(failed.provenFolders.contains(folderId(beyondFolder)));
     EXPECT_EQ(failed.provenFolders.size(), 1);
 
-    // The record goes with the history.
+    // The record goes with the history: where it was stored is taken while
+    // the history still names it.
+    const QString recordPath = recordFile();
+    ASSERT_TRUE(QFileInfo(recordPath).isFile());
     ASSERT_TRUE(StoredHistory::clear(copier->reportStore()));
-    EXPECT_FALSE(QFileInfo::exists(recordFile()));
+    EXPECT_TRUE(copier->reports().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(recordPath));
     EXPECT_TRUE(QDir(reportsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
