@@ -12,36 +12,38 @@ const QChar kZeroWidthSpace(0x200B);
 // without a place to break.
 constexpr qsizetype kLongestUnbrokenRun = 20;
 
-// Inside a path a long name may break too, after the marks that part its
-// words ("SHA256_MANIFEST.json"): in a narrow column or a large font a name
-// of twenty letters is wider than the line. A short one ("Wedding_2026")
-// stays whole, the path breaking at its "/" instead.
-constexpr qsizetype kLongestWholeName = 12;
-
-bool partsAPathsWords(QChar c) { return c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.'); }
-
-bool endsAName(QChar c) { return c == QLatin1Char('/') || c.isSpace(); }
-
-// The length of the name of a path starting at `from` (up to its next "/" or blank).
-qsizetype nameLength(const QString& text, qsizetype from) {
-    qsizetype end = from;
-    while (end < text.size() && !endsAName(text.at(end))) ++end;
-    return end - from;
-}
-
 QString withPathBreaks(const QString& text) {
     QString result;
     result.reserve(text.size() + text.count(QLatin1Char('/')));
-    bool inLongName = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        result += c;
-        if (c == QLatin1Char('/'))
-            inLongName = nameLength(text, i + 1) > kLongestWholeName;
-        else if (c.isSpace())
-            inLongName = false;
-        const bool nameGoesOn = i + 1 < text.size() && !endsAName(text.at(i + 1)) && !partsAPathsWords(text.at(i + 1));
-        if ((c == QLatin1Char('/') || (inLongName && partsAPathsWords(c))) && nameGoesOn) result += kZeroWidthSpace;
+        result += text.at(i);
+        const bool pathGoesOn = i + 1 < text.size() && !text.at(i + 1).isSpace() && text.at(i + 1) != QLatin1Char('/');
+        if (text.at(i) == QLatin1Char('/') && pathGoesOn) result += kZeroWidthSpace;
+    }
+    return result;
+}
+
+// A file's name too long to stay whole ("SHA256_MANIFEST.json") may break
+// after the marks that part its words: in a narrow column or a large font a
+// name of twenty letters is wider than the line. A short one
+// ("Wedding_2026") stays whole.
+constexpr qsizetype kLongestWholeName = 12;
+
+bool partsANamesWords(QChar c) { return c == QLatin1Char('_') || c == QLatin1Char('.'); }
+
+QString withLongNamesBroken(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString result;
+    qsizetype runStart = 0;
+    for (qsizetype next = breaks.toNextBoundary(); runStart < text.size(); next = breaks.toNextBoundary()) {
+        const qsizetype runEnd = next < 0 ? text.size() : next;
+        const bool longName = text.mid(runStart, runEnd - runStart).trimmed().size() > kLongestWholeName;
+        for (qsizetype i = runStart; i < runEnd; ++i) {
+            result += text.at(i);
+            const bool wordGoesOn = i + 1 < runEnd && text.at(i + 1).isLetterOrNumber();
+            if (longName && partsANamesWords(text.at(i)) && wordGoesOn) result += kZeroWidthSpace;
+        }
+        runStart = runEnd;
     }
     return result;
 }
@@ -72,6 +74,6 @@ QString withLongRunsBroken(const QString& text) {
 
 }  // namespace
 
-QString breakable(const QString& text) { return withLongRunsBroken(withPathBreaks(text)); }
+QString breakable(const QString& text) { return withLongRunsBroken(withLongNamesBroken(withPathBreaks(text))); }
 
 }  // namespace WrappingPaths
