@@ -106,6 +106,8 @@ public:
     int stepAnimationMs() const { return m_stepAnimationMs; }
     // The same for the last change of the chosen cards in the card step.
     int selectionAnimationMs() const { return m_selectionAnimationMs; }
+    // Counts the scans started: the folder step shows a new scan from its top.
+    int scanGeneration() const { return m_scanGeneration; }
 
     // ---- Derived ----
     QList<CardCleanupData> scannedCards() const;
@@ -148,6 +150,8 @@ public:
     // What the deletion will make of the chosen files: how many stay and
     // why, and which copies it reads again first.
     CleanupSelection::ChosenFiles chosenFiles() const;
+    // The same for one card's ticked folders.
+    CleanupSelection::ChosenFiles chosenFiles(const CardCleanupData& card) const;
     std::optional<UnprovenFolder> unprovenFolder(const QUuid& folderID) const;
     // The copy history changed: proofs are worked out again, and a scan on
     // screen is made again.
@@ -216,6 +220,10 @@ public:
     bool cleanCards(const QList<VolumeInfo>& volumes);
 
     // ---- Folder step ----
+    // Select All: every media and empty folder of the cards, but a folder
+    // of which the deletion would take nothing (every file in it is one the
+    // card's verified copy does not prove) is no choice to make.
+    void selectAllFolders();
     bool continueToConfirm();
     bool reselectCards();
 
@@ -286,7 +294,9 @@ private:
     };
     // A folder the notice names, and why the pane did not keep the user's choice.
     struct NoticedFolder {
-        enum class Why { proofChanged, filesChanged, notOnCard, notEmpty };
+        // nothingGoes: every file in it would stay (its card's verified copy
+        // proves none of them), so a tick would delete nothing.
+        enum class Why { proofChanged, filesChanged, notOnCard, notEmpty, nothingGoes };
         QString key;  // card root and path
         QString cardName;
         QString relativePath;
@@ -311,6 +321,9 @@ private:
     QList<NoticedFolder> restoreChoices(const KeptChoices& kept);
     NoticedFolder filesChangedLine(const KeptChoices::Choice& choice, const CardCleanupData& card,
                                    const CleanupFolderItem& folder) const;
+    // Unticks the folders of which a deletion would take nothing; those the
+    // user had ticked (in `kept`) are returned for the notice.
+    QList<NoticedFolder> untickWhereNothingGoes(const KeptChoices* kept);
     // The ticked folders and empty folders no longer on a card still scanned.
     QList<NoticedFolder> ticksGone(const KeptChoices& kept) const;
     // A tick the pane took away, whose proof is again what it was when the
