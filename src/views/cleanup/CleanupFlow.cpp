@@ -840,21 +840,20 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::restoreChoices(const KeptChoices&
                 m_service->setEmptySelected(card.id, empty.id, false);
         }
     }
-    notKept += untickWhereNothingGoes(&kept);
+    notKept += untickWhereNothingGoes(kept);
     return notKept + ticksGone(kept);
 }
 
-QList<CleanupFlow::NoticedFolder> CleanupFlow::untickWhereNothingGoes(const KeptChoices* kept) {
+QList<CleanupFlow::NoticedFolder> CleanupFlow::untickWhereNothingGoes(const KeptChoices& kept) {
     QList<NoticedFolder> unticked;
     for (const CardCleanupData& card : scannedCards()) {
         const CardCopyProof proof = cardProof(card);
         for (const CleanupFolderItem& folder : card.folders) {
             if (!folder.isSelected || CleanupSelection::goingFilesOf(proof, folder) > 0) continue;
             m_service->setFolderSelected(card.id, folder.id, false);
-            if (!kept) continue;
             const QString key = folderKey(card, folder);
-            const auto was = kept->folders.constFind(key);
-            if (was != kept->folders.cend() && was->ticked)
+            const auto was = kept.folders.constFind(key);
+            if (was != kept.folders.cend() && was->ticked)
                 unticked << NoticedFolder{key, card.volume.name, folder.relativePath, NoticedFolder::Why::nothingGoes,
                                           was->proofState};
         }
@@ -1095,12 +1094,6 @@ void CleanupFlow::finishQuickCleanup() {
 }
 
 // MARK: - Folder step
-
-void CleanupFlow::selectAllFolders() {
-    if (m_step != CleanupStep::selectFolders || !m_service) return;
-    m_service->selectAll();
-    untickWhereNothingGoes(nullptr);
-}
 
 bool CleanupFlow::continueToConfirm() {
     if (m_step != CleanupStep::selectFolders || !folderStepCanDelete()) return false;

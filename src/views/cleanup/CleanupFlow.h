@@ -220,10 +220,6 @@ public:
     bool cleanCards(const QList<VolumeInfo>& volumes);
 
     // ---- Folder step ----
-    // Select All: every media and empty folder of the cards, but a folder
-    // of which the deletion would take nothing (every file in it is one the
-    // card's verified copy does not prove) is no choice to make.
-    void selectAllFolders();
     bool continueToConfirm();
     bool reselectCards();
 
@@ -321,9 +317,10 @@ private:
     QList<NoticedFolder> restoreChoices(const KeptChoices& kept);
     NoticedFolder filesChangedLine(const KeptChoices::Choice& choice, const CardCleanupData& card,
                                    const CleanupFolderItem& folder) const;
-    // Unticks the folders of which a deletion would take nothing; those the
-    // user had ticked (in `kept`) are returned for the notice.
-    QList<NoticedFolder> untickWhereNothingGoes(const KeptChoices* kept);
+    // After a scan again or a new proof, a folder of which a deletion would
+    // take nothing (its card's verified copy proves none of its files) is
+    // not left ticked; those the user had ticked are returned for the notice.
+    QList<NoticedFolder> untickWhereNothingGoes(const KeptChoices& kept);
     // The ticked folders and empty folders no longer on a card still scanned.
     QList<NoticedFolder> ticksGone(const KeptChoices& kept) const;
     // A tick the pane took away, whose proof is again what it was when the

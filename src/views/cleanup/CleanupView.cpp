@@ -259,7 +259,7 @@ void CleanupView::buildHeader() {
     };
     m_selectAll = headerButton(QStringLiteral("headerSelectAllButton"));
     m_deselectAll = headerButton(QStringLiteral("headerDeselectAllButton"));
-    connect(m_selectAll, &QPushButton::clicked, this, [this] { m_flow->selectAllFolders(); });
+    connect(m_selectAll, &QPushButton::clicked, this, [this] { m_service->selectAll(); });
     connect(m_deselectAll, &QPushButton::clicked, this, [this] { m_service->deselectAll(); });
     m_countBadge = pill(QString(), 10, QFont::Bold, red(), withAlpha(red(), 0.08), 8, 6, 2, m_headerActions);
     m_countBadge->setObjectName(QStringLiteral("headerSelectedBadge"));

@@ -99,7 +99,8 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     // banners above give way first.
     // A card's header is a row of it too: a click opens or closes the card.
     m_scroll = new FloorScrollArea(kListFloorRows,
-                                   {QStringLiteral("cardSectionHeader"), QStringLiteral("folderRow"), QStringLiteral("emptyFolderRow")},
+                                   {QStringLiteral("cardSectionHeader"), QStringLiteral("folderRowHeader"), QStringLiteral("fileRow"),
+                                    QStringLiteral("emptyFolderRow")},
                                    this);
     m_scroll->setObjectName(QStringLiteral("folderLists"));
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
