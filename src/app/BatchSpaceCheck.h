@@ -45,6 +45,7 @@ struct Folder {
     std::optional<quint64> device;    // the folders of one file system share its free space
     std::optional<qint64> available;  // as the drive reports it; none when it would not tell
     std::optional<qint64> total;      // the drive's size, for the log
+    bool inBytes = false;             // a share, which tells no allocation unit: the copies' figures are bytes
     QStringList cards;                // the cards copied into it, by name
     QList<qint64> copies;             // what each of those copies still writes there
 };

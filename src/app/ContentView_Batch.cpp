@@ -4,6 +4,7 @@
 #include "app/ContentView.h"
 
 #include "app/WindowLogic.h"
+#include "engine/CopyRoom.h"
 #include "engine/DestinationChecks.h"
 #include "engine/DestinationOnCard.h"
 #include "engine/DestinationPlace.h"
@@ -263,6 +264,7 @@ void ContentView::lookAtRoom(int serial) {
                 const DestinationChecks::SpaceFigures figures = DestinationChecks::probeSpace(path);
                 folder.device = figures.device;
                 folder.total = figures.total;
+                folder.inBytes = !CopyRoom::unitAt(path, figures.isLocal);
                 folder.available = known ? known : probe(path);
                 folders.append(folder);
                 return folders.size() - 1;
@@ -296,6 +298,12 @@ void ContentView::lookAtRoom(int serial) {
                     folders[backup].copies << (room ? room->backup.value_or(fallback) : fallback);
                 }
             }
+            // A drive pulled while its room was weighed leaves its mount
+            // point as a folder of the disk beneath, whose free space the
+            // figures may be: it is named as gone, never as full.
+            if (auto refusal =
+                    DestinationPlace::firstRefused(requests, MountTable::read(layout.mountInfoPath), layout.roots))
+                return RoomLook{refusal, {}};
             return RoomLook{std::nullopt, folders};
         },
         this, [this, serial](const RoomLook& look) { noteRoom(serial, look); });
@@ -322,7 +330,8 @@ void ContentView::noteRoom(int serial, const RoomLook& look) {
         const BatchSpaceCheck::Folder& folder = shortfall->folder;
         const QString need = ByteFormatter::format(shortfall->need);
         const QString available = ByteFormatter::format(shortfall->available);
-        const QString writes = ByteFormatter::format(shortfall->writes);
+        const QString writes = folder.inBytes ? OutcomeTexts::countedInBytes(ByteFormatter::format(shortfall->writes))
+                                              : ByteFormatter::format(shortfall->writes);
         const QString reason = folder.backup ? OutcomeTexts::backupLacksRoom(folder.path, need, available, writes)
                                              : OutcomeTexts::destinationLacksRoom(folder.path, need, available, writes);
         const QString total =

@@ -654,17 +654,21 @@ void PreCopyConfirmView::showBytesToWrite() {
     QHash<QString, qint64> bytesByRoot;
     for (const VolumeInfo& volume : m_content.selectedVolumes) {
         std::optional<qint64> counted;
+        bool inBytes = false;
         const auto request = m_content.cardRequests.constFind(volume.id);
         if (request != m_content.cardRequests.cend())
             if (const std::optional<PlacementPlan> plan = PlacementPlanCache::shared().planFor(*request);
-                plan && plan->readable)
+                plan && plan->readable) {
                 counted = plan->bytesStillToWrite;
+                inBytes = plan->roomInBytes;
+            }
         const qint64 bytes = BatchSpaceCheck::bytesToWrite(volume, counted);
         total += bytes;
         bytesByRoot[QDir::cleanPath(request == m_content.cardRequests.cend() ? m_content.destinationURL
                                                                               : request->destination)] += bytes;
         if (QLabel* line = m_bytesLines.value(volume.id))
-            line->setText(BatchTexts::cardBytesToWrite(ByteFormatter::format(bytes)));
+            line->setText(inBytes ? BatchTexts::cardBytesToWriteInBytes(ByteFormatter::format(bytes))
+                                  : BatchTexts::cardBytesToWrite(ByteFormatter::format(bytes)));
     }
     if (m_batchBytesLine) m_batchBytesLine->setText(BatchTexts::batchBytesToWrite(ByteFormatter::format(total)));
     showRoomWarning(bytesByRoot);

@@ -141,6 +141,7 @@ SpaceFigures probeSpace(const QString& folder) {
     }
     figures.available = qint64(info.f_bavail) * qint64(info.f_frsize);
     figures.total = qint64(info.f_blocks) * qint64(info.f_frsize);
+    if (info.f_frsize > 0) figures.allocationUnit = qint64(info.f_frsize);
     return figures;
 }
 
@@ -162,6 +163,7 @@ SpaceFigures probeSpaceOf(int folderFd) {
     }
     figures.available = qint64(info.f_bavail) * qint64(info.f_frsize);
     figures.total = qint64(info.f_blocks) * qint64(info.f_frsize);
+    if (info.f_frsize > 0) figures.allocationUnit = qint64(info.f_frsize);
     return figures;
 }
 

@@ -36,6 +36,9 @@ struct SpaceFigures {
     QString readError;
     // The file system's device number: two folders with one share one free space.
     std::optional<quint64> device = std::nullopt;
+    // The unit it allocates files in (its fundamental block: the cluster on
+    // FAT and exFAT), as it reports it; a share's says nothing of its disk.
+    std::optional<qint64> allocationUnit = std::nullopt;
 };
 
 // statvfs/statfs of the folder (or of its nearest existing parent).

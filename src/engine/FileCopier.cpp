@@ -5,10 +5,12 @@
 #include "engine/EngineSettings.h"
 #include "engine/FileCopier_p.h"
 #include "l10n/OutcomeTexts.h"
+#include "l10n/RecordedText.h"
 #include "platform/Console.h"
 #include "platform/HeapRelease.h"
 #include "platform/NameLimit.h"
 #include "platform/PathSafety.h"
+#include "platform/PathText.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -286,21 +288,38 @@ void FileCopier::letGoOf(CopyJob* key) {
     m_jobThreads[key].detach();
     ++m_threadsLetGo;
     const JobPtr& job = end.job;
-    const QString root = job->destinationURL();
-    const QString why = OutcomeTexts::destinationStoppedAnswering(root);
-    Console::line(QStringLiteral("⏹ [Copy] Ended without waiting for the destination: ") + job->sourceVolume().name +
-                  QStringLiteral(" → ") + root);
+    // The drive named is the one the job was writing to when it stopped: the
+    // backup folder's once its copy began, so nobody suspects or ejects the
+    // drive that still answers.
+    const bool atBackup = job->status() == CopyJobStatus::syncingBackup && job->backupURL().has_value();
+    const QString root = atBackup ? *job->backupURL() : job->destinationURL();
+    const RecordedText why = RecordedText::made([&] {
+        return atBackup ? OutcomeTexts::backupStoppedAnswering(root) : OutcomeTexts::destinationStoppedAnswering(root);
+    });
+    Console::line(QStringLiteral("⏹ [Copy] Ended without waiting for the ") +
+                  (atBackup ? QStringLiteral("backup: ") : QStringLiteral("destination: ")) +
+                  job->sourceVolume().name + QStringLiteral(" → ") + root);
     appendLog(QStringLiteral("⏹ Copy cancelled: ") + job->sourceVolume().name +
-              QStringLiteral(" — the destination stopped answering; the call waited in is left to return on its own, "
-                             "and holds the card and the drive until then: ") +
-              root);
+              (atBackup ? QStringLiteral(" — the backup destination stopped answering")
+                        : QStringLiteral(" — the destination stopped answering")) +
+              QStringLiteral("; the call waited in is left to return on its own, and holds the card and the drive "
+                             "until then: ") +
+              PathText::marked(root));
     job->setStatus(CopyJobStatus::cancelled);
-    job->setErrorMessage(why);
+    job->setError(why);
     job->setFinishingStage(FinishingStage::none);
     job->setEndedAt(QDateTime::currentDateTimeUtc());
-    // Said as far as the job got; nothing it was still to verify is claimed.
-    m_reportStore.saveReport(*job, VerificationMode::none, std::nullopt, job->cardFolderName(), {}, std::nullopt,
-                             std::nullopt, job->unkeptRecords());
+    noteBackupAsItStood(job, atBackup);
+    // Said as far as the job got, as a plain Cancel says it: the
+    // verification it was asked for once that began, with its digests; the
+    // backup copy as far as it went. Nothing it was still to verify is claimed.
+    const bool verified = job->verificationBegan() && job->verificationMode() != VerificationMode::none;
+    const VerificationMode reportedMode = verified ? job->verificationMode() : VerificationMode::none;
+    const std::optional<FullVerifyAlgorithm> algorithm =
+        reportedMode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(job->request().fullVerifyAlgorithm)
+                                               : std::nullopt;
+    m_reportStore.saveReport(*job, reportedMode, algorithm, job->cardFolderName(), {}, std::nullopt, std::nullopt,
+                             job->unkeptRecords());
     m_space.release(key);
     {
         std::lock_guard<std::mutex> lock(m_throttleMutex);
@@ -308,6 +327,24 @@ void FileCopier::letGoOf(CopyJob* key) {
     }
     onJobThreadEnded(key);
     if (end.done) end.done();
+}
+
+void FileCopier::noteBackupAsItStood(const JobPtr& job, bool atBackup) {
+    if (!job->backupURL() || job->backupCopy()) return;
+    BackupCopy backup;
+    backup.totalFiles = job->totalFileCount();
+    if (atBackup) {
+        // Stopped where its call hung: the files standing whole there so far.
+        backup.state = BackupCopy::State::stopped;
+        backup.path = cardFolder(job, *job->backupURL());
+        backup.files = job->backupCopiedFiles();
+        backup.bytes = job->backupCopiedBytes();
+    } else {
+        backup.state = BackupCopy::State::notMade;
+        backup.path = *job->backupURL();
+    }
+    job->setBackupCopy(backup);
+    logBackup(backup);
 }
 
 void FileCopier::onJobThreadEnded(CopyJob* job) {

@@ -98,6 +98,9 @@ public:
         // Tests only: runs on the job thread when the copy to the destination
         // root has returned, before anything looks at its outcome.
         std::function<void()> afterDestinationCopy;
+        // Tests only: the room the copy still needs at `root` is counted and
+        // its drive is about to be asked for its free space (runs on the job thread).
+        std::function<void(const QString& root)> beforeRoomAsked;
         // Tests only: a file at a target is about to be read back to prove it
         // is the card file's copy (runs on a copy worker).
         std::function<void(const QString& copy)> beforeContentProof;
@@ -232,6 +235,9 @@ private:
     // patience (GUI thread).
     void letGoOfUnanswering();
     void letGoOf(CopyJob* job);
+    // A job let go of with a backup folder: its backup copy as it stood
+    // (stopped where its call hung, or not made), unless the job said already.
+    void noteBackupAsItStood(const JobPtr& job, bool atBackup);
     JobPtr makeJob(const CopyRequest& request);
 
     // Each job's own cancel state: a job that starts never clears another's.
@@ -247,9 +253,13 @@ private:
     // the running jobs still have to write there.
     std::function<bool(qint64)> fitsOnDrive(const BoundDestination& bound);
     // A backup folder's refusal for room, naming what it needs and has.
-    static RecordedText backupLacksRoom(const QString& backupRoot, const DestinationChecks::SpaceShortfall& shortfall);
+    // `inBytes`: the backup is on a share, whose figures are bytes.
+    static RecordedText backupLacksRoom(const QString& backupRoot, const DestinationChecks::SpaceShortfall& shortfall,
+                                        bool inBytes);
 
     bool isLocalDestination(const QString& root) const;
+    // The allocation unit of the drive holding `folder` (see CopyRoom); none on a share.
+    std::optional<qint64> allocationUnitAt(const QString& folder) const;
     DriveRoots driveRoots() const;
     // On a refusal the job's message names the destination with what it
     // needs and has.

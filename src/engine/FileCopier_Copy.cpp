@@ -2,6 +2,7 @@
 
 #include "engine/FileCopier.h"
 
+#include "engine/CopyRoom.h"
 #include "engine/CopySpeedMeter.h"
 #include "engine/DestinationChecks.h"
 #include "engine/EngineSettings.h"
@@ -632,7 +633,9 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     const ConflictResolution policy =
         conflictResolutionFromRawValue(EngineSettings::conflictResolutionRaw(SettingsStore::standard()))
             .value_or(ConflictResolution::skip);
-    qint64 certain = 0;
+    // What the drive will allocate for each file and for the folders made,
+    // the figure the sheet and the window weigh too (see CopyRoom).
+    CopyRoom certain(writeRoot, allocationUnitAt(writeRoot));
     qint64 unreadBytes = 0;
     QList<qsizetype> unread;  // files the copy proves by their content
     // Most targets of a new copy are in folders not made yet, or new in
@@ -640,7 +643,7 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
     FolderListing listing({FolderListing::nameBoundFor(files.size()), &cancel, driveThere});
     for (qsizetype i = 0; i < files.size(); ++i) {
         // What is counted so far will not be used: the caller ends the copy.
-        if (cancel || (driveThere && !driveThere())) return certain + unreadBytes;
+        if (cancel || (driveThere && !driveThere())) return certain.total() + unreadBytes;
         const FileEntry& entry = files[i];
         advance(1);
         const Existing existing = listing.surelyAbsent(planned[i]) ? Existing{} : lookAt(planned[i]);
@@ -658,9 +661,9 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
         if (existing.exists) {
             if (mayHoldCopyOf(existing, entry) && policy != ConflictResolution::alwaysOverwrite) {
                 unread << i;
-                unreadBytes += entry.size;
+                unreadBytes += certain.fileRoom(entry.size);
             } else {
-                certain += entry.size;
+                certain.add(planned[i], entry.size);
             }
             continue;
         }
@@ -668,15 +671,18 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
         // written again, or (longer than the file) removed, as the copy
         // reckons it: each needs room only for what it lacks, however many an
         // interrupted run left, and one removed needs none.
-        certain += entry.size > m_tuning.largeFileThreshold ? FileTransfer::roomStillNeeded(planned[i], entry.size)
-                                                            : entry.size;
+        const qint64 held = entry.size > m_tuning.largeFileThreshold
+                                ? entry.size - FileTransfer::roomStillNeeded(planned[i], entry.size)
+                                : 0;
+        certain.add(planned[i], entry.size, held);
     }
     // Reading is worth it only where the room may be short: where the most
     // the copy can write fits, it goes ahead. Short even without the files
     // that stand, the copy is refused all the same, and what it is told it
     // still writes is what it would write, not the most it could: the files
     // standing are read for that too.
-    if (unread.isEmpty() || !fitsUnread || fitsUnread(certain + unreadBytes)) return certain + unreadBytes;
+    if (unread.isEmpty() || !fitsUnread || fitsUnread(certain.total() + unreadBytes))
+        return certain.total() + unreadBytes;
     // Tight on room: the files standing at their targets are read now, as
     // the copy will read them, and only those that differ need room. Each is
     // read no further than its card file's size, and the reading stops at
@@ -698,9 +704,9 @@ qint64 FileCopier::bytesStillToWrite(const QList<FileEntry>& files, const QStrin
         bool same = false;
         const EngineStatus error = FileTransfer::compareWithSource(files[i].sourceURL, planned[i], files[i].size,
                                                                    environment, progress ? &reading : nullptr, &same);
-        if (error || !same) differing += files[i].size;
+        if (error || !same) differing += certain.fileRoom(files[i].size);
     }
-    return certain + differing;
+    return certain.total() + differing;
 }
 
 // One call of the copy driver, stage by stage, on the job's thread: the call

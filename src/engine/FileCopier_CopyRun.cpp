@@ -345,6 +345,10 @@ struct FileCopier::CopyRun {
         leaveRoot();
         return false;
     }
+    bool endRefusedForRoomAsGone(const BoundDestination& root) {
+        Console::line(QStringLiteral("❌ [Copy] Gone while its room was weighed: ") + root.root());
+        return endRefusedForRoom(goneTexts(root), root.root());
+    }
     // Copied as far as it went, but not every file of the card is there.
     bool endIncomplete(const RecordedText& texts) {
         const QString message = texts.inForce();
@@ -442,9 +446,23 @@ struct FileCopier::CopyRun {
     // --- The write tests. A folder that is not there says so: "not
     // writable" would send the user looking at permissions.
 
+    // A drive that went while a check looked at it failed that check for
+    // going: it is named as gone, never as full, unwritable or missing, so
+    // nobody frees room on, or mends the rights of, a drive that is not
+    // there. Asked once a check has failed, of the drive it failed on.
+    static RecordedText goneTexts(const BoundDestination& root) {
+        const EngineError lost = root.lostError();
+        return lost.texts.value_or(RecordedText::same(lost.description));
+    }
+    bool endRefusedAsGone(const BoundDestination& root) {
+        Console::line(QStringLiteral("❌ [Copy] Gone during its checks: ") + root.root());
+        return endRefused(goneTexts(root), root.root());
+    }
+
     bool destinationWritable() {
         Console::line(QStringLiteral("🔍 [Copy] Check destination writable: ") + destinationRoot);
         if (!DestinationChecks::checkWritable(writeRoot, destinationRoot)) {
+            if (!destination.isThere()) return endRefusedAsGone(destination);
             const bool missing = !DestinationChecks::folderExists(destinationRoot);
             const RecordedText texts = RecordedText::made([&] {
                 return missing ? OutcomeTexts::destinationMissing(destinationRoot)
@@ -459,6 +477,7 @@ struct FileCopier::CopyRun {
 
     bool backupWritable() {
         if (!backupRoot || DestinationChecks::checkWritable(backupDestination->writePath(), *backupRoot)) return true;
+        if (!backupDestination->isThere()) return endRefusedAsGone(*backupDestination);
         const bool there = DestinationChecks::folderExists(*backupRoot);
         const QString reason = there ? L10n::copierBackupNotWritable() : OutcomeTexts::backupMissing(*backupRoot);
         Console::line(QStringLiteral("❌ [Copy] ") + reason + QStringLiteral(": ") + *backupRoot);
@@ -614,7 +633,9 @@ struct FileCopier::CopyRun {
                                      cancel, [this] { return destination.stillThere(); });
         if (cancelled()) return endWithError(EngineError::cancelled());
         if (!destination.isThere()) return endWithError(destination.lostError());
+        if (copier.m_tuning.beforeRoomAsked) copier.m_tuning.beforeRoomAsked(destinationRoot);
         if (!copier.checkDestinationSpace(job, destination, destinationNeed)) {
+            if (!destination.isThere()) return endRefusedForRoomAsGone(destination);
             Console::line(QStringLiteral("❌ [Copy] Destination disk space insufficient"));
             return endRefusedForRoom(
                 onMain([&] { return job->errorTexts().value_or(RecordedText::same(job->errorMessage())); }),
@@ -631,11 +652,15 @@ struct FileCopier::CopyRun {
                                      [this] { return backupDestination->stillThere(); });
         if (cancelled()) return endWithError(EngineError::cancelled());
         if (!backupDestination->isThere()) return endWithError(backupDestination->lostError());
+        if (copier.m_tuning.beforeRoomAsked) copier.m_tuning.beforeRoomAsked(*backupRoot);
         DestinationChecks::SpaceShortfall shortfall;
         if (!copier.reserveSpace(job, *backupDestination, backupNeed, [job = job] { return job->backupCopiedBytes(); },
                                  &shortfall)) {
+            if (!backupDestination->isThere()) return endRefusedForRoomAsGone(*backupDestination);
             Console::line(QStringLiteral("❌ [Copy] Backup disk space insufficient"));
-            return endRefusedForRoom(backupLacksRoom(*backupRoot, shortfall), *backupRoot);
+            return endRefusedForRoom(
+                backupLacksRoom(*backupRoot, shortfall, !copier.allocationUnitAt(backupDestination->writePath())),
+                *backupRoot);
         }
         return true;
     }
@@ -643,6 +668,7 @@ struct FileCopier::CopyRun {
     bool makeCardFolder() {
         const QString recordFolder = copier.cardFolder(job, writeRoot);
         if (BeneathRoot::makeFoldersPath(recordFolder, 0777) == 0) return true;
+        if (!destination.isThere()) return endWithError(destination.lostError());
         EngineError error = EngineError::posix(errno ? errno : EACCES, QStringLiteral("Cannot create"), recordFolder);
         // A link planted where the card's folder goes: the user is told where, in their language.
         if (!error.link.isEmpty())
@@ -667,6 +693,7 @@ struct FileCopier::CopyRun {
             readBack.emplace(files, digests, copier.parallelVerifiers(), cancel, &cacheHintChecked, destinationRoot,
                              copier.m_tuning);
         verificationBegan = full;
+        if (full) job->noteVerificationBegan();
         const EngineStatus copyError =
             copier.copyFilesParallel(files, destination, card, job, mixed, manifest.get(), full ? &digests : nullptr,
                                      &cacheHintChecked, cancel, &placed, readBack ? &*readBack : nullptr);
@@ -687,6 +714,7 @@ struct FileCopier::CopyRun {
     bool verifyCopies(Verification* found) {
         if (mode == VerificationMode::none) return true;
         verificationBegan = true;
+        job->noteVerificationBegan();
         update([](CopyJob& j) {
             j.setStatus(CopyJobStatus::verifying);
             j.setValidatedFileCount(0);

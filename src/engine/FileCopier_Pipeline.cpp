@@ -5,6 +5,7 @@
 #include "engine/FileCopier.h"
 
 #include "engine/ChecksumManifestWriter.h"
+#include "engine/CopyRoom.h"
 #include "engine/DestinationChecks.h"
 #include "engine/FileCopier_p.h"
 #include "engine/PartFileSweeper.h"
@@ -48,6 +49,13 @@ QString markerVerdict(VerificationMode mode, qint64 errors) {
     return mode == VerificationMode::full ? QStringLiteral("PASS") : QStringLiteral("PASS (sizes only)");
 }
 
+// What a refusal for room says the copy still writes: the room its drive
+// allocates, or on a share, which tells no unit, its bytes, said as such.
+QString writesText(qint64 writes, bool inBytes) {
+    const QString figure = ByteFormatter::format(writes);
+    return inBytes ? OutcomeTexts::countedInBytes(figure) : figure;
+}
+
 // The free space a refusal for room names; a drive that would not tell has none.
 QString roomText(const std::optional<qint64>& available) {
     return available ? ByteFormatter::format(*available) : QStringLiteral("?");
@@ -57,6 +65,11 @@ QString roomText(const std::optional<qint64>& available) {
 
 bool FileCopier::isLocalDestination(const QString& root) const {
     return !(m_tuning.isNetworkVolume ? m_tuning.isNetworkVolume(root) : DestinationChecks::isNetworkVolume(root));
+}
+
+std::optional<qint64> FileCopier::allocationUnitAt(const QString& folder) const {
+    return CopyRoom::unitAt(folder, m_tuning.isNetworkVolume ? std::optional<bool>(!m_tuning.isNetworkVolume(folder))
+                                                             : std::nullopt);
 }
 
 DriveRoots FileCopier::driveRoots() const {
@@ -81,9 +94,10 @@ bool FileCopier::checkDestinationSpace(const JobPtr& job, const BoundDestination
     // What the job has written to its destination shows in the job's bytes.
     DestinationChecks::SpaceShortfall shortfall;
     if (reserveSpace(job, destination, totalBytes, [job] { return job->copiedBytes(); }, &shortfall)) return true;
+    const bool inBytes = !allocationUnitAt(destination.writePath());
     const RecordedText texts = RecordedText::made([&] {
         return OutcomeTexts::destinationLacksRoom(destination.root(), ByteFormatter::format(shortfall.need),
-                                                  roomText(shortfall.available), ByteFormatter::format(shortfall.writes));
+                                                  roomText(shortfall.available), writesText(shortfall.writes, inBytes));
     });
     onMain([&] { job->setError(texts); });
     return false;
@@ -98,10 +112,10 @@ std::function<bool(qint64)> FileCopier::fitsOnDrive(const BoundDestination& boun
 }
 
 RecordedText FileCopier::backupLacksRoom(const QString& backupRoot,
-                                         const DestinationChecks::SpaceShortfall& shortfall) {
+                                         const DestinationChecks::SpaceShortfall& shortfall, bool inBytes) {
     return RecordedText::made([&] {
         return OutcomeTexts::backupLacksRoom(backupRoot, ByteFormatter::format(shortfall.need),
-                                             roomText(shortfall.available), ByteFormatter::format(shortfall.writes));
+                                             roomText(shortfall.available), writesText(shortfall.writes, inBytes));
     });
 }
 

@@ -84,6 +84,13 @@ int lstatKind(const QString& path, struct stat* info) {
     return S_ISREG(info->st_mode) ? 1 : 2;
 }
 
+// Whether the copy may write into, finish or set the times of the file it
+// looked at: a regular file no other name leads to. A second link (planted
+// by anyone who can write the drive) is a file elsewhere that would take the
+// writes; what has one stays as it is. (A count of 0 is what some FUSE
+// drivers report for every file: no second name is shown.)
+bool onlyNameOf(const struct stat& info) { return S_ISREG(info.st_mode) && info.st_nlink <= 1; }
+
 // Removes a leftover part file; refuses anything that is not a regular file.
 EngineStatus removeLeftoverPart(const QString& part) {
     struct stat info {};
@@ -642,7 +649,12 @@ std::optional<struct timespec> keepSourceTimesIn(int folder, const QByteArray& l
     // Now that the file is closed and has its final name, nothing stamps it
     // again: what is set by path stays. The copy was just renamed there by
     // this copy: the name is not looked at first (a link put there since
-    // has its own times set, never those of what it points at).
+    // has its own times set, never those of what it points at). A file
+    // another name leads to is not the one the copy put there: its times
+    // stay.
+    struct stat standing {};
+    if (::fstatat(folder, leaf.constData(), &standing, AT_SYMLINK_NOFOLLOW) != 0 || !onlyNameOf(standing))
+        return std::nullopt;
     const int setError = ::utimensat(folder, leaf.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
     // A share that drops (or a drive that goes) at this moment answers the
     // change or the look with a lost connection: that says nothing of the
@@ -903,13 +915,13 @@ EngineStatus retrySmallFile(const QString& source, const QString& target, qint64
 
 qint64 continuableBytes(const QString& target, qint64 size) {
     struct stat info {};
-    if (lstatKind(partPathFor(target), &info) != 1 || info.st_size > size) return 0;
+    if (lstatKind(partPathFor(target), &info) != 1 || !onlyNameOf(info) || info.st_size > size) return 0;
     return info.st_size;
 }
 
 qint64 roomStillNeeded(const QString& target, qint64 size) {
     struct stat info {};
-    if (lstatKind(partPathFor(target), &info) != 1) return size;
+    if (lstatKind(partPathFor(target), &info) != 1 || !onlyNameOf(info)) return size;
     return size - std::min<qint64>(info.st_size, size);
 }
 
@@ -1103,6 +1115,10 @@ private:
             }
             if (::fstat(files.out.get(), &partInfo) != 0)
                 return EngineError::posix(errno, QStringLiteral("Cannot read"), part);
+            // Another name leads to it: never written, cut or continued. Its
+            // name goes (the file itself keeps every byte under its other
+            // name) and the copy starts a part file of its own.
+            if (!onlyNameOf(partInfo)) return startAfresh(files);
             // A write cut short earlier may have left the part file at another
             // length than the record says; its length is where we go on.
             resumeOffset = partInfo.st_size;
@@ -1292,9 +1308,14 @@ EngineStatus finishInterruptedPlacement(const QString& source, const QString& ta
     Fd writer(::openat(folder.get(), leaf.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat held {};
     struct stat writing {};
-    if (!whole.valid() || !reader.valid() || !writer.valid() || ::fstat(reader.get(), &held) != 0 ||
-        ::fstat(writer.get(), &writing) != 0 || held.st_ino != writing.st_ino || held.st_dev != writing.st_dev ||
-        !S_ISREG(held.st_mode) || qint64(held.st_size) >= size)
+    struct stat wholeInfo {};
+    // Only a name of the copy's own and its own part file are finished: a
+    // file with another name elsewhere (a hard link planted at the name or
+    // at the part) is somebody's, left as it is; the copy goes beside it.
+    if (!whole.valid() || !reader.valid() || !writer.valid() || ::fstat(whole.get(), &wholeInfo) != 0 ||
+        ::fstat(reader.get(), &held) != 0 || ::fstat(writer.get(), &writing) != 0 || held.st_ino != writing.st_ino ||
+        held.st_dev != writing.st_dev || !onlyNameOf(held) || !onlyNameOf(wholeInfo) ||
+        qint64(held.st_size) >= size)
         return std::nullopt;
     const qint64 heldBytes = qint64(held.st_size);
     // What the media hold, not what the cache remembers.

@@ -1,5 +1,6 @@
 #include "engine/PlacementPlan.h"
 
+#include "engine/CopyRoom.h"
 #include "engine/FileTransfer.h"
 #include "engine/MediaTypeFolder.h"
 #include "engine/SourceScan.h"
@@ -20,18 +21,21 @@ namespace {
 // The coarsest modification time the destinations keep: FAT's two seconds.
 constexpr qint64 kTimeToleranceMs = 2000;
 
-// The bytes of `entry` a copy to `target` still writes: none for a file of
-// its size and time standing there (the copy carries the card file's time,
-// and proves such a file its own before it keeps it), the rest of it for a
-// part file there.
-qint64 stillToWrite(const FileEntry& entry, const QString& target) {
+// Counts what a copy of `entry` to `target` still writes: nothing for a
+// file of its size and time standing there (the copy carries the card
+// file's time, and proves such a file its own before it keeps it), the rest
+// of it for a part file there, the whole file otherwise.
+void countStillToWrite(const FileEntry& entry, const QString& target, CopyRoom& room) {
     struct stat info {};
     if (::lstat(QFile::encodeName(target).constData(), &info) == 0) {
-        if (!S_ISREG(info.st_mode) || info.st_size != entry.size || !entry.modificationDate) return entry.size;
+        if (!S_ISREG(info.st_mode) || info.st_size != entry.size || !entry.modificationDate)
+            return room.add(target, entry.size);
         const qint64 modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
-        return std::llabs(modifiedMs - entry.modificationDate->toMSecsSinceEpoch()) < kTimeToleranceMs ? 0 : entry.size;
+        if (std::llabs(modifiedMs - entry.modificationDate->toMSecsSinceEpoch()) >= kTimeToleranceMs)
+            room.add(target, entry.size);
+        return;
     }
-    return entry.size - FileTransfer::continuableBytes(target, entry.size);
+    room.add(target, entry.size, FileTransfer::continuableBytes(target, entry.size));
 }
 
 }  // namespace
@@ -85,7 +89,9 @@ PlacementPlan PlacementPlan::forFiles(const CopyRequest& request, const QList<Fi
     if (earlier && earlier->offersChoice()) plan.earlierCopy = earlier;
     plan.fileCount = files.size();
     for (const FileEntry& entry : files) plan.byteCount += entry.size;
-    // Each file's target, as the copy names it (its card folders with its leaf).
+    // Each file's target, as the copy names it (its card folders with its
+    // leaf), weighed as the drive will allocate it.
+    CopyRoom room(root, CopyRoom::unitAt(root));
     MediaTypeFolder::Chooser targetFolders;
     for (const FileEntry& entry : files) {
         FilePlacement::Folder folder = rule.folderOf(entry, [&](const QString& above, MediaCategory::Kind kind) {
@@ -95,8 +101,10 @@ PlacementPlan PlacementPlan::forFiles(const CopyRequest& request, const QList<Fi
         const QString relative = folder.relative();
         const QString target =
             (relative.isEmpty() ? root : root + QLatin1Char('/') + relative) + QLatin1Char('/') + rule.leafOf(entry);
-        plan.bytesStillToWrite += stillToWrite(entry, target);
+        countStillToWrite(entry, target, room);
     }
+    plan.bytesStillToWrite = room.total();
+    plan.roomInBytes = room.inBytes();
     // Every file is counted in the folder it lands in, so the counts of what
     // the tree leaves out are the card's own.
     QHash<QString, qsizetype> byPath;

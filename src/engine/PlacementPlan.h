@@ -34,8 +34,12 @@ struct PlacementPlan {
     // the card's bytes less the files standing at their targets with the
     // card file's size and time and the part files there. The copy proves
     // those before it keeps them, and asks for its room again by what it
-    // proves: this figure never asks for more than the copy will.
+    // proves: this figure never asks for more than the copy will. It is
+    // the room those writes take on the drive (see CopyRoom), each file in
+    // whole allocation units with the folders the copy makes.
     qint64 bytesStillToWrite = 0;
+    // The destination tells no allocation unit (a share): the figure is bytes.
+    bool roomInBytes = false;
     qint64 unplacedCount = 0;   // files of folders beyond the cap, so not placed
     bool readable = true;       // false: the card could not be listed
     // The card's interrupted earlier copy in a folder other than the one now

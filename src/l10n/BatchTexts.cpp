@@ -14,6 +14,12 @@ QString cardBytesToWrite(const QString& bytes) {
     return L10n::localized(QStringLiteral("将写入 ") + bytes, QStringLiteral("Writes ") + bytes);
 }
 
+QString cardBytesToWriteInBytes(const QString& bytes) {
+    return L10n::localized(QStringLiteral("将写入 ") + bytes + QStringLiteral("（按字节计：网络共享不告知其分配单元）"),
+                           QStringLiteral("Writes ") + bytes +
+                               QStringLiteral(" (in bytes: a share does not tell its allocation unit)"));
+}
+
 QString batchBytesToWrite(const QString& bytes) {
     return L10n::localized(QStringLiteral("全部卡共写入 ") + bytes, QStringLiteral("All cards write ") + bytes);
 }

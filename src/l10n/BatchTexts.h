@@ -14,6 +14,8 @@ QString cardsOneAfterAnother();
 // The pre-copy sheet's figures of what the copy writes: of one card, and of
 // every card of the batch together. `bytes` is already formatted.
 QString cardBytesToWrite(const QString& bytes);
+// The same for a share, whose room is counted in bytes, not in the units it allocates.
+QString cardBytesToWriteInBytes(const QString& bytes);
 QString batchBytesToWrite(const QString& bytes);
 
 // Folders named in one line ("A, B" / "A、B").

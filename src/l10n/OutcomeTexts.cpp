@@ -164,6 +164,15 @@ QString cardDisconnected(const QString& root, qint64 notCopied) {
                         {root, CountText::grouped(notCopied)});
 }
 
+QString backupStoppedAnswering(const QString& root) {
+    return L10n::filled(QStringLiteral("备份目标停止响应（{1}），拷贝已结束，不再等待它。在它重新响应或应用退出之前，"
+                                       "存储卡和备份目标仍被占用，无法推出。"),
+                        QStringLiteral("The backup destination stopped answering ({1}); the copy was ended without "
+                                       "waiting for it. Until it answers again or the app quits, the card and the "
+                                       "backup destination stay in use and cannot be ejected."),
+                        {root});
+}
+
 QString destinationStoppedAnswering(const QString& root) {
     return L10n::filled(QStringLiteral("目标位置停止响应（{1}），拷贝已结束，不再等待它。在它重新响应或应用退出之前，"
                                        "存储卡和目标仍被占用，无法推出。"),
@@ -224,6 +233,11 @@ QString destinationLacksRoom(const QString& path, const QString& need, const QSt
     return L10n::filled(QStringLiteral("目标磁盘空间不足，未写入任何内容\n\n路径: {1}\n仍需写入 {4}\n需要 {2}（含预留空间），可用 {3}"),
                         QStringLiteral("Destination disk space insufficient; nothing was written\n\nPath: {1}\nStill to write {4}\nNeeds {2} (room kept free included), has {3} free"),
                         {path, need, available, writes});
+}
+
+QString countedInBytes(const QString& bytes) {
+    return L10n::filled(QStringLiteral("{1}（按字节计：网络共享不告知其分配单元）"),
+                        QStringLiteral("{1} (in bytes: a share does not tell its allocation unit)"), {bytes});
 }
 
 QString backupLacksRoom(const QString& path, const QString& need, const QString& available, const QString& writes) {

@@ -35,6 +35,8 @@ QString reasonCardDisconnected();
 // A copy ended without waiting for a call on its destination that did not
 // return: that call still holds the card and the drive.
 QString destinationStoppedAnswering(const QString& root);
+// The same when the backup folder's drive (or share) is the one that stopped.
+QString backupStoppedAnswering(const QString& root);
 // "DCIM/IMG_0005.JPG — File name too long for the destination".
 QString fileWithReason(const QString& path, const QString& reason);
 // The heading over the failed files of a copy.
@@ -83,6 +85,9 @@ QString backupMissing(const QString& path);
 QString destinationLacksRoom(const QString& path, const QString& need, const QString& available,
                              const QString& writes);
 QString backupLacksRoom(const QString& path, const QString& need, const QString& available, const QString& writes);
+// A figure of what a copy writes on a share, which tells no allocation unit:
+// `bytes` (formatted) said to be bytes, not the room the share's disk gives them.
+QString countedInBytes(const QString& bytes);
 // The root lies on a drive that is not mounted now: its folder is the bare
 // mount point on the disk beneath.
 QString destinationNotConnected(const QString& path);

@@ -242,6 +242,13 @@ public:
     void seal() { m_sealed.store(true); }
     bool isSealed() const { return m_sealed.load(); }
 
+    // The job's verification has begun (a full one with the copy, whose
+    // reads give the card's digests; a quick one with its own stage): its
+    // report names the verification it was asked for, however it ends, a
+    // job let go of included. Any thread.
+    void noteVerificationBegan() { m_verificationBegan.store(true); }
+    bool verificationBegan() const { return m_verificationBegan.load(); }
+
     // Progress from the engine's workers, from any thread, announced later.
     void addCopied(qint64 files, qint64 bytes);
     void addBackupCopied(qint64 files, qint64 bytes);
@@ -344,4 +351,5 @@ private:
     qsizetype m_keptResults = 0;  // m_fileResults plus the queued ones; under m_queueMutex
     std::atomic<bool> m_unannounced{false};
     std::atomic<bool> m_sealed{false};
+    std::atomic<bool> m_verificationBegan{false};
 };

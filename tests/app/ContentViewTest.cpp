@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include <atomic>
 #include <chrono>
@@ -520,8 +521,16 @@ TEST_F(ContentViewTest, TheSpaceCheckAsksRoomForWhatTheCardsWriteNotForTheirCapa
         qint64 writes;  // what the sheet says the card writes
         bool accepted;
     };
-    const Case cases[] = {
-        {holding, 111'700'000, true}, {full, 350'000'000, false}, {listed, 5000, true}, {partly, 3000, true}};
+    // A listed card's figure is the room its files take on the destination's
+    // drive: each file in whole blocks, a block for the card folder it makes.
+    struct statvfs drive {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(dest.path()).constData(), &drive), 0);
+    const qint64 block = qint64(drive.f_frsize);
+    const auto blocks = [block](qint64 bytes) { return (bytes + block - 1) / block * block; };
+    const Case cases[] = {{holding, 111'700'000, true},
+                          {full, 350'000'000, false},
+                          {listed, blocks(5000) + block, true},
+                          {partly, blocks(3000), true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.card.name.toStdString());
         // The byte words are the language's own: each is formatted in it.

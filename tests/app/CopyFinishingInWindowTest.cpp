@@ -34,6 +34,7 @@
 #include <mutex>
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -101,6 +102,15 @@ protected:
         writeFile(cards.filePath(name + "/DCIM/" + name + "_2.MOV"), QByteArray(30'000, 'b'));
         return VolumeInfo(cards.filePath(name), name, 1'000'000, 500'000, true, true, false, QStringLiteral("exfat"),
                           std::nullopt);
+    }
+    // The room a card() takes on the destination's drive: its two clips in
+    // whole blocks, and a block for each folder the copy makes (its own and DCIM).
+    qint64 roomOfCard() const {
+        struct statvfs drive {};
+        if (::statvfs(QFile::encodeName(destination.path()).constData(), &drive) != 0) return -1;
+        const qint64 block = qint64(drive.f_frsize);
+        const auto blocks = [block](qint64 bytes) { return (bytes + block - 1) / block * block; };
+        return blocks(40'000) + blocks(30'000) + 2 * block;
     }
     void TearDown() override {
         window.reset();
@@ -243,7 +253,7 @@ TEST_F(CopyFinishingInWindow, ThePreCopySheetWarnsWhereTheStartWouldRefuseForRoo
     L10n::setCurrent(AppLanguage::english);
     const VolumeInfo a = card(QStringLiteral("A001"));
     open({a});
-    const qint64 writes = 70'000;
+    const qint64 writes = roomOfCard();
     const struct {
         const char* name;
         qint64 free;
@@ -291,7 +301,7 @@ TEST_F(CopyFinishingInWindow, ThePreCopySheetWeighsTheFoldersOfOneDriveTogether)
     ASSERT_TRUE(QDir().mkpath(other));
     open({a, b});
     window->state().setBatchCardDestinations({{b.id, other}});
-    const qint64 writes = 2 * 70'000;
+    const qint64 writes = 2 * roomOfCard();
     const qint64 free = 100'100'000;  // room for one card and the margin, not for two
     window->setCapacityProbe([free](const QString&) { return std::optional<qint64>(free); });
     window->requestStartCopy();

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -133,6 +134,23 @@ protected:
         }
         return total;
     }
+    // The room that takes on the drive, as the sheet shows it: each file's
+    // rest in whole blocks, and a block for each folder the copy makes.
+    qint64 roomStillNeeded(const QString& cardFolder) const {
+        struct statvfs drive {};
+        if (::statvfs(QFile::encodeName(destination).constData(), &drive) != 0) return -1;
+        const qint64 block = qint64(drive.f_frsize);
+        const auto blocks = [block](qint64 bytes) { return (bytes + block - 1) / block * block; };
+        qint64 total = 0;
+        for (const auto& [name, data] : {std::pair{"A1.MOV", small}, {"BIG.MOV", big}, {"BIG2.MOV", big2}}) {
+            const QString target = cardFolder + "/A/" + name;
+            if (QFileInfo(target).size() == data.size()) continue;
+            total += blocks(data.size()) - blocks(QFileInfo(FileTransfer::partPathFor(target)).size());
+        }
+        for (const QString& folder : {cardFolder + "/A", cardFolder})
+            if (!QFileInfo(folder).isDir()) total += block;
+        return total;
+    }
 };
 
 bool mountDrive(const QString& path) {
@@ -180,9 +198,9 @@ TEST_F(SheetFigureInWindow, TheSheetCountsTheDestinationAsItStandsWhenItOpensAnd
         const QStringList folders = QDir(destination).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         ASSERT_EQ(folders.size(), 1);
         cardFolder = destination + "/" + folders.first();
-        const qint64 before = stillToWrite(cardFolder);
+        const qint64 before = roomStillNeeded(cardFolder);
         ASSERT_GT(before, 0);
-        ASSERT_LT(before, cardBytes());
+        ASSERT_LT(stillToWrite(cardFolder), cardBytes());
 
         // The sheet as the user saw it first, then closed.
         PreCopyConfirmView* first = openSheet();
@@ -193,7 +211,8 @@ TEST_F(SheetFigureInWindow, TheSheetCountsTheDestinationAsItStandsWhenItOpensAnd
         ASSERT_TRUE(waitUntil([&] { return !window->findChild<PreCopyConfirmView*>(); }));
 
         c.change();
-        const qint64 now = stillToWrite(cardFolder);
+        const qint64 now = roomStillNeeded(cardFolder);
+        const qint64 bytesNow = stillToWrite(cardFolder);
         ASSERT_NE(now, before);
         PreCopyConfirmView* sheet = openSheet();
         ASSERT_NE(sheet, nullptr);
@@ -206,8 +225,8 @@ TEST_F(SheetFigureInWindow, TheSheetCountsTheDestinationAsItStandsWhenItOpensAnd
         const auto job = window->engine()->batchJobs().value(0);
         ASSERT_NE(job, nullptr);
         EXPECT_EQ(job->status(), CopyJobStatus::completed) << job->errorMessage().toStdString();
-        // The figure was the copy's own.
-        EXPECT_EQ(job->copiedBytes(), now);
+        // The figure was the copy's own, in the blocks its bytes took.
+        EXPECT_EQ(job->copiedBytes(), bytesNow);
         window->state().requestDismissCelebration();
     }
 }

@@ -11,6 +11,8 @@
 
 #include <QDirIterator>
 
+#include <sys/statvfs.h>
+
 namespace {
 
 // Every folder below `root` (hidden ones and what lies below them left out).
@@ -162,13 +164,20 @@ TEST_F(PlacementPlanTest, BatchCardsSharingAFolderArePlannedIntoTheFoldersTheCop
 
 // What the plan says the copy still writes: the card less the files a real
 // copy put in place (and part files an interrupted one left), never more
-// than the copy will ask for.
+// than the copy will ask for, as the drive allocates it (the test's disk
+// keeps files in blocks of 4 KiB or more: each of these small files takes one,
+// and so does each folder the copy makes).
 TEST_F(PlacementPlanTest, ThePlanCountsWhatTheCopyStillWritesAfterAnEarlierCopy) {
     makeCard(card(), false);
     CopyRequest request{.source = volume(QStringLiteral("A001"), card()), .destination = dest()};
+    struct statvfs drive {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(dest()).constData(), &drive), 0);
+    const qint64 block = qint64(drive.f_frsize);
+    ASSERT_GE(block, 2100) << "a block holds the largest file of the card";
     const PlacementPlan before = PlacementPlan::forCard(request, 100);
+    EXPECT_FALSE(before.roomInBytes);
     EXPECT_EQ(before.byteCount, 900 + 1200 + 300 + 2000 + 200 + 2100);
-    EXPECT_EQ(before.bytesStillToWrite, before.byteCount);
+    EXPECT_EQ(before.bytesStillToWrite, 6 * block + before.folderPaths().size() * block);
 
     const auto job = copy(VerificationMode::quick);
     ASSERT_TRUE(job);
@@ -183,8 +192,10 @@ TEST_F(PlacementPlanTest, ThePlanCountsWhatTheCopyStillWritesAfterAnEarlierCopy)
     const QString second = clips + "/C0002.MP4";
     ASSERT_TRUE(QFile::rename(second, FileTransfer::partPathFor(second)));
     ASSERT_TRUE(QFile::resize(FileTransfer::partPathFor(second), 1500));
-    EXPECT_EQ(PlacementPlan::forCard(request, 100).bytesStillToWrite, 2000 + (2100 - 1500));
+    // The part file's rest lies in the block it holds already: only the
+    // clip gone takes a block.
+    EXPECT_EQ(PlacementPlan::forCard(request, 100).bytesStillToWrite, block);
     // A file of the card file's size alone is not taken for its copy.
     setModified(dest() + "/A001/Images/DCIM/100CANON/IMG_0001.JPG", dayOne.addDays(-3));
-    EXPECT_EQ(PlacementPlan::forCard(request, 100).bytesStillToWrite, 900 + 2000 + (2100 - 1500));
+    EXPECT_EQ(PlacementPlan::forCard(request, 100).bytesStillToWrite, 2 * block);
 }

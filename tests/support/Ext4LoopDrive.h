@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <optional>
@@ -24,7 +25,9 @@
 // when this machine cannot make one.
 class Ext4LoopDrive {
 public:
-    Ext4LoopDrive(const QString& image, const QString& mountPoint, qint64 size = 192 * 1024 * 1024)
+    // `mkfsOptions` go to mkfs.ext4 before the image (a block size: "-b", "4096").
+    Ext4LoopDrive(const QString& image, const QString& mountPoint, qint64 size = 192 * 1024 * 1024,
+                  const QStringList& mkfsOptions = {})
         : m_mountPoint(mountPoint) {
         if (::geteuid() != 0) {
             m_skipReason = QStringLiteral("mounting an ext4 image needs root");
@@ -42,7 +45,8 @@ public:
         }
         file.close();
         QString output;
-        if (!run(kMkfsExt4, {QStringLiteral("-q"), QStringLiteral("-F"), image}, &output)) {
+        if (!run(kMkfsExt4, QStringList{QStringLiteral("-q"), QStringLiteral("-F")} + mkfsOptions + QStringList{image},
+                 &output)) {
             m_skipReason = QStringLiteral("mkfs.ext4 failed: ") + output;
             return;
         }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <sys/mount.h>
@@ -20,7 +21,9 @@
 // `skipReason()` is set when this machine cannot mount one.
 class FuseExfatDrive {
 public:
-    FuseExfatDrive(const QString& image, const QString& mountPoint, qint64 size = 256 * 1024 * 1024)
+    // `mkfsOptions` go to mkfs.exfat before the image (a cluster size: "-c", "128K").
+    FuseExfatDrive(const QString& image, const QString& mountPoint, qint64 size = 256 * 1024 * 1024,
+                   const QStringList& mkfsOptions = {})
         : m_mountPoint(mountPoint) {
         m_skipReason = missingPrerequisite();
         if (!m_skipReason.isEmpty()) return;
@@ -32,7 +35,7 @@ public:
         }
         file.close();
         QString output;
-        if (!run(kMkfsExfat, {image}, &output)) {
+        if (!run(kMkfsExfat, mkfsOptions + QStringList{image}, &output)) {
             m_skipReason = QStringLiteral("mkfs.exfat failed: ") + output;
             return;
         }
