@@ -303,9 +303,11 @@ int main(int argc, char** argv) {
 
     // The first folder's file list, opened, closed and opened again, as a
     // user looks into a folder of `perFolder` photos before deleting it.
+    // The same folder each time: a row made anew stands last among the pane's children.
+    const QString firstFolder = service->allFolders().value(0).id.toString(QUuid::WithoutBraces);
     const auto firstChevron = [&]() -> QAbstractButton* {
         for (QAbstractButton* chevron : view.findChildren<QAbstractButton*>(QStringLiteral("folderChevron")))
-            if (chevron->isVisible()) return chevron;
+            if (chevron->isVisible() && chevron->property("cleanupItemId").toString() == firstFolder) return chevron;
         return nullptr;
     };
     const auto fileRowsShown = [&] {
