@@ -565,6 +565,16 @@ struct CleanupService::DeletionRun {
             proof.reason = CleanupChangeTexts::changedSinceScan();
             return proof;
         }
+        if (guarded && !coverage.covering(entry.recordPath, entry.file.size, entry.file.modifiedMs)) {
+            // No verified copy holds the file as it stands: it stays as it
+            // is, its name never set aside for a read that could not prove
+            // it (a full FAT root folder can lose a name refused there).
+            const FileGap gap = coverage.gapOfUncovered(entry.recordPath);
+            proof.kind = FileProof::Kind::notProven;
+            proof.reason = FileGaps::reason(gap);
+            proof.gap = gap;
+            return proof;
+        }
         if (guarded && !proofs.checks.at(size_t(cardIndex))->cardShowsEveryChange()) {
             proof.kind = FileProof::Kind::proven;
             proof.identity = opened;
@@ -913,10 +923,15 @@ struct CleanupService::DeletionRun {
         return trashClearFailed(cardIndex, seen.name, trashPath, removal.error != 0 ? removal.error : ENOTEMPTY);
     }
 
-    // The trash folder is gone: true, unless something stands under its name again.
+    // The trash folder is gone: true, unless something stands under its name
+    // again. The root's own listing decides: a FUSE drive that dropped the
+    // entry at a refused step may still answer a look-up of it from the
+    // kernel's cache.
     bool clearedTrash(const QUuid& cardID, int rootFd, const QString& name, const QString& trashPath) {
         struct stat info {};
-        const bool remaining = ::fstatat(rootFd, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        const QByteArray native = QFile::encodeName(name);
+        const bool remaining = CleanupFs::isListed(rootFd, native) &&
+                               ::fstatat(rootFd, native.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
         logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear done: {1} — remaining={2}"), trashPath,
                                      remaining ? QStringLiteral("YES⚠️") : QStringLiteral("NO✅")));
         if (remaining) stays(cardID, name, true, CleanupChangeTexts::stillThereAfterRemoval());
