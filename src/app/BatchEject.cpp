@@ -2,6 +2,7 @@
 
 #include "l10n/L10n.h"
 #include "platform/Console.h"
+#include "views/shared/EjectRefusal.h"
 
 #include <QSet>
 
@@ -23,7 +24,7 @@ QList<Card> cardsOf(const QList<std::shared_ptr<CopyJob>>& jobs, const std::opti
         const VolumeInfo& volume = job->sourceVolume();
         if (volume.url.isEmpty() || seen.contains(volume.url)) continue;
         seen.insert(volume.url);
-        cards.append({volume.name, volume.url});
+        cards.append({volume.shownName(), volume.url});
     }
     if (cards.isEmpty() && fallbackMountPoint && !fallbackMountPoint->isEmpty())
         cards.append({*fallbackMountPoint, *fallbackMountPoint});
@@ -38,10 +39,7 @@ QString outcomeText(const QList<std::pair<Card, EjectResult>>& results) {
             ejected << card.name;
             continue;
         }
-        const QString reason = result.busy ? L10n::outcomeEjectBusy()
-                               : result.reason.isEmpty() ? L10n::outcomeEjectRefusedBySystem()
-                                                         : result.reason;
-        parts << L10n::outcomeEjectRefused(card.name, reason);
+        parts << EjectRefusal::text(card.name, result);
     }
     if (!ejected.isEmpty()) parts.prepend(L10n::outcomeEjected(ejected));
     return parts.join(QStringLiteral(" · "));

@@ -18,6 +18,7 @@
 #include "l10n/OutcomeTexts.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
+#include "views/shared/WrappingPaths.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -38,8 +39,8 @@ using namespace CopyProgressFormat;
 namespace {
 const QColor kBlue(0, 122, 255);
 const QColor kOrange(255, 149, 0);
-// The widest the cancel notice's lines of unkept records stand before they wrap.
-constexpr int kUnkeptLinesMaxWidth = 640;
+// The widest the cancel notice's lines stand before they wrap.
+constexpr int kWrappedLinesMaxWidth = 640;
 
 // Progress redraws many times a second: a style sheet is applied again only
 // when it really changed (each application re-polishes the widget).
@@ -47,6 +48,11 @@ void restyle(QWidget* widget, const QString& designStyle) {
     const QString style = Fonts::scaledSheet(designStyle);
     if (widget->styleSheet() != style) widget->setStyleSheet(style);
 }
+
+// Two rows of a batch always stand in view, four while the window has the
+// room; the others are scrolled to.
+constexpr int kRowsAlwaysShown = 2;
+constexpr int kRowsShownAtMost = 4;
 
 void setShown(QWidget* widget, bool shown) {
     if (widget->isVisibleTo(widget->parentWidget()) != shown) widget->setVisible(shown);
@@ -110,6 +116,31 @@ QPushButton* capsuleButton(QWidget* parent, const QString& name) {
     return b;
 }
 
+// Each line of a wrapped label whole on one line while it fits the bound; a
+// wrapped label would otherwise take a narrow width of its own choosing.
+void keepLinesWholeWithin(QLabel* label, const QStringList& lines) {
+    label->ensurePolished();  // measured in the font its style gives it
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    label->setMinimumWidth(std::min(widest + 2, kWrappedLinesMaxWidth));
+}
+
+// `text` with places to break in each word too long for a line of its own
+// (a path, a share's folder); the shorter words stay as they are.
+QString breakableLongWords(const QString& text) {
+    constexpr qsizetype kLongWord = 32;
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace()) continue;
+        const QString word = text.mid(start, i - start);
+        result += word.size() > kLongWord ? WrappingPaths::breakable(word) : word;
+        if (i < text.size()) result += text.at(i);
+        start = i + 1;
+    }
+    return result;
+}
+
 // The longest byte count the bar can show, for reserving room.
 QString longestByteCount() { return formatBytes(888'880'000'000'000) + QLatin1Char('/') + formatBytes(888'880'000'000'000); }
 
@@ -148,6 +179,25 @@ void showSpeedLimit(QLabel* label) {
 }
 
 }  // namespace
+
+// ---- BatchRowsArea ----
+
+BatchRowsArea::BatchRowsArea(QWidget* parent)
+    : FloorScrollArea(kRowsAlwaysShown, {QStringLiteral("batchCardRow")}, parent) {
+    setObjectName(QStringLiteral("batchRowsArea"));
+    setFrameShape(QFrame::NoFrame);
+    // Rows hold nothing to act on: Tab passes them by.
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    viewport()->setAutoFillBackground(false);
+}
+
+QSize BatchRowsArea::sizeHint() const {
+    QSize size = FloorScrollArea::sizeHint();
+    size.setHeight(std::max(floorHeight(), std::min(size.height(), heightOfRows(kRowsShownAtMost))));
+    return size;
+}
 
 // ---- ProgressStrip ----
 
@@ -287,6 +337,9 @@ QWidget* BottomBar::buildIdle() {
     QLabel* outcomeGlyph = label(m_outcome, QStringLiteral("cancelOutcomeGlyph"), (QStringLiteral("font-size: 12px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
     outcomeGlyph->setText(SymbolGlyphs::glyph(QStringLiteral("stop.circle.fill")));
     m_outcomeText = label(m_outcome, QStringLiteral("cancelOutcomeText"), QStringLiteral("font-size: 12px; font-weight: 600;"));
+    // What the cancel says may name a long path or a share that stopped
+    // answering: past a bound it wraps rather than widen the window.
+    m_outcomeText->setWordWrap(true);
     // Under the notice, what the batch's cards could not keep of their
     // records: a card that completed beside the cancelled one shows no
     // completion card to say it.
@@ -409,9 +462,17 @@ QWidget* BottomBar::buildBatch() {
     m_batchBar = new ProgressStrip(ProgressStrip::Kind::big, batch);
     m_batchBar->setObjectName(QStringLiteral("batchProgressBar"));
     column->addWidget(m_batchBar);
-    m_rows = new QVBoxLayout;
+    // A long batch's rows scroll in their own area: they never raise the
+    // window's minimum nor push the panes away.
+    m_rowsArea = new BatchRowsArea(batch);
+    auto* rowsContent = new QWidget(m_rowsArea);
+    rowsContent->setObjectName(QStringLiteral("batchRowsContent"));
+    rowsContent->setAutoFillBackground(false);
+    m_rows = new QVBoxLayout(rowsContent);
+    m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(4);
-    column->addLayout(m_rows);
+    m_rowsArea->setWidget(rowsContent);
+    column->addWidget(m_rowsArea);
     return batch;
 }
 
@@ -441,15 +502,12 @@ void BottomBar::refreshIdle() {
     setShown(m_outcome, outcome);
     setShown(m_hint, !show && !outcome);
     if (outcome) {
-        m_outcomeText->setText(*m_state->cancelOutcome());
+        const QStringList notice = m_state->cancelOutcome()->split(QLatin1Char('\n'));
+        m_outcomeText->setText(breakableLongWords(notice.join(QLatin1Char('\n'))));
+        keepLinesWholeWithin(m_outcomeText, notice);
         const QStringList& unkept = m_state->cancelUnkeptLines();
         m_outcomeUnkept->setText(unkept.join(QLatin1Char('\n')));
-        // Each line whole on one line while it fits the bound; a wrapped
-        // label would otherwise take a narrow width of its own choosing.
-        m_outcomeUnkept->ensurePolished();  // measured in the font its style gives it
-        int widest = 0;
-        for (const QString& line : unkept) widest = std::max(widest, m_outcomeUnkept->fontMetrics().horizontalAdvance(line));
-        m_outcomeUnkept->setMinimumWidth(std::min(widest + 2, kUnkeptLinesMaxWidth));
+        keepLinesWholeWithin(m_outcomeUnkept, unkept);
         setShown(m_outcomeUnkept, !unkept.isEmpty());
         m_outcomeDismiss->setText(L10n::contentGotIt());
         return;
@@ -472,7 +530,7 @@ void BottomBar::refreshIdle() {
         const QUuid id = *m_state->batchSelectedVolumes().constBegin();
         for (const VolumeInfo& volume : m_volumes->volumes()) {
             if (volume.id == id) {
-                source = volume.name;
+                source = volume.shownName();
                 break;
             }
         }
@@ -487,8 +545,8 @@ void BottomBar::refreshIdle() {
     for (const VolumeInfo& volume : m_volumes->volumes()) {
         if (!m_state->batchSelectedVolumes().contains(volume.id)) continue;
         const QString folder = m_state->batchCardDestinations().value(volume.id, *m_state->destinationURL());
-        targets.append({volume.name, folder});
-        targetLines << volume.name + QStringLiteral(" → ") + folder;
+        targets.append({volume.shownName(), folder});
+        targetLines << volume.shownName() + QStringLiteral(" → ") + folder;
     }
     m_idleDestination->setText(targets.isEmpty() ? FolderDisplayName::of(*m_state->destinationURL())
                                                  : WindowLogic::idleDestinationText(targets));
@@ -501,7 +559,6 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     const QColor color = WindowLogic::stageColor(status, job->verdict());
     const bool verifying = status == CopyJobStatus::verifying;
     const double progress = verifying ? job->validationProgress() : job->progress();
-    const bool active = WindowLogic::isActive(status);
     // A job under way (a finishing one too) shows the turning spinner; a
     // finished one its symbol.
     const bool underWay = WindowLogic::isUnderWay(*job);
@@ -516,12 +573,13 @@ void BottomBar::refreshSingle(const JobPtr& job) {
                               .arg(colorCss(readableOnTint(color, 25)), colorCss(color, 25)));
     m_stageBadge->setAlignment(Qt::AlignCenter);
     reserveRoom(m_stageBadge, stageNames());
-    m_cardName->setText(job->sourceVolume().name);
+    m_cardName->setText(job->sourceVolume().shownName());
     m_percent->setText(percentText(progress));
     restyle(m_percent, QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(Palette::textColor(color))));
     reserveRoom(m_percent, {QStringLiteral("100%")});
     m_cancel->setText(L10n::cancel());
-    setShown(m_cancel, active);
+    // Offered until the job has ended: a finishing copy can be cancelled too.
+    setShown(m_cancel, underWay);
     showSpeedLimit(m_limit);
     // Each stage measures its own work: its bar starts where it stands.
     const bool sameStage = job->id() == m_shownJob && status == m_shownStatus;
@@ -569,7 +627,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
     m_batchTitle->setText(L10n::contentBatchCopy());
     showSpeedLimit(m_batchLimit);
     m_cancelAll->setText(L10n::contentCancelAll());
-    setShown(m_cancelAll, totals.anyActive);
+    setShown(m_cancelAll, totals.anyActive || WindowLogic::hasActiveJob(jobs));
     m_batchBar->setProgress(totals.progress, kOrange);
 
     QList<QUuid> ids;
@@ -599,7 +657,7 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         spinner->setColor(color);
         glyph->setText(WindowLogic::stageGlyph(waiting ? CopyJobStatus::pending : status, job->verdict()));
         restyle(glyph, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
-        row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().name);
+        row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().shownName());
         row->findChild<ProgressStrip*>(QStringLiteral("rowBar"))->setProgress(job->copyProgress(), color);
         auto* percent = row->findChild<QLabel*>(QStringLiteral("rowPercent"));
         percent->setText(waiting ? QString() : percentText(job->copyProgress()));
@@ -628,7 +686,7 @@ void BottomBar::rebuildRows(const QList<JobPtr>& jobs) {
         delete item;
     }
     for (int i = 0; i < jobs.size(); ++i) {
-        auto* row = new QWidget(m_batch);
+        auto* row = new QWidget(m_rowsArea->widget());
         row->setObjectName(QStringLiteral("batchCardRow"));
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CopyJob.h"
+#include "views/shared/FloorScrollArea.h"
 
 #include <QColor>
 #include <QList>
@@ -51,6 +52,15 @@ private:
     QVariantAnimation* m_glide = nullptr;
 };
 
+// The rows of a running batch, in an area that shows the first of them and
+// scrolls to the others.
+class BatchRowsArea : public FloorScrollArea {
+    Q_OBJECT
+public:
+    explicit BatchRowsArea(QWidget* parent);
+    QSize sizeHint() const override;
+};
+
 // The strip under the panes: the path summary while idle, the live progress
 // of the running batch (one panel for one card, summary and rows for more).
 class BottomBar : public QWidget {
@@ -60,7 +70,8 @@ public:
     void refresh();
 
     // At least 32 px, and never less than what it shows needs: a batch's
-    // rows keep their height in a short window (the panes above give way).
+    // first rows stay in view in a short window (the panes above give way),
+    // the others scroll.
     QSize minimumSizeHint() const override;
 
     enum class Mood { idle, single, batch };
@@ -117,6 +128,7 @@ private:
     QLabel* m_batchPercent = nullptr;
     QPushButton* m_cancelAll = nullptr;
     ProgressStrip* m_batchBar = nullptr;
+    BatchRowsArea* m_rowsArea = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QList<QUuid> m_rowIds;
     // The job and stage the single bar last showed.

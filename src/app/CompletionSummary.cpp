@@ -29,7 +29,7 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
     const bool severalCards = std::count_if(jobs.cbegin(), jobs.cend(), [](const auto& job) { return job != nullptr; }) > 1;
     for (const std::shared_ptr<CopyJob>& job : jobs) {
         if (!job) continue;
-        const QString prefix = severalCards ? job->sourceVolume().name + QStringLiteral(": ") : QString();
+        const QString prefix = severalCards ? job->sourceVolume().shownName() + QStringLiteral(": ") : QString();
         if (!job->failedFiles().isEmpty()) {
             summary.failureLines << prefix + OutcomeTexts::failedFilesHeading(job->failedFiles().size());
             // Names shown as written: an invisible character in one is given by its code.
@@ -47,7 +47,7 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
             summary.unlistedLines << prefix + OutcomeTexts::filesNotListed();
         }
         ++summary.cardCount;
-        names.append(job->sourceVolume().name);
+        names.append(job->sourceVolume().shownName());
         summary.copiedFiles += job->copiedFileCount();
         summary.totalFiles += job->totalFileCount();
         summary.copiedBytes += job->copiedBytes();
@@ -63,14 +63,12 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
         if (const QStringList rewritten = ::rewrittenPartLines(job->rewrittenParts(), job->rewrittenPartCount());
             !rewritten.isEmpty())
             summary.rewrittenPartLines << prefix + rewritten.first() << VisibleText::ofNames(rewritten.mid(1));
-        for (const QString& link : job->manifestLinks())
-            summary.manifestLinkLines << prefix + OutcomeTexts::manifestBesideLink(link);
-        for (const QString& taken : job->manifestNamesTaken())
-            summary.manifestLinkLines << prefix + OutcomeTexts::manifestBesideFile(taken);
+        for (const QString& line : job->manifestsBeside().noteLines()) summary.manifestLinkLines << prefix + line;
+        // In a batch each backup line names its card, as every other note does.
         if (job->backupCopy())
-            summary.backupLines << job->backupCopy()->summaryLine();
+            summary.backupLines << prefix + job->backupCopy()->summaryLine();
         else if (job->backupURL() && job->status() == CopyJobStatus::cancelled)
-            summary.backupLines << OutcomeTexts::backupNotMade(*job->backupURL());  // cancelled before its turn
+            summary.backupLines << prefix + OutcomeTexts::backupNotMade(*job->backupURL());  // cancelled before its turn
         if (const QString folder = FolderDisplayName::ofPath(job->destinationURL());
             !folder.isEmpty() && !destinations.contains(folder))
             destinations << folder;
@@ -83,7 +81,7 @@ CompletionSummary CompletionSummary::of(const QList<std::shared_ptr<CopyJob>>& j
             summary.endedAt = job->endedAt();
         if (job->nothingToCopy()) {
             const QString reason = reasonText(*job->nothingToCopy());
-            summary.nothingToCopyLines << (jobs.size() == 1 ? reason : job->sourceVolume().name + QStringLiteral(": ") + reason);
+            summary.nothingToCopyLines << (jobs.size() == 1 ? reason : job->sourceVolume().shownName() + QStringLiteral(": ") + reason);
         }
         // The check this copy made, whatever the settings say by now.
         if (summary.algorithm.isEmpty() && job->verificationMode() == VerificationMode::full)

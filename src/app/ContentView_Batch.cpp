@@ -96,7 +96,7 @@ void ContentView::askCapacity(int serial, SpaceFolder folder, const QString& pat
             Answer answer;
             for (const VolumeInfo& card : cards)
                 if (DestinationOnCard::isOnCard(path, QString(), card.url))
-                    return Answer{std::nullopt, card.name, DestinationPlace::shownAsOpened(path)};
+                    return Answer{std::nullopt, card.shownName(), DestinationPlace::shownAsOpened(path)};
             answer.available = probe(path);
             return answer;
         },
@@ -290,10 +290,10 @@ void ContentView::lookAtRoom(int serial) {
                 const std::optional<CopyEngineBridge::CardRoom> room = *asked;
                 // An engine that cannot tell: the card's bytes, as the sheet counted them.
                 const qint64 fallback = counted.value(i);
-                folders[destination].cards << request.source.name;
+                folders[destination].cards << request.source.shownName();
                 folders[destination].copies << (room ? room->destination : fallback);
                 if (hasBackup) {
-                    folders[backup].cards << request.source.name;
+                    folders[backup].cards << request.source.shownName();
                     folders[backup].copies << (room ? room->backup.value_or(fallback) : fallback);
                 }
             }
@@ -463,7 +463,13 @@ void ContentView::launchBatch(const QList<VolumeInfo>& sources, const QString& d
 
     m_state.m_isCopying = true;
     m_state.m_cardsInCopy.clear();
-    for (const VolumeInfo& source : sources) m_state.m_cardsInCopy.insert(source.id);
+    QStringList written;
+    for (const VolumeInfo& source : sources) {
+        m_state.m_cardsInCopy.insert(source.id);
+        written << m_state.batchCardDestinations().value(source.id, defaultDest);
+    }
+    if (m_state.backupURL()) written << *m_state.backupURL();
+    m_state.m_volumesInCopy = m_state.m_cardsInCopy + WindowLogic::volumesHolding(written, m_volumes->volumes());
     m_state.m_copyErrorMessage.reset();
     m_state.clearCancelOutcome();
     // The conflict rule is read now, the other options when the task runs.
@@ -511,6 +517,7 @@ void ContentView::handleBatchFinished() {
     }
     m_state.m_isCopying = false;
     m_state.m_cardsInCopy.clear();
+    m_state.m_volumesInCopy.clear();
     m_state.m_batchCardDestinations = outcome.keptCardDestinations;
     // A choice to continue an earlier copy was for this start; an
     // interrupted run is offered again, with the folder now named as default.

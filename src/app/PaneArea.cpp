@@ -25,6 +25,7 @@
 #include "views/shared/CurrentPageStack.h"
 #include "views/shared/Divider.h"
 #include "views/shared/Palette.h"
+#include "views/shared/SegmentButton.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QFrame>
@@ -95,9 +96,10 @@ QWidget* PaneArea::buildLeft() {
     auto* segments = new QHBoxLayout(switchFrame);
     segments->setContentsMargins(4, 4, 4, 4);
     segments->setSpacing(0);
-    m_copyMode = new QPushButton(switchFrame);
+    // The two words give way in a narrow column rather than widen it.
+    m_copyMode = new SegmentButton(switchFrame);
     m_copyMode->setObjectName(QStringLiteral("copyModeButton"));
-    m_cleanupMode = new QPushButton(switchFrame);
+    m_cleanupMode = new SegmentButton(switchFrame);
     m_cleanupMode->setObjectName(QStringLiteral("cleanupModeButton"));
     for (QPushButton* b : {m_copyMode, m_cleanupMode}) {
         TappablePlainButtonStyle::apply(b);
@@ -147,7 +149,7 @@ QWidget* PaneArea::buildCardPicker() {
     bindings.setCardDestinations = [w](const CardDestinationMap& map) { w->setBatchCardDestinations(map); };
     bindings.cardNames = [w] { return w->batchCardNames(); };
     bindings.setCardNames = [w](const CardRemarkMap& map) { w->setBatchCardNames(map); };
-    bindings.cardsInCopy = [w] { return w->cardsInCopy(); };
+    bindings.cardsInCopy = [w] { return w->volumesInCopy(); };
     auto* source = new ScannerCardSource(scanner, this);
     auto* picker = new CardPickerView(source, bindings, w->destinationURL(), m_leftStack);
     picker->setObjectName(QStringLiteral("cardPickerView"));
@@ -159,7 +161,7 @@ QWidget* PaneArea::buildCardPicker() {
         std::tuple<CardIdSet, std::optional<QString>, CardDestinationMap, CardRemarkMap, AppLanguage, CardIdSet>>();
     connect(w, &WindowState::stateChanged, picker, [picker, w, shown] {
         auto now = std::make_tuple(w->batchSelectedVolumes(), w->destinationURL(), w->batchCardDestinations(),
-                                   w->batchCardNames(), L10n::lang(), w->cardsInCopy());
+                                   w->batchCardNames(), L10n::lang(), w->volumesInCopy());
         if (now == *shown) return;
         *shown = now;
         picker->setGlobalDestinationURL(w->destinationURL());
@@ -255,8 +257,13 @@ QWidget* PaneArea::buildRight() {
 
 void PaneArea::refresh() {
     m_leftTitle->setText(L10n::contentStorageAndSource());
-    AccessibleNames::setText(m_copyMode, SymbolGlyphs::glyph(QStringLiteral("arrow.right.doc.on.clipboard")) + QLatin1Char(' ') + L10n::contentCopyMedia());
-    AccessibleNames::setText(m_cleanupMode, SymbolGlyphs::glyph(QStringLiteral("trash")) + QLatin1Char(' ') + L10n::contentCleanupMedia());
+    const QString copyText = SymbolGlyphs::glyph(QStringLiteral("arrow.right.doc.on.clipboard")) + QLatin1Char(' ') + L10n::contentCopyMedia();
+    const QString cleanupText = SymbolGlyphs::glyph(QStringLiteral("trash")) + QLatin1Char(' ') + L10n::contentCleanupMedia();
+    m_copyMode->setWholeText(copyText);
+    m_cleanupMode->setWholeText(cleanupText);
+    // Named by the whole words, however few of them are shown.
+    AccessibleNames::nameAfter(m_copyMode, copyText);
+    AccessibleNames::nameAfter(m_cleanupMode, cleanupText);
     const bool copy = m_state->leftPanelMode() == LeftPanelMode::copy;
     auto segmentStyle = [](bool selected, const QColor& color) {
         return Fonts::scaledSheet(selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"

@@ -7,6 +7,7 @@ class CopyEngineBridge;
 class DestinationPickerView;
 class QLabel;
 class QPushButton;
+class SegmentButton;
 class QStackedWidget;
 class SettingsView;
 class SplitPanelsView;
@@ -47,8 +48,8 @@ private:
     VolumeSource* m_volumes;
     SplitPanelsView* m_split = nullptr;
     QLabel* m_leftTitle = nullptr;
-    QPushButton* m_copyMode = nullptr;
-    QPushButton* m_cleanupMode = nullptr;
+    SegmentButton* m_copyMode = nullptr;
+    SegmentButton* m_cleanupMode = nullptr;
     QStackedWidget* m_leftStack = nullptr;
     QWidget* m_cardPicker = nullptr;
     QWidget* m_cleanup = nullptr;

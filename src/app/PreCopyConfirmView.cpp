@@ -13,6 +13,7 @@
 #include "platform/ByteFormatter.h"
 #include "platform/OffThread.h"
 #include "platform/TextUtil.h"
+#include "platform/VisibleText.h"
 #include "views/destpicker/PlacedTree.h"
 #include "views/destpicker/PlacementPlanCache.h"
 
@@ -194,7 +195,7 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     footer->setContentsMargins(20, 14, 20, 14);
     footer->setSpacing(8);
     QStringList names;
-    for (const VolumeInfo& volume : m_content.selectedVolumes) names.append(volume.name);
+    for (const VolumeInfo& volume : m_content.selectedVolumes) names.append(volume.shownName());
     auto* confirmButton = new QPushButton(TextUtil::menuText(WindowLogic::confirmButtonTitle(names)), this);
     confirmButton->setObjectName(QStringLiteral("confirmStartButton"));
     confirmButton->setIcon(SymbolGlyphs::icon(QStringLiteral("arrow.right.doc.on.clipboard"), Qt::white, 16));
@@ -283,7 +284,7 @@ QWidget* PreCopyConfirmView::buildBody() {
         lines->setSpacing(2);
         auto* first = new QHBoxLayout;
         first->setSpacing(6);
-        auto* name = plain(volume.name, QStringLiteral("font-size: 14px; font-weight: 600;"), row);
+        auto* name = plain(volume.shownName(), QStringLiteral("font-size: 14px; font-weight: 600;"), row);
         name->setObjectName(QStringLiteral("cardName"));
         first->addWidget(name);
         if (volume.cameraPosition) {
@@ -698,8 +699,9 @@ void PreCopyConfirmView::showPlans() {
         QString target = request.destination;
         if (!below.isEmpty()) target += (target.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + below;
         // A folder on a share ends with its server's name, with no slash after it.
-        const QString shown = FolderDisplayName::isInGvfsShare(target) ? FolderDisplayName::ofPath(target)
-                                                                        : target + QLatin1Char('/');
+        // A card folder whose name draws nothing is shown by its codes.
+        const QString shown = VisibleText::ofPath(FolderDisplayName::isInGvfsShare(target) ? FolderDisplayName::ofPath(target)
+                                                                                          : target + QLatin1Char('/'));
         it->target->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")) + QLatin1Char(' ') + shown);
         it->folders->setText(plan ? PlacedTree::branchSummary(*plan) : PlacementTexts::readingCard());
     }

@@ -6,10 +6,13 @@
 #include "l10n/RecordKeepingTexts.h"
 #include "model/FolderDisplayName.h"
 #include "model/FolderStructureTemplate.h"
+#include "platform/MountTable.h"
 #include "platform/TextUtil.h"
 #include "platform/VisibleText.h"
 #include "views/shared/SymbolGlyphs.h"
 
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -155,8 +158,9 @@ std::optional<QString> cancelNotice(const QList<JobPtr>& jobs) {
     // drive: the user is told before reaching for either.
     for (const JobPtr& job : std::as_const(cancelled)) {
         if (!job->isSealed()) continue;
-        const QString message = VisibleText::ofMessage(job->errorMessage());
-        notice += QLatin1Char('\n') + (jobs.size() == 1 ? message : job->sourceVolume().name + QStringLiteral(": ") + message);
+        // A share's folder is named as the user knows it, not by GVfs's folder on this machine.
+        const QString message = VisibleText::ofMessage(FolderDisplayName::inText(job->errorMessage()));
+        notice += QLatin1Char('\n') + (jobs.size() == 1 ? message : job->sourceVolume().shownName() + QStringLiteral(": ") + message);
     }
     return notice;
 }
@@ -187,7 +191,7 @@ BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>
         if (!job) continue;
         if (job->status() == CopyJobStatus::completed) ++completed;
         if (job->status() != CopyJobStatus::failed) continue;
-        outcome.failureLines.append(job->sourceVolume().name + QStringLiteral(": ") + failureOf(*job));
+        outcome.failureLines.append(job->sourceVolume().shownName() + QStringLiteral(": ") + failureOf(*job));
         const QUuid id = job->sourceVolume().id;
         if (cardDestinations.contains(id)) outcome.keptCardDestinations.insert(id, cardDestinations.value(id));
     }
@@ -198,7 +202,7 @@ BatchOutcome batchOutcome(const QList<JobPtr>& jobs, const QHash<QUuid, QString>
         if (!job) continue;
         const UnkeptRecords& unkept = job->unkeptRecords();
         for (const QString& line : RecordKeepingTexts::unkeptLines(unkept.report, unkept.records, unkept.marker))
-            outcome.unkeptLines.append(job->sourceVolume().name + QStringLiteral(": ") + line);
+            outcome.unkeptLines.append(job->sourceVolume().shownName() + QStringLiteral(": ") + line);
     }
     if (!outcome.failureLines.isEmpty()) {
         outcome.errorMessage = QStringList(outcome.failureLines + outcome.unkeptLines).join(QLatin1Char('\n'));
@@ -287,5 +291,19 @@ std::optional<QString> prefixSuffixLine(const QString& prefix, const QString& su
 }
 
 int toastDurationMs(const QString& text) { return std::clamp(int(text.size()) * 60, 1500, 6000); }
+
+QSet<QUuid> volumesHolding(const QStringList& paths, const QList<VolumeInfo>& volumes) {
+    QSet<QUuid> holding;
+    for (const QString& path : paths) {
+        const VolumeInfo* nearest = nullptr;
+        for (const VolumeInfo& volume : volumes) {
+            if (volume.url.isEmpty() || !MountTable::isAtOrBelow(QDir::cleanPath(path), QDir::cleanPath(volume.url)))
+                continue;
+            if (!nearest || volume.url.size() > nearest->url.size()) nearest = &volume;
+        }
+        if (nearest) holding.insert(nearest->id);
+    }
+    return holding;
+}
 
 }  // namespace WindowLogic

@@ -3,6 +3,7 @@
 #include "model/CopyJob.h"
 #include "model/CopyVerdict.h"
 #include "model/CopyJobStatus.h"
+#include "model/VolumeInfo.h"
 #include "platform/PathText.h"
 #include "views/progress/CopyProgressLogic.h"
 
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -93,6 +95,11 @@ std::optional<QString> prefixSuffixLine(const QString& prefix, const QString& su
 // goes to, in the card list's order): the one folder's name when they all go
 // to one, else each folder's name with its cards, "dest1 (A001) · dest2 (B002)".
 QString idleDestinationText(const QList<QPair<QString, QString>>& cardTargets);
+
+// The listed volumes that hold `paths` (each path on the volume whose root is
+// the nearest one above it), by the paths alone: a destination that stopped
+// answering is never touched to find its drive.
+QSet<QUuid> volumesHolding(const QStringList& paths, const QList<VolumeInfo>& volumes);
 
 // The last path component of a folder ("/" stays "/").
 using PathText::lastPathComponent;

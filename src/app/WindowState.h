@@ -64,6 +64,10 @@ public:
     // manifests and markers written): none of them is offered for another
     // copy, a cleanup or an eject meanwhile.
     const QSet<QUuid>& cardsInCopy() const { return m_cardsInCopy; }
+    // The listed volumes the batch under way reads or writes until it has
+    // ended: its cards and the drives of its destinations and backup folder.
+    // None of them is offered for an eject meanwhile.
+    const QSet<QUuid>& volumesInCopy() const { return m_volumesInCopy; }
     // The free-space check of a confirmed batch is under way on a worker.
     bool isCheckingSpace() const { return m_isCheckingSpace; }
     bool showPreCopyConfirm() const { return m_showPreCopyConfirm; }
@@ -135,6 +139,7 @@ private:
 
     bool m_isCopying = false;
     QSet<QUuid> m_cardsInCopy;
+    QSet<QUuid> m_volumesInCopy;
     bool m_isCheckingSpace = false;
     bool m_showPreCopyConfirm = false;
     std::optional<QString> m_copyErrorMessage;

@@ -2,6 +2,7 @@
 
 #include "engine/CleanupRecords.h"
 #include "engine/ReportStore.h"
+#include "model/CardKey.h"
 #include "platform/AppPaths.h"
 #include "platform/NativeName.h"
 
@@ -72,7 +73,8 @@ QList<const CopyReport*> reportsOfCard(const QString& cardName, const std::optio
                                        const QList<CopyReport>& reports) {
     QList<const CopyReport*> own;
     for (const CopyReport& report : reports)
-        if (report.sourceName == cardName && ((marker && marker->belongsTo(report)) || leftNoMarker(report)))
+        if (CardKey::same(report.sourceName, cardName) &&
+            ((marker && marker->belongsTo(report)) || leftNoMarker(report)))
             own << &report;
     return own;
 }

@@ -1,5 +1,6 @@
 #include "engine/CardMarker.h"
 
+#include "model/CardKey.h"
 #include "model/CardMarkerName.h"
 #include "model/CopyReport.h"
 
@@ -34,7 +35,7 @@ bool CardMarker::passed() const {
 }
 
 bool CardMarker::belongsTo(const CopyReport& report) const {
-    if (card() != report.sourceName) return false;
+    if (!CardKey::same(card(), report.sourceName)) return false;
     const QString markerDestination = QDir::cleanPath(destination());
     const QString reportDestination = QDir::cleanPath(report.destinationPath);
     if (destination().isEmpty() || report.destinationPath.isEmpty()) return false;
@@ -62,7 +63,17 @@ std::optional<CardMarker> CardMarker::parse(const QByteArray& text) {
         if (colon <= 0) continue;
         const QString key = line.left(colon).trimmed();
         if (key.isEmpty() || marker.fields.contains(key)) continue;
-        marker.fields.insert(key, line.mid(colon + 2).trimmed());
+        QString value = line.mid(colon + 2);
+        // The card's label and the paths are read with every code of them:
+        // the label is the card's key to its reports, and a label or folder
+        // of blanks, or with blanks at its ends, is another one trimmed. Only
+        // the line's own end goes (a marker saved with CRLF).
+        if (key == QLatin1String("card") || key == QLatin1String("destination") || key == QLatin1String("folder")) {
+            if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
+        } else {
+            value = value.trimmed();
+        }
+        marker.fields.insert(key, value);
     }
     if (marker.fields.isEmpty()) return std::nullopt;
     return marker;

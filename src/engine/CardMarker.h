@@ -16,7 +16,7 @@ struct CopyReport;
 // Reading it tells which copy a card really went through: many cards carry the
 // same label, but only the card that was copied holds that copy's marker.
 struct CardMarker {
-    QHash<QString, QString> fields;  // by key, values trimmed
+    QHash<QString, QString> fields;  // by key; values trimmed but the card's label and paths, kept whole
 
     QString card() const { return fields.value(QStringLiteral("card")); }
     QString destination() const { return fields.value(QStringLiteral("destination")); }

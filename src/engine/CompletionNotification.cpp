@@ -42,7 +42,7 @@ DesktopNotifier::Notification build(const QUuid& jobId, const QString& sourceNam
 }
 
 void send(const CopyJob& job, DesktopNotifier& notifier, const SettingsStore& settings, VerificationMode level) {
-    notifier.post(build(job.id(), job.sourceVolume().name, job.copiedFileCount(), job.checksumErrors(),
+    notifier.post(build(job.id(), job.sourceVolume().shownName(), job.copiedFileCount(), job.checksumErrors(),
                         EngineSettings::completionSound(settings), level, job.unkeptRecords()));
 }
 

@@ -97,7 +97,7 @@ std::optional<Refusal> firstRefused(const QList<CopyRequest>& requests, const QL
         if (request.backupURL && !request.backupURL->isEmpty()) folders.append({*request.backupURL, true});
         for (const Root& root : std::as_const(folders)) {
             if (const std::optional<QString> text = driveRefusal(root.path, root.backup, table, roots))
-                return Refusal{request.source.name, root.path, *text};
+                return Refusal{request.source.shownName(), root.path, *text};
             // The root itself, or the card's folder the copy fills in it,
             // leading onto the card.
             QStringList places{root.path};
@@ -106,7 +106,7 @@ std::optional<Refusal> firstRefused(const QList<CopyRequest>& requests, const QL
                 for (const CopyRequest& other : requests) {
                     if (!DestinationOnCard::isOnCard(place, QString(), other.source.url)) continue;
                     const QString shown = shownAsOpened(place);
-                    return Refusal{other.source.name, place,
+                    return Refusal{other.source.shownName(), place,
                                    root.backup ? OutcomeTexts::backupRefused(OutcomeTexts::backupOnCard(shown))
                                                : OutcomeTexts::destinationOnCard(shown)};
                 }

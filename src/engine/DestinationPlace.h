@@ -19,7 +19,7 @@
 namespace DestinationPlace {
 
 struct Refusal {
-    QString card;    // the card whose copy would go there, by name
+    QString card;    // the card whose copy would go there, by its shown name
     QString folder;  // the folder as the user chose it
     QString text;    // what the user is told (see OutcomeTexts)
 };

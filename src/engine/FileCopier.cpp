@@ -299,7 +299,7 @@ void FileCopier::letGoOf(CopyJob* key) {
     Console::line(QStringLiteral("⏹ [Copy] Ended without waiting for the ") +
                   (atBackup ? QStringLiteral("backup: ") : QStringLiteral("destination: ")) +
                   job->sourceVolume().name + QStringLiteral(" → ") + root);
-    appendLog(QStringLiteral("⏹ Copy cancelled: ") + job->sourceVolume().name +
+    appendLog(QStringLiteral("⏹ Copy cancelled: ") + job->sourceVolume().shownName() +
               (atBackup ? QStringLiteral(" — the backup destination stopped answering")
                         : QStringLiteral(" — the destination stopped answering")) +
               QStringLiteral("; the call waited in is left to return on its own, and holds the card and the drive "

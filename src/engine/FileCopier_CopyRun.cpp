@@ -96,7 +96,7 @@ std::optional<BoundDestination> bindBackup(const std::optional<QString>& backupR
 struct FileCopier::CopyRun {
     // The job's start goes into the engine log before its roots are bound.
     static void announceStart(const JobPtr& job) {
-        appendLog(QStringLiteral("🚀 Copy start: ") + job->sourceVolume().name + QStringLiteral(" → ") +
+        appendLog(QStringLiteral("🚀 Copy start: ") + job->sourceVolume().shownName() + QStringLiteral(" → ") +
                   PathText::marked(job->destinationURL()));
         onMain([&] { job->setCardListed(false); });
     }
@@ -108,6 +108,7 @@ struct FileCopier::CopyRun {
     // at once with that one reason.
     CopyRun(FileCopier& copier, const JobPtr& job, VerificationMode mode, const std::atomic<bool>& cancel)
         : copier(copier), job(job), mode(mode), cancel(cancel), name(job->sourceVolume().name),
+          shownName(job->sourceVolume().shownName()),
           sourceRoot(job->sourceVolume().url), destinationRoot(job->destinationURL()), backupRoot(job->backupURL()),
           algorithm(job->request().fullVerifyAlgorithm),
           reportAlgorithm(mode == VerificationMode::full ? std::optional<FullVerifyAlgorithm>(algorithm)
@@ -139,6 +140,9 @@ struct FileCopier::CopyRun {
         if (!everyFileAccountedFor()) return;
         if (!cardReadWhole()) return;
         if (!copiesOnTheMedium()) return;
+        // A finishing copy takes a Cancel at every stage: a flush to a slow
+        // medium can take minutes, and the bar offers Cancel all along.
+        if (cancelled()) return (void)endCancelledAfterCopy(true);
         complete();
     }
 
@@ -172,6 +176,8 @@ struct FileCopier::CopyRun {
     const VerificationMode mode;
     const std::atomic<bool>& cancel;
     const QString name;
+    // The card in the daily log, as every surface names it.
+    const QString shownName;
     const QString sourceRoot;
     const QString destinationRoot;
     const std::optional<QString> backupRoot;
@@ -223,17 +229,23 @@ struct FileCopier::CopyRun {
 
     void update(const std::function<void(CopyJob&)>& change) { onMain([&] { change(*job); }); }
     // The message in both languages: the report says it in the one in force when read.
+    // A failed job still writes its report: it has not ended until its thread has.
     void fail(const RecordedText& message) {
         update([&](CopyJob& j) {
             j.setStatus(CopyJobStatus::failed);
             j.setError(message);
+            j.setFinishingStage(FinishingStage::deliveryReport);
         });
+        reachedFinishingStage(FinishingStage::deliveryReport);
     }
     bool cancelled() const { return cancel.load(); }
     // Past the last verified file the job still writes; the window reads it
     // as under way, and says what it writes, until the job has ended.
     void finishing(FinishingStage stage) {
         update([stage](CopyJob& j) { j.setFinishingStage(stage); });
+        reachedFinishingStage(stage);
+    }
+    void reachedFinishingStage(FinishingStage stage) {
         if (copier.m_tuning.finishingStageReached) copier.m_tuning.finishingStageReached(*job, stage);
     }
 
@@ -269,7 +281,7 @@ struct FileCopier::CopyRun {
     // The closing line of a job refused before its copy began; the log
     // keeps one line per entry, so the message's first line and the folder.
     void logRefused(const QString& message, const QString& folder) {
-        appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") +
+        appendLog(QStringLiteral("❌ Copy failed: ") + shownName + QStringLiteral(" — ") +
                   message.section(QLatin1Char('\n'), 0, 0) + QStringLiteral(": ") + folder);
     }
 
@@ -318,7 +330,7 @@ struct FileCopier::CopyRun {
     bool endCancelledBeforeCopy() {
         update([](CopyJob& j) { j.setStatus(CopyJobStatus::cancelled); });
         reportUnverified();
-        appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
+        appendLog(QStringLiteral("⏹ Copy cancelled: ") + shownName);
         return false;
     }
     // `verified`: the verification stage ran (or had nothing to run).
@@ -328,7 +340,7 @@ struct FileCopier::CopyRun {
             report();
         else
             reportAsFar();
-        appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
+        appendLog(QStringLiteral("⏹ Copy cancelled: ") + shownName);
         releaseLock();
         leaveRoot();
         return false;
@@ -355,7 +367,7 @@ struct FileCopier::CopyRun {
         Console::line(QStringLiteral("❌ [Copy] ") + message);
         fail(texts);
         report();
-        appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + message);
+        appendLog(QStringLiteral("❌ Copy failed: ") + shownName + QStringLiteral(" — ") + message);
         releaseLock();
         leaveRoot();
         return false;
@@ -372,7 +384,7 @@ struct FileCopier::CopyRun {
             // The engine's own words (no texts) read the same in both languages.
             fail(error.texts ? error.texts->mapped(shownPaths) : RecordedText::same(text));
             reportAsFar();
-            appendLog(QStringLiteral("❌ Copy failed: ") + name + QStringLiteral(" — ") + text);
+            appendLog(QStringLiteral("❌ Copy failed: ") + shownName + QStringLiteral(" — ") + text);
         } else {
             // Cancelled while a stage failed (a file cut short by the cancel):
             // the job ends cancelled, never stuck in the stage it was in, and
@@ -381,7 +393,7 @@ struct FileCopier::CopyRun {
                 if (j.status() != CopyJobStatus::cancelled) j.setStatus(CopyJobStatus::cancelled);
             });
             reportAsFar();
-            appendLog(QStringLiteral("⏹ Copy cancelled: ") + name);
+            appendLog(QStringLiteral("⏹ Copy cancelled: ") + shownName);
         }
         leaveRoot();
         sweep();
@@ -538,10 +550,11 @@ struct FileCopier::CopyRun {
         update([&](CopyJob& j) {
             j.setNothingToCopy(reason);
             j.setStatus(CopyJobStatus::completed);
+            j.setFinishingStage(FinishingStage::deliveryReport);
         });
         reportUnverified();
         Console::line(QStringLiteral("⚪ [Copy] ") + reasonText(reason));
-        appendLog(QStringLiteral("⚪ Nothing copied: ") + name + QStringLiteral(" — ") + reasonText(reason));
+        appendLog(QStringLiteral("⚪ Nothing copied: ") + shownName + QStringLiteral(" — ") + reasonText(reason));
         return false;
     }
 
@@ -559,7 +572,7 @@ struct FileCopier::CopyRun {
         const bool entered = copier.m_turns.enter(turnKeys, cancel, [&] {
             const QString line = QStringLiteral("Waiting for another copy into ") + destinationRoot;
             Console::line(QStringLiteral("⏳ [Copy] ") + line);
-            appendLog(QStringLiteral("⏳ ") + name + QStringLiteral(": ") + line);
+            appendLog(QStringLiteral("⏳ ") + shownName + QStringLiteral(": ") + line);
             waited = true;
             update([](CopyJob& j) { j.setWaitingForTurn(true); });
             // A card bound elsewhere may copy meanwhile.
@@ -919,8 +932,14 @@ struct FileCopier::CopyRun {
         // The marker goes first, so that the report and the notice can say
         // when the card could not take it.
         finishing(FinishingStage::cardMarker);
+        // Cancelled before the card is marked: no marker vouches for it.
+        if (cancelled()) return (void)endCancelledAfterCopy(true);
         markCard();
         finishing(FinishingStage::deliveryReport);
+        // A marker already written vouches for nothing once the report says
+        // the copy was cancelled (cleanup trusts a marker only beside a
+        // completed, verified report).
+        if (cancelled()) return (void)endCancelledAfterCopy(true);
         report();
         copier.sendCompletionNotification(job, mode);
         logDone();
@@ -948,7 +967,7 @@ struct FileCopier::CopyRun {
             return std::tuple<qint64, qint64, qint64>(job->copiedFileCount(), job->totalFileCount(),
                                                       job->checksumErrors());
         });
-        appendLog(QStringLiteral("✅ Copy done: ") + name +
+        appendLog(QStringLiteral("✅ Copy done: ") + shownName +
                   QStringLiteral(" — %1/%2 files, verify errors %3")
                       .arg(CountText::grouped(doneCopied), CountText::grouped(doneTotal),
                            CountText::grouped(doneErrors)));

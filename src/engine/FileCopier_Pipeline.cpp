@@ -20,17 +20,58 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
+#include <algorithm>
+#include <cerrno>
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using FileCopierDetail::onMain;
 
 namespace {
 
 const QString kMarkerName = QStringLiteral(".Vovi_COPIED_OK");
+
+// Far above the manifests of a card of 200,000 files.
+constexpr qint64 kMaxManifestBytes = 512LL * 1024 * 1024;
+
+// Whether the file at `path` reads as a checksum manifest of the card
+// `sourceName`: a report naming a manifest at that name says only what stood
+// there once, and somebody's file may stand there since. A manifest too large
+// to read whole is taken at the report's word.
+bool readsAsManifestOf(const QString& path, const QString& sourceName) {
+    const int fd = BeneathRoot::openPath(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    QByteArray data;
+    bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && info.st_size > kMaxManifestBytes) {
+        ::close(fd);
+        return true;
+    }
+    if (regular) {
+        data.resize(qsizetype(info.st_size));
+        qsizetype got = 0;
+        while (got < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        regular = got == data.size();
+    }
+    ::close(fd);
+    if (!regular) return false;
+    const QJsonObject manifest = QJsonDocument::fromJson(data).object();
+    return manifest.value(QLatin1String("files")).isArray() &&
+           manifest.value(QLatin1String("source")).toString() == sourceName;
+}
 
 // The room of the file system the copy will write to, not of whatever its
 // mount point shows now.
@@ -177,19 +218,41 @@ void FileCopier::noteManifestsBeside(const JobPtr& job, const BoundDestination& 
                                      FullVerifyAlgorithm algorithm, const QStringList& linksMet,
                                      const QStringList& written) {
     // Numbered names were taken only where the plain ones were: what stands
-    // there that is no link is somebody's file (another card's manifest, or
-    // a link that a share's server follows and shows as a plain file).
-    QStringList taken;
+    // there that is no link is an earlier copy's manifest (its report names
+    // it, and it reads as this card's manifest) or somebody's file (another
+    // card's manifest from a report since cleared, a file put in its place,
+    // or a link that a share's server follows and shows as a plain file).
+    struct Standing {
+        QString shown;     // as the destination names it
+        QString relative;  // below the root, as a report names its manifests
+        bool manifestOfThisCard = false;
+    };
+    QList<Standing> standing;
     const QStringList plain = ChecksumManifestWriter::fileNames(algorithm, 0);
+    const QDir root(QDir::cleanPath(destination.writePath()));
     if (!written.isEmpty() && written != plain)
         for (const QString& name : plain) {
             const QString path = folder + QLatin1Char('/') + name;
             struct stat info {};
-            if (!linksMet.contains(path) && BeneathRoot::statPath(path, &info) == 0) taken << destination.shown(path);
+            if (!linksMet.contains(path) && BeneathRoot::statPath(path, &info) == 0)
+                standing.append({destination.shown(path), root.relativeFilePath(path),
+                                 readsAsManifestOf(path, job->sourceVolume().name)});
         }
-    if (linksMet.isEmpty() && taken.isEmpty()) return;
+    if (linksMet.isEmpty() && standing.isEmpty()) return;
     QStringList links;
     for (const QString& link : linksMet) links << destination.shown(link);
+    QStringList taken;
+    QStringList earlier;
+    onMain([&] {
+        const QString destinationRoot = QDir::cleanPath(job->destinationURL());
+        for (const Standing& file : std::as_const(standing)) {
+            const bool named = std::any_of(reports().cbegin(), reports().cend(), [&](const CopyReport& report) {
+                return report.jobId != job->id() && QDir::cleanPath(report.destinationPath) == destinationRoot &&
+                       report.checksumManifests.contains(file.relative);
+            });
+            (named && file.manifestOfThisCard ? earlier : taken) << file.shown;
+        }
+    });
     const QString writtenAs = written.join(QStringLiteral(", "));
     auto note = [&](const QString& line) {
         Console::line(QStringLiteral("⚠️ [Copy] ") + line);
@@ -201,8 +264,16 @@ void FileCopier::noteManifestsBeside(const JobPtr& job, const BoundDestination& 
     for (const QString& file : std::as_const(taken))
         note(QStringLiteral("A file that is no manifest of this copy stands at a checksum manifest's name: ") +
              PathText::marked(file) + QStringLiteral("; left as it is, the manifest was written as ") + writtenAs);
+    if (!earlier.isEmpty()) {
+        QStringList marked;
+        for (const QString& file : std::as_const(earlier)) marked << PathText::marked(file);
+        appendLog(QStringLiteral("ℹ Checksum manifests of an earlier copy stand at their names: ") +
+                  marked.join(QStringLiteral(", ")) + QStringLiteral("; this copy's were written as ") + writtenAs);
+    }
     onMain([&] {
         job->setManifestLinks(links);
         job->setManifestNamesTaken(taken);
+        job->setEarlierManifests(earlier);
+        job->setManifestsWrittenAs(written);
     });
 }

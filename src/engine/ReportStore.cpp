@@ -287,6 +287,8 @@ CopyReport ReportStore::makeReport(const CopyJob& job, VerificationMode mode,
     report.unguardedTexts = job.unguardedTexts();
     report.manifestLinks = job.manifestLinks();
     report.manifestNamesTaken = job.manifestNamesTaken();
+    report.earlierManifests = job.earlierManifests();
+    report.manifestsWrittenAs = job.manifestsWrittenAs();
     report.rewrittenParts = job.rewrittenParts();
     report.rewrittenPartCount = job.rewrittenPartCount();
     return report;

@@ -50,19 +50,42 @@ QString linkKeptFilesOut(const QString& link, qint64 count) {
                         {link, CountText::grouped(count), L10n::pluralS(count)});
 }
 
-QString manifestBesideLink(const QString& link) {
-    return L10n::filled(QStringLiteral("校验清单的文件名处有链接：{1}；未通过它写入，清单已以另一个名称写在旁边"),
+QString manifestBesideLink(const QString& link, const QString& writtenAs) {
+    if (writtenAs.isEmpty())  // a report from before the names written were kept
+        return L10n::filled(QStringLiteral("校验清单的文件名处有链接：{1}；未通过它写入，清单已以另一个名称写在旁边"),
+                            QStringLiteral("A link stands at a checksum manifest's name: {1}; nothing was written "
+                                           "through it, the manifest was written beside it under another name"),
+                            {link});
+    return L10n::filled(QStringLiteral("校验清单的文件名处有链接：{1}；未通过它写入，清单已以 {2} 为名写在旁边"),
                         QStringLiteral("A link stands at a checksum manifest's name: {1}; nothing was written "
-                                       "through it, the manifest was written beside it under another name"),
-                        {link});
+                                       "through it, the manifest was written beside it as {2}"),
+                        {link, writtenAs});
 }
 
-QString manifestBesideFile(const QString& taken) {
-    return L10n::filled(QStringLiteral("校验清单的文件名处已有一个不属于本次拷贝的文件：{1}；它保持原样，清单已以另一个名称写在旁边"),
+QString manifestBesideFile(const QString& taken, const QString& writtenAs) {
+    if (writtenAs.isEmpty())  // a report from before the names written were kept
+        return L10n::filled(QStringLiteral("校验清单的文件名处已有一个不属于本次拷贝的文件：{1}；它保持原样，清单已以另一个名称写在旁边"),
+                            QStringLiteral("A file that is no checksum manifest of this copy stands at a manifest's name: "
+                                           "{1}; it was left as it is, and the manifest was written beside it under another "
+                                           "name"),
+                            {taken});
+    return L10n::filled(QStringLiteral("校验清单的文件名处已有一个不属于本次拷贝的文件：{1}；它保持原样，清单已以 {2} 为名写在旁边"),
                         QStringLiteral("A file that is no checksum manifest of this copy stands at a manifest's name: "
-                                       "{1}; it was left as it is, and the manifest was written beside it under another "
-                                       "name"),
-                        {taken});
+                                       "{1}; it was left as it is, and the manifest was written beside it as {2}"),
+                        {taken, writtenAs});
+}
+
+QString manifestsBesideEarlierCopy(const QString& folder, const QStringList& earlier, const QStringList& written) {
+    const QString standing = earlier.join(QStringLiteral(", "));
+    if (written.isEmpty())
+        return L10n::filled(QStringLiteral("{1} 中已有之前一次拷贝的校验清单（{2}）；本次拷贝的清单已以其他名称写在旁边"),
+                            QStringLiteral("Checksum manifests of an earlier copy stand in {1} ({2}); this copy's were "
+                                           "written beside them under other names"),
+                            {folder, standing});
+    return L10n::filled(QStringLiteral("{1} 中已有之前一次拷贝的校验清单（{2}）；本次拷贝的清单以 {3} 为名写在旁边"),
+                        QStringLiteral("Checksum manifests of an earlier copy stand in {1} ({2}); this copy's were "
+                                       "written beside them as {3}"),
+                        {folder, standing, written.join(QStringLiteral(", "))});
 }
 
 QString reasonCardDisconnected() {

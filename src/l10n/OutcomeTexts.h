@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Texts that say what a copy did beside its plan and why a file failed, in
 // Chinese and English: on the completion card, the progress pane, the
@@ -26,11 +27,18 @@ QString reasonDestinationDisconnected();
 QString reasonLinkInTheWay(const QString& link);
 // The same link named once for every file it kept out of the copy.
 QString linkKeptFilesOut(const QString& link, qint64 count);
-// A link at a checksum manifest's name, which the manifest was written beside.
-QString manifestBesideLink(const QString& link);
+// A link at a checksum manifest's name, which the manifest was written
+// beside as `writtenAs` ("SHA256_MANIFEST 1.json"; empty where a report from
+// before did not keep it).
+QString manifestBesideLink(const QString& link, const QString& writtenAs);
 // A file that is no checksum manifest of this copy stood at a manifest's
-// name (`taken`, as the destination names it): the manifest went beside it.
-QString manifestBesideFile(const QString& taken);
+// name (`taken`, as the destination names it): the manifest went beside it
+// as `writtenAs`.
+QString manifestBesideFile(const QString& taken, const QString& writtenAs);
+// An earlier copy's manifests (`earlier`, by name) stand in `folder`: this
+// copy's went beside them as `written`. Said once for the card, as news,
+// not as somebody's file in the way.
+QString manifestsBesideEarlierCopy(const QString& folder, const QStringList& earlier, const QStringList& written);
 QString reasonCardDisconnected();
 // A copy ended without waiting for a call on its destination that did not
 // return: that call still holds the card and the drive.

@@ -116,6 +116,8 @@ REDOROZ_JOB_SETTER(setFinishingStage, m_finishingStage, FinishingStage)
 REDOROZ_JOB_SETTER(setEarlierFolder, m_earlierFolder, const std::optional<EarlierCopyFolder>&)
 REDOROZ_JOB_SETTER(setManifestLinks, m_manifestLinks, const QStringList&)
 REDOROZ_JOB_SETTER(setManifestNamesTaken, m_manifestNamesTaken, const QStringList&)
+REDOROZ_JOB_SETTER(setEarlierManifests, m_earlierManifests, const QStringList&)
+REDOROZ_JOB_SETTER(setManifestsWrittenAs, m_manifestsWrittenAs, const QStringList&)
 
 #undef REDOROZ_JOB_SETTER
 

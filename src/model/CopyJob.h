@@ -11,6 +11,7 @@
 #include "model/FileFailure.h"
 #include "model/FinishingStage.h"
 #include "model/FileVerifyResult.h"
+#include "model/ManifestNotes.h"
 #include "model/MediaFileCounts.h"
 #include "model/NothingToCopy.h"
 #include "model/RewrittenPart.h"
@@ -131,6 +132,13 @@ public:
     // as a plain file), as the destination names them: the manifests were
     // written under other names beside them.
     const QStringList& manifestNamesTaken() const { return m_manifestNamesTaken; }
+    // An earlier copy's manifests found at their plain names, and the names
+    // this copy's manifests were written under beside them.
+    const QStringList& earlierManifests() const { return m_earlierManifests; }
+    const QStringList& manifestsWrittenAs() const { return m_manifestsWrittenAs; }
+    ManifestsBeside manifestsBeside() const {
+        return {m_manifestLinks, m_manifestNamesTaken, m_earlierManifests, m_manifestsWrittenAs};
+    }
     // Why the lock that keeps other machines out of a shared destination
     // could not be taken or written, when the job copied without it: the
     // destination was not guarded.
@@ -218,6 +226,8 @@ public:
     void setEarlierFolder(const std::optional<EarlierCopyFolder>& value);
     void setManifestLinks(const QStringList& value);
     void setManifestNamesTaken(const QStringList& value);
+    void setEarlierManifests(const QStringList& value);
+    void setManifestsWrittenAs(const QStringList& value);
     void setUnguardedReason(const std::optional<QString>& value);
     void setUnguarded(const RecordedText& texts);
     void addRewrittenPart(const RewrittenPart& part);
@@ -321,6 +331,8 @@ private:
     std::optional<EarlierCopyFolder> m_earlierFolder;
     QStringList m_manifestLinks;
     QStringList m_manifestNamesTaken;
+    QStringList m_earlierManifests;
+    QStringList m_manifestsWrittenAs;
     std::optional<QString> m_unguardedReason;
     std::optional<RecordedText> m_unguardedTexts;
     QList<RewrittenPart> m_rewrittenParts;

@@ -10,6 +10,7 @@
 #include "model/JsonRead.h"
 #include "model/RunFigures.h"
 #include "model/StoredText.h"
+#include "model/VolumeInfo.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Int64Range.h"
@@ -109,6 +110,10 @@ void readOptionalAdditions(const QJsonObject& object, CopyReport* report) {
         if (link.isString()) report->manifestLinks << StoredText::cut(link.toString(), StoredText::kPath);
     for (const QJsonValue& taken : object.value(QLatin1String("manifestNamesTaken")).toArray())
         if (taken.isString()) report->manifestNamesTaken << StoredText::cut(taken.toString(), StoredText::kPath);
+    for (const QJsonValue& earlier : object.value(QLatin1String("earlierCopyManifests")).toArray())
+        if (earlier.isString()) report->earlierManifests << StoredText::cut(earlier.toString(), StoredText::kPath);
+    for (const QJsonValue& written : object.value(QLatin1String("manifestsWrittenAs")).toArray())
+        if (written.isString()) report->manifestsWrittenAs << StoredText::cut(written.toString(), StoredText::kName);
     for (const QJsonValue& entry : object.value(QLatin1String("partFilesWrittenAgain")).toArray())
         if (auto part = RewrittenPart::fromJson(entry)) {
             part->path = StoredText::cut(part->path, StoredText::kPath);
@@ -208,8 +213,7 @@ QStringList CopyReport::noteLines() const {
     // were kept) says what it means all the same.
     if (recordsUnwritten && !recordsUnwrittenReason) lines << CopyProofTexts::recordsUnwritten();
     lines << RecordKeepingTexts::unkeptLines(reportNotSavedShown(), recordsUnwrittenReasonShown(), markerNotWrittenShown());
-    for (const QString& link : manifestLinks) lines << OutcomeTexts::manifestBesideLink(link);
-    for (const QString& taken : manifestNamesTaken) lines << OutcomeTexts::manifestBesideFile(taken);
+    lines << manifestsBeside().noteLines();
     lines << rewrittenPartLines(rewrittenParts, rewrittenPartCount);
     return lines;
 }
@@ -367,6 +371,10 @@ QJsonObject CopyReport::toJson() const {
     if (!manifestLinks.isEmpty()) object.insert(QStringLiteral("manifestLinks"), QJsonArray::fromStringList(manifestLinks));
     if (!manifestNamesTaken.isEmpty())
         object.insert(QStringLiteral("manifestNamesTaken"), QJsonArray::fromStringList(manifestNamesTaken));
+    if (!earlierManifests.isEmpty())
+        object.insert(QStringLiteral("earlierCopyManifests"), QJsonArray::fromStringList(earlierManifests));
+    if (!manifestsWrittenAs.isEmpty())
+        object.insert(QStringLiteral("manifestsWrittenAs"), QJsonArray::fromStringList(manifestsWrittenAs));
     if (rewrittenPartCount > 0) {
         QJsonArray parts;
         for (const RewrittenPart& part : rewrittenParts) parts.append(part.toJson());
@@ -510,7 +518,9 @@ QString CopyReport::toCSVRow() const {
     const QStringList values{
         csvEscape(isoSeconds(createdAt)),
         csvEscape(isoSeconds(completedAt)),
-        csvEscape(sourceName),
+        // The card as every surface names it: a label that draws nothing by
+        // its codes (the stored report keeps the label itself).
+        csvEscape(VolumeInfo::shownLabel(sourceName)),
         // The file goes to clients: a share is named as the user knows it
         // ("footage/DAY04 on 127.0.0.1"), never by the machine's own folder
         // for it; so is any path in the texts below.

@@ -7,6 +7,7 @@
 #include "model/CopyVerdict.h"
 #include "model/FileFailure.h"
 #include "model/FileVerifyResult.h"
+#include "model/ManifestNotes.h"
 #include "model/MediaFileCounts.h"
 #include "model/NothingToCopy.h"
 #include "model/RewrittenPart.h"
@@ -150,6 +151,13 @@ struct CopyReport {
     // Files of others found there, the manifests written beside them
     // (stored under "manifestNamesTaken").
     QStringList manifestNamesTaken;
+    // An earlier copy's manifests found at their plain names (stored under
+    // "earlierCopyManifests"), and the names this copy's manifests were
+    // written under beside what stood there (stored under
+    // "manifestsWrittenAs"); a report from before them names neither.
+    QStringList earlierManifests;
+    QStringList manifestsWrittenAs;
+    ManifestsBeside manifestsBeside() const { return {manifestLinks, manifestNamesTaken, earlierManifests, manifestsWrittenAs}; }
     // Part files an earlier run left that this copy wrote again from the
     // start, with why: the first of them, and how many in all (stored under
     // "partFilesWrittenAgain" and "partFilesWrittenAgainCount").

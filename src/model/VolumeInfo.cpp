@@ -1,7 +1,9 @@
 #include "model/VolumeInfo.h"
 
 #include "l10n/CountText.h"
+#include "model/FolderDisplayName.h"
 #include "platform/ByteFormatter.h"
+#include "platform/VisibleText.h"
 
 VolumeInfo::VolumeInfo(QString url, QString name, qint64 totalSize, qint64 freeSize, bool isRemovable, bool isLocal,
                        bool isInternal, std::optional<QString> filesystemType,
@@ -22,6 +24,10 @@ VolumeInfo::VolumeInfo(QUuid id, QString url, QString name, qint64 totalSize, qi
       isInternal(isInternal),
       filesystemType(std::move(filesystemType)),
       cameraPosition(std::move(cameraPosition)) {}
+
+QString VolumeInfo::shownName() const { return shownLabel(FolderDisplayName::ofVolume(name, url)); }
+
+QString VolumeInfo::shownLabel(const QString& label) { return VisibleText::ofName(label); }
 
 double VolumeInfo::usedFraction() const {
     if (totalSize <= 0) return 0.0;

@@ -35,6 +35,18 @@ struct VolumeInfo {
                bool isLocal, bool isInternal, std::optional<QString> filesystemType,
                std::optional<CameraPosition> cameraPosition);
 
+    // The name the card goes by on every surface, record and export (its
+    // list row, the sheet, the progress rows, the completion card, the
+    // history, cleanup, the daily log, the CSV and the PDF): its label, a
+    // GVfs share by its share and server, with every character that would
+    // draw nothing or pass for another written by its code (VisibleText):
+    // a card labelled with three blanks reads "[U+0020][U+0020][U+0020]",
+    // never as nothing, and seven such cards are told apart. What is stored
+    // and matched keeps `name` itself (see CardKey).
+    QString shownName() const;
+    // The same for a card known by its label alone: a stored report's.
+    static QString shownLabel(const QString& label);
+
     qint64 usedSize() const { return totalSize - freeSize; }
     double usedFraction() const;
     QString formattedTotalSize() const;

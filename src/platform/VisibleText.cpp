@@ -136,6 +136,12 @@ QString ofName(const QString& name) {
     return shown;
 }
 
+QString ofPath(const QString& path) {
+    QStringList levels = path.split(QLatin1Char('/'));
+    for (QString& level : levels) level = ofName(level);
+    return levels.join(QLatin1Char('/'));
+}
+
 QString ofMessage(const QString& message) {
     // A line of plain spaces in a message is layout, not a name.
     QStringList lines = message.split(QLatin1Char('\n'));

@@ -46,6 +46,9 @@ QString codeOf(char32_t c);
 // The name with every invisible character (and every mark stacked past the
 // bound) written as its code; a name without one comes back unchanged.
 QString ofName(const QString& name);
+// A path with each of its levels as ofName gives it: a folder named with
+// blanks only ("DEST1/   /") reads as its codes, not as a doubled slash.
+QString ofPath(const QString& path);
 // A message that names files (a copy's error): its line breaks stay line
 // breaks, every other invisible character is written by its code.
 QString ofMessage(const QString& message);

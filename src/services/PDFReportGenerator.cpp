@@ -5,6 +5,7 @@
 #include "l10n/L10n.h"
 #include "model/FolderDisplayName.h"
 #include "model/RunFigures.h"
+#include "model/VolumeInfo.h"
 #include "l10n/OutcomeTexts.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
@@ -83,7 +84,7 @@ QByteArray xmpMetadata(const PDFReportGenerator::DeliveryReport& report) {
                        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>"
                        "<xmp:CreatorTool>%4</xmp:CreatorTool>"
                        "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>")
-            .arg(esc(L10n::pdfTitle()), esc(L10n::pdfAuthor()), esc(L10n::pdfSubject(report.sourceName)),
+            .arg(esc(L10n::pdfTitle()), esc(L10n::pdfAuthor()), esc(L10n::pdfSubject(VolumeInfo::shownLabel(report.sourceName))),
                  esc(L10n::pdfCreator(report.version)));
     return xmp.toUtf8();
 }
@@ -520,8 +521,12 @@ QString PDFReportGenerator::verdictText(const DeliveryReport& report) {
 }
 
 QString PDFReportGenerator::manifestNote(const DeliveryReport& report) {
-    if (!report.manifestFiles.isEmpty())
-        return L10n::pdfManifestNoteFiles(report.manifestFiles.join(QStringLiteral(", ")));
+    if (!report.manifestFiles.isEmpty()) {
+        // Below the card's folder, whose name may draw nothing.
+        QStringList files;
+        for (const QString& file : report.manifestFiles) files << VisibleText::ofPath(file);
+        return L10n::pdfManifestNoteFiles(files.join(QStringLiteral(", ")));
+    }
     // A report from before the manifests were recorded speaks of them in
     // general, but only for a completed content check, the one copy that
     // writes them.

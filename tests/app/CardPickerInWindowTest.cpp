@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -127,6 +129,92 @@ TEST(CardPickerInWindow, TheRowsAndToolbarFollowALanguageSwitch) {
         EXPECT_TRUE(imagesRowSays(QString::fromUtf8(to.images)));
     }
     L10n::setCurrent(AppLanguage::system);
+}
+
+// Mend: the destination drive's Eject stayed live in the card list while a
+// copy wrote to it (pressed during "Writing checksum manifests…", the app ran
+// umount). Every drive the batch reads or writes, its card, the destination's
+// and the backup's, offers no Eject, from its row or its menu, until the batch
+// has ended; a drive the batch does not touch keeps its Eject throughout.
+TEST(CardPickerInWindow, NoDriveACopyReadsOrWritesOffersAnEjectUntilTheCopyEnds) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    auto posed = std::make_unique<PosedEngine>();
+    PosedEngine* engine = posed.get();
+    FakeCardWindow drives({QStringLiteral("A001"), QStringLiteral("DEST1"), QStringLiteral("BKP1"), QStringLiteral("OTHER")},
+                          {}, std::move(posed));
+    ContentView& window = drives.window();
+    ASSERT_TRUE(drives.waitForCards());
+    QHash<QString, VolumeInfo> byName;
+    for (const VolumeInfo& volume : drives.scanner()->volumes()) byName.insert(volume.name, volume);
+    auto* picker = window.findChild<CardPickerView*>(QStringLiteral("cardPickerView"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return picker->rowFor(byName.value("OTHER").id) != nullptr; }));
+    const QString destination = byName.value("DEST1").url + QStringLiteral("/Footage");
+    const QString backup = byName.value("BKP1").url + QStringLiteral("/Backup/Day1");
+    ASSERT_TRUE(QDir().mkpath(destination) && QDir().mkpath(backup));
+    window.state().setDestinationURL(destination);
+    window.state().setBackupURL(backup);
+    window.state().setBatchSelectedVolumes({byName.value("A001").id});
+
+    const auto ejectOffered = [&](const char* name) {
+        const VolumeInfo volume = byName.value(name);
+        CardRowView* row = picker->rowFor(volume.id);
+        const bool button = row->findChild<QAbstractButton*>(QStringLiteral("ejectButton"))->isVisibleTo(row);
+        std::unique_ptr<QMenu> menu(picker->volumeContextMenu(volume));
+        const bool item = menu->findChild<QAction*>(QStringLiteral("ejectAction")) != nullptr;
+        EXPECT_EQ(button, item) << name;
+        return button;
+    };
+    for (const char* name : {"A001", "DEST1", "BKP1", "OTHER"}) EXPECT_TRUE(ejectOffered(name)) << name;
+
+    // The fake card's size is a real card's: the drives say they have the room.
+    window.setCapacityProbe([](const QString&) { return std::optional<qint64>(qint64(1) << 50); });
+    ASSERT_TRUE(window.startBatchCopy(destination));
+    ASSERT_TRUE(waitUntil([&] { return window.state().isCopying() && engine->jobs.size() == 1; }, 30000));
+    const auto job = engine->jobs.first();
+    // The copy's stages, its last file verified and its manifests being written included.
+    for (const auto& [status, stage] : {std::pair{CopyJobStatus::copying, FinishingStage::none},
+                                        std::pair{CopyJobStatus::verifying, FinishingStage::checksumManifests},
+                                        std::pair{CopyJobStatus::completed, FinishingStage::deliveryReport}}) {
+        job->setStatus(status);
+        job->setFinishingStage(stage);
+        engine->publish();
+        QCoreApplication::processEvents();
+        for (const char* name : {"A001", "DEST1", "BKP1"}) EXPECT_FALSE(ejectOffered(name)) << name;
+        EXPECT_TRUE(ejectOffered("OTHER"));
+    }
+    job->setFinishingStage(FinishingStage::none);
+    engine->finish();
+    ASSERT_TRUE(waitUntil([&] { return !window.state().isCopying(); }));
+    QCoreApplication::processEvents();
+    for (const char* name : {"A001", "DEST1", "BKP1", "OTHER"}) EXPECT_TRUE(ejectOffered(name)) << name;
+}
+
+// Mend: the card list's Eject refused by the system (here umount: the folder
+// is no mount of the kernel's) said so on the console only. The window says
+// which card and why.
+TEST(CardPickerInWindow, AnEjectTheSystemRefusesIsSaidInTheWindowWithItsReason) {
+    TempHome home;
+    L10n::setCurrent(AppLanguage::english);
+    FakeCardWindow cards({QStringLiteral("A001")});
+    ContentView& window = cards.window();
+    ASSERT_TRUE(cards.waitForCards());
+    const VolumeInfo a = cards.scanner()->volumes().at(0);
+    auto* picker = window.findChild<CardPickerView*>(QStringLiteral("cardPickerView"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return picker->rowFor(a.id) && picker->rowFor(a.id)->isVisible(); }));
+    QTest::mouseClick(picker->rowFor(a.id)->findChild<QAbstractButton*>(QStringLiteral("ejectButton")), Qt::LeftButton);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        alert = window.findChild<QMessageBox*>(QStringLiteral("ejectRefusedAlert"));
+        return alert && alert->isVisible();
+    }, 90000));
+    EXPECT_TRUE(alert->text().startsWith(QStringLiteral("A001 could not be ejected: "))) << alert->text().toStdString();
+    // The system's own words follow the card's name.
+    EXPECT_GT(alert->text().size(), QStringLiteral("A001 could not be ejected: ").size());
+    EXPECT_TRUE(picker->rowFor(a.id) != nullptr);
+    alert->buttons().first()->click();
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include "app/ContentView.h"
 #include "app/FileCopierBridge.h"
 #include "app/PreCopyConfirmView.h"
+#include "app/WindowLogic.h"
 #include "engine/FileCopier.h"
 #include "l10n/BatchTexts.h"
 #include "l10n/FinishingTexts.h"
 #include "l10n/L10n.h"
 #include "platform/ByteFormatter.h"
 #include "platform/SettingsStore.h"
+#include "views/progress/CopyProgressLogic.h"
 #include "views/shared/ElidedLabel.h"
 
 #include "support/EventLoop.h"
@@ -166,6 +168,8 @@ TEST_F(CopyFinishingInWindow, FromTheLastVerifiedFileUntilTheJobEndsTheWindowSay
             EXPECT_TRUE(placeholderHint->isVisible());
             EXPECT_EQ(placeholderHint->fullText(), FinishingTexts::copyUnderWay());
             EXPECT_FALSE(window->canStartCopy());
+            // It can still be cancelled.
+            EXPECT_TRUE(child<QPushButton>("cancelCopyButton")->isVisible());
             // Nor its cleanup.
             EXPECT_FALSE(cleanupSwitch->isEnabled());
             QTest::mouseClick(cleanupSwitch, Qt::LeftButton);
@@ -181,6 +185,112 @@ TEST_F(CopyFinishingInWindow, FromTheLastVerifiedFileUntilTheJobEndsTheWindowSay
         EXPECT_EQ(job->status(), CopyJobStatus::completed);
         EXPECT_FALSE(job->isFinishing());
         window.reset();
+    }
+}
+
+// Mend: "Writing the copies to the disk…" offered no Cancel, nor did the
+// stages after it. A Cancel pressed at any finishing stage ends the copy as
+// cancelled: its report says so, and no marker is left that a report would
+// vouch for.
+TEST_F(CopyFinishingInWindow, AFinishingCopyIsCancelledAtEveryStage) {
+    SettingsStore::standard().setString(QStringLiteral("verificationMode"), QStringLiteral("full"));
+    L10n::setCurrent(AppLanguage::english);
+    for (const FinishingStage held : {FinishingStage::checksumManifests, FinishingStage::copiesToDisk,
+                                      FinishingStage::cardMarker, FinishingStage::deliveryReport}) {
+        SCOPED_TRACE(int(held));
+        auto gate = std::make_shared<StageGate>();
+        tuning.finishingStageReached = [gate, held](const CopyJob&, FinishingStage stage) {
+            if (stage == held) gate->reached(stage);
+        };
+        const VolumeInfo a = card(QStringLiteral("C%1").arg(int(held)));
+        open({a});
+        ASSERT_TRUE(window->startBatchCopy(destination.path()));
+        ASSERT_TRUE(waitUntil([&] { return gate->held() == held; }, 60000));
+        auto* cancel = child<QPushButton>("cancelCopyButton");
+        ASSERT_TRUE(waitUntil([&] { return cancel->isVisible(); }, 10000));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        gate->release();
+        ASSERT_TRUE(waitUntil([&] { return !window->state().isCopying(); }, 60000));
+        const auto job = window->engine()->batchJobs().value(0);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->status(), CopyJobStatus::cancelled);
+        EXPECT_FALSE(window->state().showCompletionAlert());
+        const QList<CopyReport> reports = bridge->copier().reports();
+        const auto report = std::find_if(reports.cbegin(), reports.cend(),
+                                         [&](const CopyReport& r) { return r.jobId == job->id(); });
+        ASSERT_NE(report, reports.cend());
+        EXPECT_EQ(report->status, CopyJobStatus::cancelled);
+        // Only the report's own stage finds the marker written already.
+        EXPECT_EQ(QFileInfo::exists(a.url + QStringLiteral("/.Vovi_COPIED_OK")), held == FinishingStage::deliveryReport);
+        window.reset();
+    }
+}
+
+// Mend: the batch header read "3/3 done" while a card still marked itself or
+// wrote its report. A card counts as done once its job has ended: held at each
+// stage it finishes (a failed card at its report), the header counts only the
+// cards that ended, and the held card's row says what it still writes.
+TEST_F(CopyFinishingInWindow, TheBatchHeaderCountsOnlyTheCardsWhoseJobHasEnded) {
+    SettingsStore::standard().setString(QStringLiteral("verificationMode"), QStringLiteral("full"));
+    L10n::setCurrent(AppLanguage::english);
+    const QString heldName = QStringLiteral("C003");
+    const struct {
+        const char* name;
+        bool fails;
+        QList<FinishingStage> stages;
+    } cases[] = {
+        {"a card that completes",
+         false,
+         {FinishingStage::checksumManifests, FinishingStage::copiesToDisk, FinishingStage::cardMarker,
+          FinishingStage::deliveryReport}},
+        {"a card that failed writes its report", true, {FinishingStage::deliveryReport}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gate = std::make_shared<StageGate>();
+        tuning.finishingStageReached = [gate, heldName, held = c.stages](const CopyJob& job, FinishingStage stage) {
+            if (job.sourceVolume().name == heldName && held.contains(stage)) gate->reached(stage);
+        };
+        const QString unreadable = cards.filePath(heldName + "/DCIM");
+        tuning.listingFault = [unreadable, fails = c.fails](const QString& folder, int) {
+            return fails && folder == unreadable ? EIO : 0;
+        };
+        const VolumeInfo a = card(QStringLiteral("A001"));
+        const VolumeInfo b = card(QStringLiteral("B002"));
+        const VolumeInfo held = card(heldName);
+        open({a, b, held});
+        ASSERT_TRUE(window->startBatchCopy(destination.path()));
+        auto* doneCount = child<QLabel>("batchDoneCount");
+        ASSERT_NE(doneCount, nullptr);
+        for (const FinishingStage stage : c.stages) {
+            SCOPED_TRACE(WindowLogic::finishingText(stage).toStdString());
+            ASSERT_TRUE(waitUntil([&] { return gate->held() == stage; }, 60000));
+            const QList<FileCopier::JobPtr> jobs = window->engine()->batchJobs();
+            ASSERT_EQ(jobs.size(), 3);
+            ASSERT_TRUE(waitUntil([&] {
+                return CopyProgressLogic::hasEnded(*jobs[0]) && CopyProgressLogic::hasEnded(*jobs[1]);
+            }, 60000));
+            ASSERT_TRUE(waitUntil([&] { return doneCount->isVisible() && doneCount->text() == L10n::contentNComplete(2, 3); }, 10000))
+                << doneCount->text().toStdString();
+            EXPECT_EQ(child<BottomBar>("bottomBar")->mood(), BottomBar::Mood::batch);
+            EXPECT_TRUE(window->state().isCopying());
+            EXPECT_FALSE(window->state().showCompletionAlert());
+            QWidget* heldRow = nullptr;
+            for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("batchCardRow")))
+                if (row->findChild<QLabel*>(QStringLiteral("rowName"))->text() == heldName) heldRow = row;
+            ASSERT_NE(heldRow, nullptr);
+            auto* rowStage = heldRow->findChild<QLabel*>(QStringLiteral("rowStage"));
+            EXPECT_TRUE(waitUntil([&] { return rowStage->isVisible() && rowStage->text() == WindowLogic::finishingText(stage); }, 10000))
+                << rowStage->text().toStdString();
+            EXPECT_NE(heldRow->findChild<QLabel*>(QStringLiteral("rowTrailing"))->text(), L10n::contentDone());
+            gate->release();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !window->state().isCopying(); }, 60000));
+        for (const FileCopier::JobPtr& job : window->engine()->batchJobs()) EXPECT_TRUE(CopyProgressLogic::hasEnded(*job));
+        EXPECT_EQ(window->engine()->batchJobs().value(2)->status(), c.fails ? CopyJobStatus::failed : CopyJobStatus::completed);
+        window.reset();
+        QDir(destination.path()).removeRecursively();
+        QDir().mkpath(destination.path());
     }
 }
 

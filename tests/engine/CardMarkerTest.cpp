@@ -35,4 +35,30 @@ TEST(CardMarkerTest, TheLevelAMarkerVouchesFor) {
     }
 }
 
+// The card's label and its folder are read with every code they were written
+// with, as its report keeps them: only the other values are trimmed, and a
+// CRLF line's end.
+TEST(CardMarkerTest, TheCardLineKeepsTheWholeLabel) {
+    const struct {
+        QByteArray line;
+        QString card;
+    } cases[] = {
+        {"card: A001", "A001"},
+        {"card:    ", "   "},
+        {"card:  A001 \r", " A001 "},
+        {"card: \t", "\t"},
+        {"card: \xe3\x85\xa4", QString(QChar(0x3164))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QByteArray folder = "folder: /media/u/DEST/" + c.line.mid(6);
+        const std::optional<CardMarker> marker =
+            CardMarker::parse(c.line + "\n" + folder + "\nverified:  PASS \nlevel: full");
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(marker->card(), c.card);
+        EXPECT_EQ(marker->folder(), "/media/u/DEST/" + c.card);
+        EXPECT_TRUE(marker->contentVerified());
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/EngineLog.h"
 #include "l10n/L10n.h"
+#include "l10n/OutcomeTexts.h"
 #include "platform/AppPaths.h"
 #include "support/TodaysLog.h"
 
@@ -89,11 +90,14 @@ TEST_F(ShareLogLinesTest, EachPathOfAShareIsNamedWhereItStandsAndTheLineEndsWith
     const CopyReport report = copier->reportStore().reports().first();
     EXPECT_EQ(report.manifestNamesTaken,
               (QStringList{share() + "/A001/SHA256_MANIFEST.json", share() + "/A001/MD5_MANIFEST.json"}));
-    EXPECT_TRUE(report.noteLines().contains(
-        QStringLiteral("A file that is no checksum manifest of this copy stands at a manifest's name: ") + share() +
-        QStringLiteral("/A001/SHA256_MANIFEST.json; it was left as it is, and the manifest was written beside it "
-                       "under another name")))
-        << report.noteLines().join('\n').toStdString();
+    // An earlier copy's report names the manifests at those names, but what
+    // stands there now is no manifest of this card: somebody's, each named
+    // with what this copy wrote beside it.
+    EXPECT_EQ(report.noteLines(),
+              (QStringList{OutcomeTexts::manifestBesideFile(share() + "/A001/SHA256_MANIFEST.json",
+                                                            QStringLiteral("SHA256_MANIFEST 1.json")),
+                           OutcomeTexts::manifestBesideFile(share() + "/A001/MD5_MANIFEST.json",
+                                                            QStringLiteral("MD5_MANIFEST 1.json"))}));
     L10n::setCurrent(AppLanguage::system);
 }
 

@@ -1,4 +1,5 @@
 #include "model/CopyReport.h"
+#include "model/VolumeInfo.h"
 #include "platform/ByteFormatter.h"
 
 #include "l10n/L10n.h"
@@ -318,8 +319,9 @@ TEST(CopyReport, CsvRowsEscapeAndUseUtc) {
     } cases[] = {
         {"Card, A", "\"Card, A\""},
         {"My \"B\" cam", "\"My \"\"B\"\" cam\""},
-        {"line\nbreak", "\"line\nbreak\""},
-        {" spaced\r", "\" spaced\r\""},
+        // A card's name as every surface shows it: what draws nothing by its code.
+        {"line\nbreak", "line[U+000A]break"},
+        {" spaced\r", " spaced[U+000D]"},
     };
     for (const auto& c : cases) {
         report.sourceName = c.name;
@@ -381,9 +383,13 @@ TEST(CopyReport, CsvTextFieldsNeverReadAsFormulas) {
     for (qsizetype i = 0; i < labels.size(); ++i) {
         const QStringList& fields = records[i + 1];
         ASSERT_EQ(fields.size(), titles.size()) << labels[i].toStdString();
-        const bool guarded = QStringLiteral("=+-@\t\r").contains(labels[i].front());
-        EXPECT_EQ(fields[source], guarded ? "'" + labels[i] : labels[i]);
-        EXPECT_EQ(fields[titles.indexOf("Message")], fields[source]);
+        auto guarded = [](const QString& text) {
+            return QStringLiteral("=+-@\t\r").contains(text.front()) ? "'" + text : text;
+        };
+        // The card by its shown name (a control character by its code), the
+        // message as it was.
+        EXPECT_EQ(fields[source], guarded(VolumeInfo::shownLabel(labels[i])));
+        EXPECT_EQ(fields[titles.indexOf("Message")], guarded(labels[i]));
         EXPECT_EQ(fields[titles.indexOf("Backup Path")], "'-" + labels[i]);
         for (const QString& field : fields)
             EXPECT_FALSE(!field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front()))

@@ -10,6 +10,7 @@
 #include "views/settings/CameraPresetManagerView.h"
 #include "views/settings/EditPresetView.h"
 #include "views/shared/QuickAddCameraDialog.h"
+#include <QMessageBox>
 
 #include "support/EventLoop.h"
 #include "support/ScriptedFolderChooser.h"
@@ -40,6 +41,8 @@ public:
     QList<QUuid> mediaRequests;
     QList<QString> ejected;
     QList<QString> revealed;
+    // What an eject answers; none: it never answers.
+    std::optional<EjectResult> ejectAnswer;
 
     QList<VolumeInfo> volumes() const override { return cards; }
     bool isScanning() const override { return scanning; }
@@ -61,7 +64,10 @@ public:
         emit changed();
     }
     void removeCameraPosition(const VolumeInfo& v) override { setCameraPosition(v, std::nullopt); }
-    void ejectVolume(const VolumeInfo& v) override { ejected << v.name; }
+    void ejectVolume(const VolumeInfo& v, std::function<void(const EjectResult&)> done) override {
+        ejected << v.name;
+        if (ejectAnswer && done) done(*ejectAnswer);
+    }
     void revealVolume(const VolumeInfo& v) override { revealed << v.url; }
 
     void publish() { emit changed(); }
@@ -497,6 +503,54 @@ TEST_F(CardPickerViewTest, AShareInTheListGoesByItsShareAndServer) {
     source.publish();
     EXPECT_EQ(find<QLabel>(view.rowFor(share.id), QStringLiteral("cardName"))->text(),
               QString::fromUtf8("127.0.0.1 上的 footage"));
+    L10n::setCurrent(AppLanguage::english);
+}
+
+// Mend: an eject the system refused (a drive still busy) left the card
+// listed and said nothing but on the console. The pane says which card and
+// why, from the row's button and from the card's menu alike; an eject that
+// went says nothing.
+TEST_F(CardPickerViewTest, ARefusedEjectSaysWhichCardAndWhy) {
+    source.cards = {a, b};
+    CardPickerView view(&source, state.bindings(), std::nullopt);
+    view.resize(360, 700);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return view.rowFor(a.id) && view.rowFor(a.id)->isVisible(); }, 30000));
+    const struct {
+        AppLanguage language;
+        EjectResult answer;
+        const char* said;  // none: nothing said
+    } cases[] = {
+        {AppLanguage::english, {false, true, QStringLiteral("umount: /media/u/A001: target is busy.")},
+         "A001 could not be ejected: it is still in use"},
+        {AppLanguage::english, {false, false, QStringLiteral("Not authorized")}, "A001 could not be ejected: Not authorized"},
+        {AppLanguage::english, {false, false, {}}, "A001 could not be ejected: the system refused"},
+        {AppLanguage::chinese, {false, true, {}}, "无法弹出 A001：仍在使用中"},
+        {AppLanguage::english, {true, false, {}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said ? c.said : "ejected");
+        L10n::setCurrent(c.language);
+        for (const bool fromMenu : {false, true}) {
+            source.ejectAnswer = c.answer;
+            if (fromMenu) {
+                std::unique_ptr<QMenu> context(view.volumeContextMenu(a));
+                context->findChild<QAction*>(QStringLiteral("ejectAction"))->trigger();
+            } else {
+                QTest::mouseClick(find<QWidget>(view.rowFor(a.id), QStringLiteral("ejectButton")), Qt::LeftButton);
+            }
+            auto* alert = view.findChild<QMessageBox*>(QStringLiteral("ejectRefusedAlert"));
+            if (!c.said) {
+                EXPECT_EQ(alert, nullptr);
+                continue;
+            }
+            ASSERT_NE(alert, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return alert->isVisible(); }));
+            EXPECT_EQ(alert->text(), QString::fromUtf8(c.said));
+            alert->buttons().first()->click();
+            ASSERT_TRUE(waitUntil([&] { return view.findChild<QMessageBox*>(QStringLiteral("ejectRefusedAlert")) == nullptr; }));
+        }
+    }
     L10n::setCurrent(AppLanguage::english);
 }
 

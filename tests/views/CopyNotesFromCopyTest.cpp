@@ -90,7 +90,7 @@ TEST_F(CopyNotesFromCopyTest, EveryNoteOfACopyIsReadBackFromItsStoredReport) {
              // Named as the destination names it, and never written through.
              EXPECT_EQ(readFile(dir.filePath("theirs.json")), QByteArray("the user's"));
              return job.manifestLinks().isEmpty() ? QStringList{QStringLiteral("(no link was met)")}
-                                                  : QStringList{OutcomeTexts::manifestBesideLink(job.manifestLinks().first())};
+                                                  : job.manifestsBeside().noteLines();
          }},
         {"a part file holding another file's bytes",
          [&] { writeFile(part, bytes(90 * 1024, 77)); },

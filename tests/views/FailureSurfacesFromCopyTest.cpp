@@ -6,6 +6,7 @@
 #include "views/CopySurfacesFixture.h"
 
 #include "app/CompletionOverlay.h"
+#include "app/CompletionSummary.h"
 #include "app/WindowLogic.h"
 #include "app/WindowState.h"
 #include "engine/EngineLog.h"
@@ -320,6 +321,25 @@ TEST_F(FailureSurfacesFromCopyTest, ACancelledCopyNamesTheBackupItDidNotMake) {
     EXPECT_TRUE(report.cardListed);
     EXPECT_TRUE(historyTexts(report).contains(notMade));
     EXPECT_TRUE(engineLog().contains(QStringLiteral("💾 Backup copy not made: ") + backup()));
+}
+
+// Mend: in a batch, "No backup copy made in …" did not say which card's.
+TEST_F(FailureSurfacesFromCopyTest, InABatchEachCardsBackupNoteNamesItsCard) {
+    writeFile(card() + "/DCIM/IMG_1.JPG", bytes(500, 1));
+    writeFile(card("card2") + "/DCIM/IMG_2.JPG", bytes(500, 2));
+    QDir().mkpath(backup());
+    tuning.afterScan = [this](const QList<FileEntry>&) { copier->cancelCopy(); };
+    retune();
+    const QList<FileCopier::JobPtr> jobs =
+        batch({volume("A001", card()), volume("   ", card("card2"))}, VerificationMode::full, false, backup());
+    ASSERT_EQ(jobs.size(), 2);
+    const QStringList notes = CompletionSummary::of(jobs).notes();
+    const QString notMade = OutcomeTexts::backupNotMade(backup());
+    for (const FileCopier::JobPtr& job : jobs) {
+        ASSERT_EQ(job->status(), CopyJobStatus::cancelled);
+        EXPECT_TRUE(notes.contains(job->sourceVolume().shownName() + ": " + notMade)) << notes.join("\n").toStdString();
+    }
+    EXPECT_FALSE(notes.contains(notMade));
 }
 
 // Mend: a copy in which one file of two failed opens its message with

@@ -1,7 +1,6 @@
 #include "views/cardpicker/CardDetailView.h"
 
 #include "l10n/L10n.h"
-#include "model/FolderDisplayName.h"
 #include "views/shared/Palette.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
@@ -66,7 +65,7 @@ void CardDetailView::apply(const VolumeInfo& volume, const std::optional<VolumeM
                            bool scanning, bool stalled) {
     m_volume = volume;
     m_icon->setKind(volume.iconKind());
-    m_name->setText(FolderDisplayName::ofVolume(volume.name, volume.url));
+    m_name->setText(volume.shownName());
     if (volume.cameraPosition) CardChips::showCameraTag(m_camera, *volume.cameraPosition);
     m_camera->setVisible(volume.cameraPosition.has_value());
     CardChips::showVolumeTypeBadge(m_type, volume.iconKind());

@@ -14,7 +14,7 @@ struct CardPickerBindings {
     std::function<void(const CardDestinationMap&)> setCardDestinations;
     std::function<CardRemarkMap()> cardNames;
     std::function<void(const CardRemarkMap&)> setCardNames;
-    // The cards a copy under way still reads or marks: not offered for an
-    // eject until it has ended. None: no card.
+    // The cards (any listed volume) a copy under way still reads, marks or
+    // writes into: not offered for an eject until it has ended. None: no card.
     std::function<CardIdSet()> cardsInCopy;
 };

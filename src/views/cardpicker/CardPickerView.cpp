@@ -25,6 +25,7 @@
 #include "views/shared/VerticalScrollArea.h"
 #include "views/shared/CurrentPageStack.h"
 #include "views/shared/Divider.h"
+#include "views/shared/EjectRefusal.h"
 #include "views/shared/KeyboardRows.h"
 #include "model/PresetNames.h"
 
@@ -437,7 +438,7 @@ QMenu* CardPickerView::volumeContextMenu(const VolumeInfo& volume, QWidget* pare
     if (isEjectable(volume)) {
         menu->addSeparator();
         QAction* eject = menu->addAction(SymbolGlyphs::icon(QStringLiteral("eject.fill"), primary()),
-                                         menuText(L10n::cardPickerEjectVolumeNamed(volume.name)));
+                                         menuText(L10n::cardPickerEjectVolumeNamed(volume.shownName())));
         eject->setObjectName(QStringLiteral("ejectAction"));
         connect(eject, &QAction::triggered, this, [this, volume] { ejectVolume(volume); });
     }
@@ -459,8 +460,12 @@ void CardPickerView::ejectVolume(const VolumeInfo& volume) {
     if (!isEjectable(volume)) return;
     if (!m_scanner) return;
     // The eject runs off the GUI thread; a refusal (a busy card) leaves the
-    // card listed and is written to the console, nothing more.
-    m_scanner->ejectVolume(volume);
+    // card listed, and the pane says why.
+    QPointer<CardPickerView> self(this);
+    const QString name = volume.shownName();
+    m_scanner->ejectVolume(volume, [self, name](const EjectResult& result) {
+        if (self && !result.ok) EjectRefusal::show(self, name, result);
+    });
 }
 
 void CardPickerView::revealVolume(const VolumeInfo& volume) {

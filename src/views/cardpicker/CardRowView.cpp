@@ -114,7 +114,7 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
     m_type = new ChipLabel(m_info);
     m_type->setObjectName(QStringLiteral("typeBadge"));
     typeLine->addWidget(m_type);
-    m_eject = new EjectButtonView(volume.name, [this] { emit ejectRequested(m_volume); }, m_info);
+    m_eject = new EjectButtonView(volume.shownName(), [this] { emit ejectRequested(m_volume); }, m_info);
     typeLine->addWidget(m_eject);
     typeLine->addStretch();
     column->addLayout(typeLine);
@@ -179,8 +179,8 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
 
     m_checkBox->setChecked(state.selected);
     m_icon->setKind(volume.iconKind());
-    m_name->setText(FolderDisplayName::ofVolume(volume.name, volume.url));
-    m_checkBox->setAccessibleName(L10n::a11yChooseCard(FolderDisplayName::ofVolume(volume.name, volume.url)));
+    m_name->setText(volume.shownName());
+    m_checkBox->setAccessibleName(L10n::a11yChooseCard(volume.shownName()));
     // The row takes the focus as the list's current card: it is named by it,
     // and says whether it is ticked (Space ticks it as a whole).
     setAccessibleName(m_name->text());
@@ -198,7 +198,7 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
     m_percent->setStyleSheet(QStringLiteral("color: %1;").arg(css(CardUsage::progressColor(fraction))));
 
     CardChips::showVolumeTypeBadge(m_type, volume.iconKind());
-    m_eject->setVolumeName(volume.name);
+    m_eject->setVolumeName(volume.shownName());
     m_eject->setVisible(state.ejectable);
 
     updatePill(state);

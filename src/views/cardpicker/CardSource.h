@@ -3,10 +3,12 @@
 #include "model/CameraPosition.h"
 #include "model/VolumeInfo.h"
 #include "model/VolumeMediaInfo.h"
+#include "platform/VolumeEjector.h"
 
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 // What the card picker reads from and asks of the volume scanner: the card
@@ -33,8 +35,9 @@ public:
     virtual void refreshCard(const VolumeInfo& volume) { requestMediaInfo(volume); }
     virtual void setCameraPosition(const VolumeInfo& volume, const std::optional<CameraPosition>& position) = 0;
     virtual void removeCameraPosition(const VolumeInfo& volume) = 0;
-    // Asynchronous; a refusal leaves the card listed.
-    virtual void ejectVolume(const VolumeInfo& volume) = 0;
+    // Asynchronous; a refusal leaves the card listed. `done` follows on the
+    // GUI thread with the outcome.
+    virtual void ejectVolume(const VolumeInfo& volume, std::function<void(const EjectResult&)> done) = 0;
     // Opens the card's root folder in the file manager.
     virtual void revealVolume(const VolumeInfo& volume) = 0;
 

@@ -42,15 +42,16 @@ void ScannerCardSource::removeCameraPosition(const VolumeInfo& volume) {
     if (m_scanner) m_scanner->removeCameraPosition(volume);
 }
 
-void ScannerCardSource::ejectVolume(const VolumeInfo& volume) {
+void ScannerCardSource::ejectVolume(const VolumeInfo& volume, std::function<void(const EjectResult&)> done) {
     if (!m_scanner) return;
     const QString name = volume.name;
-    // A refused eject (the card is busy) leaves the card listed; it is
-    // written to the console so the reason is not lost.
-    m_scanner->ejectVolume(volume, [name](const EjectResult& result) {
+    // A refused eject (the card is busy) leaves the card listed; the console
+    // keeps the reason beside what the pane tells.
+    m_scanner->ejectVolume(volume, [name, done = std::move(done)](const EjectResult& result) {
         if (!result.ok)
             Console::line(QStringLiteral("⚠️ [Eject] %1: %2")
                               .arg(name, result.reason.isEmpty() ? QStringLiteral("refused") : result.reason));
+        if (done) done(result);
     });
 }
 

@@ -21,7 +21,7 @@ public:
     void refreshCard(const VolumeInfo& volume) override;
     void setCameraPosition(const VolumeInfo& volume, const std::optional<CameraPosition>& position) override;
     void removeCameraPosition(const VolumeInfo& volume) override;
-    void ejectVolume(const VolumeInfo& volume) override;
+    void ejectVolume(const VolumeInfo& volume, std::function<void(const EjectResult&)> done) override;
     void revealVolume(const VolumeInfo& volume) override;
 
 private:

@@ -183,7 +183,7 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
 
     auto* check = new CleanupTickBox(red(), 0.2, 18, rowWidget);
     check->setObjectName(QStringLiteral("volumeCheckBox"));
-    check->setAccessibleName(L10n::a11yChooseCard(volume.name));
+    check->setAccessibleName(L10n::a11yChooseCard(volume.shownName()));
     check->setChecked(selected);
     check->setToolTip(L10n::cleanupMultiSelectHint().toHtmlEscaped());
     auto* checkArea = new QWidget(rowWidget);
@@ -206,7 +206,7 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
     info->setObjectName(QStringLiteral("volumeRowInfo"));
     // The row is the one stop of Tab; Return on it clicks here.
     info->setFocusPolicy(Qt::NoFocus);
-    rowWidget->setAccessibleName(volume.name);
+    rowWidget->setAccessibleName(volume.shownName());
     // As high as its lines: in a narrow column the kind wraps onto a line of
     // its own, which a button's fixed height would cut off at its foot.
     info->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -217,7 +217,7 @@ QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
     QVBoxLayout* textColumn = column(3);
     texts->setLayout(textColumn);
     QHBoxLayout* first = row(5);
-    first->addWidget(elidedLabel(volume.name, 14, QFont::DemiBold, primary()), 1);
+    first->addWidget(elidedLabel(volume.shownName(), 14, QFont::DemiBold, primary()), 1);
     if (volume.cameraPosition) {
         const QColor tagColor = named(volume.cameraPosition->paletteColorName().value_or(QString()));
         QLabel* tag = pill(volume.cameraPosition->name, 10, QFont::DemiBold, tagColor, withAlpha(tagColor, 0.12), 7, 5, 1);

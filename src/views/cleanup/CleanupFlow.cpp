@@ -5,6 +5,7 @@
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
 #include "engine/CleanupScan.h"
+#include "model/CardKey.h"
 #include "platform/MountTable.h"
 #include "platform/OwnedThreads.h"
 #include "platform/ReleaseOnWorker.h"
@@ -335,7 +336,7 @@ bool CleanupFlow::mountMayHoldCopies(const QString& mountPoint, const QStringLis
 QStringList CleanupFlow::destinationsOf(const QSet<QString>& cardNames) const {
     QStringList destinations;
     for (const CopyReport& report : reports())
-        if (cardNames.contains(report.sourceName) && !report.destinationPath.isEmpty() &&
+        if (cardNames.contains(CardKey::of(report.sourceName)) && !report.destinationPath.isEmpty() &&
             !destinations.contains(report.destinationPath))
             destinations << report.destinationPath;
     return destinations;
@@ -344,9 +345,9 @@ QStringList CleanupFlow::destinationsOf(const QSet<QString>& cardNames) const {
 void CleanupFlow::mountChanged(const QString& mountPoint) {
     // The quick clean's badge looks at the copies of its card too.
     QSet<QString> copied;
-    for (const CopyReport& report : reports()) copied.insert(report.sourceName);
+    for (const CopyReport& report : reports()) copied.insert(CardKey::of(report.sourceName));
     QSet<QString> names;
-    for (const CardCleanupData& card : scannedCards()) names.insert(card.volume.name);
+    for (const CardCleanupData& card : scannedCards()) names.insert(CardKey::of(card.volume.name));
     const QStringList copiedTo = m_volumeFiles.url.isEmpty() ? QStringList() : destinationsOf(copied);
     const QStringList scannedTo = destinationsOf(names);
     if (copiedTo.isEmpty() && scannedTo.isEmpty()) return;
@@ -741,10 +742,10 @@ CleanupFlow::KeptChoices CleanupFlow::captureChoices() const {
     for (const CardCleanupData& card : scannedCards()) {
         kept.cardRoots.insert(card.volume.url);
         for (const CleanupFolderItem& folder : card.folders)
-            kept.folders.insert(folderKey(card, folder), {card.volume.name, folder.relativePath, folder.isSelected,
+            kept.folders.insert(folderKey(card, folder), {card.volume.shownName(), folder.relativePath, folder.isSelected,
                                                           proofStateOf(card, folder), scannedFilesOf(card, folder)});
         for (const EmptyFolderItem& empty : card.emptyFolders)
-            kept.empties.insert(emptyKey(card, empty), {card.volume.name, empty.relativePath, empty.isSelected, {}, std::nullopt});
+            kept.empties.insert(emptyKey(card, empty), {card.volume.shownName(), empty.relativePath, empty.isSelected, {}, std::nullopt});
     }
     if (kept.onConfirm) {
         kept.confirmText = m_confirmText;
@@ -760,7 +761,7 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::changedSinceConfirm(const KeptCho
             const auto was = kept.folders.constFind(folderKey(card, folder));
             if (was == kept.folders.cend() || !was->ticked) continue;
             if (was->proofState != proofStateOf(card, folder))
-                changed << NoticedFolder{folderKey(card, folder), card.volume.name, folder.relativePath,
+                changed << NoticedFolder{folderKey(card, folder), card.volume.shownName(), folder.relativePath,
                                          NoticedFolder::Why::proofChanged, was->proofState};
             // Even with the proof unchanged (a folder no copy proves), what
             // was confirmed is not the files a deletion would take now.
@@ -773,7 +774,7 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::changedSinceConfirm(const KeptCho
 
 CleanupFlow::NoticedFolder CleanupFlow::filesChangedLine(const KeptChoices::Choice& choice, const CardCleanupData& card,
                                                           const CleanupFolderItem& folder) const {
-    NoticedFolder line{folderKey(card, folder), card.volume.name, folder.relativePath, NoticedFolder::Why::filesChanged,
+    NoticedFolder line{folderKey(card, folder), card.volume.shownName(), folder.relativePath, NoticedFolder::Why::filesChanged,
                        choice.proofState};
     line.filesThen = choice.files ? int(choice.files->size()) : 0;
     line.filesNow = int(scannedFilesOf(card, folder).size());
@@ -829,7 +830,7 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::restoreChoices(const KeptChoices&
                 m_service->setFolderSelected(card.id, folder.id, was->ticked);
             else if (was->ticked && !folder.isSelected)
                 notKept << (sameProof ? filesChangedLine(*was, card, folder)
-                                      : NoticedFolder{key, card.volume.name, folder.relativePath,
+                                      : NoticedFolder{key, card.volume.shownName(), folder.relativePath,
                                                       NoticedFolder::Why::proofChanged, was->proofState});
         }
         for (const EmptyFolderItem& empty : card.emptyFolders) {
@@ -854,8 +855,8 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::untickWhereNothingGoes(const Kept
             const QString key = folderKey(card, folder);
             const auto was = kept.folders.constFind(key);
             if (was != kept.folders.cend() && was->ticked)
-                unticked << NoticedFolder{key, card.volume.name, folder.relativePath, NoticedFolder::Why::nothingGoes,
-                                          was->proofState};
+                unticked << NoticedFolder{key, card.volume.shownName(), folder.relativePath,
+                                          NoticedFolder::Why::nothingGoes, was->proofState};
         }
     }
     return unticked;
@@ -995,7 +996,7 @@ QStringList CleanupFlow::changeNotice() const {
     QStringList lines;
     if (!m_leftCards.isEmpty()) {
         QStringList names;
-        for (const VolumeInfo& volume : m_leftCards) names << volume.name;
+        for (const VolumeInfo& volume : m_leftCards) names << volume.shownName();
         lines << CleanupChangeTexts::cardsLeft(names);
     }
     if (!m_changedSinceConfirm.isEmpty()) {
@@ -1060,12 +1061,12 @@ std::optional<QString> CleanupFlow::quickCleanWarnings() const {
     QSet<QString> scannedRoots;
     for (const CardCleanupData& card : scannedCards()) {
         scannedRoots.insert(card.volume.url);
-        if (const std::optional<QString> warning = CleanupTexts::quickCleanWarning(card.volume.name, cardProof(card)))
+        if (const std::optional<QString> warning = CleanupTexts::quickCleanWarning(card.volume.shownName(), cardProof(card)))
             warnings << *warning;
     }
     for (const VolumeInfo& volume : m_quickVolumes)
         if (!scannedRoots.contains(volume.url) && isMounted(volume) && !isVolumeVerified(volume))
-            warnings << L10n::cleanupNoVerifyRecordError(volume.name);
+            warnings << L10n::cleanupNoVerifyRecordError(volume.shownName());
     return warnings.isEmpty() ? std::nullopt : std::optional<QString>(warnings.join(QLatin1Char('\n')));
 }
 

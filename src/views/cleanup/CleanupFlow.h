@@ -351,7 +351,7 @@ private:
     // cannot be opened now (its drive may be the one that left). Opens the
     // destinations: never on the GUI thread.
     static bool mountMayHoldCopies(const QString& mountPoint, const QStringList& destinations);
-    // The destinations of the copies of the cards named.
+    // The destinations of the copies of the cards whose keys (CardKey) are given.
     QStringList destinationsOf(const QSet<QString>& cardNames) const;
     void clearError();
     // What proving one scanned card needs, gathered on the GUI thread.

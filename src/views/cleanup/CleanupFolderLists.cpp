@@ -31,7 +31,7 @@ QWidget* nameBlock(const CardCleanupData& card) {
     auto* block = new QWidget;
     QVBoxLayout* layout = column(1);
     block->setLayout(layout);
-    layout->addWidget(elidedLabel(card.volume.name, 13, QFont::Bold, primary()));
+    layout->addWidget(elidedLabel(card.volume.shownName(), 13, QFont::Bold, primary()));
     if (card.volume.cameraPosition)
         layout->addWidget(label(card.volume.cameraPosition->name, 10, QFont::DemiBold,
                                 named(card.volume.cameraPosition->paletteColorName().value_or(QString()))));
@@ -68,7 +68,7 @@ int goingFiles(CleanupFlow* flow, const CardCleanupData& card) { return flow->ch
 
 // What a card's header shows.
 QString headerLook(CleanupFlow* flow, const CardCleanupData& card, bool section) {
-    QStringList look{card.volume.name, QString::number(int(card.volume.iconKind())),
+    QStringList look{card.volume.shownName(), QString::number(int(card.volume.iconKind())),
                      L10n::foldersFiles(int(card.folders.size()), fileCount(card.folders))};
     if (card.volume.cameraPosition)
         look << card.volume.cameraPosition->name << card.volume.cameraPosition->paletteColorName().value_or(QString());

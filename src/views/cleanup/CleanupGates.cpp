@@ -113,7 +113,7 @@ VerificationStatus copyVerificationStatus(const QList<CardCleanupData>& scannedC
     for (const CardCleanupData& card : scannedCards) {
         const CardCopyProof proof = proofOf(card);
         if (proof.safeToClean()) continue;
-        const QString& name = card.volume.name;
+        const QString name = card.volume.shownName();
         switch (proof.level) {
         case CopyProofLevel::none: status.unmatchedCards << name; break;
         case CopyProofLevel::sizesChecked: status.sizesOnlyCards << name; break;

@@ -23,7 +23,7 @@ std::optional<UnprovenFolder> unprovenFolder(const CardCleanupData& card, const 
                                              const CardCopyProof& proof) {
     const FolderProofReason reason = reasonOf(proof, folder);
     if (reason == FolderProofReason::proven) return std::nullopt;
-    UnprovenFolder entry{card.id, folder.id, card.volume.name, folder.relativePath, reason, {}, folder.isSelected, {}, {}, {}};
+    UnprovenFolder entry{card.id, folder.id, card.volume.shownName(), folder.relativePath, reason, {}, folder.isSelected, {}, {}, {}};
     FileGapCounts counts;
     for (const QString& path : proof.gapFilesByFolder.value(folder.id)) {
         const FileGap gap = proof.gaps.value(path, FileGap::notInCopy);

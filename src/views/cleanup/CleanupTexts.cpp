@@ -37,7 +37,7 @@ bool beforeByName(const QString& a, const QString& b) {
 QStringList unreadableTrashCards(const QList<CardCleanupData>& cards) {
     QStringList names;
     for (const CardCleanupData& card : cards)
-        if (card.trashExistsButDenied) names << card.volume.name;
+        if (card.trashExistsButDenied) names << card.volume.shownName();
     return names;
 }
 

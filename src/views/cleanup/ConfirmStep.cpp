@@ -302,7 +302,7 @@ QWidget* ConfirmStep::unprovenCardsBanner(const QString& name, const QString& pa
         anyLosesUnproven = anyLosesUnproven || proof.level != CopyProofLevel::contentVerified;
         QHBoxLayout* line = row(4);
         line->addWidget(symbol(QStringLiteral("questionmark.diamond.fill"), 9, red()), 0, Qt::AlignTop);
-        QLabel* cardName = label(card.volume.name, 11, QFont::DemiBold, red());
+        QLabel* cardName = label(card.volume.shownName(), 11, QFont::DemiBold, red());
         cardName->setObjectName(QStringLiteral("unverifiedCardName"));
         line->addWidget(cardName, 0, Qt::AlignTop);
         QLabel* reason = wrappedLabel(CleanupTexts::cardProofReason(proof), 10, QFont::Normal, secondary());
@@ -436,7 +436,7 @@ QWidget* ConfirmStep::cardHeader(const CardCleanupData& card) {
     QHBoxLayout* header = row(4, 2, 0, 0, 0);
     holder->setLayout(header);
     header->addWidget(symbol(QStringLiteral("memorychip"), 9, secondary()));
-    header->addWidget(elidedLabel(card.volume.name, 10, QFont::DemiBold, secondary()), 1);
+    header->addWidget(elidedLabel(card.volume.shownName(), 10, QFont::DemiBold, secondary()), 1);
     const CardCopyProof proof = m_pane->flow()->cardProof(card);
     const bool verified = proof.safeToClean();
     const QColor badgeColor = verified ? green() : orange();
@@ -450,7 +450,7 @@ QWidget* ConfirmStep::cardHeader(const CardCleanupData& card) {
 
 QString ConfirmStep::cardHeaderLook(const CardCleanupData& card) const {
     const CardCopyProof proof = m_pane->flow()->cardProof(card);
-    return card.volume.name + QLatin1Char('\x1f') + QString::number(proof.safeToClean()) + copyBadgeText(proof);
+    return card.volume.shownName() + QLatin1Char('\x1f') + QString::number(proof.safeToClean()) + copyBadgeText(proof);
 }
 
 QList<CleanupRowList::Row> ConfirmStep::cardRows(const CardCleanupData& card, const CleanupRows::Reasons& reasons) {

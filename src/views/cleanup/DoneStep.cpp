@@ -196,7 +196,7 @@ QWidget* DoneStep::cardResult(const CardCleanupData& card) {
     block->setLayout(layout);
     QHBoxLayout* header = row(6);
     header->addWidget(new VolumeIconView(card.volume.iconKind(), 20));
-    header->addWidget(elidedLabel(card.volume.name, 13, QFont::Bold, primary()), 1);
+    header->addWidget(elidedLabel(card.volume.shownName(), 13, QFont::Bold, primary()), 1);
     const int remaining = CleanupTexts::remainingFileCount(card);
     const bool cleared = CleanupTexts::isAllCleared(card, service);
     if (cleared) {
@@ -358,7 +358,7 @@ void DoneStep::refresh() {
             // being cut at the button's edges or widening the pane.
             auto* show = new CleanupWrapButton;
             show->setLabel(glyph(QStringLiteral("arrow.up.forward.app")) + QLatin1Char(' ') +
-                           L10n::cleanupShowInFinderWithName(card.volume.name));
+                           L10n::cleanupShowInFinderWithName(card.volume.shownName()));
             show->setLook(Qt::white, withAlpha(blue(), CelebrationButtonStyle::kFillOpacity), 14, QFont::DemiBold,
                           CelebrationButtonStyle::kVerticalPadding, CelebrationButtonStyle::kCornerRadius);
             show->setObjectName(QStringLiteral("showCardButton"));

@@ -84,7 +84,7 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
     m_title->setText(L10n::cleanupQuickClean());
     m_badge->setText(glyph(QStringLiteral("checkmark.shield.fill")) + QLatin1Char(' ') + L10n::cleanupVerified());
     m_badge->setVisible(verified);
-    setElidedText(m_name, volume.name);
+    setElidedText(m_name, volume.shownName());
 
     // While the card is walked again, its last counts stay.
     clear(m_counts);

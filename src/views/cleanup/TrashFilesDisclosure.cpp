@@ -76,7 +76,7 @@ void TrashFilesDisclosure::refresh() {
     if (!m_expanded) return;
     for (const CardCleanupData& card : m_service->cardDataList()) {
         if (!card.hasTrash() || card.trashFiles.isEmpty()) continue;
-        QLabel* name = elidedLabel(card.volume.name, 9, QFont::DemiBold, secondary());
+        QLabel* name = elidedLabel(card.volume.shownName(), 9, QFont::DemiBold, secondary());
         name->setContentsMargins(16, 4, 0, 0);
         m_listLayout->addWidget(name);
         for (const CleanupTrashFileItem& file : card.trashFiles) {

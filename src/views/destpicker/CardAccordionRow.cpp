@@ -43,7 +43,7 @@ CardAccordionRow::CardAccordionRow(const OutputPreviewLogic::AccordionCard& card
     m_header->addPart(chip);
 
     auto* name = label(m_header, 12, QFont::DemiBold, primary(), QStringLiteral("cardAccordionName"));
-    name->setText(card.name);
+    name->setText(card.shownName);
     // Names and remarks come from outside: a long one is cut, never widens
     // the pane.
     name->setMinimumWidth(16);

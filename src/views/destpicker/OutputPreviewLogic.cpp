@@ -87,6 +87,7 @@ QList<AccordionCard> accordionCards(const QSet<QUuid>& batchSelectedVolumes,
         AccordionCard card;
         card.id = entry.volume.id;
         card.name = entry.volume.name;
+        card.shownName = entry.volume.shownName();
         card.remark = shownRemark(entry.card);
         card.rows = DestinationPickerLogic::cardTreeRows(entry.card, destPath, settings, folderNameOverride, now);
         card.outputPath = cardOutputPath(card.rows);

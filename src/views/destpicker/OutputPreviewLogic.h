@@ -59,6 +59,7 @@ QString accordionTooltip(const QString& destPath, const QString& outputPath);
 struct AccordionCard {
     QUuid id;
     QString name;                   // the volume name, verbatim
+    QString shownName;              // as the card goes by (VolumeInfo::shownName)
     std::optional<QString> remark;  // trimmed; none when blank
     QList<DestinationPickerLogic::TreeRow> rows;
     QString outputPath;

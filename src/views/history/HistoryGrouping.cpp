@@ -1,6 +1,7 @@
 #include "views/history/HistoryGrouping.h"
 
 #include "l10n/L10n.h"
+#include "model/VolumeInfo.h"
 
 #include <QLocale>
 
@@ -59,7 +60,9 @@ QList<CopyReport> filterReports(const QList<CopyReport>& reports, const QString&
     const QString needle = searchText.toLower();
     QList<CopyReport> kept;
     for (const CopyReport& report : sorted) {
-        if (report.sourceName.toLower().contains(needle) || report.destinationPath.toLower().contains(needle))
+        if (report.sourceName.toLower().contains(needle) ||
+            VolumeInfo::shownLabel(report.sourceName).toLower().contains(needle) ||
+            report.destinationPath.toLower().contains(needle))
             kept.append(report);
     }
     return kept;

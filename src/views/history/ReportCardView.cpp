@@ -5,6 +5,7 @@
 #include "l10n/L10n.h"
 #include "l10n/OutcomeTexts.h"
 #include "model/VerificationMode.h"
+#include "model/VolumeInfo.h"
 #include "platform/VisibleText.h"
 #include "platform/Int64Range.h"
 #include "views/history/HistoryStyle.h"
@@ -123,7 +124,7 @@ ClickableRow* ReportCardView::buildHeader() {
     verdict->setObjectName(QStringLiteral("reportVerdict"));
     verdict->setProperty("clean", clean);
     header->addPart(verdict);
-    auto* name = oneLine(m_report.sourceName, 12, QFont::Medium, palette().color(QPalette::WindowText), header);
+    auto* name = oneLine(VolumeInfo::shownLabel(m_report.sourceName), 12, QFont::Medium, palette().color(QPalette::WindowText), header);
     name->setObjectName(QStringLiteral("reportSourceName"));
     header->addPart(name, 1);
     header->content()->addSpacing(4);
@@ -131,9 +132,10 @@ ClickableRow* ReportCardView::buildHeader() {
     time->setObjectName(QStringLiteral("reportTime"));
     time->setFont(Fonts::monospaced(10));
     header->addPart(time);
-    header->setToolTip(m_report.sourceName.toHtmlEscaped());
+    const QString shown = VolumeInfo::shownLabel(m_report.sourceName);
+    header->setToolTip(shown.toHtmlEscaped());
     // Rows are told apart by their card; when it was copied is said after.
-    header->setAccessibleName(m_report.sourceName);
+    header->setAccessibleName(shown);
     header->setAccessibleDescription(ReportCardModel::timeString(m_report.createdAt));
     connect(header, &QAbstractButton::clicked, this, &ReportCardView::toggleRequested);
     return header;
@@ -150,7 +152,7 @@ QWidget* ReportCardView::buildDetail() {
     auto* pathRow = new QHBoxLayout;
     pathRow->setSpacing(4);
     pathRow->addWidget(symbolLabel(QStringLiteral("folder"), 8, Palette::neutral(), detail));
-    const QString path = FolderDisplayName::ofPath(ReportCardModel::cardPath(m_report));
+    const QString path = VisibleText::ofPath(FolderDisplayName::ofPath(ReportCardModel::cardPath(m_report)));
     auto* pathLabel = oneLine(path, 10, QFont::Normal, Palette::neutral(), detail);
     pathLabel->setObjectName(QStringLiteral("reportPath"));
     pathLabel->setToolTip(path.toHtmlEscaped());

@@ -78,7 +78,7 @@ void BatchCardListView::updateRow(Row& row, const CopyJob& job) {
     const CopyProgressLogic::CardAppearance look = CopyProgressLogic::cardAppearance(CopyProgressLogic::shownStatus(job), job.verdict());
     ProgressStyle::setText(row.symbol, SymbolGlyphs::glyph(look.symbol));
     ProgressStyle::setColor(row.symbol, look.color);
-    row.name->setText(job.sourceVolume().name);
+    row.name->setText(job.sourceVolume().shownName());
     const std::optional<QString> percent = CopyProgressLogic::cardProgressText(job);
     ProgressStyle::setShown(row.percent, percent.has_value());
     if (percent) ProgressStyle::setText(row.percent, *percent);

@@ -66,6 +66,13 @@ CopyJobStatus shownStatus(const CopyJob& job) {
     return job.waitingForTurn() && isActive(job.status()) ? CopyJobStatus::pending : job.status();
 }
 
+bool hasEnded(const CopyJob& job) {
+    const CopyJobStatus status = job.status();
+    const bool finalStatus =
+        status == CopyJobStatus::completed || status == CopyJobStatus::failed || status == CopyJobStatus::cancelled;
+    return finalStatus && !job.isFinishing();
+}
+
 bool hasActiveJobs(const QList<CopyJobStatus>& batchStatuses) {
     for (CopyJobStatus status : batchStatuses)
         if (isActive(status)) return true;
@@ -207,8 +214,9 @@ BatchTotals batchTotals(const QList<const CopyJob*>& jobs) {
                      : job->totalBytes();
         totals.totalBytes = Int64Range::saturatingAdd(totals.totalBytes, expected);
         totals.copiedBytes = Int64Range::saturatingAdd(totals.copiedBytes, job->doneBytes());
-        if (job->status() == CopyJobStatus::completed) ++totals.completed;
-        if (job->status() == CopyJobStatus::failed) ++totals.failed;
+        // A card still writing its manifests, marker or report has not ended.
+        if (hasEnded(*job) && job->status() == CopyJobStatus::completed) ++totals.completed;
+        if (hasEnded(*job) && job->status() == CopyJobStatus::failed) ++totals.failed;
         if (isActive(job->status())) totals.anyActive = true;
     }
     totals.progress =

@@ -131,8 +131,13 @@ struct BadgeCounts {
 };
 BadgeCounts badgeCounts(const CompletionInput& input);
 
+// Whether the job has reached its ending: completed, failed or cancelled,
+// with nothing more to write (no manifest, marker or report still under way).
+bool hasEnded(const CopyJob& job);
+
 // The batch overview's figures. A cancelled job counts as neither completed
-// nor failed. Bytes already at the destination count as copied.
+// nor failed, and a job counts only once it has ended. Bytes already at the
+// destination count as copied.
 struct BatchTotals {
     qint64 totalBytes = 0;
     qint64 copiedBytes = 0;

@@ -28,16 +28,16 @@ void collectRowBottoms(const QWidget* parent, const QWidget* content, const QStr
 
 }  // namespace
 
-int FloorScrollArea::floorHeight() const {
+int FloorScrollArea::heightOfRows(int rows) const {
     const QWidget* content = widget();
-    if (!content || m_floorRows <= 0) return 0;
+    if (!content || rows <= 0) return 0;
     // Where each row ends in the content, which is laid out top down at the
     // area's width whatever the area's height.
     std::vector<int> bottoms;
     collectRowBottoms(content, content, m_rowNames, bottoms);
     if (bottoms.empty()) return 0;
     std::sort(bottoms.begin(), bottoms.end());
-    const size_t shown = std::min(bottoms.size(), size_t(m_floorRows));
+    const size_t shown = std::min(bottoms.size(), size_t(rows));
     return bottoms[shown - 1] + 2 * frameWidth();
 }
 

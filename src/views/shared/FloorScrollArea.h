@@ -16,7 +16,10 @@ public:
     FloorScrollArea(int floorRows, const QStringList& rowNames, QWidget* parent = nullptr);
 
     // The height that shows the first rows whole.
-    int floorHeight() const;
+    int floorHeight() const { return heightOfRows(m_floorRows); }
+    // The height that shows the first `rows` rows whole (all of them when it
+    // holds fewer).
+    int heightOfRows(int rows) const;
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 

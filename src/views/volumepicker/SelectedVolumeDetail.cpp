@@ -52,7 +52,7 @@ void SelectedVolumeDetail::setVolume(const VolumeInfo& volume) {
     row->addWidget(new VolumeIconView(volume.iconKind(), 32, m_header));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    QLabel* name = VolumeBadges::label(volume.name, Size::body, QFont::Bold, primary(), m_header);
+    QLabel* name = VolumeBadges::label(volume.shownName(), Size::body, QFont::Bold, primary(), m_header);
     name->setObjectName(QStringLiteral("detailName"));
     names->addWidget(name);
     auto* kindLine = new QHBoxLayout;

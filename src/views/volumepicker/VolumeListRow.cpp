@@ -42,7 +42,7 @@ QVBoxLayout* VolumeListRow::addMarkIconAndNames(const VolumeInfo& volume, Qt::Al
 
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    m_name = passive(VolumeBadges::label(volume.name, Size::body, QFont::Medium, primary(), this));
+    m_name = passive(VolumeBadges::label(volume.shownName(), Size::body, QFont::Medium, primary(), this));
     m_name->setObjectName(QStringLiteral("volumeName"));
     names->addWidget(m_name);
     auto* kindLine = new QHBoxLayout;

@@ -182,10 +182,10 @@ QList<PreviewLine> previewLines(bool isBatchMode, const QSet<QUuid>& selection,
         for (const VolumeInfo& volume : selectedListed(volumes, selection)) {
             const auto it = cardDestinations.constFind(volume.id);
             if (it != cardDestinations.cend()) {
-                lines.append({Kind::assigned, volume.name + kArrow + shownFolder(*it)});
+                lines.append({Kind::assigned, volume.shownName() + kArrow + shownFolder(*it)});
             } else {
                 anyUnassigned = true;
-                lines.append({Kind::unassigned, volume.name + kArrow + L10n::volPickerNoTargetAssigned()});
+                lines.append({Kind::unassigned, volume.shownName() + kArrow + L10n::volPickerNoTargetAssigned()});
             }
         }
         if (anyUnassigned && destinationURL) lines.append({Kind::defaultHint, L10n::volPickerUseDefaultTarget()});
