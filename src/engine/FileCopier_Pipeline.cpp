@@ -16,6 +16,7 @@
 #include "platform/BeneathRoot.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
+#include "platform/DetachedWork.h"
 #include "platform/PathText.h"
 
 #include <QDateTime>
@@ -207,7 +208,7 @@ void FileCopier::sweepPartFilesApart(const QStringList& roots) {
     // going away stops it.
     ++*m_sweepsRunning;
     std::thread([roots, sweepTime = m_tuning.partFileSweepTime, inUse = m_writingRoots, stop = m_sweepStop,
-                 running = m_sweepsRunning] {
+                 running = m_sweepsRunning, token = DetachedWork::Token()] {
         const QDateTime now = sweepTime ? sweepTime() : QDateTime::currentDateTimeUtc();
         PartFileSweeper::cleanupStalePartFiles(roots, now, inUse.get(), stop.get());
         --*running;

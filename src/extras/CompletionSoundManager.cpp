@@ -5,6 +5,7 @@
 #include "l10n/L10n.h"
 #include "platform/AppPaths.h"
 #include "platform/Console.h"
+#include "platform/DetachedWork.h"
 #include "platform/MainThread.h"
 #include "platform/SettingsStore.h"
 
@@ -145,7 +146,7 @@ void CompletionSoundManager::preloadCustomSound() {
     // decoding takes a moment: both happen on a thread of their own. A sound
     // finished after this manager is gone is removed again.
     QPointer<CompletionSoundManager> guard(this);
-    std::thread([source = *m_customSoundPath, guard, generation] {
+    std::thread([source = *m_customSoundPath, guard, generation, token = DetachedWork::Token()] {
         Preparation preparation = prepare(source);
         MainThread::post([guard, generation, preparation] {
             if (guard)

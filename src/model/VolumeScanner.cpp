@@ -5,6 +5,7 @@
 #include "model/MediaCategory.h"
 #include "platform/ByteFormatter.h"
 #include "platform/Console.h"
+#include "platform/DetachedWork.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/PathText.h"
 #include "platform/SettingsStore.h"
@@ -251,7 +252,7 @@ void VolumeScanner::scanVolumes() {
         return;
     }
     setScanning(true);
-    std::thread([liveness = m_liveness, options = m_options] {
+    std::thread([liveness = m_liveness, options = m_options, token = DetachedWork::Token()] {
         const QList<MountedVolume> mounted = VolumeLister(options).list();
         liveness->post([liveness, mounted] {
             if (VolumeScanner* scanner = liveness->scanner) scanner->applyScan(mounted);
@@ -400,7 +401,8 @@ void VolumeScanner::startMediaScan(const VolumeInfo& volume) {
 
 void VolumeScanner::launchMediaScan(const MediaScanRequest& request) {
     m_walkingRoots.insert(request.root);
-    std::thread([liveness = m_liveness, request, hook = m_options.beforeMediaFolderRead, cap = m_options.mediaEntryCap] {
+    std::thread([liveness = m_liveness, request, hook = m_options.beforeMediaFolderRead, cap = m_options.mediaEntryCap,
+                 token = DetachedWork::Token()] {
         const std::shared_ptr<MediaScanRun>& run = request.run;
         auto stillWanted = [&] { return !run->cancelled.load() && liveness->alive(); };
         VolumeMediaInfo info;

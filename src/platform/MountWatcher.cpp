@@ -1,5 +1,6 @@
 #include "platform/MountWatcher.h"
 
+#include "platform/DetachedWork.h"
 #include "platform/MainThread.h"
 
 #include <QDir>
@@ -90,7 +91,7 @@ void MountWatcher::pollGvfs() {
     }
     m_gvfsListing = true;
     QPointer<MountWatcher> self(this);
-    std::thread([self, roots = m_gvfsRoots] {
+    std::thread([self, roots = m_gvfsRoots, token = DetachedWork::Token()] {
         GvfsListing listing;
         for (const QString& root : roots) {
             QDir dir(root);

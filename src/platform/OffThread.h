@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DetachedWork.h"
 #include "platform/MainThread.h"
 
 #include <QObject>
@@ -19,7 +20,7 @@ namespace OffThread {
 template <typename Result>
 void run(std::function<Result()> work, QObject* receiver, std::function<void(Result)> done) {
     QPointer<QObject> guard(receiver);
-    std::thread([work = std::move(work), guard, done = std::move(done)]() mutable {
+    std::thread([work = std::move(work), guard, done = std::move(done), token = DetachedWork::Token()]() mutable {
         Result result = work();
         MainThread::post([guard, done = std::move(done), result = std::move(result)]() mutable {
             if (guard) done(std::move(result));

@@ -262,7 +262,10 @@ TEST_F(ClosingOnAnEndlessListing, CancelInTheWindowEndsACopyWhoseDestinationStop
         << content->state().cancelOutcome()->toStdString();
     auto* shownText = window->findChild<QLabel*>(QStringLiteral("cancelOutcomeText"));
     ASSERT_NE(shownText, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return shownText->text() == *content->state().cancelOutcome(); }, 5000));
+    // Shown as it reads, with places to break in its long paths.
+    EXPECT_TRUE(waitUntil([&] {
+        return QString(shownText->text()).remove(QChar(0x200B)) == *content->state().cancelOutcome();
+    }, 5000)) << shownText->text().toStdString();
     window.reset();
     drive->release();
     EXPECT_TRUE(waitUntil([&] { return drive->counts().held == 0; }, 10000));

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -252,7 +253,9 @@ TEST_F(KeyboardWalkInWindow, EveryTaskIsDoneByKeysFromAFirstStart) {
     scenes->settle();
     expectNamedFocusIn(QStringLiteral("leftPanel"), "the deletion ended");
 
-    // Eject the card from its row, back in copy mode.
+    // Eject the card from its row, back in copy mode. The card is a folder
+    // nothing mounted, so the system refuses: the window says so in an alert,
+    // which the keys close, and the focus is back in the card list.
     ASSERT_TRUE(tabTo(QStringLiteral("copyModeButton")));
     press(Qt::Key_Return);
     QSignalSpy ejected(&scenes->scanner(), &VolumeScanner::ejectFinished);
@@ -260,8 +263,18 @@ TEST_F(KeyboardWalkInWindow, EveryTaskIsDoneByKeysFromAFirstStart) {
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !ejected.isEmpty(); }, 30000));
     EXPECT_EQ(ejected.first().first().value<QUuid>(), card.id);
+    QPointer<QMessageBox> refusal;
+    ASSERT_TRUE(waitUntil([&] {
+        refusal = scenes->window().findChild<QMessageBox*>(QStringLiteral("ejectRefusedAlert"));
+        return refusal && refusal->isVisible() && refusal->isAncestorOf(focused());
+    }, 10000)) << "no refusal holds the focus";
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !refusal || !refusal->isVisible(); }, 10000)) << "Return left the refusal open";
+    // The window system gives the window back its activation, as after the
+    // deletion's alert.
+    activate(&scenes->window());
     scenes->settle();
-    expectNamedFocusIn(QStringLiteral("leftPanel"), "the card ejected");
+    expectNamedFocusIn(QStringLiteral("leftPanel"), "the eject's refusal closed");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CrashTrace.h"
 #include "FreshSettings.h"
+#include "QuietBetweenTests.h"
 #include "TempHome.h"
 
 #include <QCoreApplication>
@@ -11,11 +12,12 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new QuietBetweenTests);
     CrashTrace::install();
     // No test ever touches the real home: the whole run gets a temporary one.
     auto home = std::make_unique<TempHome>();
     QCoreApplication app(argc, argv);
     const int result = RUN_ALL_TESTS();
     home.reset();
-    return result;
+    return result != 0 ? result : (QuietBetweenTests::anyLeftWork() ? 1 : 0);
 }

@@ -1,5 +1,6 @@
 #include "CrashTrace.h"
 #include "FreshSettings.h"
+#include "QuietBetweenTests.h"
 #include "TempHome.h"
 
 #include "views/destpicker/DestinationActions.h"
@@ -30,10 +31,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessMemory);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new QuietBetweenTests);
     CrashTrace::install();
     auto home = std::make_unique<TempHome>();
     QApplication app(argc, argv);
     const int result = RUN_ALL_TESTS();
     home.reset();
-    return result;
+    return result != 0 ? result : (QuietBetweenTests::anyLeftWork() ? 1 : 0);
 }
