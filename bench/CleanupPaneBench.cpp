@@ -16,6 +16,8 @@
 // it, waits for the deletion and presses "Got it". Prints, against the goals
 // the pane is held to:
 //   scan and proof of the card, until the folder step: within 5 s;
+//   opening the first folder's file list (1,000 photos at the camera's
+//   shape), closing it and opening it again: the time until its rows show;
 //   at every step, the longest the window was held (a timer's largest gap,
 //   until the pane has drawn the step and filled its rows): within 100 ms,
 //   with how much of it the window's thread ran and waited for a processor;
@@ -29,6 +31,7 @@
 #include "model/VolumeScanner.h"
 #include "platform/SettingsStore.h"
 #include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupRowList.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
 
@@ -297,6 +300,40 @@ int main(int argc, char** argv) {
     press("folderTick", "the folder ticked again:");
     press("headerDeselectAllButton", "Deselect All:");
     press("headerSelectAllButton", "Select All:");
+
+    // The first folder's file list, opened, closed and opened again, as a
+    // user looks into a folder of `perFolder` photos before deleting it.
+    // The same folder each time: a row made anew stands last among the pane's children.
+    const QString firstFolder = service->allFolders().value(0).id.toString(QUuid::WithoutBraces);
+    const auto firstChevron = [&]() -> QAbstractButton* {
+        for (QAbstractButton* chevron : view.findChildren<QAbstractButton*>(QStringLiteral("folderChevron")))
+            if (chevron->isVisible() && chevron->property("cleanupItemId").toString() == firstFolder) return chevron;
+        return nullptr;
+    };
+    const auto fileRowsShown = [&] {
+        for (CleanupRowList* rows : view.findChildren<CleanupRowList*>(QStringLiteral("folderFileRows")))
+            if (rows->isVisible() && rows->rowCount() > 0 && rows->pendingCount() == 0) return rows->rowCount();
+        return 0;
+    };
+    const auto toggleList = [&](bool opening, const char* what) {
+        QAbstractButton* chevron = firstChevron();
+        if (!chevron) qFatal("no folder chevron");
+        step.restart();
+        stalls.restart();
+        chevron->click();
+        if (opening && !waitFor([&] { return fileRowsShown() > 0; }, 60'000)) qFatal("the file list did not show");
+        if (!opening && !waitFor([&] { return fileRowsShown() == 0; }, 60'000)) qFatal("the file list did not close");
+        const qint64 shownMs = step.elapsed();
+        settle();
+        std::printf("  %s %lld ms until %s\n", what, static_cast<long long>(shownMs),
+                    opening ? "its rows showed" : "it was gone");
+        held(what);
+    };
+    toggleList(true, "a folder's file list opened:");
+    std::printf("  (%d files listed)\n", fileRowsShown());
+    toggleList(false, "the file list closed:");
+    toggleList(true, "the file list opened again:");
+    toggleList(false, "closed again:");
 
     stalls.restart();
     // Nothing else changes the pane meanwhile: its next change is the new proof.

@@ -57,18 +57,31 @@ namespace CardCopyProofs {
 
 namespace {
 
-// The reports naming the card whose copy left the marker it holds.
-QList<const CopyReport*> reportsOfMarker(const QString& cardName, const std::optional<CardMarker>& marker,
-                                         const QList<CopyReport>& reports) {
+// A content-verified copy of a card of this name that could not leave its
+// marker (a root folder with no room for it, a name in its way): it may well
+// be this card's copy, and no marker can ever say so.
+bool leftNoMarker(const CopyReport& report) {
+    return report.markerNotWritten.has_value() && report.verdict() == CopyVerdict::verified;
+}
+
+// The reports naming the card whose copy left the marker it holds, and
+// those of its name whose content-verified copy could not leave one: a
+// card such a copy may have been made of is held to what its copies prove
+// (and that copy proves nothing, as its report says), never cleaned as a
+// card no copy names.
+QList<const CopyReport*> reportsOfCard(const QString& cardName, const std::optional<CardMarker>& marker,
+                                       const QList<CopyReport>& reports) {
     QList<const CopyReport*> own;
-    if (!marker) return own;
     for (const CopyReport& report : reports)
-        if (CardKey::same(report.sourceName, cardName) && marker->belongsTo(report)) own << &report;
+        if (CardKey::same(report.sourceName, cardName) &&
+            ((marker && marker->belongsTo(report)) || leftNoMarker(report)))
+            own << &report;
     return own;
 }
 
-bool isContentVerified(const CopyReport& report, const CardMarker& marker) {
-    return report.verdict() == CopyVerdict::verified && marker.passed();
+bool isContentVerified(const CopyReport& report, const std::optional<CardMarker>& marker) {
+    if (leftNoMarker(report)) return true;
+    return report.verdict() == CopyVerdict::verified && marker && marker->passed();
 }
 
 // Takes one copy's word for a file into what the card's copies covered. A
@@ -205,8 +218,8 @@ void keepReconfirmed(const QHash<QUuid, CopyReport>& reportsByJob, const QList<R
 CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>& marker,
                        const QList<CopyReport>& reports) {
     CopyProofLevel level = CopyProofLevel::none;
-    for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
-        if (isContentVerified(*report, *marker)) return CopyProofLevel::contentVerified;
+    for (const CopyReport* report : reportsOfCard(cardName, marker, reports)) {
+        if (isContentVerified(*report, marker)) return CopyProofLevel::contentVerified;
         if (report->verdict() == CopyVerdict::sizesChecked) level = CopyProofLevel::sizesChecked;
     }
     return level;
@@ -230,8 +243,8 @@ CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>
     // and time it had on the card and whether it passed.
     QHash<QString, CoveredFile>& listed = coverage.listed;
     bool anyResultWithoutTimes = false;
-    for (const CopyReport* report : reportsOfMarker(cardName, marker, reports)) {
-        if (!isContentVerified(*report, *marker)) continue;
+    for (const CopyReport* report : reportsOfCard(cardName, marker, reports)) {
+        if (!isContentVerified(*report, marker)) continue;
         const QString& root = report->destinationPath;
         if (!roots.contains(root)) roots << root;
         std::optional<CopyPlaceRecord> placed;
@@ -248,6 +261,12 @@ CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>
             return VerifiedCopyPlace{root, defaultTarget(*report, relativePath), std::nullopt, cardFileSize,
                                      report->jobId, {}};
         };
+        // A copy that could not keep every record (its report, its record
+        // of every file, the card's marker) proves nothing, as it told.
+        if (report->recordsNotKept()) {
+            coverage.recordGap = CopyRecordGap::unreadable;
+            continue;
+        }
         if (report->proofRecord) {
             // A copy that kept its records proves only with them whole:
             // without where each copy went and how it was left, only a
@@ -257,7 +276,7 @@ CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>
             placed = placesOf(*report);
             const bool placesKept = report->copyPlaces.has_value() ||
                                     (!places && ReportStore::hasCopyPlaces(AppPaths::reportsDir(), *report));
-            if (!record || report->recordsNotKept() || (placesKept && !placed)) {
+            if (!record || (placesKept && !placed)) {
                 coverage.recordGap = CopyRecordGap::unreadable;
                 continue;
             }

@@ -206,7 +206,10 @@ struct ScannedMediaFolder {
 };
 
 // The level the card's own copy earned: among the reports naming the card,
-// those whose copy left the marker it holds. A label alone proves nothing.
+// those whose copy left the marker it holds. A label alone proves nothing,
+// except that a content-verified copy of a card of its name that could not
+// leave its marker holds the card to proof: its files go only as a copy
+// proves them, and that copy proves none.
 CopyProofLevel levelOf(const QString& cardName, const std::optional<CardMarker>& marker,
                        const QList<CopyReport>& reports);
 

@@ -113,6 +113,7 @@ void CleanupService::clearDeletionOutcome() {
     m_deletedCount = 0;
     m_deletedEmptyDirCount = 0;
     m_deletedTrashCount = 0;
+    m_clearedTrashItemCount = 0;
     m_wasCancelled = false;
     m_keptEmptyFolders.clear();
     m_stayedItems.clear();

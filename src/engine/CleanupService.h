@@ -96,6 +96,10 @@ public:
     int deletedCount() const { return m_deletedCount; }
     int deletedEmptyDirCount() const { return m_deletedEmptyDirCount; }
     int deletedTrashCount() const { return m_deletedTrashCount; }
+    // The trash items those cards' trash folders held, as the scan counted
+    // them (each listed file, or a folder that could not be listed): what
+    // the figures before the deletion call trash items.
+    int clearedTrashItemCount() const { return m_clearedTrashItemCount; }
     bool trashAccessDenied() const { return m_trashAccessDenied; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     const QHash<QUuid, QList<CleanupFileItem>>& folderFiles() const { return m_folderFiles; }
@@ -268,7 +272,7 @@ private:
     void finishDeletion();
 
     void setErrorMessage(const std::optional<QString>& message);
-    void publishProgress(double progress, int files, int emptyDirs, int trash);
+    void publishProgress(double progress, int files, int emptyDirs, int trash, int trashItems);
     void publishCards();
     CardCleanupData* findCard(const QUuid& cardID);
 
@@ -279,6 +283,7 @@ private:
     int m_deletedCount = 0;
     int m_deletedEmptyDirCount = 0;
     int m_deletedTrashCount = 0;
+    int m_clearedTrashItemCount = 0;
     bool m_trashAccessDenied = false;
     std::optional<QString> m_errorMessage;
     QHash<QUuid, QList<CleanupFileItem>> m_folderFiles;

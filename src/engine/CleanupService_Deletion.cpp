@@ -131,6 +131,9 @@ struct CleanupService::DeletionPlan {
         CardSource source;
         bool hasTrash = false;
         qint64 trashSize = 0;
+        // The trash items the confirm step counted: the files listed in its
+        // trash folders, or each folder that could not be listed.
+        int trashItems = 0;
         QList<QUuid> folderIDs;  // every media folder, for the refresh
         // What an earlier deletion found by reading the bytes, by card path:
         // kept with that reason, never read again.
@@ -186,6 +189,7 @@ CleanupService::DeletionPlan CleanupService::makePlan(const QList<CopyReport>& h
         if (source == m_sources.cend()) continue;
         const int index = int(plan.cards.size());
         DeletionPlan::Card planCard{card.id,          card.volume.name, *source, card.hasTrash(), card.trashSize,
+                                    int(card.trashFiles.isEmpty() ? source->trashFolders.size() : card.trashFiles.size()),
                                     {},               foundInBytes.value(card.volume.url)};
         for (const CleanupFolderItem& folder : card.folders) {
             planCard.folderIDs.append(folder.id);
@@ -252,11 +256,12 @@ void CleanupService::setErrorMessage(const std::optional<QString>& message) {
     emit changed();
 }
 
-void CleanupService::publishProgress(double progress, int files, int emptyDirs, int trash) {
+void CleanupService::publishProgress(double progress, int files, int emptyDirs, int trash, int trashItems) {
     m_deleteProgress = progress;
     m_deletedCount = files;
     m_deletedEmptyDirCount = emptyDirs;
     m_deletedTrashCount = trash;
+    m_clearedTrashItemCount = trashItems;
     emit progressChanged();
     emit changed();
 }
@@ -331,6 +336,7 @@ struct CleanupService::DeletionRun {
     int files = 0;
     int emptyDirs = 0;
     int trash = 0;
+    int trashItems = 0;
     double progress = 0.0;
     qsizetype totalOps = 0;
     bool messageSet = false;
@@ -376,9 +382,8 @@ struct CleanupService::DeletionRun {
     }
     void publish(qsizetype done) {
         progress = double(done) / double(totalOps);
-        post([s = &service, progress = progress, files = files, emptyDirs = emptyDirs, trash = trash] {
-            s->publishProgress(progress, files, emptyDirs, trash);
-        });
+        post([s = &service, progress = progress, files = files, emptyDirs = emptyDirs, trash = trash,
+              trashItems = trashItems] { s->publishProgress(progress, files, emptyDirs, trash, trashItems); });
     }
     bool cancelled() const { return service.m_cancellationFlag.load(); }
 
@@ -558,6 +563,16 @@ struct CleanupService::DeletionRun {
             !asScanned(opened, entry.file, device)) {
             proof.kind = guarded ? FileProof::Kind::notProven : FileProof::Kind::changed;
             proof.reason = CleanupChangeTexts::changedSinceScan();
+            return proof;
+        }
+        if (guarded && !coverage.covering(entry.recordPath, entry.file.size, entry.file.modifiedMs)) {
+            // No verified copy holds the file as it stands: it stays as it
+            // is, its name never set aside for a read that could not prove
+            // it (a full FAT root folder can lose a name refused there).
+            const FileGap gap = coverage.gapOfUncovered(entry.recordPath);
+            proof.kind = FileProof::Kind::notProven;
+            proof.reason = FileGaps::reason(gap);
+            proof.gap = gap;
             return proof;
         }
         if (guarded && !proofs.checks.at(size_t(cardIndex))->cardShowsEveryChange()) {
@@ -838,7 +853,10 @@ struct CleanupService::DeletionRun {
     void clearTrashFolders(qsizetype done) {
         for (qsizetype k = 0; k < plan.trashCards.size(); ++k) {
             if (cancelled()) break;
-            if (clearTrashOf(plan.trashCards.at(k))) trash += 1;
+            if (clearTrashOf(plan.trashCards.at(k))) {
+                trash += 1;
+                trashItems += plan.cards.at(plan.trashCards.at(k)).trashItems;
+            }
             publish(done + k + 1);
         }
     }
@@ -905,10 +923,15 @@ struct CleanupService::DeletionRun {
         return trashClearFailed(cardIndex, seen.name, trashPath, removal.error != 0 ? removal.error : ENOTEMPTY);
     }
 
-    // The trash folder is gone: true, unless something stands under its name again.
+    // The trash folder is gone: true, unless something stands under its name
+    // again. The root's own listing decides: a FUSE drive that dropped the
+    // entry at a refused step may still answer a look-up of it from the
+    // kernel's cache.
     bool clearedTrash(const QUuid& cardID, int rootFd, const QString& name, const QString& trashPath) {
         struct stat info {};
-        const bool remaining = ::fstatat(rootFd, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        const QByteArray native = QFile::encodeName(name);
+        const bool remaining = CleanupFs::isListed(rootFd, native) &&
+                               ::fstatat(rootFd, native.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
         logToFile(TextUtil::fillArgs(QStringLiteral("🗑 Clear done: {1} — remaining={2}"), trashPath,
                                      remaining ? QStringLiteral("YES⚠️") : QStringLiteral("NO✅")));
         if (remaining) stays(cardID, name, true, CleanupChangeTexts::stillThereAfterRemoval());

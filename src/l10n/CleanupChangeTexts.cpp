@@ -224,6 +224,11 @@ QString stayedHeading(int count) {
                         QStringLiteral("Could not be removed, still on the card ({1})"), {CountText::grouped(count)});
 }
 
+QString notReachedHeading(int count) {
+    return L10n::filled(QStringLiteral("已勾选，删除停止时尚未删除（{1}）"),
+                        QStringLiteral("Chosen, not reached before the deletion stopped ({1})"), {CountText::grouped(count)});
+}
+
 QString keptByChoiceHeading() {
     return L10n::localized(QStringLiteral("未勾选，已保留"), QStringLiteral("Not chosen, kept"));
 }

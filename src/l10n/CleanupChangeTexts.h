@@ -111,6 +111,8 @@ QString keptSummary(int count, const QList<std::pair<QString, int>>& reasons);
 // The done step's list of them, apart from what the user kept.
 QString stayedHeading(int count);
 QString keptForProofHeading(int count);
+// The chosen files a deletion that stopped part way (Cancel) never came to.
+QString notReachedHeading(int count);
 QString keptByChoiceHeading();
 // The done step's headline when nothing went and every chosen item the
 // deletion kept was kept on purpose.

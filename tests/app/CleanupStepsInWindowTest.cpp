@@ -4,6 +4,7 @@
 #include "engine/CleanupService.h"
 #include "l10n/CleanupChangeTexts.h"
 #include "platform/ByteFormatter.h"
+#include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
@@ -221,8 +222,9 @@ TEST_P(CleanupStepsInWindow, FolderStepKeepsItsFiguresNoteAndFourRowsAtEverySize
 
 // At the default size and the minimum, the folder step's way back says
 // where it leads and the card count stays in view over the page that
-// scrolls. Ticking the first folder (the "Selected" badge appears) moves no
-// row: a click where the second row stood ticks the second row.
+// scrolls. Ticking the first folder that gives the deletion files to take
+// (the "Selected" badge appears) moves no row: a click where the next row
+// stood ticks the next row.
 TEST_P(CleanupStepsInWindow, FolderRowsStayPutWhenTheFirstFolderIsTicked) {
     showUpTo(QStringLiteral("cleanup-folders"));
     CleanupView* pane = scenes->cleanupView();
@@ -254,7 +256,21 @@ TEST_P(CleanupStepsInWindow, FolderRowsStayPutWhenTheFirstFolderIsTicked) {
         std::sort(ticks.begin(), ticks.end(), [&](QWidget* a, QWidget* b) {
             return a->mapTo(&window, QPoint(0, 0)).y() < b->mapTo(&window, QPoint(0, 0)).y();
         });
-        ASSERT_GE(ticks.size(), 2);
+        // The first row whose tick gives the deletion files to take (the
+        // badge counts only those): a folder no copy proves adds none.
+        const auto takesFiles = [&](QWidget* tick) {
+            const QUuid id(tick->property("cleanupItemId").toString());
+            for (const CardCleanupData& card : pane->service()->cardDataList()) {
+                const CardCopyProof proof = pane->flow()->cardProof(card);
+                for (const CleanupFolderItem& folder : card.folders)
+                    if (folder.id == id)
+                        return proof.level != CopyProofLevel::contentVerified || proof.provenFolders.contains(id);
+            }
+            return false;
+        };
+        const auto first = std::find_if(ticks.begin(), ticks.end(), takesFiles);
+        ASSERT_LT(first - ticks.begin() + 1, ticks.size()) << "no row that takes files with a row below it";
+        ticks.erase(ticks.begin(), first);
         const QString secondId = ticks.at(1)->property("cleanupItemId").toString();
         const QPoint secondAt = ticks.at(1)->mapTo(&window, ticks.at(1)->rect().center());
         QTest::mouseClick(ticks.at(0), Qt::LeftButton, {}, ticks.at(0)->rect().center());

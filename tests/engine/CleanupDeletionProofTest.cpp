@@ -1,7 +1,9 @@
+#include "engine/CardMarker.h"
 #include "engine/CleanupService.h"
 #include "engine/ReportStore.h"
 #include "l10n/CleanupChangeTexts.h"
 #include "l10n/L10n.h"
+#include "model/FileGap.h"
 
 #include "CleanupFixture.h"
 #include "EngineTestSupport.h"
@@ -656,6 +658,49 @@ TEST_P(CleanupCardDrive, ACardOfPhotosOfDaysBeforeIsCleanedWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CardsOfTheirOwnDrive, CleanupCardDrive, kCardDrives,
+                         [](const ::testing::TestParamInfo<CardDrive>& info) { return nameOf(info.param); });
+
+// A card copied with full verification whose copy could not leave its
+// marker on it (on FAT16 a root folder with room for the write test's file
+// but not for the marker's, elsewhere a folder in the marker's name): no
+// marker can tell which copy the card went through, and the copy says it
+// proves nothing. Cleaned with every folder ticked, the card keeps every
+// media file, each named with its reason, and no name is set aside; only
+// its trash goes.
+class CleanupCardWithoutMarker : public CleanupDeletionProof, public ::testing::WithParamInterface<CardDrive> {};
+
+TEST_P(CleanupCardWithoutMarker, KeepsEveryMediaFileAndLosesOnlyItsTrash) {
+    const CardDrive drive = GetParam();
+    const QString skip = mountFreshCardAs(drive);
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    writeCardFilesOn(drive);
+    if (HasFatalFailure()) return;
+    const QString trashFile = card() + QStringLiteral("/.Trashes/501/OLD_0001.JPG");
+    writeFile(trashFile, bytes(700, 71));
+    if (drive == CardDrive::fuseFat16FullRoot)
+        fillRootFolderOn(drive);
+    else
+        ASSERT_TRUE(QDir().mkpath(card() + QLatin1Char('/') + CardMarker::fileName()));
+    if (HasFatalFailure()) return;
+    copyCard();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(copier->reports().first().markerNotWritten.has_value());
+    ASSERT_FALSE(CardMarker::readFromCard(card()).has_value());
+    const QStringList mediaFiles = left();
+    ASSERT_FALSE(mediaFiles.isEmpty());
+
+    std::map<std::string, std::string> stayed;
+    for (const auto& [path, reason] : cleanEverything()) stayed[path.toStdString()] = reason.toStdString();
+    std::map<std::string, std::string> everyFile;
+    for (const QString& path : mediaFiles) everyFile[path.toStdString()] = FileGaps::reason(FileGap::unrecorded).toStdString();
+    EXPECT_EQ(stayed, everyFile);
+    EXPECT_EQ(left(), mediaFiles);
+    EXPECT_EQ(service.deletedCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(trashFile));
+    EXPECT_EQ(service.deletedTrashCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CardsOfTheirOwnDrive, CleanupCardWithoutMarker, kCardDrives,
                          [](const ::testing::TestParamInfo<CardDrive>& info) { return nameOf(info.param); });
 
 // A card's trash goes as the scan saw it, and nothing else with it: end to

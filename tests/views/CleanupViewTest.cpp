@@ -10,6 +10,7 @@
 #include "platform/ByteFormatter.h"
 #include "views/cleanup/CardSelectionStep.h"
 #include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupRowList.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
@@ -572,6 +573,9 @@ TEST_F(CleanupViewTest, CancelDuringASlowDeletionWaitsForTheRunToEnd) {
     settle();
     auto* cancel = find<QPushButton>(QStringLiteral("cancelDeletionButton"));
     ASSERT_TRUE(cancel->isVisible());
+    // One bar says how far it has come: no small indeterminate one above it.
+    EXPECT_FALSE(shown(QStringLiteral("busyIndicator")));
+    EXPECT_TRUE(shown(QStringLiteral("deleteProgressBar")));
     click(cancel);
     settle();
     EXPECT_EQ(view->flow()->step(), CleanupStep::deleting);
@@ -584,6 +588,81 @@ TEST_F(CleanupViewTest, CancelDuringASlowDeletionWaitsForTheRunToEnd) {
     settle();
     EXPECT_EQ(view->service()->deletedCount(), 2);
     EXPECT_EQ(find<QLabel>(QStringLiteral("doneHeadline"))->text(), QStringLiteral("2 files deleted"));
+}
+
+// A folder of a thousand photos opened: its list counts every one, but only
+// the rows near the part in view are made; scrolled to its end, the last
+// photo's row is made as it comes into view.
+TEST_F(CleanupViewTest, AThousandFilesFolderMakesItsRowsAsTheyComeIntoView) {
+    photos = 1000;
+    mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    open(1);
+    scanFirstCard();
+    if (HasFatalFailure()) return;
+    const QString id = folderId(QStringLiteral("DCIM/100MSDCF"));
+    QWidget* chevron = tagged(QStringLiteral("folderChevron"), id);
+    ASSERT_NE(chevron, nullptr);
+    QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    const auto fileRows = [&]() -> CleanupRowList* {
+        for (CleanupRowList* rows : view->findChildren<CleanupRowList*>(QStringLiteral("folderFileRows")))
+            if (rows->isVisible()) return rows;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return fileRows() && fileRows()->rowCount() == photos && fileRows()->pendingCount() == 0; }, 30000));
+    settle();
+    const qsizetype made = view->findChildren<QWidget*>(QStringLiteral("fileRow")).size();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 300) << "every one of the folder's rows was made at once";
+
+    const QList<CleanupListFileItem> files = view->service()->folderFiles().value(QUuid::fromString(id));
+    ASSERT_EQ(files.size(), photos);
+    const QString last = files.last().id.toString(QUuid::WithoutBraces);
+    EXPECT_EQ(tagged(QStringLiteral("fileRow"), last), nullptr);
+    auto* lists = find<QScrollArea>(QStringLiteral("folderLists"));
+    ASSERT_NE(lists, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        lists->verticalScrollBar()->setValue(lists->verticalScrollBar()->maximum());
+        return tagged(QStringLiteral("fileRow"), last) != nullptr;
+    }, 30000)) << "the last photo's row never came";
+}
+
+// Home and End reach the first and the last row of the folder lists from
+// the list and from a tick in it; a scan again opens the lists at their top,
+// where the card's header is, wherever the user had scrolled them.
+TEST_F(CleanupViewTest, HomeAndEndWorkInTheListsAndANewScanOpensThemAtTheCardsHeader) {
+    const QString root = mountBareCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    for (int f = 0; f < 60; ++f) writeFile(QStringLiteral("%1/DCIM/%2MSDCF/DSC00001.JPG").arg(root).arg(100 + f));
+    open(1);
+    scanFirstCard();
+    if (HasFatalFailure()) return;
+    auto* lists = find<QScrollArea>(QStringLiteral("folderLists"));
+    ASSERT_NE(lists, nullptr);
+    QScrollBar* bar = lists->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }, 10000)) << "the lists do not scroll";
+    QWidget* tick = nullptr;
+    for (QWidget* box : view->findChildren<QWidget*>(QStringLiteral("folderTick")))
+        if (box->isVisible()) tick = tick ? tick : box;
+    ASSERT_NE(tick, nullptr);
+    tick->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tick, Qt::Key_End);
+    settle();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    lists->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(lists, Qt::Key_Home);
+    settle();
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(lists, Qt::Key_End);
+    settle();
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    bar->setValue(bar->maximum() / 2);
+    ASSERT_TRUE(view->flow()->rescan());
+    ASSERT_TRUE(waitStep(CleanupStep::selectFolders));
+    settle();
+    EXPECT_EQ(bar->value(), 0);
+    QWidget* header = visible(QStringLiteral("singleCardHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_GE(header->mapTo(lists->viewport(), QPoint(0, 0)).y(), 0);
 }
 
 TEST_F(CleanupViewTest, CardNamesReachTheAlertAsPlainText) {

@@ -841,7 +841,25 @@ QList<CleanupFlow::NoticedFolder> CleanupFlow::restoreChoices(const KeptChoices&
                 m_service->setEmptySelected(card.id, empty.id, false);
         }
     }
+    notKept += untickWhereNothingGoes(kept);
     return notKept + ticksGone(kept);
+}
+
+QList<CleanupFlow::NoticedFolder> CleanupFlow::untickWhereNothingGoes(const KeptChoices& kept) {
+    QList<NoticedFolder> unticked;
+    for (const CardCleanupData& card : scannedCards()) {
+        const CardCopyProof proof = cardProof(card);
+        for (const CleanupFolderItem& folder : card.folders) {
+            if (!folder.isSelected || CleanupSelection::goingFilesOf(proof, folder) > 0) continue;
+            m_service->setFolderSelected(card.id, folder.id, false);
+            const QString key = folderKey(card, folder);
+            const auto was = kept.folders.constFind(key);
+            if (was != kept.folders.cend() && was->ticked)
+                unticked << NoticedFolder{key, card.volume.shownName(), folder.relativePath,
+                                          NoticedFolder::Why::nothingGoes, was->proofState};
+        }
+    }
+    return unticked;
 }
 
 void CleanupFlow::applyChoices(const KeptChoices& kept) {
@@ -904,12 +922,16 @@ void CleanupFlow::addToNotice(QList<NoticedFolder>& lines, const QList<NoticedFo
 
 void CleanupFlow::pruneNotice() {
     QHash<QString, bool> provenByFolder;
+    QSet<QString> nothingGoes;
     QSet<QString> empties;
     QSet<QString> roots;
     for (const CardCleanupData& card : scannedCards()) {
         roots.insert(card.volume.url);
-        for (const CleanupFolderItem& folder : card.folders)
-            provenByFolder.insert(folderKey(card, folder), reasonOf(card, folder) == FolderProofReason::proven);
+        const CardCopyProof proof = cardProof(card);
+        for (const CleanupFolderItem& folder : card.folders) {
+            provenByFolder.insert(folderKey(card, folder), CleanupSelection::reasonOf(proof, folder) == FolderProofReason::proven);
+            if (CleanupSelection::goingFilesOf(proof, folder) == 0) nothingGoes.insert(folderKey(card, folder));
+        }
         for (const EmptyFolderItem& empty : card.emptyFolders) empties.insert(emptyKey(card, empty));
     }
     // A line goes with its card, or once what it says no longer holds.
@@ -920,6 +942,7 @@ void CleanupFlow::pruneNotice() {
         case NoticedFolder::Why::filesChanged: return !provenByFolder.contains(line.key);
         case NoticedFolder::Why::notOnCard: return provenByFolder.contains(line.key);
         case NoticedFolder::Why::notEmpty: return empties.contains(line.key);
+        case NoticedFolder::Why::nothingGoes: return !nothingGoes.contains(line.key);
         }
         return false;
     };
@@ -937,6 +960,7 @@ QString CleanupFlow::noticeLine(const NoticedFolder& line) const {
     QString why;
     switch (line.why) {
     case NoticedFolder::Why::proofChanged:
+    case NoticedFolder::Why::nothingGoes:
         for (const CardCleanupData& card : scannedCards())
             for (const CleanupFolderItem& folder : card.folders)
                 if (folderKey(card, folder) == line.key)
@@ -1152,6 +1176,10 @@ bool CleanupFlow::requestDelete() {
 
 CleanupSelection::ChosenFiles CleanupFlow::chosenFiles() const {
     return CleanupSelection::chosenFiles(scannedCards(), [this](const CardCleanupData& card) { return cardProof(card); });
+}
+
+CleanupSelection::ChosenFiles CleanupFlow::chosenFiles(const CardCleanupData& card) const {
+    return CleanupSelection::chosenFiles({card}, [this](const CardCleanupData& of) { return cardProof(of); });
 }
 
 void CleanupFlow::dismissAlert() {

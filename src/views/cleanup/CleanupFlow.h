@@ -106,6 +106,8 @@ public:
     int stepAnimationMs() const { return m_stepAnimationMs; }
     // The same for the last change of the chosen cards in the card step.
     int selectionAnimationMs() const { return m_selectionAnimationMs; }
+    // Counts the scans started: the folder step shows a new scan from its top.
+    int scanGeneration() const { return m_scanGeneration; }
 
     // ---- Derived ----
     QList<CardCleanupData> scannedCards() const;
@@ -148,6 +150,8 @@ public:
     // What the deletion will make of the chosen files: how many stay and
     // why, and which copies it reads again first.
     CleanupSelection::ChosenFiles chosenFiles() const;
+    // The same for one card's ticked folders.
+    CleanupSelection::ChosenFiles chosenFiles(const CardCleanupData& card) const;
     std::optional<UnprovenFolder> unprovenFolder(const QUuid& folderID) const;
     // The copy history changed: proofs are worked out again, and a scan on
     // screen is made again.
@@ -286,7 +290,9 @@ private:
     };
     // A folder the notice names, and why the pane did not keep the user's choice.
     struct NoticedFolder {
-        enum class Why { proofChanged, filesChanged, notOnCard, notEmpty };
+        // nothingGoes: every file in it would stay (its card's verified copy
+        // proves none of them), so a tick would delete nothing.
+        enum class Why { proofChanged, filesChanged, notOnCard, notEmpty, nothingGoes };
         QString key;  // card root and path
         QString cardName;
         QString relativePath;
@@ -311,6 +317,10 @@ private:
     QList<NoticedFolder> restoreChoices(const KeptChoices& kept);
     NoticedFolder filesChangedLine(const KeptChoices::Choice& choice, const CardCleanupData& card,
                                    const CleanupFolderItem& folder) const;
+    // After a scan again or a new proof, a folder of which a deletion would
+    // take nothing (its card's verified copy proves none of its files) is
+    // not left ticked; those the user had ticked are returned for the notice.
+    QList<NoticedFolder> untickWhereNothingGoes(const KeptChoices& kept);
     // The ticked folders and empty folders no longer on a card still scanned.
     QList<NoticedFolder> ticksGone(const KeptChoices& kept) const;
     // A tick the pane took away, whose proof is again what it was when the

@@ -21,10 +21,9 @@ namespace CleanupFolderLists {
 
 namespace {
 
-int fileCount(const QList<CleanupFolderItem>& folders, bool selectedOnly) {
+int fileCount(const QList<CleanupFolderItem>& folders) {
     int count = 0;
-    for (const CleanupFolderItem& folder : folders)
-        if (!selectedOnly || folder.isSelected) count += folder.fileCount;
+    for (const CleanupFolderItem& folder : folders) count += folder.fileCount;
     return count;
 }
 
@@ -40,7 +39,7 @@ QWidget* nameBlock(const CardCleanupData& card) {
 }
 
 QLabel* countText(const CardCleanupData& card) {
-    return label(L10n::foldersFiles(int(card.folders.size()), fileCount(card.folders, false)), 10, QFont::Normal,
+    return label(L10n::foldersFiles(int(card.folders.size()), fileCount(card.folders)), 10, QFont::Normal,
                  secondary());
 }
 
@@ -64,14 +63,17 @@ QString cardKey(const CardCleanupData& card, const char* part) {
     return card.id.toString(QUuid::WithoutBraces) + QLatin1Char('/') + QLatin1String(part);
 }
 
+// The card's ticked files the deletion would take, as every figure counts them.
+int goingFiles(CleanupFlow* flow, const CardCleanupData& card) { return flow->chosenFiles(card).goingFiles; }
+
 // What a card's header shows.
-QString headerLook(const CardCleanupData& card, bool section) {
+QString headerLook(CleanupFlow* flow, const CardCleanupData& card, bool section) {
     QStringList look{card.volume.shownName(), QString::number(int(card.volume.iconKind())),
-                     L10n::foldersFiles(int(card.folders.size()), fileCount(card.folders, false))};
+                     L10n::foldersFiles(int(card.folders.size()), fileCount(card.folders))};
     if (card.volume.cameraPosition)
         look << card.volume.cameraPosition->name << card.volume.cameraPosition->paletteColorName().value_or(QString());
     if (section)
-        look << QString::number(card.isExpanded) << L10n::cleanupSelected() << CountText::grouped(fileCount(card.folders, true));
+        look << QString::number(card.isExpanded) << L10n::cleanupSelected() << CountText::grouped(goingFiles(flow, card));
     return look.join(QLatin1Char('\x1f'));
 }
 
@@ -101,7 +103,7 @@ QWidget* sectionHeader(CleanupFlow* flow, const CardCleanupData& card) {
     QVBoxLayout* figureColumn = column(2);
     figures->setLayout(figureColumn);
     figureColumn->addWidget(countText(card), 0, Qt::AlignRight);
-    const int selectedFiles = fileCount(card.folders, true);
+    const int selectedFiles = goingFiles(flow, card);
     if (selectedFiles > 0) {
         QLabel* badge = pill(L10n::cleanupSelected() + QLatin1Char(' ') + CountText::grouped(selectedFiles), 10,
                              QFont::DemiBold, red(), withAlpha(red(), 0.08), 7, 4, 1);
@@ -153,7 +155,7 @@ void addGroupRows(QList<CleanupRowList::Row>& rows, CleanupFlow* flow, const Car
 void fillSection(QWidget* section, CleanupFlow* flow, const CardCleanupData& card, const CleanupRows::Reasons& reasons) {
     auto* layout = static_cast<QVBoxLayout*>(section->layout());
     auto* body = section->findChild<CleanupRowList*>(QStringLiteral("cardSectionBody"), Qt::FindDirectChildrenOnly);
-    const QString look = headerLook(card, true);
+    const QString look = headerLook(flow, card, true);
     // The body alone until the header is first made.
     QWidget* header = layout->count() > 1 ? layout->itemAt(0)->widget() : nullptr;
     if (!header || header->property("cleanupLook").toString() != look) {
@@ -195,7 +197,7 @@ QList<CleanupRowList::Row> folderListRows(CleanupFlow* flow, const QList<CardCle
     QList<CleanupRowList::Row> rows;
     if (scanned.size() == 1) {
         const CardCleanupData& card = scanned.first();
-        rows.push_back({cardKey(card, "header"), headerLook(card, false), [card] { return singleCardHeader(card); }, {}});
+        rows.push_back({cardKey(card, "header"), headerLook(flow, card, false), [card] { return singleCardHeader(card); }, {}});
         addGroupRows(rows, flow, card, 6, reasons);
         return rows;
     }

@@ -212,6 +212,7 @@ void CleanupRowList::place() {
     if (total != m_lastTotal) {
         m_lastTotal = total;
         updateGeometry();
+        emit heightChanged();
     }
 }
 

@@ -48,6 +48,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    // The room all rows take changed (rows made and measured, added or gone).
+    void heightChanged();
+
+public:
     // The rows made whatever is in view: a short list shows whole at once.
     static constexpr int kFirstRows = 48;
     // What one turn of making or deleting rows may take.

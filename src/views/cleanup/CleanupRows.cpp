@@ -5,6 +5,7 @@
 #include "platform/VisibleText.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupRowList.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupWidgets.h"
 #include "views/shared/ClickableRow.h"
@@ -102,7 +103,16 @@ QWidget* fileList(CleanupFlow* flow, const CleanupFolderItem& folder, int lineIn
         return holder;
     }
     layout->setContentsMargins(listInset, 0, 0, 4);
-    for (const CleanupListFileItem& file : files) layout->addWidget(fileRow(file));
+    // A folder of a thousand files is a thousand rows: they are made as they
+    // come into view in the step's list, as the folders are.
+    auto* rows = new CleanupRowList(1, holder);
+    rows->setObjectName(QStringLiteral("folderFileRows"));
+    QList<CleanupRowList::Row> made;
+    made.reserve(files.size());
+    for (const CleanupListFileItem& file : files)
+        made.push_back({file.id.toString(QUuid::WithoutBraces), QString(), [file] { return fileRow(file); }, {}});
+    rows->setRows(std::move(made));
+    layout->addWidget(rows);
     return holder;
 }
 
@@ -308,10 +318,14 @@ QString fileListLook(CleanupFlow* flow, const CleanupFolderItem& folder) {
     if (!flow->expandedFolderIDs().contains(folder.id)) return QStringLiteral("closed");
     CleanupService* service = flow->service();
     if (service->loadingFolderIDs().contains(folder.id)) return QStringLiteral("loading");
-    QString look = QStringLiteral("open");
-    for (const CleanupListFileItem& file : service->folderFiles().value(folder.id))
-        look += QLatin1Char('\n') + file.id.toString() + file.name + QLatin1Char('\t') + file.formattedSize();
-    return look;
+    // A list loaded anew is new records with new ids: its first and last
+    // ids and its length tell it from the one shown, without a walk of a
+    // thousand names at every refresh.
+    const QList<CleanupListFileItem> files = service->folderFiles().value(folder.id);
+    if (files.isEmpty()) return QStringLiteral("open\nnone");
+    return QStringLiteral("open\n%1\n%2\n%3")
+        .arg(files.size())
+        .arg(files.first().id.toString(), files.last().id.toString());
 }
 
 QString reasonLook(const UnprovenFolder* unproven) {

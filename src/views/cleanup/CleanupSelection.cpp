@@ -57,6 +57,11 @@ QList<UnprovenFolder> unprovenFolders(const QList<CardCleanupData>& cards, const
     return unproven;
 }
 
+int goingFilesOf(const CardCopyProof& proof, const CleanupFolderItem& folder) {
+    if (proof.level != CopyProofLevel::contentVerified) return folder.fileCount;
+    return std::max(0, folder.fileCount - int(proof.gapFilesByFolder.value(folder.id).size()));
+}
+
 ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf) {
     ChosenFiles chosen;
     FileGapCounts byGap;

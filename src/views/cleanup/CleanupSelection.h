@@ -89,6 +89,10 @@ struct ChosenFiles {
     QStringList readAgainAt;
     bool readsAgain() const { return cardFilesReadAgain > 0 || copiesReadAgain > 0; }
 };
+// How many of the folder's media files a deletion takes once it is ticked,
+// by the same rule: all of them on a card without a content-verified copy,
+// else those the copy proves.
+int goingFilesOf(const CardCopyProof& proof, const CleanupFolderItem& folder);
 // Without `proofOf` every card counts as one without a verified copy.
 ChosenFiles chosenFiles(const QList<CardCleanupData>& cards, const ProofOf& proofOf);
 

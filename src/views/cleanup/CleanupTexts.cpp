@@ -9,6 +9,7 @@
 #include "views/shared/Palette.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -430,20 +431,33 @@ QList<CleanupStayedItem> keptOn(const CardCleanupData& card, const CleanupServic
 }
 
 QList<CleanupFolderItem> keptByChoiceOn(const CardCleanupData& card, const CleanupService& service) {
-    // The folders of a card that hold one of its stayed files are told
-    // under what stayed, not among what the user kept.
-    QSet<QString> holding;
-    for (const CleanupStayedItem& item : stayedOn(card, service))
-        if (!item.isFolder) holding.insert(cleanupParentPath(item.relativePath) == QStringLiteral("/")
-                                                ? QString()
-                                                : cleanupParentPath(item.relativePath));
+    Q_UNUSED(service);
     QList<CleanupFolderItem> kept;
     for (const CleanupFolderItem& folder : card.folders)
-        if (!holding.contains(folder.relativePath)) kept << folder;
+        if (!folder.isSelected) kept << folder;
     std::stable_sort(kept.begin(), kept.end(), [](const CleanupFolderItem& a, const CleanupFolderItem& b) {
         return beforeByName(a.relativePath, b.relativePath);
     });
     return kept;
+}
+
+QStringList notReachedOn(const CardCleanupData& card, const CleanupService& service) {
+    QSet<QString> told;
+    for (const CleanupStayedItem& item : stayedOn(card, service))
+        if (!item.isFolder) told.insert(item.relativePath);
+    QStringList left;
+    const CleanupService::CardSource* source = service.cardSource(card.id);
+    for (const CleanupFolderItem& folder : card.folders) {
+        if (!folder.isSelected) continue;
+        const QList<CleanupScan::ScannedFile> files =
+            source ? source->folders.value(folder.id).files : QList<CleanupScan::ScannedFile>();
+        for (const CleanupScan::ScannedFile& file : files) {
+            const QString path = cleanupFilePath(folder.relativePath, QFile::decodeName(file.name));
+            if (!told.contains(path)) left << path;
+        }
+    }
+    std::stable_sort(left.begin(), left.end(), beforeByName);
+    return left;
 }
 
 std::optional<QString> doneFailureText(const std::optional<QString>& processingError, const CleanupService& service) {

@@ -136,9 +136,13 @@ QList<CleanupStayedItem> stayedOn(const CardCleanupData& card, const CleanupServ
 // names by their value, letter case aside).
 QList<CleanupStayedItem> failedOn(const CardCleanupData& card, const CleanupService& service);
 QList<CleanupStayedItem> keptOn(const CardCleanupData& card, const CleanupService& service);
-// The card's media folders the user did not choose, in name order: the
-// folders holding what stayed are not among them.
+// The card's media folders the user did not choose, in name order.
 QList<CleanupFolderItem> keptByChoiceOn(const CardCleanupData& card, const CleanupService& service);
+// The media files still in the folders the user chose that the deletion
+// says nothing of (a Cancel stopped it before them), card-relative, in name
+// order. With what stayed and the folders not chosen they name every file
+// the card still holds, as the deletion's own look at the card found them.
+QStringList notReachedOn(const CardCleanupData& card, const CleanupService& service);
 // What the done step's failure box says: the deletion's message without
 // what it says of the files kept on purpose (each card's list says those,
 // as kept); none when nothing is left to say.

@@ -1,4 +1,5 @@
 #include "views/cleanup/CleanupView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "engine/CleanupService.h"
@@ -9,6 +10,7 @@
 #include "views/shared/Palette.h"
 #include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CardSelectionStep.h"
+#include "views/cleanup/ChangeNoticeBanner.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupWidgets.h"
@@ -63,17 +65,8 @@ CleanupView::CleanupView(VolumeScanner* scanner, FileCopier* copier, QWidget* pa
     layout->addSpacing(10);
 
     // What changed under the pane without the user: one line per change.
-    m_changeBanner = box(QStringLiteral("cleanupChangeNotice"), withAlpha(orange(), 0.08), withAlpha(orange(), 0.25), 6, this);
-    QHBoxLayout* changeRow = row(4, 8, 6, 8, 6);
-    m_changeBanner->setLayout(changeRow);
-    changeRow->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 11, orange()), 0, Qt::AlignTop);
-    m_changeText = label(QString(), 11, QFont::Medium, primary());
-    m_changeText->setObjectName(QStringLiteral("cleanupChangeText"));
-    m_changeText->setTextFormat(Qt::PlainText);  // card and folder names come from the cards
-    m_changeText->setWordWrap(true);
-    changeRow->addWidget(m_changeText, 1);
-    layout->addWidget(m_changeBanner);
-    m_changeBanner->hide();
+    m_changeNotice = new ChangeNoticeBanner(this);
+    layout->addWidget(m_changeNotice);
 
     m_steps = new CurrentPageStack(this);
     m_steps->setObjectName(QStringLiteral("cleanupSteps"));
@@ -262,8 +255,8 @@ void CleanupView::buildHeader() {
         button->setObjectName(name);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; padding: 2px 4px; }")
-                                  .arg(css(blue()))));
+        button->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; padding: 2px 4px; }")
+                                  .arg(css(blue()))), button));
         return button;
     };
     m_selectAll = headerButton(QStringLiteral("headerSelectAllButton"));
@@ -299,7 +292,9 @@ void CleanupView::refreshHeader() {
     // Counted over every folder of the cards: only where the count shows,
     // not at each step of a deletion.
     if (!folders) return;
-    const int selectedFiles = m_service->selectedFileCount();
+    // What the deletion would take, as the button, the confirm step and the
+    // alert count it: a ticked file the card's verified copy does not prove stays.
+    const int selectedFiles = m_flow->chosenFiles().goingFiles;
     m_countBadge->setText(L10n::cleanupSelected() + QLatin1Char(' ') + CountText::grouped(selectedFiles));
     m_countBadge->setVisible(folders && selectedFiles > 0);
     // The badge's room is kept while it is away and holds the largest count
@@ -313,9 +308,7 @@ void CleanupView::refreshHeader() {
 }
 
 void CleanupView::refreshChangeNotice() {
-    const QStringList notice = m_flow->changeNotice();
-    m_changeBanner->setVisible(!notice.isEmpty());
-    setWrappedText(m_changeText, notice.join(QLatin1Char('\n')));
+    m_changeNotice->setLines(m_flow->changeNotice());
 }
 
 void CleanupView::refreshErrorBanner() {
@@ -512,13 +505,13 @@ void CleanupView::syncAlert() {
     if (const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(chosen)) {
         alert->setText(*staying);
         if (auto* text = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            text->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(css(red())));
+            text->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(css(red())), text));
     }
     QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("alertCancelButton"));
     QPushButton* destroy = alert->addButton(L10n::cleanupConfirmDelete(), QMessageBox::DestructiveRole);
     destroy->setObjectName(QStringLiteral("alertConfirmDeleteButton"));
-    destroy->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(css(red())));
+    destroy->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(css(red())), destroy));
     alert->setDefaultButton(cancel);
     alert->setEscapeButton(cancel);
     m_alert = alert;

@@ -14,6 +14,7 @@ class AnimatedValue;
 class CardMarkerCache;
 class CurrentPageStack;
 class CardSelectionStep;
+class ChangeNoticeBanner;
 class CleanupFlow;
 class CleanupService;
 class ConfirmStep;
@@ -117,8 +118,7 @@ private:
     DeletingStep* m_deletingStep = nullptr;
     DoneStep* m_doneStep = nullptr;
     QSpacerItem* m_errorGap = nullptr;
-    QFrame* m_changeBanner = nullptr;
-    QLabel* m_changeText = nullptr;
+    ChangeNoticeBanner* m_changeNotice = nullptr;
     // Mount points the mount table no longer lists, until they are mounted again.
     QSet<QString> m_unmountedPoints;
     // The volumes listed at the last change of the list, by mount point.

@@ -23,9 +23,10 @@ DeletingStep::DeletingStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     QVBoxLayout* layout = column(14, 10, 0, 10, 0);
     setLayout(layout);
     layout->addStretch(1);
+    // The bar below says how far the deletion has come: no second,
+    // indeterminate bar above it.
     QHBoxLayout* title = row(5);
     title->addStretch(1);
-    title->addWidget(busyIndicator(72, this), 0, Qt::AlignVCenter);
     m_title = label(QString(), 14, QFont::DemiBold, primary(), this);
     // The title ends in an ellipsis of its own: in a narrow pane it wraps
     // rather than widen the pane.
@@ -79,8 +80,8 @@ void DeletingStep::refresh() {
     m_files->setVisible(service->deletedCount() > 0);
     setWrappedText(m_empty, L10n::cleanupDeletedNEmpty(service->deletedEmptyDirCount()));
     m_empty->setVisible(service->deletedEmptyDirCount() > 0);
-    setWrappedText(m_trash, L10n::cleanupDeletedNTrash(service->deletedTrashCount()));
-    m_trash->setVisible(service->deletedTrashCount() > 0);
+    setWrappedText(m_trash, L10n::cleanupDeletedNTrash(service->clearedTrashItemCount()));
+    m_trash->setVisible(service->clearedTrashItemCount() > 0);
     const int toRead = service->copiesToReadAgain();
     setWrappedText(m_reading, CleanupChangeTexts::readingCopiesAgain(
         std::min(service->copiesReadAgain(), toRead), toRead,

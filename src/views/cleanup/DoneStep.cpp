@@ -1,4 +1,5 @@
 #include "views/cleanup/DoneStep.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "views/shared/ButtonStyles.h"
@@ -8,6 +9,7 @@
 #include "model/VolumeScanner.h"
 #include "views/shared/Palette.h"
 #include "views/cleanup/CleanupFlow.h"
+#include "views/cleanup/CleanupRowList.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
 #include "views/cleanup/CleanupWidgets.h"
@@ -57,35 +59,75 @@ QLabel* wrappedLine(const QString& text, const QString& name, const QColor& colo
     return line;
 }
 
-QHBoxLayout* remainingFolderRow(const QString& relativePath, int fileCount) {
+// Lines of a list shown whole stand in a scrolling area no taller than
+// this, made as they come into view: a card of thousands leaves thousands.
+constexpr int kWholeListMaxHeight = 240;
+
+QWidget* remainingFolderRow(const QString& relativePath, int fileCount) {
+    auto* holder = new QWidget;
     QHBoxLayout* line = row(4, 12, 0, 0, 0);
+    holder->setLayout(line);
     line->addWidget(symbol(QStringLiteral("folder.fill"), 9, withAlpha(secondary(), 0.5)));
     QLabel* path = elidedLabel(cleanupFolderLabel(relativePath), 10, QFont::Normal, secondary());
     path->setObjectName(QStringLiteral("remainingFolder"));
     line->addWidget(path, 1);
     line->addWidget(label(L10n::nFiles(fileCount), 9, QFont::Normal, secondary()));
-    return line;
+    return holder;
 }
 
 // One item the deletion left: its path on one line (a card's paths can be
-// long and unbroken), its reason read whole below it.
-void addStayedItem(QVBoxLayout* layout, const CleanupStayedItem& item, const QColor& color, const QString& pathName,
-                   const QString& reasonName) {
+// long and unbroken), its reason, when it has one, read whole below it.
+QWidget* stayedLine(const QString& relativePath, bool isFolder, const QString& reason, const QColor& color,
+                    const QString& pathName, const QString& reasonName) {
+    auto* holder = new QWidget;
+    QVBoxLayout* lines = column(0);
+    holder->setLayout(lines);
     QHBoxLayout* line = row(4, 12, 0, 0, 0);
-    line->addWidget(symbol(item.isFolder ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"), 9,
-                           withAlpha(color, 0.6)));
-    QLabel* path = elidedLabel(item.relativePath, 10, QFont::Normal, withAlpha(color, 0.85));
+    line->addWidget(symbol(isFolder ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"), 9, withAlpha(color, 0.6)));
+    QLabel* path = elidedLabel(relativePath, 10, QFont::Normal, withAlpha(color, 0.85));
     path->setObjectName(pathName);
     line->addWidget(path, 1);
-    layout->addLayout(line);
-    layout->addWidget(wrappedLine(item.reasonText(), reasonName, secondary(), 25));
+    lines->addLayout(line);
+    if (!reasonName.isEmpty()) lines->addWidget(wrappedLine(reason, reasonName, secondary(), 25));
+    return holder;
+}
+
+QWidget* stayedItemLine(const CleanupStayedItem& item, const QColor& color, const QString& pathName,
+                        const QString& reasonName) {
+    return stayedLine(item.relativePath, item.isFolder, item.reasonText(), color, pathName, reasonName);
 }
 
 }  // namespace
 
-void DoneStep::addList(QVBoxLayout* layout, const QString& key, int count, const std::function<void(int)>& addLine) {
+void DoneStep::addList(QVBoxLayout* layout, const QString& key, int count, const std::function<QWidget*(int)>& line) {
     const bool whole = m_wholeLists.contains(key);
-    for (int i = 0; i < count && (whole || i < kShownItems); ++i) addLine(i);
+    if (!whole || count <= kShownItems) {
+        for (int i = 0; i < count && i < kShownItems; ++i) layout->addWidget(line(i));
+    } else {
+        auto* area = new VerticalScrollArea;
+        area->setObjectName(QStringLiteral("doneWholeList"));
+        area->setProperty("cleanupList", key);
+        area->setFrameShape(QFrame::NoFrame);
+        area->viewport()->setAutoFillBackground(false);
+        auto* rows = new CleanupRowList(2);
+        rows->setObjectName(QStringLiteral("doneWholeListRows"));
+        QList<CleanupRowList::Row> made;
+        made.reserve(count);
+        for (int i = 0; i < count; ++i)
+            made.push_back({QString::number(i), QString(), [line, i] { return line(i); }, {}});
+        rows->setRows(std::move(made));
+        area->setWidget(rows);
+        rows->setAutoFillBackground(false);
+        area->setMaximumHeight(std::min(kWholeListMaxHeight, rows->sizeHint().height()));
+        area->setMinimumHeight(std::min(kWholeListMaxHeight, rows->sizeHint().height()));
+        // The list follows its rows as they are made and measured.
+        connect(rows, &CleanupRowList::heightChanged, area, [area, rows] {
+            const int needed = rows->sizeHint().height();
+            area->setMaximumHeight(std::min(kWholeListMaxHeight, needed));
+            area->setMinimumHeight(std::min(kWholeListMaxHeight, needed));
+        });
+        layout->addWidget(area);
+    }
     if (count <= kShownItems) return;
     auto* toggle = new QPushButton(glyph(whole ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")) +
                                    QLatin1Char(' ') + (whole ? L10n::cleanupHideList() : L10n::cleanupShowAllN(count)));
@@ -93,9 +135,9 @@ void DoneStep::addList(QVBoxLayout* layout, const QString& key, int count, const
     toggle->setProperty("cleanupList", key);
     toggle->setFlat(true);
     toggle->setCursor(Qt::PointingHandCursor);
-    toggle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; font-weight: 500;"
+    toggle->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; font-weight: 500;"
                                          " padding: 0px 0px 0px 12px; text-align: left; }")
-                              .arg(css(blue()))));
+                              .arg(css(blue()))), toggle));
     connect(toggle, &QPushButton::clicked, this, [this, key] {
         if (!m_wholeLists.remove(key)) m_wholeLists.insert(key);
         const int scrolled = m_scroll->verticalScrollBar()->value();
@@ -107,9 +149,10 @@ void DoneStep::addList(QVBoxLayout* layout, const QString& key, int count, const
 
 // What the deletion could not remove, each with its reason, first: those
 // are what the user still has to see to. Then the files it kept as no
-// verified copy proves them, said as kept; then what stays because it was
-// never chosen, told apart by its own heading. Each list in name order,
-// whole on demand.
+// verified copy proves them, said as kept; then the chosen files a Cancel
+// stopped it before; then what stays because it was never chosen, told
+// apart by its own heading. Together they name every media file the card
+// still holds. Each list in name order, whole on demand.
 void DoneStep::addLeftovers(QVBoxLayout* layout, const CardCleanupData& card) {
     const CleanupService& service = *m_pane->service();
     const QString cardKey = card.id.toString(QUuid::WithoutBraces);
@@ -117,24 +160,32 @@ void DoneStep::addLeftovers(QVBoxLayout* layout, const CardCleanupData& card) {
     if (!failed.isEmpty()) {
         layout->addWidget(wrappedLine(CleanupChangeTexts::stayedHeading(int(failed.size())), QStringLiteral("stayedHeading"),
                                       red(), 4));
-        addList(layout, cardKey + QStringLiteral("/failed"), int(failed.size()), [&](int i) {
-            addStayedItem(layout, failed[i], red(), QStringLiteral("stayedPath"), QStringLiteral("stayedReason"));
+        addList(layout, cardKey + QStringLiteral("/failed"), int(failed.size()), [failed](int i) {
+            return stayedItemLine(failed[i], red(), QStringLiteral("stayedPath"), QStringLiteral("stayedReason"));
         });
     }
     const QList<CleanupStayedItem> kept = CleanupTexts::keptOn(card, service);
     if (!kept.isEmpty()) {
         layout->addWidget(wrappedLine(CleanupChangeTexts::keptForProofHeading(int(kept.size())),
                                       QStringLiteral("keptForProofHeading"), orange(), 4));
-        addList(layout, cardKey + QStringLiteral("/kept"), int(kept.size()), [&](int i) {
-            addStayedItem(layout, kept[i], orange(), QStringLiteral("keptPath"), QStringLiteral("keptReason"));
+        addList(layout, cardKey + QStringLiteral("/kept"), int(kept.size()), [kept](int i) {
+            return stayedItemLine(kept[i], orange(), QStringLiteral("keptPath"), QStringLiteral("keptReason"));
+        });
+    }
+    const QStringList notReached = CleanupTexts::notReachedOn(card, service);
+    if (!notReached.isEmpty()) {
+        layout->addWidget(wrappedLine(CleanupChangeTexts::notReachedHeading(int(notReached.size())),
+                                      QStringLiteral("notReachedHeading"), secondary(), 4));
+        addList(layout, cardKey + QStringLiteral("/notReached"), int(notReached.size()), [notReached](int i) {
+            return stayedLine(notReached[i], false, QString(), secondary(), QStringLiteral("notReachedPath"), QString());
         });
     }
     const QList<CleanupFolderItem> notChosen = CleanupTexts::keptByChoiceOn(card, service);
-    if ((!failed.isEmpty() || !kept.isEmpty()) && !notChosen.isEmpty())
+    if ((!failed.isEmpty() || !kept.isEmpty() || !notReached.isEmpty()) && !notChosen.isEmpty())
         layout->addWidget(wrappedLine(CleanupChangeTexts::keptByChoiceHeading(), QStringLiteral("keptHeading"),
                                       secondary(), 4));
-    addList(layout, cardKey + QStringLiteral("/notChosen"), int(notChosen.size()), [&](int i) {
-        layout->addLayout(remainingFolderRow(notChosen[i].relativePath, notChosen[i].fileCount));
+    addList(layout, cardKey + QStringLiteral("/notChosen"), int(notChosen.size()), [notChosen](int i) {
+        return remainingFolderRow(notChosen[i].relativePath, notChosen[i].fileCount);
     });
 }
 
@@ -246,8 +297,9 @@ void DoneStep::refresh() {
     if (deleted && service->deletedEmptyDirCount() > 0)
         summary->addWidget(label(L10n::cleanupDeletedNEmpty(service->deletedEmptyDirCount()), 13, QFont::Medium, orange()), 0,
                            Qt::AlignHCenter);
-    if (deleted && service->deletedTrashCount() > 0)
-        summary->addWidget(label(L10n::cleanupDeletedNTrash(service->deletedTrashCount()), 13, QFont::Medium, red()), 0,
+    // Counted as the confirm step counted them: the items in the trash folders cleared.
+    if (deleted && service->clearedTrashItemCount() > 0)
+        summary->addWidget(label(L10n::cleanupDeletedNTrash(service->clearedTrashItemCount()), 13, QFont::Medium, red()), 0,
                            Qt::AlignHCenter);
     QLabel* preserved = label(L10n::cleanupFoldersPreserved(), 12, QFont::Normal, secondary());
     preserved->setWordWrap(true);
@@ -329,9 +381,9 @@ void DoneStep::refresh() {
     auto* gotIt = new QPushButton(L10n::cleanupGotIt());
     gotIt->setObjectName(QStringLiteral("gotItButton"));
     gotIt->setCursor(Qt::PointingHandCursor);
-    gotIt->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 18px;"
+    gotIt->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 18px;"
                                         " padding: 10px; font-size: 14px; font-weight: 600; }")
-                             .arg(css(primary()), css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.12)))));
+                             .arg(css(primary()), css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.12)))), gotIt));
     connect(gotIt, &QPushButton::clicked, this, [this] { m_pane->flow()->startOver(); });
     QHBoxLayout* gotItRow = row(0, 24, 2, 24, 0);
     gotItRow->addWidget(gotIt);

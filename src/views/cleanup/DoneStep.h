@@ -35,7 +35,9 @@ private:
     void addLeftovers(QVBoxLayout* layout, const CardCleanupData& card);
     // Up to a few of a list's lines, in name order, then "Show all (N)",
     // which shows every line until it is pressed again ("Hide list").
-    void addList(QVBoxLayout* layout, const QString& key, int count, const std::function<void(int)>& addLine);
+    // Shown whole, the list scrolls in an area of bounded height and its
+    // lines are made as they come into view.
+    void addList(QVBoxLayout* layout, const QString& key, int count, const std::function<QWidget*(int)>& line);
 
     CleanupView* m_pane;
     // The lists shown whole, by card and kind.

@@ -1,4 +1,5 @@
 #include "views/cleanup/FolderSelectionStep.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -80,9 +83,9 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_deniedButton = new QPushButton(m_deniedBanner);
     m_deniedButton->setObjectName(QStringLiteral("showDeniedCardButton"));
     m_deniedButton->setCursor(Qt::PointingHandCursor);
-    m_deniedButton->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
+    m_deniedButton->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
                                                  " padding: 7px; font-size: 12px; font-weight: 500; }")
-                                      .arg(css(orange()))));
+                                      .arg(css(orange()))), m_deniedButton));
     connect(m_deniedButton, &QPushButton::clicked, this, &FolderSelectionStep::revealDeniedCard);
     denied->addWidget(m_deniedButton);
     page->addWidget(m_deniedBanner);
@@ -97,10 +100,14 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     // banners above give way first.
     // A card's header is a row of it too: a click opens or closes the card.
     m_scroll = new FloorScrollArea(kListFloorRows,
-                                   {QStringLiteral("cardSectionHeader"), QStringLiteral("folderRow"), QStringLiteral("emptyFolderRow")},
+                                   {QStringLiteral("cardSectionHeader"), QStringLiteral("folderRowHeader"), QStringLiteral("fileRow"),
+                                    QStringLiteral("emptyFolderRow")},
                                    this);
     m_scroll->setObjectName(QStringLiteral("folderLists"));
     m_scroll->setAccessibleName(L10n::a11yCleanupFolderLists());
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (m_keepAtEnd) m_scroll->verticalScrollBar()->setValue(maximum);
+    });
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto* listsHolder = new QWidget;
     // Stacked from the top over a stretch (added with the sections), not by
@@ -176,6 +183,26 @@ void FolderSelectionStep::aimAtListsSoon() {
 
 bool FolderSelectionStep::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Home and End reach the first and the last row of the lists from
+    // wherever the focus stands in them (a row, a tick, the list itself),
+    // as in any list; the rows themselves have no use for the keys.
+    // The first widget of the lists the key reaches takes it; it goes no further.
+    if (type == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool inLists = watched == m_scroll || m_scroll->isAncestorOf(qobject_cast<QWidget*>(watched));
+        if (inLists && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+            (key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+            QScrollBar* bar = m_scroll->verticalScrollBar();
+            bar->setValue(key->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            m_aimAtLists = false;
+            // The rows made there take their real heights: End stays at
+            // the end while they do.
+            m_keepAtEnd = key->key() == Qt::Key_End;
+            return true;
+        }
+    }
+    if (m_keepAtEnd && (type == QEvent::MouseButtonPress || type == QEvent::Wheel || type == QEvent::KeyPress))
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && isAncestorOf(widget)) m_keepAtEnd = false;
     if (m_aimAtLists && (type == QEvent::MouseButtonPress || type == QEvent::Wheel || type == QEvent::KeyPress))
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && isAncestorOf(widget)) m_aimAtLists = false;
     return QWidget::eventFilter(watched, event);
@@ -198,6 +225,17 @@ void FolderSelectionStep::bringListsIntoView() {
     QScrollBar* bar = m_pageArea->verticalScrollBar();
     const int shown = m_pageArea->viewport()->height();
     if (floorBottom - bar->value() > shown) bar->setValue(floorBottom - shown);
+}
+
+// A new scan is read from the card's header down, wherever the lists of
+// the last one were left: now, and once its rows have been laid out.
+void FolderSelectionStep::showListsFromTheirTop() {
+    m_keepAtEnd = false;
+    m_scroll->verticalScrollBar()->setValue(0);
+    QPointer<QScrollArea> lists = m_scroll;
+    QTimer::singleShot(0, this, [lists] {
+        if (lists) lists->verticalScrollBar()->setValue(0);
+    });
 }
 
 void FolderSelectionStep::revealDeniedCard() {
@@ -258,6 +296,10 @@ void FolderSelectionStep::refresh() {
     // One card's rows stand close; the sections of several cards apart.
     m_rows->setSpacing(scanned.size() == 1 ? 2 : 8);
     m_rows->setRows(CleanupFolderLists::folderListRows(flow, scanned, CleanupRows::reasonsOf(unproven)));
+    if (flow->scanGeneration() != m_shownScan) {
+        m_shownScan = flow->scanGeneration();
+        showListsFromTheirTop();
+    }
 
     setWrappedText(m_note, L10n::cleanupDeleteOnlyFiles());
     const bool enabled = flow->folderStepCanDelete();
@@ -273,9 +315,9 @@ void FolderSelectionStep::refresh() {
     m_delete->setLook(Qt::white, enabled ? red() : withAlpha(gray(), 0.3), 13, QFont::DemiBold, m_compact ? 5 : 8, 7);
     // The way back says where it leads in every column.
     AccessibleNames::setText(m_back, glyph(QStringLiteral("arrow.left.circle.fill")) + QLatin1Char(' ') + L10n::cleanupReselectCard());
-    m_back->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px;"
+    m_back->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px;"
                                          " padding: %3; font-size: %4px; font-weight: 500; }")
                               .arg(css(secondary()), css(withAlpha(primary(), 0.04)))
                               .arg(m_compact ? QStringLiteral("1px 6px") : QStringLiteral("6px"))
-                              .arg(m_compact ? 11 : 12)));
+                              .arg(m_compact ? 11 : 12)), m_back));
 }

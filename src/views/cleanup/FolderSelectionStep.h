@@ -68,4 +68,9 @@ private:
     bool m_compact = false;
     bool m_aimAtLists = false;
     bool m_aimQueued = false;
+    // The scan the lists show: another one opens them at their top.
+    int m_shownScan = -1;
+    // End was pressed in the lists and nothing since: they stay at their end.
+    bool m_keepAtEnd = false;
+    void showListsFromTheirTop();
 };
